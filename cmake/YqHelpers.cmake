@@ -1,0 +1,124 @@
+# House vocabulary: libraries, tests, benchmarks, fuzzers and stand-ins are declared here once.
+include_guard(GLOBAL)
+
+set(YQ_TEST_HOME ${CMAKE_BINARY_DIR}/testhome)
+
+# Adds every direct sub-folder of the current folder that has a CMakeLists.txt.
+function(yq_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# yq_add_library(<target> SHARED|STATIC|MODULE [OUTPUT_NAME name] [ALIAS Yq::X]
+#                SOURCES ... [PUBLIC_DEPENDS ...] [PRIVATE_DEPENDS ...] [DEFINE EXPORT_MACRO])
+# Default visibility is hidden: each shared library exports deliberately through its export header.
+function(yq_add_library target kind)
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;ALIAS;DEFINE" "SOURCES;PUBLIC_DEPENDS;PRIVATE_DEPENDS;INCLUDES" ${ARGN})
+  add_library(${target} ${kind} ${ARG_SOURCES})
+  if(ARG_ALIAS)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+  endif()
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    C_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  if(ARG_DEFINE)
+    target_compile_definitions(${target} PRIVATE ${ARG_DEFINE})
+  endif()
+  if(ARG_INCLUDES)
+    target_include_directories(${target} PUBLIC ${ARG_INCLUDES})
+  else()
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(ARG_PUBLIC_DEPENDS)
+    target_link_libraries(${target} PUBLIC ${ARG_PUBLIC_DEPENDS})
+  endif()
+  if(ARG_PRIVATE_DEPENDS)
+    target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  endif()
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+endfunction()
+
+# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...])
+# Every test runs headless, with its own XDG folders under the build tree, never the user's.
+function(yq_add_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT ARG_WORKING_DIRECTORY)
+    set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set(home ${YQ_TEST_HOME}/${name})
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${ARG_TIMEOUT}
+    LABELS "${ARG_LABELS}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${ARG_ENVIRONMENT}")
+  file(MAKE_DIRECTORY ${home}/run)
+  file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()
+
+# yq_add_benchmark(<name> SOURCES ... [DEPENDS ...]): built by default, run on demand.
+function(yq_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  find_package(benchmark REQUIRED)
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# yq_add_fuzzer(<name> SOURCES ... [DEPENDS ...] [CORPUS dir] [SECONDS n])
+# With YQ_FUZZ (clang) it is a libFuzzer target run for a short time as a test; in the normal
+# build the same entry point runs once over every file of the corpus, as a regression test.
+function(yq_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "CORPUS;SECONDS" "SOURCES;DEPENDS" ${ARGN})
+  if(NOT ARG_SECONDS)
+    set(ARG_SECONDS 20)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  if(YQ_FUZZ)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
+    file(MAKE_DIRECTORY ${workdir})
+    add_test(NAME ${name}
+      COMMAND ${name} -max_total_time=${ARG_SECONDS} -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 ${workdir} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz TIMEOUT 600
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1")
+    add_dependencies(yq_fuzzers ${name})
+  else()
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
+    add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+    set_tests_properties(${name} PROPERTIES LABELS fuzz-replay TIMEOUT 120
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  endif()
+endfunction()
+
+# yq_stand_in(<name> <what it replaces>): stand-ins are named at configure time.
+function(yq_stand_in name what)
+  set_property(GLOBAL APPEND PROPERTY YQ_STAND_INS "${name}: ${what}")
+endfunction()
+
+function(yq_print_summary)
+  get_property(items GLOBAL PROPERTY YQ_STAND_INS)
+  message(STATUS "Stand-ins for platform services and missing packages:")
+  if(items)
+    foreach(item IN LISTS items)
+      message(STATUS "  ${item}")
+    endforeach()
+  else()
+    message(STATUS "  (none)")
+  endif()
+endfunction()

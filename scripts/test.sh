@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test (this is what CI runs).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc)
+
+bash scripts/setup.sh
+
+# npm peers of the tests (socket.io servers and the like), pinned by their lock files.
+while IFS= read -r lock; do
+  dir=$(dirname "$lock")
+  echo "npm ci in $dir"
+  (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+done < <(find tests -name package-lock.json -not -path '*/node_modules/*' | sort)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+
+# Short libFuzzer runs, in a clang build of their own.
+if grep -rqs --include=CMakeLists.txt 'yq_add_fuzzer' tests; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DYQ_FUZZ=ON -DYQ_BUILD_BENCHMARKS=OFF
+  cmake --build build-fuzz -j "$jobs" --target yq_fuzzers
+  ctest --test-dir build-fuzz --output-on-failure -j "$jobs" -L '^fuzz$'
+fi
