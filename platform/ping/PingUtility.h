@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace YqPlatform {
+
+// The system ping utility, run as a child process (never through a shell) for one echo request
+// with an overall deadline of about one second.
+class PingUtility
+{
+public:
+    // A host name or an IPv4/IPv6 address literal; anything else (empty, a leading "-",
+    // blanks, shell or path characters) is refused before a process is started.
+    static bool isValidHost(const QString &host);
+
+    // Program to start; the system's ping unless a test put another one in place.
+    static QString program();
+    static void setProgram(const QString &program);
+
+    // Argument list for one probe of a valid host.
+    static QStringList arguments(const QString &host);
+
+    // Reply time in whole milliseconds read from the utility's standard output, -1 when the
+    // output holds none.
+    static int readDelay(const QByteArray &output);
+};
+
+} // namespace YqPlatform
