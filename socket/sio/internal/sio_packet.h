@@ -1,0 +1,133 @@
+#pragma once
+// socket.io packets on engine.io frames: the packet record, its text encoder and decoder, the JSON
+// mapping of message trees and the manager that reassembles binary packets.
+#include "sio_message.h"
+
+#include <rapidjson/document.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sio {
+
+using buffer_ptr = std::shared_ptr<const std::string>;
+
+class YQYAVSOCKET_EXPORT packet
+{
+public:
+    enum frame_type : int {
+        frame_open = 0,
+        frame_close = 1,
+        frame_ping = 2,
+        frame_pong = 3,
+        frame_message = 4,
+        frame_upgrade = 5,
+        frame_noop = 6,
+    };
+
+    enum type : int {
+        type_min = 0,
+        type_connect = 0,
+        type_disconnect = 1,
+        type_event = 2,
+        type_ack = 3,
+        type_error = 4,
+        type_binary_event = 5,
+        type_binary_ack = 6,
+        type_max = 6,
+        type_undetermined = 0x10,
+    };
+
+    // Event (isAck false) or acknowledgement (isAck true, pack_id >= 0).
+    packet(const std::string &nsp, const message::ptr &msg, int pack_id = -1, bool isAck = false);
+    packet(type t, const std::string &nsp, const message::ptr &msg = message::ptr());
+    explicit packet(frame_type frame);
+    packet();
+
+    frame_type get_frame() const { return _frame; }
+    type get_type() const;
+    int raw_type() const { return _type; }
+    const std::string &get_nsp() const { return _nsp; }
+    const message::ptr &get_message() const { return _message; }
+    int get_pack_id() const { return _pack_id; }
+    // Set when a frame could not be read at all (bad prefix, count or id); such a packet is dropped.
+    bool is_rejected() const { return _rejected; }
+
+    // Appends the text frame to payload and the attachments to buffers; true when there are any.
+    bool accept(std::string &payload, std::vector<buffer_ptr> &buffers);
+    // Reads one text frame; true when the packet now waits for attachments.
+    bool parse(const std::string &payload);
+    // Adds one binary frame to a waiting packet; true while more attachments are awaited.
+    bool parse_buffer(const std::string &payload);
+    size_t pending_attachments() const { return _pending_buffers; }
+    size_t buffered_bytes() const { return _buffered_bytes; }
+
+    static bool is_message(const std::string &payload);
+    static bool is_text_message(const std::string &payload);
+    static bool is_binary_message(const std::string &payload);
+
+    // Attachments one binary packet may announce.
+    static constexpr size_t max_attachments = 1024;
+
+private:
+    void reject();
+
+    frame_type _frame;
+    int _type;
+    std::string _nsp;
+    int _pack_id;
+    message::ptr _message;
+    size_t _pending_buffers = 0;
+    size_t _buffered_bytes = 0;
+    std::vector<buffer_ptr> _buffers;
+    bool _rejected = false;
+};
+
+class YQYAVSOCKET_EXPORT packet_manager
+{
+public:
+    using decode_callback_function = std::function<void(const packet &)>;
+    using encode_callback_function = std::function<void(bool binary, const buffer_ptr &payload)>;
+
+    // Bytes of attachments one packet may hold while it is being reassembled.
+    static constexpr size_t max_attachment_bytes = 64u * 1024u * 1024u;
+
+    void set_decode_callback(const decode_callback_function &callback) { _decode = callback; }
+    void set_encode_callback(const encode_callback_function &callback) { _encode = callback; }
+    void reset();
+    void encode(packet &pack, const encode_callback_function &override_encode = encode_callback_function()) const;
+    void put_payload(const std::string &payload);
+    bool has_partial_packet() const { return static_cast<bool>(_partial); }
+
+private:
+    void deliver(const packet &pack, const std::string &lastFrame);
+
+    decode_callback_function _decode;
+    encode_callback_function _encode;
+    std::unique_ptr<packet> _partial;
+};
+
+// Deepest nesting of arrays and objects read from JSON; deeper values read as empty.
+constexpr unsigned max_json_depth = 256;
+
+YQYAVSOCKET_EXPORT message::ptr from_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments);
+// Parses JSON text (up to its first zero byte); text that does not parse gives a null message.
+YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
+
+void accept_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
+void accept_bool_message(const message &msg, rapidjson::Value &val);
+void accept_null_message(rapidjson::Value &val);
+void accept_int_message(const message &msg, rapidjson::Value &val);
+void accept_double_message(const message &msg, rapidjson::Value &val);
+void accept_string_message(const message &msg, rapidjson::Value &val);
+void accept_binary_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
+void accept_array_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
+void accept_object_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
+
+// The frame text with the string values of credential members ("token", "...Token", push
+// addresses) replaced, for the receive log.
+YQYAVSOCKET_EXPORT std::string mask_credentials(const std::string &text);
+
+} // namespace sio

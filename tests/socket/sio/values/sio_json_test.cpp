@@ -1,0 +1,252 @@
+// JSON bridges: RapidJSON values to messages, and messages to JSON text and Qt JSON values.
+#include "sio_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+using sio::message;
+
+namespace {
+
+message::ptr parseText(const char *text, const std::vector<std::shared_ptr<const std::string>> &attachments = {})
+{
+    rapidjson::Document doc;
+    doc.Parse(text);
+    EXPECT_FALSE(doc.HasParseError()) << text;
+    return parse_json(doc, attachments);
+}
+
+std::string jsonStr(const message::ptr &m)
+{
+    QString out;
+    get_json_str(out, m);
+    return out.toStdString();
+}
+
+// --- parse_json -------------------------------------------------------------------------------
+
+struct ParseCase
+{
+    const char *name;
+    const char *json;
+    int kind;  // -1: empty pointer
+};
+
+void PrintTo(const ParseCase &c, std::ostream *os) { *os << c.name; }
+
+class ParseJsonKinds : public ::testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(ParseJsonKinds, GivesKind)
+{
+    const ParseCase &c = GetParam();
+    const message::ptr m = parseText(c.json);
+    if (c.kind < 0) {
+        EXPECT_FALSE(m);
+    } else {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(static_cast<int>(m->get_kind()), c.kind);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ParseJsonKinds,
+    ::testing::Values(ParseCase{"maxInt64", "9223372036854775807", message::kind_integer},
+                      ParseCase{"minInt64", "-9223372036854775808", message::kind_integer},
+                      ParseCase{"beyondInt64", "9223372036854775808", -1},
+                      ParseCase{"maxUint64", "18446744073709551615", -1},
+                      ParseCase{"beyondUint64", "18446744073709551616", message::kind_double},
+                      ParseCase{"oneDotZero", "1.0", message::kind_double},
+                      ParseCase{"one", "1", message::kind_integer},
+                      ParseCase{"exponent", "1e3", message::kind_double},
+                      ParseCase{"string", "\"s\"", message::kind_string},
+                      ParseCase{"trueValue", "true", message::kind_boolean},
+                      ParseCase{"nullValue", "null", message::kind_null},
+                      ParseCase{"array", "[1,2]", message::kind_array},
+                      ParseCase{"object", "{\"a\":1}", message::kind_object},
+                      ParseCase{"placeholderWithoutAttachment", "{\"_placeholder\":true,\"num\":0}", -1},
+                      ParseCase{"placeholderNegative", "{\"_placeholder\":true,\"num\":-1}", -1},
+                      ParseCase{"placeholderNumNotInteger", "{\"_placeholder\":true,\"num\":\"0\"}", -1},
+                      ParseCase{"placeholderNoNum", "{\"_placeholder\":true}", -1},
+                      ParseCase{"placeholderFalse", "{\"_placeholder\":false,\"num\":3}", message::kind_object},
+                      ParseCase{"placeholderNotBool", "{\"_placeholder\":1,\"num\":0}", message::kind_object}),
+    [](const ::testing::TestParamInfo<ParseCase> &info) { return info.param.name; });
+
+TEST(ParseJson, PlaceholderSharesAttachment)
+{
+    const auto attachment = std::make_shared<const std::string>("\x01\x02", 2);
+    const message::ptr m = parseText("[\"up\",{\"_placeholder\":true,\"num\":0}]", {attachment});
+    ASSERT_TRUE(m);
+    ASSERT_EQ(m->get_vector().size(), 2u);
+    const message::ptr &bin = m->get_vector()[1];
+    ASSERT_TRUE(bin);
+    EXPECT_EQ(bin->get_kind(), message::kind_binary);
+    EXPECT_EQ(bin->get_binary().get(), attachment.get());
+}
+
+TEST(ParseJson, PlaceholderFalseKeepsBothMembers)
+{
+    const message::ptr m = parseText("{\"_placeholder\":false,\"num\":3}");
+    ASSERT_EQ(m->get_map().size(), 2u);
+    EXPECT_EQ(m->get_map().at("num")->get_int(0), 3);
+}
+
+TEST(ParseJson, StringsKeepZeroBytesAndArraysKeepEmptyElements)
+{
+    const message::ptr m = parseText("[\"a\\u0000b\",9223372036854775808,2]");
+    ASSERT_EQ(m->get_vector().size(), 3u);
+    EXPECT_EQ(m->get_vector()[0]->get_string(), std::string("a\0b", 3));
+    EXPECT_FALSE(m->get_vector()[1]);
+    EXPECT_EQ(m->get_vector()[2]->get_int(0), 2);
+}
+
+TEST(ParseJson, RepeatedNameLaterWins)
+{
+    const message::ptr m = parseText("{\"a\":1,\"a\":2}");
+    EXPECT_EQ(m->get_map().at("a")->get_int(0), 2);
+}
+
+// --- get_json_str -----------------------------------------------------------------------------
+
+message::ptr objectOf(std::initializer_list<std::pair<const char *, message::ptr>> members)
+{
+    message::ptr object = sio::object_message::create();
+    for (const auto &m : members)
+        object->get_map()[m.first] = m.second;
+    return object;
+}
+
+message::ptr arrayOf(std::initializer_list<message::ptr> elements)
+{
+    message::ptr array = sio::array_message::create();
+    for (const auto &e : elements)
+        array->get_vector().push_back(e);
+    return array;
+}
+
+struct WriteCase
+{
+    const char *name;
+    message::ptr value;
+    const char *expected;
+};
+
+void PrintTo(const WriteCase &c, std::ostream *os) { *os << c.name; }
+
+class GetJsonStr : public ::testing::TestWithParam<WriteCase>
+{
+};
+
+TEST_P(GetJsonStr, Writes)
+{
+    EXPECT_EQ(jsonStr(GetParam().value), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, GetJsonStr,
+    ::testing::Values(
+        WriteCase{"empty", message::ptr(), ""},
+        WriteCase{"int2pow53plus1", sio::int_message::create(9007199254740993LL), "9007199254740993"},
+        WriteCase{"negative", sio::int_message::create(-42), "-42"},
+        WriteCase{"doubleThree", sio::double_message::create(3.0), "3"},
+        WriteCase{"doubleHalf", sio::double_message::create(0.5), "0.5"},
+        WriteCase{"doubleMillion", sio::double_message::create(1000000.0), "1e+06"},
+        WriteCase{"doubleSixDigits", sio::double_message::create(3.14159265), "3.14159"},
+        WriteCase{"quote", sio::string_message::create("a\"b"), "\"a\\\"b\""},
+        WriteCase{"backslashAndNewline", sio::string_message::create("a\\b\nc\t"), "\"a\\\\b\\nc\\t\""},
+        WriteCase{"control", sio::string_message::create(std::string("\x01", 1)), "\"\\u0001\""},
+        WriteCase{"nonAscii", sio::string_message::create("\xc3\xa9"), "\"\xc3\xa9\""},
+        WriteCase{"binaryAsText", sio::binary_message::create(std::make_shared<const std::string>("hi")), "\"hi\""},
+        WriteCase{"arrayWithEmpty", arrayOf({sio::int_message::create(1), message::ptr(), sio::int_message::create(2)}),
+                  "[1,null,2]"},
+        WriteCase{"objectSorted", objectOf({{"b", sio::bool_message::create(true)}, {"a", sio::null_message::create()}}),
+                  "{\"a\":null,\"b\":true}"},
+        WriteCase{"objectEmptyValue", objectOf({{"k\"", message::ptr()}}), "{\"k\\\"\":null}"},
+        WriteCase{"nested", objectOf({{"d", arrayOf({sio::bool_message::create(false)})}}), "{\"d\":[false]}"}),
+    [](const ::testing::TestParamInfo<WriteCase> &info) { return info.param.name; });
+
+TEST(GetJsonStrAppend, AppendsToOutput)
+{
+    QString out;
+    get_json_str(out, sio::int_message::create(1));
+    get_json_str(out, sio::int_message::create(2));
+    EXPECT_EQ(out, QStringLiteral("12"));
+}
+
+// --- Qt JSON ----------------------------------------------------------------------------------
+
+TEST(ConvertJsonStr, ScalarsAndEmptyLeaveOutputUnchanged)
+{
+    for (const message::ptr &m : {sio::string_message::create("x"), sio::bool_message::create(true), message::ptr(),
+                                  sio::null_message::create(), sio::int_message::create(1)}) {
+        QString out = QStringLiteral("keep");
+        convert_json_str(out, m);
+        EXPECT_EQ(out, QStringLiteral("keep"));
+    }
+}
+
+TEST(ConvertJsonStr, ObjectsAndArraysAreReplacedCompact)
+{
+    QString out = QStringLiteral("old");
+    convert_json_str(out, sio::object_message::create());
+    EXPECT_EQ(out, QStringLiteral("{}"));
+    convert_json_str(out, objectOf({{"s", sio::string_message::create("a\"\n")}, {"n", sio::int_message::create(3)}}));
+    EXPECT_EQ(out, QStringLiteral("{\"n\":3,\"s\":\"a\\\"\\n\"}"));
+}
+
+TEST(ConvertJsonStr, IntegersTravelAsDoubles)
+{
+    QString out;
+    convert_json_str(out, arrayOf({sio::int_message::create(9007199254740993LL)}));
+    const QJsonDocument back = QJsonDocument::fromJson(out.toUtf8());
+    ASSERT_TRUE(back.isArray()) << out.toStdString();
+    EXPECT_EQ(back.array().at(0).toDouble(), 9007199254740992.0);
+    QString exact;
+    get_json_str(exact, arrayOf({sio::int_message::create(9007199254740993LL)}));
+    EXPECT_EQ(exact, QStringLiteral("[9007199254740993]"));
+}
+
+TEST(ConvertObject, DropsEmptyKeysAndMapsEmptyValuesToNull)
+{
+    const QJsonObject object = convert_object(objectOf({{"", sio::int_message::create(1)},
+                                                        {"a", message::ptr()},
+                                                        {"b", sio::binary_message::create(std::make_shared<const std::string>("xy"))}}));
+    EXPECT_EQ(object.size(), 2);
+    EXPECT_FALSE(object.contains(QString()));
+    EXPECT_TRUE(object.value("a").isNull());
+    EXPECT_EQ(object.value("b").toString(), QStringLiteral("xy"));
+}
+
+TEST(ConvertArray, EmptyPointerGivesEmptyArrayAndElementsKeepOrder)
+{
+    EXPECT_TRUE(convert_array(message::ptr()).isEmpty());
+    const QJsonArray array = convert_array(arrayOf({sio::double_message::create(1.5), message::ptr(), sio::bool_message::create(true)}));
+    ASSERT_EQ(array.size(), 3);
+    EXPECT_EQ(array.at(0).toDouble(), 1.5);
+    EXPECT_TRUE(array.at(1).isNull());
+    EXPECT_TRUE(array.at(2).toBool());
+}
+
+TEST(ConvertJson, EmptyPointerLeavesValueUnchanged)
+{
+    QJsonValue value(42);
+    convert_json(value, message::ptr());
+    EXPECT_EQ(value.toInt(), 42);
+    convert_json(value, sio::null_message::create());
+    EXPECT_TRUE(value.isNull());
+}
+
+TEST(ConvertJsonToStr, WritesOnlyContainers)
+{
+    QString out = QStringLiteral("keep");
+    QJsonValue scalar(3);
+    convert_json_to_str(out, scalar);
+    EXPECT_EQ(out, QStringLiteral("keep"));
+    QJsonValue array(QJsonArray{1, "a"});
+    convert_json_to_str(out, array);
+    EXPECT_EQ(out, QStringLiteral("[1,\"a\"]"));
+}
+
+} // namespace
