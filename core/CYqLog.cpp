@@ -1,0 +1,178 @@
+#include "CYqLog.h"
+
+#include "CYqYavCore.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QFile& logFile()
+{
+    static QFile file;
+    return file;
+}
+
+QMutex& logMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::function<void()>& crashCatcherStarter()
+{
+    static std::function<void()> starter;
+    return starter;
+}
+
+QString levelTag(QtMsgType type)
+{
+    switch (type) {
+    case QtDebugMsg: return QStringLiteral("[Debug]");
+    case QtInfoMsg: return QStringLiteral("[Info]");
+    case QtWarningMsg: return QStringLiteral("[Warning]");
+    case QtCriticalMsg: return QStringLiteral("[Critical]");
+    case QtFatalMsg: return QStringLiteral("[Fatal]");
+    }
+    return QString();
+}
+
+// "void CFoo::bar(int)" -> "CFoo::bar"; a signature without a return type keeps its whole text.
+QString shortFunction(const char* signature)
+{
+    const QString function = QString::fromUtf8(signature ? signature : "");
+    const int scope = function.indexOf(QStringLiteral("::"));
+    if (scope < 0)
+        return function;
+    const int blank = function.lastIndexOf(QLatin1Char(' '), scope);
+    const int paren = function.indexOf(QLatin1Char('('), scope);
+    if (blank < 0 || paren < 0 || paren - blank < 2)
+        return function;
+    return function.mid(blank + 1, paren - blank - 1);
+}
+
+QString baseName(const char* file)
+{
+    const QString path = QString::fromUtf8(file ? file : "");
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// Tokens and passwords never reach a log line, whoever wrote the message.
+QString redactSecrets(const QString& message)
+{
+    if (!message.contains(QLatin1String("token"), Qt::CaseInsensitive)
+        && !message.contains(QLatin1String("password"), Qt::CaseInsensitive)
+        && !message.contains(QLatin1String("pwd"), Qt::CaseInsensitive))
+        return message;
+    static const QRegularExpression secret(
+        QStringLiteral("((?:access_?token|token|password|passwd|pwd)[\"']?\\s*[=:]\\s*[\"']?)([^&\\s\"',;}]+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString redacted = message;
+    redacted.replace(secret, QStringLiteral("\\1***"));
+    return redacted;
+}
+
+} // namespace
+
+QString YqFormatLogRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QDateTime& time)
+{
+    if (message.contains(QLatin1String("QPainter::setRenderHint")))
+        return QString();
+    if (type == QtWarningMsg
+        && (message.contains(QLatin1String("libpng")) || message.contains(QLatin1String("QBackingStore::endPaint()"))))
+        return QString();
+    const QString place = QStringLiteral("[%1][%2]").arg(baseName(context.file)).arg(context.line);
+    return QStringLiteral("%1[%2]%3[%4] %5")
+        .arg(levelTag(type), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss-z")), place,
+             shortFunction(context.function), redactSecrets(message));
+}
+
+void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    const QString record = YqFormatLogRecord(type, context, message, QDateTime::currentDateTime());
+    if (record.isEmpty())
+        return;
+    const QString line = record + QStringLiteral("\r\n");
+    // One write per record keeps lines whole when threads log at once.
+    const QByteArray errLine = line.toLocal8Bit() + '\n';
+    std::fwrite(errLine.constData(), 1, static_cast<size_t>(errLine.size()), stderr);
+    std::fflush(stderr);
+
+    QMutexLocker locker(&logMutex());
+    QFile& file = logFile();
+    if (file.isOpen()) {
+        QTextStream stream(&file);
+        stream << line << QStringLiteral("\r\n");
+        stream.flush();
+        file.flush();
+    }
+}
+
+CYqLog* CYqLog::instance()
+{
+    static CYqLog log;
+    return &log;
+}
+
+CYqLog::CYqLog()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString directory = core->getDataPath() + QStringLiteral("/logs");
+    m_logFileName = QStringLiteral("log_") + core->appConfig.startTime + core->getClientLoginShortType() + QStringLiteral(".log");
+    if (!QDir().mkpath(directory)) {
+        std::fprintf(stderr, "log: cannot create the log folder %s; logging to standard error only\n",
+                     qPrintable(directory));
+        return;
+    }
+    QMutexLocker locker(&logMutex());
+    QFile& file = logFile();
+    file.setFileName(directory + QLatin1Char('/') + m_logFileName);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::Append))
+        std::fprintf(stderr, "log: cannot open %s (%s); logging to standard error only\n",
+                     qPrintable(file.fileName()), qPrintable(file.errorString()));
+}
+
+CYqLog::~CYqLog()
+{
+    qInstallMessageHandler(nullptr);
+    QMutexLocker locker(&logMutex());
+    logFile().close();
+}
+
+void CYqLog::initLog()
+{
+    qInstallMessageHandler(YqMessageOutput);
+    initializeExceptionHandler();
+}
+
+void CYqLog::initializeExceptionHandler()
+{
+    if (CYqYavCore::instance()->appConfig.environment != QLatin1String("pro"))
+        return;
+    if (crashCatcherStarter())
+        crashCatcherStarter()();
+    else
+        qWarning() << "log: no crash catcher to start";
+}
+
+QString CYqLog::getLogFileName() const
+{
+    return m_logFileName;
+}
+
+void CYqLog::usedYqBreakpad()
+{
+}
+
+void CYqLog::setCrashCatcherStarter(std::function<void()> starter)
+{
+    crashCatcherStarter() = std::move(starter);
+}

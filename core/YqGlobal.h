@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QMetaType>
+
+// Enumerations shared by every library of the client.
+namespace YqGlobal {
+
+enum MediaType {
+    MediaCamera = 1,
+    MediaMicrophone = 2,
+    MediaSpeaker = 4,
+    MediaTrack = 6,
+};
+
+enum MediaAction {
+    MediaActionNone = 0,
+};
+
+enum SubscribeType {
+    SubscribeNone = 0,
+};
+
+enum NetworkState {
+    NetworkUnknown = 0,
+};
+
+// Any value outside 0..5 is drawn like ThemeDefault but stored as given.
+enum ThemeColor {
+    ThemeDefault = 0,
+    ThemePink = 1,
+    ThemeBlue = 2,
+    ThemePurple = 3,
+    ThemeGroup = 4,
+    ThemeSkin = 5,
+};
+
+enum AnswerState {
+    AnswerIdle = 1,
+    AnswerAnswering = 2,
+    AnswerEnded = 3,
+};
+
+enum SortListType {
+    SortNone = 0,
+};
+
+enum OperationControlType {
+    OperationGeneral = 0,
+    OperationStudentList = 1,
+    OperationStudentGroup = 2,
+    OperationStudentItem = 3,
+    OperationRealTimeVoice = 4,
+};
+
+} // namespace YqGlobal
+
+Q_DECLARE_METATYPE(YqGlobal::MediaType)
+Q_DECLARE_METATYPE(YqGlobal::NetworkState)
+Q_DECLARE_METATYPE(YqGlobal::SubscribeType)
