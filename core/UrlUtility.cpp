@@ -1,0 +1,117 @@
+#include "UrlUtility.h"
+
+#include "hostinfo/YqHostInfo.h"
+
+#include <QJsonDocument>
+#include <QNetworkInterface>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QSslConfiguration>
+#include <QSslSocket>
+#include <QUrl>
+#include <QVariant>
+
+QString UrlUtility::formatUrl(const QString& url)
+{
+    // Start past the scheme's "//" of "http://" and "https://".
+    const int at = url.indexOf(QLatin1String("//"), 7);
+    if (at < 0)
+        return url;
+    QString tail = url.mid(at);
+    tail.replace(QLatin1String("//"), QLatin1String("/"));
+    return url.left(at) + tail;
+}
+
+void UrlUtility::setupRequest(QNetworkRequest& request, const QString& url, const QString& contentType)
+{
+    setupRequest(request, formatUrl(url), {}, contentType);
+}
+
+void UrlUtility::setupRequest(QNetworkRequest& request, const QString& url,
+                              const QMap<QString, QString>& headers, const QString& contentType)
+{
+    if (url.startsWith(QLatin1String("https"), Qt::CaseInsensitive)) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        tls.setProtocol(QSsl::SecureProtocols);
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates());
+        request.setSslConfiguration(tls);
+    }
+    if (!contentType.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
+        request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
+    request.setUrl(QUrl(formatUrl(url), QUrl::TolerantMode));
+}
+
+QString UrlUtility::getKeyNumberValue(const QString& text, const QString& key)
+{
+    const int at = text.indexOf(key);
+    if (at < 0 || key.isEmpty())
+        return QString();
+    int i = at + key.size() + 1;
+    while (i < text.size() && !text.at(i).isDigit())
+        ++i;
+    const int first = i;
+    while (i < text.size() && text.at(i).isDigit())
+        ++i;
+    return text.mid(first, i - first);
+}
+
+QString UrlUtility::getJsonLongNumber(const QJsonObject& object, const QString& key)
+{
+    const auto it = object.constFind(key);
+    if (it == object.constEnd())
+        return QString();
+    const QJsonValue value = it.value();
+    if (value.isDouble()) {
+        // Integers that fit 64 bits are kept exactly by the parser; the compact text would
+        // print them as doubles and lose digits.
+        const QVariant number = value.toVariant();
+        if (number.type() == QVariant::LongLong) {
+            const QString digits = QString::number(number.toLongLong());
+            return digits.startsWith(QLatin1Char('-')) ? digits.mid(1) : digits;
+        }
+    }
+    // Only this member's own value is searched.
+    QJsonObject single;
+    single.insert(QStringLiteral("v"), value);
+    const QString text = QString::fromUtf8(QJsonDocument(single).toJson(QJsonDocument::Compact));
+    return getKeyNumberValue(text, QStringLiteral("\"v\""));
+}
+
+QString UrlUtility::getHostMacAddress()
+{
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& interface : interfaces) {
+        const auto flags = interface.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning)
+            || flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        const QString address = interface.hardwareAddress();
+        if (address.isEmpty())
+            continue;   // tunnels and the like have no hardware address
+        return address.toUpper();
+    }
+    return QString();
+}
+
+QString UrlUtility::getCPUInfo()
+{
+    return YqHostInfo::processorBrand();
+}
+
+QString UrlUtility::getMemInfo()
+{
+    const double gib = double(YqHostInfo::memoryBytes()) / double(1ull << 30);
+    return QString::number(gib, 'f', 2) + QLatin1Char('G');
+}
+
+QString UrlUtility::urlForLog(const QString& url)
+{
+    static const QRegularExpression token(QStringLiteral("([?&]access_token=)[^&#]*"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QString safe = url;
+    safe.replace(token, QStringLiteral("\\1"));
+    return safe;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "yqyavcore_global.h"
+
+#include <QJsonObject>
+#include <QMap>
+#include <QString>
+
+class QNetworkRequest;
+
+/// URL clean-up, the common set-up of outgoing requests, long numbers out of JSON and host facts.
+class YQYAVCORE_EXPORT UrlUtility
+{
+public:
+    static QString formatUrl(const QString& url);
+    static void setupRequest(QNetworkRequest& request, const QString& url, const QString& contentType);
+    static void setupRequest(QNetworkRequest& request, const QString& url,
+                             const QMap<QString, QString>& headers, const QString& contentType);
+
+    /// The first run of decimal digits after `key` in `text`; empty when the key is absent.
+    static QString getKeyNumberValue(const QString& text, const QString& key);
+    /// The digits of the member `key` of `object`, without the loss of a double; empty when
+    /// the member is absent or holds no digits.
+    static QString getJsonLongNumber(const QJsonObject& object, const QString& key);
+
+    static QString getHostMacAddress();
+    static QString getCPUInfo();
+    static QString getMemInfo();
+
+    /// `text` (a URL or a message quoting one) with the values of access_token query items left out.
+    static QString urlForLog(const QString& url);
+};
