@@ -4,11 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include "yqplatformping_global.h"
+
 namespace YqPlatform {
 
 // The system ping utility, run as a child process (never through a shell) for one echo request
 // with an overall deadline of about one second.
-class PingUtility
+class YQPLATFORMPING_EXPORT PingUtility
 {
 public:
     // A host name or an IPv4/IPv6 address literal; anything else (empty, a leading "-",
