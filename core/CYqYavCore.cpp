@@ -72,14 +72,14 @@ void CYqYavCore::init(bool isStudent)
     appConfig.startTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
 
     QSettings builtIn(QStringLiteral(":/core_res/setting_core.ini"), QSettings::IniFormat);
-    if (builtIn.status() != QSettings::NoError || builtIn.allKeys().isEmpty())
+    if (!readsCleanly(builtIn.fileName()) || builtIn.allKeys().isEmpty())
         qWarning() << "core: the built-in settings cannot be read; using the defaults";
     initAppConfig(builtIn);
 
     const QString localPath = getLocalSettingsFilePath();
     if (QFile::exists(localPath)) {
         QSettings local(localPath, QSettings::IniFormat);
-        if (local.status() != QSettings::NoError)
+        if (!readsCleanly(localPath))
             qWarning() << "core: the local settings file" << localPath << "is unreadable or corrupt; keeping the built-in values";
         else
             initAppConfig(local);
@@ -90,7 +90,7 @@ void CYqYavCore::init(bool isStudent)
         loginInfo.role = YqLessonWords::student();
 
     QSettings userInfo(getUserInfoFilePath(), QSettings::IniFormat);
-    if (userInfo.status() != QSettings::NoError)
+    if (!readsCleanly(getUserInfoFilePath()))
         qWarning() << "core: the user file" << getUserInfoFilePath() << "is unreadable or corrupt; keeping the current login data";
     const QString group = loginGroup();
     userInfo.beginGroup(group);

@@ -185,7 +185,8 @@ private:
     Q_DISABLE_COPY(CYqYavCore)
 
     QString loginGroup() const;
-    static bool isWritable(const QSettings& settings, const QString& path);
+    static bool readsCleanly(const QString& path);
+    static bool isWritable(const QString& path);
     ICredentialStore* credentialStore();
     QString readRememberedPassword(QSettings& userInfo, const QString& group);
     // Writes into the local settings file only when it exists and reads back cleanly.

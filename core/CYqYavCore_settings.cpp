@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QFile>
+#include <QTemporaryFile>
 #include <QUuid>
 
 namespace {
@@ -15,11 +16,34 @@ const char kTeacherLogin[] = "teacher_login";
 const char kStudentLogin[] = "student_login";
 } // namespace
 
+// Judged on a private copy: QSettings shares one parsed copy of a file between its objects, so
+// only the object that happened to parse it would see its status. Qt 5 also reports a format
+// error for any file that starts with a UTF-8 byte-order mark although it reads it well, so the
+// mark is left out of the copy. A file that does not exist yet is sound.
+bool CYqYavCore::readsCleanly(const QString& path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return true;
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xef\xbb\xbf"))
+        bytes.remove(0, 3);
+    QTemporaryFile copy;
+    if (!copy.open() || copy.write(bytes) != bytes.size())
+        return false;
+    copy.close();
+    QSettings check(copy.fileName(), QSettings::IniFormat);
+    check.allKeys();
+    return check.status() == QSettings::NoError;
+}
+
 // A file that did not read back cleanly is left alone: writing it would drop the keys that
 // could not be read.
-bool CYqYavCore::isWritable(const QSettings& settings, const QString& path)
+bool CYqYavCore::isWritable(const QString& path)
 {
-    if (settings.status() == QSettings::NoError)
+    if (readsCleanly(path))
         return true;
     qWarning() << "core: not writing to" << path << "which is unreadable or corrupt";
     return false;
@@ -119,7 +143,7 @@ QString CYqYavCore::readRememberedPassword(QSettings& userInfo, const QString& g
     password = decodeString(legacy);
     if (password.isEmpty())
         return QString();
-    if (store->writePassword(group, password) && isWritable(userInfo, getUserInfoFilePath())) {
+    if (store->writePassword(group, password) && isWritable(getUserInfoFilePath())) {
         userInfo.setValue(QStringLiteral("password"), QString());
         qInfo() << "core: moved the remembered password of" << group << "into the credential store";
     } else {
@@ -134,7 +158,7 @@ QString CYqYavCore::getUserUuid()
     QString uuid = userInfo.value(QStringLiteral("config/uuid")).toString();
     if (uuid.isEmpty()) {
         uuid = QStringLiteral("mac-") + QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-        if (!isWritable(userInfo, getUserInfoFilePath()))
+        if (!isWritable(getUserInfoFilePath()))
             return uuid;
         userInfo.setValue(QStringLiteral("config/uuid"), uuid);
         userInfo.sync();
@@ -147,7 +171,7 @@ QString CYqYavCore::getUserUuid()
 void CYqYavCore::saveUserLoginData()
 {
     QSettings userInfo(getUserInfoFilePath(), QSettings::IniFormat);
-    if (!isWritable(userInfo, getUserInfoFilePath()))
+    if (!isWritable(getUserInfoFilePath()))
         return;
     const QString group = loginGroup();
     userInfo.beginGroup(group);
@@ -174,7 +198,7 @@ void CYqYavCore::writeLocalSettings(const QVariantMap& values)
     if (!QFile::exists(path))
         return;
     QSettings local(path, QSettings::IniFormat);
-    if (!isWritable(local, path))
+    if (!isWritable(path))
         return;
     for (auto it = values.constBegin(); it != values.constEnd(); ++it)
         local.setValue(it.key(), it.value());

@@ -123,7 +123,7 @@ void CYqYavCore::changeAppTheme(YqGlobal::ThemeColor color, int themeId, bool fo
 
     if (theme.themeColor != YqGlobal::ThemeGroup) {
         QSettings userInfo(getUserInfoFilePath(), QSettings::IniFormat);
-        if (isWritable(userInfo, getUserInfoFilePath())) {
+        if (isWritable(getUserInfoFilePath())) {
             userInfo.setValue(QStringLiteral("config/theme"), static_cast<int>(theme.themeColor));
             userInfo.setValue(QStringLiteral("config/themeId"), theme.themeId);
             userInfo.sync();

@@ -1,0 +1,63 @@
+#include "CuteIPCFrameReader.h"
+
+#include <QAbstractSocket>
+#include <QDataStream>
+#include <QDebug>
+#include <QLocalSocket>
+
+CuteIPCFrameReader::Step CuteIPCFrameReader::readStep(QIODevice *device, QByteArray *payload)
+{
+    if (!m_lengthPending) {
+        if (device->bytesAvailable() < 4)
+            return NeedMoreData;
+        QDataStream stream(device);
+        stream >> m_announcedLength;
+        m_lengthPending = true;
+        if (m_announcedLength > maximumPayloadLength) {
+            qWarning() << "CuteIPC:" << "Frame too large:" << m_announcedLength << "bytes";
+            reset();
+            return FrameTooLarge;
+        }
+        m_gathered.clear();
+    }
+    const qint64 missing = qint64(m_announcedLength) - m_gathered.size();
+    if (missing > 0) {
+        if (device->bytesAvailable() <= 0)
+            return NeedMoreData;
+        m_gathered.append(device->read(missing));
+    }
+    if (m_gathered.size() < qint64(m_announcedLength))
+        return NeedMoreData;
+    *payload = m_gathered;
+    reset();
+    return FrameComplete;
+}
+
+void CuteIPCFrameReader::reset()
+{
+    m_lengthPending = false;
+    m_announcedLength = 0;
+    m_gathered.clear();
+}
+
+bool CuteIPCFrameReader::writeFrame(QIODevice *device, const QByteArray &payload)
+{
+    if (quint32(payload.size()) > maximumPayloadLength) {
+        qWarning() << "CuteIPC:" << "Frame too large to send:" << payload.size() << "bytes";
+        return false;
+    }
+    bool complete = true;
+    {
+        QDataStream stream(device);
+        stream << quint32(payload.size());
+    }
+    if (device->write(payload) != payload.size()) {
+        qWarning() << "CuteIPC:" << "Socket error: Written bytes and request size doesn't match";
+        complete = false;
+    }
+    if (auto *tcpSocket = qobject_cast<QAbstractSocket *>(device))
+        tcpSocket->flush();
+    else if (auto *localSocket = qobject_cast<QLocalSocket *>(device))
+        localSocket->flush();
+    return complete;
+}

@@ -1,0 +1,128 @@
+#include "CuteIPCInterfaceConnection.h"
+
+#include "CuteIPCMarshaller.h"
+
+#include <QDebug>
+#include <QTcpSocket>
+
+CuteIPCInterfaceConnection::CuteIPCInterfaceConnection(QLocalSocket *socket, QObject *parent)
+    : QObject(parent), m_socket(socket)
+{
+    connect(socket, SIGNAL(errorOccurred(QLocalSocket::LocalSocketError)), this,
+            SLOT(errorOccured(QLocalSocket::LocalSocketError)));
+    wire();
+}
+
+CuteIPCInterfaceConnection::CuteIPCInterfaceConnection(QTcpSocket *socket, QObject *parent)
+    : QObject(parent), m_socket(socket)
+{
+    connect(socket, SIGNAL(errorOccurred(QAbstractSocket::SocketError)), this,
+            SLOT(errorOccured(QAbstractSocket::SocketError)));
+    wire();
+}
+
+void CuteIPCInterfaceConnection::wire()
+{
+    connect(m_socket, SIGNAL(disconnected()), this, SIGNAL(socketDisconnected()));
+    connect(m_socket, SIGNAL(readyRead()), this, SLOT(readyRead()));
+}
+
+void CuteIPCInterfaceConnection::sendCallRequest(const QByteArray &request)
+{
+    m_lastCallSuccessful = false;
+    if (!CuteIPCFrameReader::writeFrame(m_socket, request)) {
+        // Nothing usable reached the service: end the call now instead of waiting for a reply.
+        emit errorOccured(QStringLiteral("CuteIPC: Failed to send the request"));
+        emit callFinished();
+    }
+}
+
+void CuteIPCInterfaceConnection::setReturnedObject(QGenericReturnArgument ret)
+{
+    m_returnData = ret.data();
+    m_returnTypeName = ret.name();
+}
+
+bool CuteIPCInterfaceConnection::lastCallSuccessful() const
+{
+    return m_lastCallSuccessful;
+}
+
+void CuteIPCInterfaceConnection::disconnectSocket()
+{
+    if (auto *tcpSocket = qobject_cast<QAbstractSocket *>(m_socket))
+        tcpSocket->disconnectFromHost();
+    else if (auto *localSocket = qobject_cast<QLocalSocket *>(m_socket))
+        localSocket->disconnectFromServer();
+}
+
+void CuteIPCInterfaceConnection::readyRead()
+{
+    QByteArray payload;
+    for (;;) {
+        const CuteIPCFrameReader::Step step = m_reader.readStep(m_socket, &payload);
+        if (step == CuteIPCFrameReader::NeedMoreData)
+            break;
+        if (step == CuteIPCFrameReader::FrameTooLarge) {
+            m_lastCallSuccessful = false;
+            emit errorOccured(QStringLiteral("CuteIPC: Frame too large, connection closed"));
+            if (auto *tcpSocket = qobject_cast<QAbstractSocket *>(m_socket))
+                tcpSocket->abort();
+            else if (auto *localSocket = qobject_cast<QLocalSocket *>(m_socket))
+                localSocket->abort();
+            emit callFinished();
+            break;
+        }
+        const bool endsCall = handlePayload(payload);
+        if (endsCall)
+            emit callFinished();
+        if (m_socket->bytesAvailable() <= 0)
+            break;
+    }
+}
+
+bool CuteIPCInterfaceConnection::handlePayload(QByteArray &payload)
+{
+    switch (CuteIPCMarshaller::demarshallMessageType(payload)) {
+    case CuteIPCMessage::Response:
+        CuteIPCMarshaller::demarshallResponse(payload, QGenericReturnArgument(m_returnTypeName, m_returnData));
+        m_lastCallSuccessful = true;
+        return true;
+    case CuteIPCMessage::Error: {
+        m_lastCallSuccessful = false;
+        const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(payload);
+        qWarning() << "CuteIPC:" << "Error:" << message.method();
+        emit errorOccured(message.method());
+        CuteIPCMarshaller::freeArguments(message.arguments());
+        return true;
+    }
+    case CuteIPCMessage::Signal: {
+        // The values travel with the signal; the interface frees them after delivery.
+        const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(payload);
+        emit invokeRemoteSignal(message.method(), message.arguments());
+        return false;
+    }
+    case CuteIPCMessage::AboutToCloseSocket: {
+        qDebug() << "CuteIPC:" << "CuteIPC auto to close socket";
+        const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(payload);
+        CuteIPCMarshaller::freeArguments(message.arguments());
+        m_lastCallSuccessful = false;
+        disconnectSocket();
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+void CuteIPCInterfaceConnection::errorOccured(QLocalSocket::LocalSocketError)
+{
+    qWarning() << "CuteIPC" << "Socket error: " << m_socket->errorString();
+    emit errorOccured(m_socket->errorString());
+}
+
+void CuteIPCInterfaceConnection::errorOccured(QAbstractSocket::SocketError)
+{
+    qWarning() << "CuteIPC" << "Socket error: " << m_socket->errorString();
+    emit errorOccured(m_socket->errorString());
+}

@@ -1,0 +1,359 @@
+#include "CuteIPCMarshaller.h"
+
+#include "CuteIPCFrameReader.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QDebug>
+#include <QImage>
+#include <QList>
+#include <QStack>
+#include <QVector>
+
+#include <climits>
+#include <cstring>
+
+QT_WARNING_PUSH
+QT_WARNING_DISABLE_DEPRECATED
+#include <QLinkedList>
+
+namespace {
+
+typedef QLinkedList<QImage> QImageLinkedList;
+
+// The image containers exist as meta types only where the program registered them.
+int imageContainerId(const char *name)
+{
+    return QMetaType::type(name);
+}
+
+qint64 bytesLeft(const QDataStream &stream)
+{
+    return stream.device() ? stream.device()->bytesAvailable() : qint64(INT_MAX);
+}
+
+// Array-based Qt containers reserve the announced element count before reading it. Refuse a count
+// that the rest of the payload cannot hold, so that a forged count cannot exhaust memory.
+bool containerCountPlausible(const QByteArray &typeName, QDataStream &stream)
+{
+    static const char *const arrayPrefixes[] = {"QList<", "QVector<", "QStack<", "QQueue<"};
+    bool arrayBased = typeName == "QStringList" || typeName == "QVariantList"
+            || typeName == "QByteArrayList";
+    for (const char *prefix : arrayPrefixes)
+        arrayBased = arrayBased || typeName.startsWith(prefix);
+    if (!arrayBased || !stream.device())
+        return true;
+    const QByteArray head = stream.device()->peek(4);
+    if (head.size() < 4)
+        return true;
+    const quint32 count = (quint32(uchar(head[0])) << 24) | (quint32(uchar(head[1])) << 16)
+            | (quint32(uchar(head[2])) << 8) | quint32(uchar(head[3]));
+    return qint64(count) <= bytesLeft(stream) - 4;
+}
+
+} // namespace
+
+bool CuteIPCMarshaller::isQImageContainer(int typeId)
+{
+    if (typeId == 0)
+        return false;
+    return typeId == imageContainerId("QLinkedList<QImage>") || typeId == imageContainerId("QList<QImage>")
+            || typeId == imageContainerId("QStack<QImage>") || typeId == imageContainerId("QVector<QImage>");
+}
+
+QByteArray CuteIPCMarshaller::marshallMessage(const CuteIPCMessage &message)
+{
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    stream << qint32(message.messageType());
+    stream << message.method();
+    stream << message.returnType();
+    stream << qint32(message.arguments().size());
+    for (const QGenericArgument &argument : message.arguments()) {
+        if (!marshallArgumentToStream(argument, stream))
+            return QByteArray();
+    }
+    return payload;
+}
+
+bool CuteIPCMarshaller::marshallArgumentToStream(QGenericArgument value, QDataStream &stream)
+{
+    const int typeId = QMetaType::type(value.name());
+    if (typeId == QMetaType::QImage) {
+        marshallQImageToStream(value, stream);
+        return true;
+    }
+    if (typeId == 0) {
+        qWarning() << "CuteIPC:" << "Type" << value.name() << "have not been registered in Qt metaobject system";
+        return false;
+    }
+    if (isQImageContainer(typeId))
+        return marshallQImageContainer(typeId, value, stream);
+
+    stream << QString::fromLatin1(value.name());
+    if (!QMetaType::save(stream, typeId, value.data())) {
+        qWarning() << "CuteIPC:" << "Failed to serialize" << value.name()
+                   << "to data stream. Call qRegisterMetaTypeStreamOperators toregister stream operators for this metatype";
+        return false;
+    }
+    return true;
+}
+
+void CuteIPCMarshaller::marshallQImageToStream(QGenericArgument value, QDataStream &stream)
+{
+    const QImage &image = *static_cast<const QImage *>(value.data());
+    stream << QString::fromLatin1(value.name());
+    stream << qint32(image.width()) << qint32(image.height()) << qint32(image.bytesPerLine())
+           << qint32(image.format()) << qint32(image.dotsPerMeterX()) << qint32(image.dotsPerMeterY());
+    const QVector<QRgb> colorTable = image.colorTable();
+    stream << qint32(colorTable.size());
+    for (QRgb color : colorTable)
+        stream << quint32(color);
+    const qint32 byteCount = qint32(image.sizeInBytes());
+    stream << byteCount;
+    if (byteCount > 0)
+        stream.writeRawData(reinterpret_cast<const char *>(image.constBits()), byteCount);
+}
+
+bool CuteIPCMarshaller::marshallQImageContainer(int typeId, QGenericArgument value, QDataStream &stream)
+{
+    QList<QImage> images;
+    if (typeId == imageContainerId("QLinkedList<QImage>")) {
+        for (const QImage &image : *static_cast<const QImageLinkedList *>(value.data()))
+            images.append(image);
+    } else if (typeId == imageContainerId("QList<QImage>")) {
+        images = *static_cast<const QList<QImage> *>(value.data());
+    } else {
+        images = static_cast<const QVector<QImage> *>(value.data())->toList();
+    }
+
+    QList<QByteArray> encoded;
+    for (const QImage &image : images) {
+        QByteArray bytes;
+        QDataStream imageStream(&bytes, QIODevice::WriteOnly);
+        marshallQImageToStream(QGenericArgument("QImage", &image), imageStream);
+        encoded.append(bytes);
+    }
+    stream << QString::fromLatin1(value.name());
+    stream << qint32(encoded.size());
+    for (const QByteArray &bytes : encoded)
+        stream << bytes;
+    return true;
+}
+
+CuteIPCMessage CuteIPCMarshaller::demarshallMessage(QByteArray &payload)
+{
+    QDataStream stream(&payload, QIODevice::ReadOnly);
+    qint32 type = 0;
+    QString method;
+    QString returnType;
+    qint32 count = 0;
+    stream >> type >> method >> returnType >> count;
+
+    CuteIPCMessage::Arguments arguments;
+    for (qint32 j = 0; j < count; ++j) {
+        bool ok = false;
+        const QGenericArgument argument = demarshallArgumentFromStream(ok, stream);
+        if (!ok) {
+            qWarning() << "CuteIPC:" << "Failed to deserialize argument" << j;
+            break;
+        }
+        arguments.append(argument);
+    }
+    return CuteIPCMessage(CuteIPCMessage::MessageType(type), method, arguments, returnType);
+}
+
+CuteIPCMessage::MessageType CuteIPCMarshaller::demarshallMessageType(QByteArray &payload)
+{
+    QDataStream stream(&payload, QIODevice::ReadOnly);
+    qint32 type = 0;
+    stream >> type;
+    return CuteIPCMessage::MessageType(type);
+}
+
+CuteIPCMessage CuteIPCMarshaller::demarshallResponse(QByteArray &payload, QGenericReturnArgument ret)
+{
+    QDataStream stream(&payload, QIODevice::ReadOnly);
+    qint32 type = 0;
+    QString method;
+    QString returnType;
+    qint32 count = 0;
+    stream >> type >> method >> returnType >> count;
+
+    if (count != 0) {
+        QString typeName;
+        stream >> typeName;
+        const QByteArray latinName = typeName.toLatin1();
+        const int typeId = QMetaType::type(latinName.constData());
+        if (typeId == 0) {
+            qWarning() << "CuteIPC:CuteIPCMarshaller::demarshallResponse," << "Unsupported type of argument "
+                       << ":" << typeName;
+        }
+        if (ret.data() && ret.name() && typeId != 0) {
+            if (typeId != QMetaType::type(ret.name())) {
+                qWarning() << "CuteIPC:" << "Type doesn't match:" << typeName << "Expected:" << ret.name();
+            } else {
+                // Read into a value of our own first, so that a failed read leaves the caller's
+                // variable as it was; images use the same encoding as in messages.
+                void *value = QMetaType::create(typeId);
+                if (value && loadValue(typeId, stream, value)) {
+                    QMetaType::destruct(typeId, ret.data());
+                    QMetaType::construct(typeId, ret.data(), value);
+                } else {
+                    qWarning() << "CuteIPC:" << "Failed to deserialize argument value" << "of type" << typeName;
+                }
+                QMetaType::destroy(typeId, value);
+            }
+        }
+    }
+    return CuteIPCMessage(CuteIPCMessage::MessageType(type), method, CuteIPCMessage::Arguments(), returnType);
+}
+
+QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QDataStream &stream)
+{
+    ok = false;
+    QString typeName;
+    stream >> typeName;
+    const QByteArray latinName = typeName.toLatin1();
+    const int typeId = QMetaType::type(latinName.constData());
+    if (typeId == 0) {
+        qWarning() << "CuteIPC:CuteIPCMarshaller::demarshallArgumentFromStream," << "Unsupported type of argument "
+                   << ":" << typeName;
+        return QGenericArgument();
+    }
+
+    void *value = QMetaType::create(typeId);
+    if (!value || !loadValue(typeId, stream, value)) {
+        qWarning() << "CuteIPC:" << "Failed to deserialize argument value" << "of type" << typeName;
+        if (value)
+            QMetaType::destroy(typeId, value);
+        return QGenericArgument();
+    }
+    ok = true;
+    return QGenericArgument(qstrdup(latinName.constData()), value);
+}
+
+bool CuteIPCMarshaller::loadValue(int typeId, QDataStream &stream, void *value)
+{
+    if (typeId == QMetaType::QImage)
+        return loadQImage(stream, value);
+    if (isQImageContainer(typeId))
+        return loadQImageContainer(typeId, stream, value);
+    if (!containerCountPlausible(QMetaType::typeName(typeId), stream))
+        return false;
+    if (!QMetaType::load(stream, typeId, value))
+        return false;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool CuteIPCMarshaller::loadQImage(QDataStream &stream, void *image)
+{
+    qint32 width = 0, height = 0, bytesPerLine = 0, format = 0, dotsX = 0, dotsY = 0, colorCount = 0;
+    stream >> width >> height >> bytesPerLine >> format >> dotsX >> dotsY >> colorCount;
+
+    const auto fail = [] {
+        qWarning() << "CuteIPC:" << "Failed to deserialize argument value" << "of type" << "QImage";
+        return false;
+    };
+    // Every header field is checked against the byte count before anything is allocated.
+    if (stream.status() != QDataStream::Ok || colorCount < 0 || colorCount > 256
+        || qint64(colorCount) * 4 > bytesLeft(stream))
+        return fail();
+    QVector<QRgb> colorTable;
+    colorTable.reserve(colorCount);
+    for (qint32 i = 0; i < colorCount; ++i) {
+        quint32 color = 0;
+        stream >> color;
+        colorTable.append(color);
+    }
+    qint32 byteCount = 0;
+    stream >> byteCount;
+    if (stream.status() != QDataStream::Ok || byteCount < 0 || byteCount > bytesLeft(stream)
+        || width < 0 || height < 0 || bytesPerLine < 0)
+        return fail();
+
+    if (width == 0 || height == 0) {
+        if (byteCount != 0)
+            return fail();
+        *static_cast<QImage *>(image) = QImage();
+        return true;
+    }
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats)
+        return fail();
+    const int depth = QImage::toPixelFormat(QImage::Format(format)).bitsPerPixel();
+    const qint64 minimumBytesPerLine = (qint64(width) * depth + 7) / 8;
+    if (depth <= 0 || bytesPerLine < minimumBytesPerLine || qint64(bytesPerLine) * height != byteCount)
+        return fail();
+
+    QByteArray pixels(byteCount, Qt::Uninitialized);
+    if (stream.readRawData(pixels.data(), byteCount) != byteCount)
+        return fail();
+
+    QImage view(reinterpret_cast<const uchar *>(pixels.constData()), width, height, bytesPerLine,
+                QImage::Format(format));
+    QImage result = view.copy();
+    if (result.isNull())
+        return fail();
+    result.setDotsPerMeterX(dotsX);
+    result.setDotsPerMeterY(dotsY);
+    if (!colorTable.isEmpty())
+        result.setColorTable(colorTable);
+    *static_cast<QImage *>(image) = result;
+    return true;
+}
+
+bool CuteIPCMarshaller::loadQImageContainer(int typeId, QDataStream &stream, void *container)
+{
+    qint32 count = 0;
+    stream >> count;
+    QList<QByteArray> encoded;
+    for (qint32 i = 0; i < count; ++i) {
+        QByteArray bytes;
+        stream >> bytes;
+        if (stream.status() != QDataStream::Ok)
+            return false;
+        encoded.append(bytes);
+        if (stream.atEnd())
+            break;
+    }
+
+    QList<QImage> images;
+    for (QByteArray &bytes : encoded) {
+        QDataStream imageStream(&bytes, QIODevice::ReadOnly);
+        QString typeName;
+        imageStream >> typeName;
+        QImage image;
+        if (QMetaType::type(typeName.toLatin1().constData()) != QMetaType::QImage || !loadQImage(imageStream, &image))
+            return false;
+        images.append(image);
+    }
+
+    if (typeId == imageContainerId("QLinkedList<QImage>")) {
+        QImageLinkedList list;
+        for (const QImage &image : images)
+            list.append(image);
+        *static_cast<QImageLinkedList *>(container) = list;
+    } else if (typeId == imageContainerId("QList<QImage>")) {
+        *static_cast<QList<QImage> *>(container) = images;
+    } else {
+        // QStack<QImage> is a QVector<QImage> with the same layout.
+        *static_cast<QVector<QImage> *>(container) = images.toVector();
+    }
+    return true;
+}
+
+void CuteIPCMarshaller::freeArguments(const CuteIPCMessage::Arguments &arguments)
+{
+    for (const QGenericArgument &argument : arguments)
+        freeArgument(argument);
+}
+
+void CuteIPCMarshaller::freeArgument(QGenericArgument argument)
+{
+    if (!argument.data())
+        return;
+    QMetaType::destroy(QMetaType::type(argument.name()), argument.data());
+    delete[] argument.name();
+}
+
+QT_WARNING_POP

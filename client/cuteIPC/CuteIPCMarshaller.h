@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CuteIPCMessage.h"
+
+#include <QByteArray>
+
+class QDataStream;
+
+// Stateless serialiser between messages and frame payloads (Qt data-stream encodings).
+class CuteIPCMarshaller
+{
+public:
+    static QByteArray marshallMessage(const CuteIPCMessage &message);
+    // The arguments of the result are heap-owned: free them with freeArguments().
+    static CuteIPCMessage demarshallMessage(QByteArray &payload);
+    static CuteIPCMessage::MessageType demarshallMessageType(QByteArray &payload);
+    // Stores the first argument's value into ret when its type matches; the result has no arguments.
+    static CuteIPCMessage demarshallResponse(QByteArray &payload, QGenericReturnArgument ret);
+
+    static bool marshallArgumentToStream(QGenericArgument value, QDataStream &stream);
+    static QGenericArgument demarshallArgumentFromStream(bool &ok, QDataStream &stream);
+
+    static void marshallQImageToStream(QGenericArgument value, QDataStream &stream);
+    static bool loadQImage(QDataStream &stream, void *image);
+
+    static void freeArguments(const CuteIPCMessage::Arguments &arguments);
+    static void freeArgument(QGenericArgument argument);
+
+private:
+    static bool loadValue(int typeId, QDataStream &stream, void *value);
+    static bool loadQImageContainer(int typeId, QDataStream &stream, void *container);
+    static bool marshallQImageContainer(int typeId, QGenericArgument value, QDataStream &stream);
+    static bool isQImageContainer(int typeId);
+};

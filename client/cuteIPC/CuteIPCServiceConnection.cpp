@@ -1,0 +1,265 @@
+#include "CuteIPCServiceConnection.h"
+
+#include "CuteIPCMarshaller.h"
+#include "CuteIPCMessage.h"
+#include "CuteIPCService.h"
+
+#include <QDebug>
+#include <QMetaMethod>
+#include <QTcpSocket>
+
+CuteIPCServiceConnection::CuteIPCServiceConnection(QLocalSocket *socket, CuteIPCService *service)
+    : QObject(service), m_socket(socket)
+{
+    connect(socket, SIGNAL(errorOccurred(QLocalSocket::LocalSocketError)), this,
+            SLOT(errorOccured(QLocalSocket::LocalSocketError)));
+    wire(service);
+}
+
+CuteIPCServiceConnection::CuteIPCServiceConnection(QTcpSocket *socket, CuteIPCService *service)
+    : QObject(service), m_socket(socket)
+{
+    connect(socket, SIGNAL(errorOccurred(QAbstractSocket::SocketError)), this,
+            SLOT(errorOccured(QAbstractSocket::SocketError)));
+    wire(service);
+}
+
+void CuteIPCServiceConnection::wire(CuteIPCService *service)
+{
+    connect(m_socket, SIGNAL(disconnected()), m_socket, SLOT(deleteLater()));
+    connect(m_socket, SIGNAL(disconnected()), this, SLOT(deleteLater()));
+    connect(this, SIGNAL(destroyed(QObject*)), service, SLOT(_q_connectionDestroyed(QObject*)));
+    connect(this, SIGNAL(signalRequest(QString,QString,QObject*)), service,
+            SLOT(_q_handleSignalRequest(QString,QString,QObject*)));
+    connect(this, SIGNAL(signalDisconnectRequest(QString,QString,QObject*)), service,
+            SLOT(_q_handleSignalDisconnect(QString,QString,QObject*)));
+    connect(this, SIGNAL(connectionInitializeRequest(QString,QObject*)), service,
+            SLOT(_q_initializeConnection(QString,QObject*)));
+    connect(m_socket, SIGNAL(readyRead()), this, SLOT(readyRead()));
+
+    if (!m_socket->isOpen() || !m_socket->isReadable() || !m_socket->isWritable()) {
+        qWarning() << "CuteIPC:" << "Socket was not opened corectly. We tried to open again";
+        m_socket->open(QIODevice::ReadWrite);
+    }
+    if (!m_socket->isOpen()) {
+        qWarning() << "CuteIPC:" << "Failed to open socket in ReadWrite mode:" << m_socket->errorString();
+        deleteLater();
+    }
+}
+
+void CuteIPCServiceConnection::setSubject(QObject *subject)
+{
+    m_subject = subject;
+}
+
+QObject *CuteIPCServiceConnection::target() const
+{
+    return m_subject ? m_subject : parent();
+}
+
+int CuteIPCServiceConnection::firstServedMethodIndex(const QObject *target)
+{
+    if (qobject_cast<const CuteIPCService *>(target))
+        return CuteIPCService::staticMetaObject.methodCount();
+    return QObject::staticMetaObject.methodCount();
+}
+
+void CuteIPCServiceConnection::readyRead()
+{
+    while (!readMessageFromSocket()) {
+    }
+}
+
+bool CuteIPCServiceConnection::readMessageFromSocket()
+{
+    switch (m_reader.readStep(m_socket, &m_payload)) {
+    case CuteIPCFrameReader::NeedMoreData:
+        return true;
+    case CuteIPCFrameReader::FrameTooLarge:
+        // The rest of the stream can't be framed any more: drop the peer.
+        if (auto *localSocket = qobject_cast<QLocalSocket *>(m_socket))
+            localSocket->abort();
+        else if (auto *tcpSocket = qobject_cast<QAbstractSocket *>(m_socket))
+            tcpSocket->abort();
+        deleteLater();
+        return true;
+    case CuteIPCFrameReader::FrameComplete:
+        processMessage();
+        m_payload.clear();
+        break;
+    }
+    return m_socket->bytesAvailable() <= 0;
+}
+
+// Invokes a method that the served class declares, picked like QMetaObject::invokeMethod picks it:
+// by the name and the type names of the leading arguments that carry one.
+bool CuteIPCServiceConnection::invokeServed(const QString &methodName, QGenericReturnArgument ret,
+                                            const QGenericArgument *arguments)
+{
+    QObject *object = target();
+    if (!object)
+        return false;
+    QByteArray signature = methodName.toLatin1() + '(';
+    for (int i = 0; i < 10 && arguments[i].name(); ++i) {
+        if (i > 0)
+            signature += ',';
+        signature += arguments[i].name();
+    }
+    signature += ')';
+    const QMetaObject *meta = object->metaObject();
+    const int index = meta->indexOfMethod(QMetaObject::normalizedSignature(signature.constData()));
+    if (index < firstServedMethodIndex(object)) {
+        qWarning() << "CuteIPC:" << "No served method" << signature;
+        return false;
+    }
+    return meta->method(index).invoke(object, Qt::AutoConnection, ret, arguments[0], arguments[1], arguments[2],
+                                      arguments[3], arguments[4], arguments[5], arguments[6], arguments[7],
+                                      arguments[8], arguments[9]);
+}
+
+bool CuteIPCServiceConnection::readConnectionId(const CuteIPCMessage &message, QString *connectionId)
+{
+    connectionId->clear();
+    if (message.arguments().isEmpty())
+        return true;
+    const QGenericArgument first = message.arguments().first();
+    if (QMetaType::type(first.name()) != QMetaType::QString) {
+        sendErrorMessage(QStringLiteral("Connection ID must be a QString, got: ") + QString::fromLatin1(first.name()));
+        return false;
+    }
+    *connectionId = *static_cast<const QString *>(first.data());
+    return true;
+}
+
+void CuteIPCServiceConnection::processMessage()
+{
+    const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(m_payload);
+    qDebug() << "CuteIPC:" << message;
+
+    QGenericArgument arguments[10];
+    for (int i = 0; i < 10 && i < message.arguments().size(); ++i)
+        arguments[i] = message.arguments().at(i);
+
+    switch (message.messageType()) {
+    case CuteIPCMessage::CallWithReturn:
+        if (!message.returnType().isEmpty()) {
+            const QByteArray returnType = message.returnType().toLatin1();
+            const int typeId = QMetaType::type(returnType.constData());
+            if (typeId < 1) {
+                const QString error = QStringLiteral("Unsupported type of expected return value: ") + message.returnType();
+                qWarning() << "CuteIPC:" << error;
+                sendErrorMessage(error);
+                break;
+            }
+            void *value = QMetaType::create(typeId);
+            qDebug() << "CuteIPC:" << "Invoke local method:" << message.method();
+            if (invokeServed(message.method(), QGenericReturnArgument(returnType.constData(), value), arguments)) {
+                const CuteIPCMessage response(CuteIPCMessage::Response, message.method(),
+                                              QGenericArgument(returnType.constData(), value));
+                const QByteArray payload = CuteIPCMarshaller::marshallMessage(response);
+                // A reply that can't be written is reported, so the caller doesn't wait for nothing.
+                if (payload.isEmpty())
+                    sendErrorMessage(QStringLiteral("Failed to serialize return value of type: ") + message.returnType());
+                else
+                    sendResponse(payload);
+            } else {
+                sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
+            }
+            if (value)
+                QMetaType::destroy(typeId, value);
+            break;
+        }
+        Q_FALLTHROUGH();
+    case CuteIPCMessage::CallWithoutReturn:
+        if (!invokeServed(message.method(), QGenericReturnArgument(), arguments))
+            sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
+        else if (message.messageType() == CuteIPCMessage::CallWithReturn)
+            sendResponseMessage(message.method());
+        break;
+    case CuteIPCMessage::SignalConnectionRequest: {
+        QString connectionId;
+        if (!readConnectionId(message, &connectionId))
+            break;
+        if (message.returnType() == QLatin1String("disconnect"))
+            emit signalDisconnectRequest(message.method(), connectionId, this);
+        else
+            emit signalRequest(message.method(), connectionId, this);
+        break;
+    }
+    case CuteIPCMessage::SlotConnectionRequest: {
+        QObject *object = target();
+        const int index = object->metaObject()->indexOfSlot(
+                QMetaObject::normalizedSignature(message.method().toLatin1().constData()));
+        if (index < firstServedMethodIndex(object))
+            sendErrorMessage(QStringLiteral("Remote slot doesn't exist:") + message.method());
+        else
+            sendResponseMessage(message.method());
+        break;
+    }
+    case CuteIPCMessage::Signal: {
+        const QString name = message.method().section(QLatin1Char('('), 0, 0);
+        if (!invokeServed(name, QGenericReturnArgument(), arguments))
+            sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
+        break;
+    }
+    case CuteIPCMessage::ConnectionInitialize: {
+        QString connectionId;
+        if (readConnectionId(message, &connectionId))
+            emit connectionInitializeRequest(connectionId, this);
+        break;
+    }
+    default:
+        break;
+    }
+    CuteIPCMarshaller::freeArguments(message.arguments());
+}
+
+void CuteIPCServiceConnection::sendResponseMessage(const QString &method, QGenericArgument arg)
+{
+    const CuteIPCMessage message(CuteIPCMessage::Response, method, arg);
+    sendResponse(CuteIPCMarshaller::marshallMessage(message));
+}
+
+void CuteIPCServiceConnection::sendResponseMessage(const QString &method)
+{
+    sendResponseMessage(method, QGenericArgument());
+}
+
+void CuteIPCServiceConnection::sendErrorMessage(const QString &error)
+{
+    const CuteIPCMessage message(CuteIPCMessage::Error, error);
+    sendResponse(CuteIPCMarshaller::marshallMessage(message));
+    qWarning() << "CuteIPC:" << "Error message was sent:" << error;
+}
+
+void CuteIPCServiceConnection::sendAboutToQuit()
+{
+    const CuteIPCMessage message(CuteIPCMessage::AboutToCloseSocket, QString());
+    qDebug() << "CuteIPC:" << "Send aboutToClose notification";
+    if (m_socket->isOpen())
+        sendResponse(CuteIPCMarshaller::marshallMessage(message));
+}
+
+void CuteIPCServiceConnection::sendSignal(const QByteArray &data)
+{
+    sendResponse(data);
+}
+
+void CuteIPCServiceConnection::sendResponse(const QByteArray &response)
+{
+    CuteIPCFrameReader::writeFrame(m_socket, response);
+}
+
+void CuteIPCServiceConnection::errorOccured(QLocalSocket::LocalSocketError error)
+{
+    if (error != QLocalSocket::PeerClosedError)
+        qWarning() << "CuteIPC:" << "Socket error: " << m_socket->errorString();
+    deleteLater();
+}
+
+void CuteIPCServiceConnection::errorOccured(QAbstractSocket::SocketError error)
+{
+    if (error != QAbstractSocket::RemoteHostClosedError)
+        qWarning() << "CuteIPC:" << "Socket error: " << m_socket->errorString();
+    deleteLater();
+}
