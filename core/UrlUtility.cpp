@@ -1,5 +1,6 @@
 #include "UrlUtility.h"
 
+#include "YqCourseware.h"
 #include "hostinfo/YqHostInfo.h"
 
 #include <QJsonDocument>
@@ -80,6 +81,18 @@ QString UrlUtility::getJsonLongNumber(const QJsonObject& object, const QString& 
     return getKeyNumberValue(text, QStringLiteral("\"v\""));
 }
 
+bool UrlUtility::CourseWareForTeacherCompare(CourseWareForTeacher& a, CourseWareForTeacher& b)
+{
+    return a.name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)
+           && !b.name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+bool UrlUtility::CourseWareVideoCompare(CourseWareVideo& a, CourseWareVideo& b)
+{
+    return a.videoFile.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive)
+           && !b.videoFile.endsWith(QLatin1String(".mp4"), Qt::CaseInsensitive);
+}
+
 QString UrlUtility::getHostMacAddress()
 {
     const auto interfaces = QNetworkInterface::allInterfaces();
@@ -109,7 +122,7 @@ QString UrlUtility::getMemInfo()
 
 QString UrlUtility::urlForLog(const QString& url)
 {
-    static const QRegularExpression token(QStringLiteral("([?&]access_token=)[^&#]*"),
+    static const QRegularExpression token(QStringLiteral("([?&]access_token=)[^&#\\s]*"),
                                           QRegularExpression::CaseInsensitiveOption);
     QString safe = url;
     safe.replace(token, QStringLiteral("\\1"));

@@ -7,6 +7,8 @@
 #include <QString>
 
 class QNetworkRequest;
+struct CourseWareForTeacher;
+struct CourseWareVideo;
 
 /// URL clean-up, the common set-up of outgoing requests, long numbers out of JSON and host facts.
 class YQYAVCORE_EXPORT UrlUtility
@@ -22,6 +24,10 @@ public:
     /// The digits of the member `key` of `object`, without the loss of a double; empty when
     /// the member is absent or holds no digits.
     static QString getJsonLongNumber(const QJsonObject& object, const QString& key);
+
+    /// Sort predicates: PDF documents before the others, MP4 videos before the others.
+    static bool CourseWareForTeacherCompare(CourseWareForTeacher& a, CourseWareForTeacher& b);
+    static bool CourseWareVideoCompare(CourseWareVideo& a, CourseWareVideo& b);
 
     static QString getHostMacAddress();
     static QString getCPUInfo();
