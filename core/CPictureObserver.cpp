@@ -1,0 +1,5 @@
+#include "CPictureObserver.h"
+
+CPictureObserver::CPictureObserver(QObject* parent) : QObject(parent) {}
+
+CPictureObserver::~CPictureObserver() = default;
