@@ -1,0 +1,702 @@
+#include "internal/sio_client_impl.h"
+
+#include "internal/sio_log.h"
+
+#include <boost/asio/dispatch.hpp>
+#include <boost/asio/post.hpp>
+#include <openssl/ssl.h>
+#include <openssl/x509v3.h>
+
+#include <QString>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+namespace sio {
+
+namespace {
+
+constexpr unsigned defaultPingIntervalMs = 25000;
+constexpr unsigned defaultPingTimeoutMs = 60000;
+// How long closing the connection may take when the owner restarts or destroys the engine.
+constexpr unsigned gracefulStopMs = 2000;
+
+QString q(const std::string &s) { return QString::fromStdString(s); }
+
+} // namespace
+
+client_impl::client_impl()
+{
+    // The connect channel would write the request path, which carries the access token.
+    m_client.clear_access_channels(websocketpp::log::alevel::all);
+    m_client.set_access_channels(websocketpp::log::alevel::disconnect | websocketpp::log::alevel::app);
+    m_client.get_alog().set_ostream(&std::cerr);
+    m_client.get_elog().set_ostream(&std::cerr);
+    m_client.init_asio(&m_io);
+    using std::placeholders::_1;
+    using std::placeholders::_2;
+    m_client.set_open_handler(std::bind(&client_impl::on_open, this, _1));
+    m_client.set_close_handler(std::bind(&client_impl::on_close, this, _1));
+    m_client.set_fail_handler(std::bind(&client_impl::on_fail, this, _1));
+    m_client.set_message_handler(std::bind(&client_impl::on_message, this, _1, _2));
+    m_client.set_tls_init_handler(std::bind(&client_impl::on_tls_init, this, _1));
+    m_packet_mgr.set_decode_callback(std::bind(&client_impl::on_decode, this, _1));
+    m_packet_mgr.set_encode_callback(std::bind(&client_impl::on_encode, this, _1, _2));
+}
+
+client_impl::~client_impl()
+{
+    qCWarning(lcSio) << "client_impl release";
+    shutdown();
+}
+
+void client_impl::shutdown()
+{
+    // Nothing reaches the owner any more: it is going away.
+    clear_con_listeners();
+    clear_socket_listeners();
+    m_shutting_down = true;
+    if (m_con_state == con_opening || m_con_state == con_opened)
+        close();
+    {
+        std::lock_guard<std::mutex> lock(m_thread_mutex);
+        stop_thread(gracefulStopMs);
+    }
+    std::lock_guard<std::mutex> socketLock(m_socket_mutex);
+    for (auto &entry : m_sockets)
+        entry.second->drop_timer();
+}
+
+void client_impl::clear_con_listeners()
+{
+    std::lock_guard<std::mutex> lock(m_listener_mutex);
+    m_open_listener = nullptr;
+    m_close_listener = nullptr;
+    m_fail_listener = nullptr;
+    m_reconnect_listener = nullptr;
+    m_reconnecting_listener = nullptr;
+    m_new_sid_listener = nullptr;
+}
+
+void client_impl::clear_socket_listeners()
+{
+    std::lock_guard<std::mutex> lock(m_listener_mutex);
+    m_socket_open_listener = nullptr;
+    m_socket_close_listener = nullptr;
+}
+
+void client_impl::set_reconnect_delay(unsigned millis)
+{
+    m_reconn_delay = millis;
+    if (m_reconn_delay_max < millis)
+        m_reconn_delay_max = millis;
+}
+
+void client_impl::set_reconnect_delay_max(unsigned millis)
+{
+    m_reconn_delay_max = millis;
+    if (m_reconn_delay > millis)
+        m_reconn_delay = millis;
+}
+
+std::string client_impl::get_sessionid() const
+{
+    std::lock_guard<std::mutex> lock(m_sid_mutex);
+    return m_sid;
+}
+
+// ---- thread ---------------------------------------------------------------------------------
+
+void client_impl::run_loop()
+{
+    m_network_thread_id = std::this_thread::get_id();
+    ++m_run_loop_count;
+    m_io.run();
+    m_io.restart();
+    {
+        std::lock_guard<std::mutex> lock(m_loop_mutex);
+        --m_run_loop_count;
+    }
+    m_loop_done.notify_all();
+}
+
+void client_impl::cancel_all_timers()
+{
+    if (m_reconn_timer) {
+        m_reconn_timer->cancel();
+        m_reconn_timer.reset();
+    }
+    clear_timers();
+    std::map<std::string, socket_ptr> sockets;
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        sockets = m_sockets;
+    }
+    for (auto &entry : sockets)
+        entry.second->drop_timer();
+}
+
+// Lets the event loop run out of work (timers cancelled, a closing connection given gracefulMs to
+// finish), then joins the thread. Called with m_thread_mutex held, never on the network thread.
+void client_impl::stop_thread(unsigned gracefulMs)
+{
+    if (!m_network_thread)
+        return;
+    if (std::this_thread::get_id() == m_network_thread->get_id()) {
+        qCWarning(lcSio) << "the network thread cannot stop itself; it is left to finish";
+        m_network_thread->detach();
+        m_network_thread.reset();
+        return;
+    }
+    boost::asio::post(m_io, [this] { cancel_all_timers(); });
+    {
+        std::unique_lock<std::mutex> lock(m_loop_mutex);
+        m_loop_done.wait_for(lock, std::chrono::milliseconds(gracefulMs), [this] { return m_run_loop_count <= 0; });
+    }
+    if (m_run_loop_count > 0) {
+        qCWarning(lcSio) << "network thread still busy; stopping its event loop";
+        m_io.stop();
+    }
+    if (m_network_thread->joinable())
+        m_network_thread->join();
+    m_network_thread.reset();
+    m_io.restart();
+}
+
+// ---- connect --------------------------------------------------------------------------------
+
+std::string client_impl::encode_query_string(const std::string &value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(value.size() * 3);
+    for (unsigned char c : value) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            out.push_back(static_cast<char>(c));
+        } else {
+            out.push_back('%');
+            out.push_back(hex[c >> 4]);
+            out.push_back(hex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+std::string client_impl::connection_url(const std::string &base, const std::string &query, long long unixTime, std::string *hostOut)
+{
+    const size_t schemeEnd = base.find("://");
+    if (schemeEnd == std::string::npos)
+        return std::string();
+    const std::string scheme = base.substr(0, schemeEnd);
+    unsigned defaultPort = 0;
+    if (scheme == "wss" || scheme == "https")
+        defaultPort = 443;
+    else if (scheme == "ws" || scheme == "http")
+        defaultPort = 80;
+    else
+        return std::string();
+    size_t pos = schemeEnd + 3;
+    std::string host;
+    if (pos < base.size() && base[pos] == '[') {
+        const size_t close = base.find(']', pos);
+        if (close == std::string::npos)
+            return std::string();
+        host = base.substr(pos + 1, close - pos - 1);
+        pos = close + 1;
+    } else {
+        const size_t end = base.find_first_of(":/?#", pos);
+        host = base.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? base.size() : end;
+    }
+    if (host.empty())
+        return std::string();
+    unsigned port = defaultPort;
+    if (pos < base.size() && base[pos] == ':') {
+        const size_t end = base.find_first_of("/?#", pos + 1);
+        const std::string digits = base.substr(pos + 1, end == std::string::npos ? std::string::npos : end - pos - 1);
+        if (digits.empty() || digits.size() > 5 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::string();
+        port = static_cast<unsigned>(std::stoul(digits));
+        if (port == 0 || port > 65535)
+            return std::string();
+    } else if (pos < base.size() && base[pos] != '/' && base[pos] != '?' && base[pos] != '#') {
+        return std::string();
+    }
+    if (hostOut)
+        *hostOut = host;
+    std::string url = "wss://";
+    if (host.find(':') != std::string::npos)
+        url += "[" + host + "]";
+    else
+        url += host;
+    url += ":" + std::to_string(port) + "/socket.io/?EIO=4&transport=websocket&t=" + std::to_string(unixTime) + query;
+    return url;
+}
+
+void client_impl::connect(const std::string &uri, const std::map<std::string, std::string> &query,
+                          const std::map<std::string, std::string> &headers)
+{
+    std::lock_guard<std::mutex> lock(m_thread_mutex);
+    if (m_network_thread) {
+        if (m_con_state == con_opening || m_con_state == con_opened)
+            return;
+        // The previous session is over or closing: finish it and join its thread first.
+        stop_thread(gracefulStopMs);
+    }
+    m_shutting_down = false;
+    m_con_state = con_opening;
+    m_base_url = uri;
+    m_reconn_made = 0;
+    std::string queryString;
+    for (const auto &item : query)
+        queryString += "&" + item.first + "=" + encode_query_string(item.second);
+    m_query_string = queryString;
+    m_http_headers = headers;
+    reset_states();
+    boost::asio::post(m_io, [this, uri, queryString] { connect_impl(uri, queryString); });
+    m_network_thread = std::make_unique<std::thread>([this] { run_loop(); });
+}
+
+void client_impl::reset_states()
+{
+    m_io.restart();
+    {
+        std::lock_guard<std::mutex> lock(m_sid_mutex);
+        m_sid.clear();
+    }
+    m_packet_mgr.reset();
+}
+
+void client_impl::connect_impl(const std::string &uri, const std::string &query)
+{
+    // The process locale is left alone: nothing here depends on it.
+    std::string host;
+    const std::string url = connection_url(uri, query, static_cast<long long>(std::time(nullptr)), &host);
+    websocketpp::lib::error_code ec;
+    ws_client::connection_ptr con;
+    if (!url.empty())
+        con = m_client.get_connection(url, ec);
+    if (url.empty() || ec || !con) {
+        m_client.get_alog().write(websocketpp::log::alevel::app,
+                                  "Get Connection Error: " + (ec ? ec.message() : std::string("unusable server address")));
+        m_con_state = con_closed;
+        if (auto l = getListener(m_fail_listener))
+            l();
+        return;
+    }
+    m_tls_host = host;
+    for (const auto &header : m_http_headers)
+        con->replace_header(header.first, header.second);
+    m_pending_con = con->get_handle();
+    m_client.connect(con);
+}
+
+client_impl::context_ptr client_impl::on_tls_init(websocketpp::connection_hdl)
+{
+    auto ctx = std::make_shared<boost::asio::ssl::context>(boost::asio::ssl::context::tls_client);
+    boost::system::error_code ec;
+    ctx->set_options(boost::asio::ssl::context::default_workarounds | boost::asio::ssl::context::no_sslv2
+                         | boost::asio::ssl::context::no_sslv3 | boost::asio::ssl::context::no_tlsv1
+                         | boost::asio::ssl::context::no_tlsv1_1,
+                     ec);
+    SSL_CTX_set_min_proto_version(ctx->native_handle(), TLS1_2_VERSION);
+    ctx->set_default_verify_paths(ec);
+    if (ec)
+        qCWarning(lcSio) << "no default certificate paths:" << q(ec.message());
+    ctx->set_verify_mode(boost::asio::ssl::verify_peer, ec);
+    X509_VERIFY_PARAM *param = SSL_CTX_get0_param(ctx->native_handle());
+    // An address literal must match an IP entry of the certificate, a name its DNS entries.
+    if (X509_VERIFY_PARAM_set1_ip_asc(param, m_tls_host.c_str()) != 1) {
+        X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+        X509_VERIFY_PARAM_set1_host(param, m_tls_host.c_str(), m_tls_host.size());
+    }
+    return ctx;
+}
+
+bool client_impl::is_current(const websocketpp::connection_hdl &con) const
+{
+    auto same = [&con](const websocketpp::connection_hdl &other) {
+        return !con.owner_before(other) && !other.owner_before(con) && !other.expired();
+    };
+    return same(m_pending_con) || same(m_con);
+}
+
+// ---- connection events ----------------------------------------------------------------------
+
+void client_impl::on_open(websocketpp::connection_hdl con)
+{
+    if (!is_current(con))
+        return;
+    qCWarning(lcSio) << "Connected.";
+    m_con_state = con_opened;
+    m_con = con;
+    m_pending_con.reset();
+    m_reconn_made = 0;
+    sockets_invoke_void([](const socket_ptr &s) { s->on_open(); });
+    socket(std::string());
+    if (auto l = getListener(m_open_listener))
+        l();
+}
+
+void client_impl::on_close(websocketpp::connection_hdl con)
+{
+    if (!is_current(con))
+        return;
+    qCWarning(lcSio) << "Client Disconnected.";
+    const int previous = m_con_state.exchange(con_closed);
+    websocketpp::close::status::value code = websocketpp::close::status::normal;
+    websocketpp::lib::error_code ec;
+    ws_client::connection_ptr conn = m_client.get_con_from_hdl(con, ec);
+    if (ec || !conn) {
+        qCWarning(lcSio).noquote() << "OnClose get conn failed" << q(ec.message());
+    } else {
+        code = conn->get_local_close_code();
+        // A server close frame without a code is echoed as a normal close.
+        if (code == websocketpp::close::status::no_status)
+            code = websocketpp::close::status::normal;
+        qCWarning(lcSio).noquote() << "on_close code=" << code << ", message="
+                                   << q(websocketpp::close::status::get_string(code));
+    }
+    m_con.reset();
+    m_pending_con.reset();
+    clear_timers();
+    sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
+    if (previous == con_closing || code == websocketpp::close::status::normal) {
+        close_sockets();
+        if (auto l = getListener(m_close_listener))
+            l(client::close_reason_normal);
+    } else if (m_reconn_made < m_reconn_attempts) {
+        qCWarning(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
+        schedule_reconnect();
+    } else {
+        close_sockets();
+        if (auto l = getListener(m_close_listener))
+            l(client::close_reason_drop);
+    }
+}
+
+// The connection is over for good: every namespace ends now, its acknowledgement callbacks and
+// close wait go with it, and nothing keeps the event loop alive.
+void client_impl::close_sockets()
+{
+    sockets_invoke_void([](const socket_ptr &s) { s->on_close(); });
+}
+
+void client_impl::on_fail(websocketpp::connection_hdl con)
+{
+    if (!is_current(con))
+        return;
+    m_con.reset();
+    m_pending_con.reset();
+    m_con_state = con_closed;
+    sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
+    qCWarning(lcSio) << "Connection failed.";
+    if (m_reconn_made < m_reconn_attempts) {
+        schedule_reconnect();
+    } else {
+        close_sockets();
+        if (auto l = getListener(m_fail_listener))
+            l();
+    }
+}
+
+unsigned client_impl::next_delay() const
+{
+    const double grown = m_reconn_delay * std::pow(1.5, static_cast<double>(std::min(m_reconn_made.load(), 32u)));
+    return static_cast<unsigned>(std::min<double>(m_reconn_delay_max, grown));
+}
+
+void client_impl::schedule_reconnect()
+{
+    const unsigned delay = next_delay();
+    if (auto l = getListener(m_reconnect_listener))
+        l(m_reconn_made, delay);
+    if (m_reconn_timer)
+        m_reconn_timer->cancel();
+    m_reconn_timer = std::make_unique<timer>(m_io);
+    m_reconn_timer->expires_after(std::chrono::milliseconds(delay));
+    m_reconn_timer->async_wait(std::bind(&client_impl::timeout_reconnect, this, std::placeholders::_1));
+}
+
+void client_impl::timeout_reconnect(const boost::system::error_code &ec)
+{
+    if (ec || m_con_state != con_closed)
+        return;
+    m_con_state = con_opening;
+    ++m_reconn_made;
+    {
+        std::lock_guard<std::mutex> lock(m_sid_mutex);
+        m_sid.clear();
+    }
+    m_packet_mgr.reset();
+    qCWarning(lcSio) << "Reconnecting...";
+    if (auto l = getListener(m_reconnecting_listener))
+        l();
+    connect_impl(m_base_url, m_query_string);
+}
+
+void client_impl::on_message(websocketpp::connection_hdl con, ws_client::message_ptr msg)
+{
+    if (!is_current(con) || m_shutting_down)
+        return;
+    if (m_ping_timeout_timer) {
+        m_ping_timeout_timer->expires_after(std::chrono::milliseconds(m_ping_timeout));
+        m_ping_timeout_timer->async_wait(std::bind(&client_impl::timeout_pong, this, std::placeholders::_1));
+    }
+    m_packet_mgr.put_payload(msg->get_payload());
+}
+
+// ---- engine.io ------------------------------------------------------------------------------
+
+void client_impl::on_decode(const packet &p)
+{
+    switch (p.get_frame()) {
+    case packet::frame_open:
+        on_handshake(p.get_message());
+        break;
+    case packet::frame_close:
+        close_impl(websocketpp::close::status::abnormal_close, "End by server");
+        break;
+    case packet::frame_pong:
+        on_pong();
+        break;
+    case packet::frame_message: {
+        const socket_ptr s = get_socket_locked(p.get_nsp());
+        if (s)
+            s->on_message_packet(p);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void client_impl::on_handshake(const message::ptr &message)
+{
+    if (message && message->get_kind() == message::kind_object) {
+        const auto *object = static_cast<const object_message *>(message.get());
+        const message::ptr &sid = object->at("sid");
+        if (object->has("sid") && sid && sid->get_kind() == message::kind_string && !sid->get_string().empty()) {
+            {
+                std::lock_guard<std::mutex> lock(m_sid_mutex);
+                m_sid = sid->get_string();
+            }
+            auto readMs = [object](const char *key, unsigned fallback) {
+                const message::ptr &v = object->at(key);
+                if (!v || v->get_kind() != message::kind_integer)
+                    return fallback;
+                const int64_t ms = v->get_int(fallback);
+                // Zero, negative or absurd values would spin or never fire.
+                return (ms > 0 && ms <= 24LL * 3600 * 1000) ? static_cast<unsigned>(ms) : fallback;
+            };
+            m_ping_interval = readMs("pingInterval", defaultPingIntervalMs);
+            m_ping_timeout = readMs("pingTimeout", defaultPingTimeoutMs);
+            if (m_ping_timer)
+                m_ping_timer->cancel();
+            m_ping_timer = std::make_unique<timer>(m_io);
+            m_ping_timer->expires_after(std::chrono::milliseconds(m_ping_interval));
+            m_ping_timer->async_wait(std::bind(&client_impl::ping, this, std::placeholders::_1));
+            qCWarning(lcSio).noquote() << "On handshake,sid:" << q(get_sessionid()) << ",ping interval:" << m_ping_interval
+                                       << ",ping timeout" << m_ping_timeout;
+            if (auto l = getListener(m_new_sid_listener))
+                l();
+            return;
+        }
+    }
+    close_impl(websocketpp::close::status::policy_violation, "Handshake error");
+}
+
+void client_impl::ping(const boost::system::error_code &ec)
+{
+    if (ec == boost::asio::error::operation_aborted)
+        return;
+    websocketpp::lib::error_code conEc;
+    ws_client::connection_ptr con = m_con.expired() ? ws_client::connection_ptr() : m_client.get_con_from_hdl(m_con, conEc);
+    if (!ec && con) {
+        packet p(packet::frame_ping);
+        m_packet_mgr.encode(p, [con](bool, const buffer_ptr &payload) {
+            websocketpp::lib::error_code sendEc;
+            con->send(*payload, websocketpp::frame::opcode::text);
+        });
+        m_ping_timer->expires_after(std::chrono::milliseconds(m_ping_interval));
+        m_ping_timer->async_wait(std::bind(&client_impl::ping, this, std::placeholders::_1));
+        if (!m_ping_timeout_timer) {
+            m_ping_timeout_timer = std::make_unique<timer>(m_io);
+            m_ping_timeout_timer->expires_after(std::chrono::milliseconds(m_ping_timeout));
+            m_ping_timeout_timer->async_wait(std::bind(&client_impl::timeout_pong, this, std::placeholders::_1));
+        }
+        return;
+    }
+    qCWarning(lcSio).noquote() << "ping exit,con is expired?" << (m_con.expired() ? "true" : "false") << ",ec:" << q(ec.message());
+}
+
+void client_impl::on_pong()
+{
+    if (m_ping_timeout_timer) {
+        m_ping_timeout_timer->cancel();
+        m_ping_timeout_timer.reset();
+    }
+}
+
+void client_impl::timeout_pong(const boost::system::error_code &ec)
+{
+    if (ec)
+        return;
+    qCWarning(lcSio) << "Pong timeout";
+    close_impl(websocketpp::close::status::policy_violation, "Pong timeout");
+}
+
+void client_impl::clear_timers()
+{
+    qCWarning(lcSio) << "clear timers";
+    if (m_ping_timeout_timer) {
+        m_ping_timeout_timer->cancel();
+        m_ping_timeout_timer.reset();
+    }
+    if (m_ping_timer) {
+        m_ping_timer->cancel();
+        m_ping_timer.reset();
+    }
+}
+
+// ---- sending and closing --------------------------------------------------------------------
+
+void client_impl::send(packet &p) { m_packet_mgr.encode(p); }
+
+void client_impl::on_encode(bool isBinary, const buffer_ptr &payload)
+{
+    const auto opcode = isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text;
+    boost::asio::dispatch(m_io, [this, payload, opcode] { send_impl(payload, opcode); });
+}
+
+void client_impl::send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode)
+{
+    if (m_con_state != con_opened)
+        return;
+    websocketpp::lib::error_code ec;
+    m_client.send(m_con, *payload, opcode, ec);
+    if (ec)
+        std::cerr << "Send failed,reason:" << ec.message() << std::endl;
+}
+
+void client_impl::close()
+{
+    m_con_state = con_closing;
+    sockets_invoke_void([](const socket_ptr &s) { s->close(); });
+    boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+}
+
+void client_impl::sync_close()
+{
+    // The thread stays owned, so destruction still joins it.
+    close();
+}
+
+void client_impl::close_impl(websocketpp::close::status::value code, const std::string &reason)
+{
+    qCWarning(lcSio).noquote() << "Close by reason:" << q(reason);
+    if (m_reconn_timer) {
+        m_reconn_timer->cancel();
+        m_reconn_timer.reset();
+    }
+    websocketpp::connection_hdl target = m_con.expired() ? m_pending_con : m_con;
+    if (!target.expired()) {
+        websocketpp::lib::error_code ec;
+        m_client.close(target, code, reason, ec);
+    } else {
+        qCWarning(lcSio) << "Error: No active session";
+    }
+}
+
+// ---- sockets --------------------------------------------------------------------------------
+
+const socket_ptr &client_impl::socket(const std::string &nsp)
+{
+    std::string name = nsp.empty() ? std::string("/") : nsp;
+    if (name[0] != '/')
+        name.insert(name.begin(), '/');
+    socket_ptr created;
+    const socket_ptr *result = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        auto found = m_sockets.find(name);
+        if (found == m_sockets.end()) {
+            created.reset(new sio::socket(m_self, name));
+            found = m_sockets.emplace(name, created).first;
+        }
+        result = &found->second;
+    }
+    // A socket made while the connection is open joins its namespace at once.
+    if (created && m_con_state == con_opened)
+        created->on_open();
+    return *result;
+}
+
+socket_ptr client_impl::get_socket_locked(const std::string &nsp)
+{
+    std::lock_guard<std::mutex> lock(m_socket_mutex);
+    const auto found = m_sockets.find(nsp);
+    return found == m_sockets.end() ? socket_ptr() : found->second;
+}
+
+void client_impl::remove_socket(const std::string &nsp)
+{
+    socket_ptr removed;
+    std::lock_guard<std::mutex> lock(m_socket_mutex);
+    const auto found = m_sockets.find(nsp);
+    if (found != m_sockets.end()) {
+        removed = found->second;
+        m_sockets.erase(found);
+    }
+}
+
+void client_impl::on_socket_opened(const std::string &nsp)
+{
+    if (auto l = getListener(m_socket_open_listener))
+        l(nsp);
+}
+
+void client_impl::on_socket_closed(const std::string &nsp)
+{
+    int state = m_con_state;
+    if ((state == con_opening || state == con_opened) && m_con_state.compare_exchange_strong(state, con_closing))
+        boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+    if (auto l = getListener(m_socket_close_listener))
+        l(nsp);
+}
+
+template <typename Op>
+void client_impl::sockets_invoke_void(Op op)
+{
+    std::map<std::string, socket_ptr> sockets;
+    {
+        std::lock_guard<std::mutex> lock(m_socket_mutex);
+        sockets = m_sockets;
+    }
+    for (auto &entry : sockets)
+        op(entry.second);
+}
+
+bool client_impl::canIDeleteIt()
+{
+    qCDebug(lcSio) << "client_impl::canIDeleteIt:" << m_run_loop_count.load();
+    return m_run_loop_count <= 0;
+}
+
+void client_impl::forceClear()
+{
+    qCDebug(lcSio) << "client_impl::forceClear:" << m_run_loop_count.load();
+    boost::asio::dispatch(m_io, [this] {
+        if (m_reconn_timer) {
+            m_reconn_timer->cancel();
+            m_reconn_timer.reset();
+        }
+    });
+    sockets_invoke_void([](const socket_ptr &s) { s->on_close(); });
+    close();
+}
+
+} // namespace sio

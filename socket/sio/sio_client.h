@@ -1,0 +1,65 @@
+#pragma once
+// Handle of one socket.io connection: owns the engine and forwards to it.
+#include "sio_socket.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace sio {
+
+class client_impl;
+
+class YQYAVSOCKET_EXPORT client
+{
+public:
+    enum close_reason { close_reason_normal = 0, close_reason_drop = 1 };
+
+    using con_listener = std::function<void()>;
+    using close_listener = std::function<void(close_reason)>;
+    using reconnect_listener = std::function<void(unsigned attempts, unsigned delayMs)>;
+    using socket_listener = std::function<void(const std::string &nsp)>;
+
+    client();
+    // Closes the connection and joins the network thread; never call it from a listener.
+    ~client();
+    client(const client &) = delete;
+    client &operator=(const client &) = delete;
+
+    void set_open_listener(const con_listener &l);
+    void set_fail_listener(const con_listener &l);
+    void set_reconnecting_listener(const con_listener &l);
+    void set_reconnect_listener(const reconnect_listener &l);
+    void set_close_listener(const close_listener &l);
+    void set_socket_open_listener(const socket_listener &l);
+    void set_socket_close_listener(const socket_listener &l);
+    void set_new_sid_listener(const con_listener &l);
+    void clear_con_listeners();
+    void clear_socket_listeners();
+
+    void connect(const std::string &uri);
+    void connect(const std::string &uri, const std::map<std::string, std::string> &query);
+    void connect(const std::string &uri, const std::map<std::string, std::string> &query,
+                 const std::map<std::string, std::string> &http_extra_headers);
+
+    const socket_ptr &socket(const std::string &nsp = std::string());
+
+    void close();
+    void sync_close();
+    bool opened() const;
+    // A copy: the network thread replaces the session id on every handshake.
+    std::string get_sessionid() const;
+
+    void set_reconnect_attempts(int attempts);
+    void set_reconnect_delay(unsigned millis);
+    void set_reconnect_delay_max(unsigned millis);
+
+    bool canIDeleteIt();
+    void forceClear();
+
+private:
+    std::shared_ptr<client_impl> m_impl;
+};
+
+} // namespace sio

@@ -1,0 +1,433 @@
+#include "sio_socket.h"
+
+#include "internal/sio_client_impl.h"
+#include "internal/sio_log.h"
+
+#include <boost/asio/dispatch.hpp>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+
+// Qt's keyword macro would swallow the member's name.
+#undef emit
+
+namespace sio {
+
+namespace {
+
+constexpr unsigned connectWaitMs = 20000;
+constexpr unsigned closeWaitMs = 3000;
+
+} // namespace
+
+const message::ptr &event::get_message() const
+{
+    static const message::ptr none;
+    return _messages.size() > 0 ? _messages[0] : none;
+}
+
+void event::put_ack_message(const message::list &ack_message)
+{
+    if (_need_ack)
+        _ack_message = ack_message;
+}
+
+socket::event_listener event_adapter::do_adapt(const socket::adapt_func &func)
+{
+    return [func](event &e) { func(e.get_name(), e.get_message(), e.need_ack(), e.get_ack_message_impl()); };
+}
+
+socket::event_listener event_adapter::do_adapt(const socket::adapts_func &func)
+{
+    return [func](event &e) { func(e.get_name(), e.get_messages(), e.need_ack(), e.get_ack_message_impl()); };
+}
+
+// Locks: callbacks_mutex guards the listeners and acknowledgement maps; pending_mutex guards the
+// queue together with send_direct, so the connected check, queueing and flushing cannot
+// interleave; close_mutex serialises on_close. Callbacks always run outside the locks.
+// wait_timer is touched on the network thread only.
+class socket::impl
+{
+public:
+    impl(socket &owner, const std::weak_ptr<client_impl> &client, const std::string &nsp)
+        : owner(owner), client(client), namespace_name(nsp)
+    {
+    }
+
+    void send_connect();
+    void send_packet(packet &p);
+    void flush_pending(const std::shared_ptr<client_impl> &engine);
+    void clear_pending();
+    void arm_timer(unsigned ms, void (impl::*onExpiry)());
+    void cancel_timer();
+    void timeout_connection();
+    void close_wait_expired();
+    void ack(int id, const message::list &results);
+    void on_socketio_event(int id, const std::string &name, message::list &&arguments);
+    void on_socketio_ack(int id, const message::list &results);
+    int emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck);
+    void on_close();
+
+    static std::atomic<unsigned> s_global_event_id;
+
+    socket &owner;
+    std::weak_ptr<client_impl> client;
+    std::atomic<bool> namespace_connected{false};
+    const std::string namespace_name;
+    std::map<unsigned, ack_callback> ack_callbacks;
+    std::map<unsigned, id_ack_callback> id_ack_callbacks;
+    std::map<std::string, event_listener> event_listeners;
+    error_listener error_callback;
+    std::unique_ptr<boost::asio::steady_timer> wait_timer;
+    std::deque<packet> pending_packets;
+    bool send_direct = false;
+    std::mutex callbacks_mutex;
+    std::mutex pending_mutex;
+    std::mutex close_mutex;
+};
+
+std::atomic<unsigned> socket::impl::s_global_event_id{1};
+
+void socket::impl::send_connect()
+{
+    if (namespace_name == "/")
+        return;
+    auto engine = client.lock();
+    if (!engine)
+        return;
+    packet p(packet::type_connect, namespace_name);
+    engine->send(p);
+    arm_timer(connectWaitMs, &impl::timeout_connection);
+}
+
+void socket::impl::arm_timer(unsigned ms, void (impl::*onExpiry)())
+{
+    auto engine = client.lock();
+    if (!engine)
+        return;
+    std::weak_ptr<socket> weakOwner = owner.weak_from_this();
+    boost::asio::io_context *io = &engine->get_io_service();
+    // Timers live on the network thread; the engine drops them before its event loop goes.
+    boost::asio::dispatch(*io, [this, weakOwner, io, ms, onExpiry] {
+        const socket::ptr self = weakOwner.lock();
+        if (!self)
+            return;
+        if (!wait_timer)
+            wait_timer = std::make_unique<boost::asio::steady_timer>(*io);
+        wait_timer->expires_after(std::chrono::milliseconds(ms));
+        wait_timer->async_wait([this, self, onExpiry](const boost::system::error_code &ec) {
+            if (!ec)
+                (this->*onExpiry)();
+        });
+    });
+}
+
+void socket::impl::cancel_timer()
+{
+    auto engine = client.lock();
+    if (!engine) {
+        return;
+    }
+    std::weak_ptr<socket> weakOwner = owner.weak_from_this();
+    boost::asio::dispatch(engine->get_io_service(), [this, weakOwner] {
+        const socket::ptr self = weakOwner.lock();
+        if (!self || !wait_timer)
+            return;
+        wait_timer->cancel();
+        wait_timer.reset();
+    });
+}
+
+void socket::impl::timeout_connection()
+{
+    if (!client.lock())
+        return;
+    wait_timer.reset();
+    qCWarning(lcSio).noquote() << "no connect confirmation for namespace" << QString::fromStdString(namespace_name);
+    on_close();
+}
+
+void socket::impl::close_wait_expired()
+{
+    wait_timer.reset();
+    on_close();
+}
+
+void socket::impl::send_packet(packet &p)
+{
+    auto engine = client.lock();
+    if (!engine)
+        return;
+    std::lock_guard<std::mutex> lock(pending_mutex);
+    if (send_direct)
+        engine->send(p);
+    else
+        pending_packets.push_back(p);
+}
+
+void socket::impl::flush_pending(const std::shared_ptr<client_impl> &engine)
+{
+    std::lock_guard<std::mutex> lock(pending_mutex);
+    while (!pending_packets.empty()) {
+        engine->send(pending_packets.front());
+        pending_packets.pop_front();
+    }
+    send_direct = true;
+}
+
+void socket::impl::clear_pending()
+{
+    std::lock_guard<std::mutex> lock(pending_mutex);
+    send_direct = false;
+    pending_packets.clear();
+}
+
+int socket::impl::emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck)
+{
+    if (!client.lock())
+        return -1;
+    message::ptr array = array_message::create();
+    array->get_vector().push_back(string_message::create(name));
+    for (const message::ptr &arg : args.get_vector())
+        array->get_vector().push_back(arg);
+    int id = -1;
+    if (ack || idAck) {
+        const unsigned next = s_global_event_id.fetch_add(1);
+        id = static_cast<int>(next);
+        std::lock_guard<std::mutex> lock(callbacks_mutex);
+        if (ack)
+            ack_callbacks[next] = ack;
+        else
+            id_ack_callbacks[next] = idAck;
+    }
+    if (name != "whiteboard_data")
+        qCWarning(lcSio).noquote() << "socket request:" << QString::fromStdString(name) << id;
+    packet p(namespace_name, array, id);
+    send_packet(p);
+    return id;
+}
+
+void socket::impl::ack(int id, const message::list &results)
+{
+    packet p(namespace_name, results.to_array_message(), id, true);
+    send_packet(p);
+}
+
+void socket::impl::on_socketio_event(int id, const std::string &name, message::list &&arguments)
+{
+    event ev(namespace_name, name, std::move(arguments), id >= 0);
+    event_listener listener;
+    {
+        std::lock_guard<std::mutex> lock(callbacks_mutex);
+        const auto found = event_listeners.find(name);
+        if (found != event_listeners.end())
+            listener = found->second;
+    }
+    if (listener)
+        listener(ev);
+    if (id >= 0)
+        ack(id, ev.get_ack_message());
+}
+
+void socket::impl::on_socketio_ack(int id, const message::list &results)
+{
+    ack_callback plain;
+    id_ack_callback withId;
+    {
+        std::lock_guard<std::mutex> lock(callbacks_mutex);
+        const unsigned key = static_cast<unsigned>(id);
+        auto found = ack_callbacks.find(key);
+        if (found != ack_callbacks.end()) {
+            plain = std::move(found->second);
+            ack_callbacks.erase(found);
+        } else {
+            auto foundId = id_ack_callbacks.find(key);
+            if (foundId != id_ack_callbacks.end()) {
+                withId = std::move(foundId->second);
+                id_ack_callbacks.erase(foundId);
+            }
+        }
+    }
+    if (plain)
+        plain(results);
+    else if (withId)
+        withId(results, id);
+}
+
+void socket::impl::on_close()
+{
+    std::lock_guard<std::mutex> lock(close_mutex);
+    auto engine = client.lock();
+    if (!engine)
+        return;
+    // Keeps the socket alive until this call ends, whatever remove_socket releases.
+    const socket::ptr self = owner.shared_from_this();
+    cancel_timer();
+    namespace_connected = false;
+    clear_pending();
+    {
+        // A closed namespace never answers; its acknowledgement callbacks are dropped.
+        std::lock_guard<std::mutex> callbacksLock(callbacks_mutex);
+        ack_callbacks.clear();
+        id_ack_callbacks.clear();
+    }
+    engine->on_socket_closed(namespace_name);
+    engine->remove_socket(namespace_name);
+}
+
+// ---- socket -----------------------------------------------------------------------------------
+
+socket::socket(const std::weak_ptr<client_impl> &client, const std::string &nsp)
+    : m_impl(std::make_unique<impl>(*this, client, nsp))
+{
+}
+
+socket::~socket()
+{
+    // Pending acknowledgement callbacks and listeners are released without being called.
+    if (m_impl->wait_timer)
+        m_impl->wait_timer->cancel();
+}
+
+void socket::drop_timer()
+{
+    if (m_impl->wait_timer) {
+        m_impl->wait_timer->cancel();
+        m_impl->wait_timer.reset();
+    }
+}
+
+void socket::on(const std::string &event_name, const event_listener &listener)
+{
+    std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+    m_impl->event_listeners[event_name] = listener;
+}
+
+void socket::on(const std::string &event_name, const adapt_func &listener) { on(event_name, event_adapter::do_adapt(listener)); }
+void socket::on(const std::string &event_name, const adapts_func &listener) { on(event_name, event_adapter::do_adapt(listener)); }
+
+void socket::off(const std::string &event_name)
+{
+    std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+    m_impl->event_listeners.erase(event_name);
+}
+
+void socket::off_all()
+{
+    std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+    m_impl->event_listeners.clear();
+}
+
+void socket::on_error(const error_listener &listener)
+{
+    std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+    m_impl->error_callback = listener;
+}
+
+void socket::off_error()
+{
+    std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+    m_impl->error_callback = nullptr;
+}
+
+void socket::emit(const std::string &name, const message::list &msglist, const ack_callback &ack)
+{
+    m_impl->emit_event(name, msglist, ack, id_ack_callback());
+}
+
+int socket::emitWithId(const std::string &name, const message::list &msglist, const id_ack_callback &ack)
+{
+    return m_impl->emit_event(name, msglist, ack_callback(), ack);
+}
+
+void socket::close()
+{
+    if (!m_impl->client.lock() || !m_impl->namespace_connected)
+        return;
+    packet p(packet::type_disconnect, m_impl->namespace_name);
+    m_impl->send_packet(p);
+    m_impl->arm_timer(closeWaitMs, &impl::close_wait_expired);
+}
+
+const std::string &socket::get_namespace() const { return m_impl->namespace_name; }
+bool socket::isConnected() const { return m_impl->namespace_connected; }
+
+void socket::on_open() { m_impl->send_connect(); }
+
+void socket::on_connected()
+{
+    auto engine = m_impl->client.lock();
+    if (!engine)
+        return;
+    m_impl->cancel_timer();
+    if (m_impl->namespace_connected.exchange(true))
+        return;
+    engine->on_socket_opened(m_impl->namespace_name);
+    // Sends queued while the listener ran stay behind the earlier ones.
+    m_impl->flush_pending(engine);
+}
+
+void socket::on_disconnect()
+{
+    if (m_impl->namespace_connected.exchange(false))
+        m_impl->clear_pending();
+}
+
+void socket::on_close() { m_impl->on_close(); }
+
+void socket::on_message_packet(const packet &p)
+{
+    if (p.get_nsp() != m_impl->namespace_name)
+        return;
+    const message::ptr &msg = p.get_message();
+    switch (p.raw_type()) {
+    case packet::type_connect:
+        qCWarning(lcSio) << "Received Message type (Connect)";
+        on_connected();
+        break;
+    case packet::type_disconnect:
+        qCWarning(lcSio) << "Received Message type (Disconnect)";
+        on_close();
+        break;
+    case packet::type_event:
+    case packet::type_binary_event: {
+        if (!msg || msg->get_kind() != message::kind_array || msg->get_vector().empty())
+            break;
+        const message::ptr &first = msg->get_vector()[0];
+        if (!first || first->get_kind() != message::kind_string)
+            break;
+        message::list arguments;
+        for (size_t i = 1; i < msg->get_vector().size(); ++i)
+            arguments.push(msg->get_vector()[i]);
+        m_impl->on_socketio_event(p.get_pack_id(), first->get_string(), std::move(arguments));
+        break;
+    }
+    case packet::type_ack:
+    case packet::type_binary_ack: {
+        message::list results;
+        if (msg && msg->get_kind() == message::kind_array) {
+            for (const message::ptr &element : msg->get_vector())
+                results.push(element);
+        } else {
+            results.push(msg);
+        }
+        m_impl->on_socketio_ack(p.get_pack_id(), results);
+        break;
+    }
+    case packet::type_error: {
+        error_listener listener;
+        {
+            std::lock_guard<std::mutex> lock(m_impl->callbacks_mutex);
+            listener = m_impl->error_callback;
+        }
+        if (listener)
+            listener(msg);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace sio

@@ -1,0 +1,92 @@
+// A scripted engine.io server on `ws` over TLS, for what a real server never sends.
+// Usage: node scripted-server.js --certs=DIR --scenario=NAME
+// Scenarios:
+//   nosid        handshake without a session id
+//   oddping      handshake with "pingInterval" as text and a negative "pingTimeout"
+//   silence      handshake, connect, then no answer to any ping
+//   closepacket  handshake, connect, an engine.io close packet, then a close by the server
+//   malformed    handshake, connect, a battery of broken frames, then "42["done"]"
+// Every frame received from the client is reported as {"event":"frame",...}.
+'use strict';
+const https = require('https');
+const { WebSocketServer } = require('ws');
+const { tlsOptions, report, onCommands, arg } = require('./common');
+
+const scenario = arg('scenario');
+const server = https.createServer(tlsOptions(arg('certs')));
+const wss = new WebSocketServer({ server, path: '/socket.io/' });
+let sessions = 0;
+
+function handshake(ws, fields) {
+  ws.send('0' + JSON.stringify(Object.assign({ upgrades: [] }, fields)));
+}
+
+const malformed = [
+  '',
+  '4',
+  '49["x"]',
+  '45x-["x"]',
+  '4599999999999-["x"]',
+  '42abc["x"]',
+  '42[',
+  '42' + '['.repeat(200000),
+  '42' + '['.repeat(5000) + ']'.repeat(5000),
+  '42["ev",{"_placeholder":true,"num":7}]',
+  '42["ev",{"_placeholder":"yes","num":0}]',
+  '42/nowhere,["ev"]',
+  '42[1,2,3]',
+  '42{"not":"an array"}',
+  '43',
+  '4399["late"]',
+  '44',
+  '7garbage',
+  '451-["bin",{"_placeholder":true,"num":0}]',
+  '451-["bin2",{"_placeholder":true,"num":0}]',
+  Buffer.from([4, 1, 2, 3]),
+  Buffer.from([9, 9, 9]),
+  Buffer.from([4, 5, 5]),
+  '42["' + 'x'.repeat(1 << 20) + '"]',
+];
+
+wss.on('connection', (ws, req) => {
+  sessions += 1;
+  report('session', { count: sessions, url: req.url });
+  ws.on('message', (data, isBinary) => {
+    const text = isBinary ? null : data.toString();
+    report('frame', { text, binary: isBinary });
+    if (text === '2' && scenario !== 'silence') ws.send('3');
+  });
+  ws.on('close', (code) => report('closed', { code }));
+  switch (scenario) {
+    case 'nosid':
+      handshake(ws, { pingInterval: 1000, pingTimeout: 1000 });
+      break;
+    case 'oddping':
+      handshake(ws, { sid: 's' + sessions, pingInterval: '100', pingTimeout: -5 });
+      ws.send('40');
+      break;
+    case 'silence':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 100, pingTimeout: 200 });
+      ws.send('40');
+      break;
+    case 'closepacket':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
+      ws.send('1');
+      setTimeout(() => ws.close(1000), 300);
+      break;
+    case 'malformed':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
+      for (const frame of malformed) ws.send(frame);
+      ws.send('451-["bin3",{"_placeholder":true,"num":0}]');
+      ws.send(Buffer.from([4, 0, 1, 2]));
+      ws.send('42["done",1]');
+      break;
+    default:
+      ws.close(1011);
+  }
+});
+
+onCommands(() => {});
+server.listen(0, '127.0.0.1', () => report('listening', { port: server.address().port }));

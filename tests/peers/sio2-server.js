@@ -1,0 +1,72 @@
+// A socket.io 2.5.1 server on 127.0.0.1 over TLS for the client's interoperation tests.
+// Usage: node sio2-server.js --certs=DIR [--pingInterval=ms] [--pingTimeout=ms] [--cert=server]
+// Commands on stdin: down (drop every connection and stop listening), up (listen again on the
+// same port), mute (stop answering the heartbeat of current connections).
+'use strict';
+const https = require('https');
+const { tlsOptions, report, onCommands, arg } = require('./common');
+
+const server = https.createServer(tlsOptions(arg('certs'), arg('cert', 'server')));
+const io = require('socket.io')(server, {
+  pingInterval: Number(arg('pingInterval', 25000)),
+  pingTimeout: Number(arg('pingTimeout', 5000)),
+  serveClient: false,
+  transports: ['websocket'],
+});
+
+const received = [];
+const rawSockets = new Set();
+server.on('secureConnection', (s) => {
+  rawSockets.add(s);
+  s.on('close', () => rawSockets.delete(s));
+});
+
+function bind(nsp) {
+  nsp.on('connection', (socket) => {
+    report('connection', { nsp: nsp.name, query: socket.handshake.query });
+    socket.on('echo', (...args) => {
+      const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
+      if (ack) ack(...args);
+    });
+    socket.on('record', (value) => received.push(value));
+    socket.on('report', (ack) => ack(received));
+    socket.on('ignore', () => {});
+    socket.on('push', (name, ...payload) => socket.emit(name, ...payload));
+    socket.on('ask', (name, ...payload) => {
+      socket.emit(name, ...payload, (...answer) => socket.emit('answered', ...answer));
+    });
+    socket.on('push-binary', () => {
+      socket.emit('binary', Buffer.from([0, 4, 255, 1]), { nested: [Buffer.from('xyz')] });
+    });
+    socket.on('kick', () => socket.disconnect(true));
+    socket.on('disconnect', (reason) => report('disconnect', { nsp: nsp.name, reason }));
+  });
+}
+bind(io.of('/'));
+bind(io.of('/chat'));
+
+let port = 0;
+function listen() {
+  server.listen(port, '127.0.0.1', () => {
+    port = server.address().port;
+    report('listening', { port });
+  });
+}
+
+onCommands((line) => {
+  if (line === 'down') {
+    server.close();
+    for (const s of rawSockets) s.destroy();
+    report('down');
+  } else if (line === 'up') {
+    listen();
+  } else if (line === 'mute') {
+    for (const id of Object.keys(io.eio.clients)) {
+      const conn = io.eio.clients[id];
+      const send = conn.sendPacket.bind(conn);
+      conn.sendPacket = (type, ...rest) => { if (type !== 'pong') send(type, ...rest); };
+    }
+    report('muted');
+  }
+});
+listen();

@@ -1,0 +1,308 @@
+// The client against the real socket.io 2.5.1 server: connect, events and acknowledgements both
+// ways, namespaces, binary attachments, reconnection, server-side close and a dead heartbeat.
+#include "sio_client_fixture.h"
+#include "sio_json.h"
+
+#include <future>
+#include <thread>
+
+using sio::message;
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+std::string json(const message::list &list)
+{
+    QString out;
+    get_json_str(out, list.to_array_message());
+    return out.toStdString();
+}
+
+message::list ackOf(const std::shared_ptr<sio::socket> &socket, const std::string &name, const message::list &args)
+{
+    auto promise = std::make_shared<std::promise<message::list>>();
+    auto future = promise->get_future();
+    socket->emit(name, args, [promise](const message::list &result) { promise->set_value(result); });
+    if (future.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready) {
+        ADD_FAILURE() << "no acknowledgement for " << name;
+        return message::list();
+    }
+    return future.get();
+}
+
+class Sio2Server : public ::testing::Test
+{
+protected:
+    void startServer(const QStringList &args = {})
+    {
+        REQUIRE_HARNESS();
+        ASSERT_TRUE(server.start(QStringLiteral("sio2-server.js"), args));
+    }
+    void connect(RecordedClient &c, const std::map<std::string, std::string> &query = {})
+    {
+        c.client->connect(server.url(), query);
+        ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    }
+
+    sio_peers::NodePeer server;
+};
+
+message::ptr sampleObject()
+{
+    message::ptr o = sio::object_message::create();
+    o->get_map()["i"] = sio::int_message::create(-9007199254740991LL);
+    o->get_map()["d"] = sio::double_message::create(2.5);
+    o->get_map()["s"] = sio::string_message::create("h\xc3\xa9\"llo\n");
+    o->get_map()["b"] = sio::bool_message::create(true);
+    o->get_map()["n"] = sio::null_message::create();
+    o->get_map()["a"] = sio::array_message::create();
+    o->get_map()["a"]->get_vector().push_back(sio::int_message::create(1));
+    return o;
+}
+
+TEST_F(Sio2Server, ConnectsWithQueryAndSessionId)
+{
+    startServer();
+    RecordedClient c;
+    EXPECT_TRUE(c.client->get_sessionid().empty());
+    connect(c, {{"token", "t0k&n"}, {"role", "STUDENT"}});
+    EXPECT_FALSE(c.client->get_sessionid().empty());
+    EXPECT_TRUE(c.client->opened());
+    EXPECT_TRUE(c.client->socket()->isConnected());
+    QJsonObject connection;
+    ASSERT_TRUE(server.waitFor(QStringLiteral("connection"), waitMs, &connection));
+    const QJsonObject query = connection.value(QStringLiteral("query")).toObject();
+    EXPECT_EQ(query.value(QStringLiteral("token")).toString(), QStringLiteral("t0k&n"));
+    EXPECT_EQ(query.value(QStringLiteral("EIO")).toString(), QStringLiteral("4"));
+    const auto entries = c.rec.entries();
+    // Open, handshake, then the default namespace.
+    ASSERT_GE(entries.size(), 3u);
+    EXPECT_EQ(entries[0], "open");
+    EXPECT_EQ(entries[1], "sid");
+    EXPECT_EQ(entries[2], "socket open /");
+}
+
+TEST_F(Sio2Server, ClientAcknowledgementsCarryEveryKind)
+{
+    startServer();
+    RecordedClient c;
+    connect(c);
+    const message::list sent{sampleObject(), sio::string_message::create("x"), sio::int_message::create(7)};
+    EXPECT_EQ(json(ackOf(c.client->socket(), "echo", sent)), json(sent));
+
+    auto promise = std::make_shared<std::promise<std::pair<int, std::string>>>();
+    const int id = c.client->socket()->emitWithId("echo", message::list(sio::int_message::create(5)),
+                                                  [promise](const message::list &result, int ackId) {
+                                                      promise->set_value({ackId, json(result)});
+                                                  });
+    auto future = promise->get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
+    const auto got = future.get();
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(got.first, id);
+    EXPECT_EQ(got.second, "[5]");
+}
+
+TEST_F(Sio2Server, ServerEventsAndServerAcknowledgementRequests)
+{
+    startServer();
+    RecordedClient c;
+    auto *rec = &c.rec;
+    c.client->socket()->on("news", sio::socket::event_listener([rec](sio::event &e) {
+                               rec->add("news " + json(e.get_messages()) + (e.need_ack() ? " ack" : ""));
+                           }));
+    c.client->socket()->on("question", sio::socket::event_listener([](sio::event &e) {
+                               message::list answer(sio::string_message::create("answer to " + e.get_message()->get_string()));
+                               answer.push(sio::int_message::create(42));
+                               e.put_ack_message(answer);
+                           }));
+    c.client->socket()->on("answered", sio::socket::adapts_func([rec](const std::string &, const message::list &args, bool, message::list &) {
+                               rec->add("answered " + json(args));
+                           }));
+    connect(c);
+    c.client->socket()->emit("push", message::list{sio::string_message::create("news"), sampleObject()});
+    ASSERT_TRUE(c.rec.waitFor("news ", waitMs));
+    message::list expected(sampleObject());
+    EXPECT_EQ(c.rec.entries().back(), "news " + json(expected));
+
+    c.client->socket()->emit("ask", message::list{sio::string_message::create("question"), sio::string_message::create("life")});
+    ASSERT_TRUE(c.rec.waitFor("answered ", waitMs));
+    EXPECT_EQ(c.rec.entries().back(), "answered [\"answer to life\",42]");
+}
+
+TEST_F(Sio2Server, UnboundEventAskingForAckIsAnsweredEmpty)
+{
+    startServer();
+    RecordedClient c;
+    auto *rec = &c.rec;
+    c.client->socket()->on("answered", sio::socket::adapts_func([rec](const std::string &, const message::list &args, bool, message::list &) {
+                               rec->add("answered " + json(args));
+                           }));
+    connect(c);
+    c.client->socket()->emit("ask", message::list{sio::string_message::create("nobody-listens")});
+    ASSERT_TRUE(c.rec.waitFor("answered ", waitMs));
+    EXPECT_EQ(c.rec.entries().back(), "answered []");
+}
+
+TEST_F(Sio2Server, OtherNamespaceConnectsAndKeepsItsOwnTraffic)
+{
+    startServer();
+    RecordedClient c;
+    connect(c);
+    const std::shared_ptr<sio::socket> chat = c.client->socket("chat");
+    EXPECT_EQ(chat.get(), c.client->socket("/chat").get());
+    EXPECT_EQ(chat->get_namespace(), "/chat");
+    ASSERT_TRUE(c.rec.waitFor("socket open /chat", waitMs));
+    EXPECT_EQ(json(ackOf(chat, "echo", message::list(sio::string_message::create("in chat")))), "[\"in chat\"]");
+    ASSERT_TRUE(server.waitFor(QStringLiteral("connection"), waitMs, nullptr,
+                               [](const QJsonObject &r) { return r.value(QStringLiteral("nsp")).toString() == QStringLiteral("/chat"); }));
+    chat->close();
+    ASSERT_TRUE(c.rec.waitFor("socket close /chat", waitMs));
+}
+
+TEST_F(Sio2Server, BinaryAttachmentsBothWays)
+{
+    startServer();
+    RecordedClient c;
+    auto received = std::make_shared<std::promise<message::list>>();
+    c.client->socket()->on("binary", sio::socket::event_listener([received](sio::event &e) { received->set_value(e.get_messages()); }));
+    connect(c);
+    const std::string bytes("\x00\x04\xff\x01zz", 6);
+    message::ptr nested = sio::object_message::create();
+    nested->get_map()["blob"] = sio::binary_message::create(std::make_shared<const std::string>(bytes));
+    nested->get_map()["list"] = sio::array_message::create();
+    nested->get_map()["list"]->get_vector().push_back(sio::binary_message::create(std::make_shared<const std::string>("second")));
+    const message::list back = ackOf(c.client->socket(), "echo",
+                                     message::list{sio::binary_message::create(std::make_shared<const std::string>("top")), nested});
+    ASSERT_EQ(back.size(), 2u);
+    ASSERT_EQ(back[0]->get_kind(), message::kind_binary);
+    EXPECT_EQ(*back[0]->get_binary(), "top");
+    const auto *obj = static_cast<const sio::object_message *>(back[1].get());
+    ASSERT_EQ(obj->at("blob")->get_kind(), message::kind_binary);
+    EXPECT_EQ(*obj->at("blob")->get_binary(), bytes);
+    EXPECT_EQ(*obj->at("list")->get_vector().at(0)->get_binary(), "second");
+
+    c.client->socket()->emit("push-binary");
+    auto future = received->get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
+    const message::list pushed = future.get();
+    ASSERT_EQ(pushed.size(), 2u);
+    EXPECT_EQ(*pushed[0]->get_binary(), std::string("\x00\x04\xff\x01", 4));
+    EXPECT_EQ(*pushed[1]->get_map().at("nested")->get_vector().at(0)->get_binary(), "xyz");
+}
+
+TEST_F(Sio2Server, ServerGoingAwayAndBackReconnectsAndSendsQueuedRequestsOnceInOrder)
+{
+    startServer();
+    RecordedClient c;
+    c.client->set_reconnect_delay(200);
+    c.client->set_reconnect_delay_max(2000);
+    connect(c);
+    const std::string firstSid = c.client->get_sessionid();
+    server.command(QStringLiteral("down"));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 200", waitMs));
+    EXPECT_FALSE(c.client->socket()->isConnected());
+    for (int i = 0; i < 5; ++i)
+        c.client->socket()->emit("record", message::list(sio::int_message::create(i)));
+    // Failed tries grow the delay by half each time.
+    ASSERT_TRUE(c.rec.waitFor("reconnect 1 300", waitMs));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 2 450", waitMs));
+    EXPECT_TRUE(c.client->get_sessionid().empty());
+    server.command(QStringLiteral("up"));
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    EXPECT_NE(c.client->get_sessionid(), firstSid);
+    const message::list recorded = ackOf(c.client->socket(), "report", message::list());
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(json(message::list(recorded[0])), "[[0,1,2,3,4]]");
+    EXPECT_EQ(c.rec.count("close"), 0u);
+    EXPECT_GE(c.rec.count("reconnecting"), 3u);
+}
+
+TEST_F(Sio2Server, ServerClosingTheSessionEndsWithoutReconnect)
+{
+    startServer();
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    connect(c);
+    c.client->socket()->emit("kick");
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_TRUE(c.rec.waitFor("socket close /", 100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    EXPECT_FALSE(c.client->opened());
+}
+
+TEST_F(Sio2Server, UnansweredHeartbeatClosesAndReconnects)
+{
+    startServer({QStringLiteral("--pingInterval=200"), QStringLiteral("--pingTimeout=400")});
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    connect(c);
+    const std::string firstSid = c.client->get_sessionid();
+    server.command(QStringLiteral("mute"));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("muted"), waitMs));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    EXPECT_NE(c.client->get_sessionid(), firstSid);
+}
+
+TEST_F(Sio2Server, CloseDropsPendingAcknowledgementsAndReportsNormalClose)
+{
+    startServer();
+    RecordedClient c;
+    connect(c);
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    c.client->socket()->emit("ignore", message::list(), [token](const message::list &) { ++*token; });
+    token.reset();
+    EXPECT_FALSE(watch.expired());
+    c.client->close();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    EXPECT_TRUE(c.rec.waitFor("socket close /", waitMs));
+    // The listener ran inside the event loop; the loop ends right after it.
+    for (int i = 0; i < 100 && !c.client->canIDeleteIt(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(c.client->canIDeleteIt());
+}
+
+TEST_F(Sio2Server, DestroyingAnOpenClientJoinsItsThread)
+{
+    startServer();
+    for (int round = 0; round < 3; ++round) {
+        RecordedClient c;
+        connect(c);
+        c.client->socket()->emit("record", message::list(sio::int_message::create(round)));
+        c.client.reset();
+        ASSERT_TRUE(server.waitFor(QStringLiteral("disconnect"), waitMs));
+    }
+}
+
+TEST_F(Sio2Server, ReconnectAfterCloseStartsAFreshSession)
+{
+    startServer();
+    RecordedClient c;
+    connect(c);
+    const std::string firstSid = c.client->get_sessionid();
+    c.client->close();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_EQ(c.client->get_sessionid(), firstSid);
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    EXPECT_NE(c.client->get_sessionid(), firstSid);
+}
+
+TEST_F(Sio2Server, UntrustedCertificateFailsTheAttempt)
+{
+    REQUIRE_HARNESS();
+    ASSERT_TRUE(server.start(QStringLiteral("sio2-server.js"), {QStringLiteral("--cert=stranger")}));
+    RecordedClient c;
+    c.client->set_reconnect_attempts(0);
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitFor("fail", waitMs));
+    EXPECT_EQ(c.rec.count("open"), 0u);
+}
+
+} // namespace
