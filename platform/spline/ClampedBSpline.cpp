@@ -1,0 +1,129 @@
+#include "ClampedBSpline.h"
+
+#include <algorithm>
+
+namespace yqspline {
+
+namespace {
+// Degrees used by the callers stay small; larger ones fall back to the heap.
+constexpr std::size_t kStackValues = 64;
+}
+
+ClampedBSpline::ClampedBSpline(std::size_t degree, std::size_t dimension, std::size_t count)
+    : m_degree(degree)
+    , m_dimension(dimension)
+    , m_count(count)
+{
+    m_valid = count > 0 && dimension > 0 && degree < count;
+    if (!m_valid)
+        return;
+    const std::size_t order = degree + 1;
+    m_knots.assign(count + order, 0.0);
+    const std::size_t interiorSpans = count - degree;
+    for (std::size_t i = order; i < count; ++i)
+        m_knots[i] = static_cast<double>(i - degree) / static_cast<double>(interiorSpans);
+    for (std::size_t i = count; i < count + order; ++i)
+        m_knots[i] = 1.0;
+    m_points.assign(count * dimension, 0.0);
+}
+
+bool ClampedBSpline::setControlPoints(const double *values, std::size_t valueCount)
+{
+    if (!m_valid || !values || valueCount != m_points.size())
+        return false;
+    std::copy(values, values + valueCount, m_points.begin());
+    return true;
+}
+
+std::size_t ClampedBSpline::spanOf(double u) const
+{
+    // The span k with knots[k] <= u < knots[k + 1], degree <= k <= count - 1; u = 1 takes the last.
+    const auto first = m_knots.begin() + static_cast<std::ptrdiff_t>(m_degree + 1);
+    const auto last = m_knots.begin() + static_cast<std::ptrdiff_t>(m_count);
+    const auto it = std::upper_bound(first, last, u);
+    return static_cast<std::size_t>(it - m_knots.begin()) - 1;
+}
+
+void ClampedBSpline::blossom(std::size_t span, const double *args, double *out) const
+{
+    const std::size_t p = m_degree;
+    const std::size_t dim = m_dimension;
+    const std::size_t values = (p + 1) * dim;
+    double stack[kStackValues];
+    std::vector<double> heap;
+    double *d = stack;
+    if (values > kStackValues) {
+        heap.resize(values);
+        d = heap.data();
+    }
+    const std::size_t base = span - p;
+    std::copy(m_points.begin() + static_cast<std::ptrdiff_t>(base * dim),
+              m_points.begin() + static_cast<std::ptrdiff_t>((base + p + 1) * dim), d);
+    for (std::size_t r = 1; r <= p; ++r) {
+        const double t = args[r - 1];
+        for (std::size_t j = p; j >= r; --j) {
+            const double lo = m_knots[base + j];
+            const double hi = m_knots[j + 1 + span - r];
+            const double alpha = (t - lo) / (hi - lo);
+            double *dj = d + j * dim;
+            const double *dprev = dj - dim;
+            for (std::size_t c = 0; c < dim; ++c)
+                dj[c] = (1.0 - alpha) * dprev[c] + alpha * dj[c];
+        }
+    }
+    std::copy(d + p * dim, d + (p + 1) * dim, out);
+}
+
+void ClampedBSpline::evaluate(double u, double *out) const
+{
+    if (!m_valid || !out)
+        return;
+    if (!(u >= 0.0))
+        u = 0.0;
+    if (u > 1.0)
+        u = 1.0;
+    if (m_degree == 0) {
+        const std::size_t span = spanOf(u);
+        std::copy(m_points.begin() + static_cast<std::ptrdiff_t>(span * m_dimension),
+                  m_points.begin() + static_cast<std::ptrdiff_t>((span + 1) * m_dimension), out);
+        return;
+    }
+    std::vector<double> args(m_degree, u);
+    blossom(spanOf(u), args.data(), out);
+}
+
+std::vector<double> ClampedBSpline::toBeziers() const
+{
+    std::vector<double> result;
+    if (!m_valid)
+        return result;
+    const std::size_t p = m_degree;
+    const std::size_t dim = m_dimension;
+    const std::size_t segments = segmentCount();
+    result.resize(segments * (p + 1) * dim);
+    if (p == 0) {
+        result = m_points;
+        return result;
+    }
+    std::vector<double> args(p);
+    for (std::size_t s = 0; s < segments; ++s) {
+        const std::size_t span = p + s;
+        const double a = m_knots[span];
+        const double b = m_knots[span + 1];
+        double *segment = result.data() + s * (p + 1) * dim;
+        for (std::size_t i = 0; i <= p; ++i) {
+            if (i == 0 && s > 0) {
+                // The joint is the previous segment's end, copied so the two compare equal.
+                std::copy(segment - dim, segment, segment);
+                continue;
+            }
+            // Bezier point i of the piece is the blossom at (a, ..., a, b, ..., b), i times b.
+            std::fill(args.begin(), args.end() - static_cast<std::ptrdiff_t>(i), a);
+            std::fill(args.end() - static_cast<std::ptrdiff_t>(i), args.end(), b);
+            blossom(span, args.data(), segment + i * dim);
+        }
+    }
+    return result;
+}
+
+} // namespace yqspline
