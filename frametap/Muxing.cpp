@@ -15,6 +15,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 namespace {
@@ -427,18 +428,25 @@ void MUXING::prepareRun()
 void MUXING::finishRun()
 {
     m_status = kStatusStopped;
-    m_stopped = true;
+    {
+        std::lock_guard<std::mutex> lock(m_stoppedLock);
+        m_stopped = true;
+    }
+    m_stoppedChanged.notify_all();
 }
 
 void MUXING::stopMuxing()
 {
     m_stopRequested = true;
+    // Waits in steps of 100 ms, woken as soon as the muxing thread has finished the file.
     int waits = 0;
+    std::unique_lock<std::mutex> lock(m_stoppedLock);
     while (!m_stopped) {
         if (waits++ % 10 == 0)
             YQ_LOG_INFO("Wait muxing stopped...\n");
-        yqSleep(100);
+        m_stoppedChanged.wait_for(lock, std::chrono::milliseconds(100), [this] { return m_stopped.load(); });
     }
+    lock.unlock();
     {
         std::lock_guard<std::mutex> lock(m_pathLock);
         m_outputPath[0] = '\0';

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -140,6 +141,8 @@ private:
 
     std::atomic<bool> m_stopRequested{false};
     std::atomic<bool> m_stopped{true};
+    std::mutex m_stoppedLock;  // with m_stoppedChanged: wakes stopMuxing when the thread ends
+    std::condition_variable m_stoppedChanged;
     std::atomic<const char*> m_status;
     std::atomic<uint64_t> m_droppedVideo{0};
     std::atomic<uint64_t> m_droppedAudio{0};
