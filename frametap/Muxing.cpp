@@ -17,6 +17,7 @@ extern "C" {
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -455,7 +456,7 @@ void MUXING::stopMuxing()
     reSetAllVar();
 }
 
-bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bool withAudio)
+MUXING::SetUp MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bool withAudio)
 {
     YQ_LOG_INFO("avformat_alloc_output_context2()..\n");
     avformat_alloc_output_context2(&out.format, nullptr, nullptr, path);
@@ -464,10 +465,10 @@ bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bo
         avformat_alloc_output_context2(&out.format, nullptr, "mpeg", path);
     }
     if (!out.format)
-        return false;
+        return SetUp::Failed;
     out.packet = av_packet_alloc();
     if (!out.packet)
-        return false;
+        return SetUp::Failed;
     const bool globalHeader = (out.format->oformat->flags & AVFMT_GLOBALHEADER) != 0;
 
     // An encoder whose set-up fails is left out of the file, so its stream is only created
@@ -579,12 +580,12 @@ bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bo
     }
 
     if (!out.videoCodec && !out.audioCodec)
-        return false;
+        return SetUp::Failed;
     if (out.videoCodec) {
         out.videoStream = avformat_new_stream(out.format, nullptr);
         if (!out.videoStream || avcodec_parameters_from_context(out.videoStream->codecpar, out.videoCodec) < 0) {
             YQ_LOG_ERR("Could not allocate stream");
-            return false;
+            return SetUp::Failed;
         }
         out.videoStream->id = out.videoStream->index;
         out.videoStream->time_base = AVRational{1, 1};
@@ -593,7 +594,7 @@ bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bo
         out.audioStream = avformat_new_stream(out.format, nullptr);
         if (!out.audioStream || avcodec_parameters_from_context(out.audioStream->codecpar, out.audioCodec) < 0) {
             YQ_LOG_ERR("Could not allocate stream");
-            return false;
+            return SetUp::Failed;
         }
         out.audioStream->id = out.audioStream->index;
         out.audioStream->time_base = out.audioCodec->time_base;
@@ -603,12 +604,17 @@ bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bo
     out.needsFile = !(out.format->oformat->flags & AVFMT_NOFILE);
     if (out.needsFile) {
         YQ_LOG_INFO("avio_open ..\n");
-        const int ret = avio_open(&out.format->pb, path, AVIO_FLAG_WRITE);
+        // Always the file protocol: a path is never taken for a URL of another protocol.
+        const std::string fileUrl = std::string("file:") + path;
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        const int ret = avio_open2(&out.format->pb, fileUrl.c_str(), AVIO_FLAG_WRITE, nullptr, &options);
+        av_dict_free(&options);
         if (ret < 0) {
             out.needsFile = false;
             av_strerror(ret, m_errorText, sizeof m_errorText);
             YQ_LOG_ERR("Could not open '%s': %s\\n", path, m_errorText);
-            return false;
+            return SetUp::Failed;
         }
     }
     YQ_LOG_INFO("avformat_write_header..\n");
@@ -616,9 +622,9 @@ bool MUXING::setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bo
     if (ret < 0) {
         av_strerror(ret, m_errorText, sizeof m_errorText);
         YQ_LOG_ERR("Error occurred when opening output file: %s\\n", m_errorText);
-        return false;
+        return SetUp::HeaderRefused;
     }
-    return true;
+    return SetUp::Ready;
 }
 
 int MUXING::encodeAndWrite(MuxingOutput& out, bool video, const void* frame)
@@ -851,14 +857,14 @@ void MUXING::startMuxing()
     YQ_LOG_INFO("输出文件:%s\\n", path);
 
     MuxingOutput out;
-    bool ready = setUpOutput(out, path, true, true);
-    if (!ready && out.videoCodec && out.audioCodec) {
+    SetUp result = setUpOutput(out, path, true, true);
+    if (result == SetUp::HeaderRefused && out.videoCodec && out.audioCodec) {
         // Some containers (the MPEG program stream among them) cannot carry AAC: keep the video.
         YQ_LOG_ERR("The container of '%s' cannot hold both streams, recording video only\\n", path);
         out.close();
-        ready = setUpOutput(out, path, true, false);
+        result = setUpOutput(out, path, true, false);
     }
-    if (!ready) {
+    if (result != SetUp::Ready) {
         out.close();
         finishRun();
         return;

@@ -110,7 +110,8 @@ private:
     void logAudioDifferences(const AudioPluginFrame& frame);
 
     // Muxing-thread helpers (Muxing.cpp).
-    bool setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bool withAudio);
+    enum class SetUp { Ready, HeaderRefused, Failed };
+    SetUp setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bool withAudio);
     int writeOneVideoFrame(MuxingOutput& out);
     int writeOneAudioFrame(MuxingOutput& out);
     int encodeAndWrite(MuxingOutput& out, bool video, const void* frame);

@@ -11,6 +11,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -28,8 +29,16 @@ bool startsWith(const char* text, const char* keyword)
 
 int mediaFileDurationMs(const char* path)
 {
+    if (!path || !*path)
+        return -1;
+    // Local files only: neither the path nor a playlist inside it may reach another protocol.
+    const std::string fileUrl = std::string("file:") + path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
     AVFormatContext* context = nullptr;
-    if (!path || avformat_open_input(&context, path, nullptr, nullptr) < 0)
+    const int opened = avformat_open_input(&context, fileUrl.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
         return -1;
     if (avformat_find_stream_info(context, nullptr) < 0) {
         avformat_close_input(&context);

@@ -439,6 +439,25 @@ TEST_F(MuxingTest, ASecondPathIsRefusedUntilTheRecordingStops)
     EXPECT_EQ(probeFile(second).stream("video", "nb_read_frames"), "1");
 }
 
+// Previously "pipe:1.flv" went to standard output through FFmpeg's pipe protocol.
+TEST_F(MuxingTest, APathThatLooksLikeAUrlIsStillALocalFile)
+{
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(m_out.path());
+    MUXING muxer;
+    {
+        Recording recording(muxer);
+        recording.start("pipe:1.flv");
+        RawVideoFrame raw(320, 240);
+        for (int i = 0; i < 3; ++i) {
+            raw.frame.renderTimeMs = i * 40;
+            ASSERT_TRUE(offerVideo(muxer, raw.frame));
+        }
+    }
+    std::filesystem::current_path(here);
+    EXPECT_EQ(probeFile(m_out.file("pipe:1.flv")).stream("video", "nb_read_frames"), "3");
+}
+
 TEST_F(MuxingTest, AnOverlongPathIsRefusedNotCut)
 {
     MUXING muxer;

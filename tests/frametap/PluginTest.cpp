@@ -147,6 +147,14 @@ TEST_F(PluginTest, ARecordingThroughTheProtocol)
     const int durationMs = std::stoi(answer("GET_FILE_DUR=" + path));
     EXPECT_NEAR(durationMs, probe.number("duration") * 1000, 2);
 
+    // A path is a local file, never a URL of another protocol.
+    EXPECT_EQ(answer("GET_FILE_DUR=concat:" + path + "|" + path), "-1");
+    std::filesystem::copy_file(path, m_out.file("take:1.flv"));
+    const std::filesystem::path here = std::filesystem::current_path();
+    std::filesystem::current_path(m_out.path());
+    EXPECT_EQ(answer("GET_FILE_DUR=take:1.flv"), std::to_string(durationMs));
+    std::filesystem::current_path(here);
+
     // The path was used up: the next recording takes a new one.
     const std::string second = m_out.file("second.flv");
     m_plugin->setParameter(second.c_str());
