@@ -88,8 +88,15 @@ void ClampedBSpline::evaluate(double u, double *out) const
                   m_points.begin() + static_cast<std::ptrdiff_t>((span + 1) * m_dimension), out);
         return;
     }
-    std::vector<double> args(m_degree, u);
-    blossom(spanOf(u), args.data(), out);
+    double stack[kStackValues];
+    std::vector<double> heap;
+    double *args = stack;
+    if (m_degree > kStackValues) {
+        heap.resize(m_degree);
+        args = heap.data();
+    }
+    std::fill(args, args + m_degree, u);
+    blossom(spanOf(u), args, out);
 }
 
 std::vector<double> ClampedBSpline::toBeziers() const
@@ -99,28 +106,55 @@ std::vector<double> ClampedBSpline::toBeziers() const
         return result;
     const std::size_t p = m_degree;
     const std::size_t dim = m_dimension;
+    if (p == 0)
+        return m_points;
     const std::size_t segments = segmentCount();
-    result.resize(segments * (p + 1) * dim);
-    if (p == 0) {
-        result = m_points;
-        return result;
-    }
-    std::vector<double> args(p);
-    for (std::size_t s = 0; s < segments; ++s) {
-        const std::size_t span = p + s;
-        const double a = m_knots[span];
-        const double b = m_knots[span + 1];
-        double *segment = result.data() + s * (p + 1) * dim;
-        for (std::size_t i = 0; i <= p; ++i) {
-            if (i == 0 && s > 0) {
-                // The joint is the previous segment's end, copied so the two compare equal.
-                std::copy(segment - dim, segment, segment);
-                continue;
+    const std::size_t stride = (p + 1) * dim;
+    result.assign(segments * stride, 0.0);
+    // Knot insertion segment by segment (each interior knot raised to full multiplicity), so
+    // the whole conversion costs O(segments * degree^2).
+    const std::vector<double> &U = m_knots;
+    const std::size_t last = U.size() - 1;
+    std::vector<double> alphas(p);
+    auto point = [&](std::size_t segment, std::size_t k) { return result.data() + segment * stride + k * dim; };
+    std::copy(m_points.begin(), m_points.begin() + static_cast<std::ptrdiff_t>(stride), result.begin());
+    std::size_t a = p;
+    std::size_t b = p + 1;
+    std::size_t segment = 0;
+    while (b < last) {
+        const std::size_t first = b;
+        while (b < last && U[b + 1] == U[b])
+            ++b;
+        const std::size_t mult = b - first + 1;
+        if (mult < p) {
+            const double numer = U[b] - U[a];
+            for (std::size_t j = p; j > mult; --j)
+                alphas[j - mult - 1] = numer / (U[a + j] - U[a]);
+            const std::size_t r = p - mult;
+            for (std::size_t j = 1; j <= r; ++j) {
+                const std::size_t save = r - j;
+                const std::size_t s = mult + j;
+                for (std::size_t k = p; k >= s; --k) {
+                    const double alpha = alphas[k - s];
+                    double *qk = point(segment, k);
+                    const double *qprev = point(segment, k - 1);
+                    for (std::size_t c = 0; c < dim; ++c)
+                        qk[c] = alpha * qk[c] + (1.0 - alpha) * qprev[c];
+                }
+                if (segment + 1 < segments) {
+                    // Copied, so consecutive segments share their joint bit for bit.
+                    std::copy(point(segment, p), point(segment, p) + dim, point(segment + 1, save));
+                }
             }
-            // Bezier point i of the piece is the blossom at (a, ..., a, b, ..., b), i times b.
-            std::fill(args.begin(), args.end() - static_cast<std::ptrdiff_t>(i), a);
-            std::fill(args.end() - static_cast<std::ptrdiff_t>(i), args.end(), b);
-            blossom(span, args.data(), segment + i * dim);
+        }
+        ++segment;
+        if (segment < segments) {
+            for (std::size_t i = p - mult; i <= p; ++i) {
+                const double *src = m_points.data() + (b - p + i) * dim;
+                std::copy(src, src + dim, point(segment, i));
+            }
+            a = b;
+            ++b;
         }
     }
     return result;

@@ -1,0 +1,130 @@
+// Speed of the pen-stroke library on strokes of 20, 200 and 2000 samples:
+//   smooth/N      points smoothed per second through inPoint (items_per_second)
+//   evaluate/N    de Boor evaluation of a clamped cubic over the stroke (ns_per_point)
+//   fit/N         toSpline, per Bezier point produced (ns_per_point)
+//   outline/N     toTrailsPath of the whole stroke (items_per_second = samples)
+#include <ClampedBSpline.h>
+#include <StrokeBezier.h>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Sample
+{
+    float x;
+    float y;
+    float pressure;  // 0..1
+};
+
+std::vector<Sample> makeStroke(int samples)
+{
+    std::vector<Sample> stroke;
+    stroke.reserve(static_cast<std::size_t>(samples));
+    for (int i = 0; i < samples; ++i) {
+        const float t = static_cast<float>(i);
+        stroke.push_back(Sample{100.0f + 4.0f * t + 20.0f * std::sin(t * 0.05f),
+                                300.0f + 60.0f * std::sin(t * 0.02f) + 10.0f * std::cos(t * 0.13f),
+                                0.5f + 0.3f * std::sin(t * 0.07f)});
+    }
+    return stroke;
+}
+
+void countPoint(float, float, float width, float, int, void *user)
+{
+    *static_cast<double *>(user) += width;
+}
+
+void smooth(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(static_cast<int>(state.range(0)));
+    BezierController *handle = getBezier();
+    double sink = 0.0;
+    initialize(handle, &countPoint, &sink);
+    setPenWidth(handle, 2.4f);
+    for (auto _ : state) {
+        for (const Sample &s : stroke)
+            inPoint(handle, s.x, s.y, std::floor(s.pressure * 1023.0f), 0x11);
+        inPoint(handle, stroke.back().x, stroke.back().y, 0.0f, 0);
+    }
+    benchmark::DoNotOptimize(sink);
+    destroyBezier(handle);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stroke.size()));
+}
+
+void evaluate(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(static_cast<int>(state.range(0)));
+    std::vector<double> controls;
+    for (const Sample &s : stroke) {
+        controls.push_back(s.x);
+        controls.push_back(s.y);
+    }
+    yqspline::ClampedBSpline spline(3, 2, stroke.size());
+    spline.setControlPoints(controls.data(), controls.size());
+    const int points = 10 * static_cast<int>(stroke.size());
+    double out[2];
+    for (auto _ : state) {
+        for (int i = 0; i < points; ++i) {
+            spline.evaluate(static_cast<double>(i) / (points - 1), out);
+            benchmark::DoNotOptimize(out);
+        }
+    }
+    state.counters["ns_per_point"] = benchmark::Counter(
+        static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void fit(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(static_cast<int>(state.range(0)));
+    std::vector<float> pairs;
+    for (const Sample &s : stroke) {
+        pairs.push_back(s.x);
+        pairs.push_back(s.y);
+    }
+    BezierController *handle = getBezier();
+    int produced = 0;
+    for (auto _ : state) {
+        float *curve = toSpline(handle, pairs.data(), static_cast<int>(pairs.size()), &produced, 3);
+        benchmark::DoNotOptimize(curve);
+        freeMemory(handle, curve);
+    }
+    destroyBezier(handle);
+    state.counters["curve_points"] = produced / 2;
+    state.counters["ns_per_point"] = benchmark::Counter(
+        produced / 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void outline(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(static_cast<int>(state.range(0)));
+    std::vector<float> samples;
+    for (const Sample &s : stroke) {
+        samples.push_back(s.x);
+        samples.push_back(s.y);
+        samples.push_back(s.pressure);
+    }
+    BezierController *handle = getBezier();
+    setPenWidth(handle, 2.4f);
+    int produced = 0;
+    for (auto _ : state) {
+        float *path = toTrailsPath(handle, samples.data(), static_cast<int>(samples.size()), &produced);
+        benchmark::DoNotOptimize(path);
+        freeMemory(handle, path);
+    }
+    destroyBezier(handle);
+    state.counters["path_points"] = produced / 3;
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stroke.size()));
+}
+
+} // namespace
+
+BENCHMARK(smooth)->Arg(20)->Arg(200)->Arg(2000);
+BENCHMARK(evaluate)->Arg(20)->Arg(200)->Arg(2000);
+BENCHMARK(fit)->Arg(20)->Arg(200)->Arg(2000);
+BENCHMARK(outline)->Arg(20)->Arg(200)->Arg(2000);
+
+BENCHMARK_MAIN();
