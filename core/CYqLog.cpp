@@ -90,8 +90,10 @@ QString YqFormatLogRecord(QtMsgType type, const QMessageLogContext& context, con
         && (message.contains(QLatin1String("libpng")) || message.contains(QLatin1String("QBackingStore::endPaint()"))))
         return QString();
     const QString place = QStringLiteral("[%1][%2]").arg(baseName(context.file)).arg(context.line);
+    // Milliseconds without leading zeros; Qt 5's "z" pads them to three digits.
+    const QString stamp = time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss-")) + QString::number(time.time().msec());
     return QStringLiteral("%1[%2]%3[%4] %5")
-        .arg(levelTag(type), time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss-z")), place,
+        .arg(levelTag(type), stamp, place,
              shortFunction(context.function), redactSecrets(message));
 }
 
@@ -124,6 +126,9 @@ CYqLog* CYqLog::instance()
 
 CYqLog::CYqLog()
 {
+    // Made before this object, so they outlive it at exit.
+    logMutex();
+    logFile();
     CYqYavCore* core = CYqYavCore::instance();
     const QString directory = core->getDataPath() + QStringLiteral("/logs");
     m_logFileName = QStringLiteral("log_") + core->appConfig.startTime + core->getClientLoginShortType() + QStringLiteral(".log");
