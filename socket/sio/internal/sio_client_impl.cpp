@@ -211,7 +211,7 @@ std::string client_impl::connection_url(const std::string &base, const std::stri
         host = base.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? base.size() : end;
     }
-    if (host.empty())
+    if (host.empty() || host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-_:") != std::string::npos)
         return std::string();
     unsigned port = defaultPort;
     if (pos < base.size() && base[pos] == ':') {

@@ -1,0 +1,198 @@
+// Engine and socket behaviour that needs no server: connection URL, query encoding, reconnect
+// delays and settings, namespace names, event ids and the handle's life-time queries.
+#include "internal/sio_client_impl.h"
+#include "sio_client.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using sio::client_impl;
+using sio::message;
+
+namespace {
+
+struct UrlCase
+{
+    const char *name;
+    const char *base;
+    const char *query;
+    const char *expected;  // empty: unusable
+};
+
+void PrintTo(const UrlCase &c, std::ostream *os) { *os << c.name; }
+
+class ConnectionUrl : public ::testing::TestWithParam<UrlCase>
+{
+};
+
+TEST_P(ConnectionUrl, IsBuilt)
+{
+    EXPECT_EQ(client_impl::connection_url(GetParam().base, GetParam().query, 1700000000), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bases, ConnectionUrl,
+    ::testing::Values(
+        UrlCase{"wssDefaultPort", "wss://room.example", "&a=x%20y&b=1",
+                "wss://room.example:443/socket.io/?EIO=4&transport=websocket&t=1700000000&a=x%20y&b=1"},
+        UrlCase{"httpsPathIgnored", "https://h:8443/some/path", "", "wss://h:8443/socket.io/?EIO=4&transport=websocket&t=1700000000"},
+        UrlCase{"wsAlwaysSecure", "ws://h", "", "wss://h:80/socket.io/?EIO=4&transport=websocket&t=1700000000"},
+        UrlCase{"httpDefault", "http://h/", "", "wss://h:80/socket.io/?EIO=4&transport=websocket&t=1700000000"},
+        UrlCase{"ipv6", "wss://[::1]", "", "wss://[::1]:443/socket.io/?EIO=4&transport=websocket&t=1700000000"},
+        UrlCase{"ipv6Port", "https://[::1]:9000", "", "wss://[::1]:9000/socket.io/?EIO=4&transport=websocket&t=1700000000"},
+        UrlCase{"noScheme", "room.example", "", ""},
+        UrlCase{"otherScheme", "ftp://h", "", ""},
+        UrlCase{"badPort", "wss://h:99999", "", ""},
+        UrlCase{"textPort", "wss://h:ab", "", ""},
+        UrlCase{"noHost", "wss://", "", ""},
+        UrlCase{"junkAfterHost", "wss://h@evil", "", ""}),
+    [](const ::testing::TestParamInfo<UrlCase> &info) { return info.param.name; });
+
+TEST(QueryEncoding, EncodesEverythingButLettersAndDigits)
+{
+    EXPECT_EQ(client_impl::encode_query_string("a b"), "a%20b");
+    EXPECT_EQ(client_impl::encode_query_string("\t"), "%09");
+    EXPECT_EQ(client_impl::encode_query_string("\xc3\xa9"), "%C3%A9");
+    EXPECT_EQ(client_impl::encode_query_string("-._~&=?"), "%2D%2E%5F%7E%26%3D%3F");
+    EXPECT_EQ(client_impl::encode_query_string("Az09"), "Az09");
+}
+
+struct DelayCase
+{
+    unsigned delay;
+    unsigned attempts;
+    unsigned expected;
+};
+
+class ReconnectDelay : public ::testing::TestWithParam<DelayCase>
+{
+};
+
+TEST_P(ReconnectDelay, GrowsByHalfUpToTheMaximum)
+{
+    client_impl engine;
+    engine.set_reconnect_delay(GetParam().delay);
+    engine.set_attempts_made(GetParam().attempts);
+    EXPECT_EQ(engine.next_delay(), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReconnectDelay,
+                         ::testing::Values(DelayCase{2500, 0, 2500}, DelayCase{2500, 1, 3750}, DelayCase{2500, 2, 5625},
+                                           DelayCase{2500, 3, 8437}, DelayCase{2500, 4, 12656}, DelayCase{5000, 0, 5000},
+                                           DelayCase{5000, 1, 7500}, DelayCase{5000, 2, 11250}, DelayCase{5000, 3, 16875},
+                                           DelayCase{5000, 4, 25000}, DelayCase{5000, 1000, 25000}));
+
+TEST(ReconnectSettings, DelayAndMaximumPushEachOther)
+{
+    client_impl engine;
+    EXPECT_EQ(engine.reconnect_delay(), 5000u);
+    EXPECT_EQ(engine.reconnect_delay_max(), 25000u);
+    engine.set_reconnect_delay(30000);
+    EXPECT_EQ(engine.reconnect_delay_max(), 30000u);
+    engine.set_reconnect_delay(5000);
+    engine.set_reconnect_delay_max(2000);
+    EXPECT_EQ(engine.reconnect_delay(), 2000u);
+}
+
+TEST(ClientHandle, SocketNamesAreNormalised)
+{
+    sio::client c;
+    const auto &root = c.socket("");
+    EXPECT_EQ(root.get(), c.socket("/").get());
+    EXPECT_EQ(root->get_namespace(), "/");
+    EXPECT_EQ(c.socket("chat").get(), c.socket("/chat").get());
+    EXPECT_EQ(c.socket("chat")->get_namespace(), "/chat");
+}
+
+TEST(ClientHandle, FreshClientIsIdle)
+{
+    sio::client c;
+    EXPECT_TRUE(c.canIDeleteIt());
+    EXPECT_FALSE(c.opened());
+    EXPECT_TRUE(c.get_sessionid().empty());
+    EXPECT_FALSE(c.socket()->isConnected());
+}
+
+TEST(ClientHandle, UnusableAddressCallsFailWithoutRetry)
+{
+    sio::client c;
+    std::atomic<int> fails{0};
+    std::atomic<int> reconnects{0};
+    c.set_fail_listener([&fails] { ++fails; });
+    c.set_reconnect_listener([&reconnects](unsigned, unsigned) { ++reconnects; });
+    c.connect("not a url");
+    for (int i = 0; i < 200 && (fails == 0 || !c.canIDeleteIt()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(reconnects, 0);
+    EXPECT_TRUE(c.canIDeleteIt());
+}
+
+TEST(ClientHandle, RefusedConnectionRetriesThenFails)
+{
+    // A port that nothing listens on: take one and let it go.
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor acceptor(io, boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address("127.0.0.1"), 0));
+    const unsigned short port = acceptor.local_endpoint().port();
+    acceptor.close();
+
+    sio::client c;
+    std::mutex mutex;
+    std::vector<std::pair<unsigned, unsigned>> delays;
+    std::atomic<int> fails{0};
+    c.set_reconnect_attempts(3);
+    c.set_reconnect_delay(20);
+    c.set_reconnect_listener([&](unsigned attempt, unsigned delay) {
+        std::lock_guard<std::mutex> lock(mutex);
+        delays.emplace_back(attempt, delay);
+    });
+    c.set_fail_listener([&fails] { ++fails; });
+    c.connect("https://127.0.0.1:" + std::to_string(port));
+    for (int i = 0; i < 500 && fails == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fails, 1);
+    std::lock_guard<std::mutex> lock(mutex);
+    EXPECT_EQ(delays, (std::vector<std::pair<unsigned, unsigned>>{{0, 20}, {1, 30}, {2, 45}}));
+}
+
+TEST(SocketIds, EmitsWithCallbackTakeConsecutiveIdsAcrossSockets)
+{
+    sio::client c;
+    const auto &a = c.socket("/a");
+    const auto &b = c.socket("/b");
+    const int first = a->emitWithId("x", message::list(), [](const message::list &, int) {});
+    EXPECT_EQ(a->emitWithId("x", message::list(), nullptr), -1);
+    a->emit("y", message::list(), [](const message::list &) {});
+    const int third = b->emitWithId("z", message::list(), [](const message::list &, int) {});
+    EXPECT_GT(first, 0);
+    EXPECT_EQ(third, first + 2);
+}
+
+TEST(SocketIds, SocketOutlivingItsEngineDoesNothing)
+{
+    std::shared_ptr<sio::socket> kept;
+    {
+        sio::client c;
+        kept = c.socket("/late");
+    }
+    EXPECT_EQ(kept->emitWithId("x", message::list(), [](const message::list &, int) {}), -1);
+    kept->close();
+    kept->on("e", sio::socket::event_listener([](sio::event &) {}));
+    kept->off_all();
+    EXPECT_FALSE(kept->isConnected());
+}
+
+TEST(Event, AckMessageOnlyWhenAsked)
+{
+    sio::event asked("/", "e", message::list(sio::int_message::create(1)), true);
+    sio::event notAsked("/", "e", message::list(), false);
+    asked.put_ack_message(message::list(sio::string_message::create("r")));
+    notAsked.put_ack_message(message::list(sio::string_message::create("r")));
+    EXPECT_EQ(asked.get_ack_message().size(), 1u);
+    EXPECT_EQ(notAsked.get_ack_message().size(), 0u);
+    EXPECT_EQ(asked.get_message()->get_int(0), 1);
+    EXPECT_FALSE(notAsked.get_message());
+}
+
+} // namespace

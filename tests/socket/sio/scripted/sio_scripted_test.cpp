@@ -1,0 +1,181 @@
+// The client against servers that misbehave: a scripted engine.io server for frames a real
+// server never sends, and the socket.io 4.8 server, which speaks another protocol revision.
+#include "sio_client_fixture.h"
+
+#include <QStringList>
+
+#include <future>
+#include <mutex>
+#include <thread>
+
+using sio::message;
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+std::mutex logMutex;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void captureLog(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    {
+        std::lock_guard<std::mutex> lock(logMutex);
+        logLines << text;
+    }
+    if (previousHandler)
+        previousHandler(type, context, text);
+}
+
+bool logContains(const QString &needle)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    for (const QString &line : logLines)
+        if (line.contains(needle))
+            return true;
+    return false;
+}
+
+class ScriptedServer : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        previousHandler = qInstallMessageHandler(captureLog);
+    }
+    void TearDown() override { qInstallMessageHandler(previousHandler); }
+
+    void startScenario(const char *scenario)
+    {
+        REQUIRE_HARNESS();
+        ASSERT_TRUE(server.start(QStringLiteral("scripted-server.js"), {QStringLiteral("--scenario=") + scenario}));
+    }
+
+    sio_peers::NodePeer server;
+};
+
+TEST_F(ScriptedServer, HandshakeWithoutSidClosesWithPolicyViolationAndRetriesAtFirstDelay)
+{
+    startScenario("nosid");
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    c.client->set_reconnect_attempts(5);
+    c.client->connect(server.url());
+    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, nullptr,
+                               [](const QJsonObject &r) { return r.value(QStringLiteral("code")).toInt() == 1008; }));
+    // Each try reaches the WebSocket open, so the count starts again: always the first delay.
+    ASSERT_TRUE(c.rec.waitForCount("reconnect 0 100", 3, waitMs));
+    EXPECT_EQ(c.rec.count("reconnect 1"), 0u);
+    EXPECT_EQ(c.rec.count("sid"), 0u);
+    EXPECT_EQ(c.rec.count("socket open"), 0u);
+    EXPECT_TRUE(c.client->get_sessionid().empty());
+}
+
+TEST_F(ScriptedServer, OddPingValuesFallBackToDefaults)
+{
+    startScenario("oddping");
+    RecordedClient c;
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    EXPECT_EQ(c.client->get_sessionid(), "s1");
+    EXPECT_TRUE(logContains(QStringLiteral("ping interval: 25000 ,ping timeout 60000")));
+}
+
+TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
+{
+    startScenario("silence");
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("frame"), waitMs, nullptr,
+                               [](const QJsonObject &r) { return r.value(QStringLiteral("text")).toString() == QStringLiteral("2"); }));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, nullptr,
+                               [](const QJsonObject &r) { return r.value(QStringLiteral("code")).toInt() == 1008; }));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    EXPECT_TRUE(logContains(QStringLiteral("Pong timeout")));
+}
+
+TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServer)
+{
+    startScenario("closepacket");
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    // The client did not close first: the server's own 1000 is what ended the connection.
+    QJsonObject closed;
+    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, &closed));
+    EXPECT_EQ(closed.value(QStringLiteral("code")).toInt(), 1000);
+}
+
+TEST_F(ScriptedServer, MalformedFramesAreDroppedAndTheSessionGoesOn)
+{
+    startScenario("malformed");
+    RecordedClient c;
+    auto *rec = &c.rec;
+    const auto record = [rec](sio::event &e) {
+        std::string entry = "event " + e.get_name();
+        for (const message::ptr &m : e.get_messages().get_vector())
+            entry += m && m->get_kind() == message::kind_binary ? " bin:" + std::to_string(m->get_binary()->size()) : " arg";
+        rec->add(entry);
+    };
+    for (const char *name : {"ev", "bin", "bin2", "bin3", "done", "x"})
+        c.client->socket()->on(name, sio::socket::event_listener(record));
+    c.client->connect(server.url());
+    ASSERT_TRUE(c.rec.waitFor("event done", waitMs));
+    EXPECT_TRUE(c.client->opened());
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    EXPECT_EQ(c.rec.count("close"), 0u);
+    // The placeholder without attachment reads as absent; the replaced binary header never
+    // delivers; the last binary event gets its own attachment.
+    EXPECT_EQ(c.rec.count("event ev"), 2u);
+    EXPECT_EQ(c.rec.count("event bin "), 0u);
+    EXPECT_EQ(c.rec.count("event bin2 bin:3"), 1u);
+    EXPECT_EQ(c.rec.count("event bin3 bin:3"), 1u);
+    EXPECT_TRUE(logContains(QStringLiteral("malformed")));
+    // Still a working session: the scripted server sees the client's frames.
+    c.client->socket()->emit("after");
+    ASSERT_TRUE(server.waitFor(QStringLiteral("frame"), waitMs, nullptr,
+                               [](const QJsonObject &r) { return r.value(QStringLiteral("text")).toString() == QStringLiteral("42[\"after\"]"); }));
+}
+
+TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
+{
+    REQUIRE_HARNESS();
+    sio_peers::NodePeer server;
+    ASSERT_TRUE(server.start(QStringLiteral("sio4-server.js"), {}));
+    RecordedClient c;
+    c.client->set_reconnect_attempts(0);
+    auto acked = std::make_shared<std::atomic<bool>>(false);
+    c.client->socket()->emit("echo", message::list(sio::int_message::create(1)), [acked](const message::list &) { *acked = true; });
+    c.client->connect(server.url());
+    // The engine.io session opens, but no connect packet for "/" ever comes back ...
+    ASSERT_TRUE(c.rec.waitFor("open", waitMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("engine-connection"), waitMs));
+    // ... and the server ends the session with a close frame without code, which counts as a
+    // normal close: the namespace is closed and nothing is retried.
+    ASSERT_TRUE(c.rec.waitFor("close", waitMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("engine-close"), waitMs));
+    EXPECT_EQ(c.rec.count("socket open"), 0u);
+    EXPECT_FALSE(*acked);
+    EXPECT_FALSE(c.client->opened());
+    const auto entries = c.rec.entries();
+    std::string all;
+    for (const auto &e : entries)
+        all += e + "|";
+    EXPECT_EQ(c.rec.count("close 0"), 1u) << all;
+    EXPECT_EQ(c.rec.count("socket close /"), 1u) << all;
+    EXPECT_EQ(c.rec.count("reconnect"), 0u) << all;
+    for (const QJsonObject &r : server.reports())
+        EXPECT_NE(r.value(QStringLiteral("event")).toString(), QStringLiteral("connection"));
+}
+
+} // namespace
