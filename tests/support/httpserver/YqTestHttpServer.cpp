@@ -12,6 +12,10 @@
 #include <QThread>
 #include <QTimer>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -111,6 +115,7 @@ void YqTestHttpServerWorker::onNewConnection()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_owner->countConnection();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { process(socket); });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -122,6 +127,12 @@ void YqTestHttpServerWorker::process(QTcpSocket* socket)
 {
     Connection& c = m_connections[socket];
     c.buffer += socket->readAll();
+    {
+        // Acknowledge at once: Qt sends a POST's head and body in two segments, and a delayed
+        // acknowledgement would hold every POST up by some 40 ms.
+        int one = 1;
+        ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof(one));
+    }
     while (!c.busy) {
         YqTestHttpServer::RecordedRequest request;
         bool keepAlive = true;
@@ -235,14 +246,13 @@ bool YqTestHttpServerWorker::writeReply(QTcpSocket* socket, const YqTestHttpServ
     const bool truncate = reply.mode == YqTestHttpServer::Mode::Truncate;
     head += (keepAlive && !truncate) ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
-    socket->write(head);
     if (truncate) {
-        socket->write(reply.body.left(reply.body.size() / 2));
+        socket->write(head + reply.body.left(reply.body.size() / 2));
         socket->flush();
         socket->disconnectFromHost();
         return false;
     }
-    socket->write(reply.body);
+    socket->write(head + reply.body);
     if (!keepAlive) {
         socket->disconnectFromHost();
         return false;
