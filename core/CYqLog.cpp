@@ -9,9 +9,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <cstdio>
+#include <ctime>
+#include <sys/time.h>
 
 namespace {
 
@@ -82,7 +83,9 @@ QString redactSecrets(const QString& message)
 
 } // namespace
 
-QString YqFormatLogRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QDateTime& time)
+namespace {
+
+QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QString& stamp)
 {
     if (message.contains(QLatin1String("QPainter::setRenderHint")))
         return QString();
@@ -90,30 +93,57 @@ QString YqFormatLogRecord(QtMsgType type, const QMessageLogContext& context, con
         && (message.contains(QLatin1String("libpng")) || message.contains(QLatin1String("QBackingStore::endPaint()"))))
         return QString();
     const QString place = QStringLiteral("[%1][%2]").arg(baseName(context.file)).arg(context.line);
-    // Milliseconds without leading zeros; Qt 5's "z" pads them to three digits.
-    const QString stamp = time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss-")) + QString::number(time.time().msec());
     return QStringLiteral("%1[%2]%3[%4] %5")
-        .arg(levelTag(type), stamp, place,
-             shortFunction(context.function), redactSecrets(message));
+        .arg(levelTag(type), stamp, place, shortFunction(context.function), redactSecrets(message));
+}
+
+// "yyyy-MM-dd hh:mm:ss-z" with the milliseconds unpadded (Qt 5's "z" pads them to three digits).
+QString formatStamp(int year, int month, int day, int hour, int minute, int second, int millisecond)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d-%d", year, month, day, hour, minute, second,
+                  millisecond);
+    return QString::fromLatin1(text);
+}
+
+// The local time of now, without QDateTime's costly time-zone work on every message.
+QString currentStamp()
+{
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    return formatStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                       local.tm_sec, static_cast<int>(now.tv_usec / 1000));
+}
+
+} // namespace
+
+QString YqFormatLogRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return buildRecord(type, context, message,
+                       formatStamp(date.year(), date.month(), date.day(), clock.hour(), clock.minute(), clock.second(),
+                                   clock.msec()));
 }
 
 void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    const QString record = YqFormatLogRecord(type, context, message, QDateTime::currentDateTime());
+    const QString record = buildRecord(type, context, message, currentStamp());
     if (record.isEmpty())
         return;
     const QString line = record + QStringLiteral("\r\n");
     // One write per record keeps lines whole when threads log at once.
     const QByteArray errLine = line.toLocal8Bit() + '\n';
+    const QByteArray fileLine = line.toUtf8() + "\r\n";
     std::fwrite(errLine.constData(), 1, static_cast<size_t>(errLine.size()), stderr);
     std::fflush(stderr);
 
     QMutexLocker locker(&logMutex());
     QFile& file = logFile();
     if (file.isOpen()) {
-        QTextStream stream(&file);
-        stream << line << QStringLiteral("\r\n");
-        stream.flush();
+        file.write(fileLine);
         file.flush();
     }
 }
