@@ -206,20 +206,102 @@ TEST(BezierLibWindow, RawLinesWithoutSpline)
     engine.freeMemory(lines);
 }
 
-TEST(BezierLibWindow, LoneFastSampleIsDroppedAsSpike)
+struct SpikeCase
+{
+    const char *name;
+    float xs[7];        // samples along y = 0; the seventh slides the window
+    int used;
+    float window[6];
+};
+
+class Spikes : public ::testing::TestWithParam<SpikeCase>
+{
+};
+
+TEST_P(Spikes, LoneFastSampleIsDropped)
+{
+    const SpikeCase c = GetParam();
+    BezierLib engine;
+    engine.draw_init_points(c.xs[0], 0.0f, 2.4f, 0.5f);
+    int corner = -1;
+    for (int i = 1; i < 7; ++i)
+        ASSERT_TRUE(engine.draw_lines(c.xs[i], 0.0f, 0.5f, corner)) << c.name << " " << i;
+    ASSERT_EQ(engine.used_count(), c.used) << c.name;
+    for (int i = 0; i < c.used / 5; ++i)
+        EXPECT_FLOAT_EQ(record(engine, i)[0], c.window[i]) << c.name << " record " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Spikes,
+    ::testing::Values(
+        // The oldest leaves, the spike at 2000 goes with it; the fast return to 20 stays.
+        SpikeCase{"spike", {0, 10, 2000, 20, 30, 40, 50}, 25, {10, 20, 30, 40, 50}},
+        // A fast first record has nothing placed before it to compare with.
+        SpikeCase{"fast first record stays", {0, 2000, 10, 20, 30, 40, 50}, 30, {2000, 10, 20, 30, 40, 50}},
+        // Too near the newest samples: not followed by two more records.
+        SpikeCase{"late jump stays", {0, 10, 20, 30, 2000, 40, 50}, 30, {10, 20, 30, 2000, 40, 50}},
+        SpikeCase{"slow stroke", {0, 10, 20, 30, 40, 50, 60}, 30, {10, 20, 30, 40, 50, 60}}));
+
+struct CornerCase
+{
+    const char *name;
+    float points[6][3];  // x, y, pressure of the six window records
+    int k;
+    int running;
+    int corner;
+};
+
+class Corners : public ::testing::TestWithParam<CornerCase>
+{
+};
+
+TEST_P(Corners, SharpTurnMarksACorner)
+{
+    const CornerCase c = GetParam();
+    BezierLib engine;
+    engine.draw_init_points(c.points[0][0], c.points[0][1], 2.4f, c.points[0][2]);
+    int unused = -1;
+    for (int i = 1; i < 6; ++i)
+        ASSERT_TRUE(engine.draw_lines(c.points[i][0], c.points[i][1], c.points[i][2], unused));
+    int running = c.running;
+    int corner = -1;
+    engine.draw_is_angle(c.k, running, corner);
+    EXPECT_EQ(corner, c.corner) << c.name;
+    EXPECT_EQ(running, static_cast<int>(record(engine, c.k / 5)[4])) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Corners,
+    ::testing::Values(
+        CornerCase{"turn down and stay", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {20, 10, .5f}, {20, 20, .5f}}, 15, 4, 15},
+        CornerCase{"straight before the turn", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {20, 10, .5f}, {20, 20, .5f}}, 10, 4, -1},
+        CornerCase{"too early in the window", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {40, 0, .5f}, {50, 0, .5f}}, 5, 0, -1},
+        CornerCase{"turn against the running code", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {40, 0, .5f}, {50, 0, .5f}}, 10, 0, 10},
+        CornerCase{"turn back straight again", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {20, 10, .5f}, {40, 0, .5f}}, 15, 4, -1},
+        CornerCase{"moves to the pen lift", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, .5f}, {20, 10, .5f}, {20, 20, 0}}, 15, 4, 20},
+        CornerCase{"no move without ink at the corner", {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, 0}, {20, 10, .5f}, {20, 20, 0}}, 15, 4, 15}));
+
+TEST(BezierLibWindow, CornerWithoutInkBreaksTheLine)
 {
     BezierLib engine;
-    engine.draw_init_points(0.0f, 0.0f, 2.4f, 0.5f);
-    const float xs[] = {10, 2000, 20, 30, 40};
+    engine.set_is_spline(false);
+    const float points[6][3] = {{0, 0, .5f}, {10, 0, .5f}, {20, 0, .5f}, {30, 0, 0}, {20, 10, .5f}, {20, 20, .5f}};
+    engine.draw_init_points(points[0][0], points[0][1], 2.4f, points[0][2]);
     int corner = -1;
-    for (float x : xs)
-        ASSERT_TRUE(engine.draw_lines(x, 0.0f, 0.5f, corner));
-    ASSERT_TRUE(engine.draw_lines(50.0f, 0.0f, 0.5f, corner));
-    // The oldest left, the spike at 2000 went with it; the fast return to 20 stays.
-    ASSERT_EQ(engine.used_count(), 25);
-    const float expected[] = {10, 20, 30, 40, 50};
-    for (int i = 0; i < 5; ++i)
-        EXPECT_FLOAT_EQ(record(engine, i)[0], expected[i]);
+    for (int i = 1; i < 6; ++i)
+        ASSERT_TRUE(engine.draw_lines(points[i][0], points[i][1], points[i][2], corner));
+    int count = 0;
+    float *lines = engine.get_orline(&count, 15);
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(count, 30);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(lines[5 * i + 2], i == 3 ? 0.0f : 2.4f) << i;
+    engine.freeMemory(lines);
+    // With ink at the corner and at the newest record the line goes on.
+    lines = engine.get_orline(&count, 10);
+    ASSERT_NE(lines, nullptr);
+    EXPECT_FLOAT_EQ(lines[12], 2.4f);
+    engine.freeMemory(lines);
 }
 
 struct PressureCase
@@ -520,3 +602,48 @@ TEST(BezierLibBadInput, RepeatedAndBackwardSamplesStayFinite)
         EXPECT_TRUE(std::isfinite(lines[k])) << k;
     engine.freeMemory(lines);
 }
+
+struct PressureWidthCase
+{
+    const char *name;
+    float firstPressure;     // gives the first width, the reference for damping
+    float previousPressure;  // source record before the one read
+    float pressure;
+    float speed;
+    float direction;         // the record before heads 4
+    float width;
+    float rewrittenPressure;
+};
+
+class PressureWidth : public ::testing::TestWithParam<PressureWidthCase>
+{
+};
+
+TEST_P(PressureWidth, WidthFollowsPressureAndIsDamped)
+{
+    const PressureWidthCase c = GetParam();
+    BezierLib engine;
+    fillWindow(engine, 6);  // maximum speed 10
+    float source[30] = {};
+    source[10 + 2] = c.firstPressure;
+    source[10 + 3] = 10.0f;
+    source[20 + 2] = c.previousPressure;
+    source[20 + 3] = 10.0f;
+    source[25 + 2] = c.pressure;
+    source[25 + 3] = c.speed;
+    float trails[10] = {0.0f, 0.0f, 2.4f, 0.0f, 4.0f, 100.0f, 0.0f, 2.4f, 0.0f, c.direction};
+    engine.to_trails(trails, 10, source, false);
+    EXPECT_NEAR(trails[2], 1.8f, 1e-5f) << c.name;
+    EXPECT_NEAR(trails[7], c.width, 1e-4f) << c.name;
+    EXPECT_NEAR(source[25 + 2], c.rewrittenPressure, 1e-4f) << c.name;
+    EXPECT_NEAR(engine.get_last_width(), c.width, 1e-4f) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PressureWidth,
+    ::testing::Values(PressureWidthCase{"growth damped", 0.2f, 0.5f, 1.0f, 5.0f, 4.0f, 2.16f, 0.9f},
+                      PressureWidthCase{"slow growth allowed", 0.2f, 0.5f, 1.0f, 2.0f, 4.0f, 2.4f, 1.0f},
+                      PressureWidthCase{"turning is not damped", 0.2f, 0.5f, 1.0f, 5.0f, 12.0f, 2.4f, 1.0f},
+                      PressureWidthCase{"pressure drop damped", 0.2f, 0.55f, 0.25f, 5.0f, 4.0f, 0.972f, 0.405f},
+                      PressureWidthCase{"fast thinning damped", 0.2f, 0.3f, 0.3f, 8.0f, 4.0f, 1.4544f, 0.606f},
+                      PressureWidthCase{"resting pen", 0.2f, 0.5f, 0.5f, 0.0f, 4.0f, 1.752f, 0.5f}));
