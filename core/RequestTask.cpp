@@ -131,17 +131,23 @@ void RequestTask::onFinished()
     emit finished();
     if (!guard)
         return;
-    if (reply->error() == QNetworkReply::NoError && reply->isOpen()) {
+    // A redirect that is not followed reports no error, yet it is not the answer.
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const bool unansweredRedirect = reply->error() == QNetworkReply::NoError && httpStatus >= 300;
+    if (reply->error() == QNetworkReply::NoError && !unansweredRedirect && reply->isOpen()) {
         const QByteArray body = reply->readAll();
         if (!body.isEmpty() && !isJsonContainer(body))
-            qCInfo(lcRequest).noquote() << describe(m_request) << "answered a body that is not JSON";
+            qCInfo(lcRequest).noquote() << describe(m_request) << "answered a body that is no JSON object or array";
         deliver(Response(body, Response::Success, QString(), reply));
         return;
     }
     if (!reply->isOpen())
         return;
     // Qt's error text quotes the whole URL, access token included.
-    const QString errorText = UrlUtility::urlForLog(reply->errorString());
+    const QString errorText = unansweredRedirect
+        ? tr("HTTP status %1 %2").arg(httpStatus)
+              .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+        : UrlUtility::urlForLog(reply->errorString());
     const QByteArray body = reply->readAll();
     QJsonParseError parse{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parse);

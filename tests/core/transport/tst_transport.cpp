@@ -11,6 +11,7 @@
 #include <QNetworkCookieJar>
 #include <QPointer>
 #include <QTest>
+#include <QThread>
 
 using namespace YqYavCore;
 using Reply = YqTestHttpServer::Reply;
@@ -89,6 +90,7 @@ private slots:
     void unusableSlotsGetNothing_data();
     void unusableSlotsGetNothing();
     void qualifiedSlotSignature();
+    void receiverInAnotherThreadGetsNothing();
     void transportDestroyedWhileRunning();
     void logLinesCarryNoToken();
 
@@ -253,6 +255,7 @@ void TestTransport::httpErrors_data()
     QTest::newRow("404 empty") << 404 << QByteArray() << normal << 10002 << "" << "null";
     QTest::newRow("503 timeout text") << 503 << QByteArray(R"({"code":"9","message":"gateway timeout"})") << normal
                                       << 9 << QString::fromUtf8("当前网络状态不稳定，请检查您的网络连接状态") << "null";
+    QTest::newRow("302 not followed") << 302 << QByteArray(R"({"code":"0"})") << normal << 10002 << "" << "null";
     QTest::newRow("closed without reply") << 200 << QByteArray() << int(Mode::CloseWithoutReply) << 10002 << ""
                                           << "null";
     QTest::newRow("truncated body") << 200 << QByteArray(R"({"code":"0","data":"0123456789abcdef"})")
@@ -269,6 +272,8 @@ void TestTransport::httpErrors()
     QFETCH(QString, data);
     Reply reply = Reply::json(body, status);
     reply.mode = Mode(mode);
+    if (status == 302)
+        reply.headers.append(qMakePair(QByteArray("Location"), QByteArray("/elsewhere")));
     server.setReply("/error", reply);
     RequestTransport transport(2, nullptr);
     Receiver receiver;
@@ -548,6 +553,22 @@ void TestTransport::qualifiedSlotSignature()
                           SLOT(onQualified(const YqYavCore::Request&, const YqYavCore::Response&)), 1);
     transport.sendRequest(makeRequest("/x"), 5000, &receiver, SLOT(onQualified(const Request&, const Response&)), 1);
     QTRY_COMPARE_WITH_TIMEOUT(receiver.responses.size(), 2, 5000);
+}
+
+void TestTransport::receiverInAnotherThreadGetsNothing()
+{
+    QThread thread;
+    thread.start();
+    Receiver receiver;
+    receiver.moveToThread(&thread);
+    RequestTransport transport(2, nullptr);
+    transport.sendRequest(makeRequest("/x"), 5000, &receiver, kDone, 1);
+    QVERIFY(server.waitForRequests(1, 3000));
+    QTRY_VERIFY_WITH_TIMEOUT(transport.firstQueue()->runningTaskList().isEmpty(), 3000);
+    QTest::qWait(50);
+    thread.quit();
+    thread.wait();
+    QVERIFY(receiver.responses.isEmpty());
 }
 
 void TestTransport::transportDestroyedWhileRunning()
