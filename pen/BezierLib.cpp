@@ -12,18 +12,6 @@ namespace {
 constexpr int R = BezierLib::kRecord;
 constexpr float kFarAway = 100000.0f;
 
-float distance(float x1, float y1, float x2, float y2)
-{
-    const float dx = x1 - x2;
-    const float dy = y1 - y2;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-float *allocFloats(int count)
-{
-    return static_cast<float *>(std::malloc(sizeof(float) * static_cast<std::size_t>(count > 0 ? count : 1)));
-}
-
 } // namespace
 
 int get_index_last(const float *values, int i)
@@ -83,7 +71,15 @@ void BezierLib::freeMemory(void *memory)
 
 float BezierLib::get_point_gap(float x1, float y1, float x2, float y2)
 {
-    return distance(x1, y1, x2, y2);
+    const float dx = x1 - x2;
+    const float dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+float *BezierLib::allocate(int floats)
+{
+    // Released by the caller through freeMemory; never zero bytes, so null means no memory.
+    return static_cast<float *>(std::malloc(sizeof(float) * static_cast<std::size_t>(floats > 0 ? floats : 1)));
 }
 
 float BezierLib::get_gap_speed(float dist)
@@ -98,7 +94,7 @@ float BezierLib::get_gap_speed(float dist)
 
 float BezierLib::get_point_speed(float x1, float y1, float x2, float y2)
 {
-    return get_gap_speed(distance(x1, y1, x2, y2));
+    return get_gap_speed(get_point_gap(x1, y1, x2, y2));
 }
 
 void BezierLib::append_point(float *values, int &count, int capacity, float x, float y, float z)
@@ -235,7 +231,7 @@ bool BezierLib::draw_lines(float x, float y, float pressure, int &cornerOut)
     float direction = -1.0f;
     if (m_used > 0) {
         const float *newest = m_points + m_used - R;
-        const float d = distance(newest[0], newest[1], x, y);
+        const float d = get_point_gap(newest[0], newest[1], x, y);
         const float w = m_lastWidth > 0.0f ? m_lastWidth : m_pointWidth;
         if (d <= 0.5f * w && m_shortMoves <= 9) {
             if (pressure == 0.0f)
@@ -256,7 +252,7 @@ bool BezierLib::draw_lines(float x, float y, float pressure, int &cornerOut)
                     const float *next = rec + R;
                     const float *before = shifted + (placed - 1) * R;
                     spike = rec[3] > m_pointSpeedLimit && next[3] > m_pointSpeedLimit
-                            && distance(before[0], before[1], next[0], next[1]) * speedFactor()
+                            && get_point_gap(before[0], before[1], next[0], next[1]) * speedFactor()
                                    < m_pointSpeedLimit;
                 }
                 if (spike)
@@ -342,7 +338,7 @@ float *BezierLib::get_orline(int *outCount, int corner)
 {
     if (m_used != kWindowFloats)
         return nullptr;
-    float *out = allocFloats(m_used);
+    float *out = allocate(m_used);
     const float newestPressure = m_points[m_used - R + 2];
     for (int i = 0; i < m_used; i += R) {
         float width = m_pointWidth;
@@ -373,7 +369,7 @@ bool BezierLib::draw_spline_setup(const float *controls, int pointCount, unsigne
     spline.setControlPoints(values.data(), values.size());
     const std::vector<double> beziers = spline.toBeziers();
     const int points = static_cast<int>(beziers.size() / 2);
-    float *out = allocFloats(2 * points);
+    float *out = allocate(2 * points);
     for (std::size_t i = 0; i < beziers.size(); ++i)
         out[i] = static_cast<float>(beziers[i]);
     *bezier = out;
@@ -425,7 +421,7 @@ float *BezierLib::get_spline(int *outCount, int corner)
         return nullptr;
     }
 
-    float *out = allocFloats((bezierPoints - 2) * R);
+    float *out = allocate((bezierPoints - 2) * R);
     int records = 0;
     int pull = s + R;
     float minimum = kFarAway;
@@ -444,7 +440,7 @@ float *BezierLib::get_spline(int *outCount, int corner)
                 pull += R;
             } else {
                 float *q = m_points + pull;
-                const float d = distance(q[0], q[1], cx, cy);
+                const float d = get_point_gap(q[0], q[1], cx, cy);
                 if (d < minimum) {
                     minimum = d;
                 } else if (d > minimum) {
@@ -496,7 +492,7 @@ bool BezierLib::optimize_trails_end(float *trails, int i, bool isLast)
     const float span = reference - m_endWidth;
     if (!(span > 0.0f))
         return false;
-    if (!(distance(m_lastTrailX, m_lastTrailY, trails[i], trails[i + 1])
+    if (!(get_point_gap(m_lastTrailX, m_lastTrailY, trails[i], trails[i + 1])
           > m_lastPositiveWidth / m_widthDecrease))
         return false;
     const int e = isLast ? i : i - R;
@@ -648,7 +644,7 @@ void BezierLib::draw_get_trails_predict(const float *trails, int count, bool zer
     float minimum = kFarAway;
     int nearest = -1;
     for (int i = 0; i + R <= count; i += R) {
-        const float d = distance(trails[i], trails[i + 1], wx, wy);
+        const float d = get_point_gap(trails[i], trails[i + 1], wx, wy);
         if (d > minimum) {
             nearest = i - R;
             break;
@@ -688,7 +684,7 @@ float *BezierLib::draw_get_lines(int *outCount)
         freeMemory(lines);
     }
     const int records = (m_used - m_drawnFrom) / R;
-    float *out = allocFloats(records * R);
+    float *out = allocate(records * R);
     const float width = m_lastWidth > 0.0f ? m_lastWidth : m_pointWidth;
     for (int k = 0; k < records; ++k) {
         const float *rec = m_points + m_drawnFrom + k * R;

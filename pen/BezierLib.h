@@ -70,7 +70,7 @@ public:
     void dispose();
     float get_point_speed(float x1, float y1, float x2, float y2);
     float get_gap_speed(float distance);
-    float get_point_gap(float x1, float y1, float x2, float y2);
+    static float get_point_gap(float x1, float y1, float x2, float y2);
     void append_point(float *values, int &count, int capacity, float x, float y, float z);
     static float to_degrees(float radians);
     static float to_radians(float degrees);
@@ -102,6 +102,7 @@ public:
     float width_decrease() const { return m_widthDecrease; }
 
 private:
+    static float *allocate(int floats);
     float speedFactor() const { return static_cast<float>(m_pointRate) / 200.0f; }
     int directionOf(float code) const;
 

@@ -11,18 +11,6 @@ namespace {
 constexpr int R = BezierLib::kRecord;
 constexpr double kDegreesPerRadian = 180.0 / M_PI;
 
-float distance(float x1, float y1, float x2, float y2)
-{
-    const float dx = x1 - x2;
-    const float dy = y1 - y2;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-float *allocFloats(int count)
-{
-    return static_cast<float *>(std::malloc(sizeof(float) * static_cast<std::size_t>(count > 0 ? count : 1)));
-}
-
 bool allFinite(const float *values, int count)
 {
     for (int i = 0; i < count; ++i) {
@@ -100,7 +88,7 @@ float *BezierLib::to_spline(float *points, int count, int *outCount, unsigned lo
         return nullptr;
     }
     const int inner = bezierPoints - 2;
-    float *out = allocFloats(2 * inner);
+    float *out = allocate(2 * inner);
     int written = 0;
     for (int b = 1; b <= inner; ++b) {
         const float *c = bezier + 2 * b;
@@ -121,14 +109,14 @@ float *BezierLib::get_filter_points(const float *points, int count, int *outCoun
         *outCount = 0;
     if (!points || count <= 0 || count % 3 != 0)
         return nullptr;
-    float *out = allocFloats(count);
+    float *out = allocate(count);
     int written = 0;
     float rx = 0.0f;
     float ry = 0.0f;
     float rw = 0.0f;
     for (int j = 0; j < count; j += 3) {
         const float *t = points + j;
-        if (j == 0 || distance(rx, ry, t[0], t[1]) > (rw + t[2]) / 2.0f) {
+        if (j == 0 || get_point_gap(rx, ry, t[0], t[1]) > (rw + t[2]) / 2.0f) {
             std::copy(t, t + 3, out + written);
             written += 3;
             rx = t[0];
@@ -152,7 +140,7 @@ float *BezierLib::get_filter_points(const float *points, int count, int *outCoun
             float *o = overwritten - 3 * back;
             if (o < out)
                 break;
-            if (distance(o[0], o[1], t[0], t[1]) <= (o[2] + t[2]) / 2.0f)
+            if (get_point_gap(o[0], o[1], t[0], t[1]) <= (o[2] + t[2]) / 2.0f)
                 o[2] = -1.0f;
         }
     }
@@ -241,10 +229,10 @@ drawPoint BezierLib::get_to_point(float x0f, float y0f, float width, float x1f, 
 drawPoint BezierLib::get_control_point(const drawPoint *p0, const drawPoint *p1, const drawPoint *p2,
                                        const drawPoint *p3)
 {
-    const float d = distance(p1->x, p1->y, p2->x, p2->y);
+    const float d = get_point_gap(p1->x, p1->y, p2->x, p2->y);
     // Extends p0->p1 beyond p1 and p3->p2 beyond p2 by d; a zero-length leg stays at its end.
-    const float l1 = distance(p1->x, p1->y, p0->x, p0->y);
-    const float l2 = distance(p2->x, p2->y, p3->x, p3->y);
+    const float l1 = get_point_gap(p1->x, p1->y, p0->x, p0->y);
+    const float l2 = get_point_gap(p2->x, p2->y, p3->x, p3->y);
     const float f1 = l1 > 0.0f ? d / l1 : 0.0f;
     const float f2 = l2 > 0.0f ? d / l2 : 0.0f;
     const float q1x = p1->x + f1 * (p1->x - p0->x);
@@ -305,7 +293,7 @@ float *BezierLib::to_path(const float *points, int count, int *outCount)
     // Room for the worst case, a corner at every triple on both edges (three points each), the
     // two caps and the closing point, so that the outline always closes.
     const int capacity = 6 * n + 12;
-    PathWriter path{*this, allocFloats(capacity), capacity};
+    PathWriter path{*this, allocate(capacity), capacity};
     float prevX = 0.0f;
     float prevY = 0.0f;
     float prevW = 0.0f;
@@ -326,7 +314,7 @@ float *BezierLib::to_path(const float *points, int count, int *outCount)
             remember(t);
             continue;
         }
-        if (i < n - 3 && distance(prevX, prevY, t[0], t[1]) <= (prevW + t[2]) / 2.0f)
+        if (i < n - 3 && get_point_gap(prevX, prevY, t[0], t[1]) <= (prevW + t[2]) / 2.0f)
             continue;
         const int dir = get_point_direction(t[0], t[1], prevX, prevY);
         const drawPoint b = get_to_point(t[0], t[1], t[2], prevX, prevY, false);
@@ -355,7 +343,7 @@ float *BezierLib::to_path(const float *points, int count, int *outCount)
             remember(t);
             continue;
         }
-        if (i != 0 && distance(prevX, prevY, t[0], t[1]) <= (prevW + t[2]) / 2.0f)
+        if (i != 0 && get_point_gap(prevX, prevY, t[0], t[1]) <= (prevW + t[2]) / 2.0f)
             continue;
         const int dir = get_point_direction(t[0], t[1], prevX, prevY);
         const drawPoint b = get_to_point(t[0], t[1], t[2], prevX, prevY, false);
@@ -384,7 +372,7 @@ float *BezierLib::to_trails_path(const float *samples, int count, int *outCount)
         return nullptr;
     dispose();
     const int total = count / 3;
-    float *list = allocFloats(total * R);
+    float *list = allocate(total * R);
     int taken = 0;
     for (int s = 0; s < total; ++s) {
         const float *in = samples + 3 * s;
@@ -394,7 +382,7 @@ float *BezierLib::to_trails_path(const float *samples, int count, int *outCount)
             rec = list + R * taken++;
         } else {
             const float *last = list + R * (taken - 1);
-            speed = distance(last[0], last[1], in[0], in[1]) * speedFactor();
+            speed = get_point_gap(last[0], last[1], in[0], in[1]) * speedFactor();
             if (speed > m_pointWidth)
                 rec = list + R * taken++;
             else if (s == total - 1)
@@ -428,7 +416,7 @@ float *BezierLib::to_trails_path(const float *samples, int count, int *outCount)
     const float *curve = fitted && fittedCount >= 4 ? fitted : pairs.data();
     const int records = fitted && fittedCount >= 4 ? fittedCount / 2 : taken;
 
-    float *trails = allocFloats(records * R);
+    float *trails = allocate(records * R);
     for (int k = 0; k < records; ++k) {
         float *t = trails + R * k;
         t[0] = curve[2 * k];
@@ -442,7 +430,7 @@ float *BezierLib::to_trails_path(const float *samples, int count, int *outCount)
     to_trails(trails, records * R, list, true);
     freeMemory(list);
 
-    float *triples = allocFloats(records * 3);
+    float *triples = allocate(records * 3);
     int tripleCount = 0;
     for (int k = 0; k < records; ++k) {
         const float *t = trails + R * k;
