@@ -31,7 +31,7 @@ void client::connect(const std::string &uri, const std::map<std::string, std::st
     m_impl->connect(uri, query, http_extra_headers);
 }
 
-const socket_ptr &client::socket(const std::string &nsp) { return m_impl->socket(nsp); }
+socket_ptr client::socket(const std::string &nsp) { return m_impl->socket(nsp); }
 
 void client::close() { m_impl->close(); }
 void client::sync_close() { m_impl->sync_close(); }

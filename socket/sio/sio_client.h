@@ -43,7 +43,8 @@ public:
     void connect(const std::string &uri, const std::map<std::string, std::string> &query,
                  const std::map<std::string, std::string> &http_extra_headers);
 
-    const socket_ptr &socket(const std::string &nsp = std::string());
+    // A shared pointer, not a reference into the engine's map: a closed namespace leaves the map.
+    socket_ptr socket(const std::string &nsp = std::string());
 
     void close();
     void sync_close();

@@ -17,6 +17,11 @@ subjectAltName=IP:127.0.0.1,DNS:localhost
 EXT
 openssl x509 -req -in server.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
   -extfile server.ext -out server.pem 2>/dev/null
+# Trusted, but for another host name: the client must refuse it for 127.0.0.1.
+openssl req -newkey rsa:2048 -nodes -subj "/CN=other.example" -keyout wrongname.key -out wrongname.csr 2>/dev/null
+sed 's/^subjectAltName=.*/subjectAltName=DNS:other.example/' server.ext > wrongname.ext
+openssl x509 -req -in wrongname.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
+  -extfile wrongname.ext -out wrongname.pem 2>/dev/null
 # A second authority nobody trusts, for the negative TLS case.
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
   -keyout stranger.key -out stranger.pem -addext "subjectAltName=IP:127.0.0.1" 2>/dev/null

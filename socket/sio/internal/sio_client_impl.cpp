@@ -277,6 +277,8 @@ void client_impl::connect_impl(const std::string &uri, const std::string &query)
     const std::string url = connection_url(uri, query, static_cast<long long>(std::time(nullptr)), &host);
     websocketpp::lib::error_code ec;
     ws_client::connection_ptr con;
+    // The TLS context is made while the connection is made: the host must be known first.
+    m_tls_host = host;
     if (!url.empty())
         con = m_client.get_connection(url, ec);
     if (url.empty() || ec || !con) {
@@ -287,7 +289,6 @@ void client_impl::connect_impl(const std::string &uri, const std::string &query)
             l();
         return;
     }
-    m_tls_host = host;
     for (const auto &header : m_http_headers)
         con->replace_header(header.first, header.second);
     m_pending_con = con->get_handle();
@@ -308,10 +309,12 @@ client_impl::context_ptr client_impl::on_tls_init(websocketpp::connection_hdl)
         qCWarning(lcSio) << "no default certificate paths:" << q(ec.message());
     ctx->set_verify_mode(boost::asio::ssl::verify_peer, ec);
     X509_VERIFY_PARAM *param = SSL_CTX_get0_param(ctx->native_handle());
-    // An address literal must match an IP entry of the certificate, a name its DNS entries.
+    // An address literal must match an IP entry of the certificate, a name its DNS entries; an
+    // empty name would switch the check off, so it verifies against a name nothing carries.
     if (X509_VERIFY_PARAM_set1_ip_asc(param, m_tls_host.c_str()) != 1) {
         X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
-        X509_VERIFY_PARAM_set1_host(param, m_tls_host.c_str(), m_tls_host.size());
+        const std::string name = m_tls_host.empty() ? std::string("invalid.invalid") : m_tls_host;
+        X509_VERIFY_PARAM_set1_host(param, name.c_str(), name.size());
     }
     return ctx;
 }
@@ -613,13 +616,13 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
 
 // ---- sockets --------------------------------------------------------------------------------
 
-const socket_ptr &client_impl::socket(const std::string &nsp)
+socket_ptr client_impl::socket(const std::string &nsp)
 {
     std::string name = nsp.empty() ? std::string("/") : nsp;
     if (name[0] != '/')
         name.insert(name.begin(), '/');
     socket_ptr created;
-    const socket_ptr *result = nullptr;
+    socket_ptr result;
     {
         std::lock_guard<std::mutex> lock(m_socket_mutex);
         auto found = m_sockets.find(name);
@@ -627,12 +630,12 @@ const socket_ptr &client_impl::socket(const std::string &nsp)
             created.reset(new sio::socket(m_self, name));
             found = m_sockets.emplace(name, created).first;
         }
-        result = &found->second;
+        result = found->second;
     }
     // A socket made while the connection is open joins its namespace at once.
     if (created && m_con_state == con_opened)
         created->on_open();
-    return *result;
+    return result;
 }
 
 socket_ptr client_impl::get_socket_locked(const std::string &nsp)

@@ -23,12 +23,26 @@
 
 namespace sio {
 
+// websocketpp's TLS client with a shorter wait for the peer's TLS shutdown, so a closed or failed
+// connection does not hold the network thread for long.
+struct tls_client_config : public websocketpp::config::asio_tls_client
+{
+    typedef tls_client_config type;
+    typedef websocketpp::config::asio_tls_client base;
+
+    struct transport_config : public base::transport_config
+    {
+        static const long timeout_socket_shutdown = 1000;
+    };
+    typedef websocketpp::transport::asio::endpoint<transport_config> transport_type;
+};
+
 class client_impl
 {
 public:
     enum con_state { con_opening = 0, con_opened = 1, con_closing = 2, con_closed = 3 };
 
-    using ws_client = websocketpp::client<websocketpp::config::asio_tls_client>;
+    using ws_client = websocketpp::client<tls_client_config>;
     using io_service = boost::asio::io_context;
 
     client_impl();
@@ -50,7 +64,7 @@ public:
 
     void connect(const std::string &uri, const std::map<std::string, std::string> &query,
                  const std::map<std::string, std::string> &headers);
-    const socket_ptr &socket(const std::string &nsp);
+    socket_ptr socket(const std::string &nsp);
     void close();
     void sync_close();
     bool opened() const { return m_con_state == con_opened; }

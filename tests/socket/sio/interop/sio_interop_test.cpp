@@ -3,7 +3,13 @@
 #include "sio_client_fixture.h"
 #include "sio_json.h"
 
+#include <QStringList>
+
 #include <future>
+#include <iostream>
+#include <locale>
+#include <mutex>
+#include <sstream>
 #include <thread>
 
 using sio::message;
@@ -294,15 +300,98 @@ TEST_F(Sio2Server, ReconnectAfterCloseStartsAFreshSession)
     EXPECT_NE(c.client->get_sessionid(), firstSid);
 }
 
-TEST_F(Sio2Server, UntrustedCertificateFailsTheAttempt)
+class RefusedCertificate : public ::testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(RefusedCertificate, FailsTheAttempt)
 {
     REQUIRE_HARNESS();
-    ASSERT_TRUE(server.start(QStringLiteral("sio2-server.js"), {QStringLiteral("--cert=stranger")}));
+    sio_peers::NodePeer server;
+    ASSERT_TRUE(server.start(QStringLiteral("sio2-server.js"), {QStringLiteral("--cert=") + GetParam()}));
     RecordedClient c;
     c.client->set_reconnect_attempts(0);
     c.client->connect(server.url());
     ASSERT_TRUE(c.rec.waitFor("fail", waitMs));
     EXPECT_EQ(c.rec.count("open"), 0u);
+    EXPECT_EQ(server.reports().size(), 1u);  // "listening" only: no connection got through
+}
+
+// An authority nobody trusts, and a trusted certificate made out to another host.
+INSTANTIATE_TEST_SUITE_P(Certificates, RefusedCertificate, ::testing::Values("stranger", "wrongname"));
+
+std::mutex logMutex;
+QStringList logLines;
+
+void captureLog(QtMsgType, const QMessageLogContext &, const QString &text)
+{
+    std::lock_guard<std::mutex> lock(logMutex);
+    logLines << text;
+}
+
+TEST_F(Sio2Server, AccessTokenAndReceivedTokensStayOutOfTheLogs)
+{
+    startServer();
+    logLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    std::stringstream errors;
+    std::streambuf *const previousErrors = std::cerr.rdbuf(errors.rdbuf());
+    const std::string localeBefore = std::locale().name();
+    {
+        RecordedClient c;
+        connect(c, {{"token", "QUERYSECRET"}});
+        message::ptr reply = sio::object_message::create();
+        reply->get_map()["token"] = sio::string_message::create("ACKSECRET");
+        reply->get_map()["livepushUrl"] = sio::string_message::create("rtmp://PUSHSECRET");
+        ackOf(c.client->socket(), "echo", message::list(reply));
+        c.client->close();
+        c.rec.waitFor("close", waitMs);
+    }
+    std::cerr.rdbuf(previousErrors);
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(std::locale().name(), localeBefore);
+    const QString all = logLines.join('\n') + QString::fromStdString(errors.str());
+    EXPECT_TRUE(all.contains(QLatin1String("received data")));
+    EXPECT_TRUE(all.contains(QLatin1String("Disconnect")));  // the access log still works
+    for (const char *secret : {"QUERYSECRET", "ACKSECRET", "PUSHSECRET"})
+        EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
+}
+
+TEST_F(Sio2Server, EmitsFromManyThreadsAroundTheOpenAllLeaveOnceInOrder)
+{
+    startServer();
+    RecordedClient c;
+    constexpr int threads = 4;
+    constexpr int perThread = 60;
+    std::vector<std::thread> senders;
+    std::atomic<bool> go{false};
+    for (int t = 0; t < threads; ++t)
+        senders.emplace_back([&c, &go, t] {
+            while (!go)
+                std::this_thread::yield();
+            for (int i = 0; i < perThread; ++i) {
+                c.client->socket()->emit("record", message::list(sio::int_message::create(t * 1000 + i)));
+                if (i % 8 == 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        });
+    c.client->connect(server.url());
+    go = true;
+    for (auto &s : senders)
+        s.join();
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    const message::list recorded = ackOf(c.client->socket(), "report", message::list());
+    ASSERT_EQ(recorded.size(), 1u);
+    const auto &values = recorded[0]->get_vector();
+    ASSERT_EQ(values.size(), static_cast<size_t>(threads * perThread));
+    std::vector<int64_t> last(threads, -1);
+    for (const message::ptr &v : values) {
+        const int64_t value = v->get_int(-1);
+        const int t = static_cast<int>(value / 1000);
+        ASSERT_TRUE(t >= 0 && t < threads);
+        EXPECT_EQ(value % 1000, last[t] + 1) << "thread " << t;
+        last[t] = value % 1000;
+    }
 }
 
 } // namespace
