@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -647,3 +648,43 @@ INSTANTIATE_TEST_SUITE_P(
                       PressureWidthCase{"pressure drop damped", 0.2f, 0.55f, 0.25f, 5.0f, 4.0f, 0.972f, 0.405f},
                       PressureWidthCase{"fast thinning damped", 0.2f, 0.3f, 0.3f, 8.0f, 4.0f, 1.4544f, 0.606f},
                       PressureWidthCase{"resting pen", 0.2f, 0.5f, 0.5f, 0.0f, 4.0f, 1.752f, 0.5f}));
+
+struct MappingCase
+{
+    int count;                 // trail floats, against 30 source floats
+    std::vector<int> records;  // source record read for each trail record
+};
+
+class SourceMapping : public ::testing::TestWithParam<MappingCase>
+{
+};
+
+TEST_P(SourceMapping, TrailRecordsReadTheirShareOfTheWindow)
+{
+    const MappingCase c = GetParam();
+    BezierLib engine;
+    fillWindow(engine, 6);
+    // Pressures this low give negative first widths, so every record takes the first-width
+    // formula and its width tells which source record it read.
+    float source[30] = {};
+    for (int k = 0; k < 6; ++k)
+        source[5 * k + 2] = -0.8f - 0.01f * static_cast<float>(k);
+    std::vector<float> trails(static_cast<std::size_t>(c.count), 0.0f);
+    for (int i = 0; i < c.count; i += 5) {
+        trails[static_cast<std::size_t>(i)] = 10.0f * static_cast<float>(i);
+        trails[static_cast<std::size_t>(i + 2)] = 2.4f;
+        trails[static_cast<std::size_t>(i + 4)] = 4.0f;
+    }
+    engine.to_trails(trails.data(), c.count, source, false);
+    ASSERT_EQ(static_cast<std::size_t>(c.count / 5), c.records.size());
+    for (std::size_t r = 0; r < c.records.size(); ++r) {
+        const float expected = -0.2f - 0.02f * static_cast<float>(c.records[r]);
+        EXPECT_NEAR(trails[5 * r + 2], expected, 1e-5f) << "count " << c.count << " record " << r;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SourceMapping,
+    ::testing::Values(MappingCase{10, {2, 5}}, MappingCase{30, {0, 1, 2, 3, 4, 5}},
+                      MappingCase{40, {0, 1, 2, 2, 3, 4, 4, 5}},
+                      MappingCase{60, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 4, 5}}));

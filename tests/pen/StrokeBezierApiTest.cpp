@@ -126,6 +126,30 @@ INSTANTIATE_TEST_SUITE_P(Table, PenStrokes,
                          ::testing::Values(StrokeCase{0x11, 0x10, 8}, StrokeCase{0x21, 0x20, 40},
                                            StrokeCase{0x31, 0x30, 200}));
 
+TEST_F(Pen, TapsAndShortStrokesAreDeliveredRaw)
+{
+    struct Case { int samples; };
+    const Case cases[] = {{1}, {3}, {5}};
+    for (const Case &c : cases) {
+        recorder.points.clear();
+        for (int i = 0; i < c.samples; ++i)
+            inPoint(handle, 50.0f + 10.0f * i, 60.0f, 600.0f, 0x21);
+        EXPECT_TRUE(recorder.points.empty()) << c.samples;
+        inPoint(handle, 99.0f, 99.0f, 0.0f, 0);
+        // Every sample as it came, with the pen width, then the closing point on the last one.
+        ASSERT_EQ(recorder.points.size(), static_cast<std::size_t>(c.samples + 1)) << c.samples;
+        for (int i = 0; i < c.samples; ++i) {
+            EXPECT_EQ(recorder.points[i].x, 50.0f + 10.0f * i);
+            EXPECT_EQ(recorder.points[i].width, 2.4f);
+            EXPECT_EQ(recorder.points[i].state, 0x21);
+        }
+        const PenPoint &close = recorder.points.back();
+        EXPECT_EQ(close.x, 50.0f + 10.0f * (c.samples - 1));
+        EXPECT_EQ(close.width, 0.0f);
+        EXPECT_EQ(close.state, 0x20);
+    }
+}
+
 TEST_F(Pen, TouchAfterAZeroPressureEventStartsANewStroke)
 {
     draw(0, 20);
