@@ -88,9 +88,56 @@ size_t videoBytes(int width, int height)
     return static_cast<size_t>(width) * static_cast<size_t>(height) + 2 * chroma;
 }
 
+void copyPlane(void* target, int targetStride, const void* source, int sourceStride, int rowBytes, int rows)
+{
+    auto* to = static_cast<uint8_t*>(target);
+    const auto* from = static_cast<const uint8_t*>(source);
+    for (int row = 0; row < rows; ++row)
+        std::memcpy(to + static_cast<size_t>(row) * targetStride, from + static_cast<size_t>(row) * sourceStride,
+                    static_cast<size_t>(rowBytes));
+}
+
 size_t audioBytes(const AudioPluginFrame& f)
 {
     return static_cast<size_t>(f.samples) * static_cast<size_t>(f.bytesPerSample) * static_cast<size_t>(f.channels);
+}
+
+
+// The fields a frame is compared on with the first frame of its recording, in log order.
+template <typename Frame>
+struct FieldCheck {
+    const char* name;
+    int32_t Frame::*member;
+};
+
+const FieldCheck<VideoPluginFrame> kVideoFields[] = {
+    {"type", &VideoPluginFrame::type},       {"width", &VideoPluginFrame::width},
+    {"height", &VideoPluginFrame::height},   {"yStride", &VideoPluginFrame::yStride},
+    {"uStride", &VideoPluginFrame::uStride}, {"vStride", &VideoPluginFrame::vStride},
+    {"avsync_type", &VideoPluginFrame::avsync_type}, {"rotation", &VideoPluginFrame::rotation},
+};
+
+const FieldCheck<AudioPluginFrame> kAudioFields[] = {
+    {"type", &AudioPluginFrame::type},
+    {"samples", &AudioPluginFrame::samples},
+    {"bytesPerSample", &AudioPluginFrame::bytesPerSample},
+    {"channels", &AudioPluginFrame::channels},
+    {"samplesPerSec", &AudioPluginFrame::samplesPerSec},
+    {"avsync_type", &AudioPluginFrame::avsync_type},
+};
+
+void logVideoDifferences(const VideoPluginFrame& first, const VideoPluginFrame& frame)
+{
+    for (const auto& field : kVideoFields)
+        if (first.*field.member != frame.*field.member)
+            YQ_LOG_ERR("video frame %s error: %d : %d\\n", field.name, first.*field.member, frame.*field.member);
+}
+
+void logAudioDifferences(const AudioPluginFrame& first, const AudioPluginFrame& frame)
+{
+    for (const auto& field : kAudioFields)
+        if (first.*field.member != frame.*field.member)
+            YQ_LOG_ERR("audio frame %s error: %d : %d\\n", field.name, first.*field.member, frame.*field.member);
 }
 
 }  // namespace
@@ -157,7 +204,9 @@ struct MuxingOutput {
 };
 
 MUXING::MUXING()
-    : m_status(kStatusUndefine)
+    : m_video("video", "frame", logVideoDifferences)
+    , m_audio("audio", "block", logAudioDifferences)
+    , m_status(kStatusUndefine)
 {
     reSetAllVar();
 }
@@ -173,21 +222,11 @@ void MUXING::reSetAllVar()
         std::lock_guard<std::mutex> lock(g_curTimeLock);
         g_curTimeMs = 0;
     }
-    {
-        std::lock_guard<std::mutex> lock(m_videoLock);
-        m_videoStarted = false;
-        m_videoBaseMs = 0;
-    }
-    {
-        std::lock_guard<std::mutex> lock(m_audioLock);
-        m_audioStarted = false;
-        m_audioBaseMs = 0;
-    }
+    m_video.reset();
+    m_audio.reset();
     m_stopRequested = false;
     m_stopped = true;
     m_status = kStatusUndefine;
-    m_droppedVideo = 0;
-    m_droppedAudio = 0;
     std::lock_guard<std::mutex> lock(m_pathLock);
     m_outputPath[0] = '\0';
 }
@@ -200,22 +239,12 @@ void MUXING::releaseAll()
 
 void MUXING::releaseAudioQ()
 {
-    std::lock_guard<std::mutex> lock(m_audioLock);
-    m_audioFree.clear();
-    m_audioReady.clear();
-    for (AudioRecord* record : m_audioPool)
-        delete record;
-    m_audioPool.clear();
+    m_audio.release();
 }
 
 void MUXING::releaseVideoQ()
 {
-    std::lock_guard<std::mutex> lock(m_videoLock);
-    m_videoFree.clear();
-    m_videoReady.clear();
-    for (VideoRecord* record : m_videoPool)
-        delete record;
-    m_videoPool.clear();
+    m_video.release();
 }
 
 void MUXING::setOutputFn(const char* path)
@@ -233,70 +262,6 @@ void MUXING::setOutputFn(const char* path)
         YQ_LOG_ERR("已经设置输出文件名为: %s 不能再设置了\\n", m_outputPath);
 }
 
-void MUXING::initVideoQ(const VideoPluginFrame& first)
-{
-    m_firstVideo = first;
-    const size_t bytes = videoBytes(first.width, first.height);
-    for (int i = 0; i < kPoolSize; ++i) {
-        auto* record = new VideoRecord;
-        record->frame = first;
-        record->data.assign(bytes, 0);
-        m_videoPool.push_back(record);
-        m_videoFree.push(record);
-    }
-}
-
-void MUXING::initAudioQ(const AudioPluginFrame& first)
-{
-    m_firstAudio = first;
-    const size_t bytes = audioBytes(first);
-    for (int i = 0; i < kPoolSize; ++i) {
-        auto* record = new AudioRecord;
-        record->frame = first;
-        record->data.assign(bytes, 0);
-        m_audioPool.push_back(record);
-        m_audioFree.push(record);
-    }
-}
-
-void MUXING::logVideoDifferences(const VideoPluginFrame& f)
-{
-    const VideoPluginFrame& r = m_firstVideo;
-    if (r.type != f.type)
-        YQ_LOG_ERR("video frame type error: %d : %d\\n", r.type, f.type);
-    if (r.width != f.width)
-        YQ_LOG_ERR("video frame width error: %d : %d\\n", r.width, f.width);
-    if (r.height != f.height)
-        YQ_LOG_ERR("video frame height error: %d : %d\\n", r.height, f.height);
-    if (r.yStride != f.yStride)
-        YQ_LOG_ERR("video frame yStride error: %d : %d\\n", r.yStride, f.yStride);
-    if (r.uStride != f.uStride)
-        YQ_LOG_ERR("video frame uStride error: %d : %d\\n", r.uStride, f.uStride);
-    if (r.vStride != f.vStride)
-        YQ_LOG_ERR("video frame vStride error: %d : %d\\n", r.vStride, f.vStride);
-    if (r.avsync_type != f.avsync_type)
-        YQ_LOG_ERR("video frame avsync_type error: %d : %d\\n", r.avsync_type, f.avsync_type);
-    if (r.rotation != f.rotation)
-        YQ_LOG_ERR("video frame rotation error: %d : %d\\n", r.rotation, f.rotation);
-}
-
-void MUXING::logAudioDifferences(const AudioPluginFrame& f)
-{
-    const AudioPluginFrame& r = m_firstAudio;
-    if (r.type != f.type)
-        YQ_LOG_ERR("audio frame type error: %d : %d\\n", r.type, f.type);
-    if (r.samples != f.samples)
-        YQ_LOG_ERR("audio frame samples error: %d : %d\\n", r.samples, f.samples);
-    if (r.bytesPerSample != f.bytesPerSample)
-        YQ_LOG_ERR("audio frame bytesPerSample error: %d : %d\\n", r.bytesPerSample, f.bytesPerSample);
-    if (r.channels != f.channels)
-        YQ_LOG_ERR("audio frame channels error: %d : %d\\n", r.channels, f.channels);
-    if (r.samplesPerSec != f.samplesPerSec)
-        YQ_LOG_ERR("audio frame samplesPerSec error: %d : %d\\n", r.samplesPerSec, f.samplesPerSec);
-    if (r.avsync_type != f.avsync_type)
-        YQ_LOG_ERR("audio frame avsync_type error: %d : %d\\n", r.avsync_type, f.avsync_type);
-}
-
 int MUXING::writeVideoFrame(const VideoPluginFrame* frame)
 {
     if (!frame)
@@ -308,53 +273,23 @@ int MUXING::writeVideoFrame(const VideoPluginFrame* frame)
         return -1;
     }
 
-    std::lock_guard<std::mutex> lock(m_videoLock);
-    if (!m_videoStarted) {
-        m_videoStarted = true;
-        m_videoBaseMs = frame->renderTimeMs;
-        initVideoQ(*frame);
-    }
-    if (m_videoFree.empty()) {
-        ++m_droppedVideo;
-        if (everyNth(m_videoDropLogs, 20))
-            YQ_LOG_INFO("No empty video buf, frame dropped (%llu so far)\n",
-                        static_cast<unsigned long long>(m_droppedVideo.load()));
-        return -1;
-    }
-    VideoRecord* record = m_videoFree.pop();
-    logVideoDifferences(*frame);
-
-    // The record takes this frame's own size; its buffer grows only for a larger frame.
+    // The record takes this frame's own size, copied row by row: the caller's planes may be
+    // padded beyond the visible width.
     const int width = frame->width, height = frame->height;
     const int chromaWidth = chromaSide(width), chromaHeight = chromaSide(height);
-    const size_t bytes = videoBytes(width, height);
-    if (record->data.size() < bytes)
-        record->data.resize(bytes);
-    VideoPluginFrame& r = record->frame;
-    r = *frame;
-    r.yStride = width;
-    r.uStride = r.vStride = chromaWidth;
-    r.yBuffer = record->data.data();
-    r.uBuffer = record->data.data() + static_cast<size_t>(width) * height;
-    r.vBuffer = static_cast<uint8_t*>(r.uBuffer) + static_cast<size_t>(chromaWidth) * chromaHeight;
-    r.buffer = nullptr;
-    r.renderTimeMs = frame->renderTimeMs - m_videoBaseMs;
-
-    // Row by row: the caller's planes may be padded beyond the visible width.
-    auto copyPlane = [](void* target, int targetStride, const void* source, int sourceStride, int rowBytes,
-                        int rows) {
-        auto* to = static_cast<uint8_t*>(target);
-        const auto* from = static_cast<const uint8_t*>(source);
-        for (int row = 0; row < rows; ++row)
-            std::memcpy(to + static_cast<size_t>(row) * targetStride, from + static_cast<size_t>(row) * sourceStride,
-                        static_cast<size_t>(rowBytes));
-    };
-    copyPlane(r.yBuffer, r.yStride, frame->yBuffer, frame->yStride, width, height);
-    copyPlane(r.uBuffer, r.uStride, frame->uBuffer, frame->uStride, chromaWidth, chromaHeight);
-    copyPlane(r.vBuffer, r.vStride, frame->vBuffer, frame->vStride, chromaWidth, chromaHeight);
-
-    m_videoReady.push(record);
-    return 0;
+    return m_video.offer(*frame, videoBytes(width, height), [&](FramePool<VideoPluginFrame>::Record& record) {
+        VideoPluginFrame& r = record.frame;
+        r = *frame;
+        r.yStride = width;
+        r.uStride = r.vStride = chromaWidth;
+        r.yBuffer = record.data.data();
+        r.uBuffer = record.data.data() + static_cast<size_t>(width) * height;
+        r.vBuffer = static_cast<uint8_t*>(r.uBuffer) + static_cast<size_t>(chromaWidth) * chromaHeight;
+        r.buffer = nullptr;
+        copyPlane(r.yBuffer, r.yStride, frame->yBuffer, frame->yStride, width, height);
+        copyPlane(r.uBuffer, r.uStride, frame->uBuffer, frame->uStride, chromaWidth, chromaHeight);
+        copyPlane(r.vBuffer, r.vStride, frame->vBuffer, frame->vStride, chromaWidth, chromaHeight);
+    });
 }
 
 int MUXING::writeAudioFrame(const AudioPluginFrame* frame)
@@ -369,44 +304,22 @@ int MUXING::writeAudioFrame(const AudioPluginFrame* frame)
         return -1;
     }
 
-    std::lock_guard<std::mutex> lock(m_audioLock);
-    if (!m_audioStarted) {
-        m_audioStarted = true;
-        m_audioBaseMs = frame->renderTimeMs;
-        initAudioQ(*frame);
-    }
-    if (m_audioFree.empty()) {
-        ++m_droppedAudio;
-        if (everyNth(m_audioDropLogs, 20))
-            YQ_LOG_INFO("No empty audio buf, block dropped (%llu so far)\n",
-                        static_cast<unsigned long long>(m_droppedAudio.load()));
-        return -1;
-    }
-    AudioRecord* record = m_audioFree.pop();
-    logAudioDifferences(*frame);
-
     const size_t bytes = audioBytes(*frame);
-    if (record->data.size() < bytes)
-        record->data.resize(bytes);
-    record->frame = *frame;
-    record->frame.buffer = record->data.data();
-    record->frame.renderTimeMs = frame->renderTimeMs - m_audioBaseMs;
-    std::memcpy(record->data.data(), frame->buffer, bytes);
-
-    m_audioReady.push(record);
-    return 0;
+    return m_audio.offer(*frame, bytes, [&](FramePool<AudioPluginFrame>::Record& record) {
+        record.frame = *frame;
+        record.frame.buffer = record.data.data();
+        std::memcpy(record.data.data(), frame->buffer, bytes);
+    });
 }
 
 size_t MUXING::readyVideoFrames()
 {
-    std::lock_guard<std::mutex> lock(m_videoLock);
-    return m_videoReady.size();
+    return m_video.readyCount();
 }
 
 size_t MUXING::readyAudioFrames()
 {
-    std::lock_guard<std::mutex> lock(m_audioLock);
-    return m_audioReady.size();
+    return m_audio.readyCount();
 }
 
 uint32_t MUXING::getCurTime()
@@ -668,13 +581,9 @@ int MUXING::encodeAndWrite(MuxingOutput& out, bool video, const void* frame)
 
 int MUXING::writeOneVideoFrame(MuxingOutput& out)
 {
-    VideoRecord* record = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_videoLock);
-        if (m_videoReady.empty())
-            return 0;
-        record = m_videoReady.pop();
-    }
+    FramePool<VideoPluginFrame>::Record* record = m_video.takeReady();
+    if (!record)
+        return 0;
     const VideoPluginFrame& r = record->frame;
     bool scaled = false;
     if (av_frame_make_writable(out.videoFrame) < 0) {
@@ -698,10 +607,7 @@ int MUXING::writeOneVideoFrame(MuxingOutput& out)
     int64_t pts = r.renderTimeMs;
     if (pts <= out.lastVideoPts)
         pts = out.lastVideoPts + 1;
-    {
-        std::lock_guard<std::mutex> lock(m_videoLock);
-        m_videoFree.push(record);
-    }
+    m_video.giveBack(record);
     if (!scaled)
         return 0;
     out.lastVideoPts = pts;
@@ -711,13 +617,9 @@ int MUXING::writeOneVideoFrame(MuxingOutput& out)
 
 int MUXING::writeOneAudioFrame(MuxingOutput& out)
 {
-    AudioRecord* record = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(m_audioLock);
-        if (m_audioReady.empty())
-            return 0;
-        record = m_audioReady.pop();
-    }
+    FramePool<AudioPluginFrame>::Record* record = m_audio.takeReady();
+    if (!record)
+        return 0;
     const AudioPluginFrame& r = record->frame;
     AVCodecContext* c = out.audioCodec;
     int ret = 0;
@@ -738,8 +640,7 @@ int MUXING::writeOneAudioFrame(MuxingOutput& out)
         }
         if (!out.resampler) {
             out.resamplerChannels = 0;
-            std::lock_guard<std::mutex> lock(m_audioLock);
-            m_audioFree.push(record);
+            m_audio.giveBack(record);
             return -1;
         }
         out.resamplerChannels = r.channels;
@@ -763,10 +664,7 @@ int MUXING::writeOneAudioFrame(MuxingOutput& out)
         converted = swr_convert(out.resampler, out.converted, out.convertedCapacity, input, r.samples);
     }
     const int64_t blockMs = r.renderTimeMs;
-    {
-        std::lock_guard<std::mutex> lock(m_audioLock);
-        m_audioFree.push(record);
-    }
+    m_audio.giveBack(record);
     if (converted < 0) {
         YQ_LOG_ERR("Error while converting\n");
         return -1;

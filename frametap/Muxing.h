@@ -4,11 +4,11 @@
 //
 // Threads: the engine's capture and audio threads are producers (writeVideoFrame,
 // writeAudioFrame); one muxing thread per recording runs startMuxing; the control thread calls
-// setOutputFn, stopMuxing and the getters. Each kind has a pool of ten records cycling between
-// its free and ready queues; both queues of a kind, and the records while a producer fills
-// them, are guarded by that kind's lock. No thread holds both locks.
+// setOutputFn, stopMuxing and the getters. Each kind has its own FramePool with its own lock;
+// no thread holds both locks.
 
 #include "AVFramePlugin.h"
+#include "FramePool.h"
 
 #include <array>
 #include <atomic>
@@ -22,7 +22,7 @@ struct MuxingOutput;
 
 class MUXING {
 public:
-    static constexpr int kPoolSize = 10;
+    static constexpr int kPoolSize = FramePool<VideoPluginFrame>::kPoolSize;
     static constexpr int kEncoderWidth = 320;
     static constexpr int kEncoderHeight = 240;
     static constexpr size_t kPathBytes = 512;
@@ -63,52 +63,12 @@ public:
     /// "UNDEFINE", "START", "RECORDING" or "STOPPED".
     const char* getStats() const;
 
-    uint64_t droppedVideoFrames() const { return m_droppedVideo.load(); }
-    uint64_t droppedAudioFrames() const { return m_droppedAudio.load(); }
+    uint64_t droppedVideoFrames() const { return m_video.dropped(); }
+    uint64_t droppedAudioFrames() const { return m_audio.dropped(); }
     size_t readyVideoFrames();
     size_t readyAudioFrames();
 
 private:
-    struct VideoRecord {
-        VideoPluginFrame frame{};
-        std::vector<uint8_t> data;  // Y, then U, then V, tightly packed
-    };
-    struct AudioRecord {
-        AudioPluginFrame frame{};
-        std::vector<uint8_t> data;
-    };
-
-    // Fixed-capacity FIFO: the pools never exceed kPoolSize, so no queue allocates.
-    template <typename T>
-    class RecordQueue {
-    public:
-        bool empty() const { return m_count == 0; }
-        size_t size() const { return m_count; }
-        void push(T* record)
-        {
-            m_items[(m_head + m_count) % kPoolSize] = record;
-            ++m_count;
-        }
-        T* pop()
-        {
-            T* record = m_items[m_head];
-            m_head = (m_head + 1) % kPoolSize;
-            --m_count;
-            return record;
-        }
-        void clear() { m_head = m_count = 0; }
-
-    private:
-        std::array<T*, kPoolSize> m_items{};
-        size_t m_head = 0;
-        size_t m_count = 0;
-    };
-
-    void initVideoQ(const VideoPluginFrame& first);
-    void initAudioQ(const AudioPluginFrame& first);
-    void logVideoDifferences(const VideoPluginFrame& frame);
-    void logAudioDifferences(const AudioPluginFrame& frame);
-
     // Muxing-thread helpers (Muxing.cpp).
     enum class SetUp { Ready, HeaderRefused, Failed };
     SetUp setUpOutput(MuxingOutput& out, const char* path, bool withVideo, bool withAudio);
@@ -119,23 +79,8 @@ private:
     void drain(MuxingOutput& out, bool videoActive);
     void finishRun();
 
-    // Video members: guarded by m_videoLock.
-    std::mutex m_videoLock;
-    RecordQueue<VideoRecord> m_videoFree;
-    RecordQueue<VideoRecord> m_videoReady;
-    std::vector<VideoRecord*> m_videoPool;
-    bool m_videoStarted = false;
-    int64_t m_videoBaseMs = 0;
-    VideoPluginFrame m_firstVideo{};
-
-    // Audio members: guarded by m_audioLock.
-    std::mutex m_audioLock;
-    RecordQueue<AudioRecord> m_audioFree;
-    RecordQueue<AudioRecord> m_audioReady;
-    std::vector<AudioRecord*> m_audioPool;
-    bool m_audioStarted = false;
-    int64_t m_audioBaseMs = 0;
-    AudioPluginFrame m_firstAudio{};
+    FramePool<VideoPluginFrame> m_video;
+    FramePool<AudioPluginFrame> m_audio;
 
     std::mutex m_pathLock;  // guards m_outputPath
     char m_outputPath[kPathBytes] = {};
@@ -145,12 +90,8 @@ private:
     std::mutex m_stoppedLock;  // with m_stoppedChanged: wakes stopMuxing when the thread ends
     std::condition_variable m_stoppedChanged;
     std::atomic<const char*> m_status;
-    std::atomic<uint64_t> m_droppedVideo{0};
-    std::atomic<uint64_t> m_droppedAudio{0};
 
-    // Thin the drop and refusal lines of one muxer: its 1st, 21st, 41st ... event.
-    std::atomic<int> m_videoDropLogs{0};
-    std::atomic<int> m_audioDropLogs{0};
+    // Thin the refusal lines of one muxer: its 1st, 21st, 41st ... refusal.
     std::atomic<int> m_videoRejectLogs{0};
     std::atomic<int> m_audioRejectLogs{0};
 
