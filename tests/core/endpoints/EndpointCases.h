@@ -22,6 +22,8 @@ struct SentCase
     QString path;
     bool token = true;
     QJsonObject body; // every member; "$seconds" / "$millis" stand for the current time
+    bool emptyBody = false;
+    QString query;    // the expected raw query without the token, for GET requests with one
 };
 
 // Compares one JSON body with its expected members; returns the first difference.
@@ -66,8 +68,13 @@ inline void verifySent(YqTestHttpServer &server, CYqNetworkRequest &client, cons
     QCOMPARE(request.method, sent.method);
     QCOMPARE(request.path, sent.path);
     QCOMPARE(request.queryItem(QStringLiteral("access_token")), sent.token ? QString::fromLatin1(kToken) : QString());
-    if (sent.method == "GET") {
-        QVERIFY(request.body.isEmpty());
+    if (!sent.query.isEmpty()) {
+        QUrlQuery query(request.query);
+        query.removeAllQueryItems(QStringLiteral("access_token"));
+        QCOMPARE(query.toString(QUrl::FullyDecoded), sent.query);
+    }
+    if (sent.method == "GET" || sent.emptyBody) {
+        QVERIFY2(request.body.isEmpty(), request.body.constData());
         return;
     }
     QVERIFY2(request.header("content-type").startsWith("application/json"), request.header("content-type").constData());
