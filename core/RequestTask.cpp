@@ -50,15 +50,21 @@ RequestTask::RequestTask(const Request& request, int timeoutMs, QObject* receive
 
 RequestTask::~RequestTask()
 {
-    if (m_reply) {
-        QNetworkReply* reply = m_reply;
-        m_reply = nullptr;
-        disconnect(reply, nullptr, this, nullptr);
-        if (reply->isRunning())
-            reply->abort();
-        reply->deleteLater();
-    }
+    releaseReply();
     notifyUserCanceledError();
+}
+
+void RequestTask::releaseReply()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply* reply = m_reply;
+    m_reply = nullptr;
+    // Disconnected first: an abort emits finished(), which must not reach this task.
+    disconnect(reply, nullptr, this, nullptr);
+    if (reply->isRunning())
+        reply->abort();
+    reply->deleteLater();
 }
 
 void RequestTask::startImpl()
@@ -102,11 +108,7 @@ QT_WARNING_POP
         break;
     }
     }
-    if (m_reply) {
-        // A restart replaces a reply still held from the previous run.
-        disconnect(m_reply, nullptr, this, nullptr);
-        m_reply->deleteLater();
-    }
+    releaseReply();   // a restart replaces the reply of the previous run
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, &RequestTask::onFinished);
 }
@@ -182,14 +184,7 @@ void RequestTask::notifyUserCanceledError()
 
 void RequestTask::terminateImpl()
 {
-    if (!m_reply)
-        return;
-    QNetworkReply* reply = m_reply;
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    if (reply->isRunning())
-        reply->abort();
-    reply->deleteLater();
+    releaseReply();
 }
 
 int RequestTask::slotIndex() const

@@ -42,6 +42,7 @@ protected:
 
 private:
     void deliver(const Response& response);
+    void releaseReply();
     int slotIndex() const;
     static QString describe(const Request& request);
 

@@ -1,24 +1,11 @@
 #include "CYqYavCore.h"
 #include "YavClientCore.h"
 #include "YqScramble.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTest>
-
-namespace {
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-} // namespace
 
 class TestLogReport : public QObject
 {
@@ -29,6 +16,7 @@ private slots:
     void userIdFallback_data();
     void userIdFallback();
     void uploaderGetsArgumentsAndTokenOnInput();
+    void missingUploaderIsOnlyLogged();
 
 private:
     QString outPath() const { return qEnvironmentVariable("YQ_FAKE_REPORT_OUT"); }
@@ -76,11 +64,13 @@ void TestLogReport::uploaderGetsArgumentsAndTokenOnInput()
 {
     QVERIFY(!outPath().isEmpty());
     QFile::remove(outPath());
-    g_log.clear();
-    g_previous = qInstallMessageHandler(captureLog);
-    YavClientCore::startLogsReport();
-    qInstallMessageHandler(g_previous);
-    QVERIFY2(g_log.contains(QStringLiteral("launch report cmd : true")), qPrintable(g_log.join('|')));
+    QStringList log;
+    {
+        YqLogCapture capture;
+        YavClientCore::startLogsReport();
+        log = capture.lines();
+    }
+    QVERIFY2(log.contains(QStringLiteral("launch report cmd : true")), qPrintable(log.join('|')));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(outPath()), 5000);
     QFile file(outPath());
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -97,10 +87,25 @@ void TestLogReport::uploaderGetsArgumentsAndTokenOnInput()
     const QString args = received.left(received.indexOf(QLatin1String("stdin:")));
     QVERIFY(!args.contains(QLatin1String("ACCESS-TOKEN")));
     QVERIFY(!args.contains(scrambled));
-    for (const QString& line : qAsConst(g_log)) {
+    for (const QString& line : qAsConst(log)) {
         QVERIFY(!line.contains(QLatin1String("ACCESS-TOKEN")));
         QVERIFY(!line.contains(scrambled));
     }
+}
+
+void TestLogReport::missingUploaderIsOnlyLogged()
+{
+    const QString program = YavClientCore::logReportProgramPath();
+    const QString aside = program + QStringLiteral(".aside");
+    QVERIFY(QFile::rename(program, aside));
+    QStringList log;
+    {
+        YqLogCapture capture;
+        YavClientCore::startLogsReport();
+        log = capture.lines();
+    }
+    QVERIFY(QFile::rename(aside, program));
+    QVERIFY2(log.contains(QStringLiteral("launch report cmd : false")), qPrintable(log.join('|')));
 }
 
 QTEST_GUILESS_MAIN(TestLogReport)

@@ -4,6 +4,7 @@
 #include "Response.h"
 
 #include "httpserver/YqTestHttpServer.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,16 +44,6 @@ public:
 };
 
 const char* const kDone = SLOT(onDone(const Request&, const Response&));
-
-QStringList g_log;
-QtMessageHandler g_previous = nullptr;
-
-void captureLog(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    g_log.append(message);
-    if (g_previous)
-        g_previous(type, context, message);
-}
 
 } // namespace
 
@@ -591,15 +582,19 @@ void TestTransport::logLinesCarryNoToken()
     server.setReply("/fail", Reply::text("no", 500));
     RequestTransport transport(2, nullptr);
     Receiver receiver;
-    g_log.clear();
-    g_previous = qInstallMessageHandler(captureLog);
-    transport.sendRequest(makeRequest("/fail?x=1&access_token=SECRET-TOKEN-123&y=2"), 5000, &receiver, kDone, 1);
-    QTRY_COMPARE_WITH_TIMEOUT(receiver.responses.size(), 1, 5000);
-    qInstallMessageHandler(g_previous);
+    QStringList lines;
+    {
+        YqLogCapture log;
+        transport.sendRequest(makeRequest("/fail?x=1&access_token=SECRET-TOKEN-123&y=2"), 5000, &receiver, kDone, 1);
+        QTRY_COMPARE_WITH_TIMEOUT(receiver.responses.size(), 1, 5000);
+        lines = log.lines();
+    }
     QCOMPARE(receiver.responses.first().code, 10002);
-    QVERIFY2(!g_log.isEmpty(), "a failure leaves a log line");
+    QVERIFY2(!receiver.responses.first().message.contains(QLatin1String("SECRET-TOKEN-123")),
+             qPrintable(receiver.responses.first().message));
+    QVERIFY2(!lines.isEmpty(), "a failure leaves a log line");
     bool mentionsPath = false;
-    for (const QString& line : qAsConst(g_log)) {
+    for (const QString& line : qAsConst(lines)) {
         QVERIFY2(!line.contains(QLatin1String("SECRET-TOKEN-123")), qPrintable(line));
         mentionsPath = mentionsPath || line.contains(QLatin1String("/fail?x=1&access_token=&y=2"));
     }
