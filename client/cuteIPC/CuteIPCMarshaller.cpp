@@ -2,11 +2,15 @@
 
 #include "CuteIPCFrameReader.h"
 
+#include <QBitArray>
 #include <QBuffer>
+#include <QtEndian>
 #include <QDataStream>
 #include <QDebug>
 #include <QImage>
 #include <QList>
+#include <QPolygon>
+#include <QPolygonF>
 #include <QStack>
 #include <QVector>
 
@@ -34,21 +38,173 @@ qint64 bytesLeft(const QDataStream &stream)
 
 // Array-based Qt containers reserve the announced element count before reading it. Refuse a count
 // that the rest of the payload cannot hold, so that a forged count cannot exhaust memory.
-bool containerCountPlausible(const QByteArray &typeName, QDataStream &stream)
+bool peekCount(QDataStream &stream, quint32 *count)
 {
-    static const char *const arrayPrefixes[] = {"QList<", "QVector<", "QStack<", "QQueue<"};
-    bool arrayBased = typeName == "QStringList" || typeName == "QVariantList"
-            || typeName == "QByteArrayList";
-    for (const char *prefix : arrayPrefixes)
-        arrayBased = arrayBased || typeName.startsWith(prefix);
-    if (!arrayBased || !stream.device())
-        return true;
-    const QByteArray head = stream.device()->peek(4);
+    const QByteArray head = stream.device() ? stream.device()->peek(4) : QByteArray();
     if (head.size() < 4)
+        return false;
+    *count = qFromBigEndian<quint32>(head.constData());
+    return true;
+}
+
+bool countFits(QDataStream &stream, qint64 minimumElementBytes)
+{
+    quint32 count = 0;
+    return !peekCount(stream, &count) || qint64(count) * minimumElementBytes <= bytesLeft(stream) - 4;
+}
+
+bool isArrayBasedName(const QByteArray &typeName)
+{
+    static const char *const prefixes[] = {"QList<", "QVector<", "QStack<", "QQueue<"};
+    for (const char *prefix : prefixes) {
+        if (typeName.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
+// Built-in types read with Qt's own stream operators from a peer's bytes: plain values whose
+// readers allocate nothing that the payload does not hold. The containers that can nest
+// (variants, lists, maps) are read below, with their counts checked; other built-in types (pixmaps,
+// palettes, text formats...) nest unchecked data and are refused.
+bool isPlainBuiltInType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::Bool: case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float: case QMetaType::Long:
+    case QMetaType::ULong: case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char:
+    case QMetaType::SChar: case QMetaType::UChar: case QMetaType::QChar: case QMetaType::QString:
+    case QMetaType::QByteArray: case QMetaType::QDate: case QMetaType::QTime: case QMetaType::QDateTime:
+    case QMetaType::QUrl: case QMetaType::QLocale: case QMetaType::QUuid: case QMetaType::QRect:
+    case QMetaType::QRectF: case QMetaType::QSize: case QMetaType::QSizeF: case QMetaType::QLine:
+    case QMetaType::QLineF: case QMetaType::QPoint: case QMetaType::QPointF: case QMetaType::QRegExp:
+    case QMetaType::QRegularExpression: case QMetaType::QJsonValue: case QMetaType::QJsonObject:
+    case QMetaType::QJsonArray: case QMetaType::QJsonDocument: case QMetaType::QColor:
+    case QMetaType::QTransform: case QMetaType::QMatrix4x4: case QMetaType::QVector2D:
+    case QMetaType::QVector3D: case QMetaType::QVector4D: case QMetaType::QQuaternion:
         return true;
-    const quint32 count = (quint32(uchar(head[0])) << 24) | (quint32(uchar(head[1])) << 16)
-            | (quint32(uchar(head[2])) << 8) | quint32(uchar(head[3]));
-    return qint64(count) <= bytesLeft(stream) - 4;
+    default:
+        return false;
+    }
+}
+
+constexpr int maximumNesting = 64;
+constexpr qint64 minimumVariantBytes = 5; // type id and null flag
+
+bool loadChecked(int typeId, QDataStream &stream, void *value, int depth);
+
+bool loadVariant(QDataStream &stream, QVariant *variant, int depth)
+{
+    quint32 typeId = 0;
+    qint8 isNull = 0;
+    stream >> typeId >> isNull;
+    if (stream.status() != QDataStream::Ok)
+        return false;
+    int id = int(typeId);
+    if (typeId == quint32(QMetaType::User)) {
+        QByteArray name;
+        stream >> name;
+        id = QMetaType::type(name.constData());
+        if (stream.status() != QDataStream::Ok || id == QMetaType::UnknownType)
+            return false;
+    }
+    if (id == QMetaType::UnknownType) {
+        *variant = QVariant();
+        return true;
+    }
+    // Inside a variant an image would come in Qt's own encoding, which is not read from peers.
+    if (id == QMetaType::QImage)
+        return false;
+    QVariant loaded(id, nullptr);
+    if (!loaded.isValid() || !loadChecked(id, stream, loaded.data(), depth + 1))
+        return false;
+    *variant = loaded;
+    return true;
+}
+
+template <typename Map>
+bool loadVariantMap(QDataStream &stream, Map *map, int depth)
+{
+    if (!countFits(stream, 4 + minimumVariantBytes))
+        return false;
+    quint32 count = 0;
+    stream >> count;
+    Map loaded;
+    for (quint32 i = 0; i < count; ++i) {
+        QString key;
+        QVariant value;
+        stream >> key;
+        if (stream.status() != QDataStream::Ok || !loadVariant(stream, &value, depth))
+            return false;
+        loaded.insert(key, value);
+    }
+    *map = loaded;
+    return true;
+}
+
+template <typename List>
+bool loadList(QDataStream &stream, List *list, qint64 minimumElementBytes)
+{
+    if (!countFits(stream, minimumElementBytes))
+        return false;
+    stream >> *list;
+    return stream.status() == QDataStream::Ok;
+}
+
+bool loadChecked(int typeId, QDataStream &stream, void *value, int depth)
+{
+    if (depth > maximumNesting)
+        return false;
+    switch (typeId) {
+    case QMetaType::QVariant:
+        return loadVariant(stream, static_cast<QVariant *>(value), depth);
+    case QMetaType::QVariantList: {
+        if (!countFits(stream, minimumVariantBytes))
+            return false;
+        quint32 count = 0;
+        stream >> count;
+        QVariantList loaded;
+        for (quint32 i = 0; i < count; ++i) {
+            QVariant element;
+            if (!loadVariant(stream, &element, depth))
+                return false;
+            loaded.append(element);
+        }
+        *static_cast<QVariantList *>(value) = loaded;
+        return true;
+    }
+    case QMetaType::QVariantMap:
+        return loadVariantMap(stream, static_cast<QVariantMap *>(value), depth);
+    case QMetaType::QVariantHash:
+        return loadVariantMap(stream, static_cast<QVariantHash *>(value), depth);
+    case QMetaType::QStringList:
+        return loadList(stream, static_cast<QStringList *>(value), 4);
+    case QMetaType::QByteArrayList:
+        return loadList(stream, static_cast<QByteArrayList *>(value), 4);
+    case QMetaType::QBitArray: {
+        // A bit count, then that many bits rounded up to bytes.
+        quint32 bits = 0;
+        if (peekCount(stream, &bits) && (qint64(bits) + 7) / 8 > bytesLeft(stream) - 4)
+            return false;
+        break;
+    }
+    case QMetaType::QPolygon:
+        if (!countFits(stream, 8))
+            return false;
+        break;
+    case QMetaType::QPolygonF:
+        if (!countFits(stream, 16))
+            return false;
+        break;
+    default:
+        if (typeId < QMetaType::User && !isPlainBuiltInType(typeId))
+            return false;
+        // The program's own types: at least an array-based container's count is checked.
+        if (typeId >= QMetaType::User && isArrayBasedName(QMetaType::typeName(typeId)) && !countFits(stream, 1))
+            return false;
+        break;
+    }
+    return QMetaType::load(stream, typeId, value) && stream.status() == QDataStream::Ok;
 }
 
 } // namespace
@@ -239,11 +395,7 @@ bool CuteIPCMarshaller::loadValue(int typeId, QDataStream &stream, void *value)
         return loadQImage(stream, value);
     if (isQImageContainer(typeId))
         return loadQImageContainer(typeId, stream, value);
-    if (!containerCountPlausible(QMetaType::typeName(typeId), stream))
-        return false;
-    if (!QMetaType::load(stream, typeId, value))
-        return false;
-    return stream.status() == QDataStream::Ok;
+    return loadChecked(typeId, stream, value, 0);
 }
 
 bool CuteIPCMarshaller::loadQImage(QDataStream &stream, void *image)

@@ -10,6 +10,8 @@
 #include <QStack>
 #include <QtTest>
 
+#include <functional>
+
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
 #include <QLinkedList>
@@ -139,7 +141,8 @@ private slots:
     void unwritableArgument();
     void badImageHeader_data();
     void badImageHeader();
-    void forgedContainerCount();
+    void forgedValue_data();
+    void forgedValue();
     void truncatedPayload_data();
     void truncatedPayload();
     void response_data();
@@ -341,20 +344,57 @@ void TestCuteIPCMessage::badImageHeader()
     CuteIPCMarshaller::freeArgument(decoded);
 }
 
-void TestCuteIPCMessage::forgedContainerCount()
+void TestCuteIPCMessage::forgedValue_data()
 {
-    // A string list that announces 2^31 - 1 entries but carries one must fail, not reserve them.
-    QByteArray bytes;
-    {
+    QTest::addColumn<QByteArray>("argument");
+    QTest::addColumn<bool>("accepted");
+    const auto encode = [](const QString &typeName, const std::function<void(QDataStream &)> &value) {
+        QByteArray bytes;
         QDataStream stream(&bytes, QIODevice::WriteOnly);
-        stream << QStringLiteral("QStringList") << quint32(0x7fffffff) << QStringLiteral("only");
-    }
-    QDataStream stream(&bytes, QIODevice::ReadOnly);
-    bool ok = true;
-    QTest::ignoreMessage(QtWarningMsg, "CuteIPC: Failed to deserialize argument value of type \"QStringList\"");
+        stream << typeName;
+        value(stream);
+        return bytes;
+    };
+    QTest::newRow("string list announcing 2^31 - 1 entries") << encode("QStringList", [](QDataStream &s) {
+        s << quint32(0x7fffffff) << QStringLiteral("only");
+    }) << false;
+    QTest::newRow("variant list inside a map announcing 2^29 entries") << encode("QVariantMap", [](QDataStream &s) {
+        s << quint32(1) << QStringLiteral("k") << quint32(QMetaType::QVariantList) << qint8(0) << quint32(0x20000000)
+          << quint32(QMetaType::Int) << qint8(0) << qint32(1);
+    }) << false;
+    QTest::newRow("variant holding a palette") << encode("QVariant", [](QDataStream &s) {
+        s << quint32(QMetaType::QPalette) << qint8(0) << quint32(0);
+    }) << false;
+    QTest::newRow("variant of an unknown user type") << encode("QVariant", [](QDataStream &s) {
+        s << quint32(QMetaType::User) << qint8(0) << QByteArray("NoSuchType");
+    }) << false;
+    QTest::newRow("bit array announcing 2^32 - 1 bits") << encode("QBitArray", [](QDataStream &s) {
+        s << quint32(0xffffffff) << quint8(1);
+    }) << false;
+    QTest::newRow("variants nested 100 deep") << encode("QVariant", [](QDataStream &s) {
+        for (int i = 0; i < 100; ++i)
+            s << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        s << quint32(QMetaType::Int) << qint8(0) << qint32(1);
+    }) << false;
+    QTest::newRow("variants nested 10 deep (control)") << encode("QVariant", [](QDataStream &s) {
+        for (int i = 0; i < 10; ++i)
+            s << quint32(QMetaType::QVariantList) << qint8(0) << quint32(1);
+        s << quint32(QMetaType::Int) << qint8(0) << qint32(1);
+    }) << true;
+}
+
+void TestCuteIPCMessage::forgedValue()
+{
+    QFETCH(QByteArray, argument);
+    QFETCH(bool, accepted);
+    QDataStream stream(&argument, QIODevice::ReadOnly);
+    bool ok = !accepted;
+    if (!accepted)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to deserialize argument value of type"));
     const QGenericArgument decoded = CuteIPCMarshaller::demarshallArgumentFromStream(ok, stream);
-    QVERIFY(!ok);
-    QVERIFY(!decoded.data());
+    QCOMPARE(ok, accepted);
+    QCOMPARE(decoded.data() != nullptr, accepted);
+    CuteIPCMarshaller::freeArgument(decoded);
 }
 
 void TestCuteIPCMessage::truncatedPayload_data()
