@@ -140,6 +140,28 @@ void logAudioDifferences(const AudioPluginFrame& first, const AudioPluginFrame& 
             YQ_LOG_ERR("audio frame %s error: %d : %d\\n", field.name, first.*field.member, frame.*field.member);
 }
 
+const AVCodec* findEncoder(const char* kind, AVCodecID id)
+{
+    YQ_LOG_INFO("add %s stream ..\n", kind);
+    const AVCodec* encoder = avcodec_find_encoder(id);
+    if (!encoder)
+        YQ_LOG_ERR("Could not find encoder for '%s'\\n", avcodec_get_name(id));
+    return encoder;
+}
+
+// The stream of an opened encoder; its id is its index.
+AVStream* addStream(AVFormatContext* format, const AVCodecContext* codec, AVRational timeBase)
+{
+    AVStream* stream = avformat_new_stream(format, nullptr);
+    if (!stream || avcodec_parameters_from_context(stream->codecpar, codec) < 0) {
+        YQ_LOG_ERR("Could not allocate stream");
+        return nullptr;
+    }
+    stream->id = stream->index;
+    stream->time_base = timeBase;
+    return stream;
+}
+
 }  // namespace
 
 // Everything the muxing thread holds for one recording.
@@ -386,10 +408,7 @@ MUXING::SetUp MUXING::setUpOutput(MuxingOutput& out, const char* path, bool with
 
     // An encoder whose set-up fails is left out of the file, so its stream is only created
     // once the encoder is open.
-    YQ_LOG_INFO("add video stream ..\n");
-    const AVCodec* videoEncoder = withVideo ? avcodec_find_encoder(AV_CODEC_ID_H264) : nullptr;
-    if (withVideo && !videoEncoder)
-        YQ_LOG_ERR("Could not find encoder for '%s'\\n", avcodec_get_name(AV_CODEC_ID_H264));
+    const AVCodec* videoEncoder = withVideo ? findEncoder("video", AV_CODEC_ID_H264) : nullptr;
     if (videoEncoder) {
         out.videoCodec = avcodec_alloc_context3(videoEncoder);
         AVCodecContext* c = out.videoCodec;
@@ -434,10 +453,7 @@ MUXING::SetUp MUXING::setUpOutput(MuxingOutput& out, const char* path, bool with
         }
     }
 
-    YQ_LOG_INFO("add audio stream ..\n");
-    const AVCodec* audioEncoder = withAudio ? avcodec_find_encoder(AV_CODEC_ID_AAC) : nullptr;
-    if (withAudio && !audioEncoder)
-        YQ_LOG_ERR("Could not find encoder for '%s'\\n", avcodec_get_name(AV_CODEC_ID_AAC));
+    const AVCodec* audioEncoder = withAudio ? findEncoder("audio", AV_CODEC_ID_AAC) : nullptr;
     if (audioEncoder) {
         out.audioCodec = avcodec_alloc_context3(audioEncoder);
         AVCodecContext* c = out.audioCodec;
@@ -494,24 +510,10 @@ MUXING::SetUp MUXING::setUpOutput(MuxingOutput& out, const char* path, bool with
 
     if (!out.videoCodec && !out.audioCodec)
         return SetUp::Failed;
-    if (out.videoCodec) {
-        out.videoStream = avformat_new_stream(out.format, nullptr);
-        if (!out.videoStream || avcodec_parameters_from_context(out.videoStream->codecpar, out.videoCodec) < 0) {
-            YQ_LOG_ERR("Could not allocate stream");
-            return SetUp::Failed;
-        }
-        out.videoStream->id = out.videoStream->index;
-        out.videoStream->time_base = AVRational{1, 1};
-    }
-    if (out.audioCodec) {
-        out.audioStream = avformat_new_stream(out.format, nullptr);
-        if (!out.audioStream || avcodec_parameters_from_context(out.audioStream->codecpar, out.audioCodec) < 0) {
-            YQ_LOG_ERR("Could not allocate stream");
-            return SetUp::Failed;
-        }
-        out.audioStream->id = out.audioStream->index;
-        out.audioStream->time_base = out.audioCodec->time_base;
-    }
+    if (out.videoCodec && !(out.videoStream = addStream(out.format, out.videoCodec, AVRational{1, 1})))
+        return SetUp::Failed;
+    if (out.audioCodec && !(out.audioStream = addStream(out.format, out.audioCodec, out.audioCodec->time_base)))
+        return SetUp::Failed;
 
     av_dump_format(out.format, 0, path, 1);
     out.needsFile = !(out.format->oformat->flags & AVFMT_NOFILE);
@@ -544,39 +546,26 @@ int MUXING::encodeAndWrite(MuxingOutput& out, bool video, const void* frame)
 {
     AVCodecContext* codec = video ? out.videoCodec : out.audioCodec;
     AVStream* stream = video ? out.videoStream : out.audioStream;
+    const char* kind = video ? "video" : "audio";
     int ret = avcodec_send_frame(codec, static_cast<const AVFrame*>(frame));
-    if (ret < 0 && ret != AVERROR_EOF) {
-        av_strerror(ret, m_errorText, sizeof m_errorText);
-        if (video)
-            YQ_LOG_ERR("Error encoding video frame: %s\\n", m_errorText);
-        else
-            YQ_LOG_ERR("Error encoding audio frame: %s\\n", m_errorText);
-        return ret;
-    }
-    for (;;) {
+    while (ret >= 0 || ret == AVERROR_EOF) {
         ret = avcodec_receive_packet(codec, out.packet);
         if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
             return 0;
-        if (ret < 0) {
-            av_strerror(ret, m_errorText, sizeof m_errorText);
-            if (video)
-                YQ_LOG_ERR("Error encoding video frame: %s\\n", m_errorText);
-            else
-                YQ_LOG_ERR("Error encoding audio frame: %s\\n", m_errorText);
-            return ret;
-        }
+        if (ret < 0)
+            break;
         av_packet_rescale_ts(out.packet, codec->time_base, stream->time_base);
         out.packet->stream_index = stream->index;
         ret = av_interleaved_write_frame(out.format, out.packet);
         if (ret < 0) {
             av_strerror(ret, m_errorText, sizeof m_errorText);
-            if (video)
-                YQ_LOG_ERR("Error while writing video frame: %s\\n", m_errorText);
-            else
-                YQ_LOG_ERR("Error while writing audio frame: %s\\n", m_errorText);
+            YQ_LOG_ERR("Error while writing %s frame: %s\\n", kind, m_errorText);
             return ret;
         }
     }
+    av_strerror(ret, m_errorText, sizeof m_errorText);
+    YQ_LOG_ERR("Error encoding %s frame: %s\\n", kind, m_errorText);
+    return ret;
 }
 
 int MUXING::writeOneVideoFrame(MuxingOutput& out)

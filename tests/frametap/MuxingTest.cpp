@@ -63,17 +63,6 @@ bool offerAudio(MUXING& muxer, const AudioPluginFrame& frame)
     return offer([&](const AudioPluginFrame* f) { return muxer.writeAudioFrame(f); }, frame);
 }
 
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 class MuxingTest : public ::testing::Test {
 protected:
     void SetUp() override
