@@ -95,7 +95,7 @@ void CYqYavCore::init(bool isStudent)
     const QString group = loginGroup();
     userInfo.beginGroup(group);
     loginInfo.mobile = userInfo.value(QStringLiteral("mobile"), loginInfo.mobile).toString();
-    loginInfo.deviceId = QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}')).remove(QLatin1Char('-'));
+    loginInfo.deviceId = QUuid::createUuid().toString(QUuid::Id128);
     loginInfo.password = readRememberedPassword(userInfo, group);
     loginInfo.rememberPassword = userInfo.value(QStringLiteral("remember_pw"), loginInfo.rememberPassword).toBool();
     loginInfo.lastLoginUid = userInfo.value(QStringLiteral("lastLoginUid"), loginInfo.lastLoginUid).toString();

@@ -157,7 +157,7 @@ QString CYqYavCore::getUserUuid()
     QSettings userInfo(getUserInfoFilePath(), QSettings::IniFormat);
     QString uuid = userInfo.value(QStringLiteral("config/uuid")).toString();
     if (uuid.isEmpty()) {
-        uuid = QStringLiteral("mac-") + QUuid::createUuid().toString().remove(QLatin1Char('{')).remove(QLatin1Char('}'));
+        uuid = QStringLiteral("mac-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!isWritable(getUserInfoFilePath()))
             return uuid;
         userInfo.setValue(QStringLiteral("config/uuid"), uuid);

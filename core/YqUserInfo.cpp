@@ -1,13 +1,24 @@
 #include "YqUserInfo.h"
 
+namespace {
+
+// The six fields the full and the short user record share.
+template <typename To, typename From>
+void copySharedFields(To& to, const From& from)
+{
+    to.onTableOrWall = from.onTableOrWall;
+    to.lianMai = from.lianMai;
+    to.robot = from.robot;
+    to.userId = from.userId;
+    to.name = from.name;
+    to.avatar = from.avatar;
+}
+
+} // namespace
+
 YqSimpleUserInfo& YqSimpleUserInfo::operator=(const YqUserInfo& other)
 {
-    onTableOrWall = other.onTableOrWall;
-    lianMai = other.lianMai;
-    robot = other.robot;
-    userId = other.userId;
-    name = other.name;
-    avatar = other.avatar;
+    copySharedFields(*this, other);
     return *this;
 }
 
@@ -30,12 +41,7 @@ YqUserInfo& YqUserInfo::operator=(const YqUserInfo& other)
 
 YqUserInfo& YqUserInfo::operator=(const YqSimpleUserInfo& other)
 {
-    onTableOrWall = other.onTableOrWall;
-    lianMai = other.lianMai;
-    robot = other.robot;
-    userId = other.userId;
-    name = other.name;
-    avatar = other.avatar;
+    copySharedFields(*this, other);
     return *this;
 }
 
