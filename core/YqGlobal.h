@@ -12,16 +12,19 @@ enum MediaType {
     MediaTrack = 6,
 };
 
+// Values are added by the media library that defines them.
 enum MediaAction {
-    MediaActionNone = 0,
 };
 
+// Values are added by the media library that defines them.
 enum SubscribeType {
-    SubscribeNone = 0,
 };
 
 enum NetworkState {
-    NetworkUnknown = 0,
+    NetworkNone = 0,
+    NetworkBad = 1,
+    NetworkFine = 2,
+    NetworkGreat = 3,
 };
 
 // Any value outside 0..5 is drawn like ThemeDefault but stored as given.
@@ -40,8 +43,8 @@ enum AnswerState {
     AnswerEnded = 3,
 };
 
+// Values are added by the student list that defines them.
 enum SortListType {
-    SortNone = 0,
 };
 
 enum OperationControlType {

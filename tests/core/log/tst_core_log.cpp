@@ -62,6 +62,9 @@ private slots:
     void crashCatchingOnlyInProduction_data();
     void crashCatchingOnlyInProduction();
     void unwritableLogFolder();
+
+private:
+    void logMarker() { qInfo("after-the-log marker"); }
 };
 
 void TestCoreLog::initTestCase()
@@ -99,7 +102,7 @@ void TestCoreLog::recordFormat_data()
                                 << "[Info]" + t + "[][0][] text";
     QTest::newRow("fatal") << int(QtFatalMsg) << QByteArray("g.cpp") << 4 << QByteArray("void g()") << "dead"
                            << "[Fatal]" + t + "[g.cpp][4][void g()] dead";
-    QTest::newRow("unknown level") << 17 << QByteArray("h.cpp") << 5 << QByteArray("void h()") << "odd"
+    QTest::newRow("unknown level") << 6 << QByteArray("h.cpp") << 5 << QByteArray("void h()") << "odd"
                                    << t + "[h.cpp][5][void h()] odd";
     QTest::newRow("placeholders stay literal") << int(QtDebugMsg) << QByteArray("i.cpp") << 6 << QByteArray("void i()") << "100% %1 %2"
                                                << "[Debug]" + t + "[i.cpp][6][void i()] 100% %1 %2";
@@ -186,14 +189,14 @@ void TestCoreLog::fileNameAndAppend()
     QCOMPARE(CYqLog::instance()->getLogFileName(), QStringLiteral("log_") + kStartTime + QStringLiteral("_s.log"));
     QCOMPARE(logPath(), path);
 
-    const QByteArray err = captureStandardError([] { qInfo("after-the-log marker"); });
+    const QByteArray err = captureStandardError([this] { logMarker(); });
     QVERIFY(err.contains("after-the-log marker"));
     const QByteArray content = readFile(path);
     QVERIFY(content.startsWith("earlier run\r\n\r\n"));
     QVERIFY(!content.contains("before-the-log marker"));
     const QRegularExpression record(QStringLiteral(
         "\\[Info\\]\\[\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d-\\d{1,3}\\]\\[tst_core_log.cpp\\]\\[\\d+\\]"
-        "\\[TestCoreLog::fileNameAndAppend\\(\\)::<lambda\\(\\)>\\] after-the-log marker\r\n\r\n"));
+        "\\[TestCoreLog::logMarker\\] after-the-log marker\r\n\r\n"));
     QVERIFY2(record.match(QString::fromUtf8(content)).hasMatch(), content.constData());
 }
 

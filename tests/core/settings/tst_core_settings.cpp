@@ -17,6 +17,7 @@ private slots:
     void cleanup();
 
     void builtInValuesWithoutLocalFile();
+    void builtInFileLayout();
     void localFileOverridesOnlyItsKeys_data();
     void localFileOverridesOnlyItsKeys();
     void valuesThatDoNotConvert();
@@ -95,6 +96,18 @@ void TestCoreSettings::builtInValuesWithoutLocalFile()
     QVERIFY(core->appConfig.stuApplyDrid.isNull());
     QVERIFY(QRegularExpression(QStringLiteral("^\\d{8}_\\d{6}$")).match(core->appConfig.startTime).hasMatch());
     QVERIFY(!QFile::exists(localPath()));
+}
+
+void TestCoreSettings::builtInFileLayout()
+{
+    QCOMPARE(QDir(QStringLiteral(":/core_res")).entryList(), QStringList{QStringLiteral("setting_core.ini")});
+    const QByteArray bytes = readFile(QStringLiteral(":/core_res/setting_core.ini"));
+    QVERIFY(bytes.startsWith("\xef\xbb\xbf[login]"));
+    const int login = bytes.indexOf("[login]");
+    const int appConfig = bytes.indexOf("[app_config]");
+    const int networkUrl = bytes.indexOf("[network_url]");
+    QVERIFY(login < appConfig && appConfig < networkUrl);
+    QVERIFY(bytes.contains("\nlittleBlackBoardUrl = "));
 }
 
 void TestCoreSettings::localFileOverridesOnlyItsKeys_data()
