@@ -34,6 +34,7 @@ private slots:
     void legacyPasswordStaysWhenStoreRefuses();
     void saveLoginData_data();
     void saveLoginData();
+    void saveWithRefusingStore();
     void saveLeavesCorruptUserFileAlone();
     void userUuidIsStable();
     void unwritableDataFolder();
@@ -339,6 +340,21 @@ void TestCoreSettings::saveLoginData()
     if (remember)
         QCOMPARE(store.entries.value(group), QStringLiteral("p@ss word"));
     QVERIFY(!readFile(userPath()).contains("p@ss"));
+}
+
+// The password is then not remembered, and still never written to the file.
+void TestCoreSettings::saveWithRefusingStore()
+{
+    store.failing = true;
+    core->loginInfo.role = QStringLiteral("STUDENT");
+    core->loginInfo.rememberPassword = true;
+    core->loginInfo.password = QStringLiteral("p@ss word");
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("refused the password of .*student_login.* not remembered")));
+    core->saveUserLoginData();
+    QSettings file(userPath(), QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("student_login/password")).toString(), QString());
+    QVERIFY(!readFile(userPath()).contains("p@ss"));
+    QVERIFY(store.calls.contains(QStringLiteral("write:student_login")));
 }
 
 void TestCoreSettings::saveLeavesCorruptUserFileAlone()
