@@ -66,6 +66,9 @@ void BezierLib::set_base_width(float width)
 
 void BezierLib::freeMemory(void *memory)
 {
+    // The window handed out by draw_get_origins belongs to the engine.
+    if (memory == static_cast<void *>(m_points))
+        return;
     std::free(memory);
 }
 

@@ -308,6 +308,9 @@ TEST(PenEngine, EngineInstanceThroughItsInterface)
     EXPECT_EQ(window[0], 1.0f);
     EXPECT_EQ(window[1], 2.0f);
     EXPECT_EQ(window[2], 0.5f);
+    // The window is the engine's own; handing it back releases nothing.
+    engine->freeMemory(const_cast<float *>(window));
+    EXPECT_EQ(engine->draw_get_origins(&count)[0], 1.0f);
     float stroke[] = {0, 0, 4, 0, 10, 4};
     float *path = engine->to_path(stroke, 6, &count);
     ASSERT_NE(path, nullptr);
