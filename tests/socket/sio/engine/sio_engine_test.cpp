@@ -143,15 +143,21 @@ TEST(ClientHandle, RefusedConnectionRetriesThenFails)
     std::atomic<int> fails{0};
     c.set_reconnect_attempts(3);
     c.set_reconnect_delay(20);
+    std::atomic<bool> loopBusyWhileWaiting{false};
     c.set_reconnect_listener([&](unsigned attempt, unsigned delay) {
         std::lock_guard<std::mutex> lock(mutex);
         delays.emplace_back(attempt, delay);
     });
+    c.set_reconnecting_listener([&] { loopBusyWhileWaiting = !c.canIDeleteIt(); });
     c.set_fail_listener([&fails] { ++fails; });
     c.connect("https://127.0.0.1:" + std::to_string(port));
     for (int i = 0; i < 500 && fails == 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(fails, 1);
+    EXPECT_TRUE(loopBusyWhileWaiting);
+    for (int i = 0; i < 200 && !c.canIDeleteIt(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(c.canIDeleteIt());
     std::lock_guard<std::mutex> lock(mutex);
     EXPECT_EQ(delays, (std::vector<std::pair<unsigned, unsigned>>{{0, 20}, {1, 30}, {2, 45}}));
 }
