@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 namespace sio {
 
@@ -59,6 +60,21 @@ public:
     void on(const std::string &event_name, const event_listener &listener);
     void on(const std::string &event_name, const adapt_func &listener);
     void on(const std::string &event_name, const adapts_func &listener);
+    // Any other callable: a message list is also convertible from one message pointer, so the
+    // form is picked by what the callable accepts, the list form before the single message.
+    template <typename F,
+              typename = std::enable_if_t<!std::is_same<std::decay_t<F>, event_listener>::value
+                                          && !std::is_same<std::decay_t<F>, adapt_func>::value
+                                          && !std::is_same<std::decay_t<F>, adapts_func>::value>>
+    void on(const std::string &event_name, F &&listener)
+    {
+        if constexpr (std::is_invocable<F &, event &>::value)
+            on(event_name, event_listener(std::forward<F>(listener)));
+        else if constexpr (std::is_invocable<F &, const std::string &, const message::list &, bool, message::list &>::value)
+            on(event_name, adapts_func(std::forward<F>(listener)));
+        else
+            on(event_name, adapt_func(std::forward<F>(listener)));
+    }
     void off(const std::string &event_name);
     void off_all();
     void on_error(const error_listener &listener);

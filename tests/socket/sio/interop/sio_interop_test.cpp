@@ -115,17 +115,23 @@ TEST_F(Sio2Server, ServerEventsAndServerAcknowledgementRequests)
     startServer();
     RecordedClient c;
     auto *rec = &c.rec;
-    c.client->socket()->on("news", sio::socket::event_listener([rec](sio::event &e) {
-                               rec->add("news " + json(e.get_messages()) + (e.need_ack() ? " ack" : ""));
-                           }));
-    c.client->socket()->on("question", sio::socket::event_listener([](sio::event &e) {
-                               message::list answer(sio::string_message::create("answer to " + e.get_message()->get_string()));
-                               answer.push(sio::int_message::create(42));
-                               e.put_ack_message(answer);
-                           }));
-    c.client->socket()->on("answered", sio::socket::adapts_func([rec](const std::string &, const message::list &args, bool, message::list &) {
-                               rec->add("answered " + json(args));
-                           }));
+    c.client->socket()->on("news", [rec](sio::event &e) {
+        rec->add("news " + json(e.get_messages()) + (e.need_ack() ? " ack" : ""));
+    });
+    // The single-message form fills the acknowledgement through its list reference.
+    c.client->socket()->on("question", [](const std::string &, const message::ptr &first, bool needAck, message::list &ack) {
+        if (!needAck)
+            return;
+        ack.push(sio::string_message::create("answer to " + first->get_string()));
+        ack.push(sio::int_message::create(42));
+    });
+    c.client->socket()->on("answered", [rec](const std::string &, const message::list &args, bool, message::list &) {
+        rec->add("answered " + json(args));
+    });
+    c.client->socket()->on("asked-event", [](sio::event &e) {
+        message::list answer(sio::string_message::create("event form"));
+        e.put_ack_message(answer);
+    });
     connect(c);
     c.client->socket()->emit("push", message::list{sio::string_message::create("news"), sampleObject()});
     ASSERT_TRUE(c.rec.waitFor("news ", waitMs));
@@ -135,6 +141,9 @@ TEST_F(Sio2Server, ServerEventsAndServerAcknowledgementRequests)
     c.client->socket()->emit("ask", message::list{sio::string_message::create("question"), sio::string_message::create("life")});
     ASSERT_TRUE(c.rec.waitFor("answered ", waitMs));
     EXPECT_EQ(c.rec.entries().back(), "answered [\"answer to life\",42]");
+    c.client->socket()->emit("ask", message::list{sio::string_message::create("asked-event")});
+    ASSERT_TRUE(c.rec.waitForCount("answered ", 2, waitMs));
+    EXPECT_EQ(c.rec.entries().back(), "answered [\"event form\"]");
 }
 
 TEST_F(Sio2Server, UnboundEventAskingForAckIsAnsweredEmpty)
