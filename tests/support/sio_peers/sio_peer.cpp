@@ -110,6 +110,11 @@ bool NodePeer::waitFor(const QString &event, int timeoutMs, QJsonObject *found,
     }
 }
 
+bool NodePeer::waitForMember(const QString &event, const QString &key, const QJsonValue &value, int timeoutMs)
+{
+    return waitFor(event, timeoutMs, nullptr, [&key, &value](const QJsonObject &r) { return r.value(key) == value; });
+}
+
 std::vector<QJsonObject> NodePeer::reports()
 {
     readReports();

@@ -170,8 +170,7 @@ TEST_F(Sio2Server, OtherNamespaceConnectsAndKeepsItsOwnTraffic)
     EXPECT_EQ(chat->get_namespace(), "/chat");
     ASSERT_TRUE(c.rec.waitFor("socket open /chat", waitMs));
     EXPECT_EQ(json(ackOf(chat, "echo", message::list(sio::string_message::create("in chat")))), "[\"in chat\"]");
-    ASSERT_TRUE(server.waitFor(QStringLiteral("connection"), waitMs, nullptr,
-                               [](const QJsonObject &r) { return r.value(QStringLiteral("nsp")).toString() == QStringLiteral("/chat"); }));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("connection"), QStringLiteral("nsp"), QStringLiteral("/chat"), waitMs));
     chat->close();
     ASSERT_TRUE(c.rec.waitFor("socket close /chat", waitMs));
 }

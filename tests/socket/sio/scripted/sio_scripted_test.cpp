@@ -66,8 +66,7 @@ TEST_F(ScriptedServer, HandshakeWithoutSidClosesWithPolicyViolationAndRetriesAtF
     c.client->set_reconnect_delay(100);
     c.client->set_reconnect_attempts(5);
     c.client->connect(server.url());
-    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, nullptr,
-                               [](const QJsonObject &r) { return r.value(QStringLiteral("code")).toInt() == 1008; }));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("closed"), QStringLiteral("code"), 1008, waitMs));
     // Each try reaches the WebSocket open, so the count starts again: always the first delay.
     ASSERT_TRUE(c.rec.waitForCount("reconnect 0 100", 3, waitMs));
     EXPECT_EQ(c.rec.count("reconnect 1"), 0u);
@@ -93,10 +92,8 @@ TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
     c.client->set_reconnect_delay(100);
     c.client->connect(server.url());
     ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("frame"), waitMs, nullptr,
-                               [](const QJsonObject &r) { return r.value(QStringLiteral("text")).toString() == QStringLiteral("2"); }));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, nullptr,
-                               [](const QJsonObject &r) { return r.value(QStringLiteral("code")).toInt() == 1008; }));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("frame"), QStringLiteral("text"), QStringLiteral("2"), waitMs));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("closed"), QStringLiteral("code"), 1008, waitMs));
     ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
     ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
     EXPECT_TRUE(logContains(QStringLiteral("Pong timeout")));
@@ -143,8 +140,7 @@ TEST_F(ScriptedServer, MalformedFramesAreDroppedAndTheSessionGoesOn)
     EXPECT_TRUE(logContains(QStringLiteral("malformed")));
     // Still a working session: the scripted server sees the client's frames.
     c.client->socket()->emit("after");
-    ASSERT_TRUE(server.waitFor(QStringLiteral("frame"), waitMs, nullptr,
-                               [](const QJsonObject &r) { return r.value(QStringLiteral("text")).toString() == QStringLiteral("42[\"after\"]"); }));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("frame"), QStringLiteral("text"), QStringLiteral("42[\"after\"]"), waitMs));
 }
 
 TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
