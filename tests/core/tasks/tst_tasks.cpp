@@ -78,6 +78,8 @@ private slots:
     void groupWithoutSubTasksFinishesAtOnce();
     void groupSumsTotalTime();
     void groupTerminateDropsWaiting();
+    void groupDestructorDeletesAutoDeleteWaiting();
+    void groupForgetsDestroyedSubTask();
 
     void functionTaskCallsAndFinishes();
 };
@@ -458,6 +460,36 @@ void TestTasks::groupTerminateDropsWaiting()
     QCOMPARE(group.currentSubTask(), nullptr);
     QTest::qWait(20);
     QCOMPARE(b.starts, 0);
+}
+
+void TestTasks::groupDestructorDeletesAutoDeleteWaiting()
+{
+    QPointer<ManualTask> owned = new ManualTask(1, true);
+    ManualTask kept(2, false);
+    {
+        TaskGroup group(1, false, 0, nullptr);
+        group.append(owned);
+        group.append(&kept);
+    }
+    QVERIFY(!owned);   // deleted at once, not later
+    QCOMPARE(kept.state, int(Task::Idle));
+}
+
+void TestTasks::groupForgetsDestroyedSubTask()
+{
+    TaskGroup group(1, false, 0, nullptr);
+    auto* gone = new ManualTask(1);
+    ManualTask next(2);
+    group.append(gone);
+    group.append(&next);
+    QSignalSpy finished(&group, &Task::finished);
+    group.start();
+    QCOMPARE(group.currentSubTask(), static_cast<Task*>(gone));
+    delete gone;
+    QCOMPARE(group.currentSubTask(), nullptr);
+    QTRY_COMPARE(next.starts, 1);
+    next.finish();
+    QTRY_COMPARE(finished.count(), 1);
 }
 
 void TestTasks::functionTaskCallsAndFinishes()

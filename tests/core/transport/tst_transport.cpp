@@ -64,6 +64,7 @@ private slots:
     void httpErrors_data();
     void httpErrors();
     void localResponses();
+    void retriesNeverResend();
 
     void methods_data();
     void methods();
@@ -297,6 +298,18 @@ void TestTransport::localResponses()
     QCOMPARE(kept.data.toInt(), 2);
     const Response emptyMessage(R"({"code":"3","message":""})", 0, QStringLiteral("given"), nullptr);
     QCOMPARE(emptyMessage.message, QStringLiteral("given"));
+}
+
+void TestTransport::retriesNeverResend()
+{
+    server.setReply("/once", Reply::text("down", 503));
+    RequestTransport transport(2, nullptr);
+    Receiver receiver;
+    transport.sendRequest(makeRequest("/once"), 5000, &receiver, kDone, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.responses.size(), 1, 5000);
+    QTest::qWait(200);
+    QCOMPARE(server.requests("/once").size(), 1);
+    QCOMPARE(receiver.responses.first().code, 10002);
 }
 
 void TestTransport::methods_data()
