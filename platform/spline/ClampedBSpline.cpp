@@ -44,8 +44,15 @@ std::size_t ClampedBSpline::spanOf(double u) const
     return static_cast<std::size_t>(it - m_knots.begin()) - 1;
 }
 
-void ClampedBSpline::blossom(std::size_t span, const double *args, double *out) const
+void ClampedBSpline::evaluate(double u, double *out) const
 {
+    if (!m_valid || !out)
+        return;
+    if (!(u >= 0.0))
+        u = 0.0;
+    if (u > 1.0)
+        u = 1.0;
+    // De Boor over the degree + 1 control points of u's knot span.
     const std::size_t p = m_degree;
     const std::size_t dim = m_dimension;
     const std::size_t values = (p + 1) * dim;
@@ -56,15 +63,15 @@ void ClampedBSpline::blossom(std::size_t span, const double *args, double *out) 
         heap.resize(values);
         d = heap.data();
     }
+    const std::size_t span = spanOf(u);
     const std::size_t base = span - p;
     std::copy(m_points.begin() + static_cast<std::ptrdiff_t>(base * dim),
               m_points.begin() + static_cast<std::ptrdiff_t>((base + p + 1) * dim), d);
     for (std::size_t r = 1; r <= p; ++r) {
-        const double t = args[r - 1];
         for (std::size_t j = p; j >= r; --j) {
             const double lo = m_knots[base + j];
             const double hi = m_knots[j + 1 + span - r];
-            const double alpha = (t - lo) / (hi - lo);
+            const double alpha = (u - lo) / (hi - lo);
             double *dj = d + j * dim;
             const double *dprev = dj - dim;
             for (std::size_t c = 0; c < dim; ++c)
@@ -72,31 +79,6 @@ void ClampedBSpline::blossom(std::size_t span, const double *args, double *out) 
         }
     }
     std::copy(d + p * dim, d + (p + 1) * dim, out);
-}
-
-void ClampedBSpline::evaluate(double u, double *out) const
-{
-    if (!m_valid || !out)
-        return;
-    if (!(u >= 0.0))
-        u = 0.0;
-    if (u > 1.0)
-        u = 1.0;
-    if (m_degree == 0) {
-        const std::size_t span = spanOf(u);
-        std::copy(m_points.begin() + static_cast<std::ptrdiff_t>(span * m_dimension),
-                  m_points.begin() + static_cast<std::ptrdiff_t>((span + 1) * m_dimension), out);
-        return;
-    }
-    double stack[kStackValues];
-    std::vector<double> heap;
-    double *args = stack;
-    if (m_degree > kStackValues) {
-        heap.resize(m_degree);
-        args = heap.data();
-    }
-    std::fill(args, args + m_degree, u);
-    blossom(spanOf(u), args, out);
 }
 
 std::vector<double> ClampedBSpline::toBeziers() const

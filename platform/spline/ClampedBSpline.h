@@ -35,8 +35,6 @@ public:
     std::vector<double> toBeziers() const;
 
 private:
-    // Blossom of the piece over knot span `span` at the parameters args[0 .. degree - 1].
-    void blossom(std::size_t span, const double *args, double *out) const;
     std::size_t spanOf(double u) const;
 
     std::size_t m_degree = 0;
