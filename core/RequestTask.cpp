@@ -23,11 +23,15 @@ QByteArray withoutNamespace(QByteArray type)
     return type.replace("YqYavCore::", "");
 }
 
-bool isJsonContainer(const QByteArray& body)
+// Cheap look at the first character, for the log line only: the envelope parse follows.
+bool looksLikeJsonContainer(const QByteArray& body)
 {
-    QJsonParseError parse{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parse);
-    return parse.error == QJsonParseError::NoError && (document.isObject() || document.isArray());
+    for (const char c : body) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n')
+            continue;
+        return c == '{' || c == '[';
+    }
+    return false;
 }
 
 } // namespace
@@ -138,7 +142,7 @@ void RequestTask::onFinished()
     const bool unansweredRedirect = reply->error() == QNetworkReply::NoError && httpStatus >= 300;
     if (reply->error() == QNetworkReply::NoError && !unansweredRedirect && reply->isOpen()) {
         const QByteArray body = reply->readAll();
-        if (!body.isEmpty() && !isJsonContainer(body))
+        if (!body.isEmpty() && !looksLikeJsonContainer(body))
             qCInfo(lcRequest).noquote() << describe(m_request) << "answered a body that is no JSON object or array";
         deliver(Response(body, Response::Success, QString(), reply));
         return;
