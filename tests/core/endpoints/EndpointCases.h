@@ -21,7 +21,7 @@ struct SentCase
     QByteArray method;
     QString path;
     bool token = true;
-    QJsonObject body; // every member; "$seconds" / "$millis" stand for the current time
+    QJsonObject body; // every member; "$seconds", "$millis" (a number) and "$millisText" stand for the current time
     bool emptyBody = false;
     QString query;    // the expected raw query without the token, for GET requests with one
 };
@@ -44,6 +44,11 @@ inline QString bodyDifference(const QJsonObject &actual, const QJsonObject &expe
         } else if (want == QJsonValue(QStringLiteral("$millis"))) {
             if (!got.isDouble() || qAbs(qint64(got.toDouble()) - nowMs) > 60000)
                 return key + QStringLiteral(": not the current time in milliseconds as a number");
+        } else if (want == QJsonValue(QStringLiteral("$millisText"))) {
+            bool ok = false;
+            const qint64 millis = got.toString().toLongLong(&ok);
+            if (!got.isString() || !ok || qAbs(millis - nowMs) > 60000)
+                return key + QStringLiteral(": not the current time in milliseconds as text");
         } else if (want.isObject() && got.isObject()) {
             const QString inner = bodyDifference(got.toObject(), want.toObject());
             if (!inner.isEmpty())

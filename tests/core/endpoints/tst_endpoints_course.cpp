@@ -133,7 +133,7 @@ void TestCourseEndpoint::refreshKeepsYqlPageCount()
     QSignalSpy finished(m_client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
     QSignalSpy lecture(m_client.get(), &CYqNetworkRequest::sigLectureResult);
     m_client->queryCourseResourceInfo();
-    QVERIFY(finished.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(state.yqlCoursewares.size(), 2);
     QCOMPARE(state.yqlCoursewares.at(0).pageCount, 5);
     QCOMPARE(state.yqlCoursewares.at(0).currentPage, 1);
@@ -165,7 +165,7 @@ void TestCourseEndpoint::failureReportsCodeAndKeepsState()
     QSignalSpy errors(m_client.get(), &CYqNetworkRequest::sigCourseRequestError);
     QSignalSpy finished(m_client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
     m_client->queryCourseResourceInfo();
-    QVERIFY(errors.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
     QCOMPARE(errors.first().first().toInt(), code);
     QCOMPARE(finished.size(), 0);
     QCOMPARE(state.documentCoursewares.size(), 1);

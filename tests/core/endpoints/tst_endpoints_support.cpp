@@ -266,7 +266,7 @@ void TestSupportEndpoints::purchaseReplies()
     m_server.setReply("/buy/course", reply);
     QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigBuyCourseFinished);
     m_client->buyCourse();
-    QVERIFY(spy.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().first().toBool(), success);
     QCOMPARE(CYqYavCore::instance()->courseInfo.lessonId, lessonId);
     QCOMPARE(int(CYqYavCore::instance()->courseInfo.classId), classId);
