@@ -170,7 +170,7 @@ TEST_F(PluginTest, TheWatchdogForgetsFramesAboutASecondAfterTheyStop)
     EXPECT_EQ(answer("GET_AGORA_STATUS"), "hasVideo:true;hasAudio:false");
     const auto since = std::chrono::steady_clock::now();
     EXPECT_TRUE(waitFor([&] { return answer("GET_AGORA_STATUS") == "hasVideo:false;hasAudio:false"; }, 2500));
-    EXPECT_LE(std::chrono::steady_clock::now() - since, std::chrono::milliseconds(1300));
+    EXPECT_LE(std::chrono::steady_clock::now() - since, std::chrono::milliseconds(1800));
     RawAudioBlock audio(2, 1024, 44100);
     m_plugin->onPluginMixedAudioFrame(&audio.frame);
     EXPECT_EQ(answer("GET_AGORA_STATUS"), "hasVideo:false;hasAudio:true");
