@@ -2,12 +2,25 @@
 
 #include "internal/sio_client_impl.h"
 
+#include <thread>
+
 namespace sio {
 
 client::client() : m_impl(std::make_shared<client_impl>()) { m_impl->set_self(m_impl); }
 
 client::~client()
 {
+    if (m_impl->on_network_thread()) {
+        // Destroyed from one of its own listeners: the thread cannot join itself, so another
+        // one waits for it and then frees the engine.
+        m_impl->silence();
+        m_impl->close();
+        std::thread([engine = std::move(m_impl)]() mutable {
+            engine->shutdown();
+            engine.reset();
+        }).detach();
+        return;
+    }
     // Joined here, on the owner's thread, before the engine is released.
     m_impl->shutdown();
 }

@@ -53,12 +53,22 @@ client_impl::~client_impl()
     shutdown();
 }
 
-void client_impl::shutdown()
+bool client_impl::on_network_thread() const
+{
+    return m_network_thread_id.load() == std::this_thread::get_id() && m_run_loop_count > 0;
+}
+
+void client_impl::silence()
 {
     // Nothing reaches the owner any more: it is going away.
     clear_con_listeners();
     clear_socket_listeners();
     m_shutting_down = true;
+}
+
+void client_impl::shutdown()
+{
+    silence();
     if (m_con_state == con_opening || m_con_state == con_opened)
         close();
     {
@@ -334,9 +344,14 @@ void client_impl::on_open(websocketpp::connection_hdl con)
     if (!is_current(con))
         return;
     qCWarning(lcSio) << "Connected.";
-    m_con_state = con_opened;
     m_con = con;
     m_pending_con.reset();
+    int opening = con_opening;
+    if (!m_con_state.compare_exchange_strong(opening, con_opened)) {
+        // Closed while the attempt was under way: honour that close now.
+        close_impl(websocketpp::close::status::normal, "End by user");
+        return;
+    }
     m_reconn_made = 0;
     sockets_invoke_void([](const socket_ptr &s) { s->on_open(); });
     socket(std::string());

@@ -80,6 +80,9 @@ public:
     void forceClear();
     // Closes, joins the network thread and silences every listener; the handle's destructor.
     void shutdown();
+    // Clears every listener and ignores what still arrives.
+    void silence();
+    bool on_network_thread() const;
 
     // Used by the namespace sockets.
     void send(packet &p);

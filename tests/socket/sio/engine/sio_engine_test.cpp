@@ -162,6 +162,23 @@ TEST(ClientHandle, RefusedConnectionRetriesThenFails)
     EXPECT_EQ(delays, (std::vector<std::pair<unsigned, unsigned>>{{0, 20}, {1, 30}, {2, 45}}));
 }
 
+TEST(ClientHandle, DestroyedFromItsOwnListener)
+{
+    auto holder = std::make_shared<std::unique_ptr<sio::client>>(std::make_unique<sio::client>());
+    std::atomic<bool> destroyed{false};
+    (*holder)->set_fail_listener([holder, &destroyed] {
+        holder->reset();
+        destroyed = true;
+    });
+    (*holder)->connect("not a url");
+    for (int i = 0; i < 200 && !destroyed; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(destroyed);
+    EXPECT_FALSE(*holder);
+    // The engine is freed by a helper thread once the network thread is out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 TEST(SocketIds, EmitsWithCallbackTakeConsecutiveIdsAcrossSockets)
 {
     sio::client c;

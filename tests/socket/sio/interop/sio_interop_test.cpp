@@ -294,6 +294,20 @@ TEST_F(Sio2Server, DestroyingAnOpenClientJoinsItsThread)
     }
 }
 
+TEST_F(Sio2Server, CloseWhileOpeningIsHonoured)
+{
+    startServer();
+    RecordedClient c;
+    c.client->set_reconnect_delay(100);
+    c.client->connect(server.url());
+    c.client->close();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(c.rec.count("open"), 0u);
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    EXPECT_FALSE(c.client->opened());
+}
+
 TEST_F(Sio2Server, ReconnectAfterCloseStartsAFreshSession)
 {
     startServer();
