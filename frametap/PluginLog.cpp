@@ -102,7 +102,7 @@ void initLog()
     const std::string base = dataFolder();
     std::string path;
     if (!base.empty()) {
-        const std::string folder = base + "/YqYav/log";
+        const std::string folder = base + "/YqYavClient/log";
         if (makeFolders(folder))
             path = folder + "/zuDaru.log";
     }

@@ -16,7 +16,7 @@ enum class LogKind { Info, Error, Plain };
 /// Largest log file kept at start-up; a larger one is deleted.
 constexpr int64_t kLogSizeLimitBytes = 5 * 1024 * 1024;
 
-/// Points the log at "<data folder>/YqYav/log/zuDaru.log" (XDG_DATA_HOME, else
+/// Points the log at "<data folder>/YqYavClient/log/zuDaru.log" (XDG_DATA_HOME, else
 /// ~/.local/share), creates the folder and deletes a file above the size limit.
 void initLog();
 /// Path of the log file; empty while no writable location is known.

@@ -22,7 +22,7 @@ protected:
         setenv("XDG_DATA_HOME", m_dataHome.path().c_str(), 1);
         initLog();
     }
-    std::string logFile() const { return m_dataHome.path() + "/YqYav/log/zuDaru.log"; }
+    std::string logFile() const { return m_dataHome.path() + "/YqYavClient/log/zuDaru.log"; }
     std::string log() const { return readFile(logFile()); }
     // Lines of the log; each line starts with a line break, so the first element is empty.
     std::vector<std::string> lines() const
@@ -44,7 +44,7 @@ TEST_F(PluginLogTest, TheLogFolderIsMadeBelowTheUserDataFolder)
 {
     EXPECT_EQ(pluginLogPath(), logFile());
     struct stat info;
-    ASSERT_EQ(::stat((m_dataHome.path() + "/YqYav/log").c_str(), &info), 0);
+    ASSERT_EQ(::stat((m_dataHome.path() + "/YqYavClient/log").c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     const mode_t mask = umask(0);
     umask(mask);

@@ -27,7 +27,7 @@ protected:
         if (m_plugin)
             m_plugin->release();
     }
-    std::string log() const { return readFile(m_dataHome.path() + "/YqYav/log/zuDaru.log"); }
+    std::string log() const { return readFile(m_dataHome.path() + "/YqYavClient/log/zuDaru.log"); }
     std::string answer(const std::string& query) { return m_plugin->getParameter(query.c_str()); }
     size_t count(const std::string& text) const
     {
@@ -58,7 +58,7 @@ TEST_F(PluginTest, TheFactoryHandsOutOneObjectUntilItIsReleased)
 
 TEST_F(PluginTest, CreatingThePluginMakesItsLogFolderAndTracesTheCall)
 {
-    EXPECT_TRUE(std::filesystem::is_directory(m_dataHome.path() + "/YqYav/log"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dataHome.path() + "/YqYavClient/log"));
     EXPECT_NE(log().find("\"[createAVFramePlugin:"), std::string::npos);
     EXPECT_NE(log().find("\"[createAVFramePlugin]Exit .. ============>  cost time:"), std::string::npos);
 }
