@@ -37,10 +37,7 @@ QByteArray pngBytes(int side)
 
 Reply pngReply(int side = 8)
 {
-    Reply reply;
-    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
-    reply.body = pngBytes(side);
-    return reply;
+    return Reply::typed("image/png", pngBytes(side));
 }
 
 } // namespace
@@ -115,9 +112,7 @@ void TestHeadPicture::processedUrl()
 
 void TestHeadPicture::oneDownloadForTwoObservers()
 {
-    Reply slow = pngReply();
-    slow.delayMs = 100;
-    server.setReply("/one.png", slow);
+    server.setReply("/one.png", pngReply().delayed(100));
     CYqNetworkRequest client(nullptr);
     Observer a, b;
     const QString url = server.url("/one.png?v=1");
@@ -165,9 +160,7 @@ void TestHeadPicture::readyPictureGivenAtOnce()
 
 void TestHeadPicture::sameObserverWaitsOnce()
 {
-    Reply slow = pngReply();
-    slow.delayMs = 100;
-    server.setReply("/twice.png", slow);
+    server.setReply("/twice.png", pngReply().delayed(100));
     CYqNetworkRequest client(nullptr);
     Observer a;
     const QString url = server.url("/twice.png");
@@ -194,9 +187,7 @@ void TestHeadPicture::emptyUrlDoesNothing()
 
 void TestHeadPicture::changedOrDestroyedObserversSkipped()
 {
-    Reply slow = pngReply();
-    slow.delayMs = 150;
-    server.setReply("/skip.png", slow);
+    server.setReply("/skip.png", pngReply().delayed(150));
     CYqNetworkRequest client(nullptr);
     Observer reused, kept;
     auto* gone = new Observer;

@@ -473,9 +473,7 @@ void TestTransport::concurrencyLimit()
 
 void TestTransport::cancelRunningAndWaiting()
 {
-    Reply slow = Reply::envelope("\"0\"", "", "null");
-    slow.delayMs = 300;
-    server.setReply("/slow", slow);
+    server.setReply("/slow", Reply::envelope("\"0\"", "", "null").delayed(300));
     RequestTransport transport(1, nullptr);
     Receiver receiver;
     Request running = makeRequest("/slow");
@@ -496,9 +494,7 @@ void TestTransport::cancelRunningAndWaiting()
 
 void TestTransport::cancelAllOfOneQueue()
 {
-    Reply slow = Reply::envelope("\"0\"", "", "null");
-    slow.delayMs = 200;
-    server.setReply("/slow", slow);
+    server.setReply("/slow", Reply::envelope("\"0\"", "", "null").delayed(200));
     RequestTransport transport(6, nullptr);   // two queues of three
     Receiver receiver;
     for (int i = 0; i < 8; ++i)
@@ -515,9 +511,7 @@ void TestTransport::cancelAllOfOneQueue()
 
 void TestTransport::receiverDestroyedGetsNothing()
 {
-    Reply slow = Reply::envelope("\"0\"", "", "null");
-    slow.delayMs = 200;
-    server.setReply("/slow", slow);
+    server.setReply("/slow", Reply::envelope("\"0\"", "", "null").delayed(200));
     RequestTransport transport(2, nullptr);
     auto* receiver = new Receiver;
     transport.sendRequest(makeRequest("/slow"), 5000, receiver, kDone, 1);
@@ -577,9 +571,7 @@ void TestTransport::receiverInAnotherThreadGetsNothing()
 
 void TestTransport::transportDestroyedWhileRunning()
 {
-    Reply slow = Reply::envelope("\"0\"", "", "null");
-    slow.delayMs = 200;
-    server.setReply("/slow", slow);
+    server.setReply("/slow", Reply::envelope("\"0\"", "", "null").delayed(200));
     Receiver receiver;
     auto* transport = new RequestTransport(2, nullptr);
     for (int i = 0; i < 4; ++i)

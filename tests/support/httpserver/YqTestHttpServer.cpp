@@ -54,13 +54,25 @@ QByteArray headerParameter(const QByteArray& value, const QByteArray& name)
 
 // ---- replies ---------------------------------------------------------------------------------
 
-YqTestHttpServer::Reply YqTestHttpServer::Reply::json(const QByteArray& body, int status)
+YqTestHttpServer::Reply YqTestHttpServer::Reply::typed(const QByteArray& type, const QByteArray& body, int status)
 {
     Reply reply;
     reply.status = status;
-    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json; charset=utf-8")));
+    reply.headers.append(qMakePair(QByteArray("Content-Type"), type));
     reply.body = body;
     return reply;
+}
+
+YqTestHttpServer::Reply YqTestHttpServer::Reply::json(const QByteArray& body, int status)
+{
+    return typed("application/json; charset=utf-8", body, status);
+}
+
+YqTestHttpServer::Reply YqTestHttpServer::Reply::delayed(int ms) const
+{
+    Reply copy = *this;
+    copy.delayMs = ms;
+    return copy;
 }
 
 YqTestHttpServer::Reply YqTestHttpServer::Reply::envelope(const QByteArray& code, const QByteArray& message,
@@ -71,11 +83,7 @@ YqTestHttpServer::Reply YqTestHttpServer::Reply::envelope(const QByteArray& code
 
 YqTestHttpServer::Reply YqTestHttpServer::Reply::text(const QByteArray& body, int status)
 {
-    Reply reply;
-    reply.status = status;
-    reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/plain")));
-    reply.body = body;
-    return reply;
+    return typed("text/plain", body, status);
 }
 
 const YqTestHttpServer::Part* YqTestHttpServer::RecordedRequest::part(const QByteArray& name) const

@@ -64,6 +64,9 @@ public:
         /// {"code":code,"message":message,"status":0,"data":data}; `code` and `data` are JSON texts.
         static Reply envelope(const QByteArray& code, const QByteArray& message, const QByteArray& data);
         static Reply text(const QByteArray& body, int status = 200);
+        static Reply typed(const QByteArray& contentType, const QByteArray& body, int status = 200);
+        /// The same reply, sent `ms` milliseconds after the request arrived.
+        Reply delayed(int ms) const;
     };
 
     using Handler = std::function<Reply(const RecordedRequest&)>;
