@@ -95,10 +95,37 @@ message::ptr fromJsonAt(const rapidjson::Value &value, const std::vector<buffer_
     return message::ptr();
 }
 
-// Parses up to the first zero byte; iterative, so deep nesting cannot exhaust the stack.
+// Whether brackets outside strings nest deeper than the limit.
+bool nestsDeeperThan(const char *text, unsigned limit)
+{
+    unsigned depth = 0;
+    bool inString = false;
+    for (const char *c = text; *c; ++c) {
+        if (inString) {
+            if (*c == '\\' && c[1])
+                ++c;
+            else if (*c == '"')
+                inString = false;
+        } else if (*c == '"') {
+            inString = true;
+        } else if (*c == '[' || *c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if ((*c == ']' || *c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// Parses up to the first zero byte. Deeply nested text is parsed iteratively, so it cannot
+// exhaust the stack; the rest takes RapidJSON's faster recursive parser.
 bool parseDocument(rapidjson::Document &doc, const char *text)
 {
-    doc.Parse<rapidjson::kParseIterativeFlag>(text);
+    if (nestsDeeperThan(text, 2 * max_json_depth))
+        doc.Parse<rapidjson::kParseIterativeFlag>(text);
+    else
+        doc.Parse(text);
     return !doc.HasParseError();
 }
 

@@ -308,6 +308,24 @@ TEST_F(Sio2Server, CloseWhileOpeningIsHonoured)
     EXPECT_FALSE(c.client->opened());
 }
 
+TEST_F(Sio2Server, ForceClearEndsEveryNamespaceAtOnce)
+{
+    startServer();
+    RecordedClient c;
+    connect(c);
+    c.client->socket("/chat");
+    ASSERT_TRUE(c.rec.waitFor("socket open /chat", waitMs));
+    const auto chatBefore = c.client->socket("/chat");
+    c.client->forceClear();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_EQ(c.rec.count("socket close /chat"), 1u);
+    EXPECT_EQ(c.rec.count("socket close /"), 2u);  // "/" and "/chat"
+
+    EXPECT_EQ(c.rec.count("reconnect"), 0u);
+    // The namespaces left the engine: asking again gives new sockets.
+    EXPECT_NE(c.client->socket("/chat").get(), chatBefore.get());
+}
+
 TEST_F(Sio2Server, ReconnectAfterCloseStartsAFreshSession)
 {
     startServer();
