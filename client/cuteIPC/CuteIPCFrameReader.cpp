@@ -1,5 +1,7 @@
 #include "CuteIPCFrameReader.h"
 
+#include "CuteIPCBuildVariant.h"
+
 #include <QAbstractSocket>
 #include <QDataStream>
 #include <QDebug>
@@ -53,6 +55,7 @@ bool CuteIPCFrameReader::writeFrame(QIODevice *device, const QByteArray &payload
     }
     if (device->write(payload) != payload.size()) {
         qWarning() << "CuteIPC:" << "Socket error: Written bytes and request size doesn't match";
+        CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Socket error: Written bytes and request size doesn't match"));
         complete = false;
     }
     if (auto *tcpSocket = qobject_cast<QAbstractSocket *>(device))

@@ -1,5 +1,6 @@
 #include "CuteIPCInterfaceWorker.h"
 
+#include "CuteIPCBuildVariant.h"
 #include "CuteIPCInterfaceConnection.h"
 #include "CuteIPCMarshaller.h"
 #include "CuteIPCPeerCheck.h"
@@ -60,11 +61,13 @@ void CuteIPCInterfaceWorker::announceConnectionId()
 
 void CuteIPCInterfaceWorker::connectToServer(const QString &name, void *successful)
 {
-    qDebug() << "CuteIPC:" << "in connectToServer,name:" << name;
+    if (!CuteIPCBuildVariant::isServerBuild())
+        qDebug() << "CuteIPC:" << "in connectToServer,name:" << name;
     auto *socket = new QLocalSocket;
     socket->connectToServer(name, QIODevice::ReadWrite);
     bool connected = socket->waitForConnected(waitTimeoutMs);
-    qDebug() << "CuteIPC:" << "in connectToServer,connected:" << connected << socket->error();
+    if (!CuteIPCBuildVariant::isServerBuild())
+        qDebug() << "CuteIPC:" << "in connectToServer,connected:" << connected << socket->error();
     if (connected && !CuteIPCPeerCheck::isTrustedPeer(socket->socketDescriptor())) {
         qWarning() << "CuteIPC:" << "Refused a server of another user:" << name;
         connected = false;
@@ -72,6 +75,7 @@ void CuteIPCInterfaceWorker::connectToServer(const QString &name, void *successf
     if (connected) {
         adoptConnection(new CuteIPCInterfaceConnection(socket, this), socket);
         qDebug() << "CuteIPC:" << "CuteIPC:" << "Connected:" << name << true;
+        CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Connected:%1").arg(name));
         announceConnectionId();
     } else {
         socket->disconnectFromServer();

@@ -1,5 +1,6 @@
 #include "CuteIPCMarshaller.h"
 
+#include "CuteIPCBuildVariant.h"
 #include "CuteIPCFrameReader.h"
 
 #include <QBitArray>
@@ -211,7 +212,7 @@ bool loadChecked(int typeId, QDataStream &stream, void *value, int depth)
 
 bool CuteIPCMarshaller::isQImageContainer(int typeId)
 {
-    if (typeId == 0)
+    if (typeId == 0 || !CuteIPCBuildVariant::encodesImages())
         return false;
     return typeId == imageContainerId("QLinkedList<QImage>") || typeId == imageContainerId("QList<QImage>")
             || typeId == imageContainerId("QStack<QImage>") || typeId == imageContainerId("QVector<QImage>");
@@ -235,12 +236,13 @@ QByteArray CuteIPCMarshaller::marshallMessage(const CuteIPCMessage &message)
 bool CuteIPCMarshaller::marshallArgumentToStream(QGenericArgument value, QDataStream &stream)
 {
     const int typeId = QMetaType::type(value.name());
-    if (typeId == QMetaType::QImage) {
+    if (typeId == QMetaType::QImage && CuteIPCBuildVariant::encodesImages()) {
         marshallQImageToStream(value, stream);
         return true;
     }
     if (typeId == 0) {
         qWarning() << "CuteIPC:" << "Type" << value.name() << "have not been registered in Qt metaobject system";
+        CUTEIPC_SERVER_LOG(QString::asprintf("CuteIPC Type %s have not been registered in Qt metaobject system", value.name()));
         return false;
     }
     if (isQImageContainer(typeId))
@@ -250,6 +252,8 @@ bool CuteIPCMarshaller::marshallArgumentToStream(QGenericArgument value, QDataSt
     if (!QMetaType::save(stream, typeId, value.data())) {
         qWarning() << "CuteIPC:" << "Failed to serialize" << value.name()
                    << "to data stream. Call qRegisterMetaTypeStreamOperators toregister stream operators for this metatype";
+        CUTEIPC_SERVER_LOG(QString::asprintf("CuteIPC Failed to serialize:%s to data stream. Call qRegisterMetaTypeStreamOperators to register stream operators for this metatype",
+                                             value.name()));
         return false;
     }
     return true;
@@ -305,6 +309,8 @@ CuteIPCMessage CuteIPCMarshaller::demarshallMessage(QByteArray &payload)
     QString returnType;
     qint32 count = 0;
     stream >> type >> method >> returnType >> count;
+    if (CuteIPCBuildVariant::isServerBuild())
+        qDebug() << "in CuteIPCMarshaller::demarshallMessage, argc:" << count;
 
     CuteIPCMessage::Arguments arguments;
     for (qint32 j = 0; j < count; ++j) {
@@ -312,6 +318,7 @@ CuteIPCMessage CuteIPCMarshaller::demarshallMessage(QByteArray &payload)
         const QGenericArgument argument = demarshallArgumentFromStream(ok, stream);
         if (!ok) {
             qWarning() << "CuteIPC:" << "Failed to deserialize argument" << j;
+            CUTEIPC_SERVER_LOG(QString::asprintf("CuteIPCFailed to deserialize argument  %d", j));
             break;
         }
         arguments.append(argument);
@@ -344,10 +351,12 @@ CuteIPCMessage CuteIPCMarshaller::demarshallResponse(QByteArray &payload, QGener
         if (typeId == 0) {
             qWarning() << "CuteIPC:CuteIPCMarshaller::demarshallResponse," << "Unsupported type of argument "
                        << ":" << typeName;
+            CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Unsupported type of argument:") + typeName);
         }
         if (ret.data() && ret.name() && typeId != 0) {
             if (typeId != QMetaType::type(ret.name())) {
                 qWarning() << "CuteIPC:" << "Type doesn't match:" << typeName << "Expected:" << ret.name();
+                CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Type doesn't match::%1, Expected:%2").arg(typeName, QLatin1String(ret.name())));
             } else {
                 // Read into a value of our own first, so that a failed read leaves the caller's
                 // variable as it was; images use the same encoding as in messages.
@@ -357,6 +366,7 @@ CuteIPCMessage CuteIPCMarshaller::demarshallResponse(QByteArray &payload, QGener
                     QMetaType::construct(typeId, ret.data(), value);
                 } else {
                     qWarning() << "CuteIPC:" << "Failed to deserialize argument value" << "of type" << typeName;
+                    CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Failed to deserialize argument value of value:") + typeName);
                 }
                 QMetaType::destroy(typeId, value);
             }
@@ -373,8 +383,11 @@ QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QData
     const QByteArray latinName = typeName.toLatin1();
     const int typeId = QMetaType::type(latinName.constData());
     if (typeId == 0) {
-        qWarning() << "CuteIPC:CuteIPCMarshaller::demarshallArgumentFromStream," << "Unsupported type of argument "
-                   << ":" << typeName;
+        if (CuteIPCBuildVariant::isServerBuild())
+            qWarning() << "CuteIPC:" << "Unsupported type of argument " << ":" << typeName;
+        else
+            qWarning() << "CuteIPC:CuteIPCMarshaller::demarshallArgumentFromStream," << "Unsupported type of argument "
+                       << ":" << typeName;
         return QGenericArgument();
     }
 
@@ -391,8 +404,11 @@ QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QData
 
 bool CuteIPCMarshaller::loadValue(int typeId, QDataStream &stream, void *value)
 {
-    if (typeId == QMetaType::QImage)
-        return loadQImage(stream, value);
+    if (typeId == QMetaType::QImage) {
+        if (CuteIPCBuildVariant::encodesImages())
+            return loadQImage(stream, value);
+        return QMetaType::load(stream, typeId, value) && stream.status() == QDataStream::Ok;
+    }
     if (isQImageContainer(typeId))
         return loadQImageContainer(typeId, stream, value);
     return loadChecked(typeId, stream, value, 0);

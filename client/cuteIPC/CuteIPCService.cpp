@@ -1,6 +1,7 @@
 #include "CuteIPCService.h"
 #include "CuteIPCService_p.h"
 
+#include "CuteIPCBuildVariant.h"
 #include "CuteIPCPeerCheck.h"
 #include "CuteIPCServiceConnection.h"
 #include "CuteIPCSignalHandler.h"
@@ -148,6 +149,7 @@ bool CuteIPCService::listen(const QString &name, QObject *subject)
                              .arg(quintptr(this));
     }
     qDebug() << "CuteIPC:" << "Trying to listen" << serverName;
+    CUTEIPC_SERVER_LOG(QStringLiteral("Trying to listen:%1 ").arg(serverName));
     if (!d->m_localServer) {
         d->m_localServer = new QLocalServer(this);
         connect(d->m_localServer, SIGNAL(newConnection()), this, SLOT(_q_newLocalConnection()), Qt::UniqueConnection);
@@ -156,12 +158,15 @@ bool CuteIPCService::listen(const QString &name, QObject *subject)
     bool listening = d->m_localServer->listen(serverName);
     if (!listening) {
         qDebug() << "CuteIPC:" << "Trying to reuse existing pipe";
+        CUTEIPC_SERVER_LOG(QStringLiteral(" Trying to reuse existing pipe "));
         if (QLocalServer::removeServer(serverName)) {
             qDebug() << "CuteIPC:" << "Server removed, connecting again";
+            CUTEIPC_SERVER_LOG(QStringLiteral(" Server removed, connecting again "));
             listening = d->m_localServer->listen(serverName);
         }
     }
     qDebug() << "CuteIPC:" << "CuteIPC:" << "Opened" << serverName << listening;
+    CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC opened %1 %2").arg(serverName).arg(listening ? 1 : 0));
     d->m_subject = subject;
     return listening;
 }

@@ -1,5 +1,6 @@
 #include "CuteIPCServiceConnection.h"
 
+#include "CuteIPCBuildVariant.h"
 #include "CuteIPCMarshaller.h"
 #include "CuteIPCMessage.h"
 #include "CuteIPCService.h"
@@ -37,12 +38,18 @@ void CuteIPCServiceConnection::wire(CuteIPCService *service)
             SLOT(_q_initializeConnection(QString,QObject*)));
     connect(m_socket, SIGNAL(readyRead()), this, SLOT(readyRead()));
 
+    const bool local = qobject_cast<QLocalSocket *>(m_socket) != nullptr;
     if (!m_socket->isOpen() || !m_socket->isReadable() || !m_socket->isWritable()) {
         qWarning() << "CuteIPC:" << "Socket was not opened corectly. We tried to open again";
+        CUTEIPC_SERVER_LOG(local ? QStringLiteral("CuteIPC Socket was not opened corectly. We tried to open again")
+                                 : QStringLiteral("CuteIPC::Error:  Socket was not opened corectly. We tried to open again"));
         m_socket->open(QIODevice::ReadWrite);
     }
     if (!m_socket->isOpen()) {
         qWarning() << "CuteIPC:" << "Failed to open socket in ReadWrite mode:" << m_socket->errorString();
+        CUTEIPC_SERVER_LOG((local ? QStringLiteral("Failed to open socket in ReadWrite mode: ")
+                                  : QStringLiteral("CuteIPC Failed to open socket in ReadWrite mode: "))
+                           + m_socket->errorString());
         deleteLater();
     }
 }
@@ -134,7 +141,8 @@ bool CuteIPCServiceConnection::readConnectionId(const CuteIPCMessage &message, Q
 void CuteIPCServiceConnection::processMessage()
 {
     const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(m_payload);
-    qDebug() << "CuteIPC:" << message;
+    if (!CuteIPCBuildVariant::isServerBuild())
+        qDebug() << "CuteIPC:" << message;
 
     QGenericArgument arguments[10];
     for (int i = 0; i < 10 && i < message.arguments().size(); ++i)
@@ -148,11 +156,13 @@ void CuteIPCServiceConnection::processMessage()
             if (typeId < 1) {
                 const QString error = QStringLiteral("Unsupported type of expected return value: ") + message.returnType();
                 qWarning() << "CuteIPC:" << error;
+                CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC  ") + error);
                 sendErrorMessage(error);
                 break;
             }
             void *value = QMetaType::create(typeId);
             qDebug() << "CuteIPC:" << "Invoke local method:" << message.method();
+            CUTEIPC_SERVER_LOG(QStringLiteral("cuteIPC Invoke local method: ") + message.method());
             if (invokeServed(message.method(), QGenericReturnArgument(returnType.constData(), value), arguments)) {
                 const CuteIPCMessage response(CuteIPCMessage::Response, message.method(),
                                               QGenericArgument(returnType.constData(), value));
@@ -230,12 +240,14 @@ void CuteIPCServiceConnection::sendErrorMessage(const QString &error)
     const CuteIPCMessage message(CuteIPCMessage::Error, error);
     sendResponse(CuteIPCMarshaller::marshallMessage(message));
     qWarning() << "CuteIPC:" << "Error message was sent:" << error;
+    CUTEIPC_SERVER_LOG(QStringLiteral("cuteIPC:Error message was sent:") + error);
 }
 
 void CuteIPCServiceConnection::sendAboutToQuit()
 {
     const CuteIPCMessage message(CuteIPCMessage::AboutToCloseSocket, QString());
     qDebug() << "CuteIPC:" << "Send aboutToClose notification";
+    CUTEIPC_SERVER_LOG(QStringLiteral("Send aboutToClose notification "));
     if (m_socket->isOpen())
         sendResponse(CuteIPCMarshaller::marshallMessage(message));
 }
@@ -252,14 +264,18 @@ void CuteIPCServiceConnection::sendResponse(const QByteArray &response)
 
 void CuteIPCServiceConnection::errorOccured(QLocalSocket::LocalSocketError error)
 {
-    if (error != QLocalSocket::PeerClosedError)
+    if (error != QLocalSocket::PeerClosedError) {
         qWarning() << "CuteIPC:" << "Socket error: " << m_socket->errorString();
+        CUTEIPC_SERVER_LOG(QStringLiteral("Socket error:  ") + m_socket->errorString());
+    }
     deleteLater();
 }
 
 void CuteIPCServiceConnection::errorOccured(QAbstractSocket::SocketError error)
 {
-    if (error != QAbstractSocket::RemoteHostClosedError)
+    if (error != QAbstractSocket::RemoteHostClosedError) {
         qWarning() << "CuteIPC:" << "Socket error: " << m_socket->errorString();
+        CUTEIPC_SERVER_LOG(QStringLiteral("Socket error:  ") + m_socket->errorString());
+    }
     deleteLater();
 }

@@ -1,0 +1,13 @@
+#include "CuteIPCBuildVariant.h"
+
+bool CuteIPCBuildVariant::encodesImages()
+{
+    return true;
+}
+
+bool CuteIPCBuildVariant::isServerBuild()
+{
+    return false;
+}
+
+void CuteIPCBuildVariant::serverLog(const char *, int, const QString &) {}
