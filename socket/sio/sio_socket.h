@@ -8,6 +8,11 @@
 #include <string>
 #include <type_traits>
 
+// Qt defines emit as an empty macro; keep it away from the member of that name here. Callers in
+// Qt code build with QT_NO_EMIT (and write Q_EMIT) to call it.
+#pragma push_macro("emit")
+#undef emit
+
 namespace sio {
 
 class client_impl;
@@ -114,3 +119,5 @@ struct YQYAVSOCKET_EXPORT event_adapter
 };
 
 } // namespace sio
+
+#pragma pop_macro("emit")

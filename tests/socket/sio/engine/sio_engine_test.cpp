@@ -1,11 +1,17 @@
 // Engine and socket behaviour that needs no server: connection URL, query encoding, reconnect
 // delays and settings, namespace names, event ids and the handle's life-time queries.
+// Qt's headers first, as in Qt code: the client's headers must still compile after them.
+#include <QObject>
+
 #include "internal/sio_client_impl.h"
 #include "sio_client.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
+
+// Calls below name the member; Qt code does the same with QT_NO_EMIT.
+#undef emit
 
 using sio::client_impl;
 using sio::message;
