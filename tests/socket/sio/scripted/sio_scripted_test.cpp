@@ -55,17 +55,22 @@ protected:
         REQUIRE_HARNESS();
         ASSERT_TRUE(server.start(QStringLiteral("scripted-server.js"), {QStringLiteral("--scenario=") + scenario}));
     }
+    // Starts the scenario and connects the client with a short reconnect delay.
+    void connectTo(const char *scenario, RecordedClient &c)
+    {
+        startScenario(scenario);
+        c.client->set_reconnect_delay(100);
+        c.client->connect(server.url());
+    }
 
     sio_peers::NodePeer server;
 };
 
 TEST_F(ScriptedServer, HandshakeWithoutSidClosesWithPolicyViolationAndRetriesAtFirstDelay)
 {
-    startScenario("nosid");
     RecordedClient c;
-    c.client->set_reconnect_delay(100);
     c.client->set_reconnect_attempts(5);
-    c.client->connect(server.url());
+    connectTo("nosid", c);
     ASSERT_TRUE(server.waitForMember(QStringLiteral("closed"), QStringLiteral("code"), 1008, waitMs));
     // Each try reaches the WebSocket open, so the count starts again: always the first delay.
     ASSERT_TRUE(c.rec.waitForCount("reconnect 0 100", 3, waitMs));
@@ -87,10 +92,8 @@ TEST_F(ScriptedServer, OddPingValuesFallBackToDefaults)
 
 TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
 {
-    startScenario("silence");
     RecordedClient c;
-    c.client->set_reconnect_delay(100);
-    c.client->connect(server.url());
+    connectTo("silence", c);
     ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
     ASSERT_TRUE(server.waitForMember(QStringLiteral("frame"), QStringLiteral("text"), QStringLiteral("2"), waitMs));
     ASSERT_TRUE(server.waitForMember(QStringLiteral("closed"), QStringLiteral("code"), 1008, waitMs));
@@ -101,10 +104,8 @@ TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
 
 TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServer)
 {
-    startScenario("closepacket");
     RecordedClient c;
-    c.client->set_reconnect_delay(100);
-    c.client->connect(server.url());
+    connectTo("closepacket", c);
     ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
     EXPECT_EQ(c.rec.count("reconnect"), 0u);
     // The client did not close first: the server's own 1000 is what ended the connection.
