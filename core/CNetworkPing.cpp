@@ -24,7 +24,7 @@ CNetworkPing::~CNetworkPing()
 {
     if (m_timer)
         m_timer->stop();
-    killProcess();
+    YqPlatform::PingUtility::stop(m_process);
 }
 
 int CNetworkPing::intervalMs()
@@ -56,7 +56,7 @@ void CNetworkPing::onStop()
 {
     if (m_timer)
         m_timer->stop();
-    killProcess();
+    YqPlatform::PingUtility::stop(m_process);
 }
 
 void CNetworkPing::onPingTimeout()
@@ -64,7 +64,7 @@ void CNetworkPing::onPingTimeout()
     if (!m_finished) {
         // A probe that outlives the ping time-out is killed; it then reports as failed.
         if (m_probeClock.isValid() && m_probeClock.elapsed() >= CPing::timeoutMs())
-            killProcess();
+            YqPlatform::PingUtility::stop(m_process);
         return;
     }
     const bool wasSet = nextTargetToggle;
@@ -72,14 +72,11 @@ void CNetworkPing::onPingTimeout()
     CYqYavCore *core = CYqYavCore::instance();
     const QString target = wasSet ? core->detectHostA : core->detectHostB;
     m_finished = false;
-    if (!YqPlatform::PingUtility::isValidHost(target)) {
+    m_probeClock.start();
+    if (!YqPlatform::PingUtility::start(*m_process, target)) {
         m_finished = true;
         emit sigPingFinished(false);
-        return;
     }
-    m_probeClock.start();
-    m_process->start(YqPlatform::PingUtility::program(), YqPlatform::PingUtility::arguments(target),
-                     QIODevice::ReadWrite);
 }
 
 void CNetworkPing::onProcessFinished(int, QProcess::ExitStatus)
@@ -105,16 +102,9 @@ void CNetworkPing::onPauseDetect(bool bPause)
     if (bPause) {
         if (m_timer && m_timer->isActive())
             m_timer->stop();
-        killProcess();
+        YqPlatform::PingUtility::stop(m_process);
     } else if (m_timer && !m_timer->isActive()) {
         m_timer->start();
     }
 }
 
-void CNetworkPing::killProcess()
-{
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(1000);
-    }
-}

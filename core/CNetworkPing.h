@@ -37,7 +37,6 @@ protected slots:
 private:
     friend class CNetworkDetection; // starts and stops it on its thread
 
-    void killProcess();
 
     bool m_finished = true;
     QProcess *m_process = nullptr;

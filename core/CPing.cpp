@@ -18,7 +18,7 @@ CPing::CPing(QObject *parent)
 
 CPing::~CPing()
 {
-    killProcess();
+    YqPlatform::PingUtility::stop(m_process);
 }
 
 void CPing::setPingHost(const QString &host)
@@ -51,20 +51,18 @@ void CPing::onStart()
     m_timer->setInterval(timeoutMs());
     finished = false;
     // Hosts come from server replies: anything but a host name or an address is refused.
-    if (!YqPlatform::PingUtility::isValidHost(result.host)) {
+    if (!YqPlatform::PingUtility::start(*m_process, result.host)) {
         qDebug() << "ping refused host:" << result.host;
         finished = true;
         report(0, -1);
         return;
     }
-    m_process->start(YqPlatform::PingUtility::program(),
-                     YqPlatform::PingUtility::arguments(result.host), QIODevice::ReadWrite);
     m_timer->start();
 }
 
 void CPing::onStop()
 {
-    killProcess();
+    YqPlatform::PingUtility::stop(m_process);
 }
 
 void CPing::onProcessFinished(int, QProcess::ExitStatus)
@@ -96,7 +94,7 @@ void CPing::onPingTimeout()
         finished = true;
         report(1, -1);
     }
-    killProcess();
+    YqPlatform::PingUtility::stop(m_process);
 }
 
 void CPing::report(int status, int delay)
@@ -106,10 +104,3 @@ void CPing::report(int status, int delay)
     emit sigPingFinished(result);
 }
 
-void CPing::killProcess()
-{
-    if (m_process && m_process->state() != QProcess::NotRunning) {
-        m_process->kill();
-        m_process->waitForFinished(1000);
-    }
-}

@@ -41,7 +41,6 @@ private:
     friend class CPingProcess; // starts and stops it on its thread
 
     void report(int status, int delay);
-    void killProcess();
 
     QProcess *m_process = nullptr;
     QTimer *m_timer = nullptr;

@@ -202,6 +202,11 @@ private:
     /// no queue, no time-out, no retry.
     QNetworkReply* postDirect(const QString& url, const QByteArray& body);
     static QByteArray indentedJson(const QJsonObject& object);
+    /// The current lesson's lesson id and class id as decimal text.
+    static QString lessonIdText();
+    static QString classIdText();
+    /// The finished reply that sent a signal, already scheduled for release; null for none.
+    static QNetworkReply* finishedReply(QObject* sender);
     void sendCourseResourceRequest(const char* slot);
     void storeCourseResource(const QString& slotName, const YqYavCore::Request& request,
                              const YqYavCore::Response& response, bool syncYql);

@@ -30,11 +30,8 @@ void CYqNetworkRequest::getAppConfig()
 void CYqNetworkRequest::onRequestGetAppConfigFinished()
 {
     qDebug() << "==enter onRequestGetAppConfigFinished";
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    QNetworkReply *reply = finishedReply(sender());
+    if (!reply || reply->error() != QNetworkReply::NoError)
         return;
     const QVariantMap items = YqApiReply::appConfigItems(reply->readAll());
     if (items.isEmpty())

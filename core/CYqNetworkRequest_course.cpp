@@ -27,10 +27,10 @@ void CYqNetworkRequest::sendCourseResourceRequest(const char *slot)
 {
     CYqYavCore *core = CYqYavCore::instance();
     const CourseInfo &course = core->courseInfo;
-    const QJsonObject body{{QStringLiteral("classId"), QString::number(course.classId)},
+    const QJsonObject body{{QStringLiteral("classId"), classIdText()},
                            {QStringLiteral("ctlVersion"), core->appConfig.version},
                            {QStringLiteral("demandVersion"), core->appConfig.demandVersion},
-                           {QStringLiteral("lessonId"), QString::number(course.lessonId)},
+                           {QStringLiteral("lessonId"), lessonIdText()},
                            {QStringLiteral("eduLessonId"), QString::number(course.eduLessonId)},
                            {QStringLiteral("lessonName"), course.lessonName},
                            {QStringLiteral("pid"), core->loginInfo.loginProdId},

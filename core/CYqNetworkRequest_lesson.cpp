@@ -23,11 +23,6 @@ using YqYavCore::Response;
 
 namespace {
 
-QString lessonIdText()
-{
-    return QString::number(CYqYavCore::instance()->courseInfo.lessonId);
-}
-
 QHttpPart textPart(const char *name, const QString &value)
 {
     QHttpPart part;
@@ -36,28 +31,7 @@ QHttpPart textPart(const char *name, const QString &value)
     return part;
 }
 
-// The reply of a direct request, released with deleteLater; null when the sender is none.
-QNetworkReply *finishedReply(QObject *sender)
-{
-    auto *reply = qobject_cast<QNetworkReply *>(sender);
-    if (reply)
-        reply->deleteLater();
-    return reply;
-}
-
 } // namespace
-
-QNetworkReply *CYqNetworkRequest::postDirect(const QString &url, const QByteArray &body)
-{
-    QNetworkRequest request;
-    UrlUtility::setupRequest(request, url, QStringLiteral("application/json"));
-    return networkAccessManager()->post(request, body);
-}
-
-QByteArray CYqNetworkRequest::indentedJson(const QJsonObject &object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
-}
 
 bool CYqNetworkRequest::addTag(const QString &filePath, const CourseInfo &info, int progress)
 {

@@ -15,16 +15,6 @@ using YqYavCore::Response;
 
 namespace {
 
-QString lessonIdText()
-{
-    return QString::number(CYqYavCore::instance()->courseInfo.lessonId);
-}
-
-QString classIdText()
-{
-    return QString::number(CYqYavCore::instance()->courseInfo.classId);
-}
-
 const QString &selfUserId()
 {
     return CYqYavCore::instance()->loginInfo.selfInfo.userId;

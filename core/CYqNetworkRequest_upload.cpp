@@ -75,11 +75,8 @@ void CYqNetworkRequest::onAiSendFinished()
 
 void CYqNetworkRequest::reportRecordSent(const QString &type)
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    QNetworkReply *reply = finishedReply(sender());
+    if (!reply || reply->error() != QNetworkReply::NoError)
         return;
     const QByteArray body = reply->readAll();
     const QString lesson = reply->property("lesson").toString();
@@ -94,7 +91,7 @@ void CYqNetworkRequest::requestSaveReportScreenShot(const QString &shotType, con
 {
     if (studentIds.isEmpty())
         return;
-    const QJsonObject body{{QStringLiteral("lessonId"), QString::number(CYqYavCore::instance()->courseInfo.lessonId)},
+    const QJsonObject body{{QStringLiteral("lessonId"), lessonIdText()},
                            {QStringLiteral("shotType"), shotType},
                            {QStringLiteral("shotUrl"), shotUrl},
                            {QStringLiteral("stuIds"), QJsonArray::fromStringList(studentIds)},
@@ -108,11 +105,8 @@ void CYqNetworkRequest::requestSaveReportScreenShot(const QString &shotType, con
 
 void CYqNetworkRequest::onRequestSaveReportScreenShotFinished()
 {
-    auto *reply = qobject_cast<QNetworkReply *>(sender());
-    if (!reply)
-        return;
-    reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
+    QNetworkReply *reply = finishedReply(sender());
+    if (!reply || reply->error() != QNetworkReply::NoError)
         return;
     const QByteArray body = reply->readAll();
     const QString shotType = reply->property("shotType").toString();

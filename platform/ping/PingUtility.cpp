@@ -40,6 +40,22 @@ void PingUtility::setProgram(const QString &program)
     programOverride = program;
 }
 
+bool PingUtility::start(QProcess &process, const QString &host)
+{
+    if (!isValidHost(host))
+        return false;
+    process.start(program(), arguments(host), QIODevice::ReadWrite);
+    return true;
+}
+
+void PingUtility::stop(QProcess *process)
+{
+    if (process && process->state() != QProcess::NotRunning) {
+        process->kill();
+        process->waitForFinished(1000);
+    }
+}
+
 int PingUtility::readDelay(const QByteArray &output)
 {
     QString text = QString::fromLocal8Bit(output);

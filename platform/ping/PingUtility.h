@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +24,12 @@ public:
 
     // Argument list for one probe of a valid host.
     static QStringList arguments(const QString &host);
+
+    // Starts one probe of `host` on `process` (program and argument list, no shell); false,
+    // with nothing started, when the host is not valid.
+    static bool start(QProcess &process, const QString &host);
+    // Kills a probe that is still running and reaps it.
+    static void stop(QProcess *process);
 
     // Reply time in whole milliseconds read from the utility's standard output, -1 when the
     // output holds none.

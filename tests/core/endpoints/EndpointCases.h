@@ -62,6 +62,14 @@ inline QString bodyDifference(const QJsonObject &actual, const QJsonObject &expe
     return QString();
 }
 
+// One row per case, by index into the table.
+inline void addSentRows(const QList<SentCase> &cases)
+{
+    QTest::addColumn<int>("index");
+    for (int i = 0; i < cases.size(); ++i)
+        QTest::newRow(qPrintable(cases.at(i).name)) << i;
+}
+
 // Runs the case against `server` and verifies the one request it sends.
 inline void verifySent(YqTestHttpServer &server, CYqNetworkRequest &client, const SentCase &sent)
 {

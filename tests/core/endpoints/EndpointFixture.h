@@ -105,6 +105,30 @@ inline void settle(YqTestHttpServer &server, CYqNetworkRequest &client)
     QTRY_COMPARE_WITH_TIMEOUT(probe.responses.size(), 1, 5000);
 }
 
+// The local server and a fresh client per test case.
+struct Harness
+{
+    YqTestHttpServer server;
+    std::unique_ptr<CYqNetworkRequest> client;
+
+    // Fills the core, forgets the requests seen, answers unscripted paths with success.
+    void reset(const QString &role = QStringLiteral("STUDENT"))
+    {
+        fillCore(server.url(QString()), role);
+        server.clearRequests();
+        server.setDefaultReply(YqTestHttpServer::Reply::envelope("\"0\"", "", "null"));
+        client = std::make_unique<CYqNetworkRequest>(nullptr);
+    }
+    // Waits for the request of the case and for its reply to be handled.
+    bool handled()
+    {
+        if (!server.waitForRequests(1, 5000))
+            return false;
+        settle(server, *client);
+        return true;
+    }
+};
+
 } // namespace EndpointFixture
 
 Q_DECLARE_METATYPE(YqTestHttpServer::Reply)

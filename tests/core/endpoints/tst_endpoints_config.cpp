@@ -31,20 +31,17 @@ private slots:
     void obsRecordSettingKeepsProfileOnBadInput();
 
 private:
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
 };
 
 void TestConfigEndpoint::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_h.server.start());
 }
 
 void TestConfigEndpoint::init()
 {
-    fillCore(m_server.url(QString()));
-    m_server.clearRequests();
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
+    m_h.reset();
     CYqYavCore *core = CYqYavCore::instance();
     core->aiClassHandsUpTip = QStringLiteral("old tip");
     core->aiClassSwitchThemeTip = QStringLiteral("old theme tip");
@@ -59,7 +56,7 @@ void TestConfigEndpoint::init()
 
 void TestConfigEndpoint::cleanup()
 {
-    m_client.reset();
+    m_h.client.reset();
 }
 
 void TestConfigEndpoint::requestSent_data()
@@ -74,10 +71,10 @@ void TestConfigEndpoint::requestSent()
     QFETCH(QString, lastLoginUid);
     CYqYavCore *core = CYqYavCore::instance();
     core->loginInfo.lastLoginUid = lastLoginUid;
-    m_server.setReply(kPath, Reply::json(configReply("{}")));
-    m_client->getAppConfig();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    m_h.server.setReply(kPath, Reply::json(configReply("{}")));
+    m_h.client->getAppConfig();
+    QVERIFY(m_h.server.waitForRequests(1, 5000));
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.method, QByteArray("POST"));
     QCOMPARE(request.path, QString::fromLatin1(kPath));
     QVERIFY2(request.query.isEmpty(), qPrintable(request.query));
@@ -136,11 +133,10 @@ void TestConfigEndpoint::replies()
     QFETCH(QByteArray, reminder);
     QFETCH(QStringList, patterns);
     QFETCH(QString, proxy);
-    m_server.setReply(kPath, reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigWin7Remind);
-    m_client->getAppConfig();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply(kPath, reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigWin7Remind);
+    m_h.client->getAppConfig();
+    QVERIFY(m_h.handled());
     CYqYavCore *core = CYqYavCore::instance();
     QCOMPARE(core->aiClassHandsUpTip, handsUpTip);
     QCOMPARE(core->appConfig.serverAppConfig.myGroupAswRankTime, rankTime);
@@ -178,7 +174,7 @@ void TestConfigEndpoint::obsRecordSettingKeepsProfileOnBadInput()
         QSettings profile(path, QSettings::IniFormat);
         profile.setValue(QStringLiteral("Video/FPS"), 25);
     }
-    m_client->parseObsRecordSetting(json);
+    m_h.client->parseObsRecordSetting(json);
     QSettings profile(path, QSettings::IniFormat);
     QCOMPARE(profile.value(QStringLiteral("Video/FPS")).toInt(), fps);
 }

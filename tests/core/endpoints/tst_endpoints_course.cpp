@@ -30,26 +30,23 @@ private slots:
     void failureReportsCodeAndKeepsState();
 
 private:
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
 };
 
 void TestCourseEndpoint::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_h.server.start());
 }
 
 void TestCourseEndpoint::init()
 {
-    fillCore(m_server.url(QString()));
+    m_h.reset();
     CYqYavCore::instance()->coursewareState = CoursewareState();
-    m_server.clearRequests();
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
 }
 
 void TestCourseEndpoint::cleanup()
 {
-    m_client.reset();
+    m_h.client.reset();
 }
 
 void TestCourseEndpoint::requestSent_data()
@@ -73,7 +70,7 @@ void TestCourseEndpoint::requestSent()
                   QJsonObject{{"classId", QString::number(kClassId)}, {"ctlVersion", "3.2.1"}, {"demandVersion", "77"},
                               {"lessonId", QString::number(kLessonId)}, {"eduLessonId", "987"}, {"lessonName", "Fractions"},
                               {"pid", "P-9"}, {"platform", "Windows_NT"}, {"timestamp", "$seconds"}, {"yavSource", "1040"}}};
-    verifySent(m_server, *m_client, sent);
+    verifySent(m_h.server, *m_h.client, sent);
 }
 
 void TestCourseEndpoint::successStoresAndAnnounces_data()
@@ -88,21 +85,21 @@ void TestCourseEndpoint::successStoresAndAnnounces()
 {
     QFETCH(bool, syncYql);
     QFETCH(QString, expected);
-    m_server.setReply(kPath, Reply::envelope("\"0\"", "", kResource));
+    m_h.server.setReply(kPath, Reply::envelope("\"0\"", "", kResource));
     QStringList seen;
     bool receivedWhileAnnounced = true;
     CYqYavCore *core = CYqYavCore::instance();
-    connect(m_client.get(), &CYqNetworkRequest::sigLectureResult, this,
+    connect(m_h.client.get(), &CYqNetworkRequest::sigLectureResult, this,
             [&](bool before, bool after) { seen << QStringLiteral("lecture(%1,%2)").arg(int(before)).arg(int(after)); });
-    connect(m_client.get(), &CYqNetworkRequest::sigCourseRequestFinished, this, [&] {
+    connect(m_h.client.get(), &CYqNetworkRequest::sigCourseRequestFinished, this, [&] {
         seen << QStringLiteral("finished");
         receivedWhileAnnounced = core->coursewareState.courseResourceReceived;
     });
-    connect(m_client.get(), &CYqNetworkRequest::sigCourseRequestSyncYqlFinished, this, [&] { seen << QStringLiteral("sync"); });
+    connect(m_h.client.get(), &CYqNetworkRequest::sigCourseRequestSyncYqlFinished, this, [&] { seen << QStringLiteral("sync"); });
     if (syncYql)
-        m_client->queryCourseResourceInfoSyncYql();
+        m_h.client->queryCourseResourceInfoSyncYql();
     else
-        m_client->queryCourseResourceInfo();
+        m_h.client->queryCourseResourceInfo();
     QTRY_VERIFY_WITH_TIMEOUT(core->coursewareState.courseResourceReceived, 5000);
     QCOMPARE(seen.join(QLatin1Char(' ')), expected);
     QVERIFY2(!receivedWhileAnnounced, "the flag is set after the signals");
@@ -129,10 +126,10 @@ void TestCourseEndpoint::refreshKeepsYqlPageCount()
     CourseWareForTeacher stale;
     stale.lesHash = QStringLiteral("stale");
     state.documentCoursewares = {stale};
-    m_server.setReply(kPath, Reply::envelope("\"0\"", "", R"({"coursewareYqls":[{"coursewareHfiveId":7},{"coursewareHfiveId":9}]})"));
-    QSignalSpy finished(m_client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
-    QSignalSpy lecture(m_client.get(), &CYqNetworkRequest::sigLectureResult);
-    m_client->queryCourseResourceInfo();
+    m_h.server.setReply(kPath, Reply::envelope("\"0\"", "", R"({"coursewareYqls":[{"coursewareHfiveId":7},{"coursewareHfiveId":9}]})"));
+    QSignalSpy finished(m_h.client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
+    QSignalSpy lecture(m_h.client.get(), &CYqNetworkRequest::sigLectureResult);
+    m_h.client->queryCourseResourceInfo();
     QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 5000);
     QCOMPARE(state.yqlCoursewares.size(), 2);
     QCOMPARE(state.yqlCoursewares.at(0).pageCount, 5);
@@ -161,10 +158,10 @@ void TestCourseEndpoint::failureReportsCodeAndKeepsState()
     CourseWareForTeacher kept;
     kept.lesHash = QStringLiteral("kept");
     state.documentCoursewares = {kept};
-    m_server.setReply(kPath, reply);
-    QSignalSpy errors(m_client.get(), &CYqNetworkRequest::sigCourseRequestError);
-    QSignalSpy finished(m_client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
-    m_client->queryCourseResourceInfo();
+    m_h.server.setReply(kPath, reply);
+    QSignalSpy errors(m_h.client.get(), &CYqNetworkRequest::sigCourseRequestError);
+    QSignalSpy finished(m_h.client.get(), &CYqNetworkRequest::sigCourseRequestFinished);
+    m_h.client->queryCourseResourceInfo();
     QTRY_COMPARE_WITH_TIMEOUT(errors.size(), 1, 5000);
     QCOMPARE(errors.first().first().toInt(), code);
     QCOMPARE(finished.size(), 0);

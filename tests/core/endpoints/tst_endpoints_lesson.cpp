@@ -73,57 +73,42 @@ private slots:
     void questionnaireReplies();
 
 private:
-    void waitHandled();
-
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
     QTemporaryDir m_dir;
 };
 
 void TestLessonEndpoints::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_h.server.start());
 }
 
 void TestLessonEndpoints::init()
 {
-    fillCore(m_server.url(QString()));
-    m_server.clearRequests();
-    m_server.setDefaultReply(Reply::envelope("\"0\"", "", "null"));
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
+    m_h.reset();
 }
 
 void TestLessonEndpoints::cleanup()
 {
-    m_client.reset();
-}
-
-void TestLessonEndpoints::waitHandled()
-{
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.client.reset();
 }
 
 void TestLessonEndpoints::requestSent_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SentCase> cases = sentCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(qPrintable(cases.at(i).name)) << i;
+    addSentRows(sentCases());
 }
 
 void TestLessonEndpoints::requestSent()
 {
     QFETCH(int, index);
-    verifySent(m_server, *m_client, sentCases().at(index));
+    verifySent(m_h.server, *m_h.client, sentCases().at(index));
 }
 
 void TestLessonEndpoints::networkStateQuery()
 {
     Receiver receiver;
-    m_client->getNetworkState(&receiver, doneSlot());
+    m_h.client->getNetworkState(&receiver, doneSlot());
     QTRY_COMPARE(receiver.responses.size(), 1);
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.method, QByteArray("GET"));
     QCOMPARE(request.path, QStringLiteral("/oauth/test"));
     const QStringList keys{"cltVersion", "pid", "platform", "timestamp", "yavSource"};
@@ -160,9 +145,9 @@ void TestLessonEndpoints::tagForm()
     info.lessonId = -5; // written as unsigned text
     info.classId = 4000000000u;
     info.prodId = QStringLiteral("prod-4");
-    QVERIFY(m_client->addTag(path, info, progress));
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    QVERIFY(m_h.client->addTag(path, info, progress));
+    QVERIFY(m_h.server.waitForRequests(1, 5000));
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.path, QStringLiteral("/yv-lec/preClass/tag/add"));
     QCOMPARE(request.queryItem("access_token"), QString::fromLatin1(kToken));
     QVERIFY2(request.header("content-type").startsWith("multipart/form-data; boundary=--------"),
@@ -184,10 +169,10 @@ void TestLessonEndpoints::tagForm()
 
 void TestLessonEndpoints::tagOfMissingFileSendsNothing()
 {
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigAddTagFinished);
-    QVERIFY(!m_client->addTag(m_dir.filePath(QStringLiteral("none.png")), CourseInfo(), 1));
-    settle(m_server, *m_client);
-    QCOMPARE(m_server.requests("/yv-lec/preClass/tag/add").size(), 0);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigAddTagFinished);
+    QVERIFY(!m_h.client->addTag(m_dir.filePath(QStringLiteral("none.png")), CourseInfo(), 1));
+    settle(m_h.server, *m_h.client);
+    QCOMPARE(m_h.server.requests("/yv-lec/preClass/tag/add").size(), 0);
     QCOMPARE(spy.size(), 0);
 }
 
@@ -210,14 +195,14 @@ void TestLessonEndpoints::tagReplies()
     QFETCH(bool, success);
     QFETCH(QString, message);
     QFETCH(bool, withPath);
-    m_server.setReply("/yv-lec/preClass/tag/add", reply);
+    m_h.server.setReply("/yv-lec/preClass/tag/add", reply);
     const QString path = m_dir.filePath(QStringLiteral("tag.png"));
     QFile png(path);
     QVERIFY(png.open(QIODevice::WriteOnly));
     png.write("png");
     png.close();
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigAddTagFinished);
-    QVERIFY(m_client->addTag(path, CourseInfo(), -1));
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigAddTagFinished);
+    QVERIFY(m_h.client->addTag(path, CourseInfo(), -1));
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().at(0).toBool(), success);
     QCOMPARE(spy.first().at(1).toString(), message);
@@ -240,9 +225,9 @@ void TestLessonEndpoints::recordCheckReplies()
     QFETCH(Reply, reply);
     QFETCH(bool, normal);
     reply.delayMs = 100;
-    m_server.setReply(QStringLiteral("/big-live/lesson/live/%1/checkLiveRecordNormal").arg(kLessonId), reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigIsRemoteRecordNormal);
-    QMetaObject::invokeMethod(m_client.get(), "onRequestIsRecordNormal");
+    m_h.server.setReply(QStringLiteral("/big-live/lesson/live/%1/checkLiveRecordNormal").arg(kLessonId), reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigIsRemoteRecordNormal);
+    QMetaObject::invokeMethod(m_h.client.get(), "onRequestIsRecordNormal");
     CYqYavCore::instance()->courseInfo.lessonId = 555; // the lesson current when the reply arrives
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().at(0).toString(), QStringLiteral("555"));
@@ -264,10 +249,10 @@ void TestLessonEndpoints::failedUploadReplies()
 {
     QFETCH(Reply, reply);
     QFETCH(int, lessons);
-    m_server.setReply("/yv-lec/courseLesson/v2/selectUploadFailedVodLesson", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigThisTeacherLessonState);
-    QMetaObject::invokeMethod(m_client.get(), "onRequestIsAiNormal");
-    waitHandled();
+    m_h.server.setReply("/yv-lec/courseLesson/v2/selectUploadFailedVodLesson", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigThisTeacherLessonState);
+    QMetaObject::invokeMethod(m_h.client.get(), "onRequestIsAiNormal");
+    QVERIFY(m_h.handled());
     QCOMPARE(spy.size(), lessons < 0 ? 0 : 1);
     if (lessons >= 0)
         QCOMPARE(spy.first().first().toList().size(), lessons);
@@ -295,9 +280,9 @@ void TestLessonEndpoints::teacherPropertyReplies()
     config.mirrorEnabled = true;
     config.silentInYql = false;
     config.silentInQuestionHandle = false;
-    m_server.setReply("/yv-lec/teacherProperties/queryCommonTeacherProperties", reply);
-    m_client->queryCommonTeacherProperties();
-    waitHandled();
+    m_h.server.setReply("/yv-lec/teacherProperties/queryCommonTeacherProperties", reply);
+    m_h.client->queryCommonTeacherProperties();
+    QVERIFY(m_h.handled());
     QCOMPARE((QList<bool>{config.likeBeepEnabled, config.mirrorEnabled, config.silentInYql, config.silentInQuestionHandle}), flags);
 }
 
@@ -318,10 +303,10 @@ void TestLessonEndpoints::goodsWindowReplies()
     QFETCH(bool, enabled);
     QFETCH(int, emits);
     CYqYavCore::instance()->appConfig.goodSpuEnabled = true;
-    m_server.setReply("/yav-merisk/outer/goods/window/config", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigQueryCommonGoodSpuPropertiesFinished);
-    m_client->queryCommonGoodSpuProperties();
-    waitHandled();
+    m_h.server.setReply("/yav-merisk/outer/goods/window/config", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigQueryCommonGoodSpuPropertiesFinished);
+    m_h.client->queryCommonGoodSpuProperties();
+    QVERIFY(m_h.handled());
     QCOMPARE(spy.size(), emits);
     QCOMPARE(CYqYavCore::instance()->appConfig.goodSpuEnabled, enabled);
 }
@@ -341,9 +326,9 @@ void TestLessonEndpoints::questionnaireReplies()
 {
     QFETCH(Reply, reply);
     QFETCH(bool, need);
-    m_server.setReply("/yav-vomble/questionnaire/getQuestionnaireTrigger", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigNeedSubmitFeedback);
-    m_client->getQuestionnaireTrigger();
+    m_h.server.setReply("/yav-vomble/questionnaire/getQuestionnaireTrigger", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigNeedSubmitFeedback);
+    m_h.client->getQuestionnaireTrigger();
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().first().toBool(), need);
 }

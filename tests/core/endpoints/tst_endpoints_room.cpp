@@ -89,67 +89,60 @@ private slots:
     void emotionsToCallerLeaveTheCore();
 
 private:
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
 };
 
 void TestRoomEndpoints::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_h.server.start());
 }
 
 void TestRoomEndpoints::init()
 {
-    fillCore(m_server.url(QString()));
-    CYqYavCore::instance()->appConfig.serverAppConfig.userCustomConfigUrl = m_server.url(QStringLiteral("/userconfig"));
-    m_server.clearRequests();
-    m_server.setDefaultReply(Reply::envelope("\"0\"", "", "null"));
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
+    m_h.reset();
+    CYqYavCore::instance()->appConfig.serverAppConfig.userCustomConfigUrl = m_h.server.url(QStringLiteral("/userconfig"));
 }
 
 void TestRoomEndpoints::cleanup()
 {
-    m_client.reset();
+    m_h.client.reset();
 }
 
 void TestRoomEndpoints::requestSent_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SentCase> cases = sentCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(qPrintable(cases.at(i).name)) << i;
+    addSentRows(sentCases());
 }
 
 void TestRoomEndpoints::requestSent()
 {
     QFETCH(int, index);
     const SentCase sent = sentCases().at(index);
-    verifySent(m_server, *m_client, sent);
+    verifySent(m_h.server, *m_h.client, sent);
 }
 
 void TestRoomEndpoints::studentAndTeacherSources()
 {
-    fillCore(m_server.url(QString()), QStringLiteral("STUDENT"));
+    fillCore(m_h.server.url(QString()), QStringLiteral("STUDENT"));
     Receiver receiver;
-    m_client->setStudyRoomStatus(1, &receiver, doneSlot());
-    m_client->sendStudyRoomUploadStatus(video("1"), &receiver, doneSlot());
+    m_h.client->setStudyRoomStatus(1, &receiver, doneSlot());
+    m_h.client->sendStudyRoomUploadStatus(video("1"), &receiver, doneSlot());
     QTRY_COMPARE(receiver.responses.size(), 2);
-    QCOMPARE(bodyOf(m_server.requests("/yv-lec/selfStudyRoom/update/roomStatus").first()).value("yavSource").toString(),
+    QCOMPARE(bodyOf(m_h.server.requests("/yv-lec/selfStudyRoom/update/roomStatus").first()).value("yavSource").toString(),
              QStringLiteral("1040"));
-    QCOMPARE(bodyOf(m_server.requests("/yv-lec/selfStudyRoom/update/recordUploadStatus").first()).value("yavSource").toString(),
+    QCOMPARE(bodyOf(m_h.server.requests("/yv-lec/selfStudyRoom/update/recordUploadStatus").first()).value("yavSource").toString(),
              QStringLiteral("1039"));
 }
 
 void TestRoomEndpoints::dotInfoGoesToCallerWithItsKey()
 {
-    m_server.setReply("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo", Reply::json(R"({"code":"0","data":"done"})"));
+    m_h.server.setReply("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo", Reply::json(R"({"code":"0","data":"done"})"));
     Receiver receiver;
     const QByteArray body = R"({"dots":[1,2]})";
-    m_client->postDotInfoTo1V1(body, "key-3", &receiver, replySlot());
+    m_h.client->postDotInfoTo1V1(body, "key-3", &receiver, replySlot());
     QTRY_COMPARE(receiver.replyBodies.size(), 1);
     QCOMPARE(receiver.replyBodies.first(), QByteArray(R"({"code":"0","data":"done"})"));
     QCOMPARE(receiver.replyProperties.first().toString(), QStringLiteral("key-3"));
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.body, body);
     QCOMPARE(request.queryItem("access_token"), QString::fromLatin1(kToken));
     QCOMPARE(request.header("content-type"), QByteArray("application/json"));
@@ -176,20 +169,20 @@ void TestRoomEndpoints::customConfig()
     core->loginInfo.selfInfo.userId = userId;
     if (!withBase)
         core->appConfig.serverAppConfig.userCustomConfigUrl.clear();
-    m_server.setHandler(QStringLiteral("/userconfig"), [](const YqTestHttpServer::RecordedRequest &) {
+    m_h.server.setHandler(QStringLiteral("/userconfig"), [](const YqTestHttpServer::RecordedRequest &) {
         return Reply::json(R"({"theme":1})");
     });
-    m_server.setDefaultReply(Reply::json(R"({"theme":1})"));
+    m_h.server.setDefaultReply(Reply::json(R"({"theme":1})"));
     Receiver receiver;
-    m_client->getOSSUserCustomConfig(&receiver, replySlot());
+    m_h.client->getOSSUserCustomConfig(&receiver, replySlot());
     if (path.isEmpty()) {
-        settle(m_server, *m_client);
-        QCOMPARE(m_server.requestCount(), 1); // only the settling request
+        settle(m_h.server, *m_h.client);
+        QCOMPARE(m_h.server.requestCount(), 1); // only the settling request
         QCOMPARE(receiver.replyBodies.size(), 0);
         return;
     }
     QTRY_COMPARE(receiver.replyBodies.size(), 1);
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.method, QByteArray("GET"));
     QCOMPARE(QString::fromLatin1(QUrl(request.path).toEncoded()), path);
     QCOMPARE(request.header("content-type"), QByteArray("application/json"));
@@ -220,14 +213,13 @@ void TestRoomEndpoints::emotionReplies()
     kept.imageUrl = QStringLiteral("kept");
     core->allEmotions = {kept};
     core->mineEmotions = {kept};
-    m_server.setReply("/yv-lec/chat/findAllEmoticonList", reply);
-    m_server.setReply("/yv-lec/chat/findOperationEmoticonList", reply);
+    m_h.server.setReply("/yv-lec/chat/findAllEmoticonList", reply);
+    m_h.server.setReply("/yv-lec/chat/findOperationEmoticonList", reply);
     if (mine)
-        m_client->getMineEmotion(nullptr, nullptr);
+        m_h.client->getMineEmotion(nullptr, nullptr);
     else
-        m_client->getAllEmotion(nullptr, nullptr);
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+        m_h.client->getAllEmotion(nullptr, nullptr);
+    QVERIFY(m_h.handled());
     QStringList got;
     if (mine) {
         for (const ChatEmotion &emotion : core->mineEmotions)
@@ -249,17 +241,17 @@ void TestRoomEndpoints::emotionReplies()
 
 void TestRoomEndpoints::emotionsToCallerLeaveTheCore()
 {
-    m_server.setReply("/yv-lec/chat/findAllEmoticonList", Reply::envelope("\"0\"", "", R"({"emoticons":[]})"));
+    m_h.server.setReply("/yv-lec/chat/findAllEmoticonList", Reply::envelope("\"0\"", "", R"({"emoticons":[]})"));
     ChatEmotion kept;
     CYqYavCore::instance()->allEmotions = {kept};
     Receiver receiver;
-    m_client->getAllEmotion(&receiver, doneSlot());
+    m_h.client->getAllEmotion(&receiver, doneSlot());
     QTRY_COMPARE(receiver.responses.size(), 1);
     QCOMPARE(CYqYavCore::instance()->allEmotions.size(), 1);
     // A receiver without a slot counts as none: the core's list is replaced.
-    m_client->getAllEmotion(&receiver, nullptr);
-    QVERIFY(m_server.waitForRequests(2, 5000));
-    settle(m_server, *m_client);
+    m_h.client->getAllEmotion(&receiver, nullptr);
+    QVERIFY(m_h.server.waitForRequests(2, 5000));
+    settle(m_h.server, *m_h.client);
     QCOMPARE(CYqYavCore::instance()->allEmotions.size(), 0);
 }
 

@@ -108,50 +108,43 @@ private slots:
     void callerSlotGetsTheReply();
 
 private:
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
 };
 
 void TestSupportEndpoints::initTestCase()
 {
-    QVERIFY(m_server.start());
+    QVERIFY(m_h.server.start());
 }
 
 void TestSupportEndpoints::init()
 {
-    fillCore(m_server.url(QString()));
-    m_server.clearRequests();
-    m_server.setDefaultReply(Reply::envelope("\"0\"", "", "null"));
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
+    m_h.reset();
     logLines.clear();
 }
 
 void TestSupportEndpoints::cleanup()
 {
     qInstallMessageHandler(nullptr);
-    m_client.reset();
+    m_h.client.reset();
 }
 
 void TestSupportEndpoints::requestSent_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SentCase> cases = sentCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(qPrintable(cases.at(i).name)) << i;
+    addSentRows(sentCases());
 }
 
 void TestSupportEndpoints::requestSent()
 {
     QFETCH(int, index);
-    verifySent(m_server, *m_client, sentCases().at(index));
+    verifySent(m_h.server, *m_h.client, sentCases().at(index));
 }
 
 void TestSupportEndpoints::teacherSendsTeacherSource()
 {
-    fillCore(m_server.url(QString()), QStringLiteral("TEACHER"));
-    m_client->getTicketDetail();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    QCOMPARE(bodyOf(m_server.lastRequest()).value("yavSource").toString(), QStringLiteral("1039"));
+    fillCore(m_h.server.url(QString()), QStringLiteral("TEACHER"));
+    m_h.client->getTicketDetail();
+    QVERIFY(m_h.server.waitForRequests(1, 5000));
+    QCOMPARE(bodyOf(m_h.server.lastRequest()).value("yavSource").toString(), QStringLiteral("1039"));
 }
 
 void TestSupportEndpoints::deviceReport_data()
@@ -176,9 +169,9 @@ void TestSupportEndpoints::deviceReport()
         CYqYavCore::instance()->classroomWindow = &classroom;
     CYqYavCore::instance()->courseInfo.playType = playType;
     qInstallMessageHandler(collectLog);
-    m_client->pushDeviceInfo(device("m2", {{"m2", "Mic 2"}, {"m1", "Mic 1"}}), DeviceInfo(), device("c1", {{"c1", "Cam"}}));
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    const YqTestHttpServer::RecordedRequest request = m_server.lastRequest();
+    m_h.client->pushDeviceInfo(device("m2", {{"m2", "Mic 2"}, {"m1", "Mic 1"}}), DeviceInfo(), device("c1", {{"c1", "Cam"}}));
+    QVERIFY(m_h.server.waitForRequests(1, 5000));
+    const YqTestHttpServer::RecordedRequest request = m_h.server.lastRequest();
     QCOMPARE(request.path, QStringLiteral("/yav-device/device/pushDeviceInfo"));
     QCOMPARE(request.queryItem("access_token"), QString::fromLatin1(kToken));
     const QJsonObject body = bodyOf(request);
@@ -228,11 +221,10 @@ void TestSupportEndpoints::deviceReportReplies()
     QFETCH(QByteArray, code);
     QFETCH(QByteArray, data);
     QFETCH(QString, logged);
-    m_server.setReply("/yav-device/device/pushDeviceInfo", Reply::envelope(code, "bad", data));
+    m_h.server.setReply("/yav-device/device/pushDeviceInfo", Reply::envelope(code, "bad", data));
     qInstallMessageHandler(collectLog);
-    m_client->pushDeviceInfo(DeviceInfo(), DeviceInfo(), DeviceInfo());
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.client->pushDeviceInfo(DeviceInfo(), DeviceInfo(), DeviceInfo());
+    QVERIFY(m_h.handled());
     qInstallMessageHandler(nullptr);
     const QStringList report = logLines.filter("push device info");
     if (logged.isEmpty()) {
@@ -263,9 +255,9 @@ void TestSupportEndpoints::purchaseReplies()
     QFETCH(bool, success);
     QFETCH(int, lessonId);
     QFETCH(int, classId);
-    m_server.setReply("/buy/course", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigBuyCourseFinished);
-    m_client->buyCourse();
+    m_h.server.setReply("/buy/course", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigBuyCourseFinished);
+    m_h.client->buyCourse();
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().first().toBool(), success);
     QCOMPARE(CYqYavCore::instance()->courseInfo.lessonId, lessonId);
@@ -289,10 +281,9 @@ void TestSupportEndpoints::workOrderEnvReplies()
     QFETCH(Reply, reply);
     QFETCH(QStringList, items);
     CYqYavCore::instance()->workOrderEnvRequireMap = {{"cpuUtility", {{"threshold", "90"}, {"suggest", "close apps"}}}};
-    m_server.setReply("/yav-device/workOrder/graySwitch", reply);
-    m_client->getWorkOrderEnvRequire();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply("/yav-device/workOrder/graySwitch", reply);
+    m_h.client->getWorkOrderEnvRequire();
+    QVERIFY(m_h.handled());
     QCOMPARE(CYqYavCore::instance()->workOrderEnvRequireMap.keys(), items);
 }
 
@@ -311,11 +302,10 @@ void TestSupportEndpoints::ticketReplies()
 {
     QFETCH(Reply, reply);
     QFETCH(int, shown);
-    m_server.setReply("/yav-device/workOrder/getTicketDetail", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigShowWorkChat);
-    m_client->getTicketDetail();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply("/yav-device/workOrder/getTicketDetail", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigShowWorkChat);
+    m_h.client->getTicketDetail();
+    QVERIFY(m_h.handled());
     QCOMPARE(spy.size(), shown < 0 ? 0 : 1);
     if (shown >= 0) {
         const GetTicketInfo info = spy.first().first().value<GetTicketInfo>();
@@ -338,16 +328,16 @@ void TestSupportEndpoints::savedScreenshotAsksForCategories()
 {
     QFETCH(Reply, reply);
     QFETCH(int, acks);
-    m_server.setReply("/yav-device/workOrder/saveScreenShot", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigScreenShotAck);
-    m_client->saveScreenShot("http://img/2.png");
-    QVERIFY(m_server.waitForRequests(2, 5000));
+    m_h.server.setReply("/yav-device/workOrder/saveScreenShot", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigScreenShotAck);
+    m_h.client->saveScreenShot("http://img/2.png");
+    QVERIFY(m_h.server.waitForRequests(2, 5000));
     QCOMPARE(spy.size(), acks);
     if (acks)
         QCOMPARE(spy.first().first().toString(), QString::fromUtf8(reply.body));
     // Exactly one screenshot is filed; the categories come from their own path.
-    QCOMPARE(m_server.requests("/yav-device/workOrder/saveScreenShot").size(), 1);
-    QCOMPARE(m_server.requests("/yav-device/workOrder/getConfirmCategory").size(), 1);
+    QCOMPARE(m_h.server.requests("/yav-device/workOrder/saveScreenShot").size(), 1);
+    QCOMPARE(m_h.server.requests("/yav-device/workOrder/getConfirmCategory").size(), 1);
 }
 
 void TestSupportEndpoints::confirmCategoryReplies_data()
@@ -366,10 +356,9 @@ void TestSupportEndpoints::confirmCategoryReplies()
     ConfirmCategoryInfo kept;
     kept.name = QStringLiteral("kept");
     CYqYavCore::instance()->confirmCategories = {kept};
-    m_server.setReply("/yav-device/workOrder/getConfirmCategory", reply);
-    m_client->getConfirmCategory();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply("/yav-device/workOrder/getConfirmCategory", reply);
+    m_h.client->getConfirmCategory();
+    QVERIFY(m_h.handled());
     QStringList got;
     for (const ConfirmCategoryInfo &category : CYqYavCore::instance()->confirmCategories)
         got << category.name;
@@ -392,13 +381,12 @@ void TestSupportEndpoints::unconfirmedTicketReplies()
     QFETCH(Reply, reply);
     QFETCH(int, emits);
     QFETCH(QList<int>, ids);
-    m_server.setReply("/yav-device/workOrder/getUnconfirmTicket", reply);
+    m_h.server.setReply("/yav-device/workOrder/getUnconfirmTicket", reply);
     QList<QList<UnconfirmTicketInfo>> seen;
-    connect(m_client.get(), &CYqNetworkRequest::sigUnconfirmTickets, this,
+    connect(m_h.client.get(), &CYqNetworkRequest::sigUnconfirmTickets, this,
             [&seen](const QList<UnconfirmTicketInfo> &list) { seen.append(list); });
-    m_client->getUnconfirmTicket();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.client->getUnconfirmTicket();
+    QVERIFY(m_h.handled());
     QCOMPARE(seen.size(), emits);
     if (emits) {
         QList<int> got;
@@ -424,10 +412,9 @@ void TestSupportEndpoints::indexQuestionReplies()
     IndexQuestionInfo kept;
     kept.id = 99;
     CYqYavCore::instance()->indexQuestions = {kept};
-    m_server.setReply("/yv-lec/lessonHelp/queryAllIndexQuestion", reply);
-    m_client->queryAllIndexQuestion();
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply("/yv-lec/lessonHelp/queryAllIndexQuestion", reply);
+    m_h.client->queryAllIndexQuestion();
+    QVERIFY(m_h.handled());
     QList<int> got;
     for (const IndexQuestionInfo &question : CYqYavCore::instance()->indexQuestions)
         got << question.id;
@@ -436,9 +423,9 @@ void TestSupportEndpoints::indexQuestionReplies()
 
 void TestSupportEndpoints::callerSlotGetsTheReply()
 {
-    m_server.setReply("/yv-lec/lessonHelp/uploadScreenShot", Reply::envelope("\"0\"", "", R"("http://img/9.png")"));
+    m_h.server.setReply("/yv-lec/lessonHelp/uploadScreenShot", Reply::envelope("\"0\"", "", R"("http://img/9.png")"));
     Receiver receiver;
-    m_client->uploadScreenShot("data:image/png;base64,AAA", &receiver, doneSlot());
+    m_h.client->uploadScreenShot("data:image/png;base64,AAA", &receiver, doneSlot());
     QTRY_COMPARE(receiver.responses.size(), 1);
     QCOMPARE(receiver.responses.first().code, 0);
     QCOMPARE(receiver.responses.first().data.toString(), QStringLiteral("http://img/9.png"));

@@ -60,41 +60,34 @@ private slots:
     void reportScreenshotReplies();
 
 private:
-    YqTestHttpServer m_server;
-    std::unique_ptr<CYqNetworkRequest> m_client;
+    Harness m_h;
 };
 
 void TestUploadEndpoints::initTestCase()
 {
-    QVERIFY(m_server.start());
-    qputenv("SHOT_URL", m_server.url(QStringLiteral("/shots/a.png")).toUtf8());
+    QVERIFY(m_h.server.start());
+    qputenv("SHOT_URL", m_h.server.url(QStringLiteral("/shots/a.png")).toUtf8());
 }
 
 void TestUploadEndpoints::init()
 {
-    fillCore(m_server.url(QString()));
-    m_server.clearRequests();
-    m_server.setDefaultReply(Reply::envelope("\"0\"", "", "null"));
-    m_client = std::make_unique<CYqNetworkRequest>(nullptr);
+    m_h.reset();
 }
 
 void TestUploadEndpoints::cleanup()
 {
-    m_client.reset();
+    m_h.client.reset();
 }
 
 void TestUploadEndpoints::requestSent_data()
 {
-    QTest::addColumn<int>("index");
-    const QList<SentCase> cases = sentCases();
-    for (int i = 0; i < cases.size(); ++i)
-        QTest::newRow(qPrintable(cases.at(i).name)) << i;
+    addSentRows(sentCases());
 }
 
 void TestUploadEndpoints::requestSent()
 {
     QFETCH(int, index);
-    verifySent(m_server, *m_client, sentCases().at(index));
+    verifySent(m_h.server, *m_h.client, sentCases().at(index));
 }
 
 void TestUploadEndpoints::imageScanHandsBackSequence()
@@ -102,14 +95,14 @@ void TestUploadEndpoints::imageScanHandsBackSequence()
     Receiver receiver;
     int first = -1;
     int second = -1;
-    m_client->verifyImageCompliance("http://img/a.png", &receiver, doneSlot(), first);
-    m_client->verifyImageCompliance("http://img/b.png", &receiver, doneSlot(), second);
+    m_h.client->verifyImageCompliance("http://img/a.png", &receiver, doneSlot(), first);
+    m_h.client->verifyImageCompliance("http://img/b.png", &receiver, doneSlot(), second);
     QTRY_COMPARE(receiver.requests.size(), 2);
     QVERIFY(first > 0 && second > 0 && first != second);
     QList<int> seqs{receiver.requests.at(0).seq, receiver.requests.at(1).seq};
     std::sort(seqs.begin(), seqs.end());
     QCOMPARE(seqs, (QList<int>{qMin(first, second), qMax(first, second)}));
-    const YqTestHttpServer::RecordedRequest request = m_server.requests("/yv-lec/chat/aliyunGreen/image/scan").first();
+    const YqTestHttpServer::RecordedRequest request = m_h.server.requests("/yv-lec/chat/aliyunGreen/image/scan").first();
     QCOMPARE(request.queryItem("access_token"), QString::fromLatin1(kToken));
     const QString difference = bodyDifference(bodyOf(request), QJsonObject{{"imageUrl", bodyOf(request).value("imageUrl")},
                                                                              {"yavSource", "1040"}});
@@ -118,10 +111,10 @@ void TestUploadEndpoints::imageScanHandsBackSequence()
 
 void TestUploadEndpoints::reportScreenshotWithoutStudentsSendsNothing()
 {
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigSaveReportScreenShotFinished);
-    m_client->requestSaveReportScreenShot("praise", "http://s/1.png", {}, {"Ann"});
-    settle(m_server, *m_client);
-    QCOMPARE(m_server.requests("/yv-bc/courseReport/newReport/saveReportScreenShot").size(), 0);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigSaveReportScreenShotFinished);
+    m_h.client->requestSaveReportScreenShot("praise", "http://s/1.png", {}, {"Ann"});
+    settle(m_h.server, *m_h.client);
+    QCOMPARE(m_h.server.requests("/yv-bc/courseReport/newReport/saveReportScreenShot").size(), 0);
     QCOMPARE(spy.size(), 0);
 }
 
@@ -142,15 +135,14 @@ void TestUploadEndpoints::recordReports()
     QFETCH(bool, ai);
     QFETCH(Reply, reply);
     QFETCH(bool, reported);
-    m_server.setReply("/big-live/lesson/live/88/uploadLessonLiveRecord", reply);
-    m_server.setReply("/yv-lec/lesson/live_record/saveLiveRecordVideo", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigSendFinished);
+    m_h.server.setReply("/big-live/lesson/live/88/uploadLessonLiveRecord", reply);
+    m_h.server.setReply("/yv-lec/lesson/live_record/saveLiveRecordVideo", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigSendFinished);
     if (ai)
-        m_client->onSendAiLessonInfo("{}", "88");
+        m_h.client->onSendAiLessonInfo("{}", "88");
     else
-        QMetaObject::invokeMethod(m_client.get(), "onSendFileList", Q_ARG(QList<QString>, {"f"}), Q_ARG(QString, "88"));
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+        QMetaObject::invokeMethod(m_h.client.get(), "onSendFileList", Q_ARG(QList<QString>, {"f"}), Q_ARG(QString, "88"));
+    QVERIFY(m_h.handled());
     QCOMPARE(spy.size(), reported ? 1 : 0);
     if (reported)
         QCOMPARE(spy.first(), (QList<QVariant>{"88", ai ? "ai" : "replay"}));
@@ -169,11 +161,10 @@ void TestUploadEndpoints::reportScreenshotReplies()
 {
     QFETCH(Reply, reply);
     QFETCH(bool, reported);
-    m_server.setReply("/yv-bc/courseReport/newReport/saveReportScreenShot", reply);
-    QSignalSpy spy(m_client.get(), &CYqNetworkRequest::sigSaveReportScreenShotFinished);
-    m_client->requestSaveReportScreenShot("praise", "http://s/1.png", {"s1", "s2"}, {"A", "B"});
-    QVERIFY(m_server.waitForRequests(1, 5000));
-    settle(m_server, *m_client);
+    m_h.server.setReply("/yv-bc/courseReport/newReport/saveReportScreenShot", reply);
+    QSignalSpy spy(m_h.client.get(), &CYqNetworkRequest::sigSaveReportScreenShotFinished);
+    m_h.client->requestSaveReportScreenShot("praise", "http://s/1.png", {"s1", "s2"}, {"A", "B"});
+    QVERIFY(m_h.handled());
     QCOMPARE(spy.size(), reported ? 1 : 0);
     if (reported) {
         QCOMPARE(spy.first().at(0).toString(), QStringLiteral("praise"));

@@ -1,0 +1,41 @@
+// Helpers shared by the endpoint families.
+#include "CYqNetworkRequest.h"
+
+#include "CYqYavCore.h"
+
+#include "UrlUtility.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+QNetworkReply *CYqNetworkRequest::postDirect(const QString &url, const QByteArray &body)
+{
+    QNetworkRequest request;
+    UrlUtility::setupRequest(request, url, QStringLiteral("application/json"));
+    return networkAccessManager()->post(request, body);
+}
+
+QByteArray CYqNetworkRequest::indentedJson(const QJsonObject &object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+QNetworkReply *CYqNetworkRequest::finishedReply(QObject *sender)
+{
+    auto *reply = qobject_cast<QNetworkReply *>(sender);
+    if (reply)
+        reply->deleteLater();
+    return reply;
+}
+
+QString CYqNetworkRequest::lessonIdText()
+{
+    return QString::number(CYqYavCore::instance()->courseInfo.lessonId);
+}
+
+QString CYqNetworkRequest::classIdText()
+{
+    return QString::number(CYqYavCore::instance()->courseInfo.classId);
+}
