@@ -142,12 +142,50 @@ bool CuteIPCInterfacePrivate::sendSynchronousRequest(const QByteArray &request, 
     return connection->lastCallSuccessful();
 }
 
+void CuteIPCInterfacePrivate::failOnObject(const QString &error, QObject *object)
+{
+    setLastError(error);
+    qWarning() << "CuteIPC:" << QStringLiteral("Error: ") + m_lastError + QStringLiteral("; object:") << object;
+}
+
 bool CuteIPCInterfacePrivate::checkObject(QObject *object)
 {
-    if (object)
+    if (!object)
+        failOnObject(QStringLiteral("Object doesn't exist"), object);
+    return object != nullptr;
+}
+
+bool CuteIPCInterfacePrivate::prepareConnect(QObject *object, const char *signal, const char *method,
+                                             QString *signalSignature, QString *methodSignature, QChar *methodCode)
+{
+    if (!checkObject(object) || !signal || !method)
+        return false;
+    *signalSignature = QString::fromLatin1(signal);
+    *methodSignature = QString::fromLatin1(method);
+    if (!checkConnectCorrection(*signalSignature, *methodSignature))
+        return false;
+    *methodCode = methodSignature->at(0);
+    signalSignature->remove(0, 1);
+    methodSignature->remove(0, 1);
+    return true;
+}
+
+bool CuteIPCInterfacePrivate::prepareDisconnect(QObject *object, const char *signal, const char *method,
+                                                QString *signalSignature, QString *methodSignature)
+{
+    if (!checkObject(object) || !signal || !method || signal[0] != '2' || (method[0] != '1' && method[0] != '2'))
+        return false;
+    *signalSignature = QString::fromLatin1(signal + 1);
+    *methodSignature = QString::fromLatin1(method + 1);
+    return true;
+}
+
+bool CuteIPCInterfacePrivate::checkLocalSignal(QObject *object, const QString &signal)
+{
+    const QByteArray normalized = QMetaObject::normalizedSignature(signal.toLatin1().constData());
+    if (object->metaObject()->indexOfSignal(normalized.constData()) >= 0)
         return true;
-    setLastError(QStringLiteral("Object doesn't exist"));
-    qWarning() << "CuteIPC:" << QStringLiteral("Error: ") + m_lastError + QStringLiteral("; object:") << object;
+    failOnObject(QStringLiteral("Signal doesn't exist:") + signal, object);
     return false;
 }
 
@@ -210,6 +248,28 @@ void CuteIPCInterfacePrivate::handleLocalSignalRequest(QObject *object, const QS
     const int signalIndex = meta->indexOfSignal(QMetaObject::normalizedSignature(signal.toLatin1().constData()));
     CuteIPCSignalHandler::connectSignal(object, signalIndex, handler);
     QObject::connect(handler, SIGNAL(signalCaptured(QByteArray)), q, SLOT(_q_sendAsynchronousRequest(QByteArray)));
+}
+
+bool CuteIPCInterfacePrivate::relayLocalSignal(QObject *localObject, const char *signal, const char *remoteMethod,
+                                               bool remoteSlotOnly)
+{
+    QString signalSignature;
+    QString remoteSignature;
+    QChar remoteCode;
+    if (!prepareConnect(localObject, signal, remoteMethod, &signalSignature, &remoteSignature, &remoteCode)
+        || !checkLocalSignal(localObject, signalSignature))
+        return false;
+    if (remoteCode == QLatin1Char('2') && !remoteSlotOnly) {
+        if (!sendRemoteConnectRequest(remoteSignature)) {
+            setLastError(QStringLiteral("Remote signal doesn't exist:") + remoteSignature);
+            return false;
+        }
+    } else if (!checkRemoteSlotExistance(remoteSignature)) {
+        setLastError(QStringLiteral("Remote slot doesn't exist:") + remoteSignature);
+        return false;
+    }
+    handleLocalSignalRequest(localObject, signalSignature, remoteSignature);
+    return true;
 }
 
 void CuteIPCInterfacePrivate::registerConnection(const QString &signal, QObject *receiver, const QString &method)
@@ -389,23 +449,18 @@ int CuteIPCInterface::replyTimeout() const
 bool CuteIPCInterface::remoteConnect(const char *signal, QObject *object, const char *method)
 {
     Q_D(CuteIPCInterface);
-    if (!d->checkObject(object) || !signal || !method)
+    QString signalSignature;
+    QString methodSignature;
+    QChar methodCode;
+    if (!d->prepareConnect(object, signal, method, &signalSignature, &methodSignature, &methodCode))
         return false;
-    QString signalSignature = QString::fromLatin1(signal);
-    QString methodSignature = QString::fromLatin1(method);
-    if (!d->checkConnectCorrection(signalSignature, methodSignature))
-        return false;
-    const QChar methodCode = methodSignature.at(0);
-    signalSignature.remove(0, 1);
-    methodSignature.remove(0, 1);
 
     const QByteArray normalized = QMetaObject::normalizedSignature(methodSignature.toLatin1().constData());
     const QMetaObject *meta = object->metaObject();
     const int index = methodCode == QLatin1Char('2') ? meta->indexOfSignal(normalized.constData())
                                                     : meta->indexOfSlot(normalized.constData());
     if (index < 0) {
-        d->setLastError(QStringLiteral("Method (slot or signal) doesn't exist:") + methodSignature);
-        qWarning() << "CuteIPC:" << QStringLiteral("Error: ") + d->m_lastError + QStringLiteral("; object:") << object;
+        d->failOnObject(QStringLiteral("Method (slot or signal) doesn't exist:") + methodSignature, object);
         return false;
     }
     if (!d->m_connections.contains(signalSignature) && !d->sendRemoteConnectRequest(signalSignature))
@@ -417,75 +472,23 @@ bool CuteIPCInterface::remoteConnect(const char *signal, QObject *object, const 
 bool CuteIPCInterface::remoteConnect(QObject *localObject, const char *signal, const char *remoteMethod)
 {
     Q_D(CuteIPCInterface);
-    if (!d->checkObject(localObject) || !signal || !remoteMethod)
-        return false;
-    QString signalSignature = QString::fromLatin1(signal);
-    QString remoteSignature = QString::fromLatin1(remoteMethod);
-    if (!d->checkConnectCorrection(signalSignature, remoteSignature))
-        return false;
-    const QChar remoteCode = remoteSignature.at(0);
-    signalSignature.remove(0, 1);
-    remoteSignature.remove(0, 1);
-
-    const QByteArray normalized = QMetaObject::normalizedSignature(signalSignature.toLatin1().constData());
-    if (localObject->metaObject()->indexOfSignal(normalized.constData()) < 0) {
-        d->setLastError(QStringLiteral("Signal doesn't exist:") + signalSignature);
-        qWarning() << "CuteIPC:" << QStringLiteral("Error: ") + d->m_lastError + QStringLiteral("; object:")
-                   << localObject;
-        return false;
-    }
-    if (remoteCode == QLatin1Char('2')) {
-        if (!d->sendRemoteConnectRequest(remoteSignature)) {
-            d->setLastError(QStringLiteral("Remote signal doesn't exist:") + remoteSignature);
-            return false;
-        }
-    } else if (!d->checkRemoteSlotExistance(remoteSignature)) {
-        d->setLastError(QStringLiteral("Remote slot doesn't exist:") + remoteSignature);
-        return false;
-    }
-    d->handleLocalSignalRequest(localObject, signalSignature, remoteSignature);
-    return true;
+    return d->relayLocalSignal(localObject, signal, remoteMethod, false);
 }
 
 bool CuteIPCInterface::remoteSlotConnect(QObject *localObject, const char *signal, const char *remoteSlot)
 {
     Q_D(CuteIPCInterface);
-    if (!d->checkObject(localObject) || !signal || !remoteSlot)
-        return false;
-    QString signalSignature = QString::fromLatin1(signal);
-    QString slotSignature = QString::fromLatin1(remoteSlot);
-    if (!d->checkConnectCorrection(signalSignature, slotSignature))
-        return false;
-    signalSignature.remove(0, 1);
-    slotSignature.remove(0, 1);
-
-    const QByteArray normalized = QMetaObject::normalizedSignature(signalSignature.toLatin1().constData());
-    if (localObject->metaObject()->indexOfSignal(normalized.constData()) < 0) {
-        d->setLastError(QStringLiteral("Signal doesn't exist:") + signalSignature);
-        qWarning() << "CuteIPC:" << QStringLiteral("Error: ") + d->m_lastError + QStringLiteral("; object:")
-                   << localObject;
-        return false;
-    }
-    if (!d->checkRemoteSlotExistance(slotSignature)) {
-        d->setLastError(QStringLiteral("Remote slot doesn't exist:") + slotSignature);
-        return false;
-    }
-    d->handleLocalSignalRequest(localObject, signalSignature, slotSignature);
-    return true;
+    return d->relayLocalSignal(localObject, signal, remoteSlot, true);
 }
 
 bool CuteIPCInterface::disconnectSignal(const char *signal, QObject *object, const char *method)
 {
     Q_D(CuteIPCInterface);
-    if (!d->checkObject(object) || !signal || !method)
+    QString remoteSignal;
+    QString methodSignature;
+    if (!d->prepareDisconnect(object, signal, method, &remoteSignal, &methodSignature))
         return false;
-    const QString signalSignature = QString::fromLatin1(signal);
-    const QString methodSignature = QString::fromLatin1(method);
-    if (!signalSignature.startsWith(QLatin1Char('2'))
-        || !(methodSignature.startsWith(QLatin1Char('1')) || methodSignature.startsWith(QLatin1Char('2'))))
-        return false;
-    const QString remoteSignal = signalSignature.mid(1);
-    d->m_connections.remove(remoteSignal, qMakePair(object, methodSignature.mid(1)));
+    d->m_connections.remove(remoteSignal, qMakePair(object, methodSignature));
     if (!d->m_connections.contains(remoteSignal))
         d->sendRemoteDisconnectRequest(remoteSignal);
     return true;
@@ -494,16 +497,13 @@ bool CuteIPCInterface::disconnectSignal(const char *signal, QObject *object, con
 bool CuteIPCInterface::disconnectRemoteMethod(QObject *localObject, const char *signal, const char *remoteMethod)
 {
     Q_D(CuteIPCInterface);
-    if (!d->checkObject(localObject) || !signal || !remoteMethod)
+    QString signalSignature;
+    QString remoteSignature;
+    if (!d->prepareDisconnect(localObject, signal, remoteMethod, &signalSignature, &remoteSignature))
         return false;
-    const QString signalSignature = QString::fromLatin1(signal);
-    const QString remoteSignature = QString::fromLatin1(remoteMethod);
-    if (!signalSignature.startsWith(QLatin1Char('2'))
-        || !(remoteSignature.startsWith(QLatin1Char('1')) || remoteSignature.startsWith(QLatin1Char('2'))))
-        return false;
-    const QPair<QObject *, QString> key(localObject, signalSignature.mid(1));
+    const QPair<QObject *, QString> key(localObject, signalSignature);
     for (auto it = d->m_localSignalHandlers.find(key); it != d->m_localSignalHandlers.end() && it.key() == key;) {
-        if (it.value()->signature() == remoteSignature.mid(1)) {
+        if (it.value()->signature() == remoteSignature) {
             delete it.value();
             it = d->m_localSignalHandlers.erase(it);
         } else {

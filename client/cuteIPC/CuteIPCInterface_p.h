@@ -27,6 +27,17 @@ public:
     void handleLocalSignalRequest(QObject *object, const QString &signal, const QString &remoteMethod);
     void registerConnection(const QString &signal, QObject *receiver, const QString &method);
     bool checkObject(QObject *object);
+    void failOnObject(const QString &error, QObject *object);
+    // The checks that the connect operations share; on success the signatures without their code
+    // characters, and the method's code character.
+    bool prepareConnect(QObject *object, const char *signal, const char *method, QString *signalSignature,
+                        QString *methodSignature, QChar *methodCode);
+    // The checks that the disconnect operations share: the object, then the code characters.
+    bool prepareDisconnect(QObject *object, const char *signal, const char *method, QString *signalSignature,
+                           QString *methodSignature);
+    bool checkLocalSignal(QObject *object, const QString &signal);
+    // Both forms of relaying a local signal; remoteSlotOnly checks for a slot whatever the code.
+    bool relayLocalSignal(QObject *localObject, const char *signal, const char *remoteMethod, bool remoteSlotOnly);
 
     void _q_sendAsynchronousRequest(const QByteArray &request);
     void _q_removeSignalHandlersOfObject(QObject *object);

@@ -17,6 +17,7 @@
 
 #include <climits>
 #include <cstring>
+#include <type_traits>
 
 QT_WARNING_PUSH
 QT_WARNING_DISABLE_DEPRECATED
@@ -123,23 +124,45 @@ bool loadVariant(QDataStream &stream, QVariant *variant, int depth)
     return true;
 }
 
-template <typename Map>
-bool loadVariantMap(QDataStream &stream, Map *map, int depth)
+void insertLoaded(QVariantList *list, const QString &, const QVariant &value)
 {
-    if (!countFits(stream, 4 + minimumVariantBytes))
+    list->append(value);
+}
+
+template <typename Map>
+void insertLoaded(Map *map, const QString &key, const QVariant &value)
+{
+    map->insert(key, value);
+}
+
+// Reads an element count that the rest of the payload can hold.
+bool readCount(QDataStream &stream, qint64 minimumElementBytes, quint32 *count)
+{
+    if (!countFits(stream, minimumElementBytes))
         return false;
+    stream >> *count;
+    return stream.status() == QDataStream::Ok;
+}
+
+// Maps take a string key before each value, lists don't.
+template <typename Container>
+bool loadVariantContainer(QDataStream &stream, Container *container, int depth)
+{
+    constexpr bool keyed = !std::is_same<Container, QVariantList>::value;
     quint32 count = 0;
-    stream >> count;
-    Map loaded;
+    if (!readCount(stream, (keyed ? 4 : 0) + minimumVariantBytes, &count))
+        return false;
+    Container loaded;
     for (quint32 i = 0; i < count; ++i) {
         QString key;
         QVariant value;
-        stream >> key;
+        if (keyed)
+            stream >> key;
         if (stream.status() != QDataStream::Ok || !loadVariant(stream, &value, depth))
             return false;
-        loaded.insert(key, value);
+        insertLoaded(&loaded, key, value);
     }
-    *map = loaded;
+    *container = loaded;
     return true;
 }
 
@@ -159,25 +182,12 @@ bool loadChecked(int typeId, QDataStream &stream, void *value, int depth)
     switch (typeId) {
     case QMetaType::QVariant:
         return loadVariant(stream, static_cast<QVariant *>(value), depth);
-    case QMetaType::QVariantList: {
-        if (!countFits(stream, minimumVariantBytes))
-            return false;
-        quint32 count = 0;
-        stream >> count;
-        QVariantList loaded;
-        for (quint32 i = 0; i < count; ++i) {
-            QVariant element;
-            if (!loadVariant(stream, &element, depth))
-                return false;
-            loaded.append(element);
-        }
-        *static_cast<QVariantList *>(value) = loaded;
-        return true;
-    }
+    case QMetaType::QVariantList:
+        return loadVariantContainer(stream, static_cast<QVariantList *>(value), depth);
     case QMetaType::QVariantMap:
-        return loadVariantMap(stream, static_cast<QVariantMap *>(value), depth);
+        return loadVariantContainer(stream, static_cast<QVariantMap *>(value), depth);
     case QMetaType::QVariantHash:
-        return loadVariantMap(stream, static_cast<QVariantHash *>(value), depth);
+        return loadVariantContainer(stream, static_cast<QVariantHash *>(value), depth);
     case QMetaType::QStringList:
         return loadList(stream, static_cast<QStringList *>(value), 4);
     case QMetaType::QByteArrayList:

@@ -89,30 +89,6 @@ QImage indexedImage()
     return image;
 }
 
-QList<QImage> imagesOf(const QVariant &value)
-{
-    const int type = value.userType();
-    if (type == qMetaTypeId<QList<QImage>>())
-        return value.value<QList<QImage>>();
-    if (type == qMetaTypeId<QVector<QImage>>())
-        return value.value<QVector<QImage>>().toList();
-    if (type == qMetaTypeId<CuteIPCTestImageStack>())
-        return value.value<CuteIPCTestImageStack>().toList();
-    if (type == qMetaTypeId<CuteIPCTestImageLinkedList>()) {
-        QList<QImage> images;
-        for (const QImage &image : value.value<CuteIPCTestImageLinkedList>())
-            images.append(image);
-        return images;
-    }
-    return {value.value<QImage>()};
-}
-
-bool isImageType(int type)
-{
-    return type == QMetaType::QImage || type == qMetaTypeId<QList<QImage>>() || type == qMetaTypeId<QVector<QImage>>()
-            || type == qMetaTypeId<CuteIPCTestImageStack>() || type == qMetaTypeId<CuteIPCTestImageLinkedList>();
-}
-
 } // namespace
 
 class TestCuteIPCInterface : public QObject
@@ -209,9 +185,9 @@ void TestCuteIPCInterface::echo()
     QVERIFY2(m_client->call(QStringLiteral("echo"), QGenericReturnArgument(typeName.constData(), result.data()),
                             QGenericArgument(typeName.constData(), value.constData())),
              qPrintable(m_client->lastError()));
-    if (isImageType(type)) {
-        const QList<QImage> expected = imagesOf(value);
-        const QList<QImage> actual = imagesOf(result);
+    if (isCuteIPCTestImageType(type)) {
+        const QList<QImage> expected = cuteIPCTestImagesOf(value);
+        const QList<QImage> actual = cuteIPCTestImagesOf(result);
         QCOMPARE(actual.size(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QCOMPARE(actual[i], expected[i]);

@@ -12,14 +12,10 @@
 
 #include <functional>
 
-QT_WARNING_PUSH
-QT_WARNING_DISABLE_DEPRECATED
-#include <QLinkedList>
-typedef QLinkedList<QImage> ImageLinkedList;
-QT_WARNING_POP
+#include "CuteIPCTestTypes.h"
 
-typedef QStack<QImage> ImageStack;
-Q_DECLARE_METATYPE(ImageStack)
+typedef CuteIPCTestImageStack ImageStack;
+typedef CuteIPCTestImageLinkedList ImageLinkedList;
 
 namespace {
 
@@ -63,33 +59,13 @@ ImageStack stackOf(const QList<QImage> &images)
     return stack;
 }
 
-QList<QImage> imagesOf(const QVariant &value)
-{
-    const int type = value.userType();
-    if (type == qMetaTypeId<QList<QImage>>())
-        return value.value<QList<QImage>>();
-    if (type == qMetaTypeId<QVector<QImage>>())
-        return value.value<QVector<QImage>>().toList();
-    if (type == qMetaTypeId<ImageStack>())
-        return value.value<ImageStack>().toList();
-    if (type == qMetaTypeId<ImageLinkedList>()) {
-        QList<QImage> images;
-        for (const QImage &image : value.value<ImageLinkedList>())
-            images.append(image);
-        return images;
-    }
-    return {value.value<QImage>()};
-}
-
 bool sameValue(const QVariant &expected, const QVariant &actual)
 {
     if (expected.userType() != actual.userType())
         return false;
-    const int type = expected.userType();
-    if (type == QMetaType::QImage || type == qMetaTypeId<QList<QImage>>() || type == qMetaTypeId<QVector<QImage>>()
-        || type == qMetaTypeId<ImageStack>() || type == qMetaTypeId<ImageLinkedList>()) {
-        const QList<QImage> left = imagesOf(expected);
-        const QList<QImage> right = imagesOf(actual);
+    if (isCuteIPCTestImageType(expected.userType())) {
+        const QList<QImage> left = cuteIPCTestImagesOf(expected);
+        const QList<QImage> right = cuteIPCTestImagesOf(actual);
         if (left.size() != right.size())
             return false;
         for (int i = 0; i < left.size(); ++i) {
@@ -155,10 +131,7 @@ private slots:
 
 void TestCuteIPCMessage::initTestCase()
 {
-    qRegisterMetaType<QList<QImage>>("QList<QImage>");
-    qRegisterMetaType<QVector<QImage>>("QVector<QImage>");
-    qRegisterMetaType<ImageStack>("QStack<QImage>");
-    qRegisterMetaType<ImageLinkedList>("QLinkedList<QImage>");
+    registerCuteIPCTestTypes();
     qRegisterMetaType<NoStreamOperators>("NoStreamOperators");
 }
 
