@@ -120,10 +120,11 @@ std::string client_impl::get_sessionid() const
 
 // ---- thread ---------------------------------------------------------------------------------
 
+// The counter is raised by connect before the thread starts, so a stop that comes right after
+// connect still waits for the loop.
 void client_impl::run_loop()
 {
     m_network_thread_id = std::this_thread::get_id();
-    ++m_run_loop_count;
     m_io.run();
     m_io.restart();
     {
@@ -267,6 +268,7 @@ void client_impl::connect(const std::string &uri, const std::map<std::string, st
     m_http_headers = headers;
     reset_states();
     boost::asio::post(m_io, [this, uri, queryString] { connect_impl(uri, queryString); });
+    ++m_run_loop_count;
     m_network_thread = std::make_unique<std::thread>([this] { run_loop(); });
 }
 
@@ -409,10 +411,15 @@ void client_impl::on_fail(websocketpp::connection_hdl con)
         return;
     m_con.reset();
     m_pending_con.reset();
-    m_con_state = con_closed;
+    const int previous = m_con_state.exchange(con_closed);
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
     qCWarning(lcSio) << "Connection failed.";
-    if (m_reconn_made < m_reconn_attempts) {
+    if (previous == con_closing) {
+        // Closed by the owner while the attempt ran: that close stands, nothing is retried.
+        close_sockets();
+        if (auto l = getListener(m_close_listener))
+            l(client::close_reason_normal);
+    } else if (m_reconn_made < m_reconn_attempts) {
         schedule_reconnect();
     } else {
         close_sockets();
@@ -602,6 +609,9 @@ void client_impl::send_impl(const buffer_ptr &payload, websocketpp::frame::opcod
 
 void client_impl::close()
 {
+    // No event loop runs, so there is no connection to end.
+    if (m_run_loop_count <= 0)
+        return;
     m_con_state = con_closing;
     sockets_invoke_void([](const socket_ptr &s) { s->close(); });
     boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
@@ -626,6 +636,13 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
         m_client.close(target, code, reason, ec);
     } else {
         qCWarning(lcSio) << "Error: No active session";
+        // A close asked for while waiting to reconnect: nothing is left to end, so it is over.
+        int closing = con_closing;
+        if (m_con_state.compare_exchange_strong(closing, con_closed)) {
+            close_sockets();
+            if (auto l = getListener(m_close_listener))
+                l(client::close_reason_normal);
+        }
     }
 }
 

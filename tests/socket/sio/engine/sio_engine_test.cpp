@@ -120,6 +120,24 @@ TEST(ClientHandle, FreshClientIsIdle)
     EXPECT_FALSE(c.socket()->isConnected());
 }
 
+TEST(ClientHandle, CloseOfAnIdleClientLeavesNothingBehind)
+{
+    sio::client c;
+    std::atomic<int> closes{0};
+    std::atomic<int> fails{0};
+    c.set_close_listener([&closes](sio::client::close_reason) { ++closes; });
+    c.set_fail_listener([&fails] { ++fails; });
+    c.close();
+    c.sync_close();
+    EXPECT_TRUE(c.canIDeleteIt());
+    // A later attempt is not disturbed by the earlier closes.
+    c.connect("not a url");
+    for (int i = 0; i < 200 && fails == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fails, 1);
+    EXPECT_EQ(closes, 0);
+}
+
 TEST(ClientHandle, UnusableAddressCallsFailWithoutRetry)
 {
     sio::client c;

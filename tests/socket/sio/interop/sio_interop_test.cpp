@@ -233,6 +233,21 @@ TEST_F(Sio2Server, ServerGoingAwayAndBackReconnectsAndSendsQueuedRequestsOnceInO
     EXPECT_GE(c.rec.count("reconnecting"), 3u);
 }
 
+TEST_F(Sio2Server, CloseWhileWaitingToReconnectEndsTheRetries)
+{
+    startServer();
+    RecordedClient c;
+    c.client->set_reconnect_delay(300);
+    connect(c);
+    server.command(QStringLiteral("down"));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 300", waitMs));
+    c.client->close();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_EQ(c.rec.count("reconnecting"), 0u);
+    EXPECT_TRUE(c.client->canIDeleteIt());
+}
+
 TEST_F(Sio2Server, ServerClosingTheSessionEndsWithoutReconnect)
 {
     startServer();
