@@ -40,6 +40,8 @@ CNetworkDetection::CNetworkDetection(const Setup &setup, QObject *parent)
     if (setup.startProber) {
         m_thread = new QThread;
         m_prober = new CNetworkPing;
+        const CYqYavCore *core = CYqYavCore::instance();
+        m_prober->setTargets(core->detectHostA, core->detectHostB);
         connect(m_prober, &CNetworkPing::sigPingFinished, this, &CNetworkDetection::onPingFinished);
         connect(m_thread, &QThread::started, m_prober, &CNetworkPing::onStart);
         connect(m_thread, &QThread::finished, m_prober, &QObject::deleteLater);
@@ -172,4 +174,11 @@ void CNetworkDetection::lookedUpHostInfo(const QHostInfo &host)
         core->detectHostA = address;
     qDebug() << "CNetworkDetection Found address:" << address << host.hostName() << core->detectHostA
              << core->detectHostB;
+    if (m_prober) {
+        // The core's members belong to this thread; the prober gets copies on its own.
+        const QString hostA = core->detectHostA;
+        const QString hostB = core->detectHostB;
+        CNetworkPing *prober = m_prober;
+        QMetaObject::invokeMethod(prober, [prober, hostA, hostB] { prober->setTargets(hostA, hostB); });
+    }
 }

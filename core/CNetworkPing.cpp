@@ -1,7 +1,6 @@
 #include "CNetworkPing.h"
 
 #include "CPing.h"
-#include "CYqYavCore.h"
 #include "PingUtility.h"
 
 #include <QTimer>
@@ -25,6 +24,12 @@ CNetworkPing::~CNetworkPing()
     if (m_timer)
         m_timer->stop();
     YqPlatform::PingUtility::stop(m_process);
+}
+
+void CNetworkPing::setTargets(const QString &hostA, const QString &hostB)
+{
+    m_hostA = hostA;
+    m_hostB = hostB;
 }
 
 int CNetworkPing::intervalMs()
@@ -69,8 +74,7 @@ void CNetworkPing::onPingTimeout()
     }
     const bool wasSet = nextTargetToggle;
     nextTargetToggle = !nextTargetToggle;
-    CYqYavCore *core = CYqYavCore::instance();
-    const QString target = wasSet ? core->detectHostA : core->detectHostB;
+    const QString target = wasSet ? m_hostA : m_hostB;
     m_finished = false;
     m_probeClock.start();
     if (!YqPlatform::PingUtility::start(*m_process, target)) {

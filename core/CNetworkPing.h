@@ -18,6 +18,10 @@ public:
     explicit CNetworkPing(QObject *parent = nullptr);
     ~CNetworkPing() override;
 
+    // The two targets (image host, reference host); call on the prober's thread, or before
+    // it moves there. The prober never reads the core from its thread.
+    void setTargets(const QString &hostA, const QString &hostB);
+
     // Tick period; set before the prober starts.
     static int intervalMs();
     static void setIntervalMs(int intervalMs);
@@ -39,6 +43,8 @@ private:
 
 
     bool m_finished = true;
+    QString m_hostA;
+    QString m_hostB;
     QProcess *m_process = nullptr;
     QTimer *m_timer = nullptr;
     QElapsedTimer m_probeClock;

@@ -48,6 +48,7 @@ private slots:
     void answeredProbeWhileOnlineEmitsNothing();
     void lookupResultsSetTargets_data();
     void lookupResultsSetTargets();
+    void lookupAnswerReachesTheProber();
     void pauseLetsTheClientSetTheFlag();
     void hangingProbeIsKilledAndCountsAsFailed();
     void isNetworkOnlineAlwaysAnswersTrue();
@@ -190,6 +191,31 @@ void TestNetworkDetection::lookupResultsSetTargets()
     named.lookedUpHostInfo(info);
     QCOMPARE(CYqYavCore::instance()->detectHostA, hostA);
     QCOMPARE(CYqYavCore::instance()->detectHostB, hostB);
+}
+
+void TestNetworkDetection::lookupAnswerReachesTheProber()
+{
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("hosts.log"));
+    qputenv("FAKEPING_LOG", log.toLocal8Bit());
+    qputenv("FAKEPING_MODE", "ok");
+    CNetworkPing::setIntervalMs(50);
+    CNetworkDetection::Setup setup = quietSetup(QUrl(m_server.url(QStringLiteral("/check"))));
+    setup.startProber = true;
+    setup.lookUpHosts = false;
+    setup.referenceHostName = QStringLiteral("ref.test");
+    DetectionUnderTest detection(setup);
+    QHostInfo info;
+    info.setHostName(QStringLiteral("ref.test"));
+    info.setAddresses({QHostAddress(QStringLiteral("127.0.0.8"))});
+    detection.lookedUpHostInfo(info);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            QFile file(log);
+            return file.open(QIODevice::ReadOnly) && file.readAll().contains("127.0.0.8");
+        }(), 5000);
+    detection.stopDetection();
+    QCOMPARE(CYqYavCore::instance()->detectHostB, QStringLiteral("127.0.0.8"));
 }
 
 void TestNetworkDetection::pauseLetsTheClientSetTheFlag()
