@@ -12,7 +12,8 @@ class QDebug;
 class CuteIPCMessage
 {
 public:
-    enum MessageType {
+    // Fixed underlying type: a decoded frame may carry any number, which the receiver refuses.
+    enum MessageType : qint32 {
         CallWithReturn = 1,
         CallWithoutReturn = 2,
         Response = 3,
