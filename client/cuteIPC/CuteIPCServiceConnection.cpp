@@ -7,7 +7,11 @@
 
 #include <QDebug>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QTcpSocket>
+
+#include <functional>
+#include <memory>
 
 CuteIPCServiceConnection::CuteIPCServiceConnection(QLocalSocket *socket, CuteIPCService *service)
     : QObject(service), m_socket(socket)
@@ -73,7 +77,10 @@ int CuteIPCServiceConnection::firstServedMethodIndex(const QObject *target)
 
 void CuteIPCServiceConnection::readyRead()
 {
-    while (!readMessageFromSocket()) {
+    // A served method may run an event loop in which the peer goes away and this connection or
+    // its socket is deleted: stop reading then.
+    const QPointer<CuteIPCServiceConnection> self(this);
+    while (self && m_socket && !readMessageFromSocket()) {
     }
 }
 
@@ -90,10 +97,14 @@ bool CuteIPCServiceConnection::readMessageFromSocket()
             tcpSocket->abort();
         deleteLater();
         return true;
-    case CuteIPCFrameReader::FrameComplete:
+    case CuteIPCFrameReader::FrameComplete: {
+        const QPointer<CuteIPCServiceConnection> self(this);
         processMessage();
+        if (!self || !m_socket)
+            return true;
         m_payload.clear();
         break;
+    }
     }
     return m_socket->bytesAvailable() <= 0;
 }
@@ -141,6 +152,10 @@ bool CuteIPCServiceConnection::readConnectionId(const CuteIPCMessage &message, Q
 void CuteIPCServiceConnection::processMessage()
 {
     const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(m_payload);
+    // The arguments are freed whatever happens; the invoked method may even delete this connection.
+    const std::unique_ptr<const CuteIPCMessage::Arguments, void (*)(const CuteIPCMessage::Arguments *)> release(
+            &message.arguments(), [](const CuteIPCMessage::Arguments *arguments) { CuteIPCMarshaller::freeArguments(*arguments); });
+    const QPointer<CuteIPCServiceConnection> self(this);
     if (!CuteIPCBuildVariant::isServerBuild())
         qDebug() << "CuteIPC:" << message;
 
@@ -160,12 +175,16 @@ void CuteIPCServiceConnection::processMessage()
                 sendErrorMessage(error);
                 break;
             }
-            void *value = QMetaType::create(typeId);
+            const std::unique_ptr<void, std::function<void(void *)>> value(
+                    QMetaType::create(typeId), [typeId](void *created) { QMetaType::destroy(typeId, created); });
             qDebug() << "CuteIPC:" << "Invoke local method:" << message.method();
             CUTEIPC_SERVER_LOG(QStringLiteral("cuteIPC Invoke local method: ") + message.method());
-            if (invokeServed(message.method(), QGenericReturnArgument(returnType.constData(), value), arguments)) {
+            const bool invoked = invokeServed(message.method(), QGenericReturnArgument(returnType.constData(), value.get()), arguments);
+            if (!self)
+                return;
+            if (invoked) {
                 const CuteIPCMessage response(CuteIPCMessage::Response, message.method(),
-                                              QGenericArgument(returnType.constData(), value));
+                                              QGenericArgument(returnType.constData(), value.get()));
                 const QByteArray payload = CuteIPCMarshaller::marshallMessage(response);
                 // A reply that can't be written is reported, so the caller doesn't wait for nothing.
                 if (payload.isEmpty())
@@ -175,17 +194,19 @@ void CuteIPCServiceConnection::processMessage()
             } else {
                 sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
             }
-            if (value)
-                QMetaType::destroy(typeId, value);
             break;
         }
         Q_FALLTHROUGH();
-    case CuteIPCMessage::CallWithoutReturn:
-        if (!invokeServed(message.method(), QGenericReturnArgument(), arguments))
+    case CuteIPCMessage::CallWithoutReturn: {
+        const bool invoked = invokeServed(message.method(), QGenericReturnArgument(), arguments);
+        if (!self)
+            return;
+        if (!invoked)
             sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
         else if (message.messageType() == CuteIPCMessage::CallWithReturn)
             sendResponseMessage(message.method());
         break;
+    }
     case CuteIPCMessage::SignalConnectionRequest: {
         QString connectionId;
         if (!readConnectionId(message, &connectionId))
@@ -208,7 +229,8 @@ void CuteIPCServiceConnection::processMessage()
     }
     case CuteIPCMessage::Signal: {
         const QString name = message.method().section(QLatin1Char('('), 0, 0);
-        if (!invokeServed(name, QGenericReturnArgument(), arguments))
+        const bool invoked = invokeServed(name, QGenericReturnArgument(), arguments);
+        if (self && !invoked)
             sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
         break;
     }
@@ -221,7 +243,6 @@ void CuteIPCServiceConnection::processMessage()
     default:
         break;
     }
-    CuteIPCMarshaller::freeArguments(message.arguments());
 }
 
 void CuteIPCServiceConnection::sendResponseMessage(const QString &method, QGenericArgument arg)
@@ -248,7 +269,7 @@ void CuteIPCServiceConnection::sendAboutToQuit()
     const CuteIPCMessage message(CuteIPCMessage::AboutToCloseSocket, QString());
     qDebug() << "CuteIPC:" << "Send aboutToClose notification";
     CUTEIPC_SERVER_LOG(QStringLiteral("Send aboutToClose notification "));
-    if (m_socket->isOpen())
+    if (m_socket && m_socket->isOpen())
         sendResponse(CuteIPCMarshaller::marshallMessage(message));
 }
 
@@ -259,7 +280,8 @@ void CuteIPCServiceConnection::sendSignal(const QByteArray &data)
 
 void CuteIPCServiceConnection::sendResponse(const QByteArray &response)
 {
-    CuteIPCFrameReader::writeFrame(m_socket, response);
+    if (m_socket)
+        CuteIPCFrameReader::writeFrame(m_socket, response);
 }
 
 void CuteIPCServiceConnection::errorOccured(QLocalSocket::LocalSocketError error)

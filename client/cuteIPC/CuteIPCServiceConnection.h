@@ -6,6 +6,7 @@
 #include <QGenericArgument>
 #include <QLocalSocket>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class CuteIPCService;
@@ -51,7 +52,8 @@ private:
     bool invokeServed(const QString &methodName, QGenericReturnArgument ret, const QGenericArgument *arguments);
     bool readConnectionId(const CuteIPCMessage &message, QString *connectionId);
 
-    QIODevice *m_socket;
+    // Not owned: a child of the listening server, deleted later once it disconnects.
+    QPointer<QIODevice> m_socket;
     CuteIPCFrameReader m_reader;
     QByteArray m_payload;
     QObject *m_subject = nullptr;

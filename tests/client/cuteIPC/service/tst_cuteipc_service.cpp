@@ -4,7 +4,9 @@
 #include "CuteIPCPeerCheck.h"
 #include "CuteIPCService.h"
 
+#include <QEventLoop>
 #include <QLocalServer>
+#include <QTimer>
 #include <QLocalSocket>
 #include <QTcpSocket>
 #include <QUuid>
@@ -44,6 +46,14 @@ public:
         return a0 + a1 + a2 + a3 + a4 + a5 + a6 + a7 + a8 + a9;
     }
     Q_INVOKABLE Opaque opaqueValue() { ++runs; return Opaque(); }
+    // Runs an event loop inside the dispatch, as a served method may.
+    Q_INVOKABLE int spinEvents(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+        return ++runs;
+    }
 
 signals:
     void valueChanged(int value);
@@ -156,6 +166,7 @@ private slots:
     void garbageIsSurvived_data();
     void garbageIsSurvived();
     void oversizedFrameClosesTheConnection();
+    void peerLeavesDuringADispatch();
     void relayListeners();
     void relayUnstreamableSignal();
     void relayFromAnotherThread();
@@ -358,6 +369,24 @@ void TestCuteIPCService::oversizedFrameClosesTheConnection()
     QVERIFY(good.connectTo(m_name));
     good.send(barrier());
     QVERIFY(good.waitForReplies(1));
+}
+
+void TestCuteIPCService::peerLeavesDuringADispatch()
+{
+    // Previously the connection went on reading from its deleted socket after the method returned.
+    auto *client = new RawClient;
+    QVERIFY(client->connectTo(m_name));
+    int ms = 200;
+    client->send(callWithReturn("spinEvents", Q_ARG(int, ms), QGenericArgument(), "int"));
+    client->send(barrier());
+    QTimer::singleShot(50, this, [client] { delete client; });
+    QTRY_COMPARE(m_service->runs, 1);
+    QTest::qWait(100);
+
+    RawClient next;
+    QVERIFY(next.connectTo(m_name));
+    next.send(barrier());
+    QVERIFY(next.waitForReplies(1));
 }
 
 void TestCuteIPCService::relayListeners()
