@@ -63,7 +63,8 @@ void CuteIPCInterfaceWorker::connectToServer(const QString &name, void *successf
 {
     if (!CuteIPCBuildVariant::isServerBuild())
         qDebug() << "CuteIPC:" << "in connectToServer,name:" << name;
-    auto *socket = new QLocalSocket;
+    // A child of the worker: a socket that an earlier connect left open goes with the worker.
+    auto *socket = new QLocalSocket(this);
     socket->connectToServer(name, QIODevice::ReadWrite);
     bool connected = socket->waitForConnected(waitTimeoutMs);
     if (!CuteIPCBuildVariant::isServerBuild())
@@ -87,7 +88,7 @@ void CuteIPCInterfaceWorker::connectToServer(const QString &name, void *successf
 
 void CuteIPCInterfaceWorker::connectToTcpServer(const QHostAddress &host, quint16 port, void *successful)
 {
-    auto *socket = new QTcpSocket;
+    auto *socket = new QTcpSocket(this);
     socket->connectToHost(host, port, QIODevice::ReadWrite);
     const bool connected = socket->waitForConnected(waitTimeoutMs);
     if (connected) {
