@@ -599,7 +599,10 @@ void client_impl::on_encode(bool isBinary, const buffer_ptr &payload)
 
 void client_impl::send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode)
 {
-    if (m_con_state != con_opened)
+    // While closing, frames queued before the close frame still leave (the close is queued after
+    // them); a request sent right before close() would be lost otherwise.
+    const int state = m_con_state;
+    if (state != con_opened && !(state == con_closing && !m_con.expired()))
         return;
     websocketpp::lib::error_code ec;
     m_client.send(m_con, *payload, opcode, ec);

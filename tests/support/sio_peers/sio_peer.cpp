@@ -110,6 +110,12 @@ bool NodePeer::waitFor(const QString &event, int timeoutMs, QJsonObject *found,
     }
 }
 
+bool NodePeer::waitForCount(const QString &event, size_t count, int timeoutMs)
+{
+    size_t seen = 0;
+    return waitFor(event, timeoutMs, nullptr, [&seen, count](const QJsonObject &) { return ++seen >= count; });
+}
+
 bool NodePeer::waitForMember(const QString &event, const QString &key, const QJsonValue &value, int timeoutMs)
 {
     return waitFor(event, timeoutMs, nullptr, [&key, &value](const QJsonObject &r) { return r.value(key) == value; });

@@ -38,6 +38,8 @@ public:
     // Waits for a report whose "event" is the name given and that the predicate accepts.
     bool waitFor(const QString &event, int timeoutMs, QJsonObject *found = nullptr,
                  const std::function<bool(const QJsonObject &)> &accept = nullptr);
+    // Waits until at least count reports of that event have come.
+    bool waitForCount(const QString &event, size_t count, int timeoutMs);
     // Waits for a report of that event whose member key equals value.
     bool waitForMember(const QString &event, const QString &key, const QJsonValue &value, int timeoutMs);
     // Every report seen so far.

@@ -297,16 +297,19 @@ TEST_F(Sio2Server, CloseDropsPendingAcknowledgementsAndReportsNormalClose)
     EXPECT_TRUE(c.client->canIDeleteIt());
 }
 
-TEST_F(Sio2Server, DestroyingAnOpenClientJoinsItsThread)
+TEST_F(Sio2Server, DestroyingAnOpenClientClosesItAndJoinsItsThread)
 {
     startServer();
     for (int round = 0; round < 3; ++round) {
         RecordedClient c;
         connect(c);
-        c.client->socket()->emit("record", message::list(sio::int_message::create(round)));
         c.client.reset();
-        ASSERT_TRUE(server.waitFor(QStringLiteral("disconnect"), waitMs));
+        // The namespace was left in order, not dropped.
+        ASSERT_TRUE(server.waitForCount(QStringLiteral("disconnect"), round + 1, waitMs));
     }
+    for (const QJsonObject &r : server.reports())
+        if (r.value(QStringLiteral("event")).toString() == QStringLiteral("disconnect"))
+            EXPECT_EQ(r.value(QStringLiteral("reason")).toString(), QStringLiteral("client namespace disconnect"));
 }
 
 TEST_F(Sio2Server, CloseWhileOpeningIsHonoured)

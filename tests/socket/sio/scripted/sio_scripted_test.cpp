@@ -90,6 +90,22 @@ TEST_F(ScriptedServer, OddPingValuesFallBackToDefaults)
     EXPECT_TRUE(logContains(QStringLiteral("ping interval: 25000 ,ping timeout 60000")));
 }
 
+TEST_F(ScriptedServer, RequestsSentRightBeforeCloseLeaveAheadOfIt)
+{
+    RecordedClient c;
+    connectTo("oddping", c);
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    c.client->socket()->emit("last", message::list(sio::int_message::create(1)));
+    c.client.reset();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs));
+    QStringList frames;
+    for (const QJsonObject &r : server.reports())
+        if (r.value(QStringLiteral("event")).toString() == QStringLiteral("frame"))
+            frames << r.value(QStringLiteral("text")).toString();
+    frames.removeAll(QStringLiteral("2"));
+    EXPECT_EQ(frames, (QStringList{QStringLiteral("42[\"last\",1]"), QStringLiteral("41")}));
+}
+
 TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
 {
     RecordedClient c;
