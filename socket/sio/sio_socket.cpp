@@ -82,6 +82,7 @@ public:
     std::unique_ptr<boost::asio::steady_timer> wait_timer;
     std::deque<packet> pending_packets;
     bool send_direct = false;
+    bool closed = false;  // under close_mutex; a closed socket has left its engine for good
     std::mutex callbacks_mutex;
     std::mutex pending_mutex;
     std::mutex close_mutex;
@@ -257,21 +258,28 @@ void socket::impl::on_socketio_ack(int id, const message::list &results)
 
 void socket::impl::on_close()
 {
-    std::lock_guard<std::mutex> lock(close_mutex);
     auto engine = client.lock();
     if (!engine)
         return;
     // Keeps the socket alive until this call ends, whatever remove_socket releases.
-    const socket::ptr self = owner.shared_from_this();
-    cancel_timer();
-    namespace_connected = false;
-    clear_pending();
+    const socket::ptr self = owner.weak_from_this().lock();
+    std::map<unsigned, ack_callback> droppedAcks;
+    std::map<unsigned, id_ack_callback> droppedIdAcks;
     {
-        // A closed namespace never answers; its acknowledgement callbacks are dropped.
+        std::lock_guard<std::mutex> lock(close_mutex);
+        if (closed)
+            return;
+        closed = true;
+        cancel_timer();
+        namespace_connected = false;
+        clear_pending();
+        // A closed namespace never answers; its acknowledgement callbacks are dropped (and
+        // destroyed below, outside the locks).
         std::lock_guard<std::mutex> callbacksLock(callbacks_mutex);
-        ack_callbacks.clear();
-        id_ack_callbacks.clear();
+        droppedAcks.swap(ack_callbacks);
+        droppedIdAcks.swap(id_ack_callbacks);
     }
+    // The listener it reaches may close the client again; no lock is held here.
     engine->on_socket_closed(namespace_name);
     engine->remove_socket(namespace_name);
 }

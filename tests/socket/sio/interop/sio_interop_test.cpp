@@ -344,6 +344,23 @@ TEST_F(Sio2Server, ForceClearEndsEveryNamespaceAtOnce)
     EXPECT_NE(c.client->socket("/chat").get(), chatBefore.get());
 }
 
+TEST_F(Sio2Server, SocketCloseListenerMayCloseTheClientAgain)
+{
+    startServer();
+    RecordedClient c;
+    sio::client *client = c.client.get();
+    auto *rec = &c.rec;
+    c.client->set_socket_close_listener([client, rec](const std::string &nsp) {
+        rec->add("socket close " + nsp);
+        client->forceClear();
+        client->close();
+    });
+    connect(c);
+    c.client->socket()->emit("kick");
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
+    EXPECT_EQ(c.rec.count("socket close /"), 1u);
+}
+
 TEST_F(Sio2Server, ReconnectAfterCloseStartsAFreshSession)
 {
     startServer();
