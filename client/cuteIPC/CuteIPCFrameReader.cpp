@@ -24,9 +24,11 @@ CuteIPCFrameReader::Step CuteIPCFrameReader::readStep(QIODevice *device, QByteAr
     }
     const qint64 missing = qint64(m_announcedLength) - m_gathered.size();
     if (missing > 0) {
-        if (device->bytesAvailable() <= 0)
+        const qint64 available = device->bytesAvailable();
+        if (available <= 0)
             return NeedMoreData;
-        m_gathered.append(device->read(missing));
+        // Only what has arrived: reading the whole missing length would allocate it for every chunk.
+        m_gathered.append(device->read(qMin(missing, available)));
     }
     if (m_gathered.size() < qint64(m_announcedLength))
         return NeedMoreData;
