@@ -1,0 +1,95 @@
+#pragma once
+
+#include "SignalEventType.h"
+#include "sio_export.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+
+class CSocketControlImpl;
+// The roll-call page record; it travels by value in sigGetMusterRosterDetail and its receiver
+// registers it as a meta type.
+struct MusterRosterInfo;
+
+/*!
+ * The room socket as the rest of the system sees it: one process-wide object whose methods send
+ * requests to the room server and whose signals carry every result back.
+ *
+ * Threads: request methods run on the caller's thread. Every signal of this class is raised on
+ * the room socket's network thread; receivers on the GUI thread get them queued. A payload
+ * pointer passed with sigSignalResponse or sigRedPacketsResponse belongs to the one receiver
+ * that handles its code, which deletes it.
+ */
+class YQYAVSOCKET_EXPORT CSocketControl : public QObject
+{
+    Q_OBJECT
+public:
+    /// The process-wide facade, made on the first call; its clock ticks on that caller's thread.
+    static CSocketControl* instance();
+
+    /// Milliseconds since 1970 on the room server's clock, as last synchronised.
+    qint64 getServerTime() const;
+    /// Takes the server's time; 0 keeps the running clock.
+    void updateServerTime(unsigned long long serverTimeMs);
+
+    /// Opens, or opens again, the room connection with the lesson's query.
+    void connectServer();
+    /// True while the room namespace is connected.
+    bool isSocketOpened() const;
+    /*!
+     * Leaves the room: while the namespace is open it first sends "normal_disconnect" with the
+     * reason's word (not for 2 and 11); in every state it then ends the connection, so a
+     * connection that is still being made or retried stops too.
+     */
+    void quit(int reason);
+    /// The word sent with "normal_disconnect" for a quit reason; empty for unknown reasons.
+    static QString quitReasonText(int reason);
+
+    /// Sends @p event with the elements of the JSON array @p jsonArray as its arguments, without
+    /// acknowledgement; @p msgId is only logged. Also called by the forward emitter's thread.
+    void whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId);
+
+    /// The implementation behind the facade; for the library and its tests.
+    CSocketControlImpl* implementation() const { return m_impl; }
+
+signals:
+    void sigSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
+                           void* pData = nullptr);
+    void sigChatMessageAck(QString eventName, QString strJsonData, QString msgId);
+    void sigChatMessageEvent(QString eventName, QString strJsonData);
+    void sigWhiteboardDataAck(QString eventName, QString strJsonData, QString msgId);
+    void sigLittleBlackBoardAck(QString eventName, QString strJsonData, QString msgId);
+    void sigLittleBlackBoardEvent(QString eventName, QString strJsonData);
+    void sigFlexible_blackboard_page_ack(QString eventName, QString strJsonData, QString msgId);
+    void sigWhiteboardDataEvent(QString eventName, QString strJsonData);
+    void sigSetSpuListAck(QString eventName, QString strJsonData, QString msgId);
+    void sigRedPacketsResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
+                               void* pData = nullptr);
+    void sigGetQuestionSeq(int seq);
+    void sigGetMusterRosterDetail(const MusterRosterInfo& info);
+    void sigGetSliderPangeNum(int type, int pageNum);
+    void slgUpdateDraftPageNum(int, int);
+    void sigCourseVideoStatusChanged();
+    void sigSendYqlMessage(QString, QString);
+    void sigScreenshot(const QString& eventName, const QString& strJson);
+    void sigSaveCurrentParams();
+    void sigClassroomExamStatusChanged();
+    void sigUserConnectStatusEvent(QString, QString);
+    void sigUserCurrentStatusChanged(bool, const QString&);
+    void sigStuPicChatSwitch(bool);
+
+public slots:
+    void onSyncTimeout();
+
+private:
+    CSocketControl();
+    ~CSocketControl() override;
+    Q_DISABLE_COPY(CSocketControl)
+
+    CSocketControlImpl* m_impl = nullptr; // made here, released only at process exit
+    QTimer m_clockTimer;                  // 1000 ms, on the thread of the first instance() call
+    std::atomic<qint64> m_serverTimeMs{0}; // ticked on the timer's thread, set on the network thread
+};

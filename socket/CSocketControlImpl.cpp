@@ -1,0 +1,552 @@
+#include "CSocketControlImpl.h"
+
+#include "CSocketControl.h"
+#include "CYqYavCore.h"
+#include "sio_json.h"
+
+#include <QDebug>
+#include <QTimer>
+
+#include <rapidjson/document.h>
+
+#include <chrono>
+
+namespace {
+
+// A given-up client whose network thread has not ended by then is stopped by force.
+constexpr std::chrono::milliseconds retiredClientGraceMs(3000);
+constexpr int reapIntervalMs = 200;
+
+} // namespace
+
+const std::vector<CSocketControlImpl::EventBinding>& CSocketControlImpl::eventBindings()
+{
+    // The handlers of the roster, seat, lesson-flow, media, chat, hands, courseware, imitation
+    // live, goods and rank events come with the room requests; their names are bound once they
+    // have one.
+    static const std::vector<EventBinding> table = {
+        {"token_error", &CSocketControlImpl::on_token_error_event},
+        {"lesson_completed", &CSocketControlImpl::on_lesson_completed_event},
+        {"connect_error", &CSocketControlImpl::on_connect_error_event},
+        {"lesson_unopened", &CSocketControlImpl::on_lesson_unopened_event},
+        {"add_realm_group", nullptr},
+        {"user_kicked", nullptr},
+        {"user_connect", nullptr},
+        {"update_coin", nullptr},
+        {"user_disconnect", nullptr},
+        {"update_stu_count", nullptr},
+        {"refresh_user_stats", &CSocketControlImpl::on_refresh_user_stats_event},
+        {"user_connect_chunk", nullptr},
+        {"user_disconnect_chunk", nullptr},
+        {"edit_user_info", nullptr},
+        {"refresh_user_info", nullptr},
+        {"refresh_user_info_chunk", nullptr},
+        {"on_table", nullptr},
+        {"off_table", nullptr},
+        {"on_wall", nullptr},
+        {"off_wall", nullptr},
+        {"move_position", nullptr},
+        {"praise", nullptr},
+        {"update_praise_count", nullptr},
+        {"start_lesson", nullptr},
+        {"end_lesson", nullptr},
+        {"compel_end_lesson", nullptr},
+        {"close_room", nullptr},
+        {"compel_close_room", nullptr},
+        {"switch_to_teacher", nullptr},
+        {"switch_to_tutor", nullptr},
+        {"propose_switch_to_tutor", nullptr},
+        {"agree_switch_to_tutor", nullptr},
+        {"compel_switch_to_tutor", nullptr},
+        {"near_finish", nullptr},
+        {"switch_live_lecturer", nullptr},
+        {"authority_revoked", nullptr},
+        {"off_user_mic", nullptr},
+        {"on_user_mic", nullptr},
+        {"off_user_mic#2.3.0", nullptr},
+        {"on_user_mic#2.3.0", nullptr},
+        {"off_user_video", nullptr},
+        {"on_user_video", nullptr},
+        {"off_teacher_mic", nullptr},
+        {"on_teacher_mic", nullptr},
+        {"off_teacher_video", nullptr},
+        {"on_teacher_video", nullptr},
+        {"whiteboard_data", nullptr},
+        {"media_status_updated", nullptr},
+        {"chat_message", nullptr},
+        {"on_chat", nullptr},
+        {"off_chat", nullptr},
+        {"remove_chat_message", nullptr},
+        {"auto_forbid_chat", nullptr},
+        {"auto_cancel_forbid_chat", nullptr},
+        {"update_reputation", nullptr},
+        {"stu_pic_chat_switch", nullptr},
+        {"hands_up", nullptr},
+        {"hands_up_chunk", nullptr},
+        {"hands_down", nullptr},
+        {"hands_down_chunk", nullptr},
+        {"emit_to_role", nullptr},
+        {"device_state_change", nullptr},
+        {"sign_on", nullptr},
+        {"open_rt_voice", nullptr},
+        {"close_rt_voice", nullptr},
+        {"open_media", nullptr},
+        {"refresh_media_progress", nullptr},
+        {"pause_media", nullptr},
+        {"resume_media", nullptr},
+        {"adjust_media_position", nullptr},
+        {"close_media", nullptr},
+        {"timer_begin", nullptr},
+        {"timer_pause", nullptr},
+        {"timer_continue", nullptr},
+        {"timer_complete", nullptr},
+        {"timer_close", nullptr},
+        {"exam_result", nullptr},
+        {"imitation_refresh_rtc_info", nullptr},
+        {"imitation_refresh_live_progress", nullptr},
+        {"imitation_refresh_live_media_progress", nullptr},
+        {"imitation_switch_live_media", nullptr},
+        {"set_spu_list", nullptr},
+        {"spu_window_switch", nullptr},
+        {"version_obsolete", nullptr},
+        {"open_flexible_blackboard", nullptr},
+        {"close_flexible_blackboard", nullptr},
+        {"switch_flexible_blackboard_page", nullptr},
+        {"flexible_blackboard_data", nullptr},
+        {"flexible_blackboard_page", nullptr},
+        {"teacher_sync_yql", nullptr},
+        {"refresh_virtual_commodity", nullptr},
+        {"yql_question_rank", nullptr},
+        {"tool_question_rank", nullptr},
+    };
+    return table;
+}
+
+CSocketControlImpl::CSocketControlImpl()
+{
+    client = makeClient(policy.firstClientDelayMs);
+}
+
+CSocketControlImpl::~CSocketControlImpl()
+{
+    shutdown();
+}
+
+void CSocketControlImpl::shutdown()
+{
+    if (RoomClientPtr current = takeClient())
+        retire(std::move(current), false);
+    std::vector<RoomClientPtr> left;
+    {
+        std::lock_guard<std::mutex> lock(retiredMutex);
+        left.swap(retiredClients);
+    }
+    // Each client joins its network thread as it goes.
+    left.clear();
+    bSocketOpened = false;
+}
+
+template <typename... Args>
+std::function<void(Args...)> CSocketControlImpl::guarded(RoomClient* room,
+                                                         void (CSocketControlImpl::*method)(RoomClient&, Args...))
+{
+    return [this, room, method](Args... args) {
+        std::lock_guard<std::mutex> lock(room->mutex);
+        if (room->live)
+            (this->*method)(*room, args...);
+    };
+}
+
+CSocketControlImpl::RoomClientPtr CSocketControlImpl::makeClient(unsigned delayMs)
+{
+    ReconnectPolicy current;
+    {
+        std::lock_guard<std::mutex> lock(policyMutex);
+        current = policy;
+    }
+    auto room = std::make_unique<RoomClient>();
+    room->client = std::make_unique<sio::client>();
+    sio::client& c = *room->client;
+    c.set_reconnect_attempts(current.attempts);
+    c.set_reconnect_delay(delayMs);
+    RoomClient* r = room.get();
+    c.set_socket_open_listener(guarded<const std::string&>(r, &CSocketControlImpl::on_socket_open));
+    c.set_socket_close_listener(guarded<const std::string&>(r, &CSocketControlImpl::on_socket_closed));
+    c.set_open_listener(guarded<>(r, &CSocketControlImpl::on_open));
+    c.set_close_listener(guarded<sio::client::close_reason>(r, &CSocketControlImpl::on_closed));
+    c.set_fail_listener(guarded<>(r, &CSocketControlImpl::on_failed));
+    c.set_reconnect_listener(guarded<unsigned, unsigned>(r, &CSocketControlImpl::on_reconnect));
+    c.set_new_sid_listener(guarded<>(r, &CSocketControlImpl::on_new_sid));
+    return room;
+}
+
+// After this nothing of the client reaches this object: listeners cleared, handlers removed, and
+// a listener that was already running has finished (it holds the client's mutex).
+void CSocketControlImpl::silence(RoomClient& room)
+{
+    {
+        std::lock_guard<std::mutex> lock(room.mutex);
+        room.live = false;
+    }
+    room.client->clear_con_listeners();
+    room.client->clear_socket_listeners();
+    sio::socket_ptr s = room.client->socket(currentNamespace());
+    s->off_all();
+    s->off_error();
+}
+
+void CSocketControlImpl::retire(RoomClientPtr room, bool freeLater)
+{
+    silence(*room);
+    room->client->sync_close();
+    room->retiredAt = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> lock(retiredMutex);
+        retiredClients.push_back(std::move(room));
+    }
+    if (freeLater && !reapRetiredClients()) {
+        // Freed from the caller's event loop once its network thread is done.
+        CSocketControl* facade = CSocketControl::instance();
+        auto again = std::make_shared<std::function<void()>>();
+        *again = [this, facade, again]() {
+            if (!reapRetiredClients())
+                QTimer::singleShot(reapIntervalMs, facade, *again);
+        };
+        QTimer::singleShot(reapIntervalMs, facade, *again);
+    }
+}
+
+bool CSocketControlImpl::reapRetiredClients()
+{
+    std::vector<RoomClientPtr> done;
+    bool empty = false;
+    {
+        std::lock_guard<std::mutex> lock(retiredMutex);
+        const auto now = std::chrono::steady_clock::now();
+        for (auto it = retiredClients.begin(); it != retiredClients.end();) {
+            if ((*it)->client->canIDeleteIt() || now - (*it)->retiredAt > retiredClientGraceMs) {
+                done.push_back(std::move(*it));
+                it = retiredClients.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        empty = retiredClients.empty();
+    }
+    done.clear(); // joins outside the lock
+    return empty;
+}
+
+int CSocketControlImpl::retiredClientCount()
+{
+    std::lock_guard<std::mutex> lock(retiredMutex);
+    return static_cast<int>(retiredClients.size());
+}
+
+std::map<std::string, std::string> CSocketControlImpl::roomQuery()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    std::map<std::string, std::string> query;
+    query["lessonUID"] = QString::number(static_cast<quint32>(core->courseInfo.lessonId)).toStdString();
+    query["role"] = core->loginInfo.selfInfo.role.toUtf8().toStdString();
+    query["token"] = core->loginInfo.accessToken.toUtf8().toStdString();
+    query["version"] = core->appConfig.demandVersion.toUtf8().toStdString();
+    query["ua"] = "QT_MAC";
+    query["bu"] = "YAV";
+    if (!core->loginInfo.deviceId.isEmpty())
+        query["deviceId"] = core->loginInfo.deviceId.toUtf8().toStdString();
+    return query;
+}
+
+void CSocketControlImpl::connectServer()
+{
+    if (client && !client->client->get_sessionid().empty())
+        retire(takeClient());
+    if (!client) {
+        unsigned delay;
+        {
+            std::lock_guard<std::mutex> lock(policyMutex);
+            delay = policy.replacementDelayMs;
+        }
+        RoomClientPtr fresh = makeClient(delay);
+        std::lock_guard<std::mutex> lock(clientMutex);
+        client = std::move(fresh);
+    }
+    bSocketOpened = false;
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString url = core->appConfig.networkUrl.socketio_url;
+    qDebug() << "SocketIO connectServer:" << url << static_cast<quint32>(core->courseInfo.lessonId)
+             << core->loginInfo.selfInfo.role;
+    client->ended = false;
+    client->client->connect(url.toUtf8().toStdString(), roomQuery());
+}
+
+void CSocketControlImpl::quit(int reason)
+{
+    if (!client)
+        return;
+    if (!client->client->opened()) {
+        // Still connecting or waiting for a reconnect try: the engine cannot close a connection
+        // that is not open yet, so the client is given up, and its end reported here.
+        if (client->ended)
+            return;
+        const bool report = reason != 11;
+        retire(takeClient());
+        bSocketOpened = false;
+        if (report)
+            emitResponse(SE_CONNECTION_CLOSED);
+        return;
+    }
+    client->ended = true;
+    if (reason == 10) {
+        client->client->close();
+    } else if (reason == 11) {
+        sio::socket_ptr s = client->client->socket(currentNamespace());
+        s->off_all();
+        s->off_error();
+        client->client->set_close_listener(guarded<sio::client::close_reason>(client.get(), &CSocketControlImpl::on_closed_no_notify));
+        client->client->sync_close();
+    } else {
+        client->client->sync_close();
+    }
+}
+
+CSocketControlImpl::RoomClientPtr CSocketControlImpl::takeClient()
+{
+    std::lock_guard<std::mutex> lock(clientMutex);
+    return std::move(client);
+}
+
+bool CSocketControlImpl::withRoomSocket(const std::function<void(sio::socket&)>& send)
+{
+    std::lock_guard<std::mutex> lock(clientMutex);
+    if (!client)
+        return false;
+    const sio::socket_ptr s = client->client->socket(currentNamespace());
+    send(*s);
+    return true;
+}
+
+std::string CSocketControlImpl::currentNamespace() const
+{
+    std::lock_guard<std::mutex> lock(nspMutex);
+    return nsp;
+}
+
+void CSocketControlImpl::normalDisconnect(const QString& reason)
+{
+    qDebug().noquote() << "socket request: normalDisconnect-" << reason;
+    const sio::message::list args(sio::string_message::create(reason.toUtf8().toStdString()));
+    withRoomSocket([this, &args](sio::socket& s) {
+        s.emit("normal_disconnect", args, [this](const sio::message::list& ack) { on_common_ack(ack); });
+    });
+}
+
+void CSocketControlImpl::on_common_ack(const sio::message::list& ack) const
+{
+    const sio::message::ptr first = ack.empty() ? sio::message::ptr() : ack[0];
+    if (!first || first->get_kind() != sio::message::kind_object) {
+        qDebug() << "on_common_ack: no answer object";
+        return;
+    }
+    const auto& map = first->get_map();
+    const auto found = map.find("success");
+    const bool success = found != map.end() && found->second->get_bool(false);
+    if (!success) {
+        auto text = [&map](const char* key) {
+            const auto it = map.find(key);
+            return it == map.end() ? QString() : QString::fromStdString(it->second->get_string());
+        };
+        QString error = text("desc");
+        if (error.isEmpty())
+            error = text("msg");
+        qDebug().noquote() << "on_common_ack: failed:" << error;
+    }
+}
+
+sio::message::list CSocketControlImpl::argumentsFromJson(const QString& jsonArray)
+{
+    sio::message::list args;
+    if (jsonArray.isEmpty())
+        return args;
+    const QByteArray utf8 = jsonArray.toUtf8();
+    rapidjson::Document doc;
+    doc.Parse(utf8.constData(), static_cast<size_t>(utf8.size()));
+    if (doc.HasParseError() || !doc.IsArray())
+        return args;
+    const sio::message::ptr parsed = parse_json(doc, {});
+    if (!parsed || parsed->get_kind() != sio::message::kind_array)
+        return args;
+    for (const sio::message::ptr& element : parsed->get_vector())
+        args.push(element);
+    return args;
+}
+
+void CSocketControlImpl::whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId)
+{
+    if (event != QLatin1String("whiteboard_data"))
+        qDebug().noquote() << "socket request: whiteboardDataNoCallback -" << event << jsonArray << msgId;
+    const sio::message::list args = argumentsFromJson(jsonArray);
+    const std::string name = event.toUtf8().toStdString();
+    withRoomSocket([&](sio::socket& s) { s.emit(name, args); });
+}
+
+void CSocketControlImpl::setReconnectPolicy(const ReconnectPolicy& value)
+{
+    {
+        std::lock_guard<std::mutex> lock(policyMutex);
+        policy = value;
+    }
+    // The waiting first client takes it too; a used one keeps its own.
+    if (client && client->client->get_sessionid().empty()) {
+        client->client->set_reconnect_attempts(value.attempts);
+        client->client->set_reconnect_delay_max(25000);
+        client->client->set_reconnect_delay(value.firstClientDelayMs);
+    }
+}
+
+QStringList CSocketControlImpl::recentSessionIds() const
+{
+    std::lock_guard<std::mutex> lock(sessionMutex);
+    return m_recentSessionIds;
+}
+
+std::string CSocketControlImpl::sessionId() const
+{
+    std::lock_guard<std::mutex> lock(clientMutex);
+    return client ? client->client->get_sessionid() : std::string();
+}
+
+bool CSocketControlImpl::hasClient() const
+{
+    std::lock_guard<std::mutex> lock(clientMutex);
+    return client != nullptr;
+}
+
+void CSocketControlImpl::emitResponse(SignalEventType code, const QString& text, int status, void* payload)
+{
+    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, status, payload);
+}
+
+// ---- connection listeners (network thread) -----------------------------------------------------
+
+void CSocketControlImpl::on_socket_open(RoomClient& room, const std::string& name)
+{
+    bSocketOpened = true;
+    {
+        std::lock_guard<std::mutex> lock(nspMutex);
+        nsp = name;
+    }
+    bind_event(room);
+    qDebug().noquote() << "Signal server connected,nsp:" << QString::fromStdString(name);
+    emitResponse(SE_SOCKET_OPEN, QString::fromStdString(name));
+}
+
+void CSocketControlImpl::on_socket_closed(RoomClient&, const std::string& name)
+{
+    if (name == currentNamespace())
+        bSocketOpened = false;
+}
+
+void CSocketControlImpl::on_open(RoomClient& room)
+{
+    qDebug() << "Signal server opened";
+    emitResponse(SE_CONNECTION_OPEN);
+    unsigned delay;
+    {
+        std::lock_guard<std::mutex> lock(policyMutex);
+        delay = policy.openedDelayMs;
+    }
+    room.client->set_reconnect_delay(delay);
+}
+
+void CSocketControlImpl::on_closed(RoomClient& room, sio::client::close_reason)
+{
+    qDebug() << "Signal server closed";
+    room.ended = true;
+    emitResponse(SE_CONNECTION_CLOSED);
+}
+
+void CSocketControlImpl::on_failed(RoomClient& room)
+{
+    qDebug() << "Signal server failed";
+    room.ended = true;
+    emitResponse(SE_CONNECTION_FAILED);
+}
+
+void CSocketControlImpl::on_reconnect(RoomClient&, unsigned, unsigned)
+{
+    qDebug() << "Signal server reconnect";
+    emitResponse(SE_RECONNECTING);
+}
+
+void CSocketControlImpl::on_error(RoomClient&, const sio::message::ptr&)
+{
+    qDebug() << "Signal server error";
+    emitResponse(SE_SOCKET_ERROR);
+}
+
+void CSocketControlImpl::on_new_sid(RoomClient& room)
+{
+    const std::string sid = room.client->get_sessionid();
+    if (sid.empty())
+        return;
+    qDebug().noquote() << "new sid:" << QString::fromStdString(sid);
+    std::lock_guard<std::mutex> lock(sessionMutex);
+    m_recentSessionIds.append(QString::fromUtf8(sid.c_str()));
+    while (m_recentSessionIds.size() > 3)
+        m_recentSessionIds.removeFirst();
+}
+
+void CSocketControlImpl::on_closed_no_notify(RoomClient& room, sio::client::close_reason)
+{
+    room.ended = true;
+    qDebug() << "Signal server closed with no notify";
+}
+
+void CSocketControlImpl::bind_event(RoomClient& room)
+{
+    const sio::socket_ptr s = room.client->socket(currentNamespace());
+    RoomClient* r = &room;
+    s->on_error(guarded<const sio::message::ptr&>(r, &CSocketControlImpl::on_error));
+    for (const EventBinding& binding : eventBindings()) {
+        if (!binding.handler)
+            continue;
+        const EventHandler handler = binding.handler;
+        s->on(binding.name, sio::socket::adapt_func([this, r, handler](const std::string& name, const sio::message::ptr& data,
+                                                                        bool needAck, sio::message::list& ack) {
+                  std::lock_guard<std::mutex> lock(r->mutex);
+                  if (r->live)
+                      (this->*handler)(name, data, needAck, ack);
+              }));
+    }
+}
+
+// ---- refusal events ------------------------------------------------------------------------
+
+void CSocketControlImpl::on_token_error_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)
+{
+    emitResponse(SE_TOKEN_ERROR_EVENT);
+}
+
+void CSocketControlImpl::on_lesson_completed_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)
+{
+    emitResponse(SE_LESSON_COMPLETED_EVENT);
+}
+
+void CSocketControlImpl::on_connect_error_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
+{
+    QString text;
+    if (data && data->get_kind() == sio::message::kind_string)
+        text = QString::fromUtf8(data->get_string().c_str(), static_cast<int>(data->get_string().size()));
+    emitResponse(SE_CONNECT_ERROR_EVENT, text);
+}
+
+void CSocketControlImpl::on_lesson_unopened_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)
+{
+    emitResponse(SE_LESSON_UNOPENED_EVENT);
+}
+
+void CSocketControlImpl::on_refresh_user_stats_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)
+{
+}

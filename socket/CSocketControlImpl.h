@@ -1,0 +1,139 @@
+#pragma once
+// The room connection behind CSocketControl: the socket.io client of the room, its connection
+// listeners, the server-event bindings and the memory of recent session ids.
+//
+// Threads: connectServer, quit and the request methods run on the caller's thread (the GUI
+// thread, the forward emitter's worker for whiteboard data). Listeners and event handlers run on
+// the client's network thread, one at a time. Each client is wrapped in a RoomClient whose
+// listeners and handlers run under its mutex and only while it is live: once a client is given
+// up, nothing it reports reaches this object any more.
+
+#include "SignalEventType.h"
+#include "sio_client.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CSocketControlImpl
+{
+public:
+    // Reconnect settings of the room clients.
+    struct ReconnectPolicy {
+        int attempts = 5;
+        unsigned firstClientDelayMs = 5000;  // the client made with this object
+        unsigned replacementDelayMs = 2500;  // a client made by connectServer, until it has opened
+        unsigned openedDelayMs = 5000;       // any client once its connection has opened
+    };
+
+    // The room's event names, bound in this order on every namespace open. Names whose
+    // handler is not built yet are listed with a null handler and left unbound.
+    using EventHandler = void (CSocketControlImpl::*)(const std::string& name, const sio::message::ptr& data,
+                                                      bool needAck, sio::message::list& ackMessage);
+    struct EventBinding {
+        const char* name;
+        EventHandler handler;
+    };
+    static const std::vector<EventBinding>& eventBindings();
+
+    CSocketControlImpl();
+    ~CSocketControlImpl();
+    CSocketControlImpl(const CSocketControlImpl&) = delete;
+    CSocketControlImpl& operator=(const CSocketControlImpl&) = delete;
+
+    void connectServer();
+    void quit(int reason);
+    bool isSocketOpened() const { return bSocketOpened; }
+
+    void normalDisconnect(const QString& reason);
+    void whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId);
+
+    // The query items of the room connection, read from the core.
+    static std::map<std::string, std::string> roomQuery();
+    // Elements of a JSON array text as event arguments; anything else gives none.
+    static sio::message::list argumentsFromJson(const QString& jsonArray);
+
+    // Silences and frees every client; afterwards nothing reaches the facade from the network.
+    void shutdown();
+
+    // Test seams.
+    void setReconnectPolicy(const ReconnectPolicy& policy);
+    QStringList recentSessionIds() const;
+    std::string sessionId() const;
+    bool hasClient() const;
+    // Clients given up and not yet freed.
+    int retiredClientCount();
+    // Frees given-up clients whose network thread has ended; true when none is left.
+    bool reapRetiredClients();
+    std::string currentNamespace() const;
+
+private:
+    struct RoomClient {
+        std::mutex mutex;  // held while a listener or handler of this client runs
+        bool live = true;  // false once the client is given up
+        std::atomic<bool> ended{false}; // closed, failed for good, or closing on request
+        std::chrono::steady_clock::time_point retiredAt;
+        std::unique_ptr<sio::client> client;
+    };
+    using RoomClientPtr = std::unique_ptr<RoomClient>;
+
+    RoomClientPtr makeClient(unsigned delayMs);
+    void silence(RoomClient& room);
+    void retire(RoomClientPtr room, bool freeLater = true);
+    RoomClientPtr takeClient();
+    // Runs @p send on the room socket of the current client under clientMutex; false without one.
+    bool withRoomSocket(const std::function<void(sio::socket&)>& send);
+
+    template <typename... Args>
+    std::function<void(Args...)> guarded(RoomClient* room, void (CSocketControlImpl::*method)(RoomClient&, Args...));
+
+    // Connection listeners (network thread).
+    void on_socket_open(RoomClient& room, const std::string& nsp);
+    void on_socket_closed(RoomClient& room, const std::string& nsp);
+    void on_open(RoomClient& room);
+    void on_closed(RoomClient& room, sio::client::close_reason reason);
+    void on_failed(RoomClient& room);
+    void on_reconnect(RoomClient& room, unsigned attempts, unsigned delayMs);
+    void on_new_sid(RoomClient& room);
+    void on_closed_no_notify(RoomClient& room, sio::client::close_reason reason);
+    void on_error(RoomClient& room, const sio::message::ptr& message);
+    void bind_event(RoomClient& room);
+    void on_common_ack(const sio::message::list& ack) const;
+
+    // Refusal events of the room.
+    void on_token_error_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_lesson_completed_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_connect_error_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_lesson_unopened_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_refresh_user_stats_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    static void emitResponse(SignalEventType code, const QString& text = QString(), int status = 0, void* payload = nullptr);
+
+public:
+    // Flag given to the last initConnect request.
+    bool bDovivavgRequest = false;
+
+private:
+    std::atomic<bool> bSocketOpened{false};
+    // The current client. Replaced only on the GUI thread (connectServer, quit, shutdown), which
+    // reads it without lock; writes and reads from other threads hold clientMutex. A client is
+    // given up outside the lock, so no request thread ever waits on a closing client.
+    mutable std::mutex clientMutex;
+    RoomClientPtr client;
+    mutable std::mutex nspMutex;
+    std::string nsp = "/";
+    mutable std::mutex sessionMutex;
+    QStringList m_recentSessionIds; // oldest first, at most three
+    std::mutex retiredMutex;
+    std::vector<RoomClientPtr> retiredClients;
+    std::mutex policyMutex;
+    ReconnectPolicy policy;
+};
