@@ -10,12 +10,14 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <future>
 
 namespace {
 
 // A given-up client whose network thread has not ended by then is stopped by force.
 constexpr std::chrono::milliseconds retiredClientGraceMs(3000);
 constexpr int reapIntervalMs = 200;
+constexpr std::chrono::milliseconds goodbyeWaitMs(500);
 
 } // namespace
 
@@ -278,26 +280,32 @@ void CSocketControlImpl::connectServer()
     qDebug() << "SocketIO connectServer:" << url << static_cast<quint32>(core->courseInfo.lessonId)
              << core->loginInfo.selfInfo.role;
     client->ended = false;
+    client->started = true;
+    client->quitRequested = false;
     client->client->connect(url.toUtf8().toStdString(), roomQuery());
 }
 
 void CSocketControlImpl::quit(int reason)
 {
-    if (!client)
+    // Nothing to end: never connected, or its close is already on its way.
+    if (!client || !client->started || client->quitRequested)
         return;
     if (!client->client->opened()) {
-        // Still connecting or waiting for a reconnect try: the engine cannot close a connection
-        // that is not open yet, so the client is given up, and its end reported here.
-        if (client->ended)
-            return;
-        const bool report = reason != 11;
+        // Connecting, waiting for a reconnect try, or over: the engine cannot close a connection
+        // that is not open yet, so the client is given up and freed with its thread, and an end
+        // not reported yet is reported here.
+        const bool report = reason != 11 && !client->ended;
         retire(takeClient());
         bSocketOpened = false;
         if (report)
             emitResponse(SE_CONNECTION_CLOSED);
         return;
     }
+    awaitGoodbye();
+    client->quitRequested = true;
     client->ended = true;
+    // Left on request: no request goes out on this connection any more.
+    bSocketOpened = false;
     if (reason == 10) {
         client->client->close();
     } else if (reason == 11) {
@@ -337,9 +345,27 @@ void CSocketControlImpl::normalDisconnect(const QString& reason)
 {
     qDebug().noquote() << "socket request: normalDisconnect-" << reason;
     const sio::message::list args(sio::string_message::create(reason.toUtf8().toStdString()));
-    withRoomSocket([this, &args](sio::socket& s) {
-        s.emit("normal_disconnect", args, [this](const sio::message::list& ack) { on_common_ack(ack); });
+    auto answered = std::make_shared<std::promise<void>>();
+    std::shared_future<void> pending = answered->get_future().share();
+    const bool sent = withRoomSocket([this, &args, answered](sio::socket& s) {
+        s.emit("normal_disconnect", args, [this, answered](const sio::message::list& ack) {
+            on_common_ack(ack);
+            answered->set_value();
+        });
     });
+    if (sent)
+        pendingGoodbye = pending;
+}
+
+void CSocketControlImpl::awaitGoodbye()
+{
+    // The engine drops frames that are still queued when its close starts, so the goodbye must
+    // have gone out first; its answer says so. A server that does not answer costs the wait.
+    if (pendingGoodbye.valid()) {
+        if (pendingGoodbye.wait_for(goodbyeWaitMs) != std::future_status::ready)
+            qWarning() << "normal_disconnect not answered; closing anyway";
+        pendingGoodbye = std::shared_future<void>();
+    }
 }
 
 void CSocketControlImpl::on_common_ack(const sio::message::list& ack) const

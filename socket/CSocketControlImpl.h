@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -53,6 +54,7 @@ public:
     void quit(int reason);
     bool isSocketOpened() const { return bSocketOpened; }
 
+    // Sends "normal_disconnect"; the next quit waits briefly for its answer before closing.
     void normalDisconnect(const QString& reason);
     void whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId);
 
@@ -79,7 +81,11 @@ private:
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
         bool live = true;  // false once the client is given up
-        std::atomic<bool> ended{false}; // closed, failed for good, or closing on request
+        // Not connecting, connected or retrying: never connected, closed, failed for good, or
+        // closing on request.
+        std::atomic<bool> ended{true};
+        bool started = false;       // connect was called (GUI thread only)
+        bool quitRequested = false; // quit is closing it (GUI thread only)
         std::chrono::steady_clock::time_point retiredAt;
         std::unique_ptr<sio::client> client;
     };
@@ -89,6 +95,7 @@ private:
     void silence(RoomClient& room);
     void retire(RoomClientPtr room, bool freeLater = true);
     RoomClientPtr takeClient();
+    void awaitGoodbye();
     // Runs @p send on the room socket of the current client under clientMutex; false without one.
     bool withRoomSocket(const std::function<void(sio::socket&)>& send);
 
@@ -134,6 +141,7 @@ private:
     QStringList m_recentSessionIds; // oldest first, at most three
     std::mutex retiredMutex;
     std::vector<RoomClientPtr> retiredClients;
+    std::shared_future<void> pendingGoodbye; // GUI thread only
     std::mutex policyMutex;
     ReconnectPolicy policy;
 };
