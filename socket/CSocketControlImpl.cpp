@@ -10,14 +10,12 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
-#include <future>
 
 namespace {
 
 // A given-up client whose network thread has not ended by then is stopped by force.
 constexpr std::chrono::milliseconds retiredClientGraceMs(3000);
 constexpr int reapIntervalMs = 200;
-constexpr std::chrono::milliseconds goodbyeWaitMs(500);
 
 } // namespace
 
@@ -301,7 +299,6 @@ void CSocketControlImpl::quit(int reason)
             emitResponse(SE_CONNECTION_CLOSED);
         return;
     }
-    awaitGoodbye();
     client->quitRequested = true;
     client->ended = true;
     // Left on request: no request goes out on this connection any more.
@@ -345,27 +342,9 @@ void CSocketControlImpl::normalDisconnect(const QString& reason)
 {
     qDebug().noquote() << "socket request: normalDisconnect-" << reason;
     const sio::message::list args(sio::string_message::create(reason.toUtf8().toStdString()));
-    auto answered = std::make_shared<std::promise<void>>();
-    std::shared_future<void> pending = answered->get_future().share();
-    const bool sent = withRoomSocket([this, &args, answered](sio::socket& s) {
-        s.emit("normal_disconnect", args, [this, answered](const sio::message::list& ack) {
-            on_common_ack(ack);
-            answered->set_value();
-        });
+    withRoomSocket([this, &args](sio::socket& s) {
+        s.emit("normal_disconnect", args, [this](const sio::message::list& ack) { on_common_ack(ack); });
     });
-    if (sent)
-        pendingGoodbye = pending;
-}
-
-void CSocketControlImpl::awaitGoodbye()
-{
-    // The engine drops frames that are still queued when its close starts, so the goodbye must
-    // have gone out first; its answer says so. A server that does not answer costs the wait.
-    if (pendingGoodbye.valid()) {
-        if (pendingGoodbye.wait_for(goodbyeWaitMs) != std::future_status::ready)
-            qWarning() << "normal_disconnect not answered; closing anyway";
-        pendingGoodbye = std::shared_future<void>();
-    }
 }
 
 void CSocketControlImpl::on_common_ack(const sio::message::list& ack) const

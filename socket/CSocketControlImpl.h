@@ -17,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
-#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -54,7 +53,6 @@ public:
     void quit(int reason);
     bool isSocketOpened() const { return bSocketOpened; }
 
-    // Sends "normal_disconnect"; the next quit waits briefly for its answer before closing.
     void normalDisconnect(const QString& reason);
     void whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId);
 
@@ -95,7 +93,6 @@ private:
     void silence(RoomClient& room);
     void retire(RoomClientPtr room, bool freeLater = true);
     RoomClientPtr takeClient();
-    void awaitGoodbye();
     // Runs @p send on the room socket of the current client under clientMutex; false without one.
     bool withRoomSocket(const std::function<void(sio::socket&)>& send);
 
@@ -141,7 +138,6 @@ private:
     QStringList m_recentSessionIds; // oldest first, at most three
     std::mutex retiredMutex;
     std::vector<RoomClientPtr> retiredClients;
-    std::shared_future<void> pendingGoodbye; // GUI thread only
     std::mutex policyMutex;
     ReconnectPolicy policy;
 };
