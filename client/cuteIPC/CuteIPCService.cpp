@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -128,7 +129,9 @@ CuteIPCService::CuteIPCService(CuteIPCServicePrivate &dd, QObject *parent)
 CuteIPCService::~CuteIPCService()
 {
     Q_D(CuteIPCService);
-    for (QObject *object : d->m_connections) {
+    // One notice per connection, also for one registered under several IDs.
+    const QSet<QObject *> registered(d->m_connections.cbegin(), d->m_connections.cend());
+    for (QObject *object : registered) {
         if (auto *connection = qobject_cast<CuteIPCServiceConnection *>(object))
             connection->sendAboutToQuit();
     }

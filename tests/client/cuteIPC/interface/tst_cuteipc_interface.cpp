@@ -26,6 +26,10 @@ signals:
 public slots:
     void onValue(int value) { values.append(value); }
     void onImage(const QImage &image) { images.append(image); }
+    void onTen(int a0, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9)
+    {
+        values = {a0, a1, a2, a3, a4, a5, a6, a7, a8, a9};
+    }
 };
 
 class Sender : public QObject
@@ -115,6 +119,7 @@ private slots:
     void nestedCallDuringWait();
     void remoteSignalToLocalSlot();
     void remoteImageSignal();
+    void remoteSignalWithElevenValues();
     void localSignalToRemoteSlot();
     void localSignalToRemoteSignalAndBack();
     void remoteConnectErrors_data();
@@ -367,6 +372,16 @@ void TestCuteIPCInterface::remoteImageSignal()
     QVERIFY(m_client->call(QStringLiteral("emitImage"), Q_ARG(QImage, indexedImage())));
     QTRY_COMPARE(receiver.images.size(), 1);
     QCOMPARE(receiver.images.first(), indexedImage());
+}
+
+void TestCuteIPCInterface::remoteSignalWithElevenValues()
+{
+    Receiver receiver;
+    QVERIFY2(m_client->remoteConnect(SIGNAL(elevenValues(int,int,int,int,int,int,int,int,int,int,int)), &receiver,
+                                     SLOT(onTen(int,int,int,int,int,int,int,int,int,int))),
+             qPrintable(m_client->lastError()));
+    QVERIFY(m_client->call(QStringLiteral("emitElevenValues")));
+    QTRY_COMPARE(receiver.values, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 void TestCuteIPCInterface::localSignalToRemoteSlot()

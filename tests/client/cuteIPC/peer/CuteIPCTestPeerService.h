@@ -44,10 +44,12 @@ public:
 signals:
     void valueChanged(int value);
     void imageSent(const QImage &image);
+    void elevenValues(int a0, int a1, int a2, int a3, int a4, int a5, int a6, int a7, int a8, int a9, int a10);
 
 public slots:
     void emitValueChanged(int value) { emit valueChanged(value); }
     void emitImage(const QImage &image) { emit imageSent(image); }
+    void emitElevenValues() { emit elevenValues(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11); }
     void receiveText(const QString &text) { m_texts.append(text); }
 
 private:

@@ -491,11 +491,13 @@ void TestCuteIPCService::destructionNotifiesRegisteredConnections()
     QVERIFY(registered.connectTo(m_name));
     QVERIFY(anonymous.connectTo(m_name));
     registered.registerId(QStringLiteral("r"));
-    QVERIFY(registered.waitForReplies(1));
+    registered.registerId(QStringLiteral("r2"));
+    QVERIFY(registered.waitForReplies(2));
     delete m_service;
     m_service = nullptr;
-    QVERIFY(registered.waitForReplies(2));
+    QVERIFY(registered.waitForReplies(3));
     QCOMPARE(registered.replies().last().type, int(CuteIPCMessage::AboutToCloseSocket));
+    QVERIFY(!registered.waitForReplies(4, 200));
     QVERIFY(!anonymous.waitForReplies(1, 200));
     m_service = new ServiceUnderTest;
 }
