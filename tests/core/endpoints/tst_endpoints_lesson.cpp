@@ -7,6 +7,13 @@ using Reply = YqTestHttpServer::Reply;
 
 namespace {
 
+QStringList logLines;
+
+void collectLog(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    logLines.append(message);
+}
+
 QList<SentCase> sentCases()
 {
     const QString lesson = QString::number(kLessonId);
@@ -71,6 +78,8 @@ private slots:
     void goodsWindowReplies();
     void questionnaireReplies_data();
     void questionnaireReplies();
+    void logoutReplies_data();
+    void logoutReplies();
 
 private:
     Harness m_h;
@@ -331,6 +340,37 @@ void TestLessonEndpoints::questionnaireReplies()
     m_h.client->getQuestionnaireTrigger();
     QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000);
     QCOMPARE(spy.first().first().toBool(), need);
+}
+
+void TestLessonEndpoints::logoutReplies_data()
+{
+    QTest::addColumn<Reply>("reply");
+    QTest::addColumn<QStringList>("logged"); // starts of the logout lines
+    QTest::newRow("signed out") << Reply::json(R"({"code":"0"})") << QStringList{"onRequestLogoutFinished data:"};
+    QTest::newRow("refused") << Reply::json(R"({"code":"5","access_token":"tok-5e3"})")
+                             << QStringList{"onRequestLogoutFinished data:", "onRequestLogoutFinished error:"};
+    QTest::newRow("network error") << Reply::json(R"({"code":"0"})", 500) << QStringList();
+}
+
+void TestLessonEndpoints::logoutReplies()
+{
+    QFETCH(Reply, reply);
+    QFETCH(QStringList, logged);
+    m_h.server.setReply("/oauth/v2/logout", reply);
+    logLines.clear();
+    qInstallMessageHandler(collectLog);
+    m_h.client->requestLogout();
+    const bool handled = m_h.handled();
+    qInstallMessageHandler(nullptr);
+    QVERIFY(handled);
+    QStringList got;
+    for (const QString &line : qAsConst(logLines)) {
+        QVERIFY2(!line.contains(QLatin1String(kToken)), qPrintable(line));
+        if (line.startsWith(QLatin1String("onRequestLogoutFinished")))
+            got << line.left(line.indexOf(QLatin1Char(':')) + 1);
+    }
+    QCOMPARE(got, logged);
+    QCOMPARE(CYqYavCore::instance()->loginInfo.accessToken, QString::fromLatin1(kToken));
 }
 
 QTEST_MAIN(TestLessonEndpoints)
