@@ -558,6 +558,8 @@ void TestCuteIPCInterface::serverOfAnotherUser()
     if (::geteuid() != 0)
         QSKIP("needs root to start a server as user nobody");
     Peer foreign({QStringLiteral("serve"), uniqueName(), QStringLiteral("as-nobody")});
+    if (!foreign.ready() && foreign.process().waitForFinished(1000) && foreign.process().exitCode() == 2)
+        QSKIP("this system can't switch a process to user nobody");
     QVERIFY(foreign.ready());
     CuteIPCInterface client;
     QVERIFY(!client.connectToServer(foreign.address()));
@@ -572,6 +574,8 @@ void TestCuteIPCInterface::clientOfAnotherUser()
     QProcess child;
     child.start(QStringLiteral(CUTEIPC_TEST_PEER), {QStringLiteral("call-as-nobody"), m_peer->address()});
     QVERIFY(child.waitForFinished(15000));
+    if (child.exitCode() == 2)
+        QSKIP("this system can't switch a process to user nobody");
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QString::fromLatin1(child.readAllStandardOutput()).trimmed(), QStringLiteral("REFUSED 0"));
     int sum = 0;
