@@ -218,6 +218,21 @@ bool loadChecked(int typeId, QDataStream &stream, void *value, int depth)
     return QMetaType::load(stream, typeId, value) && stream.status() == QDataStream::Ok;
 }
 
+// The fields before the arguments: type, method, return type and argument count.
+struct MessageHeader {
+    qint32 type = 0;
+    QString method;
+    QString returnType;
+    qint32 count = 0;
+
+    static MessageHeader read(QDataStream &stream)
+    {
+        MessageHeader header;
+        stream >> header.type >> header.method >> header.returnType >> header.count;
+        return header;
+    }
+};
+
 } // namespace
 
 bool CuteIPCMarshaller::isQImageContainer(int typeId)
@@ -314,11 +329,8 @@ bool CuteIPCMarshaller::marshallQImageContainer(int typeId, QGenericArgument val
 CuteIPCMessage CuteIPCMarshaller::demarshallMessage(QByteArray &payload)
 {
     QDataStream stream(&payload, QIODevice::ReadOnly);
-    qint32 type = 0;
-    QString method;
-    QString returnType;
-    qint32 count = 0;
-    stream >> type >> method >> returnType >> count;
+    const MessageHeader header = MessageHeader::read(stream);
+    const qint32 count = header.count;
     if (CuteIPCBuildVariant::isServerBuild())
         qDebug() << "in CuteIPCMarshaller::demarshallMessage, argc:" << count;
 
@@ -333,7 +345,7 @@ CuteIPCMessage CuteIPCMarshaller::demarshallMessage(QByteArray &payload)
         }
         arguments.append(argument);
     }
-    return CuteIPCMessage(CuteIPCMessage::MessageType(type), method, arguments, returnType);
+    return CuteIPCMessage(CuteIPCMessage::MessageType(header.type), header.method, arguments, header.returnType);
 }
 
 CuteIPCMessage::MessageType CuteIPCMarshaller::demarshallMessageType(QByteArray &payload)
@@ -347,13 +359,9 @@ CuteIPCMessage::MessageType CuteIPCMarshaller::demarshallMessageType(QByteArray 
 CuteIPCMessage CuteIPCMarshaller::demarshallResponse(QByteArray &payload, QGenericReturnArgument ret)
 {
     QDataStream stream(&payload, QIODevice::ReadOnly);
-    qint32 type = 0;
-    QString method;
-    QString returnType;
-    qint32 count = 0;
-    stream >> type >> method >> returnType >> count;
+    const MessageHeader header = MessageHeader::read(stream);
 
-    if (count != 0) {
+    if (header.count != 0) {
         QString typeName;
         stream >> typeName;
         const QByteArray latinName = typeName.toLatin1();
@@ -382,7 +390,8 @@ CuteIPCMessage CuteIPCMarshaller::demarshallResponse(QByteArray &payload, QGener
             }
         }
     }
-    return CuteIPCMessage(CuteIPCMessage::MessageType(type), method, CuteIPCMessage::Arguments(), returnType);
+    return CuteIPCMessage(CuteIPCMessage::MessageType(header.type), header.method, CuteIPCMessage::Arguments(),
+                          header.returnType);
 }
 
 QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QDataStream &stream)
