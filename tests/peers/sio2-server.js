@@ -23,7 +23,7 @@ server.on('secureConnection', (s) => {
 
 function bind(nsp) {
   nsp.on('connection', (socket) => {
-    report('connection', { nsp: nsp.name, query: socket.handshake.query });
+    report('connection', { nsp: nsp.name, query: socket.handshake.query, agent: socket.handshake.headers['user-agent'] || '', marker: socket.handshake.headers['x-yq-test'] || '' });
     socket.on('echo', (...args) => {
       const ack = typeof args[args.length - 1] === 'function' ? args.pop() : null;
       if (ack) ack(...args);

@@ -89,6 +89,18 @@ TEST_F(Sio2Server, ConnectsWithQueryAndSessionId)
     EXPECT_EQ(entries[2], "socket open /");
 }
 
+TEST_F(Sio2Server, ExtraHeadersReplaceThoseOfTheUpgradeRequest)
+{
+    startServer();
+    RecordedClient c;
+    c.client->connect(server.url(), {}, {{"User-Agent", "yq-test-agent"}, {"X-Yq-Test", "marker"}});
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    QJsonObject connection;
+    ASSERT_TRUE(server.waitFor(QStringLiteral("connection"), waitMs, &connection));
+    EXPECT_EQ(connection.value(QStringLiteral("agent")).toString(), QStringLiteral("yq-test-agent"));
+    EXPECT_EQ(connection.value(QStringLiteral("marker")).toString(), QStringLiteral("marker"));
+}
+
 TEST_F(Sio2Server, ClientAcknowledgementsCarryEveryKind)
 {
     startServer();
