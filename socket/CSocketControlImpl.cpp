@@ -387,8 +387,20 @@ sio::message::list CSocketControlImpl::argumentsFromJson(const QString& jsonArra
     return args;
 }
 
+bool CSocketControlImpl::isReservedEventName(const QString& event)
+{
+    // Names the socket.io peers keep for their own life cycle; a page must not raise them.
+    static const QStringList reserved = {"connect", "connect_error", "disconnect", "disconnecting",
+                                         "error", "newListener", "removeListener"};
+    return event.isEmpty() || reserved.contains(event);
+}
+
 void CSocketControlImpl::whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId)
 {
+    if (isReservedEventName(event)) {
+        qWarning().noquote() << "whiteboardDataNoCallback: refused the reserved event name" << event << msgId;
+        return;
+    }
     if (event != QLatin1String("whiteboard_data"))
         qDebug().noquote() << "socket request: whiteboardDataNoCallback -" << event << jsonArray << msgId;
     const sio::message::list args = argumentsFromJson(jsonArray);
@@ -498,9 +510,16 @@ void CSocketControlImpl::on_new_sid(RoomClient& room)
         return;
     qDebug().noquote() << "new sid:" << QString::fromStdString(sid);
     std::lock_guard<std::mutex> lock(sessionMutex);
-    m_recentSessionIds.append(QString::fromUtf8(sid.c_str()));
-    while (m_recentSessionIds.size() > 3)
-        m_recentSessionIds.removeFirst();
+    rememberSessionId(m_recentSessionIds, QString::fromUtf8(sid.c_str()));
+}
+
+void CSocketControlImpl::rememberSessionId(QStringList& ids, const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    ids.append(id);
+    while (ids.size() > 3)
+        ids.removeFirst();
 }
 
 void CSocketControlImpl::on_closed_no_notify(RoomClient& room, sio::client::close_reason)

@@ -58,8 +58,13 @@ public:
 
     // The query items of the room connection, read from the core.
     static std::map<std::string, std::string> roomQuery();
+    // Event names a relayed page message may not use: empty, or kept by socket.io itself.
+    static bool isReservedEventName(const QString& event);
     // Elements of a JSON array text as event arguments; anything else gives none.
     static sio::message::list argumentsFromJson(const QString& jsonArray);
+
+    // Appends a handshake's session id, keeping the last three, oldest first; repeats stay.
+    static void rememberSessionId(QStringList& ids, const QString& id);
 
     // Silences and frees every client; afterwards nothing reaches the facade from the network.
     void shutdown();

@@ -56,6 +56,11 @@ private slots:
     void quitWithoutConnectionDoesNothing_data();
     void quitWithoutConnectionDoesNothing();
     void oneFacadeForEveryThread();
+    void bindingTable();
+    void sessionIdMemory_data();
+    void sessionIdMemory();
+    void argumentsFromJson_data();
+    void argumentsFromJson();
 };
 
 void SocketFacadeTest::signalsInTheirFixedOrder()
@@ -245,6 +250,75 @@ void SocketFacadeTest::oneFacadeForEveryThread()
 {
     auto other = std::async(std::launch::async, [] { return CSocketControl::instance(); });
     QCOMPARE(other.get(), CSocketControl::instance());
+}
+
+void SocketFacadeTest::bindingTable()
+{
+    const auto& table = CSocketControlImpl::eventBindings();
+    QCOMPARE(int(table.size()), 93);
+    QSet<QString> names;
+    for (const auto& binding : table)
+        names.insert(QString::fromLatin1(binding.name));
+    QCOMPARE(names.size(), 93);
+    // Spot checks of the binding order, including versioned names of their own.
+    const QList<QPair<int, QString>> rows = {
+        {0, "token_error"}, {2, "connect_error"}, {3, "lesson_unopened"}, {10, "refresh_user_stats"},
+        {38, "off_user_mic#2.3.0"}, {39, "on_user_mic#2.3.0"}, {46, "whiteboard_data"}, {76, "exam_result"},
+        {92, "tool_question_rank"}};
+    for (const auto& row : rows)
+        QCOMPARE(QString::fromLatin1(table[row.first].name), row.second);
+    // The refusal events have their handlers.
+    for (int i : {0, 1, 2, 3, 10})
+        QVERIFY2(table[i].handler != nullptr, table[i].name);
+}
+
+void SocketFacadeTest::sessionIdMemory_data()
+{
+    QTest::addColumn<QStringList>("handshakes");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("one") << QStringList{"a"} << QStringList{"a"};
+    QTest::newRow("three") << QStringList{"a", "b", "c"} << QStringList{"a", "b", "c"};
+    QTest::newRow("four drop the oldest") << QStringList{"a", "b", "c", "d"} << QStringList{"b", "c", "d"};
+    QTest::newRow("repeat is kept twice") << QStringList{"a", "b", "b"} << QStringList{"a", "b", "b"};
+    QTest::newRow("empty is not kept") << QStringList{"a", "", "b"} << QStringList{"a", "b"};
+}
+
+void SocketFacadeTest::sessionIdMemory()
+{
+    QFETCH(QStringList, handshakes);
+    QFETCH(QStringList, kept);
+    QStringList ids;
+    for (const QString& id : handshakes)
+        CSocketControlImpl::rememberSessionId(ids, id);
+    QCOMPARE(ids, kept);
+}
+
+void SocketFacadeTest::argumentsFromJson_data()
+{
+    QTest::addColumn<QString>("json");
+    QTest::addColumn<QList<int>>("kinds");
+    QTest::newRow("object, string, integer") << R"([{"a":1},"s",7])"
+                                            << QList<int>{sio::message::kind_object, sio::message::kind_string,
+                                                          sio::message::kind_integer};
+    QTest::newRow("nested array, null, bool, double") << R"([[1],null,true,1.5])"
+                                                      << QList<int>{sio::message::kind_array, sio::message::kind_null,
+                                                                    sio::message::kind_boolean, sio::message::kind_double};
+    QTest::newRow("an object alone") << R"({"a":1})" << QList<int>{};
+    QTest::newRow("empty text") << "" << QList<int>{};
+    QTest::newRow("not JSON") << "[1,2" << QList<int>{};
+    QTest::newRow("empty array") << "[]" << QList<int>{};
+    QTest::newRow("a bare string") << R"("x")" << QList<int>{};
+}
+
+void SocketFacadeTest::argumentsFromJson()
+{
+    QFETCH(QString, json);
+    QFETCH(QList<int>, kinds);
+    const sio::message::list args = CSocketControlImpl::argumentsFromJson(json);
+    QList<int> actual;
+    for (size_t i = 0; i < args.size(); ++i)
+        actual << int(args[i]->get_kind());
+    QCOMPARE(actual, kinds);
 }
 
 QTEST_GUILESS_MAIN(SocketFacadeTest)

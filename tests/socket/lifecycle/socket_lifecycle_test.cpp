@@ -9,6 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMutex>
+#include <QTemporaryFile>
+#include <QUrl>
+
+#include <unistd.h>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -80,6 +85,7 @@ private slots:
     void refusalEvents();
     void floodOfEvents();
     void forwardEmitterSendsInOrder();
+    void tokenNeverLogged();
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
@@ -544,6 +550,9 @@ void SocketLifecycleTest::forwardEmitterSendsInOrder()
     QVERIFY(connectAndWait());
     CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
     emitter->setForwarder(nullptr);
+    // Names socket.io keeps for itself never leave, whatever a page asks for.
+    for (const char* reserved : {"disconnect", "connect", "newListener", "error", ""})
+        emitter->add(QString::fromLatin1(reserved), QStringLiteral("[1]"), QStringLiteral("r"));
     emitter->start();
     for (int i = 0; i < 40; ++i)
         emitter->add(QStringLiteral("whiteboard_data"), QStringLiteral("[{\"n\":%1},\"p\"]").arg(i), QString::number(i));
@@ -562,10 +571,53 @@ void SocketLifecycleTest::forwardEmitterSendsInOrder()
         m_server.waitFor(QStringLiteral("never"), 50);
     }
     emitter->stop();
+    for (const QJsonObject& r : m_server.reports())
+        if (r.value("event").toString() == "event")
+            QVERIFY2(!r.value("args").toArray().contains(1), qPrintable(r.value("name").toString()));
     QList<int> expected;
     for (int i = 0; i < 40; ++i)
         expected << i;
     QCOMPARE(received, expected);
+}
+
+namespace {
+QMutex logMutex;
+QStringList logLines;
+void captureLog(QtMsgType, const QMessageLogContext&, const QString& text)
+{
+    QMutexLocker lock(&logMutex);
+    logLines << text;
+}
+} // namespace
+
+void SocketLifecycleTest::tokenNeverLogged()
+{
+    // Everything written to standard error, and every Qt log line, while a room is entered and left.
+    QTemporaryFile errors;
+    QVERIFY(errors.open());
+    fflush(stderr);
+    const int savedStderr = dup(2);
+    dup2(errors.handle(), 2);
+    logLines.clear();
+    QtMessageHandler previous = qInstallMessageHandler(captureLog);
+    const bool entered = connectAndWait();
+    m_server.command(QStringLiteral("drop"));
+    const bool reentered = waitForCount(SE_SOCKET_OPEN, 2);
+    facade()->quit(1);
+    const bool left = waitForCount(SE_CONNECTION_CLOSED, 1);
+    qInstallMessageHandler(previous);
+    fflush(stderr);
+    dup2(savedStderr, 2);
+    ::close(savedStderr);
+    QVERIFY(entered && reentered && left);
+    QFile written(errors.fileName());
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QString all = QString::fromUtf8(written.readAll()) + logLines.join('\n');
+    QVERIFY2(all.contains(QStringLiteral("SocketIO connectServer:")), "the connect line is missing");
+    const QString token = CYqYavCore::instance()->loginInfo.accessToken;
+    QVERIFY(!all.contains(token));
+    QVERIFY(!all.contains(QString::fromLatin1(QUrl::toPercentEncoding(token))));
+    QVERIFY(!all.contains(QStringLiteral("tok%20en")));
 }
 
 QTEST_GUILESS_MAIN(SocketLifecycleTest)
