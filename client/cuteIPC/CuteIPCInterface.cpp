@@ -276,6 +276,7 @@ void CuteIPCInterfacePrivate::registerConnection(const QString &signal, QObject 
 {
     Q_Q(CuteIPCInterface);
     m_connections.insert(signal, qMakePair(receiver, method));
+    m_receiverGuards.insert(receiver, receiver);
     QObject::connect(receiver, SIGNAL(destroyed(QObject*)), q, SLOT(_q_removeRemoteConnectionsOfObject(QObject*)));
 }
 
@@ -307,6 +308,8 @@ void CuteIPCInterfacePrivate::_q_invokeRemoteSignal(const QString &signalSignatu
     for (int i = 0; i < 10 && i < arguments.size(); ++i)
         values[i] = arguments.at(i);
     for (const QPair<QObject *, QString> &receiver : receivers) {
+        if (!m_receiverGuards.value(receiver.first))
+            continue;
         qDebug() << "CuteIPC:" << "Invoke local method: " << receiver.second;
         const QByteArray name = receiver.second.section(QLatin1Char('('), 0, 0).toLatin1();
         QMetaObject::invokeMethod(receiver.first, name.constData(), Qt::QueuedConnection, values[0], values[1],
@@ -318,6 +321,7 @@ void CuteIPCInterfacePrivate::_q_invokeRemoteSignal(const QString &signalSignatu
 
 void CuteIPCInterfacePrivate::_q_removeRemoteConnectionsOfObject(QObject *object)
 {
+    m_receiverGuards.remove(object);
     for (auto it = m_connections.begin(); it != m_connections.end();) {
         if (it.value().first == object)
             it = m_connections.erase(it);

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QMultiHash>
 #include <QPair>
+#include <QPointer>
 
 class CuteIPCInterfaceWorker;
 class CuteIPCSignalHandler;
@@ -55,5 +56,8 @@ public:
     QHostAddress m_tcpAddress;
     quint16 m_tcpPort = 0;
     QMultiHash<QString, QPair<QObject *, QString>> m_connections;
+    // A receiver on another thread leaves its entries until its queued destroyed() arrives here:
+    // until then its guard tells that it is gone.
+    QHash<QObject *, QPointer<QObject>> m_receiverGuards;
     int m_replyTimeoutMs = CuteIPCInterface::defaultReplyTimeoutMs;
 };

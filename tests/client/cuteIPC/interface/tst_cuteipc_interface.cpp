@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <QtTest>
@@ -127,6 +128,7 @@ private slots:
     void sameReceiverTwice();
     void secondReceiverContactsNobody();
     void destroyedReceiver();
+    void receiverDestroyedOnItsThreadBeforeDelivery();
     void disconnectRemoteMethod();
     void tcp();
     void serverOfAnotherUserInjected();
@@ -501,6 +503,24 @@ void TestCuteIPCInterface::destroyedReceiver()
     delete gone;
     QVERIFY(m_client->call(QStringLiteral("emitValueChanged"), Q_ARG(int, 12)));
     QTRY_COMPARE(kept.values, QList<int>{12});
+}
+
+void TestCuteIPCInterface::receiverDestroyedOnItsThreadBeforeDelivery()
+{
+    QThread thread;
+    thread.start();
+    auto *receiver = new Receiver;
+    receiver->moveToThread(&thread);
+    Receiver kept;
+    QVERIFY(m_client->remoteConnect(SIGNAL(valueChanged(int)), receiver, SLOT(onValue(int))));
+    QVERIFY(m_client->remoteConnect(SIGNAL(valueChanged(int)), &kept, SLOT(onValue(int))));
+    QVERIFY(m_client->call(QStringLiteral("emitValueChanged"), Q_ARG(int, 21)));
+    // The emission is now queued to this thread; the receiver's removal will queue behind it.
+    QThread::msleep(300);
+    QMetaObject::invokeMethod(receiver, [receiver] { delete receiver; }, Qt::BlockingQueuedConnection);
+    QTRY_COMPARE(kept.values, QList<int>{21});
+    thread.quit();
+    QVERIFY(thread.wait(5000));
 }
 
 void TestCuteIPCInterface::disconnectRemoteMethod()
