@@ -86,6 +86,7 @@ private slots:
     void floodOfEvents();
     void forwardEmitterSendsInOrder();
     void tokenNeverLogged();
+    void replacementClientRetriesAfter2500Ms();
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
@@ -618,6 +619,35 @@ void SocketLifecycleTest::tokenNeverLogged()
     QVERIFY(!all.contains(token));
     QVERIFY(!all.contains(QString::fromLatin1(QUrl::toPercentEncoding(token))));
     QVERIFY(!all.contains(QStringLiteral("tok%20en")));
+}
+
+void SocketLifecycleTest::replacementClientRetriesAfter2500Ms()
+{
+    // With the room's own settings: a client made by connectServer waits 2500 ms for its first
+    // retry (then 1.5 times longer for each further one).
+    impl()->setReconnectPolicy(CSocketControlImpl::ReconnectPolicy());
+    QVERIFY(connectAndWait()); // a used client, so the next connect makes a new one
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    const quint16 port = probe.serverPort();
+    probe.close();
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString url = core->appConfig.networkUrl.socketio_url;
+    core->appConfig.networkUrl.socketio_url = QStringLiteral("https://127.0.0.1:%1").arg(port);
+    m_receiver->results.clear();
+    facade()->connectServer();
+    core->appConfig.networkUrl.socketio_url = url;
+    QVERIFY(waitForCount(SE_RECONNECTING, 1));
+    QElapsedTimer gap;
+    gap.start();
+    QVERIFY(waitForCount(SE_RECONNECTING, 2, 6000));
+    const qint64 elapsed = gap.elapsed();
+    CSocketControlImpl::ReconnectPolicy fast;
+    fast.attempts = 2;
+    fast.firstClientDelayMs = fast.replacementDelayMs = fast.openedDelayMs = 150;
+    impl()->setReconnectPolicy(fast);
+    QVERIFY2(elapsed >= 2300 && elapsed < 3500, qPrintable(QString::number(elapsed)));
+    QCOMPARE(m_receiver->count(SE_CONNECTION_OPEN), 0);
 }
 
 QTEST_GUILESS_MAIN(SocketLifecycleTest)
