@@ -3,6 +3,7 @@
 // server clock, the quit words and quit without a connection.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "SocketResultReceiver.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -16,30 +17,7 @@
 
 Q_DECLARE_METATYPE(void*)
 
-namespace {
-
-// Takes results the way the classroom window does: one slot, on its own (the GUI) thread.
-class Receiver : public QObject
-{
-    Q_OBJECT
-public:
-    struct Result {
-        int code;
-        QString text;
-        int status;
-        void* payload;
-        QThread* thread;
-    };
-    QList<Result> results;
-
-public slots:
-    void onSignalResponse(SignalEventType code, QString text, int status, void* payload)
-    {
-        results.append({code, text, status, payload, QThread::currentThread()});
-    }
-};
-
-} // namespace
+using Receiver = SocketResultReceiver;
 
 class SocketFacadeTest : public QObject
 {

@@ -5,6 +5,7 @@
 #include "CSocketControlImpl.h"
 #include "CSocketForwardEmitter.h"
 #include "CYqYavCore.h"
+#include "SocketResultReceiver.h"
 #include "sio_peer.h"
 
 #include <QDir>
@@ -22,33 +23,7 @@
 
 namespace {
 
-class Receiver : public QObject
-{
-    Q_OBJECT
-public:
-    struct Result {
-        int code;
-        QString text;
-        int status;
-        QThread* thread;
-    };
-    QList<Result> results;
-
-    QList<int> codes() const
-    {
-        QList<int> out;
-        for (const Result& r : results)
-            out << r.code;
-        return out;
-    }
-    int count(int code) const { return codes().count(code); }
-
-public slots:
-    void onSignalResponse(SignalEventType code, QString text, int status, void*)
-    {
-        results.append({code, text, status, QThread::currentThread()});
-    }
-};
+using Receiver = SocketResultReceiver;
 
 int threadCount()
 {
@@ -92,6 +67,10 @@ private:
     CSocketControl* facade() { return CSocketControl::instance(); }
     CSocketControlImpl* impl() { return facade()->implementation(); }
     bool connectAndWait();
+    // Connects the room to another server address, then puts the room server's address back.
+    void connectServerAt(const QString& url);
+    // A local port that nothing listens on.
+    static quint16 closedPort();
     bool waitForCount(int code, int n, int timeoutMs = 8000);
     // Waits until no result arrives for a while, then returns the codes.
     QList<int> settledCodes(int quietMs = 400);
@@ -216,6 +195,25 @@ QString threadNames()
             names << QString::fromUtf8(comm.readAll()).trimmed();
     }
     return names.join(',');
+}
+
+void SocketLifecycleTest::connectServerAt(const QString& url)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString roomUrl = core->appConfig.networkUrl.socketio_url;
+    core->appConfig.networkUrl.socketio_url = url;
+    facade()->connectServer();
+    core->appConfig.networkUrl.socketio_url = roomUrl;
+}
+
+quint16 SocketLifecycleTest::closedPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 1;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
 }
 
 bool SocketLifecycleTest::connectAndWait()
@@ -391,16 +389,7 @@ void SocketLifecycleTest::refusedFromTheStart()
 {
     facade()->quit(11);
     QTRY_VERIFY(impl()->reapRetiredClients());
-    // Nothing listens on this port.
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    CYqYavCore* core = CYqYavCore::instance();
-    const QString url = core->appConfig.networkUrl.socketio_url;
-    core->appConfig.networkUrl.socketio_url = QStringLiteral("https://127.0.0.1:%1").arg(port);
-    facade()->connectServer();
-    core->appConfig.networkUrl.socketio_url = url;
+    connectServerAt(QStringLiteral("https://127.0.0.1:%1").arg(closedPort()));
     QVERIFY(waitForCount(SE_CONNECTION_FAILED, 1));
     QCOMPARE(settledCodes(), (QList<int>{SE_RECONNECTING, SE_RECONNECTING, SE_CONNECTION_FAILED}));
     facade()->quit(9);
@@ -434,11 +423,7 @@ void SocketLifecycleTest::quitWhileConnecting()
     // Accepts the connection and never answers: the client stays in its TLS handshake.
     QTcpServer silent;
     QVERIFY(silent.listen(QHostAddress::LocalHost));
-    CYqYavCore* core = CYqYavCore::instance();
-    const QString url = core->appConfig.networkUrl.socketio_url;
-    core->appConfig.networkUrl.socketio_url = QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort());
-    facade()->connectServer();
-    core->appConfig.networkUrl.socketio_url = url;
+    connectServerAt(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
     QTRY_VERIFY(silent.hasPendingConnections());
     facade()->quit(9);
     QCOMPARE(settledCodes(), (QList<int>{SE_CONNECTION_CLOSED}));
@@ -627,16 +612,8 @@ void SocketLifecycleTest::replacementClientRetriesAfter2500Ms()
     // retry (then 1.5 times longer for each further one).
     impl()->setReconnectPolicy(CSocketControlImpl::ReconnectPolicy());
     QVERIFY(connectAndWait()); // a used client, so the next connect makes a new one
-    QTcpServer probe;
-    QVERIFY(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-    CYqYavCore* core = CYqYavCore::instance();
-    const QString url = core->appConfig.networkUrl.socketio_url;
-    core->appConfig.networkUrl.socketio_url = QStringLiteral("https://127.0.0.1:%1").arg(port);
     m_receiver->results.clear();
-    facade()->connectServer();
-    core->appConfig.networkUrl.socketio_url = url;
+    connectServerAt(QStringLiteral("https://127.0.0.1:%1").arg(closedPort()));
     QVERIFY(waitForCount(SE_RECONNECTING, 1));
     QElapsedTimer gap;
     gap.start();
