@@ -91,3 +91,76 @@ void CSocketControl::whiteboardDataNoCallback(const QString& event, const QStrin
 {
     m_impl->whiteboardDataNoCallback(event, jsonArray, msgId);
 }
+
+// ---- Room requests -----------------------------------------------------------------------------
+
+void CSocketControl::lecturerStatus() { m_impl->lecturerStatus(); }
+void CSocketControl::initConnect(bool dovivavgRequest) { m_impl->initConnect(dovivavgRequest); }
+void CSocketControl::singleRequestInitConnect() { m_impl->singleRequestInitConnect(); }
+void CSocketControl::getCurrentUserConnect(bool teacherRealm)
+{
+    m_impl->getCurrentUserConnect(teacherRealm ? QStringLiteral("TEACHER") : QStringLiteral("TUTOR"));
+}
+void CSocketControl::refreshCurrentUserConnect(bool teacherRealm)
+{
+    m_impl->refreshCurrentUserConnect(teacherRealm ? QStringLiteral("TEACHER") : QStringLiteral("TUTOR"));
+}
+void CSocketControl::getRtcRoomParam() { m_impl->getRtcRoomParam(); }
+void CSocketControl::pushAddr() { m_impl->pushAddr(); }
+void CSocketControl::closeRoom() { m_impl->closeRoom(); }
+void CSocketControl::test() { m_impl->test(); }
+
+void CSocketControl::obtainMastery() { m_impl->obtainMastery(); }
+void CSocketControl::startLesson() { m_impl->startLesson(); }
+void CSocketControl::endLesson() { m_impl->endLesson(); }
+void CSocketControl::switchToTutor() { m_impl->switchToTutor(); }
+void CSocketControl::agreeSwitchToTutor() { m_impl->agreeSwitchToTutor(); }
+void CSocketControl::handsUp() { m_impl->handsUp(); }
+void CSocketControl::handsDown() { m_impl->handsDown(); }
+void CSocketControl::signOn() { m_impl->signOn(); }
+void CSocketControl::getReputations() { m_impl->getReputations(); }
+void CSocketControl::resumeLiveRecord() { m_impl->resumeLiveRecord(); }
+void CSocketControl::suspendLiveRecord() { m_impl->suspendLiveRecord(); }
+void CSocketControl::handsUpList(bool readOnly) { m_impl->handsUpList(readOnly); }
+
+void CSocketControl::openMedia(const MediaInfo& info) { m_impl->openMedia(info); }
+void CSocketControl::refreshMediaProgress(const QString& mediaId, int mediaProgress, int mediaProgressMillis,
+                                          bool broadcast, bool forceExec)
+{
+    m_impl->refreshMediaProgress(mediaId, mediaProgress, mediaProgressMillis, broadcast, forceExec);
+}
+void CSocketControl::adjustMediaPosition(const MediaInfo& info) { m_impl->adjustMediaPosition(info); }
+void CSocketControl::resumeMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis)
+{
+    m_impl->resumeMedia(mediaId, mediaProgress, mediaProgressMillis);
+}
+void CSocketControl::pauseMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis, bool broadcast)
+{
+    m_impl->pauseMedia(mediaId, mediaProgress, mediaProgressMillis, broadcast);
+}
+void CSocketControl::closeMedia(const QString& mediaId) { m_impl->closeMedia(mediaId); }
+void CSocketControl::timerBegin(int remainTime) { m_impl->timerBegin(remainTime); }
+void CSocketControl::timerPause(int remainTime) { m_impl->timerPause(remainTime); }
+void CSocketControl::timerContinue(int remainTime) { m_impl->timerContinue(remainTime); }
+void CSocketControl::timerClose() { m_impl->timerClose(); }
+
+void CSocketControl::currentActivity() { m_impl->currentActivity(); }
+
+void CSocketControl::imitationUserConnectPage(const QString& groupType, int pageNum)
+{
+    m_impl->imitationUserConnectPage(groupType, pageNum);
+}
+void CSocketControl::imitationLiveMeta() { m_impl->imitationLiveMeta(); }
+void CSocketControl::imitationLiveMediaProgress(const QList<QString>& userIds, const QString& role)
+{
+    m_impl->imitationLiveMediaProgress(userIds, role);
+}
+
+void CSocketControl::resetSpuList() { m_impl->resetSpuList(); }
+void CSocketControl::setSpuList(const QStringList& spuIds) { m_impl->setSpuList(spuIds); }
+void CSocketControl::spuWindowSwitch(bool switchOn) { m_impl->spuWindowSwitch(switchOn); }
+void CSocketControl::setSpuListCallback(const QString& event, const QString& data, const QString& uuid)
+{
+    m_impl->setSpuListCallback(event, data, uuid);
+}
+void CSocketControl::virtualCommodityList() { m_impl->virtualCommodityList(); }

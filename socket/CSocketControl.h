@@ -13,6 +13,7 @@ class CSocketControlImpl;
 // The roll-call page record; it travels by value in sigGetMusterRosterDetail and its receiver
 // registers it as a meta type.
 struct MusterRosterInfo;
+struct MediaInfo;
 
 /*!
  * The room socket as the rest of the system sees it: one process-wide object whose methods send
@@ -51,6 +52,60 @@ public:
     /// Sends @p event with the elements of the JSON array @p jsonArray as its arguments, without
     /// acknowledgement; @p msgId is only logged. Also called by the forward emitter's thread.
     void whiteboardDataNoCallback(const QString& event, const QString& jsonArray, const QString& msgId);
+
+
+    // ---- Room requests: each forwards to the implementation's method of the same name. ----
+    void lecturerStatus();
+    /// @p dovivavgRequest: asked again during a running class; selects the text of code 15.
+    void initConnect(bool dovivavgRequest);
+    void singleRequestInitConnect();
+    /// Realm "TEACHER" for true, "TUTOR" for false.
+    void getCurrentUserConnect(bool teacherRealm);
+    void refreshCurrentUserConnect(bool teacherRealm);
+    void getRtcRoomParam();
+    void pushAddr();
+    void closeRoom();
+    void test();
+
+    void obtainMastery();
+    void startLesson();
+    void endLesson();
+    void switchToTutor();
+    void agreeSwitchToTutor();
+    void handsUp();
+    void handsDown();
+    void signOn();
+    void getReputations();
+    void resumeLiveRecord();
+    void suspendLiveRecord();
+    void handsUpList(bool readOnly);
+
+    void openMedia(const MediaInfo& info);
+    void refreshMediaProgress(const QString& mediaId, int mediaProgress, int mediaProgressMillis, bool broadcast,
+                              bool forceExec);
+    void adjustMediaPosition(const MediaInfo& info);
+    void resumeMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis);
+    void pauseMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis, bool broadcast);
+    void closeMedia(const QString& mediaId);
+    void timerBegin(int remainTime);
+    void timerPause(int remainTime);
+    void timerContinue(int remainTime);
+    void timerClose();
+
+    void currentActivity();
+
+    void imitationUserConnectPage(const QString& groupType, int pageNum);
+    void imitationLiveMeta();
+    void imitationLiveMediaProgress(const QList<QString>& userIds, const QString& role);
+
+    void resetSpuList();
+    void setSpuList(const QStringList& spuIds);
+    void spuWindowSwitch(bool switchOn);
+    /// Relays a shop page message: @p data is a JSON array of the event's arguments; the answer
+    /// comes back as sigSetSpuListAck with @p event and @p uuid.
+    void setSpuListCallback(const QString& event, const QString& data, const QString& uuid);
+    void virtualCommodityList();
+    // ---- End of room requests. ----
 
     /// The implementation behind the facade; for the library and its tests.
     CSocketControlImpl* implementation() const { return m_impl; }

@@ -349,24 +349,9 @@ void CSocketControlImpl::normalDisconnect(const QString& reason)
 
 void CSocketControlImpl::on_common_ack(const sio::message::list& ack) const
 {
-    const sio::message::ptr first = ack.empty() ? sio::message::ptr() : ack[0];
-    if (!first || first->get_kind() != sio::message::kind_object) {
-        qDebug() << "on_common_ack: no answer object";
-        return;
-    }
-    const auto& map = first->get_map();
-    const auto found = map.find("success");
-    const bool success = found != map.end() && found->second->get_bool(false);
-    if (!success) {
-        auto text = [&map](const char* key) {
-            const auto it = map.find(key);
-            return it == map.end() ? QString() : QString::fromStdString(it->second->get_string());
-        };
-        QString error = text("desc");
-        if (error.isEmpty())
-            error = text("msg");
-        qDebug().noquote() << "on_common_ack: failed:" << error;
-    }
+    bool success = false;
+    QString error;
+    parseCommonAck(QStringLiteral("on_common_ack"), ack, success, error);
 }
 
 sio::message::list CSocketControlImpl::argumentsFromJson(const QString& jsonArray)

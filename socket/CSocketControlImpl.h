@@ -8,7 +8,9 @@
 // listeners and handlers run under its mutex and only while it is live: once a client is given
 // up, nothing it reports reaches this object any more.
 
+#include "FeatureRecords.h"
 #include "SignalEventType.h"
+#include "SocketRecords.h"
 #include "sio_client.h"
 
 #include <QString>
@@ -125,6 +127,133 @@ private:
     void on_refresh_user_stats_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
 
     static void emitResponse(SignalEventType code, const QString& text = QString(), int status = 0, void* payload = nullptr);
+
+
+    // ---- Room requests: acknowledgement framework, wire readers and request families. ----
+    // Requests run on the caller's thread; acknowledgement handlers on the network thread. A
+    // handler that touches the core hands its reads, writes and result signals together to
+    // CYqYavCore::postToCore, so the core is only touched on its thread and every write comes
+    // before the result that announces it.
+public:
+    using AckHandler = void (CSocketControlImpl::*)(const sio::message::list& ack) const;
+
+    // Envelope readers: "data" as an object (parseCommonAck) or array (parseCommonListAck), or
+    // null. success is true only for a JSON true; error is "desc", else "msg", on failure.
+    sio::message::ptr parseCommonAck(const QString& name, const sio::message::list& ack, bool& success,
+                                     QString& error) const;
+    sio::message::ptr parseCommonListAck(const QString& name, const sio::message::list& ack, bool& success,
+                                         QString& error) const;
+
+    // Readers of user and group records; a message of the wrong kind leaves the target as it was.
+    static void parseUserInfo(const sio::message::ptr& message, YqUserInfo& user);
+    static void parseSimpleUserInfo(const sio::message::ptr& message, YqSimpleUserInfo& user);
+    // Appends a new YqUserInfo per element of "students"; they belong to the group's owner.
+    static void parseGroupInfo(const sio::message::ptr& object, StudentGroup& group);
+    static void parseTutorSwitchInfos(const sio::message::ptr& object, TutorSwitchInfos& infos);
+    // Appends the string elements of an array.
+    static void parseArrayString(const sio::message::ptr& message, QList<QString>& list);
+    // Appends the elements of "spuIds"; an element that is not a string gives an empty id.
+    static void parseSpuIds(const sio::message::ptr& object, QStringList& list);
+    // Reports the own user's entry of a reputations array as code 123 (on the core's thread).
+    void parseReputations(const sio::message::ptr& message) const;
+    // Adds or removes the user's id by its seat and voice flags; callers run on the core's thread.
+    static void syncSeatIds(QStringList& seatIds, QStringList& rtVoiceIds, const YqUserInfo& user);
+    static void syncSeatIdsFromGroups(QStringList& seatIds, QStringList& rtVoiceIds,
+                                      const QList<StudentGroup>& groups);
+
+    // Room entry.
+    void lecturerStatus();
+    void initConnect(bool dovivavgRequest);
+    void singleRequestInitConnect();
+    void getCurrentUserConnect(const QString& realm);
+    void refreshCurrentUserConnect(const QString& realm);
+    void getRtcRoomParam();
+    void pushAddr();
+    void closeRoom();
+    void test();
+    void on_lecturer_status_ack(const sio::message::list& ack) const;
+    void on_init_connect_ack(const sio::message::list& ack) const;
+    void on_single_request_init_connect_ack(const sio::message::list& ack) const;
+    void on_current_user_connect_ack(const sio::message::list& ack) const;
+    void on_refresh_current_user_connect_ack(const sio::message::list& ack) const;
+    void on_rtc_room_param_ack(const sio::message::list& ack) const;
+    void on_push_addr_ack(const sio::message::list& ack) const;
+    void on_close_room_ack(const sio::message::list& ack) const;
+
+    // Lesson control, sign-on and hands.
+    void obtainMastery();
+    void startLesson();
+    void endLesson();
+    void switchToTutor();
+    void agreeSwitchToTutor();
+    void handsUp();
+    void handsDown();
+    void signOn();
+    void getReputations();
+    void resumeLiveRecord();
+    void suspendLiveRecord();
+    void handsUpList(bool readOnly);
+    void on_obtain_mastery_ack(const sio::message::list& ack) const;
+    void on_start_lesson_ack(const sio::message::list& ack) const;
+    void on_end_lesson_ack(const sio::message::list& ack) const;
+    void on_switch_to_tutor_ack(const sio::message::list& ack) const;
+    void on_agree_switch_to_tutor_ack(const sio::message::list& ack) const;
+    void on_hands_up_ack(const sio::message::list& ack) const;
+    void on_hands_down_ack(const sio::message::list& ack) const;
+    void on_sign_on_ack(const sio::message::list& ack) const;
+    void on_get_reputations_ack(const sio::message::list& ack) const;
+    void on_resume_live_record_ack(const sio::message::list& ack) const;
+    void on_suspend_live_record_ack(const sio::message::list& ack) const;
+    void on_hands_up_list_ack(const sio::message::list& ack);
+    void onScreenshotAck(const sio::message::list& ack) const;
+
+    // Courseware media and the countdown timer.
+    void openMedia(const MediaInfo& info);
+    void refreshMediaProgress(const QString& mediaId, int mediaProgress, int mediaProgressMillis, bool broadcast,
+                              bool forceExec);
+    void adjustMediaPosition(const MediaInfo& info);
+    void resumeMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis);
+    void pauseMedia(const QString& mediaId, int mediaProgress, int mediaProgressMillis, bool broadcast);
+    void closeMedia(const QString& mediaId);
+    void timerBegin(int remainTime);
+    void timerPause(int remainTime);
+    void timerContinue(int remainTime);
+    void timerClose();
+    void on_timer_pause_ack(const sio::message::list& ack) const;
+    void on_timer_continue_ack(const sio::message::list& ack) const;
+
+    // Current activity restore.
+    void currentActivity();
+    void on_current_activity_ack(const sio::message::list& ack) const;
+
+    // Imitation live.
+    void imitationUserConnectPage(const QString& groupType, int pageNum);
+    void imitationLiveMeta();
+    void imitationLiveMediaProgress(const QList<QString>& userIds, const QString& role);
+    void on_imitation_user_connect_page_ack(const sio::message::list& ack) const;
+    void on_imitation_live_meta_ack(const sio::message::list& ack) const;
+    void on_imitation_live_media_progress_ack(const sio::message::list& ack) const;
+
+    // Goods list and virtual commodities.
+    void resetSpuList();
+    void setSpuList(const QStringList& spuIds);
+    void spuWindowSwitch(bool switchOn);
+    void setSpuListCallback(const QString& event, const QString& data, const QString& uuid);
+    void virtualCommodityList();
+    void on_spulist_ack_callback(const sio::message::list& ack, const QString& event, const QString& uuid) const;
+    void on_virtual_commodity_list_ack(const sio::message::list& ack) const;
+
+private:
+    // Emits @p event on the room namespace with an acknowledgement bound to @p handler.
+    void sendRequest(const char* event, const sio::message::list& args, AckHandler handler);
+    void sendRequest(const char* event, const sio::message::list& args,
+                     std::function<void(const sio::message::list&)> ack);
+    // Handlers of the common shape: code, error text, status 0/-1, no payload.
+    void reportCommonAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
+    void onCurrentUserAck(const sio::message::list& ack, bool withLecturers) const;
+    void onLiveRecordAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
+    void onTimerAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
+    // ---- End of room requests. ----
 
 public:
     // Flag given to the last initConnect request.
