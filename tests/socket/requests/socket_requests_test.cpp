@@ -5,7 +5,10 @@
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
 
+#include <QSignalSpy>
 #include <QtTest>
+
+#include <thread>
 
 using reqtest::ackOf;
 using reqtest::json;
@@ -35,6 +38,25 @@ private slots:
     void envelope_data();
     void envelope();
     void listEnvelope();
+
+    // Every handler's results for a table of answers.
+    void ackResults_data();
+    void ackResults();
+
+    // What the handlers write into the core.
+    void initConnectWritesTheRoom_data();
+    void initConnectWritesTheRoom();
+    void initConnectWithEmptyData();
+    void mediaRoomParameters();
+    void currentUserView();
+    void pushAddress();
+    void lecturerStatusAndServerClock();
+    void activityWritesTheCore();
+    void activityDoorExam_data();
+    void activityDoorExam();
+    void activityFlexibleBlackboard();
+    void imitationMeta();
+    void coreWritesComeBeforeTheResult();
 
 private:
     CSocketControlImpl* impl() { return CSocketControl::instance()->implementation(); }
@@ -336,6 +358,534 @@ void SocketRequestsTest::listEnvelope()
     QVERIFY(!ok);
     QVERIFY(!data);
     QCOMPARE(text, QStringLiteral("no"));
+}
+
+
+namespace {
+
+using Handler = std::function<void(CSocketControlImpl&, const sio::message::list&)>;
+
+const QMap<QString, Handler>& handlers()
+{
+    static const QMap<QString, Handler> table = {
+        {"init", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_init_connect_ack(a); }},
+        {"single", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_single_request_init_connect_ack(a); }},
+        {"lecturer", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_lecturer_status_ack(a); }},
+        {"user", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_current_user_connect_ack(a); }},
+        {"refresh", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_refresh_current_user_connect_ack(a); }},
+        {"rtc", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_rtc_room_param_ack(a); }},
+        {"push", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_push_addr_ack(a); }},
+        {"close", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_close_room_ack(a); }},
+        {"mastery", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_obtain_mastery_ack(a); }},
+        {"start", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_start_lesson_ack(a); }},
+        {"end", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_end_lesson_ack(a); }},
+        {"agree", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_agree_switch_to_tutor_ack(a); }},
+        {"handsup", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_up_ack(a); }},
+        {"handsdown", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_down_ack(a); }},
+        {"tutor", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_switch_to_tutor_ack(a); }},
+        {"signon", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_sign_on_ack(a); }},
+        {"reputations", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_get_reputations_ack(a); }},
+        {"resume", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_resume_live_record_ack(a); }},
+        {"suspend", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_suspend_live_record_ack(a); }},
+        {"handslist", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_up_list_ack(a); }},
+        {"pause", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_timer_pause_ack(a); }},
+        {"continue", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_timer_continue_ack(a); }},
+        {"activity", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_current_activity_ack(a); }},
+        {"page", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_user_connect_page_ack(a); }},
+        {"meta", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_live_meta_ack(a); }},
+        {"live", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_live_media_progress_ack(a); }},
+        {"goods", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_virtual_commodity_list_ack(a); }},
+    };
+    return table;
+}
+
+} // namespace
+
+void SocketRequestsTest::ackResults_data()
+{
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("ack");
+    QTest::addColumn<QString>("expect");
+
+    const char* ok = R"([{"success":true,"data":{}}])";
+    const char* busy = R"([{"success":false,"desc":"busy","msg":"m"}])";
+    const char* asText = R"([{"success":"true","data":{}}])";
+    const char* asNumber = R"([{"success":1,"data":{}}])";
+
+    // Common shape: each code, success, failure texts and malformed answers.
+    const QList<QPair<QString, int>> common = {{"mastery", 30}, {"start", 31},    {"end", 33},  {"agree", 36},
+                                               {"handsup", 56}, {"handsdown", 58}, {"close", 12}};
+    for (const auto& c : common) {
+        const QByteArray n = c.first.toLatin1();
+        const QString code = QString::number(c.second);
+        QTest::newRow(n + " ok") << c.first << ok << code + ":0::-";
+        QTest::newRow(n + " busy") << c.first << busy << code + ":-1:busy:-";
+        QTest::newRow(n + " success as text") << c.first << asText << code + ":-1::-";
+        QTest::newRow(n + " success as number") << c.first << asNumber << code + ":-1::-";
+        QTest::newRow(n + " empty answer") << c.first << "[]" << code + ":-1::-";
+        QTest::newRow(n + " string answer") << c.first << R"(["ok"])" << code + ":-1::-";
+    }
+
+    // Room entry.
+    QTest::newRow("init empty data") << "init" << ok << "15:0:InitRequest:-";
+    QTest::newRow("init failed") << "init" << R"([{"success":false,"desc":"no","switchOn":true}])" << "15:-1:InitRequest:-";
+    QTest::newRow("init data not an object") << "init" << R"([{"success":true,"data":[1]}])" << "15:-1:InitRequest:-";
+    QTest::newRow("init empty answer") << "init" << "[]" << "15:-1:InitRequest:-";
+    QTest::newRow("init replays running features in order")
+        << "init"
+        << R"([{"success":true,"data":{"showSwitchToTutorDialog":true,
+              "switchTutorPanel":{"singleTutor":true,"status":"S","tutorSwitchInfos":[{"tutorId":"t1"}]},
+              "timerStatus":"RUNNING","timerRemainSeconds":30,"timerSettingDuration":60,
+              "selectorOpen":true,"selectorUserId":"u9","selectorUserAllNames":["a","",3,"b"],
+              "spuIds":["p1",2],"switchOn":false,"autoForbidChat":false,"onChat":false,
+              "offChatClassTutorIds":["t1",5]}}])"
+        << "39:0::- | 35:0::tutors 1 S t1 | 105:0::timer RUNNING 30 60 | 116:0::selector 1 u9 a,b | "
+           "156:0::list p1, | 157:0::- | 179:0::- | 175:0::- | 173:0::list t1, | 15:0:InitRequest:-";
+    QTest::newRow("init true flags")
+        << "init" << R"([{"success":true,"data":{"showSwitchToTutorDialog":false,"switchOn":true,"autoForbidChat":true,
+                         "onChat":true,"offChatClassTutorIds":"x"}}])"
+        << "157:1::- | 178:0::- | 177:0::- | 173:0::list  | 15:0:InitRequest:-";
+    QTest::newRow("init selector closed") << "init"
+                                          << R"([{"success":true,"data":{"selectorOpen":false,"selectorUserAllNames":["a"]}}])"
+                                          << "15:0:InitRequest:-";
+    QTest::newRow("init selector without names") << "init" << R"([{"success":true,"data":{"selectorOpen":true}}])"
+                                                  << "15:0:InitRequest:-";
+    QTest::newRow("single ok") << "single" << ok << "234:0::-";
+    QTest::newRow("single failed") << "single" << busy << "234:-1::-";
+    QTest::newRow("single no data") << "single" << R"([{"success":true}])" << "234:-1::-";
+    QTest::newRow("single empty") << "single" << "[]" << "234:-1::-";
+    QTest::newRow("lecturer ok")
+        << "lecturer"
+        << R"([{"success":true,"data":{"time":1700000000000,"teacherOnline":true,"lecturerStartTime":1699999999999,
+              "groupStudentCapacity":6,"tutors":[{"userId":"t1"},{"userId":"t2"}]}}])"
+        << "91:0::lecturer 10 1699999999999 6 t1,t2";
+    QTest::newRow("lecturer failed reports nothing") << "lecturer" << busy << "";
+    QTest::newRow("lecturer no data reports nothing") << "lecturer" << R"([{"success":true}])" << "";
+    QTest::newRow("lecturer empty reports nothing") << "lecturer" << "[]" << "";
+    QTest::newRow("user page")
+        << "user"
+        << R"([{"success":true,"data":{"currPageNum":2,"studentGroups":[{"seq":1,"students":[{"userId":"a"}]},"x",
+              {"seq":2}]}}])"
+        << "16:0::page 2 1[a] 2[]";
+    QTest::newRow("user no data object") << "user" << R"([{"success":true,"data":"x"}])" << "16:0::-";
+    QTest::newRow("user failed") << "user" << busy << "16:-1::-";
+    QTest::newRow("user string answer") << "user" << R"(["x"])" << "16:-1::-";
+    QTest::newRow("refresh page") << "refresh" << R"([{"success":true,"data":{"currPageNum":1}}])" << "17:0::page 1 ";
+    QTest::newRow("refresh failed") << "refresh" << asText << "17:-1::-";
+    QTest::newRow("rtc ok") << "rtc" << R"([{"success":true,"data":{"roomId":5,"uid":6,"appId":"","token":"t"}}])"
+                            << "14:0::-";
+    QTest::newRow("rtc failed") << "rtc" << busy << "14:-1::-";
+    QTest::newRow("rtc no data") << "rtc" << R"([{"success":true}])" << "14:-1::-";
+    QTest::newRow("push ok") << "push" << R"([{"success":true,"data":{"livepushUrl":"rtmp://x","resolveIPS":["1.2.3.4"]}}])"
+                             << "62:0::-";
+    QTest::newRow("push without url") << "push" << R"([{"success":true,"data":{"livepushUrl":""}}])" << "62:-1::-";
+    QTest::newRow("push failed") << "push" << busy << "62:-1::-";
+
+    // Lesson control.
+    QTest::newRow("tutor panel") << "tutor" << R"([{"success":true,"data":{"status":"W","tutorSwitchInfos":[{"tutorId":"a"}]}}])"
+                                 << "35:0::tutors 0 W a";
+    QTest::newRow("tutor array data") << "tutor" << R"([{"success":true,"data":[1]}])" << "35:0::-";
+    QTest::newRow("tutor failed") << "tutor" << R"([{"success":false,"msg":"later"}])" << "35:-1:later:-";
+    QTest::newRow("sign on") << "signon" << R"([{"success":true,"data":{"awardCoin":3,"late":true,"onTimeCoin":1}}])"
+                             << "90:0::signon int=3,bool=true,int=1";
+    QTest::newRow("sign on without data") << "signon" << R"([{"success":true}])" << "90:0::-";
+    QTest::newRow("sign on failed") << "signon" << busy << "90:-1:busy:-";
+    QTest::newRow("reputations of mine")
+        << "reputations" << R"([{"success":true,"data":[{"userId":"me","reputations":["r1"]}]}])" << "123:0::list r1";
+    QTest::newRow("reputations failed") << "reputations"
+                                        << R"([{"success":false,"data":[{"userId":"me","reputations":["r1"]}]}])" << "";
+    QTest::newRow("resume ts") << "resume" << R"([{"success":true,"data":{"ts":1700000000123}}])" << "136:0:1700000000123:-";
+    QTest::newRow("resume ts zero") << "resume" << R"([{"success":true,"data":{"ts":0}}])" << "";
+    QTest::newRow("resume ts negative") << "resume" << R"([{"success":true,"data":{"ts":-4}}])" << "";
+    QTest::newRow("resume without data") << "resume" << R"([{"success":true}])" << "";
+    QTest::newRow("suspend ts") << "suspend" << R"([{"success":true,"data":{"ts":9}}])" << "137:0:9:-";
+    QTest::newRow("suspend failed") << "suspend" << R"([{"success":false,"data":{"ts":9}}])" << "";
+    QTest::newRow("hands list")
+        << "handslist"
+        << R"([{"success":true,"data":{"handsSum":5,"handsUpCount":2,"studentStatus":[{"userId":"a","onHand":true},7,{"userId":"b"}]}}])"
+        << "60:0::hands 5 2 a:1,b:0";
+    QTest::newRow("hands list without status") << "handslist" << R"([{"success":true,"data":{"handsSum":1,"studentStatus":{}}}])"
+                                               << "60:0::hands 1 0 ";
+    QTest::newRow("hands list failed") << "handslist" << busy << "";
+    QTest::newRow("hands list no data") << "handslist" << R"([{"success":true}])" << "";
+
+    // Timer.
+    QTest::newRow("pause remain") << "pause" << R"([{"success":true,"data":{"remainTime":74}}])" << "112:74::-";
+    QTest::newRow("pause no remain") << "pause" << ok << "112:0::-";
+    QTest::newRow("pause no data") << "pause" << R"([{"success":true}])" << "";
+    QTest::newRow("pause failed") << "pause" << R"([{"success":false,"desc":"d","data":{"remainTime":3}}])" << "";
+    QTest::newRow("continue remain") << "continue" << R"([{"success":true,"data":{"remainTime":5}}])" << "113:5::-";
+
+    // Current activity.
+    QTest::newRow("activity nothing running") << "activity" << ok << "195:0::- | 199:0::- | 215:0::-";
+    QTest::newRow("activity failed") << "activity" << busy << "";
+    QTest::newRow("activity no data") << "activity" << R"([{"success":true,"data":[]}])" << "";
+    QTest::newRow("activity empty") << "activity" << "[]" << "";
+    QTest::newRow("activity everything")
+        << "activity"
+        << R"([{"success":true,"data":{"currSignOn":{"signOnCount":4},
+              "currRTVoice":{"rtVoiceUserInfos":[{"userId":"v1"},{"userId":"v2"}]},
+              "currMedia":{"mediaInfos":[{"mediaId":"m1","left":12.5,"paused":true,"mediaProgress":3},"x",
+                                         {"mediaId":"m2","mediaProgressMillis":4000}]},
+              "currQuestion":{"seq":7,"category":"SINGLE","averCorrectRate":1,
+                              "questionInfos":[{"index":0,"options":["A","B"]}],"questionSubmitted":false},
+              "currCompetitiveAnswer":{"version":"v3","status":"READY","remainTime":9},
+              "currDrillRoom":{"roomRealm":"r","inDrillRoom":true,"ts":1234.9,"studentCapacity":4},
+              "currStudyRoom":{"id":3,"status":"OPEN","microLesson":{"id":2,"exist":true},
+                               "studyRoomExam":{"id":8,"examStatus":"S"},"selfStudy":{"exist":true}},
+              "currPK":{"state":"READY","pkId":42}}}])"
+        << "89:0::- | 96:0::voice v1:10,v2:10 | 99:0::media m1  12.5,0,0,0 fs0 p1 3/0 | "
+           "99:0::media m2  0,0,0,0 fs0 p0 0/4000 | 65:0::question 7 SINGLE 100 q=0AB p=000 | "
+           "124:0::compete v3 READY 0 9 | 194:0::drill r 10 1234 4 00 | "
+           "198:0::study 3 OPEN  micro1:2 exam0:8:S self1 | 214:42:READY:-";
+    QTest::newRow("activity empty voice and odd values")
+        << "activity"
+        << R"([{"success":true,"data":{"currRTVoice":{},"currQuestion":null,"currCompetitiveAnswer":{"status":"x"},
+              "currDrillRoom":"r","currStudyRoom":null,"currPK":{"state":"S"}}}])"
+        << "96:0::- | 199:0::-";
+    QTest::newRow("activity question defaults")
+        << "activity" << R"([{"success":true,"data":{"currQuestion":{"questionInfos":[{"index":1}]},"currDrillRoom":{},
+                           "currStudyRoom":{},"currPK":5}}])"
+        << "65:0::question -1  100 q= p= | 194:0::drill  00 0 0 11 | 198:0::study -1   micro0:-1 exam0:-1: self0 | 215:0::-";
+
+    // Imitation live.
+    QTest::newRow("page of groups") << "page" << R"([{"success":true,"data":{"currPageNum":2}}])" << "138:0::page 2 ";
+    QTest::newRow("page without data") << "page" << R"([{"success":true}])" << "138:0::-";
+    QTest::newRow("page failed") << "page" << busy << "138:-1::-";
+    QTest::newRow("page empty") << "page" << "[]" << "138:-1::-";
+    QTest::newRow("meta") << "meta" << ok << "139:0::-";
+    QTest::newRow("meta failed") << "meta" << busy << "";
+    QTest::newRow("meta no data") << "meta" << R"([{"success":true}])" << "";
+    QTest::newRow("live list")
+        << "live" << R"([{"success":true,"data":{"liveMediaInfos":[{"userId":"u","role":"T","liveVideoUrl":"v","liveProgress":8},"s",{}]}}])"
+        << "180:0::live u:T:v:8,:::0";
+    QTest::newRow("live empty list") << "live" << R"([{"success":true,"data":{"liveMediaInfos":[]}}])" << "180:0::live ";
+    QTest::newRow("live without list") << "live" << ok << "";
+    QTest::newRow("live null data") << "live" << R"([{"success":true,"data":null}])" << "";
+
+    // Goods.
+    QTest::newRow("commodities")
+        << "goods"
+        << R"([{"success":true,"data":{"userVirtualCommodities":[
+              {"userId":"a","portraitWidgets":[{"commodityImg":"p"},{"commodityImg":"q"}],"medals":[]},
+              {"userId":"b","portraitWidgets":["p"],"medals":[{"commodityName":"gold","commodityImg":"g"}]},3]}}])"
+        << "210:0::goods a:p::,b::gold:g";
+    QTest::newRow("commodities empty") << "goods" << R"([{"success":true,"data":{"userVirtualCommodities":[]}}])"
+                                       << "210:0::goods ";
+    QTest::newRow("commodities missing") << "goods" << ok << "";
+    QTest::newRow("commodities failed") << "goods" << busy << "";
+}
+
+void SocketRequestsTest::ackResults()
+{
+    QFETCH(QString, handler);
+    QFETCH(QString, ack);
+    QFETCH(QString, expect);
+    QVERIFY(handlers().contains(handler));
+    reqtest::ResultRecorder recorder;
+    handlers().value(handler)(*impl(), ackOf(ack.toUtf8().constData()));
+    QCOMPARE(reqtest::takeAll(recorder), expect);
+}
+
+namespace {
+
+sio::message::list ackOfText(const QString& text)
+{
+    return ackOf(text.toUtf8().constData());
+}
+
+QStringList idsOf(const QList<YqUserInfo>& users)
+{
+    QStringList ids;
+    for (const YqUserInfo& u : users)
+        ids << u.userId;
+    return ids;
+}
+
+} // namespace
+
+void SocketRequestsTest::initConnectWritesTheRoom_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("again");
+    QTest::addColumn<QStringList>("seatIds");
+    QTest::newRow("teacher follows the seats") << "TEACHER" << false << QStringList{"a", "c"};
+    QTest::newRow("student leaves the ids alone") << "STUDENT" << true << QStringList{};
+}
+
+void SocketRequestsTest::initConnectWritesTheRoom()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, again);
+    QFETCH(QStringList, seatIds);
+    core().loginInfo.selfInfo.role = role;
+    CourseInfo& course = core().courseInfo;
+    course.rtcRoomInfo.appId = QStringLiteral("kept");
+    course.onWallStudentIds = QStringList{"old"};
+    course.tableStudentIds = QStringList{"voice"};
+    course.onWallStudents = {YqUserInfo()};
+    impl()->bDovivavgRequest = again;
+    reqtest::ResultRecorder recorder;
+    impl()->on_init_connect_ack(ackOf(R"([{"success":true,"data":{
+        "rtcRoom":{"roomId":77,"uid":4294967301,"appId":"","token":"secret"},
+        "onWallStudents":[{"userId":"a","position":{"position":"wall"}},{"userId":"b"},
+                          {"userId":"a","position":{"position":"table"}},{"userId":"c","position":{"position":"table"}}],
+        "progress":"IN_LESSON","realmStage":"LESSON_START","holderName":"Holder","enterTime":12,
+        "showStartBtn":true,"showFinishBtn":true,"showSwitchTutorBtn":false,"flexibleRoom":true}}])"));
+    QCOMPARE(course.rtcRoomInfo.roomId, 77);
+    QCOMPARE(course.rtcRoomInfo.uid, 5);
+    QCOMPARE(course.rtcRoomInfo.appId, QStringLiteral("kept"));
+    QCOMPARE(course.rtcRoomInfo.token, QStringLiteral("secret"));
+    QCOMPARE(idsOf(course.onWallStudents), (QStringList{"a", "b", "c"}));
+    QCOMPARE(idsOf(course.initWallStudents), (QStringList{"a", "b", "c"}));
+    QCOMPARE(course.onWallStudentIds, seatIds);
+    QCOMPARE(course.tableStudentIds, QStringList());
+    QCOMPARE(course.progress, QStringLiteral("IN_LESSON"));
+    QCOMPARE(course.realmStage, QStringLiteral("LESSON_START"));
+    QCOMPARE(course.holderName, QStringLiteral("Holder"));
+    QCOMPARE(course.enterTime, 12);
+    QVERIFY(course.showStartBtn && course.showFinishBtn && !course.showSwitchTutorBtn && course.flexibleRoom);
+    QCOMPARE(reqtest::takeAll(recorder),
+             QStringLiteral("15:0:%1:-").arg(again ? "DovivavgRequest" : "InitRequest"));
+    impl()->bDovivavgRequest = false;
+}
+
+void SocketRequestsTest::initConnectWithEmptyData()
+{
+    CourseInfo& course = core().courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.showStartBtn = course.flexibleRoom = true;
+    course.enterTime = 3;
+    course.onWallStudentIds = QStringList{"kept"};
+    impl()->on_init_connect_ack(ackOf(R"([{"success":true,"data":{}}])"));
+    QVERIFY(course.progress.isEmpty());
+    QVERIFY(!course.showStartBtn && !course.flexibleRoom);
+    QCOMPARE(course.enterTime, 0);
+    QCOMPARE(course.onWallStudentIds, QStringList{"kept"});
+
+    // A failed answer writes nothing.
+    course.progress = QStringLiteral("IN_LESSON");
+    impl()->on_init_connect_ack(ackOf(R"([{"success":false,"data":{"progress":"X"}}])"));
+    QCOMPARE(course.progress, QStringLiteral("IN_LESSON"));
+}
+
+void SocketRequestsTest::mediaRoomParameters()
+{
+    RtcRoomInfo& rtc = core().courseInfo.rtcRoomInfo;
+    rtc.appId = QStringLiteral("before");
+    impl()->on_rtc_room_param_ack(ackOf(R"([{"success":true,"data":{"roomId":1,"uid":2,"appId":"","token":"t"}}])"));
+    QCOMPARE(rtc.roomId, 1);
+    QCOMPARE(rtc.uid, 2);
+    QVERIFY(rtc.appId.isEmpty()); // unlike init connect, an empty id replaces the stored one
+    QCOMPARE(rtc.token, QStringLiteral("t"));
+    impl()->on_rtc_room_param_ack(ackOf(R"([{"success":false,"data":{"roomId":9}}])"));
+    QCOMPARE(rtc.roomId, 1);
+
+    impl()->on_single_request_init_connect_ack(
+        ackOf(R"([{"success":true,"data":{"showStartBtn":true,"showFinishBtn":false,"showSwitchTutorBtn":true}}])"));
+    QVERIFY(core().courseInfo.showStartBtn && !core().courseInfo.showFinishBtn && core().courseInfo.showSwitchTutorBtn);
+}
+
+void SocketRequestsTest::currentUserView()
+{
+    core().loginInfo.selfInfo.role = QStringLiteral("TUTOR");
+    CourseInfo& course = core().courseInfo;
+    course.onWallStudentIds = QStringList{"s2"};
+    course.tableStudentIds.clear();
+    course.onlineStudentCount = 11;
+    course.tutorList = {YqUserInfo()};
+    reqtest::ResultRecorder recorder;
+    impl()->on_current_user_connect_ack(ackOf(R"([{"success":true,"data":{
+        "teacher":{"userId":"T","name":"Teach"},"tutors":[{"userId":"t1"},{"userId":"t2"}],"totalPage":3,
+        "currPageNum":1,"studentGroups":[{"seq":1,"students":[{"userId":"s1","position":{"position":"table"}},
+                                                              {"userId":"s2"}]}]}}])"));
+    QCOMPARE(course.teacherInfo.userId, QStringLiteral("T"));
+    QCOMPARE(idsOf(course.tutorList), (QStringList{"t1", "t2"}));
+    QCOMPARE(course.tutorInfo.userId, QStringLiteral("t1"));
+    QCOMPARE(course.userTotalPage, 3);
+    QCOMPARE(course.onlineStudentCount, 11); // no "stuCount": kept
+    QCOMPARE(course.onWallStudentIds, QStringList{"s1"});
+    QCOMPARE(reqtest::takeAll(recorder), QStringLiteral("16:0::page 1 1[s1,s2]"));
+
+    // The refresh leaves teacher and tutors alone; a non-array "tutors" leaves them too.
+    impl()->on_refresh_current_user_connect_ack(
+        ackOf(R"([{"success":true,"data":{"teacher":{"userId":"X"},"tutors":[],"stuCount":4}}])"));
+    impl()->on_current_user_connect_ack(ackOf(R"([{"success":true,"data":{"tutors":"none"}}])"));
+    QCOMPARE(course.onlineStudentCount, 4);
+    QCOMPARE(idsOf(course.tutorList), (QStringList{"t1", "t2"}));
+    QCOMPARE(course.teacherInfo.userId, QStringLiteral("T")); // no "teacher" object: kept
+}
+
+void SocketRequestsTest::pushAddress()
+{
+    CourseInfo& course = core().courseInfo;
+    impl()->on_push_addr_ack(
+        ackOf(R"([{"success":true,"data":{"liveSupplier":"S","livepushUrl":"rtmp://p","resolveIPS":["1.1.1.1",2,"2.2.2.2"]}}])"));
+    QCOMPARE(course.liveSupplier, QStringLiteral("S"));
+    QCOMPARE(course.livepushUrl, QStringLiteral("rtmp://p"));
+    QCOMPARE(course.resolveIPs, (QStringList{"1.1.1.1", "2.2.2.2"}));
+    impl()->on_push_addr_ack(ackOf(R"([{"success":false,"data":{"liveSupplier":"X"}}])"));
+    QCOMPARE(course.liveSupplier, QStringLiteral("S"));
+    impl()->on_push_addr_ack(ackOf(R"([{"success":true,"data":{"livepushUrl":"","resolveIPS":["3.3.3.3"]}}])"));
+    QVERIFY(course.resolveIPs.isEmpty());
+}
+
+void SocketRequestsTest::lecturerStatusAndServerClock()
+{
+    CSocketControl* facade = CSocketControl::instance();
+    reqtest::ResultRecorder recorder;
+    impl()->on_lecturer_status_ack(ackOf(R"([{"success":true,"data":{"time":1800000000000}}])"));
+    QVERIFY(facade->getServerTime() >= 1800000000000LL && facade->getServerTime() < 1800000005000LL);
+    impl()->on_lecturer_status_ack(ackOf(R"([{"success":true,"data":{"time":0}}])"));
+    QVERIFY(facade->getServerTime() >= 1800000000000LL);
+    QCOMPARE(recorder.codes(), (QList<int>{91, 91}));
+    reqtest::takeAll(recorder);
+
+    core().courseInfo.progress = QStringLiteral("IN_LESSON");
+    impl()->on_lecturer_status_ack(ackOf(R"([{"success":false,"msg":"other"}])"));
+    QCOMPARE(core().courseInfo.progress, QStringLiteral("IN_LESSON"));
+    impl()->on_lecturer_status_ack(ackOf(R"([{"success":false,"desc":"lesson_destroyed"}])"));
+    QCOMPARE(core().courseInfo.progress, QStringLiteral("IN_LESSON"));
+    impl()->on_lecturer_status_ack(ackOf(R"([{"success":false,"msg":"lesson_destroyed"}])"));
+    QCOMPARE(core().courseInfo.progress, QStringLiteral("CLOSE_LESSON"));
+    QVERIFY(recorder.results().isEmpty()); // failures report nothing
+}
+
+void SocketRequestsTest::activityWritesTheCore()
+{
+    core().loginInfo.selfInfo.role = QStringLiteral("TEACHER");
+    CourseInfo& course = core().courseInfo;
+    course.onWallStudentIds = QStringList{"v1", "x", "v1"};
+    course.tableStudentIds = QStringList{"v2"};
+    core().currentQuestion.seq = 9;
+    core().currentQuestion.category = QStringLiteral("OLD");
+    core().drillRoomState.onTeacherMic = false;
+    core().drillRoomState.roomRealm = QStringLiteral("old");
+    reqtest::ResultRecorder recorder;
+    impl()->on_current_activity_ack(ackOf(R"([{"success":true,"data":{"currSignOn":{"signOnCount":6},
+        "currRTVoice":{"rtVoiceUserInfos":[{"userId":"v1"},{"userId":"v2"},{"name":"no id"}]},
+        "currQuestion":null,"currDrillRoom":{"roomRealm":"r2"}}}])"));
+    QCOMPARE(course.signOnCount, 6);
+    QCOMPARE(course.onWallStudentIds, QStringList{"x"});
+    QCOMPARE(course.tableStudentIds, (QStringList{"v2", "v1"}));
+    QCOMPARE(core().currentQuestion.seq, -1);
+    QVERIFY(core().currentQuestion.category.isEmpty());
+    // Without "inDrillRoom" the defaults overwrite the stored room.
+    QVERIFY(core().drillRoomState.roomRealm.isEmpty());
+    QVERIFY(core().drillRoomState.onTeacherMic);
+    reqtest::takeAll(recorder);
+
+    // A student's lists stay as they were.
+    core().loginInfo.selfInfo.role = QStringLiteral("STUDENT");
+    impl()->on_current_activity_ack(ackOf(R"([{"success":true,"data":{"currRTVoice":{"rtVoiceUserInfos":[{"userId":"x"}]}}}])"));
+    QCOMPARE(course.onWallStudentIds, QStringList{"x"});
+    reqtest::takeAll(recorder);
+
+    // A failed answer changes nothing.
+    impl()->on_current_activity_ack(ackOf(R"([{"success":false,"data":{"currSignOn":{"signOnCount":1}}}])"));
+    QCOMPARE(course.signOnCount, 6);
+}
+
+void SocketRequestsTest::activityDoorExam_data()
+{
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("examId");
+    QTest::addColumn<bool>("signal");
+    QTest::newRow("lower-case end") << R"({"examId":7,"status":"end"})" << 3 << 7 << false;
+    QTest::newRow("end reopened") << R"({"examId":7,"status":"END","onReOpen":true})" << 3 << 7 << true;
+    QTest::newRow("close is four") << R"({"examId":7,"status":"Close"})" << 4 << 7 << true;
+    QTest::newRow("unknown status") << R"({"examId":7,"status":"PAUSED"})" << -1 << 7 << true;
+    QTest::newRow("no exam id") << R"({"status":"START"})" << 1 << -1 << false;
+    QTest::newRow("no status") << R"({"examId":7})" << -1 << 7 << false;
+    QTest::newRow("not an object") << R"("START")" << -1 << -1 << false;
+}
+
+void SocketRequestsTest::activityDoorExam()
+{
+    QFETCH(QString, exam);
+    QFETCH(int, status);
+    QFETCH(int, examId);
+    QFETCH(bool, signal);
+    core().examState.examTypeName = QStringLiteral("old");
+    core().examState.examId = 99;
+    QSignalSpy spy(CSocketControl::instance(), &CSocketControl::sigClassroomExamStatusChanged);
+    reqtest::ResultRecorder recorder;
+    impl()->on_current_activity_ack(
+        ackOfText(QStringLiteral(R"([{"success":true,"data":{"currDoorExam":%1}}])").arg(exam)));
+    QCOMPARE(core().examState.status, status);
+    QCOMPARE(core().examState.examId, examId);
+    QVERIFY(core().examState.examTypeName.isEmpty());
+    QCOMPARE(spy.count(), signal ? 1 : 0);
+    reqtest::takeAll(recorder);
+}
+
+void SocketRequestsTest::activityFlexibleBlackboard()
+{
+    const char* ack = R"([{"success":true,"data":{"currFlexibleBlackboard":{"flexibleBlackboardInfos":[
+        {"seq":3,"pageNum":1,"opened":true},{"seq":5,"pageNum":2,"opened":true},{"seq":5,"pageNum":3},
+        {"seq":2,"pageNum":4},"x"]}}}])";
+    bool& enabled = core().appConfig.serverAppConfig.openBlackBoard;
+    enabled = true;
+    reqtest::ResultRecorder recorder;
+    impl()->on_current_activity_ack(ackOf(ack));
+    QCOMPARE(core().blackboardSeq, 5);
+    QCOMPARE(core().blackboardPage, 2);
+    QVERIFY(core().blackboardOpened);
+    QVERIFY(recorder.codes().contains(SE_CURRENT_FLEXIBLE_BLACKBOARD));
+    reqtest::takeAll(recorder);
+    recorder.clear();
+
+    enabled = false;
+    impl()->on_current_activity_ack(ackOf(ack));
+    QCOMPARE(core().blackboardSeq, -1);
+    QCOMPARE(core().blackboardPage, -1);
+    QVERIFY(!core().blackboardOpened);
+    QVERIFY(!recorder.codes().contains(SE_CURRENT_FLEXIBLE_BLACKBOARD));
+    reqtest::takeAll(recorder);
+    enabled = true;
+}
+
+void SocketRequestsTest::imitationMeta()
+{
+    core().imitationLiveVideoUrl = QStringLiteral("old");
+    core().liveVideoStart = 55;
+    impl()->on_imitation_live_meta_ack(ackOf(
+        R"([{"success":true,"data":{"rtcLecturerUid":8589934593,"recordDegree":"RAW_RECORD","liveVideoUrl":"v.mp4","liveProgress":30}}])"));
+    QCOMPARE(core().courseInfo.rtcLecturerUid, 8589934593LL);
+    QCOMPARE(core().courseInfo.recordDegree, QStringLiteral("RAW_RECORD"));
+    QCOMPARE(core().courseInfo.liveVideoUrl, QStringLiteral("v.mp4"));
+    QCOMPARE(core().courseInfo.liveProgress, 30LL);
+    QCOMPARE(core().imitationLiveVideoUrl, QStringLiteral("v.mp4"));
+    QCOMPARE(core().liveVideoStart, 0LL);
+    impl()->on_imitation_live_meta_ack(ackOf(R"([{"success":true,"data":{}}])"));
+    QVERIFY(core().courseInfo.liveVideoUrl.isEmpty());
+    QVERIFY(core().imitationLiveVideoUrl.isEmpty());
+}
+
+void SocketRequestsTest::coreWritesComeBeforeTheResult()
+{
+    // Previously the network thread wrote the core while the GUI thread read it. Now the writes
+    // and the result travel to the core's thread together, writes first.
+    core().courseInfo.progress.clear();
+    QString progressAtResult;
+    QThread* resultThread = nullptr;
+    reqtest::ResultRecorder recorder;
+    recorder.onResult = [&](const reqtest::Result& r) {
+        if (r.code == SE_INIT_CONNECT_ACK) {
+            progressAtResult = core().courseInfo.progress;
+            resultThread = r.thread;
+        }
+    };
+    std::thread network([this] {
+        impl()->on_init_connect_ack(ackOf(R"([{"success":true,"data":{"progress":"IN_LESSON"}}])"));
+    });
+    network.join();
+    QVERIFY(core().courseInfo.progress.isEmpty()); // not written on the network thread
+    QTRY_VERIFY(resultThread != nullptr);
+    QCOMPARE(resultThread, QThread::currentThread());
+    QCOMPARE(progressAtResult, QStringLiteral("IN_LESSON"));
+    reqtest::takeAll(recorder);
 }
 
 QTEST_GUILESS_MAIN(SocketRequestsTest)

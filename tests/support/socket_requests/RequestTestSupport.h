@@ -90,3 +90,218 @@ private:
 };
 
 } // namespace reqtest
+
+#include "CSocketControlImpl.h"
+
+#include <QVariantList>
+
+namespace reqtest {
+
+inline QString flag(bool b)
+{
+    return b ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+// A short text of a result's payload by its code, which also frees the payload; "-" for none.
+inline QString takePayload(int code, void* payload)
+{
+    if (!payload)
+        return QStringLiteral("-");
+    QString out;
+    switch (code) {
+    case SE_CURRENT_USER_CONNECT_ACK:
+    case SE_REFRESH_USER_CONNECT_ACK:
+    case SE_IMITATION_USER_CONNECT_PAGE_ACK: {
+        auto* page = static_cast<StudentPage*>(payload);
+        QStringList groups;
+        for (const StudentGroup& g : page->studentGroups) {
+            QStringList ids;
+            for (const YqUserInfo* u : g.students)
+                ids << u->userId;
+            groups << QStringLiteral("%1[%2]").arg(g.seq).arg(ids.join(','));
+        }
+        out = QStringLiteral("page %1 %2").arg(page->currPageNum).arg(groups.join(' '));
+        deleteStudentGroups(page->studentGroups);
+        delete page;
+        break;
+    }
+    case SE_USER_CONNECT_EVENT: {
+        auto* user = static_cast<YqUserInfo*>(payload);
+        out = QStringLiteral("user %1 %2").arg(user->userId, user->role);
+        delete user;
+        break;
+    }
+    case SE_SWITCH_TO_TUTOR_ACK: {
+        auto* infos = static_cast<TutorSwitchInfos*>(payload);
+        QStringList rows;
+        for (const TutorSwitchInfo& t : infos->tutorSwitchInfos)
+            rows << t.tutorId;
+        out = QStringLiteral("tutors %1 %2 %3").arg(flag(infos->singleTutor), infos->status, rows.join(','));
+        delete infos;
+        break;
+    }
+    case SE_HANDS_UP_LIST_ACK: {
+        auto* info = static_cast<HandsUpListInfo*>(payload);
+        QStringList rows;
+        for (const YqUserInfo& u : info->studentStatus)
+            rows << u.userId + ':' + flag(u.handsUp);
+        out = QStringLiteral("hands %1 %2 %3").arg(info->handsSum).arg(info->handsUpCount).arg(rows.join(','));
+        delete info;
+        break;
+    }
+    case SE_CURRENT_QUESTION: {
+        auto* q = static_cast<CurrentQuestionInfo*>(payload);
+        QStringList questions;
+        for (const YqQuestion& y : q->questionInfos)
+            questions << QStringLiteral("%1%2").arg(y.index).arg(y.options.join(""));
+        QStringList proofs;
+        for (const AnswerProofResult& p : q->answerProofResults)
+            proofs << QStringLiteral("%1%2%3").arg(p.index).arg(flag(p.correct)).arg(p.awardCoin);
+        out = QStringLiteral("question %1 %2 %3%4%5 q=%6 p=%7")
+                  .arg(q->seq)
+                  .arg(q->category, flag(q->questionEnded), flag(q->questionPublished), flag(q->questionSubmitted),
+                       questions.join(','), proofs.join(','));
+        delete q;
+        break;
+    }
+    case SE_SIGN_ON_ACK: {
+        auto* list = static_cast<QVariantList*>(payload);
+        QStringList parts;
+        for (const QVariant& v : *list)
+            parts << QString::fromLatin1(v.typeName()) + '=' + v.toString();
+        out = QStringLiteral("signon ") + parts.join(',');
+        delete list;
+        break;
+    }
+    case SE_LECTURER_STATUS_ACK: {
+        auto* info = static_cast<LecturerStatusInfo*>(payload);
+        QStringList tutors;
+        for (const YqUserInfo& u : info->tutors)
+            tutors << u.userId;
+        out = QStringLiteral("lecturer %1%2 %3 %4 %5")
+                  .arg(flag(info->teacherOnline), flag(info->tutorOnline))
+                  .arg(info->lecturerStartTime)
+                  .arg(info->groupStudentCapacity)
+                  .arg(tutors.join(','));
+        delete info;
+        break;
+    }
+    case SE_OPEN_RT_VOICE_EVENT: {
+        auto* list = static_cast<QList<YqSimpleUserInfo>*>(payload);
+        QStringList users;
+        for (const YqSimpleUserInfo& u : *list)
+            users << u.userId + ':' + flag(u.lianMai) + flag(u.onTableOrWall);
+        out = QStringLiteral("voice ") + users.join(',');
+        delete list;
+        break;
+    }
+    case SE_OPEN_MEDIA_EVENT: {
+        auto* m = static_cast<MediaInfo*>(payload);
+        out = QStringLiteral("media %1 %2 %3,%4,%5,%6 fs%7 p%8 %9/%10")
+                  .arg(m->mediaId, m->mediaUrl)
+                  .arg(m->left)
+                  .arg(m->top)
+                  .arg(m->width)
+                  .arg(m->height)
+                  .arg(flag(m->fullScreen), flag(m->paused))
+                  .arg(m->mediaProgress)
+                  .arg(m->mediaProgressMillis);
+        delete m;
+        break;
+    }
+    case SE_TIMER_STATE: {
+        auto* t = static_cast<TimerInfo*>(payload);
+        out = QStringLiteral("timer %1 %2 %3").arg(t->status).arg(t->remainSeconds).arg(t->settingDuration);
+        delete t;
+        break;
+    }
+    case SE_SELECTOR_STATE: {
+        auto* s = static_cast<RandomSelectionInfo*>(payload);
+        out = QStringLiteral("selector %1 %2 %3").arg(flag(s->selectorOpen), s->userInfo.userId,
+                                                      QStringList(s->allUserNames).join(','));
+        delete s;
+        break;
+    }
+    case SE_REPUTATIONS:
+    case SE_SPU_LIST:
+    case SE_OFF_CHAT_TUTOR_IDS: {
+        auto* list = static_cast<QStringList*>(payload);
+        out = QStringLiteral("list ") + list->join(',');
+        delete list;
+        break;
+    }
+    case SE_CURRENT_COMPETITIVE_ANSWER: {
+        auto* c = static_cast<CompetitiveAnswerInfo*>(payload);
+        out = QStringLiteral("compete %1 %2 %3 %4").arg(c->version, c->status).arg(flag(c->competeSuccess)).arg(c->remainTime);
+        delete c;
+        break;
+    }
+    case SE_IMITATION_LIVE_MEDIA_PROGRESS_ACK: {
+        auto* list = static_cast<QList<LiveMediaInfo>*>(payload);
+        QStringList rows;
+        for (const LiveMediaInfo& m : *list)
+            rows << QStringLiteral("%1:%2:%3:%4").arg(m.userId, m.role, m.liveVideoUrl).arg(m.liveProgress);
+        out = QStringLiteral("live ") + rows.join(',');
+        delete list;
+        break;
+    }
+    case SE_CURRENT_DRILL_ROOM: {
+        auto* d = static_cast<CurrentDrillRoomInfo*>(payload);
+        out = QStringLiteral("drill %1 %2%3 %4 %5 %6%7")
+                  .arg(d->roomRealm, flag(d->inDrillRoom), flag(d->hasAppliedToJoin))
+                  .arg(d->ts)
+                  .arg(d->studentCapacity)
+                  .arg(flag(d->onTeacherVideo), flag(d->onTeacherMic));
+        delete d;
+        break;
+    }
+    case SE_CURRENT_STUDY_ROOM: {
+        auto* s = static_cast<CurrentStudyRoomInfo*>(payload);
+        out = QStringLiteral("study %1 %2 %3 micro%4:%5 exam%6:%7:%8 self%9")
+                  .arg(s->id)
+                  .arg(s->status, s->uiStatus, flag(s->microLesson.exist))
+                  .arg(s->microLesson.id)
+                  .arg(flag(s->studyRoomExam.exist))
+                  .arg(s->studyRoomExam.id)
+                  .arg(s->studyRoomExam.examStatus, flag(s->selfStudy.exist));
+        delete s;
+        break;
+    }
+    case SE_VIRTUAL_COMMODITY_LIST_ACK: {
+        auto* list = static_cast<QList<VirtualCommodityInfo>*>(payload);
+        QStringList rows;
+        for (const VirtualCommodityInfo& v : *list)
+            rows << QStringLiteral("%1:%2:%3:%4").arg(v.userId, v.portraitWidgetImg, v.medalName, v.medalImg);
+        out = QStringLiteral("goods ") + rows.join(',');
+        delete list;
+        break;
+    }
+    default:
+        out = QStringLiteral("unexpected payload");
+        break;
+    }
+    return out;
+}
+
+// "code:status:text:payload" of every result, in order, joined by " | "; frees the payloads.
+inline QString describe(const QList<Result>& results)
+{
+    QStringList parts;
+    for (const Result& r : results)
+        parts << QStringLiteral("%1:%2:%3:%4").arg(r.code).arg(r.status).arg(r.text, takePayload(r.code, r.payload));
+    return parts.join(QStringLiteral(" | "));
+}
+
+} // namespace reqtest
+
+namespace reqtest {
+
+// describe() of what the recorder holds, which it then forgets.
+inline QString takeAll(ResultRecorder& recorder)
+{
+    const QString text = describe(recorder.results());
+    recorder.clear();
+    return text;
+}
+
+} // namespace reqtest
