@@ -361,7 +361,8 @@ sio::message::list CSocketControlImpl::argumentsFromJson(const QString& jsonArra
         return args;
     const QByteArray utf8 = jsonArray.toUtf8();
     rapidjson::Document doc;
-    doc.Parse(utf8.constData(), static_cast<size_t>(utf8.size()));
+    // Full precision: a page's numbers reach the room exactly as written.
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), static_cast<size_t>(utf8.size()));
     if (doc.HasParseError() || !doc.IsArray())
         return args;
     const sio::message::ptr parsed = parse_json(doc, {});

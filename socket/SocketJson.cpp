@@ -3,6 +3,8 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <charconv>
+
 namespace sioread {
 namespace {
 
@@ -22,8 +24,12 @@ void write(Writer& writer, const sio::message::ptr& message)
         // JSON has no NaN or infinity.
         if (d != d || d - d != 0)
             writer.Null();
-        else
-            writer.Double(d);
+        else {
+            // The shortest text that reads back as the same double.
+            char text[32];
+            const auto end = std::to_chars(text, text + sizeof text, d).ptr;
+            writer.RawValue(text, static_cast<size_t>(end - text), rapidjson::kNumberType);
+        }
         break;
     }
     case sio::message::kind_string: {

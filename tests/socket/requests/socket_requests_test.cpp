@@ -4,6 +4,7 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
+#include "SocketJson.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -38,6 +39,8 @@ private slots:
     void envelope_data();
     void envelope();
     void listEnvelope();
+    void compactJson_data();
+    void compactJson();
 
     // Every handler's results for a table of answers.
     void ackResults_data();
@@ -886,6 +889,26 @@ void SocketRequestsTest::coreWritesComeBeforeTheResult()
     QCOMPARE(resultThread, QThread::currentThread());
     QCOMPARE(progressAtResult, QStringLiteral("IN_LESSON"));
     reqtest::takeAll(recorder);
+}
+
+void SocketRequestsTest::compactJson_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("64-bit integers stay exact") << R"({"big":9007199254740993,"neg":-9223372036854775807})"
+                                                << R"({"big":9007199254740993,"neg":-9223372036854775807})";
+    QTest::newRow("doubles keep their digits") << "[0.1,1e300,0.30000000000000004,-2.5]"
+                                               << "[0.1,1e+300,0.30000000000000004,-2.5]";
+    QTest::newRow("strings are escaped") << R"(["q\"\\\n\u0001\u00fc"])" << QString::fromUtf8(R"(["q\"\\\n\u0001ü"])");
+    QTest::newRow("nested") << R"({"a":[true,null,{"b":false}]})" << R"({"a":[true,null,{"b":false}]})";
+    QTest::newRow("not an object or array") << "42" << "";
+}
+
+void SocketRequestsTest::compactJson()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expect);
+    QCOMPARE(sioread::compactJson(json(text.toUtf8().constData())), expect);
 }
 
 QTEST_GUILESS_MAIN(SocketRequestsTest)

@@ -20,7 +20,7 @@ namespace reqtest {
 inline sio::message::ptr json(const char* text)
 {
     rapidjson::Document doc;
-    doc.Parse(text);
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text);
     if (doc.HasParseError())
         return {};
     return parse_json(doc, {});
