@@ -306,6 +306,13 @@ void SocketRequestsWireTest::spuRelay()
     QJsonObject sent;
     QVERIFY(nextRequest(m_seen, &sent));
     QCOMPARE(sent.value("args").toArray().size(), 3);
+
+    // A page may not raise socket.io's own events: nothing is reported or sent.
+    facade()->setSpuListCallback(QStringLiteral("disconnect"), QStringLiteral(R"([{"spuIds":["a"]}])"), QStringLiteral("u8"));
+    facade()->virtualCommodityList();
+    QVERIFY(nextRequest(m_seen, &sent));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("virtual_commodity_list"));
+    QCOMPARE(settle(), QString());
 }
 
 void SocketRequestsWireTest::lecturerStatusOnlyWhileConnected()
