@@ -204,16 +204,21 @@ void CSocketControlImpl::retire(RoomClientPtr room, bool freeLater)
         std::lock_guard<std::mutex> lock(retiredMutex);
         retiredClients.push_back(std::move(room));
     }
-    if (freeLater && !reapRetiredClients()) {
-        // Freed from the caller's event loop once its network thread is done.
-        CSocketControl* facade = CSocketControl::instance();
-        auto again = std::make_shared<std::function<void()>>();
-        *again = [this, facade, again]() {
-            if (!reapRetiredClients())
-                QTimer::singleShot(reapIntervalMs, facade, *again);
-        };
-        QTimer::singleShot(reapIntervalMs, facade, *again);
-    }
+    if (freeLater && !reapRetiredClients())
+        scheduleReap();
+}
+
+// Frees the given-up clients from the GUI thread's event loop once their network threads are done.
+void CSocketControlImpl::scheduleReap()
+{
+    if (reapScheduled)
+        return;
+    reapScheduled = true;
+    QTimer::singleShot(reapIntervalMs, CSocketControl::instance(), [this] {
+        reapScheduled = false;
+        if (!reapRetiredClients())
+            scheduleReap();
+    });
 }
 
 bool CSocketControlImpl::reapRetiredClients()
@@ -454,6 +459,9 @@ void CSocketControlImpl::on_socket_closed(RoomClient&, const std::string& name)
 void CSocketControlImpl::on_open(RoomClient& room)
 {
     qDebug() << "Signal server opened";
+    // Before the namespace opens: a server that refuses the room answers with an error packet,
+    // which must be reported too.
+    room.client->socket(currentNamespace())->on_error(guarded<const sio::message::ptr&>(&room, &CSocketControlImpl::on_error));
     emitResponse(SE_CONNECTION_OPEN);
     unsigned delay;
     {

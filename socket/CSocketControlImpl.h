@@ -99,6 +99,7 @@ private:
     RoomClientPtr makeClient(unsigned delayMs);
     void silence(RoomClient& room);
     void retire(RoomClientPtr room, bool freeLater = true);
+    void scheduleReap();
     RoomClientPtr takeClient();
     // Runs @p send on the room socket of the current client under clientMutex; false without one.
     bool withRoomSocket(const std::function<void(sio::socket&)>& send);
@@ -272,6 +273,7 @@ private:
     QStringList m_recentSessionIds; // oldest first, at most three
     std::mutex retiredMutex;
     std::vector<RoomClientPtr> retiredClients;
+    bool reapScheduled = false; // GUI thread only
     std::mutex policyMutex;
     ReconnectPolicy policy;
 };

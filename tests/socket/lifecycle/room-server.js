@@ -8,6 +8,7 @@
 //   drop               cut every connection without a close handshake
 //   down / up          stop listening (and drop) / listen again on the same port
 //   kick               end every client's namespace from the server side
+//   refuse / admit     refuse (with an error packet) or admit new clients on "/"
 'use strict';
 const path = require('path');
 const https = require('https');
@@ -21,6 +22,13 @@ const rawSockets = new Set();
 server.on('secureConnection', (s) => {
   rawSockets.add(s);
   s.on('close', () => rawSockets.delete(s));
+});
+
+let refusing = false;
+io.of('/').use((socket, next) => {
+  if (!refusing) return next();
+  report('refused', { query: socket.handshake.query });
+  return next(new Error('not admitted'));
 });
 
 io.of('/').on('connection', (socket) => {
@@ -73,6 +81,9 @@ onCommands((line) => {
     report('down');
   } else if (command === 'up') {
     listen();
+  } else if (command === 'refuse' || command === 'admit') {
+    refusing = command === 'refuse';
+    report(command);
   } else if (command === 'kick') {
     eachSocket((s) => s.disconnect(true));
     report('kicked');

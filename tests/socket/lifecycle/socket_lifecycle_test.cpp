@@ -56,6 +56,7 @@ private slots:
     void givenUpClientIsSilencedAndFreed();
     void serverEndsTheNamespace();
     void errorPacket();
+    void namespaceRefused();
     void refusalEvents_data();
     void refusalEvents();
     void floodOfEvents();
@@ -484,6 +485,31 @@ void SocketLifecycleTest::errorPacket()
     QVERIFY(waitForCount(SE_SOCKET_ERROR, 1));
     QCOMPARE(settledCodes(), (QList<int>{SE_SOCKET_ERROR}));
     QVERIFY(facade()->isSocketOpened());
+}
+
+void SocketLifecycleTest::namespaceRefused()
+{
+    facade()->quit(11);
+    QTRY_VERIFY(impl()->reapRetiredClients());
+    size_t before = m_server.reports().size();
+    m_server.command(QStringLiteral("refuse"));
+    QVERIFY(waitForReport(QStringLiteral("refuse"), before));
+    before = m_server.reports().size();
+    facade()->connectServer();
+    QVERIFY(waitForReport(QStringLiteral("refused"), before));
+    QVERIFY(waitForCount(SE_SOCKET_ERROR, 1));
+    QCOMPARE(settledCodes(), (QList<int>{SE_CONNECTION_OPEN, SE_SOCKET_ERROR}));
+    QVERIFY(!facade()->isSocketOpened());
+    // The engine connection is open: leaving closes it and says so once; nothing is sent.
+    facade()->quit(1);
+    QCOMPARE(settledCodes(), (QList<int>{SE_CONNECTION_OPEN, SE_SOCKET_ERROR, SE_CONNECTION_CLOSED}));
+    for (size_t i = before; i < m_server.reports().size(); ++i)
+        QVERIFY(m_server.reports()[i].value("name").toString() != "normal_disconnect");
+    before = m_server.reports().size();
+    m_server.command(QStringLiteral("admit"));
+    QVERIFY(waitForReport(QStringLiteral("admit"), before));
+    m_receiver->results.clear();
+    QVERIFY(connectAndWait());
 }
 
 void SocketLifecycleTest::refusalEvents_data()
