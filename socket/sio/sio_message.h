@@ -60,7 +60,6 @@ class YQYAVSOCKET_EXPORT int_message : public message
 public:
     explicit int_message(int64_t value) : message(kind_integer), _value(value) {}
     static ptr create(int64_t value);
-    bool get_bool(bool defaultValue) const override { return defaultValue; }
     int64_t get_int(int64_t) const override { return _value; }
     double get_double(double) const override { return static_cast<double>(_value); }
 

@@ -247,9 +247,39 @@ std::string client_impl::connection_url(const std::string &base, const std::stri
     return url;
 }
 
+std::string client_impl::build_query_string(const std::map<std::string, std::string> &query)
+{
+    std::string queryString;
+    for (const auto &item : query)
+        queryString += "&" + item.first + "=" + encode_query_string(item.second);
+    return queryString;
+}
+
 void client_impl::connect(const std::string &uri, const std::map<std::string, std::string> &query,
                           const std::map<std::string, std::string> &headers)
 {
+    if (on_network_thread()) {
+        // Called from a listener: the running loop takes the new attempt; a second thread on
+        // the same loop, or waiting here for this very thread, is not an option.
+        if (m_shutting_down || m_con_state == con_opening || m_con_state == con_opened)
+            return;
+        if (m_reconn_timer) {
+            m_reconn_timer->cancel();
+            m_reconn_timer.reset();
+        }
+        m_con_state = con_opening;
+        m_base_url = uri;
+        m_reconn_made = 0;
+        m_query_string = build_query_string(query);
+        m_http_headers = headers;
+        {
+            std::lock_guard<std::mutex> sidLock(m_sid_mutex);
+            m_sid.clear();
+        }
+        m_packet_mgr.reset();
+        boost::asio::post(m_io, [this, uri, q = m_query_string] { connect_impl(uri, q); });
+        return;
+    }
     std::lock_guard<std::mutex> lock(m_thread_mutex);
     if (m_network_thread) {
         if (m_con_state == con_opening || m_con_state == con_opened)
@@ -261,9 +291,7 @@ void client_impl::connect(const std::string &uri, const std::map<std::string, st
     m_con_state = con_opening;
     m_base_url = uri;
     m_reconn_made = 0;
-    std::string queryString;
-    for (const auto &item : query)
-        queryString += "&" + item.first + "=" + encode_query_string(item.second);
+    const std::string queryString = build_query_string(query);
     m_query_string = queryString;
     m_http_headers = headers;
     reset_states();

@@ -93,6 +93,8 @@ public:
 
     // Exposed for tests of the wire set-up.
     static std::string encode_query_string(const std::string &value);
+    // "&key=value" for each item in key order, values encoded.
+    static std::string build_query_string(const std::map<std::string, std::string> &query);
     // The connection URL for a base URL and an encoded query string; empty when the base URL
     // cannot be read. unixTime is the value of "t".
     static std::string connection_url(const std::string &base, const std::string &query, long long unixTime,

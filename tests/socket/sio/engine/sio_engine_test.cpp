@@ -186,6 +186,27 @@ TEST(ClientHandle, RefusedConnectionRetriesThenFails)
     EXPECT_EQ(delays, (std::vector<std::pair<unsigned, unsigned>>{{0, 20}, {1, 30}, {2, 45}}));
 }
 
+TEST(ClientHandle, ConnectFromItsOwnListenerRunsOnTheSameLoop)
+{
+    sio::client c;
+    std::atomic<int> fails{0};
+    c.set_fail_listener([&c, &fails] {
+        if (++fails == 1)
+            c.connect("still not a url");
+    });
+    c.connect("not a url");
+    for (int i = 0; i < 200 && (fails < 2 || !c.canIDeleteIt()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(fails, 2);
+    EXPECT_TRUE(c.canIDeleteIt());
+}
+
+TEST(QueryEncoding, ItemsGoInKeyOrderWithKeysAsGiven)
+{
+    EXPECT_EQ(client_impl::build_query_string({{"b", "1"}, {"a", "x y"}}), "&a=x%20y&b=1");
+    EXPECT_EQ(client_impl::build_query_string({}), "");
+}
+
 TEST(ClientHandle, DestroyedFromItsOwnListener)
 {
     auto holder = std::make_shared<std::unique_ptr<sio::client>>(std::make_unique<sio::client>());
