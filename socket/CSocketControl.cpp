@@ -18,11 +18,17 @@ CSocketControl::CSocketControl()
     qRegisterMetaType<SignalEventType>("SignalEventType");
     m_impl = new CSocketControlImpl();
     m_serverTimeMs = QDateTime::currentMSecsSinceEpoch();
-    m_clockTimer.setInterval(1000);
-    m_clockTimer.setSingleShot(false);
+    // One tick a second, re-armed against a monotonic clock: a late timer or a sleeping machine
+    // is caught up at the next tick instead of leaving the clock behind for good.
+    m_clockTimer.setSingleShot(true);
     m_clockTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_clockTimer, &QTimer::timeout, this, &CSocketControl::onSyncTimeout);
-    m_clockTimer.start();
+    connect(&m_clockTimer, &QTimer::timeout, this, [this] {
+        const qint64 now = ServerClockTicks::monotonicMs();
+        for (int due = m_clockTicks.takeDue(now); due > 0; --due)
+            onSyncTimeout();
+        m_clockTimer.start(m_clockTicks.nextDelayMs(now));
+    });
+    m_clockTimer.start(m_clockTicks.nextDelayMs(ServerClockTicks::monotonicMs()));
 }
 
 CSocketControl::~CSocketControl()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerClockTicks.h"
 #include "SignalEventType.h"
 #include "sio_export.h"
 
@@ -146,5 +147,6 @@ private:
 
     CSocketControlImpl* m_impl = nullptr; // made here, released only at process exit
     QTimer m_clockTimer;                  // 1000 ms, on the thread of the first instance() call
+    ServerClockTicks m_clockTicks;        // when the timer is due next; touched on the timer's thread only
     std::atomic<qint64> m_serverTimeMs{0}; // ticked on the timer's thread, set on the network thread
 };

@@ -258,7 +258,7 @@ private:
 
 public:
     // Flag given to the last initConnect request.
-    bool bDovivavgRequest = false;
+    std::atomic<bool> bDovivavgRequest{false}; // written by the caller, read by the answer on the network thread
 
 private:
     std::atomic<bool> bSocketOpened{false};

@@ -4,6 +4,7 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
+#include "ServerClockTicks.h"
 #include "SocketJson.h"
 
 #include <QSignalSpy>
@@ -41,6 +42,8 @@ private slots:
     void listEnvelope();
     void compactJson_data();
     void compactJson();
+    void serverClockTicks_data();
+    void serverClockTicks();
 
     // Every handler's results for a table of answers.
     void ackResults_data();
@@ -909,6 +912,32 @@ void SocketRequestsTest::compactJson()
     QFETCH(QString, text);
     QFETCH(QString, expect);
     QCOMPARE(sioread::compactJson(json(text.toUtf8().constData())), expect);
+}
+
+void SocketRequestsTest::serverClockTicks_data()
+{
+    // Fire times of the timer (ms after the start) and, per firing, "ticks counted/next delay".
+    QTest::addColumn<QList<qint64>>("fires");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("on time") << QList<qint64>{1000, 2000, 3000} << "1/1000 1/1000 1/1000";
+    QTest::newRow("late timers do not drift") << QList<qint64>{1040, 2090, 3010} << "1/960 1/910 1/990";
+    QTest::newRow("an early timer counts once") << QList<qint64>{998, 2000} << "1/1002 1/1000";
+    QTest::newRow("machine slept") << QList<qint64>{1000, 9300, 10000} << "1/1000 8/700 1/1000";
+    QTest::newRow("very late first") << QList<qint64>{2500} << "2/500";
+}
+
+void SocketRequestsTest::serverClockTicks()
+{
+    QFETCH(QList<qint64>, fires);
+    QFETCH(QString, expect);
+    ServerClockTicks ticks(0);
+    QCOMPARE(ticks.nextDelayMs(0), 1000);
+    QStringList got;
+    for (qint64 at : fires) {
+        const int due = ticks.takeDue(at);
+        got << QStringLiteral("%1/%2").arg(due).arg(ticks.nextDelayMs(at));
+    }
+    QCOMPARE(got.join(' '), expect);
 }
 
 QTEST_GUILESS_MAIN(SocketRequestsTest)
