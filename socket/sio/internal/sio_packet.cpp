@@ -20,7 +20,7 @@ namespace sio {
 
 namespace {
 
-constexpr size_t logPieceBytes = 10000;
+constexpr size_t logChunkBytes = 10000;
 
 // Reads an unsigned or signed decimal number filling the whole range; false when it is not one.
 bool readDecimal(const std::string &text, size_t begin, size_t end, bool allowSign, long long maxValue, long long &out)
@@ -410,13 +410,13 @@ void packet_manager::deliver(const packet &pack, const std::string &lastFrame)
         && lastFrame.find(bareSuccess) == std::string::npos) {
         const std::string masked = mask_credentials(lastFrame);
         const unsigned int id = static_cast<unsigned int>(pack.get_pack_id());
-        for (size_t offset = 0; offset < masked.size(); offset += logPieceBytes) {
-            const QString piece = QString::fromUtf8(masked.data() + offset,
-                                                    static_cast<int>(std::min(logPieceBytes, masked.size() - offset)));
+        for (size_t offset = 0; offset < masked.size(); offset += logChunkBytes) {
+            const QString chunk = QString::fromUtf8(masked.data() + offset,
+                                                    static_cast<int>(std::min(logChunkBytes, masked.size() - offset)));
             if (offset == 0)
-                qCWarning(lcSio).noquote() << "######## received data:" << id << piece;
+                qCWarning(lcSio).noquote() << "######## received data:" << id << chunk;
             else
-                qCWarning(lcSio).noquote() << piece;
+                qCWarning(lcSio).noquote() << chunk;
         }
     }
     if (_decode)

@@ -153,7 +153,7 @@ class ReceiveLog : public PacketManager, public ::testing::WithParamInterface<Lo
 {
 };
 
-TEST_P(ReceiveLog, LogsInPieces)
+TEST_P(ReceiveLog, LogsInChunks)
 {
     manager.put_payload(GetParam().frame);
     EXPECT_EQ(capturedLog.size(), GetParam().lines) << capturedLog.join("|").left(200).toStdString();
