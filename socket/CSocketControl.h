@@ -2,6 +2,7 @@
 
 #include "ServerClockTicks.h"
 #include "SignalEventType.h"
+#include "SocketPayload.h"
 #include "sio_export.h"
 
 #include <QObject>
@@ -9,6 +10,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 
 class CSocketControlImpl;
 // The roll-call page record; it travels by value in sigGetMusterRosterDetail and its receiver
@@ -110,6 +112,16 @@ public:
 
     /// The implementation behind the facade; for the library and its tests.
     CSocketControlImpl* implementation() const { return m_impl; }
+
+    // ---- Results of the room server's events (CSocketControl_events.cpp) ----
+    /// Runs @p emission on this object's thread after everything raised before it: at once when
+    /// called there, else queued. A queued emission that never runs is dropped with what it holds.
+    void raiseOnOwnThread(std::function<void()> emission);
+    /*!
+     * Raises sigSignalResponse on this object's thread. The payload passes to the receiver of the
+     * code; when no receiver is connected it is freed here, so it is never leaked.
+     */
+    void deliverResponse(SignalEventType code, const QString& text, int status, SocketPayload payload);
 
 signals:
     void sigSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,

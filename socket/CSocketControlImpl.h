@@ -10,6 +10,7 @@
 
 #include "FeatureRecords.h"
 #include "SignalEventType.h"
+#include "SocketPayload.h"
 #include "SocketRecords.h"
 #include "sio_client.h"
 
@@ -24,6 +25,8 @@
 #include <mutex>
 #include <string>
 #include <vector>
+
+class CSocketControl;
 
 class CSocketControlImpl
 {
@@ -40,9 +43,13 @@ public:
     // handler is not built yet are listed with a null handler and left unbound.
     using EventHandler = void (CSocketControlImpl::*)(const std::string& name, const sio::message::ptr& data,
                                                       bool needAck, sio::message::list& ackMessage);
+    // Handlers that take every argument of their event rather than the first.
+    using ListEventHandler = void (CSocketControlImpl::*)(const std::string& name, const sio::message::list& args,
+                                                          bool needAck, sio::message::list& ackMessage);
     struct EventBinding {
         const char* name;
         EventHandler handler;
+        ListEventHandler listHandler = nullptr;
     };
     static const std::vector<EventBinding>& eventBindings();
 
@@ -255,6 +262,124 @@ private:
     void onLiveRecordAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     void onTimerAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     // ---- End of room requests. ----
+
+    // ---- Server events: roster, seats, lesson flow, media control, chat, hands, courseware,
+    // imitation live, goods, blackboard and ranks (CSocketControlImpl_events_*.cpp) ----
+public:
+    // Results of the server events. Every signal is raised on the facade's thread, in the order
+    // the handlers raise them; a payload travels with its one owner until a receiver takes it.
+    static void raise(std::function<void(CSocketControl&)> emission);
+    static void respond(SignalEventType code, const QString& text = QString(), int status = 0);
+    template <typename T>
+    static void respond(SignalEventType code, std::unique_ptr<T> payload, const QString& text = QString(), int status = 0)
+    {
+        respondWith(code, text, status, SocketPayload(std::move(payload)));
+    }
+    static void respondWith(SignalEventType code, const QString& text, int status, SocketPayload payload);
+    // Fills a chat-ban change from its object: the whole room when "type" is "ALL", else one user.
+    static void parseProhibitChatInfo(const sio::message::ptr& object, ProhibitChatInfo& info);
+    // True when a kick names an earlier session of this client rather than the current one.
+    static bool isKickOfEarlierSession(const QString& kickedSessionId, const QString& currentSessionId,
+                                       const QStringList& recentSessionIds);
+
+private:
+    // The payload as compact JSON (empty unless an object or array) to the chat or whiteboard page.
+    static void relayToChat(const std::string& name, const sio::message::ptr& data);
+    static void relayToWhiteboard(const std::string& name, const sio::message::ptr& data);
+    // "set_spu_list" and "spu_window_switch": codes 157, 156 and, when switched on, 158.
+    void goodsWindowEvent(const sio::message::ptr& data);
+
+    void on_add_realm_group_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_user_kicked_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_user_connect_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_user_disconnect_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_edit_user_info_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_update_coin_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_update_stu_count_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_user_connect_chunk_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_user_disconnect_chunk_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_refresh_user_info_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_refresh_user_info_chunk_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_on_table_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_table_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_wall_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_wall_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_move_position_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_praise_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_update_praise_count_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_start_lesson_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_end_lesson_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_close_room_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_switch_to_teacher_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_switch_to_tutor_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_propose_switch_to_tutor_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_agree_switch_to_tutor_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_near_finish_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_switch_live_lecturer_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_authority_revoked_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_off_user_mic_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_user_mic_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_user_video_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_user_video_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_teacher_mic_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_teacher_mic_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_teacher_video_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_teacher_video_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_whiteboard_data_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_media_status_updated_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_chat_message_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_on_chat_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_off_chat_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_auto_forbid_chat_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_auto_cancel_forbid_chat_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_update_reputation_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_stu_pic_chat_switch_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_hands_up_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_hands_up_chunk_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_hands_down_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_hands_down_chunk_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_emit_to_role_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_device_state_change_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_sign_on_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_open_rt_voice_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_close_rt_voice_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_open_media_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_refresh_media_progress_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_pause_media_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_resume_media_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_adjust_media_position_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_close_media_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_timer_begin_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_timer_pause_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_timer_continue_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_timer_complete_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_timer_close_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_exam_result_event(const std::string& name, const sio::message::list& args, bool needAck, sio::message::list& ack);
+
+    void on_imitation_refresh_rtc_info_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_imitation_refresh_live_progress_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_imitation_refresh_live_media_progress_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_imitation_switch_live_media_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_set_spu_list_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_spu_window_switch_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_version_obsolete_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_open_flexible_blackboard_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_close_flexible_blackboard_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_switch_flexible_blackboard_page_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_flexible_blackboard_data_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_flexible_blackboard_page_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_teacher_sync_yql_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+
+    void on_refresh_virtual_commodity_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_yql_question_rank_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    void on_tool_question_rank_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    // ---- end of the server events ----
 
 public:
     // Flag given to the last initConnect request.

@@ -1,0 +1,52 @@
+// Result delivery of the server-event handlers.
+#include "CSocketControl.h"
+#include "CSocketControlImpl.h"
+#include "sio_json.h"
+
+#include <memory>
+
+void CSocketControlImpl::raise(std::function<void(CSocketControl&)> emission)
+{
+    CSocketControl* facade = CSocketControl::instance();
+    facade->raiseOnOwnThread([facade, emission = std::move(emission)] { emission(*facade); });
+}
+
+void CSocketControlImpl::respond(SignalEventType code, const QString& text, int status)
+{
+    respondWith(code, text, status, SocketPayload());
+}
+
+void CSocketControlImpl::respondWith(SignalEventType code, const QString& text, int status, SocketPayload payload)
+{
+    // std::function needs a copyable callable; the one owner rides in a shared holder.
+    auto owner = std::make_shared<SocketPayload>(std::move(payload));
+    raise([code, text, status, owner](CSocketControl& facade) {
+        facade.deliverResponse(code, text, status, std::move(*owner));
+    });
+}
+
+namespace {
+
+QString jsonOf(const sio::message::ptr& data)
+{
+    QString json;
+    if (data)
+        convert_json_str(json, data);
+    return json;
+}
+
+} // namespace
+
+void CSocketControlImpl::relayToChat(const std::string& name, const sio::message::ptr& data)
+{
+    const QString event = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+    const QString json = jsonOf(data);
+    raise([event, json](CSocketControl& facade) { Q_EMIT facade.sigChatMessageEvent(event, json); });
+}
+
+void CSocketControlImpl::relayToWhiteboard(const std::string& name, const sio::message::ptr& data)
+{
+    const QString event = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
+    const QString json = jsonOf(data);
+    raise([event, json](CSocketControl& facade) { Q_EMIT facade.sigWhiteboardDataEvent(event, json); });
+}
