@@ -1,0 +1,63 @@
+// Feeds arbitrary payloads to the bound server-event handlers: the first byte picks the event
+// name, the rest is the payload as JSON (or, when it does not parse, as a text value). Nobody
+// receives the results, so every payload a handler makes must be freed by its owner: the leak
+// checker of the fuzzing build sees any that is not.
+#include "CSocketControl.h"
+#include "CSocketControlImpl.h"
+#include "CYqYavCore.h"
+#include "sio_json.h"
+
+#include <QtGlobal>
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+sio::message::ptr payloadOf(const uint8_t* data, size_t size)
+{
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(text.c_str(), text.size());
+    if (doc.HasParseError())
+        return sio::string_message::create(text);
+    return parse_json(doc, {});
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static bool ready = [] {
+        qInstallMessageHandler(quiet);
+        CYqYavCore* core = CYqYavCore::instance();
+        core->loginInfo.selfInfo.role = QStringLiteral("STUDENT");
+        core->loginInfo.selfInfo.userId = QStringLiteral("me");
+        core->courseInfo.courseMark = 2;
+        core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
+        core->courseInfo.progress = QStringLiteral("IN_LESSON");
+        return CSocketControl::instance() != nullptr;
+    }();
+    if (!ready || size == 0)
+        return 0;
+    const auto& bindings = CSocketControlImpl::eventBindings();
+    const CSocketControlImpl::EventBinding& binding = bindings[data[0] % bindings.size()];
+    CSocketControlImpl* impl = CSocketControl::instance()->implementation();
+    const sio::message::ptr payload = payloadOf(data + 1, size - 1);
+    sio::message::list ack;
+    if (binding.listHandler) {
+        sio::message::list args;
+        if (payload && payload->get_kind() == sio::message::kind_array) {
+            for (const sio::message::ptr& element : payload->get_vector())
+                args.push(element);
+        }
+        (impl->*binding.listHandler)(binding.name, args, false, ack);
+    } else if (binding.handler) {
+        (impl->*binding.handler)(binding.name, payload, false, ack);
+    }
+    return 0;
+}
