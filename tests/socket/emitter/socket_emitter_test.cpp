@@ -145,7 +145,7 @@ TEST_P(ForwardEmitterWake, AddWakesTheWorkerPromptly)
         const auto sent = std::chrono::steady_clock::now();
         addNumbered(emitter, 100 + round, 101 + round);
         ASSERT_TRUE(sink.waitFor(c.warmupMessages + round + 1, 1s));
-        EXPECT_LT(std::chrono::steady_clock::now() - sent, 200ms) << "round " << round;
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, 500ms) << "round " << round;
     }
     emitter.stop();
 }

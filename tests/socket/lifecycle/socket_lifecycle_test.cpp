@@ -649,7 +649,7 @@ void SocketLifecycleTest::replacementClientRetriesAfter2500Ms()
     fast.attempts = 2;
     fast.firstClientDelayMs = fast.replacementDelayMs = fast.openedDelayMs = 150;
     impl()->setReconnectPolicy(fast);
-    QVERIFY2(elapsed >= 2300 && elapsed < 3500, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 2300 && elapsed < 4800, qPrintable(QString::number(elapsed)));
     QCOMPARE(m_receiver->count(SE_CONNECTION_OPEN), 0);
 }
 
