@@ -1,9 +1,18 @@
 // Result delivery of the server-event handlers.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "SocketRecords.h"
 #include "sio_json.h"
 
 #include <memory>
+
+void SocketPayloadTraits<StudentPage>::destroy(StudentPage* page)
+{
+    if (!page)
+        return;
+    deleteStudentGroups(page->studentGroups);
+    delete page;
+}
 
 void CSocketControlImpl::raise(std::function<void(CSocketControl&)> emission)
 {

@@ -12,6 +12,13 @@ struct SocketPayloadTraits {
     static void destroy(T* record) { delete record; }
 };
 
+// A page of student groups owns the user records inside its groups.
+struct StudentPage;
+template <>
+struct SocketPayloadTraits<StudentPage> {
+    static void destroy(StudentPage* page);
+};
+
 class SocketPayload
 {
 public:

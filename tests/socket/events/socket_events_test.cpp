@@ -156,6 +156,7 @@ private slots:
 
     void payloadWithoutReceiverIsFreed();
     void payloadGoesToTheReceiver();
+    void groupPageWithoutReceiverFreesItsUsers();
     void payloadRaisedOnAnotherThreadArrivesOnTheFacadeThread();
     void resultsFromTheNetworkThreadKeepTheirOrder_data();
     void resultsFromTheNetworkThreadKeepTheirOrder();
@@ -566,6 +567,17 @@ void SocketEventsTest::payloadGoesToTheReceiver()
     QCOMPARE(Counted::alive.load(), 1); // the receiver owns it now
     delete static_cast<Counted*>(received[0]);
     QCOMPARE(Counted::alive.load(), 0);
+}
+
+void SocketEventsTest::groupPageWithoutReceiverFreesItsUsers()
+{
+    auto page = std::make_unique<StudentPage>();
+    StudentGroup group;
+    group.students.append(new YqUserInfo());
+    page->studentGroups.append(group);
+    QSignalSpy destroyed(group.students.first(), &QObject::destroyed);
+    CSocketControl::instance()->deliverResponse(SE_ADD_REALM_GROUP_EVENT, QString(), 0, SocketPayload(std::move(page)));
+    QCOMPARE(destroyed.count(), 1);
 }
 
 void SocketEventsTest::payloadRaisedOnAnotherThreadArrivesOnTheFacadeThread()
