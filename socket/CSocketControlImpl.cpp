@@ -11,6 +11,10 @@
 
 #include <chrono>
 
+// The room client whose network thread this is; set by its listeners and handlers, which run
+// before any acknowledgement can arrive on that thread. Null on every other thread.
+thread_local const CSocketControlImpl::RoomClient* CSocketControlImpl::t_networkRoom = nullptr;
+
 namespace {
 
 // A given-up client whose network thread has not ended by then is stopped by force.
@@ -149,6 +153,7 @@ std::function<void(Args...)> CSocketControlImpl::guarded(RoomClient* room,
 {
     return [this, room, method](Args... args) {
         std::lock_guard<std::mutex> lock(room->mutex);
+        t_networkRoom = room;
         if (room->live)
             (this->*method)(*room, args...);
     };
@@ -430,6 +435,12 @@ bool CSocketControlImpl::hasClient() const
 
 void CSocketControlImpl::emitResponse(SignalEventType code, const QString& text, int status, void* payload)
 {
+    // An acknowledgement arriving on the network thread of a client given up meanwhile is not
+    // reported: that connection is no longer the room's.
+    if (t_networkRoom && !t_networkRoom->live) {
+        qDebug() << "result" << int(code) << "of a given-up connection dropped";
+        return;
+    }
     Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, status, payload);
 }
 
@@ -530,6 +541,7 @@ void CSocketControlImpl::bind_event(RoomClient& room)
             s->on(binding.name, sio::socket::adapts_func([this, r, handler](const std::string& name, const sio::message::list& args,
                                                                              bool needAck, sio::message::list& ack) {
                       std::lock_guard<std::mutex> lock(r->mutex);
+                      t_networkRoom = r;
                       if (r->live)
                           (this->*handler)(name, args, needAck, ack);
                   }));
@@ -541,6 +553,7 @@ void CSocketControlImpl::bind_event(RoomClient& room)
         s->on(binding.name, sio::socket::adapt_func([this, r, handler](const std::string& name, const sio::message::ptr& data,
                                                                         bool needAck, sio::message::list& ack) {
                   std::lock_guard<std::mutex> lock(r->mutex);
+                  t_networkRoom = r;
                   if (r->live)
                       (this->*handler)(name, data, needAck, ack);
               }));

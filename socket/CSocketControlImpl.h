@@ -92,7 +92,7 @@ public:
 private:
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
-        bool live = true;  // false once the client is given up
+        std::atomic<bool> live{true}; // false once the client is given up (set under mutex)
         // Not connecting, connected or retrying: never connected, closed, failed for good, or
         // closing on request.
         std::atomic<bool> ended{true};
@@ -102,6 +102,7 @@ private:
         std::unique_ptr<sio::client> client;
     };
     using RoomClientPtr = std::unique_ptr<RoomClient>;
+    static thread_local const RoomClient* t_networkRoom;
 
     RoomClientPtr makeClient(unsigned delayMs);
     void silence(RoomClient& room);
