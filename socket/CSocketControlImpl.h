@@ -152,6 +152,8 @@ public:
                                      QString& error) const;
     sio::message::ptr parseCommonListAck(const QString& name, const sio::message::list& ack, bool& success,
                                          QString& error) const;
+    // A request refused before sending: code 1 with the translated @p text, status 0, no payload.
+    static void reportArgumentError(const char* text);
 
     // Readers of user and group records; a message of the wrong kind leaves the target as it was.
     static void parseUserInfo(const sio::message::ptr& message, YqUserInfo& user);
@@ -169,6 +171,8 @@ public:
     static void syncSeatIds(QStringList& seatIds, QStringList& rtVoiceIds, const YqUserInfo& user);
     static void syncSeatIdsFromGroups(QStringList& seatIds, QStringList& rtVoiceIds,
                                       const QList<StudentGroup>& groups);
+    // A new page with "currPageNum" and a group per object element of "studentGroups".
+    static StudentPage* readStudentPage(const sio::message::ptr& data);
 
     // Room entry.
     void lecturerStatus();

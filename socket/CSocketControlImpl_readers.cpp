@@ -163,3 +163,19 @@ void CSocketControlImpl::syncSeatIdsFromGroups(QStringList& seatIds, QStringList
         }
     }
 }
+
+StudentPage* CSocketControlImpl::readStudentPage(const sio::message::ptr& data)
+{
+    auto* page = new StudentPage();
+    page->currPageNum = int32(data, "currPageNum");
+    if (const sio::message::ptr groups = array(data, "studentGroups")) {
+        for (const sio::message::ptr& element : groups->get_vector()) {
+            if (!isObject(element))
+                continue;
+            StudentGroup group;
+            parseGroupInfo(element, group);
+            page->studentGroups.append(group);
+        }
+    }
+    return page;
+}

@@ -5,6 +5,7 @@
 #include "SocketAck.h"
 
 #include <QDebug>
+#include <QObject>
 
 using namespace sioread;
 
@@ -65,4 +66,9 @@ void CSocketControlImpl::reportCommonAck(const char* name, const sio::message::l
     QString error;
     parseCommonAck(QString::fromLatin1(name), ack, success, error);
     emitResponse(code, error, (success ? 1 : 0) - 1);
+}
+
+void CSocketControlImpl::reportArgumentError(const char* text)
+{
+    emitResponse(SE_GENERIC_ERROR, QObject::tr(text), 0);
 }

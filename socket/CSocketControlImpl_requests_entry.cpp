@@ -40,6 +40,19 @@ const char* const sampleUser = R"({"userId":"10086","name":"Sample Student","nam
 "position":{"position":"","ts":0},"onRTVoice":false,"praiseCountMap":{"thumbUp":0},"onHandsUp":false,
 "handsUp":{"handsTime":0,"onHand":false}})";
 
+// "data" of a successful answer when it is an object; a failure logs @p errorLine with "desc".
+sio::message::ptr successData(const sio::message::list& ack, const char* errorLine)
+{
+    const sio::message::ptr first = firstObject(ack);
+    if (!first)
+        return {};
+    if (!boolean(first, "success")) {
+        qDebug().noquote() << errorLine << string(first, "desc");
+        return {};
+    }
+    return object(first, "data");
+}
+
 } // namespace
 
 // ---- requests -------------------------------------------------------------------------------------
@@ -264,10 +277,7 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) cons
 
 void CSocketControlImpl::on_single_request_init_connect_ack(const sio::message::list& ack) const
 {
-    const sio::message::ptr first = firstObject(ack);
-    if (first && !boolean(first, "success"))
-        qDebug().noquote() << "on_single_request_init_connect_ack error:" << string(first, "desc");
-    const sio::message::ptr data = boolean(first, "success") ? object(first, "data") : sio::message::ptr();
+    const sio::message::ptr data = successData(ack, "on_single_request_init_connect_ack error:");
     if (!data) {
         emitResponse(SE_SINGLE_INIT_CONNECT_ACK, QString(), -1);
         return;
@@ -314,17 +324,7 @@ void CSocketControlImpl::onCurrentUserAck(const sio::message::list& ack, bool wi
             }
         }
         course.userTotalPage = int32(data, "totalPage");
-        auto* page = new StudentPage();
-        page->currPageNum = int32(data, "currPageNum");
-        if (const sio::message::ptr groups = array(data, "studentGroups")) {
-            for (const sio::message::ptr& element : groups->get_vector()) {
-                if (!isObject(element))
-                    continue;
-                StudentGroup group;
-                parseGroupInfo(element, group);
-                page->studentGroups.append(group);
-            }
-        }
+        StudentPage* page = readStudentPage(data);
         if (!core.isSelfStudent() && !page->studentGroups.isEmpty())
             syncSeatIdsFromGroups(course.onWallStudentIds, course.tableStudentIds, page->studentGroups);
         if (has(data, "stuCount"))
@@ -345,10 +345,7 @@ void CSocketControlImpl::on_refresh_current_user_connect_ack(const sio::message:
 
 void CSocketControlImpl::on_rtc_room_param_ack(const sio::message::list& ack) const
 {
-    const sio::message::ptr first = firstObject(ack);
-    if (first && !boolean(first, "success"))
-        qDebug().noquote() << "on_rtc_room_param_ack error:" << string(first, "desc");
-    const sio::message::ptr data = boolean(first, "success") ? object(first, "data") : sio::message::ptr();
+    const sio::message::ptr data = successData(ack, "on_rtc_room_param_ack error:");
     if (!data) {
         emitResponse(SE_RTC_ROOM_PARAM_ACK, QString(), -1);
         return;

@@ -50,21 +50,7 @@ void CSocketControlImpl::on_imitation_user_connect_page_ack(const sio::message::
         return;
     }
     const sio::message::ptr data = object(ack[0], "data");
-    StudentPage* page = nullptr;
-    if (data) {
-        page = new StudentPage();
-        page->currPageNum = int32(data, "currPageNum");
-        if (const sio::message::ptr groups = array(data, "studentGroups")) {
-            for (const sio::message::ptr& element : groups->get_vector()) {
-                if (!isObject(element))
-                    continue;
-                StudentGroup group;
-                parseGroupInfo(element, group);
-                page->studentGroups.append(group);
-            }
-        }
-    }
-    emitResponse(SE_IMITATION_USER_CONNECT_PAGE_ACK, QString(), 0, page);
+    emitResponse(SE_IMITATION_USER_CONNECT_PAGE_ACK, QString(), 0, data ? readStudentPage(data) : nullptr);
 }
 
 void CSocketControlImpl::on_imitation_live_meta_ack(const sio::message::list& ack) const

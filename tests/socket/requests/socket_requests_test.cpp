@@ -8,6 +8,7 @@
 #include "SocketJson.h"
 
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <thread>
@@ -42,6 +43,7 @@ private slots:
     void listEnvelope();
     void compactJson_data();
     void compactJson();
+    void argumentError();
     void serverClockTicks_data();
     void serverClockTicks();
 
@@ -367,45 +369,7 @@ void SocketRequestsTest::listEnvelope()
 }
 
 
-namespace {
-
-using Handler = std::function<void(CSocketControlImpl&, const sio::message::list&)>;
-
-const QMap<QString, Handler>& handlers()
-{
-    static const QMap<QString, Handler> table = {
-        {"init", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_init_connect_ack(a); }},
-        {"single", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_single_request_init_connect_ack(a); }},
-        {"lecturer", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_lecturer_status_ack(a); }},
-        {"user", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_current_user_connect_ack(a); }},
-        {"refresh", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_refresh_current_user_connect_ack(a); }},
-        {"rtc", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_rtc_room_param_ack(a); }},
-        {"push", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_push_addr_ack(a); }},
-        {"close", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_close_room_ack(a); }},
-        {"mastery", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_obtain_mastery_ack(a); }},
-        {"start", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_start_lesson_ack(a); }},
-        {"end", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_end_lesson_ack(a); }},
-        {"agree", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_agree_switch_to_tutor_ack(a); }},
-        {"handsup", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_up_ack(a); }},
-        {"handsdown", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_down_ack(a); }},
-        {"tutor", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_switch_to_tutor_ack(a); }},
-        {"signon", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_sign_on_ack(a); }},
-        {"reputations", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_get_reputations_ack(a); }},
-        {"resume", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_resume_live_record_ack(a); }},
-        {"suspend", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_suspend_live_record_ack(a); }},
-        {"handslist", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_hands_up_list_ack(a); }},
-        {"pause", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_timer_pause_ack(a); }},
-        {"continue", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_timer_continue_ack(a); }},
-        {"activity", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_current_activity_ack(a); }},
-        {"page", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_user_connect_page_ack(a); }},
-        {"meta", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_live_meta_ack(a); }},
-        {"live", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_imitation_live_media_progress_ack(a); }},
-        {"goods", [](CSocketControlImpl& i, const sio::message::list& a) { i.on_virtual_commodity_list_ack(a); }},
-    };
-    return table;
-}
-
-} // namespace
+using reqtest::handlers;
 
 void SocketRequestsTest::ackResults_data()
 {
@@ -938,6 +902,26 @@ void SocketRequestsTest::serverClockTicks()
         got << QStringLiteral("%1/%2").arg(due).arg(ticks.nextDelayMs(at));
     }
     QCOMPARE(got.join(' '), expect);
+}
+
+void SocketRequestsTest::argumentError()
+{
+    // The text goes through the global translation context.
+    class Translator : public QTranslator
+    {
+    public:
+        QString translate(const char* context, const char* source, const char*, int) const override
+        {
+            return QLatin1String(context) == QLatin1String("QObject") ? QStringLiteral("<%1>").arg(source) : QString();
+        }
+    } translator;
+    QCoreApplication::installTranslator(&translator);
+    reqtest::ResultRecorder recorder;
+    CSocketControlImpl::reportArgumentError("compete failed, version is null.");
+    QCoreApplication::removeTranslator(&translator);
+    CSocketControlImpl::reportArgumentError("failed to start study room");
+    QCOMPARE(reqtest::takeAll(recorder),
+             QStringLiteral("1:0:<compete failed, version is null.>:- | 1:0:failed to start study room:-"));
 }
 
 QTEST_GUILESS_MAIN(SocketRequestsTest)
