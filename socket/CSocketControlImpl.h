@@ -287,10 +287,11 @@ public:
     static bool isKickOfEarlierSession(const QString& kickedSessionId, const QString& currentSessionId,
                                        const QStringList& recentSessionIds);
 
-private:
     // The payload as compact JSON (empty unless an object or array) to the chat or whiteboard page.
     static void relayToChat(const std::string& name, const sio::message::ptr& data);
     static void relayToWhiteboard(const std::string& name, const sio::message::ptr& data);
+
+private:
     // "set_spu_list" and "spu_window_switch": codes 157, 156 and, when switched on, 158.
     void goodsWindowEvent(const sio::message::ptr& data);
 

@@ -13,6 +13,21 @@
 #include <utility>
 #include <vector>
 
+namespace {
+
+// "on_chat" and "off_chat": the ban change for an object payload, then the chat page.
+void chatSwitchEvent(const std::string& name, const sio::message::ptr& data, SignalEventType code)
+{
+    if (sioread::isObject(data)) {
+        auto info = std::make_unique<ProhibitChatInfo>();
+        CSocketControlImpl::parseProhibitChatInfo(data, *info);
+        CSocketControlImpl::respond(code, std::move(info));
+    }
+    CSocketControlImpl::relayToChat(name, data);
+}
+
+} // namespace
+
 void CSocketControlImpl::on_whiteboard_data_event(const std::string& name, const sio::message::ptr& data, bool, sio::message::list&)
 {
     relayToWhiteboard(name, data);
@@ -27,23 +42,13 @@ void CSocketControlImpl::on_chat_message_event(const std::string& name, const si
 void CSocketControlImpl::on_on_chat_event(const std::string& name, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_on_chat_event";
-    if (sioread::isObject(data)) {
-        auto info = std::make_unique<ProhibitChatInfo>();
-        parseProhibitChatInfo(data, *info);
-        respond(SE_ON_CHAT_EVENT, std::move(info));
-    }
-    relayToChat(name, data);
+    chatSwitchEvent(name, data, SE_ON_CHAT_EVENT);
 }
 
 void CSocketControlImpl::on_off_chat_event(const std::string& name, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_off_chat_event";
-    if (sioread::isObject(data)) {
-        auto info = std::make_unique<ProhibitChatInfo>();
-        parseProhibitChatInfo(data, *info);
-        respond(SE_OFF_CHAT_EVENT, std::move(info));
-    }
-    relayToChat(name, data);
+    chatSwitchEvent(name, data, SE_OFF_CHAT_EVENT);
 }
 
 void CSocketControlImpl::on_auto_forbid_chat_event(const std::string& name, const sio::message::ptr& data, bool, sio::message::list&)

@@ -3,6 +3,7 @@
 // and revoked rights.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "SocketEventReaders.h"
 #include "SocketAck.h"
 #include "SocketEventRecords.h"
 #include "YqUserInfo.h"
@@ -86,16 +87,7 @@ void CSocketControlImpl::on_update_praise_count_event(const std::string&, const 
     qDebug() << "socket event: on_update_praise_count_event";
     if (!sioread::isArray(data))
         return;
-    auto users = std::make_unique<QList<YqUserInfo>>();
-    for (const sio::message::ptr& element : data->get_vector()) {
-        if (!sioread::isObject(element))
-            continue;
-        YqUserInfo user;
-        user.userId = sioread::string(element, "userId");
-        user.thumbUpCount = sioread::int32(element, "count");
-        users->append(user);
-    }
-    respond(SE_UPDATE_PRAISE_COUNT_EVENT, std::move(users));
+    respond(SE_UPDATE_PRAISE_COUNT_EVENT, userCountsOf(data, "count", &YqUserInfo::thumbUpCount));
 }
 
 void CSocketControlImpl::on_start_lesson_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)

@@ -2,6 +2,7 @@
 // new groups of the lecturer's realm and the online student count.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "SocketEventReaders.h"
 #include "CYqYavCore.h"
 #include "SocketAck.h"
 #include "SocketRecords.h"
@@ -57,8 +58,14 @@ void CSocketControlImpl::on_user_kicked_event(const std::string&, const sio::mes
 
 namespace {
 
-void relayConnectStatus(const QString& event, const sio::message::ptr& data)
+// The user as code 20 or 21, then the raw object to the whiteboard and the connect-status pages.
+void userPresenceEvent(const sio::message::ptr& data, SignalEventType code, const QString& event)
 {
+    if (!sioread::isObject(data))
+        return;
+    auto user = std::make_unique<YqUserInfo>();
+    CSocketControlImpl::parseUserInfo(data, *user);
+    CSocketControlImpl::respond(code, std::move(user));
     QString json;
     get_json_str(json, data);
     CSocketControlImpl::raise([event, json](CSocketControl& facade) {
@@ -72,23 +79,13 @@ void relayConnectStatus(const QString& event, const sio::message::ptr& data)
 void CSocketControlImpl::on_user_connect_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_user_connect_event";
-    if (!sioread::isObject(data))
-        return;
-    auto user = std::make_unique<YqUserInfo>();
-    parseUserInfo(data, *user);
-    respond(SE_USER_CONNECT_EVENT, std::move(user));
-    relayConnectStatus(QStringLiteral("user_connect"), data);
+    userPresenceEvent(data, SE_USER_CONNECT_EVENT, QStringLiteral("user_connect"));
 }
 
 void CSocketControlImpl::on_user_disconnect_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_user_disconnect_event";
-    if (!sioread::isObject(data))
-        return;
-    auto user = std::make_unique<YqUserInfo>();
-    parseUserInfo(data, *user);
-    respond(SE_USER_DISCONNECT_EVENT, std::move(user));
-    relayConnectStatus(QStringLiteral("user_disconnect"), data);
+    userPresenceEvent(data, SE_USER_DISCONNECT_EVENT, QStringLiteral("user_disconnect"));
 }
 
 void CSocketControlImpl::on_edit_user_info_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
@@ -107,16 +104,7 @@ void CSocketControlImpl::on_update_coin_event(const std::string&, const sio::mes
     qDebug() << "socket event: on_update_coin_event";
     if (!sioread::isArray(data))
         return;
-    auto users = std::make_unique<QList<YqUserInfo>>();
-    for (const sio::message::ptr& element : data->get_vector()) {
-        if (!sioread::isObject(element))
-            continue;
-        YqUserInfo user;
-        user.userId = sioread::string(element, "userId");
-        user.coinCount = sioread::int32(element, "coinCount");
-        users->append(user);
-    }
-    respond(SE_UPDATE_COIN_EVENT, std::move(users));
+    respond(SE_UPDATE_COIN_EVENT, userCountsOf(data, "coinCount", &YqUserInfo::coinCount));
 }
 
 void CSocketControlImpl::on_update_stu_count_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)

@@ -25,6 +25,16 @@ UserOnWallPos positionOf(const sio::message::ptr& position)
     return pos;
 }
 
+// "off_table" and "off_wall": the users taken off.
+void offUsersEvent(const sio::message::ptr& data, SignalEventType code)
+{
+    if (!sioread::isObject(data))
+        return;
+    auto info = std::make_unique<TableWallInfo>();
+    CSocketControlImpl::parseArrayString(sioread::value(data, "offUsers"), info->offUsers);
+    CSocketControlImpl::respond(code, std::move(info));
+}
+
 } // namespace
 
 void CSocketControlImpl::on_on_table_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
@@ -41,11 +51,7 @@ void CSocketControlImpl::on_on_table_event(const std::string&, const sio::messag
 void CSocketControlImpl::on_off_table_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_off_table_event";
-    if (!sioread::isObject(data))
-        return;
-    auto info = std::make_unique<TableWallInfo>();
-    parseArrayString(sioread::value(data, "offUsers"), info->offUsers);
-    respond(SE_OFF_TABLE_EVENT, std::move(info));
+    offUsersEvent(data, SE_OFF_TABLE_EVENT);
 }
 
 void CSocketControlImpl::on_on_wall_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
@@ -65,11 +71,7 @@ void CSocketControlImpl::on_on_wall_event(const std::string&, const sio::message
 void CSocketControlImpl::on_off_wall_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
 {
     qDebug() << "socket event: on_off_wall_event";
-    if (!sioread::isObject(data))
-        return;
-    auto info = std::make_unique<TableWallInfo>();
-    parseArrayString(sioread::value(data, "offUsers"), info->offUsers);
-    respond(SE_OFF_WALL_EVENT, std::move(info));
+    offUsersEvent(data, SE_OFF_WALL_EVENT);
 }
 
 void CSocketControlImpl::on_move_position_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
