@@ -1,5 +1,7 @@
 // The room requests' readers and acknowledgement handlers, fed with answer trees made from JSON:
 // what each reads, what it writes into the core and which results it reports, in which order.
+#include "CAnswerQuestionSocket.h"
+#include "CCompetitiveAnswerSocket.h"
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
@@ -36,6 +38,9 @@ private slots:
     void reputations();
     void seatIds_data();
     void seatIds();
+    void questionReaders();
+    void competitiveAnswerReader_data();
+    void competitiveAnswerReader();
 
     // Answer envelope.
     void envelope_data();
@@ -922,6 +927,63 @@ void SocketRequestsTest::argumentError()
     CSocketControlImpl::reportArgumentError("failed to start study room");
     QCOMPARE(reqtest::takeAll(recorder),
              QStringLiteral("1:0:<compete failed, version is null.>:- | 1:0:failed to start study room:-"));
+}
+
+void SocketRequestsTest::questionReaders()
+{
+    const sio::message::ptr set = json(R"({"questionInfos":[{"index":2,"type":"CHOICE","options":["A",1,"B"],
+        "normOptions":["B"],"savedOptions":["A"],"submittedOptions":["B"],"correct":true,"awardCoin":5},
+        null,"x",{"type":7,"index":"3"},{}]})");
+    const auto* object = static_cast<const sio::object_message*>(set.get());
+    QList<YqQuestion> questions{YqQuestion()}; // appended to, never emptied
+    CAnswerQuestionSocket::parseQuestionInfo(object, questions);
+    QCOMPARE(questions.size(), 4);
+    QCOMPARE(questions[1].index, 2);
+    QCOMPARE(questions[1].type, QStringLiteral("CHOICE"));
+    QCOMPARE(questions[1].options, (QStringList{"A", "B"}));
+    QCOMPARE(questions[1].normOptions, QStringList{"B"});
+    QCOMPARE(questions[2].index, 0); // present but not an integer
+    QVERIFY(questions[2].type.isEmpty());
+    QCOMPARE(questions[3].index, -1); // absent keeps the default
+    QList<AnswerProofResult> proofs;
+    CAnswerQuestionSocket::parseAnswerProofResults(object, proofs);
+    QCOMPARE(proofs.size(), 3);
+    QCOMPARE(proofs[0].savedOptions, QStringList{"A"});
+    QCOMPARE(proofs[0].submittedOptions, QStringList{"B"});
+    QVERIFY(proofs[0].correct);
+    QCOMPARE(proofs[0].awardCoin, 5);
+    QCOMPARE(proofs[2].index, -1);
+    CAnswerQuestionSocket::parseQuestionInfo(nullptr, questions);
+    QCOMPARE(questions.size(), 4);
+}
+
+void SocketRequestsTest::competitiveAnswerReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expect"); // status|userId|version|name|success|remain|total|ready
+    QTest::newRow("full") << R"({"status":"OPEN","userId":"u","version":"v1","name":"n","competeSuccess":true,
+                               "remainTime":5000000000,"totalTime":10,"readyTime":3})"
+                          << "OPEN|u|v1|n|1|5000000000|10|3";
+    QTest::newRow("absent keys keep the record") << "{}" << "old|old-user|||0|7|0|0";
+    QTest::newRow("present keys of another kind") << R"({"status":1,"remainTime":"9","competeSuccess":"true"})"
+                                                  << "|old-user|||0|0|0|0";
+}
+
+void SocketRequestsTest::competitiveAnswerReader()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expect);
+    CompetitiveAnswerInfo info;
+    info.status = QStringLiteral("old");
+    info.userId = QStringLiteral("old-user");
+    info.remainTime = 7;
+    const sio::message::ptr m = json(text.toUtf8().constData());
+    CCompetitiveAnswerSocket::parseCompetitiveAnswerInfo(static_cast<const sio::object_message*>(m.get()), &info);
+    CCompetitiveAnswerSocket::parseCompetitiveAnswerInfo(static_cast<const sio::object_message*>(m.get()), nullptr);
+    const QStringList got = {info.status, info.userId, info.version, info.name, QString::number(info.competeSuccess),
+                             QString::number(info.remainTime), QString::number(info.totalTime),
+                             QString::number(info.readyTime)};
+    QCOMPARE(got.join('|'), expect);
 }
 
 QTEST_GUILESS_MAIN(SocketRequestsTest)

@@ -1,6 +1,7 @@
 // Arbitrary answers to the room request handlers. The first byte picks the handler, the rest is
-// the JSON array of the answer's arguments. Every payload must have the type of its code, the
-// init-connect answer ends with exactly one code 15, and the common shapes report at most once.
+// the JSON array of the answer's arguments. No reserved code is emitted, every payload has the
+// type of its code, the init-connect answer ends with exactly one code 15, and the common shapes
+// report at most once.
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
@@ -62,7 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     } else if (key != QLatin1String("activity") && results.size() > 1) {
         std::abort();
     }
+    static const QList<int> reserved = {0, 111, 114, 115, 133, 135, 163, 165, 167, 168, 169, 170};
     for (const reqtest::Result& r : results) {
+        if (r.code < 1 || r.code > 247 || reserved.contains(r.code))
+            std::abort();
         if (r.status != 0 && r.status != -1 && r.code != SE_TIMER_PAUSE_ACK && r.code != SE_TIMER_CONTINUE_ACK
             && r.code != SE_SPU_WINDOW_SWITCH && r.code != SE_CURRENT_PK)
             std::abort();
