@@ -170,3 +170,198 @@ void CSocketControl::setSpuListCallback(const QString& event, const QString& dat
     m_impl->setSpuListCallback(event, data, uuid);
 }
 void CSocketControl::virtualCommodityList() { m_impl->virtualCommodityList(); }
+// ---- seats, media, chat control, ranks, relays, blackboard and whiteboard state ----------------
+void CSocketControl::onTable(QString userId, int groupSeq)
+{
+    m_impl->onTable(userId, groupSeq);
+}
+
+void CSocketControl::offTable(QString userId, int groupSeq)
+{
+    m_impl->offTable(userId, groupSeq);
+}
+
+void CSocketControl::onWall(QString userId, const UserOnWallPos& pos)
+{
+    m_impl->onWall(userId, pos);
+}
+
+void CSocketControl::offWall(QString userId)
+{
+    m_impl->offWall(userId);
+}
+
+void CSocketControl::movePosition(QString userId, bool toTable, const UserOnWallPos& pos)
+{
+    m_impl->movePosition(userId, toTable, pos);
+}
+
+void CSocketControl::wallUsers(const int& groupSeq)
+{
+    m_impl->wallUsers(groupSeq);
+}
+
+void CSocketControl::praise(const QList<QString>& userIds, int groupSeq, QString moveType, QPoint point, QString praiseType, const QString& scene)
+{
+    m_impl->praise(userIds, groupSeq, moveType, point, praiseType, scene);
+}
+
+void CSocketControl::openRTVoice(const QString& userId, int groupSeq)
+{
+    m_impl->openRTVoice(userId, groupSeq);
+}
+
+void CSocketControl::closeRTVoice(const QString& userId)
+{
+    m_impl->closeRTVoice(userId);
+}
+
+void CSocketControl::mediaControlStudent(YqGlobal::MediaType media, bool off, QList<QString> userIds, int groupSeq)
+{
+    m_impl->mediaControlStudent(media, off, userIds, groupSeq);
+}
+
+void CSocketControl::mediaControlTeacher(YqGlobal::MediaType media, bool off)
+{
+    m_impl->mediaControlTeacher(media, off);
+}
+
+void CSocketControl::deviceStateChange(const QString& userId, const DeviceState& state)
+{
+    m_impl->deviceStateChange(userId, state);
+}
+
+void CSocketControl::teacherResolution()
+{
+    m_impl->teacherResolution();
+}
+
+void CSocketControl::onChat(QString userId, bool wholeRoom)
+{
+    m_impl->onChat(userId, wholeRoom);
+}
+
+void CSocketControl::offChat(QString userId, bool wholeRoom)
+{
+    m_impl->offChat(userId, wholeRoom);
+}
+
+void CSocketControl::offChatList()
+{
+    m_impl->offChatList();
+}
+
+void CSocketControl::sendEmotion(const ChatEmotion& emotion, bool operation)
+{
+    m_impl->sendEmotion(emotion, operation);
+}
+
+void CSocketControl::sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType)
+{
+    m_impl->sendScreenImage(screenshotUrl, activityId, sceneType);
+}
+
+void CSocketControl::rankShow(bool selfClazz)
+{
+    m_impl->rankShow(selfClazz);
+}
+
+void CSocketControl::rankGroupShow()
+{
+    m_impl->rankGroupShow();
+}
+
+void CSocketControl::switchUserGroupView(bool tutorView)
+{
+    m_impl->switchUserGroupView(tutorView);
+}
+
+void CSocketControl::afterClassPKRank(bool appendSelfGroupRank)
+{
+    m_impl->afterClassPKRank(appendSelfGroupRank);
+}
+
+void CSocketControl::whiteboardDataWhithCallback(const QString& event, const QString& data, const QString& uuid)
+{
+    m_impl->whiteboardDataWhithCallback(event, data, uuid);
+}
+
+void CSocketControl::chatMessageWhithCallback(const QString& event, const QString& data, const QString& uuid)
+{
+    m_impl->chatMessageWhithCallback(event, data, uuid);
+}
+
+void CSocketControl::chatScreenshotWhithCallback(const QString& event, const QString& data, const QString& uuid)
+{
+    m_impl->chatScreenshotWhithCallback(event, data, uuid);
+}
+
+void CSocketControl::littleBlackBoardDataWhithCallback(const QString& event, const QString& data, const QString& uuid)
+{
+    m_impl->littleBlackBoardDataWhithCallback(event, data, uuid);
+}
+
+void CSocketControl::openFlexibleBlackboard(int seq)
+{
+    m_impl->openFlexibleBlackboard(seq);
+}
+
+void CSocketControl::closeFlexibleBlackboard(int seq)
+{
+    m_impl->closeFlexibleBlackboard(seq);
+}
+
+void CSocketControl::switchFlexibleBlackboardPage(int seq, int pageNum)
+{
+    m_impl->switchFlexibleBlackboardPage(seq, pageNum);
+}
+
+void CSocketControl::flexibleBlackboardPage(int seq, int pageNum)
+{
+    m_impl->flexibleBlackboardPage(seq, pageNum);
+}
+
+void CSocketControl::flexibleBlackboardData()
+{
+    m_impl->flexibleBlackboardData();
+}
+
+void CSocketControl::currWhiteboardData()
+{
+    m_impl->currWhiteboardData();
+}
+
+void CSocketControl::whiteboardData(int courseType)
+{
+    m_impl->whiteboardData(courseType);
+}
+
+void CSocketControl::whiteboardPageSwith(int courseType)
+{
+    m_impl->whiteboardPageSwith(courseType);
+}
+
+void CSocketControl::sendYqlDoAnswer(const QString& msg)
+{
+    m_impl->sendYqlDoAnswer(msg);
+}
+
+void CSocketControl::teacherSyncYql()
+{
+    m_impl->teacherSyncYql();
+}
+
+void CSocketControl::drillRoomSetupVideo(const QString& roomRealm, bool disabled)
+{
+    m_impl->drillRoomSetup("drill_room_setup_video", roomRealm, disabled);
+}
+
+void CSocketControl::drillRoomSetupMic(const QString& roomRealm, bool disabled)
+{
+    m_impl->drillRoomSetup("drill_room_setup_mic", roomRealm, disabled);
+}
+
+void CSocketControl::getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId, const QString& searchUA, const QString& searchOnline, const QString& searchSignOnState, const QString& sortType)
+{
+    m_impl->getMusterRoster(imitation, pageNum, searchTutorId, searchUA, searchOnline, searchSignOnState, sortType);
+}

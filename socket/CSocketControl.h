@@ -1,11 +1,16 @@
 #pragma once
 
+#include "RoomRequestRecords.h"
 #include "ServerClockTicks.h"
 #include "SignalEventType.h"
 #include "SocketPayload.h"
+#include "YqGlobal.h"
+#include "YqSocketRecords.h"
 #include "sio_export.h"
 
+#include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <QTimer>
 
@@ -109,6 +114,51 @@ public:
     void setSpuListCallback(const QString& event, const QString& data, const QString& uuid);
     void virtualCommodityList();
     // ---- End of room requests. ----
+    // ---- seats, media, chat control, ranks, relays, blackboard and whiteboard state -----------
+    // Each forwards to the implementation's request of the same name; results come back through
+    // the signals below.
+    void onTable(QString userId, int groupSeq);
+    void offTable(QString userId, int groupSeq);
+    void onWall(QString userId, const UserOnWallPos& pos);
+    void offWall(QString userId);
+    void movePosition(QString userId, bool toTable, const UserOnWallPos& pos);
+    void wallUsers(const int& groupSeq);
+    void praise(const QList<QString>& userIds, int groupSeq, QString moveType, QPoint point, QString praiseType,
+                const QString& scene);
+    void openRTVoice(const QString& userId, int groupSeq);
+    void closeRTVoice(const QString& userId);
+    void mediaControlStudent(YqGlobal::MediaType media, bool off, QList<QString> userIds, int groupSeq);
+    void mediaControlTeacher(YqGlobal::MediaType media, bool off);
+    void deviceStateChange(const QString& userId, const DeviceState& state);
+    void teacherResolution();
+    void onChat(QString userId, bool wholeRoom);
+    void offChat(QString userId, bool wholeRoom);
+    void offChatList();
+    void sendEmotion(const ChatEmotion& emotion, bool operation);
+    void sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType);
+    void rankShow(bool selfClazz);
+    void rankGroupShow();
+    void switchUserGroupView(bool tutorView);
+    void afterClassPKRank(bool appendSelfGroupRank);
+    void whiteboardDataWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void chatMessageWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void chatScreenshotWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void littleBlackBoardDataWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void openFlexibleBlackboard(int seq);
+    void closeFlexibleBlackboard(int seq);
+    void switchFlexibleBlackboardPage(int seq, int pageNum);
+    void flexibleBlackboardPage(int seq, int pageNum);
+    void flexibleBlackboardData();
+    void currWhiteboardData();
+    void whiteboardData(int courseType);
+    void whiteboardPageSwith(int courseType);
+    void sendYqlDoAnswer(const QString& msg);
+    void teacherSyncYql();
+    /// The teacher's camera or microphone in a drill room: "drill_room_setup_video" or
+    /// "drill_room_setup_mic" with the room's realm.
+    void drillRoomSetupVideo(const QString& roomRealm, bool disabled);
+    void drillRoomSetupMic(const QString& roomRealm, bool disabled);
+    // ---- end of seats ... whiteboard state ---------------------------------------------------
 
     /// The implementation behind the facade; for the library and its tests.
     CSocketControlImpl* implementation() const { return m_impl; }
@@ -151,6 +201,9 @@ signals:
 
 public slots:
     void onSyncTimeout();
+    // Connected to the roll-call window's page requests.
+    void getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId, const QString& searchUA,
+                         const QString& searchOnline, const QString& searchSignOnState, const QString& sortType);
 
 private:
     CSocketControl();

@@ -12,8 +12,12 @@
 #include "SignalEventType.h"
 #include "SocketPayload.h"
 #include "SocketRecords.h"
+#include "RoomRequestRecords.h"
+#include "YqGlobal.h"
+#include "YqSocketRecords.h"
 #include "sio_client.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +31,7 @@
 #include <vector>
 
 class CSocketControl;
+class CYqYavCore;
 
 class CSocketControlImpl
 {
@@ -267,6 +272,116 @@ private:
     void onLiveRecordAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     void onTimerAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     // ---- End of room requests. ----
+    // ---- seats, media, chat control, ranks, relays, blackboard and whiteboard state -----------
+public:
+    void onTable(QString userId, int groupSeq);
+    void offTable(QString userId, int groupSeq);
+    void onWall(QString userId, const UserOnWallPos& pos);
+    void offWall(QString userId);
+    void movePosition(QString userId, bool toTable, const UserOnWallPos& pos);
+    void wallUsers(const int& groupSeq);
+    void praise(const QList<QString>& userIds, int groupSeq, QString moveType, QPoint point, QString praiseType,
+                const QString& scene);
+
+    void openRTVoice(const QString& userId, int groupSeq);
+    void closeRTVoice(const QString& userId);
+    void mediaControlStudent(YqGlobal::MediaType media, bool off, QList<QString> userIds, int groupSeq);
+    void mediaControlTeacher(YqGlobal::MediaType media, bool off);
+    void deviceStateChange(const QString& userId, const DeviceState& state);
+    void teacherResolution();
+    // Sends "drill_room_setup_video" or "drill_room_setup_mic"; their answers belong to the
+    // drill-room channel and are not awaited here.
+    void drillRoomSetup(const char* event, const QString& roomRealm, bool disabled);
+
+    void onChat(QString userId, bool wholeRoom);
+    void offChat(QString userId, bool wholeRoom);
+    void offChatList();
+    void sendEmotion(const ChatEmotion& emotion, bool operation);
+    void sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType);
+
+    void getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId, const QString& searchUA,
+                         const QString& searchOnline, const QString& searchSignOnState, const QString& sortType);
+    void rankShow(bool selfClazz);
+    void rankGroupShow();
+    void switchUserGroupView(bool tutorView);
+    void afterClassPKRank(bool appendSelfGroupRank);
+
+    // Page relays: @p data is a JSON array whose elements become the event's arguments; @p uuid
+    // comes back with the answer. Names that socket.io reserves for itself are refused.
+    void whiteboardDataWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void chatMessageWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void chatScreenshotWhithCallback(const QString& event, const QString& data, const QString& uuid);
+    void littleBlackBoardDataWhithCallback(const QString& event, const QString& data, const QString& uuid);
+
+    void openFlexibleBlackboard(int seq);
+    void closeFlexibleBlackboard(int seq);
+    void switchFlexibleBlackboardPage(int seq, int pageNum);
+    void flexibleBlackboardPage(int seq, int pageNum);
+    // Exported for the blackboard page; the room has no such request.
+    void flexibleBlackboardData();
+
+    void currWhiteboardData();
+    void whiteboardData(int courseType);
+    void whiteboardPageSwith(int courseType);
+    void sendYqlDoAnswer(const QString& msg);
+    void teacherSyncYql();
+
+    // Acknowledgement handlers, run on the network thread (public for the tests that feed them).
+    void on_on_table_ack(const sio::message::list& ack) const;
+    void on_off_table_ack(const sio::message::list& ack) const;
+    void on_on_wall_ack(const sio::message::list& ack) const;
+    void on_off_wall_ack(const sio::message::list& ack) const;
+    void on_move_position_ack(const sio::message::list& ack) const;
+    void on_wall_users_ack(const sio::message::list& ack) const;
+    void on_praise_ack(const sio::message::list& ack) const;
+
+    // @p userId is the user the request added to the voice list, empty for a group.
+    void on_open_rt_voice_ack(const sio::message::list& ack, int groupSeq, const QString& userId) const;
+    void on_close_rt_voice_ack(const sio::message::list& ack) const;
+    void on_off_user_mic_ack(const sio::message::list& ack) const;
+    void on_on_user_mic_ack(const sio::message::list& ack) const;
+    void on_off_user_video_ack(const sio::message::list& ack) const;
+    void on_on_user_video_ack(const sio::message::list& ack) const;
+
+    void on_on_chat_ack(const sio::message::list& ack, const std::string& userId, bool wholeRoom) const;
+    void on_off_chat_ack(const sio::message::list& ack, const std::string& userId, bool wholeRoom) const;
+    void on_off_chat_list_ack(const sio::message::list& ack) const;
+    void on_send_emotion_ack(const sio::message::list& ack) const;
+    void on_send_screen_image_ack(const sio::message::list& ack) const;
+
+    void on_get_muter_roster_ack(const sio::message::list& ack) const;
+    void on_rank_show_ack(const sio::message::list& ack, bool selfClazz) const;
+    void on_rank_group_show_ack(const sio::message::list& ack) const;
+    void on_switch_user_group_view_ack(const sio::message::list& ack) const;
+    void on_pkgroup_rank_ack(const sio::message::list& ack) const;
+
+    void on_whiteboard_data_ack_callback(const sio::message::list& ack, const QString& event, const QString& uuid) const;
+    void on_chat_message_ack_callback(const sio::message::list& ack, const QString& event, const QString& uuid) const;
+    void on_screenshot_ack_callback(const sio::message::list& ack, const QString& uuid) const;
+    void on_little_blackboard_ack_callback(const sio::message::list& ack, const QString& event, const QString& uuid) const;
+
+    void on_open_flexible_blackboard_ack(const sio::message::list& ack) const;
+    void on_close_flexible_blackboard_ack(const sio::message::list& ack) const;
+    void on_switch_flexible_blackboard_page_ack(const sio::message::list& ack) const;
+    void on_flexible_blackboard_page_ack(const sio::message::list& ack) const;
+    void on_flexible_blackboard_data_ack(const sio::message::list& ack) const;
+
+    void on_currWhiteboardData_ack(const sio::message::list& ack) const;
+    // Restores the course state from the server's answer and reports it; on the core's thread.
+    static void restoreWhiteboardState(CYqYavCore& core, const std::string& currentLoad, const sio::message::ptr& slider);
+    void on_whiteboard_page_switch_ack(const sio::message::list& ack) const;
+    void on_whiteboard_data_ack(const sio::message::list& ack) const;
+
+private:
+    void reportStudentMedia(const char* name, const sio::message::list& ack, bool microphone, bool off) const;
+    void sendChatBan(const char* event, const QString& userId, bool wholeRoom);
+    void reportChatBan(const sio::message::list& ack, const char* event, SignalEventType code, const std::string& userId,
+                       bool wholeRoom) const;
+    // False, with a log line, for an event name a page may not raise.
+    static bool relayEventAllowed(const char* operation, const QString& event, const QString& uuid);
+    // Compact JSON of the first acknowledgement argument; empty unless an object or an array.
+    static QString ackJsonText(const sio::message::list& ack);
+    // ---- end of seats ... whiteboard state ---------------------------------------------------
 
     // ---- Server events: roster, seats, lesson flow, media control, chat, hands, courseware,
     // imitation live, goods, blackboard and ranks (CSocketControlImpl_events_*.cpp) ----
@@ -281,7 +396,8 @@ public:
         respondWith(code, text, status, SocketPayload(std::move(payload)));
     }
     static void respondWith(SignalEventType code, const QString& text, int status, SocketPayload payload);
-    // Fills a chat-ban change from its object: the whole room when "type" is "ALL", else one user.
+    // Fills a chat-ban change from its object: the whole room when "type" is "ALL" (in any case),
+    // else one user.
     static void parseProhibitChatInfo(const sio::message::ptr& object, ProhibitChatInfo& info);
     // True when a kick names an earlier session of this client rather than the current one.
     static bool isKickOfEarlierSession(const QString& kickedSessionId, const QString& currentSessionId,

@@ -4,7 +4,7 @@
 
 void CSocketControlImpl::parseProhibitChatInfo(const sio::message::ptr& object, ProhibitChatInfo& info)
 {
-    if (sioread::string(object, "type") == QLatin1String("ALL")) {
+    if (sioread::string(object, "type").compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
         info.isAll = true;
         info.offChatRoleType = sioread::string(object, "offChatRoleType");
         info.sourceUserName = sioread::string(object, "sourceUserName");

@@ -74,6 +74,7 @@ void SocketFacadeTest::signalsInTheirFixedOrder()
         "sigUserCurrentStatusChanged(bool,QString)",
         "sigStuPicChatSwitch(bool)",
         "onSyncTimeout()",
+        "getMusterRoster(bool,int,QString,QString,QString,QString,QString)",
     };
     const QMetaObject& meta = CSocketControl::staticMetaObject;
     QStringList actual;
