@@ -2,6 +2,7 @@
 // acknowledgement handler and reading the common answer envelope.
 #include "CSocketControlImpl.h"
 
+#include "RoomAckReading.h"
 #include "SocketAck.h"
 
 #include <QDebug>
@@ -24,10 +25,7 @@ sio::message::ptr readEnvelope(const char* prefix, const QString& name, const si
         success = true;
         return first;
     }
-    QString text = string(first, "desc");
-    if (text.isEmpty())
-        text = string(first, "msg");
-    error = text;
+    error = roomack::errorText(first);
     qDebug().noquote() << name << " error:" << error;
     return {};
 }

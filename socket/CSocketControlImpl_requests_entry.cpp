@@ -4,6 +4,7 @@
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
+#include "RoomAckReading.h"
 #include "SocketAck.h"
 #include "sio_json.h"
 
@@ -12,6 +13,7 @@
 #include <rapidjson/document.h>
 
 using namespace sioread;
+using roomack::firstObject;
 
 namespace {
 
@@ -25,12 +27,6 @@ sio::message::ptr realmArgument(const QString& realm)
     sio::message::ptr args = sio::object_message::create();
     args->get_map()["realm"] = str(realm);
     return args;
-}
-
-// The first answer argument when it is an object.
-sio::message::ptr firstObject(const sio::message::list& ack)
-{
-    return (!ack.empty() && isObject(ack[0])) ? ack[0] : sio::message::ptr();
 }
 
 // One student in the room's user format, for test().
