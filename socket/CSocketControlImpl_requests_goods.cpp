@@ -38,10 +38,8 @@ void CSocketControlImpl::spuWindowSwitch(bool switchOn)
 void CSocketControlImpl::setSpuListCallback(const QString& event, const QString& data, const QString& uuid)
 {
     qDebug().noquote() << "socket request: setSpuListCallback - " << event << data;
-    if (isReservedEventName(event)) {
-        qWarning().noquote() << "setSpuListCallback: refused the reserved event name" << event << uuid;
+    if (!relayEventAllowed("setSpuListCallback", event, uuid))
         return;
-    }
     const sio::message::list args = argumentsFromJson(data);
     // The shop page learns the goods at once, before the server has seen them.
     for (const sio::message::ptr& element : args.get_vector()) {
