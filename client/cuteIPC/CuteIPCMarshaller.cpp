@@ -90,6 +90,21 @@ bool isPlainBuiltInType(int typeId)
     }
 }
 
+// Types a peer may send inside a variant: plain built-in values, the containers read below with
+// their counts checked, and the program's own types. Anything else is refused before a value of
+// it is made (a default pixmap or bitmap alone aborts a process without a GUI).
+bool isLoadableType(int typeId)
+{
+    switch (typeId) {
+    case QMetaType::QVariant: case QMetaType::QVariantList: case QMetaType::QVariantMap:
+    case QMetaType::QVariantHash: case QMetaType::QStringList: case QMetaType::QByteArrayList:
+    case QMetaType::QBitArray: case QMetaType::QPolygon: case QMetaType::QPolygonF:
+        return true;
+    default:
+        return typeId >= QMetaType::User || isPlainBuiltInType(typeId);
+    }
+}
+
 constexpr int maximumNesting = 64;
 constexpr qint64 minimumVariantBytes = 5; // type id and null flag
 
@@ -115,7 +130,7 @@ bool loadVariant(QDataStream &stream, QVariant *variant, int depth)
         return true;
     }
     // Inside a variant an image would come in Qt's own encoding, which is not read from peers.
-    if (id == QMetaType::QImage)
+    if (id == QMetaType::QImage || !isLoadableType(id))
         return false;
     QVariant loaded(id, nullptr);
     if (!loaded.isValid() || !loadChecked(id, stream, loaded.data(), depth + 1))
@@ -208,7 +223,7 @@ bool loadChecked(int typeId, QDataStream &stream, void *value, int depth)
             return false;
         break;
     default:
-        if (typeId < QMetaType::User && !isPlainBuiltInType(typeId))
+        if (!isLoadableType(typeId))
             return false;
         // The program's own types: at least an array-based container's count is checked.
         if (typeId >= QMetaType::User && isArrayBasedName(QMetaType::typeName(typeId)) && !countFits(stream, 1))
