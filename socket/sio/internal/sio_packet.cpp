@@ -119,13 +119,13 @@ bool nestsDeeperThan(const char *text, unsigned limit)
 }
 
 // Parses up to the first zero byte. Deeply nested text is parsed iteratively, so it cannot
-// exhaust the stack; the rest takes RapidJSON's faster recursive parser.
+// exhaust the stack; the rest takes the faster recursive parser. Numbers are read to the last digit.
 bool parseDocument(rapidjson::Document &doc, const char *text)
 {
     if (nestsDeeperThan(text, 2 * max_json_depth))
-        doc.Parse<rapidjson::kParseIterativeFlag>(text);
+        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text);
     else
-        doc.Parse(text);
+        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text);
     return !doc.HasParseError();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using sio::message;
 using sio::packet;
 
@@ -231,6 +233,25 @@ TEST(ParseJsonText, TextEndsAtZeroByteAndBadTextGivesNull)
     EXPECT_EQ(sio::parse_json(std::string("[1]\0garbage", 11))->get_kind(), message::kind_array);
     EXPECT_EQ(sio::parse_json("{oops")->get_kind(), message::kind_null);
     EXPECT_EQ(sio::parse_json("")->get_kind(), message::kind_null);
+}
+
+// Previously the fast number parser was off by a unit in the last place for some doubles, and
+// such numbers travel on to pages.
+TEST(ParseJsonText, DoublesKeepEveryDigit)
+{
+    const char *texts[] = {"21024.228416727026", "458124.55122160236", "113174.08141314563"};
+    for (const char *text : texts) {
+        SCOPED_TRACE(text);
+        const double expected = std::strtod(text, nullptr);
+        packet p;
+        EXPECT_FALSE(p.parse(std::string("42[\"d\",") + text + "]"));
+        ASSERT_TRUE(p.get_message());
+        ASSERT_EQ(p.get_message()->get_vector().size(), 2u);
+        EXPECT_EQ(p.get_message()->get_vector()[1]->get_double(0), expected);
+        const message::ptr parsed = sio::parse_json(std::string("[") + text + "]");
+        ASSERT_EQ(parsed->get_kind(), message::kind_array);
+        EXPECT_EQ(parsed->get_vector().at(0)->get_double(0), expected);
+    }
 }
 
 TEST(ParseJsonText, DeepNestingIsCutNotFatal)
