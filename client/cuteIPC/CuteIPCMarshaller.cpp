@@ -101,7 +101,7 @@ bool isLoadableType(int typeId)
     case QMetaType::QBitArray: case QMetaType::QPolygon: case QMetaType::QPolygonF:
         return true;
     default:
-        return typeId >= QMetaType::User || isPlainBuiltInType(typeId);
+        return (typeId >= QMetaType::User && QMetaType::isRegistered(typeId)) || isPlainBuiltInType(typeId);
     }
 }
 
@@ -132,8 +132,9 @@ bool loadVariant(QDataStream &stream, QVariant *variant, int depth)
     // Inside a variant an image would come in Qt's own encoding, which is not read from peers.
     if (id == QMetaType::QImage || !isLoadableType(id))
         return false;
+    // A variant keeps only the low bits of a type id: the value made must be of the id read.
     QVariant loaded(id, nullptr);
-    if (!loaded.isValid() || !loadChecked(id, stream, loaded.data(), depth + 1))
+    if (!loaded.isValid() || loaded.userType() != id || !loadChecked(id, stream, loaded.data(), depth + 1))
         return false;
     *variant = loaded;
     return true;
