@@ -433,15 +433,20 @@ bool CSocketControlImpl::hasClient() const
     return client != nullptr;
 }
 
-void CSocketControlImpl::emitResponse(SignalEventType code, const QString& text, int status, void* payload)
+void CSocketControlImpl::emitResponse(SignalEventType code, const QString& text, int status)
+{
+    emitOwnedResponse(code, text, status, SocketPayload());
+}
+
+void CSocketControlImpl::emitOwnedResponse(SignalEventType code, const QString& text, int status, SocketPayload payload)
 {
     // An acknowledgement arriving on the network thread of a client given up meanwhile is not
-    // reported: that connection is no longer the room's.
+    // reported: that connection is no longer the room's. Its payload goes with the owner.
     if (t_networkRoom && !t_networkRoom->live) {
         qDebug() << "result" << int(code) << "of a given-up connection dropped";
         return;
     }
-    Q_EMIT CSocketControl::instance()->sigSignalResponse(code, text, status, payload);
+    CSocketControl::instance()->deliverResponse(code, text, status, std::move(payload));
 }
 
 // ---- connection listeners (network thread) -----------------------------------------------------

@@ -140,7 +140,18 @@ private:
     void on_lesson_unopened_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
     void on_refresh_user_stats_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
 
-    static void emitResponse(SignalEventType code, const QString& text = QString(), int status = 0, void* payload = nullptr);
+public:
+    // Raises a result on the calling thread. A typed payload is owned until the signal hands it
+    // to the one receiver; a result that is dropped, or that no receiver is connected for, frees
+    // it with its own type.
+    static void emitResponse(SignalEventType code, const QString& text = QString(), int status = 0);
+    template <typename T>
+    static void emitResponse(SignalEventType code, const QString& text, int status, T* payload)
+    {
+        emitOwnedResponse(code, text, status, SocketPayload(std::unique_ptr<T>(payload)));
+    }
+    static void emitOwnedResponse(SignalEventType code, const QString& text, int status, SocketPayload payload);
+private:
 
 
     // ---- Room requests: acknowledgement framework, wire readers and request families. ----

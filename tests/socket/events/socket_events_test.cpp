@@ -550,6 +550,11 @@ void SocketEventsTest::payloadWithoutReceiverIsFreed()
     network.join();
     QCOMPARE(Counted::alive.load(), 1);
     QTRY_COMPARE(Counted::alive.load(), 0);
+
+    // Previously a request result raised on the network thread with nobody connected leaked.
+    std::thread acknowledgement([] { CSocketControlImpl::emitResponse(SE_PRAISE_EVENT, QString(), 0, new Counted); });
+    acknowledgement.join();
+    QCOMPARE(Counted::alive.load(), 0);
 }
 
 void SocketEventsTest::payloadGoesToTheReceiver()
