@@ -59,13 +59,15 @@ private:
     // What reached the server from @p request, up to a marker event sent right after it.
     QList<Sent> sentBy(const std::function<void()>& request);
     void answer(const QString& event, const QString& jsonArray);
+    void script(const QString& command, const QString& event);
     bool waitForNamed(const QString& report, const QString& name)
     {
-        return m_server.waitFor(report, 5000, nullptr, [&name](const QJsonObject& r) {
+        // Generous: the peers of other tests may share the machine.
+        return m_server.waitFor(report, 15000, nullptr, [&name](const QJsonObject& r) {
             return r.value(QStringLiteral("name")).toString() == name;
         });
     }
-    bool waitForCode(ResultRecorder& recorder, int code, Result* found = nullptr, int timeoutMs = 5000);
+    bool waitForCode(ResultRecorder& recorder, int code, Result* found = nullptr, int timeoutMs = 15000);
 
     CSocketControl* facade() { return CSocketControl::instance(); }
     CYqYavCore& core() { return *CYqYavCore::instance(); }
@@ -115,6 +117,7 @@ QList<Sent> SocketRequests2WireTest::sentBy(const std::function<void()>& request
     QList<Sent> sent;
     if (!waitForNamed(QStringLiteral("request"), marker)) {
         qWarning() << "the marker never arrived";
+        sent.append({QStringLiteral("<marker lost>"), QJsonArray(), false});
         return sent;
     }
     const std::vector<QJsonObject> reports = m_server.reports();
@@ -132,8 +135,26 @@ QList<Sent> SocketRequests2WireTest::sentBy(const std::function<void()>& request
 
 void SocketRequests2WireTest::answer(const QString& event, const QString& jsonArray)
 {
-    m_server.command(QStringLiteral("answer %1 %2").arg(event, jsonArray));
-    QVERIFY(waitForNamed(QStringLiteral("scripted"), event));
+    script(QStringLiteral("answer %1 %2").arg(event, jsonArray), event);
+}
+
+void SocketRequests2WireTest::script(const QString& command, const QString& event)
+{
+    // Sent and confirmed before any request that it concerns: count this command's own report.
+    const auto confirmations = [this, &event] {
+        int n = 0;
+        for (const QJsonObject& r : m_server.reports())
+            n += r.value(QStringLiteral("event")).toString() == QLatin1String("scripted")
+                 && r.value(QStringLiteral("name")).toString() == event;
+        return n;
+    };
+    const int before = confirmations();
+    m_server.command(command);
+    QElapsedTimer clock;
+    clock.start();
+    while (confirmations() == before && clock.elapsed() < 15000)
+        m_server.waitFor(QStringLiteral("-"), 20);
+    QVERIFY(confirmations() > before);
 }
 
 bool SocketRequests2WireTest::waitForCode(ResultRecorder& recorder, int code, Result* found, int timeoutMs)
@@ -436,8 +457,7 @@ void SocketRequests2WireTest::wireForms_data()
 void SocketRequests2WireTest::wireForms()
 {
     // An answered load message is followed by a page message; here only what a request sends counts.
-    m_server.command(QStringLiteral("never whiteboard_data"));
-    QVERIFY(waitForNamed(QStringLiteral("scripted"), QStringLiteral("whiteboard_data")));
+    script(QStringLiteral("never whiteboard_data"), QStringLiteral("whiteboard_data"));
     QFETCH(Request, request);
     QFETCH(QString, event);
     QFETCH(QString, args);
@@ -518,7 +538,7 @@ void SocketRequests2WireTest::loadThenPageMessage()
     QStringList kinds;
     QElapsedTimer clock;
     clock.start();
-    while (kinds.size() < 2 && clock.elapsed() < 5000) {
+    while (kinds.size() < 2 && clock.elapsed() < 15000) {
         // The page message leaves from the core's thread: let its queue run.
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         m_server.waitFor(QStringLiteral("-"), 20);
@@ -533,7 +553,7 @@ void SocketRequests2WireTest::loadThenPageMessage()
                          + QString::fromUtf8(QJsonDocument(message.at(4).toArray()).toJson(QJsonDocument::Compact));
         }
     }
-    m_server.command(QStringLiteral("never whiteboard_data"));
+    script(QStringLiteral("never whiteboard_data"), QStringLiteral("whiteboard_data"));
     QCOMPARE(kinds, (QStringList{R"(!load-slides ["draftboard",1,1,"draftboard"])", R"(!switch-slide [2])"}));
 }
 
@@ -615,7 +635,7 @@ void SocketRequests2WireTest::relayAnswers()
             std::lock_guard<std::mutex> lock(seenMutex);
             return seen.size();
         }(),
-        4, 5000);
+        4, 15000);
     for (const auto& c : connections)
         disconnect(c);
 
