@@ -2,8 +2,10 @@
 // Payload records of the seat, real-time voice, chat-ban list and ranking results. Each one is allocated by
 // the handler that emits it; the one receiver of its code takes ownership and deletes it.
 #include "SocketEventRecords.h"
+#include "SocketPayload.h"
 
 #include <QList>
+#include <QtAlgorithms>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -104,4 +106,24 @@ struct userGroupInfo {
 struct rankData {
     QList<pkGroupInfo>* groupList = nullptr;
     QList<userGroupInfo>* userList = nullptr;
+};
+
+// A lecturer list and a team ranking that nobody takes are freed with what they own.
+template <>
+struct SocketPayloadTraits<QList<LecturerInfo*>> {
+    static void destroy(QList<LecturerInfo*>* list)
+    {
+        qDeleteAll(*list);
+        delete list;
+    }
+};
+
+template <>
+struct SocketPayloadTraits<rankData> {
+    static void destroy(rankData* record)
+    {
+        delete record->groupList;
+        delete record->userList;
+        delete record;
+    }
 };
