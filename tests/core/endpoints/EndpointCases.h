@@ -77,7 +77,8 @@ inline void verifySent(YqTestHttpServer &server, CYqNetworkRequest &client, cons
     server.clearRequests();
     sent.call(client, receiver);
     QVERIFY2(server.waitForRequests(1, 5000), "no request arrived");
-    const YqTestHttpServer::RecordedRequest request = server.lastRequest();
+    // The call's own request is the first: a reply may already have led to a follow-up request.
+    const YqTestHttpServer::RecordedRequest request = server.requests().first();
     QCOMPARE(request.method, sent.method);
     QCOMPARE(request.path, sent.path);
     QCOMPARE(request.queryItem(QStringLiteral("access_token")), sent.token ? QString::fromLatin1(kToken) : QString());
