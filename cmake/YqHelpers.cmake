@@ -47,17 +47,28 @@ function(yq_add_library target kind)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
-# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...])
+# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...] [GUI])
 # Every test runs headless, with its own XDG folders under the build tree, never the user's.
+# GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
+# under its own Xvfb server (xvfb-run -a) on the xcb platform and carries the label "gui".
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
-  add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+  if(ARG_GUI)
+    add_test(NAME ${name}
+      COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${name}> ${ARG_ARGS}
+      WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    set(platform xcb)
+    list(APPEND ARG_LABELS gui)
+  else()
+    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    set(platform offscreen)
+  endif()
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -65,7 +76,7 @@ function(yq_add_test name)
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${YQ_SANITIZER_ENV}${ARG_ENVIRONMENT}")
   file(MAKE_DIRECTORY ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()
