@@ -10,9 +10,15 @@ namespace YqHostInfo {
 QString processorBrand();
 /// Installed memory in bytes, 0 when unknown.
 quint64 memoryBytes();
+/// The machine's model, from the firmware tables (DMI product name, else its family), or empty.
+QString machineModel();
+/// The system's machine id (/etc/machine-id, else the D-Bus one), 32 hex digits, or empty.
+QString machineId();
 
 /// Parsers of the Linux /proc texts, apart so that they can be fed fixtures.
 QString parseProcessorBrand(const QByteArray& cpuinfo);
 quint64 parseMemoryBytes(const QByteArray& meminfo);
+/// A machine-id text as the system keeps it: 32 lower-case hex digits and a line end; else empty.
+QString parseMachineId(const QByteArray& text);
 
 } // namespace YqHostInfo

@@ -12,8 +12,21 @@ QByteArray readProcFile(const char* path)
     QFile file(QString::fromLatin1(path));
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
-    // /proc files report size 0; read until the end.
-    return file.readAll();
+    // /proc and /sys files report size 0; read until the end (bounded: these are short texts).
+    return file.read(1 << 20);
+}
+
+// DMI fields filled in by vendors who had nothing to say.
+bool isPlaceholder(const QString& value)
+{
+    static const char* const placeholders[] = {"to be filled by o.e.m.", "default string",
+                                               "system product name", "not specified", "none"};
+    const QString lower = value.toLower();
+    for (const char* p : placeholders) {
+        if (lower == QLatin1String(p))
+            return true;
+    }
+    return value.isEmpty();
 }
 
 } // namespace
@@ -64,6 +77,38 @@ QString processorBrand()
 quint64 memoryBytes()
 {
     return parseMemoryBytes(readProcFile("/proc/meminfo"));
+}
+
+QString parseMachineId(const QByteArray& text)
+{
+    const QByteArray id = text.trimmed().toLower();
+    if (id.size() != 32)
+        return QString();
+    for (char c : id) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return QString();
+    }
+    return QString::fromLatin1(id);
+}
+
+QString machineModel()
+{
+    for (const char* path : {"/sys/class/dmi/id/product_name", "/sys/class/dmi/id/product_family"}) {
+        const QString value = QString::fromUtf8(readProcFile(path)).simplified();
+        if (!isPlaceholder(value))
+            return value;
+    }
+    return QString();
+}
+
+QString machineId()
+{
+    for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
+        const QString id = parseMachineId(readProcFile(path));
+        if (!id.isEmpty())
+            return id;
+    }
+    return QString();
 }
 
 } // namespace YqHostInfo

@@ -1,5 +1,6 @@
 #include "hostinfo/YqHostInfo.h"
 
+#include <QFile>
 #include <QTest>
 
 class TestHostInfo : public QObject
@@ -10,6 +11,8 @@ private slots:
     void processorBrand();
     void memoryBytes_data();
     void memoryBytes();
+    void machineId_data();
+    void machineId();
     void readsThisMachine();
 };
 
@@ -50,10 +53,31 @@ void TestHostInfo::memoryBytes()
     QCOMPARE(YqHostInfo::parseMemoryBytes(meminfo), bytes);
 }
 
+void TestHostInfo::machineId_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("id");
+    QTest::newRow("as kept") << QByteArray("0123456789abcdef0123456789abcdef\n") << "0123456789abcdef0123456789abcdef";
+    QTest::newRow("upper case") << QByteArray("0123456789ABCDEF0123456789ABCDEF") << "0123456789abcdef0123456789abcdef";
+    QTest::newRow("uninitialized") << QByteArray("uninitialized\n") << "";
+    QTest::newRow("short") << QByteArray("0123456789abcdef") << "";
+    QTest::newRow("not hex") << QByteArray("0123456789abcdef0123456789abcdeg") << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestHostInfo::machineId()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, id);
+    QCOMPARE(YqHostInfo::parseMachineId(text), id);
+}
+
 void TestHostInfo::readsThisMachine()
 {
     QVERIFY(YqHostInfo::memoryBytes() > (64ull << 20));
     QVERIFY(!YqHostInfo::processorBrand().isEmpty());
+    if (QFile::exists(QStringLiteral("/etc/machine-id")))
+        QCOMPARE(YqHostInfo::machineId().size(), 32);
 }
 
 QTEST_GUILESS_MAIN(TestHostInfo)
