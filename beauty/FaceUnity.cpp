@@ -49,6 +49,15 @@ constexpr int kRenderWaitMs = 1000;
 QMutex g_threadMutex;
 FaceUnity::CRenderThread* g_renderThread = nullptr;
 
+// Runs `queue` on the render thread object, if there is one (running or not).
+template <typename Queue>
+void queueOnRenderThread(Queue queue)
+{
+    QMutexLocker lock(&g_threadMutex);
+    if (g_renderThread)
+        queue(*g_renderThread);
+}
+
 bool renderThreadRunning()
 {
     QMutexLocker lock(&g_threadMutex);
@@ -213,37 +222,26 @@ void FaceUnity::changeVirtualBackgroundMode(BackgroundMode mode)
 void FaceUnity::SetBeautyParam(const QString& name, double value)
 {
     BeautyParam queued;
-    if (!FaceUnityRecord::editNumericParam(name, value, queued))
-        return;
-    QMutexLocker lock(&g_threadMutex);
-    if (g_renderThread)
-        g_renderThread->setBeautyParam(queued);
+    if (FaceUnityRecord::editNumericParam(name, value, queued))
+        queueOnRenderThread([&queued](CRenderThread& thread) { thread.setBeautyParam(queued); });
 }
 
 void FaceUnity::SetBeautyParam(const QString& name, const QString& value)
 {
     BeautyParam queued;
-    if (!FaceUnityRecord::editStringParam(name, value, queued))
-        return;
-    QMutexLocker lock(&g_threadMutex);
-    if (g_renderThread)
-        g_renderThread->setBeautyParam(queued);
+    if (FaceUnityRecord::editStringParam(name, value, queued))
+        queueOnRenderThread([&queued](CRenderThread& thread) { thread.setBeautyParam(queued); });
 }
 
 void FaceUnity::SetSticker(const QString& name)
 {
     const QString bundlePath = FaceUnityRecord::editSticker(name);
-    QMutexLocker lock(&g_threadMutex);
-    if (g_renderThread)
-        g_renderThread->setSticker(bundlePath);
+    queueOnRenderThread([&bundlePath](CRenderThread& thread) { thread.setSticker(bundlePath); });
 }
 
 void FaceUnity::SetBackground(const QString& name)
 {
     QString bundlePath;
-    if (!FaceUnityRecord::editBackground(name, bundlePath))
-        return;
-    QMutexLocker lock(&g_threadMutex);
-    if (g_renderThread)
-        g_renderThread->setBackground(bundlePath);
+    if (FaceUnityRecord::editBackground(name, bundlePath))
+        queueOnRenderThread([&bundlePath](CRenderThread& thread) { thread.setBackground(bundlePath); });
 }

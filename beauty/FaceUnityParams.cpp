@@ -55,46 +55,44 @@ QString getFaceUnityParamsFilePath()
     return CYqYavCore::instance()->getUserConfigDir() + QStringLiteral("/faceunityparams.json");
 }
 
-bool editNumericParam(const QString& name, double value, FaceUnity::BeautyParam& queued)
+namespace {
+
+// Edits the entry `name` (`update`), or adds `fresh` when there is none; `queued` gets the copy.
+template <typename Update>
+bool editParam(const QString& name, const FaceUnity::BeautyParam& fresh, Update update, FaceUnity::BeautyParam& queued)
 {
     if (name.isEmpty())
         return false;
     FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();
     QMutexLocker lock(&mutex());
     auto it = params->beautyParams.find(name);
-    if (it == params->beautyParams.end()) {
-        FaceUnity::BeautyParam param;
-        param.name = name;
-        param.curValue = value;
-        param.maxValue = value;
-        it = params->beautyParams.insert(name, param);
-    } else {
-        it->curValue = value;
-    }
+    if (it == params->beautyParams.end())
+        it = params->beautyParams.insert(name, fresh);
+    else
+        update(*it);
     queued = *it;
     g_keepFile = false;
     return true;
 }
 
+} // namespace
+
+bool editNumericParam(const QString& name, double value, FaceUnity::BeautyParam& queued)
+{
+    FaceUnity::BeautyParam fresh;
+    fresh.name = name;
+    fresh.curValue = value;
+    fresh.maxValue = value; // a new parameter's slider ends at its first value
+    return editParam(name, fresh, [value](FaceUnity::BeautyParam& param) { param.curValue = value; }, queued);
+}
+
 bool editStringParam(const QString& name, const QString& value, FaceUnity::BeautyParam& queued)
 {
-    if (name.isEmpty())
-        return false;
-    FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();
-    QMutexLocker lock(&mutex());
-    auto it = params->beautyParams.find(name);
-    if (it == params->beautyParams.end()) {
-        FaceUnity::BeautyParam param;
-        param.bStrParam = true;
-        param.name = name;
-        param.strParam = value;
-        it = params->beautyParams.insert(name, param);
-    } else {
-        it->strParam = value;
-    }
-    queued = *it;
-    g_keepFile = false;
-    return true;
+    FaceUnity::BeautyParam fresh;
+    fresh.bStrParam = true;
+    fresh.name = name;
+    fresh.strParam = value;
+    return editParam(name, fresh, [&value](FaceUnity::BeautyParam& param) { param.strParam = value; }, queued);
 }
 
 QString editSticker(const QString& name)

@@ -133,6 +133,22 @@ void readBeautyParam(FaceUnity::FaceUnityParams& params, const QJsonValue& eleme
     params.beautyParams.insert(name, param);
 }
 
+// A current sticker or background: taken only when the catalogue has it.
+void readCatalogueName(const QJsonObject& object, const char* key, const QMap<QString, FaceUnity::BundleParam>& catalogue,
+                       const QString& what, QString& current, QStringList& problems)
+{
+    const QJsonValue value = object.value(QLatin1String(key));
+    if (value.isString()) {
+        const QString name = value.toString();
+        if (catalogue.contains(name))
+            current = name;
+        else if (!name.isEmpty())
+            problems << QStringLiteral("%1 \"%2\" is not in the catalogue").arg(what, name);
+    } else if (!value.isUndefined()) {
+        problems << QStringLiteral("%1 is a %2").arg(QLatin1String(key), typeName(value));
+    }
+}
+
 } // namespace
 
 const QList<FaceUnity::BeautyParam>& defaultBeautyParams()
@@ -221,16 +237,7 @@ QStringList loadFaceUnityParams(FaceUnity::FaceUnityParams& params, const QByteA
         problems << QStringLiteral("beautyParams is a %1").arg(typeName(beautyParams));
     }
 
-    const QJsonValue sticker = object.value(QLatin1String("curStickerName"));
-    if (sticker.isString()) {
-        const QString name = sticker.toString();
-        if (params.stickerBundles.contains(name))
-            params.curStickerName = name;
-        else if (!name.isEmpty())
-            problems << QStringLiteral("sticker \"%1\" is not in the catalogue").arg(name);
-    } else if (!sticker.isUndefined()) {
-        problems << QStringLiteral("curStickerName is a %1").arg(typeName(sticker));
-    }
+    readCatalogueName(object, "curStickerName", params.stickerBundles, QStringLiteral("sticker"), params.curStickerName, problems);
 
     const QJsonValue recent = object.value(QLatin1String("recentlyStickerNameList"));
     if (recent.isArray()) {
@@ -260,16 +267,8 @@ QStringList loadFaceUnityParams(FaceUnity::FaceUnityParams& params, const QByteA
                             .arg(mode.isDouble() ? QString::number(value) : typeName(mode));
     }
 
-    const QJsonValue background = object.value(QLatin1String("curBackgroundName"));
-    if (background.isString()) {
-        const QString name = background.toString();
-        if (params.backgroundBundles.contains(name))
-            params.curBackgroundName = name;
-        else if (!name.isEmpty())
-            problems << QStringLiteral("background \"%1\" is not in the catalogue").arg(name);
-    } else if (!background.isUndefined()) {
-        problems << QStringLiteral("curBackgroundName is a %1").arg(typeName(background));
-    }
+    readCatalogueName(object, "curBackgroundName", params.backgroundBundles, QStringLiteral("background"),
+                      params.curBackgroundName, problems);
     return problems;
 }
 

@@ -58,6 +58,8 @@ void record(State& s, YqNamaStandIn::Call call)
     s.log.push_back(std::move(call));
 }
 
+using YqNamaStandIn::Call;
+
 YqNamaStandIn::Call makeCall(const char* function, int item = -1)
 {
     YqNamaStandIn::Call call;
@@ -103,6 +105,18 @@ bool parsePackage(const void* data, int size, Item& item, std::string& kind)
         return true;
     }
     return false;
+}
+
+// Records a call that only needs `change` applied under the lock; returns its result.
+template <typename Change>
+int recordCall(const char* function, int item, Change change)
+{
+    State& s = state();
+    Call call = makeCall(function, item);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    call.result = change(s);
+    record(s, call);
+    return call.result;
 }
 
 } // namespace
@@ -189,8 +203,6 @@ void liftPixels(int format, uint8_t* buffer, int width, int height, int lift)
 
 } // namespace YqNamaStandIn
 
-using YqNamaStandIn::Call;
-
 extern "C" {
 
 int fuSetup(const char* licenceKey, int keyLength)
@@ -238,13 +250,10 @@ int fuLoadAIModelFromPackage(const void* data, int size, int modelType)
 
 int fuReleaseAIModel(int modelType)
 {
-    State& s = state();
-    Call call = makeCall("fuReleaseAIModel", modelType);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.modelLoaded = false;
-    call.result = 1;
-    record(s, call);
-    return 1;
+    return recordCall("fuReleaseAIModel", modelType, [&](State& s) {
+        s.modelLoaded = false;
+        return 1;
+    });
 }
 
 int fuCreateItemFromPackage(const void* data, int size)
@@ -267,34 +276,27 @@ int fuCreateItemFromPackage(const void* data, int size)
 
 int fuDestroyItem(int item)
 {
-    State& s = state();
-    Call call = makeCall("fuDestroyItem", item);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    call.result = s.items.erase(item) ? 1 : 0;
-    record(s, call);
-    return call.result;
+    return recordCall("fuDestroyItem", item, [&](State& s) {
+        return s.items.erase(item) ? 1 : 0;
+    });
 }
 
 int fuDestroyAllItems()
 {
-    State& s = state();
-    Call call = makeCall("fuDestroyAllItems");
-    std::lock_guard<std::mutex> lock(s.mutex);
-    call.result = static_cast<int>(s.items.size());
-    s.items.clear();
-    record(s, call);
-    return call.result;
+    return recordCall("fuDestroyAllItems", -1, [&](State& s) {
+        const int count = static_cast<int>(s.items.size());
+        s.items.clear();
+        return count;
+    });
 }
 
 int fuSetMaxFaces(int maxFaces)
 {
-    State& s = state();
-    Call call = makeCall("fuSetMaxFaces", maxFaces);
-    std::lock_guard<std::mutex> lock(s.mutex);
-    call.result = s.maxFaces;
-    s.maxFaces = maxFaces;
-    record(s, call);
-    return call.result;
+    return recordCall("fuSetMaxFaces", maxFaces, [&](State& s) {
+        const int previous = s.maxFaces;
+        s.maxFaces = maxFaces;
+        return previous;
+    });
 }
 
 int fuItemSetParamd(int item, const char* name, double value)
@@ -392,22 +394,12 @@ int fuRenderItemsEx2(int outFormat, void* outBuffer, int inFormat, const void* i
 
 int fuDestroyLibData()
 {
-    State& s = state();
-    Call call = makeCall("fuDestroyLibData");
-    std::lock_guard<std::mutex> lock(s.mutex);
-    call.result = 1;
-    record(s, call);
-    return 1;
+    return recordCall("fuDestroyLibData", -1, [](State&) { return 1; });
 }
 
 int fuOnDeviceLost()
 {
-    State& s = state();
-    Call call = makeCall("fuOnDeviceLost");
-    std::lock_guard<std::mutex> lock(s.mutex);
-    call.result = 1;
-    record(s, call);
-    return 1;
+    return recordCall("fuOnDeviceLost", -1, [](State&) { return 1; });
 }
 
 } // extern "C"
