@@ -84,6 +84,9 @@ private slots:
         QCOMPARE(rendered.size(), size_t(1));
         QCOMPARE(rendered.front().frameId, 0);
         QCOMPARE(rendered.front().width, 64);
+        const std::vector<Call> setup = callsOf("fuSetup");
+        QCOMPARE(setup.size(), size_t(1));
+        QCOMPARE(setup.front().item, 0); // no licence key is built in, none configured here
         setModelLoadDelayMs(0);
         // From now on a frame comes back rendered.
         I420Frame next(64, 48);

@@ -4,6 +4,7 @@
 #include "FuNamaRender.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QSettings>
 #include <QtTest>
 
 #include <memory>
@@ -48,6 +49,11 @@ private slots:
         QDir(CYqYavCore::instance()->getUserConfigDir()).removeRecursively();
         m_stickerA = m_assets.addSticker(QStringLiteral("A"), 250);
         m_assets.addSticker(QStringLiteral("B"), 7);
+        // The deployment's licence key, a setting of the local settings file.
+        QSettings settings(CYqYavCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("beauty/licence_key"), QStringLiteral("key-0123456789"));
+        settings.sync();
+        QCOMPARE(settings.status(), QSettings::NoError);
     }
 
     // No model yet: logged, not ready, frames pass; the SDK itself starts (once) on GL.
@@ -63,7 +69,8 @@ private slots:
         const std::vector<Call> setup = callsOf("fuSetup");
         QCOMPARE(setup.size(), size_t(1));
         QVERIFY2(setup.front().glCurrent, "the SDK started without a current GL context");
-        QCOMPARE(setup.front().item, 0); // no licence key is built in
+        QCOMPARE(setup.front().item, 14); // the configured key reached the SDK
+        QVERIFY(!log.anyContains(QStringLiteral("key-0123456789")));
         QVERIFY(!glRenderer().empty());
 
         BeautyTest::RgbaFrame frame(4, 2);
