@@ -6,6 +6,9 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 using namespace YqNamaStandIn;
 using BeautyTest::I420Frame;
 using BeautyTest::RgbaFrame;
@@ -68,15 +71,26 @@ private slots:
     // about a second; the thread renders that slot once it is ready, with nobody waiting.
     void frameWhileStarting()
     {
-        setModelLoadDelayMs(1600);
+        setModelLoadDelayMs(2500);
         clearCalls();
         FaceUnity::Create();
         I420Frame frame(64, 48);
-        QElapsedTimer timer;
-        timer.start();
-        FaceUnity::RenderYUV420Data(frame.frame);
-        const qint64 elapsed = timer.elapsed();
-        QVERIFY2(elapsed >= 950 && elapsed < 1500, qPrintable(QString::number(elapsed)));
+        // Stray wake-ups of the finish signal must not end the caller's wait early.
+        std::atomic<bool> done{false};
+        qint64 elapsed = 0;
+        std::thread caller([&] {
+            QElapsedTimer timer;
+            timer.start();
+            FaceUnity::RenderYUV420Data(frame.frame);
+            elapsed = timer.elapsed();
+            done = true;
+        });
+        while (!done) {
+            FaceUnityState::g_renderFinishCond.wakeAll();
+            QThread::msleep(20);
+        }
+        caller.join();
+        QVERIFY2(elapsed >= 950 && elapsed < 2000, qPrintable(QString::number(elapsed)));
         QCOMPARE(frame.check(0), QString());
         QVERIFY(callsOf("fuRenderItemsEx2").empty());
         QVERIFY(waitFor("fuRenderItemsEx2"));
@@ -239,6 +253,30 @@ private slots:
         // Setters still edit the record; nothing is queued without a thread.
         FaceUnity::SetBeautyParam(QStringLiteral("blur_level"), 1.0);
         QCOMPARE(FaceUnity::getFaceUnityParams()->beautyParams.value("blur_level").curValue, 1.0);
+    }
+
+    // Release wakes a caller that waits for a renderer still being built.
+    void releaseWakesWaitingCaller()
+    {
+        setModelLoadDelayMs(2500);
+        clearCalls();
+        FaceUnity::Create();
+        I420Frame frame(32, 32);
+        qint64 elapsed = 0;
+        std::thread caller([&] {
+            QElapsedTimer timer;
+            timer.start();
+            FaceUnity::RenderYUV420Data(frame.frame);
+            elapsed = timer.elapsed();
+        });
+        QThread::msleep(200);
+        FaceUnity::Release(); // returns once the thread has built its renderer and ended
+        caller.join();
+        setModelLoadDelayMs(0);
+        QVERIFY2(elapsed < 900, qPrintable(QString::number(elapsed)));
+        QCOMPARE(frame.check(0), QString());
+        QVERIFY(callsOf("fuRenderItemsEx2").empty());
+        QVERIFY(!callsOf("fuOnDeviceLost").empty());
     }
 
     // A filter stopped by Release starts again, picking the saved parameters up.
