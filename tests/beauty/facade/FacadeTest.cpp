@@ -35,6 +35,38 @@ bool startFilter()
     return waitFor("fuSetMaxFaces");
 }
 
+// Starts the filter with a renderer that takes 2.5 s to build.
+void startSlowFilter()
+{
+    setModelLoadDelayMs(2500);
+    clearCalls();
+    FaceUnity::Create();
+}
+
+// A capture thread of its own: renders one frame, then tells how long the call took.
+struct TimedCaller
+{
+    std::atomic<bool> done{false};
+    std::atomic<qint64> elapsedMs{0};
+    std::thread thread;
+
+    explicit TimedCaller(I420Frame& frame)
+        : thread([this, &frame] {
+            QElapsedTimer timer;
+            timer.start();
+            FaceUnity::RenderYUV420Data(frame.frame);
+            elapsedMs = timer.elapsed();
+            done = true;
+        })
+    {
+    }
+    ~TimedCaller()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+
 } // namespace
 
 class FacadeTest : public QObject
@@ -71,25 +103,18 @@ private slots:
     // about a second; the thread renders that slot once it is ready, with nobody waiting.
     void frameWhileStarting()
     {
-        setModelLoadDelayMs(2500);
-        clearCalls();
-        FaceUnity::Create();
+        startSlowFilter();
         I420Frame frame(64, 48);
         // Stray wake-ups of the finish signal must not end the caller's wait early.
-        std::atomic<bool> done{false};
         qint64 elapsed = 0;
-        std::thread caller([&] {
-            QElapsedTimer timer;
-            timer.start();
-            FaceUnity::RenderYUV420Data(frame.frame);
-            elapsed = timer.elapsed();
-            done = true;
-        });
-        while (!done) {
-            FaceUnityState::g_renderFinishCond.wakeAll();
-            QThread::msleep(20);
+        {
+            TimedCaller caller(frame);
+            while (!caller.done) {
+                FaceUnityState::g_renderFinishCond.wakeAll();
+                QThread::msleep(20);
+            }
+            elapsed = caller.elapsedMs;
         }
-        caller.join();
         QVERIFY2(elapsed >= 950 && elapsed < 2000, qPrintable(QString::number(elapsed)));
         QCOMPARE(frame.check(0), QString());
         QVERIFY(callsOf("fuRenderItemsEx2").empty());
@@ -258,20 +283,17 @@ private slots:
     // Release wakes a caller that waits for a renderer still being built.
     void releaseWakesWaitingCaller()
     {
-        setModelLoadDelayMs(2500);
-        clearCalls();
-        FaceUnity::Create();
+        startSlowFilter();
         I420Frame frame(32, 32);
         qint64 elapsed = 0;
-        std::thread caller([&] {
-            QElapsedTimer timer;
-            timer.start();
-            FaceUnity::RenderYUV420Data(frame.frame);
-            elapsed = timer.elapsed();
-        });
-        QThread::msleep(200);
-        FaceUnity::Release(); // returns once the thread has built its renderer and ended
-        caller.join();
+        {
+            TimedCaller caller(frame);
+            QThread::msleep(200);
+            FaceUnity::Release(); // returns once the thread has built its renderer and ended
+            caller.thread.join();
+            caller.thread = std::thread();
+            elapsed = caller.elapsedMs;
+        }
         setModelLoadDelayMs(0);
         QVERIFY2(elapsed < 900, qPrintable(QString::number(elapsed)));
         QCOMPARE(frame.check(0), QString());
