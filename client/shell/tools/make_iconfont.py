@@ -40,7 +40,7 @@ def shape(name):
     if name == "square":
         return [rect(80, -120, 920, 720, True), rect(180, -20, 820, 620, False)]
     if name == "circle-x":
-        return disc + [bar(330, 130, 670, 470, 110, False), bar(330, 470, 670, 130, 110, False)]
+        return disc + [bar(260, 60, 740, 540, 120, False), bar(260, 540, 740, 60, 120, False)]
     if name == "circle-i":
         return disc + [rect(445, 60, 555, 380, False), rect(445, 450, 555, 560, False)]
     if name == "circle-check":
