@@ -9,7 +9,7 @@ class CToastMessage : public QWidget
 {
     Q_OBJECT
 public:
-    enum TipType { TipError = 0, TipInfo = 1, TipSuccess = 2, TipWarning = 3 };
+    enum TipType : int { TipError = 0, TipInfo = 1, TipSuccess = 2, TipWarning = 3 };
 
     CToastMessage(const QString& text, QWidget* parent);
 
