@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
@@ -66,6 +67,7 @@ private slots:
     void interactSceneUpload();
     void uploadTask_data();
     void uploadTask();
+    void uploadTimeoutToast();
 
 private:
     YqTestHttpServer m_server;
@@ -219,6 +221,33 @@ void TestGrab::uploadTask()
         QCOMPARE(QJsonDocument::fromJson(save.body).object().value(QStringLiteral("url")).toString(),
                  QStringLiteral("https://oss.example/pic.png"));
     }
+}
+
+void TestGrab::uploadTimeoutToast()
+{
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CYqYavCore::instance()->classroomWindow = &window;
+    UploadPixmapTask task(QPixmap(), nullptr);
+    YqYavCore::Request request;
+    request.url = QStringLiteral("http://127.0.0.1:1/yv-lec/lessonHelp/uploadScreenShot?access_token=tok-SECRET&x=1");
+    YqLogCapture log;
+    QVERIFY(QMetaObject::invokeMethod(&task, "uploadScreenShotFinished", Q_ARG(YqYavCore::Request, request),
+                                      Q_ARG(YqYavCore::Response, YqYavCore::Response(YqYavCore::Response::Timeout, QStringLiteral("t")))));
+    CYqYavCore::instance()->classroomWindow = nullptr;
+    const QList<CToastMessage*> toasts = window.findChildren<CToastMessage*>();
+    QCOMPARE(toasts.size(), 1);
+    QCOMPARE(toasts.first()->findChild<QLabel*>(QStringLiteral("tip_text"))->text(),
+             QStringLiteral("failed to upload screenshot(request timeout)"));
+    QVERIFY(log.anyContains(QStringLiteral("请求超时")));
+    QVERIFY(!log.anyContains(QStringLiteral("SECRET")));
+    // Another network error: a log line, no toast.
+    QVERIFY(QMetaObject::invokeMethod(&task, "uploadScreenShotFinished", Q_ARG(YqYavCore::Request, request),
+                                      Q_ARG(YqYavCore::Response, YqYavCore::Response(YqYavCore::Response::NetworkError, QStringLiteral("refused")))));
+    QCOMPARE(window.findChildren<CToastMessage*>().size(), 1);
+    QVERIFY(log.anyContains(QStringLiteral("refused")));
 }
 
 QTEST_MAIN(TestGrab)
