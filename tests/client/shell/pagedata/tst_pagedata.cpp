@@ -2,7 +2,9 @@
 #include "CoreStateFixture.h"
 #include "YavClientGlobal.h"
 
+#include <QFile>
 #include <QFontInfo>
+#include <QLabel>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRawFont>
@@ -48,6 +50,7 @@ private slots:
     void pageTipDropped();
     void iconFontSizes();
     void iconFontHasToastGlyphs();
+    void iconFontHasEveryListedGlyph();
 };
 
 void TestPageData::init()
@@ -269,6 +272,40 @@ void TestPageData::iconFontHasToastGlyphs()
     for (ushort code : {0xE6C5, 0xE6FF, 0xE700, 0xE701, 0xE702, 0xE739, 0xE73E, 0xE67E, 0xE682, 0xE681})
         QVERIFY2(raw.supportsCharacter(QChar(code)), qPrintable(QString::number(code, 16)));
     QVERIFY(!raw.supportsCharacter(QChar(0xE7FF)));
+}
+
+// Every code point of the committed list is in the generated font (the list and the font drift
+// apart when one is edited without running the generator).
+void TestPageData::iconFontHasEveryListedGlyph()
+{
+    YavClientGlobal::initIconFont();
+    QFile listing(qEnvironmentVariable("YQ_SOURCE_DIR") + QStringLiteral("/client/shell/res/font/iconfont-codepoints.txt"));
+    QVERIFY2(listing.open(QIODevice::ReadOnly), qPrintable(listing.fileName()));
+    const QRawFont raw = QRawFont::fromFont(YavClientGlobal::getIconFont(24));
+    QString all;
+    int count = 0;
+    for (const QByteArray& line : listing.readAll().split('\n')) {
+        const QByteArray item = line.split('#').first().trimmed();
+        if (item.isEmpty())
+            continue;
+        QVERIFY2(item.startsWith("U+"), item.constData());
+        bool ok = false;
+        const ushort code = item.mid(2, 4).toUShort(&ok, 16);
+        QVERIFY2(ok, item.constData());
+        QVERIFY2(raw.supportsCharacter(QChar(code)), item.constData());
+        all += QChar(code);
+        all += QLatin1Char(' ');
+        ++count;
+    }
+    QVERIFY(count >= 20);
+    const QString dir = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) {
+        QLabel strip(all);
+        strip.setFont(YavClientGlobal::getIconFont(24));
+        strip.setStyleSheet(QStringLiteral("background: white; color: #333333; padding: 6px;"));
+        strip.adjustSize();
+        strip.grab().save(dir + QStringLiteral("/iconfont.png"));
+    }
 }
 
 QTEST_MAIN(TestPageData)
