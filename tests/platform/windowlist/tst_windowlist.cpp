@@ -2,7 +2,9 @@
 #include "IYqWindowSystem.h"
 #include "YqMacBridget.h"
 
+#include <QCursor>
 #include <QFile>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -58,6 +60,7 @@ private slots:
     void realWindowList();
     void captureByNumber();
     void levels();
+    void dragAtCursor();
 };
 
 void TestWindowList::pickRules_data()
@@ -160,6 +163,43 @@ void TestWindowList::levels()
     YqMacBridget::QtSetFloatAndHide(&tool, true, true);
     QVERIFY(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(YqMacBridget::getWindowLevel(nullptr), 0);
+}
+
+namespace {
+class MoveRecorder : public QWidget
+{
+public:
+    QList<Qt::MouseButtons> moves;
+    QList<QPoint> positions;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        moves.append(event->buttons());
+        positions.append(event->pos());
+    }
+};
+} // namespace
+
+void TestWindowList::dragAtCursor()
+{
+    MoveRecorder target;
+    target.setWindowFlag(Qt::FramelessWindowHint);
+    target.setGeometry(100, 100, 300, 200);
+    target.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&target));
+    QCursor::setPos(150, 160);
+    QTRY_COMPARE(QCursor::pos(), QPoint(150, 160));
+    target.moves.clear();
+    YqMacBridget::onMouseDrageEvent();
+    QCOMPARE(target.moves, QList<Qt::MouseButtons>{Qt::LeftButton});
+    QCOMPARE(target.positions.first(), QPoint(50, 60));
+    // Outside every window of the client: nothing to send.
+    QCursor::setPos(1500, 900);
+    QTRY_COMPARE(QCursor::pos(), QPoint(1500, 900));
+    target.moves.clear();
+    YqMacBridget::onMouseDrageEvent();
+    QVERIFY(target.moves.isEmpty());
 }
 
 QTEST_MAIN(TestWindowList)
