@@ -12,6 +12,9 @@
 #include <QWidget>
 
 #include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace {
 class FilledWindow : public QWidget
@@ -61,6 +64,7 @@ private slots:
     void captureByNumber();
     void levels();
     void dragAtCursor();
+    void windowManagerStackingList();
 };
 
 void TestWindowList::pickRules_data()
@@ -200,6 +204,38 @@ void TestWindowList::dragAtCursor()
     target.moves.clear();
     YqMacBridget::onMouseDrageEvent();
     QVERIFY(target.moves.isEmpty());
+}
+
+// With a window manager the list is its stacking list (bottom to top) of client windows; here the
+// test writes that root property itself, as a window manager would.
+void TestWindowList::windowManagerStackingList()
+{
+    FilledWindow lower(QRect(0, 0, 300, 300), Qt::red);
+    FilledWindow upper(QRect(50, 50, 300, 300), Qt::blue);
+    FilledWindow unlisted(QRect(600, 0, 300, 300), Qt::green);
+    for (QWidget* w : {static_cast<QWidget*>(&lower), static_cast<QWidget*>(&upper), static_cast<QWidget*>(&unlisted)}) {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+    }
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    QVERIFY(!xcb_connection_has_error(c));
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const char name[] = "_NET_CLIENT_LIST_STACKING";
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+    QVERIFY(atom);
+    const quint32 stack[] = {quint32(lower.winId()), quint32(upper.winId())};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, root, atom->atom, XCB_ATOM_WINDOW, 32, 2, stack);
+    xcb_flush(c);
+    const QList<YqWindowInfo> windows = CXcbWindowSystem().onScreenWindows();
+    xcb_delete_property(c, root, atom->atom);
+    xcb_flush(c);
+    free(atom);
+    xcb_disconnect(c);
+    QCOMPARE(windows.size(), 2);
+    QCOMPARE(windows.at(0).number, quint32(upper.winId())); // front first
+    QCOMPARE(windows.at(1).number, quint32(lower.winId()));
+    // The walk takes the last match in front-to-back order.
+    QCOMPARE(YqMacBridget::pickOwnWindowNumber(windows, ::getpid(), 0), int(lower.winId()));
 }
 
 QTEST_MAIN(TestWindowList)
