@@ -1,7 +1,22 @@
 #include "YavClientGlobal.h"
 
+#include "CYqYavCore.h"
+
+#include <QDebug>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
+#include <QWidget>
+
+#include <utility>
+
+// The resource lives in this static library; the linker keeps it only through this call.
+static void initShellResources()
+{
+    Q_INIT_RESOURCE(shell_res);
+}
 
 namespace {
 QFont& sharedIconFont()
@@ -10,6 +25,12 @@ QFont& sharedIconFont()
     return font;
 }
 bool g_iconFontTried = false;
+
+YavClientGlobal::PageTipPresenter& pageTipPresenter()
+{
+    static YavClientGlobal::PageTipPresenter presenter;
+    return presenter;
+}
 } // namespace
 
 void YavClientGlobal::initIconFont()
@@ -17,6 +38,7 @@ void YavClientGlobal::initIconFont()
     if (g_iconFontTried)
         return;
     g_iconFontTried = true;
+    initShellResources();
     const int id = QFontDatabase::addApplicationFont(QStringLiteral(":res/font/iconfont.ttf"));
     if (id < 0)
         return; // a missing icon font is not reported: glyphs show as missing characters
@@ -31,4 +53,114 @@ QFont& YavClientGlobal::getIconFont(int pixelSize)
     if (pixelSize > 0)
         font.setPixelSize(pixelSize);
     return font;
+}
+
+QString YavClientGlobal::getWebViewInitData(bool maximize, bool signInPage)
+{
+    const CYqYavCore* core = CYqYavCore::instance();
+    const LoginInfo& login = core->loginInfo;
+    QVariantMap map;
+    map.insert(QStringLiteral("userInfo"), signInPage ? login.selfInfo.rawInfo : QString());
+    map.insert(QStringLiteral("version"), core->appConfig.version);
+    map.insert(QStringLiteral("demandVersion"), core->appConfig.demandVersion);
+    map.insert(QStringLiteral("platform"), QStringLiteral("QT"));
+    map.insert(QStringLiteral("loginMobile"), login.mobile);
+    map.insert(QStringLiteral("loginPassword"), signInPage ? login.password : QString());
+    map.insert(QStringLiteral("loginRole"), login.role);
+    map.insert(QStringLiteral("bRememberPW"), login.rememberPassword);
+    map.insert(QStringLiteral("lessonInfo"), core->courseInfo.enterDovivavMessage);
+    map.insert(QStringLiteral("lesson_progress"), core->courseInfo.progress);
+    map.insert(QStringLiteral("lesson_real_stage"), core->courseInfo.realmStage);
+    getSkinConfigMap(map);
+    map.insert(QStringLiteral("maximize"), maximize);
+    // Null strings would become JSON null; the pages expect strings.
+    for (auto it = map.begin(); it != map.end(); ++it)
+        if (it.value().type() == QVariant::String && it.value().toString().isNull())
+            it.value() = QString(QLatin1String(""));
+    return QString::fromUtf8(QJsonDocument(QJsonObject::fromVariantMap(map)).toJson());
+}
+
+void YavClientGlobal::getSkinConfigMap(QVariantMap& map)
+{
+    const AppTheme& theme = CYqYavCore::instance()->appConfig.appTheme;
+    QString name;
+    switch (theme.themeColor) {
+    case YqGlobal::ThemePink: name = QStringLiteral("pink"); break;
+    case YqGlobal::ThemeBlue: name = QStringLiteral("blue"); break;
+    case YqGlobal::ThemePurple: name = QStringLiteral("purple"); break;
+    case YqGlobal::ThemeGroup: name = QStringLiteral("grouproom"); break;
+    case YqGlobal::ThemeSkin:
+        // A bought skin whose picture is gone shows the default theme instead of a blank page.
+        if (!theme.backgroundImg.isEmpty() && QFileInfo::exists(theme.backgroundImg)) {
+            QVariantMap skin;
+            skin.insert(QStringLiteral("backgroundImage"), theme.backgroundImg);
+            skin.insert(QStringLiteral("darkSkin"), theme.darkStyle);
+            skin.insert(QStringLiteral("color1"), theme.color1);
+            skin.insert(QStringLiteral("color2"), theme.color2);
+            skin.insert(QStringLiteral("color3"), theme.color3);
+            skin.insert(QStringLiteral("color4"), theme.color4);
+            for (auto it = skin.begin(); it != skin.end(); ++it)
+                if (it.value().type() == QVariant::String && it.value().toString().isNull())
+                    it.value() = QString(QLatin1String(""));
+            map.remove(QStringLiteral("theme"));
+            map.insert(QStringLiteral("shopTheme"), skin);
+            return;
+        }
+        qWarning() << "shell: the skin's background picture is missing; pages get the default theme";
+        name = QStringLiteral("black");
+        break;
+    default: name = QStringLiteral("black"); break;
+    }
+    map.remove(QStringLiteral("shopTheme"));
+    map.insert(QStringLiteral("theme"), name);
+}
+
+bool YavClientGlobal::jsonObjectToVariantMap(const QString& json, QVariantMap& map)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return false;
+    map = document.object().toVariantMap();
+    return true;
+}
+
+void YavClientGlobal::setPageTipPresenter(PageTipPresenter presenter)
+{
+    pageTipPresenter() = std::move(presenter);
+}
+
+void YavClientGlobal::toastMsgWebToQt(const QString& json)
+{
+    QVariantMap request;
+    if (!jsonObjectToVariantMap(json, request))
+        return;
+    const QString type = request.value(QStringLiteral("msgType")).toString();
+    const QString text = request.value(QStringLiteral("msgText")).toString();
+    const QString position = request.value(QStringLiteral("msgPos")).toString();
+    if (text.isEmpty())
+        return;
+    int icon = 1;
+    if (type.compare(QLatin1String("Error"), Qt::CaseInsensitive) == 0)
+        icon = 2;
+    else if (type.compare(QLatin1String("Success"), Qt::CaseInsensitive) == 0)
+        icon = 3;
+    else if (type.compare(QLatin1String("Wrong"), Qt::CaseInsensitive) == 0)
+        icon = 4;
+    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
+    if (!window)
+        return;
+    bool centre = false;
+    int offset = 15;
+    if (position.compare(QLatin1String("Center"), Qt::CaseInsensitive) == 0) {
+        centre = true;
+        offset = window->height() / 2 - 15;
+    } else if (position.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0) {
+        offset = window->height() - 75;
+    }
+    if (!pageTipPresenter()) {
+        qWarning() << "shell: no tip presenter; the page's tip is dropped";
+        return;
+    }
+    pageTipPresenter()(window, text, icon, centre, offset);
 }

@@ -1,12 +1,96 @@
 #pragma once
-// Static helpers shared by every window and widget of the client.
+// Static helpers shared by every window and widget of the client. GUI thread only, except
+// the player log callback, which the decoder calls on its own threads.
 #include <QFont>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+class CourseInfo;
+class QLabel;
+class QWidget;
+
+// The roster's status flags, in priority order.
+struct studentStatusInfo {
+    bool chatBanned = false;
+    bool inDrillRoomSeat = false;
+    bool flag3 = false;
+    bool flag4 = false;
+    bool flag5 = false;
+};
 
 class YavClientGlobal
 {
 public:
+    // Icon font ---------------------------------------------------------------------------
     // Loads ":res/font/iconfont.ttf" into the application fonts once; GUI thread only.
     static void initIconFont();
     // The one shared icon font at the given pixel size; callers copy it at once.
     static QFont& getIconFont(int pixelSize);
+
+    // Page start-up data -----------------------------------------------------------------
+    // The JSON text every web page receives after loading. The sign-in password and the
+    // sign-in message (which holds the password) go only to the sign-in page (`signInPage`);
+    // other pages get empty strings under those keys.
+    static QString getWebViewInitData(bool maximize, bool signInPage = false);
+    static void getSkinConfigMap(QVariantMap& map);
+    static bool jsonObjectToVariantMap(const QString& json, QVariantMap& map);
+    // Shows the tip a page asked for over the classroom window, through the presenter below.
+    static void toastMsgWebToQt(const QString& json);
+    // Where page tips go: the window, the text, the icon kind (1 plain, 2 error, 3 success,
+    // 4 wrong), true for the centre tip (else the bottom tip) and its vertical offset. The
+    // controller installs one over the widget library's tip manager.
+    using PageTipPresenter = std::function<void(QWidget*, const QString&, int, bool, int)>;
+    static void setPageTipPresenter(PageTipPresenter presenter);
+
+    // Crash-restore data -----------------------------------------------------------------
+    static QString getDumpInfoPath();
+    static void serializedDumpInfo();
+    static bool loadDumpInfo(const QString& uid, const QString& accessToken, const QString& classId,
+                             const QString& lessonId);
+    // Removes the file and the two secrets kept beside it (the classroom was left).
+    static void removeDumpInfo();
+
+    // Window grabs and uploads -----------------------------------------------------------
+    static QString getGrabWindowImageDir();
+    static QString grabWindowImage(QWidget* window);
+    static QString grabWindowImageByWindowNum(QWidget* window);
+    static void interactSceneScreenshotForWeixin(int uploadType, const QString& name);
+    static bool addMark(QWidget* window, const CourseInfo& info, int progress);
+    // The shared object-storage upload queue: upload kind, local file, result address, name.
+    // The controller installs one over the upload service.
+    using UploadQueue = std::function<void(int, const QString&, const QString&, const QString&)>;
+    static void setUploadQueue(UploadQueue queue);
+
+    // Geometry and general utilities -----------------------------------------------------
+    static void getScreenResolution(int& availableWidth, int& availableHeight, int& screenHeight);
+    static double getScreenDpiFactor();
+    static QRect getScreenAvailableGeometry();
+    static QPoint getMainWindowGlobalCenterPos(int width, int height);
+    static QPoint getLimitMovePos(const QRect& rect, const QRect& limit);
+    static void setWidgetOpacity(QWidget* widget, float opacity);
+    static bool findTopLevelWidget(const QString& objectName);
+    static QString getCurrentTimeStamp();
+    static QString getCapitalNumber(int n);
+    static void setUseQtScale(bool use);
+    static bool isUseQtScale();
+    static bool clearDirectory(const QString& path);
+    static QString getLocalRecordDir();
+    // Runs the record-file clean-up on its own thread (the recording control's handler).
+    static void handleLocalRecordFiles();
+    using RecordFileCleaner = std::function<void()>;
+    static void setRecordFileCleaner(RecordFileCleaner cleaner);
+    static QString requestErrorText(int code, const QString& message);
+    static void showRequestErrorTips(int code, const QString& message);
+    static bool showStudentStatus(const studentStatusInfo& info, QLabel* label);
+
+    // Media-player log and OpenGL checks -------------------------------------------------
+    static void initQtAvPlayerLog();
+    static QString getOpenglVersion();
+    static bool isSupportOpenGLES(const QString& appDir);
+    // Dotted versions part by part: true when a is lower than b.
+    static bool isVersionLowerThan(const QString& a, const QString& b);
 };
