@@ -135,6 +135,7 @@ public:
     bool loadDone() const { return v->m_bLoadDone; }
     bool loadSucceeded() const { return v->m_bLoadSucceeded; }
     int reloadCount() const { return v->m_nReloadCount; }
+    bool loadTimerActive() const { return v->m_loadTimer.isActive(); }
     bool overlayShowing(QWidget* w) const { return w && w->isVisibleTo(v); }
 
 private:
