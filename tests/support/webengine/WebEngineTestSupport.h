@@ -125,8 +125,8 @@ public:
     QWidget* background() const { return v->m_lpBackground; }
     QWidget* loading() const { return v->m_lpLoadingWidget; }
     QWidget* refresh() const { return v->m_lpRefreshWidget; }
-    QWidget* logo() const { return v->m_lpLogo; }
-    QWidget* closeButton() const { return v->m_lpCloseButton; }
+    QLabel* logo() const { return v->m_lpLogo; }
+    QPushButton* closeButton() const { return v->m_lpCloseButton; }
     QLabel* loadingText() const { return v->m_lpLoadingText; }
     QLabel* refreshText() const { return v->m_lpRefreshText; }
     QLabel* refreshSecondText() const { return v->m_lpRefreshSecondText; }
