@@ -1,0 +1,153 @@
+// Whiteboard messages per second from a page through "QBridge" to the forward emitter, and the
+// round trip of a bridge call with a callback (client -> page -> client), in a real page under
+// QtWebEngine. Run under Xvfb.
+#include "CQWebEngineWidget.h"
+#include "CSocketForwardEmitter.h"
+#include "CYqWebEngineView.h"
+#include "CYqYavWebView.h"
+#include "WebEngineTestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <vector>
+
+using namespace WebEngineTest;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+CYqYavWebView* g_view = nullptr;
+
+QWebEnginePage* page()
+{
+    return g_view->engineWidget()->view()->page();
+}
+
+// Runs the event loop until @p done or @p timeoutMs pass.
+template <typename Done>
+bool pumpUntil(Done done, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+void BM_WhiteboardToEmitter(benchmark::State& state)
+{
+    const int messages = static_cast<int>(state.range(0));
+    ServerAppConfig& server = CYqYavCore::instance()->appConfig.serverAppConfig;
+    server.whiteboardNoCb = true;
+    server.whiteboardMsgOptimize = true;
+    std::atomic<int> received{0};
+    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+    emitter->setForwarder([&](const QString&, const QString&, const QString&) {
+        received.fetch_add(1, std::memory_order_relaxed);
+    });
+    emitter->start();
+    for (auto _ : state) {
+        received = 0;
+        const auto begin = Clock::now();
+        page()->runJavaScript(QStringLiteral("sendBurst(%1)").arg(messages));
+        if (!pumpUntil([&] { return received.load(std::memory_order_relaxed) >= messages; })) {
+            state.SkipWithError("not every whiteboard message reached the emitter");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    emitter->stop();
+    emitter->setForwarder({});
+    state.SetItemsProcessed(state.iterations() * messages);
+    state.counters["msgs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * messages), benchmark::Counter::kIsRate);
+}
+
+void BM_CallbackRoundTrip(benchmark::State& state)
+{
+    QString answered;
+    const auto connection = QObject::connect(
+        g_view, &CYqYavWebView::sigReceivedWebViewMessageWithCallback,
+        [&](const QString&, const QString&, const QString&, const QString& uuid, const int&) { answered = uuid; });
+    std::vector<double> microseconds;
+    int sequence = 0;
+    for (auto _ : state) {
+        const QString uuid = QString::number(++sequence);
+        const auto begin = Clock::now();
+        g_view->sendMessageToJsWithCallback(QStringLiteral("dovivav_socket"), QStringLiteral("bench"),
+                                            QStringLiteral("{\"x\":1}"), uuid);
+        if (!pumpUntil([&] { return answered == uuid; }, 10000)) {
+            state.SkipWithError("the page did not answer");
+            break;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(elapsed);
+        microseconds.push_back(elapsed * 1e6);
+    }
+    QObject::disconnect(connection);
+    if (microseconds.empty())
+        return;
+    std::sort(microseconds.begin(), microseconds.end());
+    auto percentile = [&](double p) {
+        return microseconds[std::min(microseconds.size() - 1, static_cast<size_t>(p * (microseconds.size() - 1)))];
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p99_us"] = percentile(0.99);
+}
+
+BENCHMARK(BM_WhiteboardToEmitter)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CallbackRoundTrip)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// A stroke batch of the size a whiteboard page sends.
+const char kBenchPageScript[] = R"(
+var stroke = JSON.stringify([{type:'stroke',points:[[101.5,220.25,0.5],[102.0,221.0,0.52],[103.25,222.5,0.55]],
+                               color:'#ff3300',width:3}]);
+window.sendBurst = function(n) {
+  for (var i = 0; i < n; ++i)
+    QBridge.invokeMethodWhithCallback('dovivav_socket',
+      JSON.stringify({method:'whiteboard_data', param:stroke, uuid:'' + i, withoutCallback:1}));
+};
+QBridge.dovivav_socket.connect(function(text) {
+  var message = JSON.parse(text);
+  QBridge.invokeMethodWhithCallback('bench', JSON.stringify({method:'ack', param:'', uuid:message.uuid}));
+});
+)";
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    prepareEnvironment();
+    QApplication app(argc, argv);
+    PageServer server;
+    if (!server.start()) {
+        fprintf(stderr, "bench_webview: the page server did not start\n");
+        return 1;
+    }
+    allowOrigin(server);
+    server.setPage(QStringLiteral("/room-server/bench.html"), bridgePage(QString::fromLatin1(kBenchPageScript)));
+    auto view = std::make_unique<CYqYavWebView>(QString(), nullptr, CYqYavWebViewConfig{});
+    g_view = view.get();
+    view->resize(400, 300);
+    view->show();
+    view->loadUrl(server.url(QStringLiteral("/room-server/bench.html")));
+    if (!waitForScript(page(), QStringLiteral("window.bridgeReady === true"), 30000)) {
+        fprintf(stderr, "bench_webview: the page did not reach QBridge (run under xvfb-run)\n");
+        return 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_view = nullptr;
+    return 0;
+}
