@@ -341,6 +341,22 @@ private slots:
         QVERIFY(m_view->engineWidget()->bridgeAllowed());
     }
 
+    void redirectToAForeignPageTakesTheBridgeAway()
+    {
+        YqTestHttpServer::Reply redirect;
+        redirect.status = 302;
+        redirect.headers.append({"Location", m_foreign.url(QStringLiteral("/elsewhere.html")).toUtf8()});
+        m_backend.server.setReply(QStringLiteral("/room-server/moved.html"), redirect);
+        YqLogCapture log;
+        QSignalSpy loaded(m_view->engineWidget()->view(), &QWebEngineView::loadFinished);
+        m_view->loadUrl(m_backend.url(QStringLiteral("/room-server/moved.html")));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(waitForScript(page(), QStringLiteral("window.noBridge === true")));
+        QCOMPARE(page()->url().port(), m_foreign.server.port());
+        QVERIFY(log.anyContains(QStringLiteral("outside the backend hosts gets no bridge")));
+        openBridgePage();
+    }
+
     void allowedOriginsComeFromTheBackendAddresses()
     {
         NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
