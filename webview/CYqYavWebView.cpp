@@ -43,19 +43,8 @@ CYqYavWebView::CYqYavWebView(const QString& url, QWidget* parent, CYqYavWebViewC
     createBackgroundWidget();
     m_lpBackground->show();
 
-    if (!url.isEmpty()) {
-        ++m_nLoadGeneration;
-        m_bLoadDone = false;
-        m_bLoadSucceeded = false;
-        if (!hideWebLoading()) {
-            m_lpBackground->show();
-            createLoadingWidget();
-            m_lpLoadingWidget->show();
-            if (m_lpRefreshWidget)
-                m_lpRefreshWidget->hide();
-        }
-        m_loadTimer.start();
-    }
+    if (!url.isEmpty())
+        beginLoad();
 }
 
 CYqYavWebView::~CYqYavWebView()
@@ -69,35 +58,27 @@ void CYqYavWebView::beginLoad()
     ++m_nLoadGeneration;
     m_bLoadDone = false;
     m_bLoadSucceeded = false;
-    if (!hideWebLoading()) {
-        createBackgroundWidget();
-        m_lpBackground->show();
-        m_lpBackground->raise();
-        createLoadingWidget();
-        m_lpLoadingWidget->show();
-        if (m_lpRefreshWidget)
-            m_lpRefreshWidget->hide();
-    }
+    showLoadingWidget();
     m_loadTimer.start(WebViewTiming::current().loadTimeoutMs);
 }
 
 void CYqYavWebView::loadUrl(const QString& url)
 {
-    if (!m_lpEngine)
-        return;
-    m_url = url;
-    m_nReloadCount = 0;
-    m_lpEngine->loadUrl(url);
-    beginLoad();
+    startNewUrl(url, &CQWebEngineWidget::loadUrl);
 }
 
 void CYqYavWebView::setUrl(const QString& url)
+{
+    startNewUrl(url, &CQWebEngineWidget::setUrl);
+}
+
+void CYqYavWebView::startNewUrl(const QString& url, void (CQWebEngineWidget::*start)(const QString&))
 {
     if (!m_lpEngine)
         return;
     m_url = url;
     m_nReloadCount = 0;
-    m_lpEngine->setUrl(url);
+    (m_lpEngine->*start)(url);
     beginLoad();
 }
 

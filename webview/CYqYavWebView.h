@@ -84,6 +84,8 @@ private:
     bool isCompact() const { return m_config.compactStyle != 0; }
     bool handleKey(int key);
     void beginLoad();
+    /// loadUrl and setUrl: a new address, its own automatic reload.
+    void startNewUrl(const QString& url, void (CQWebEngineWidget::*start)(const QString&));
     void finishLoad();
     void onRenderProcessGaveUp();
 

@@ -47,9 +47,7 @@ bool pumpUntil(Done done, int timeoutMs = 30000)
 void BM_WhiteboardToEmitter(benchmark::State& state)
 {
     const int messages = static_cast<int>(state.range(0));
-    ServerAppConfig& server = CYqYavCore::instance()->appConfig.serverAppConfig;
-    server.whiteboardNoCb = true;
-    server.whiteboardMsgOptimize = true;
+    setWhiteboardSwitches(true, true);
     std::atomic<int> received{0};
     CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
     emitter->setForwarder([&](const QString&, const QString&, const QString&) {

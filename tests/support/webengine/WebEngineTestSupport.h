@@ -115,6 +115,23 @@ inline void allowOrigin(const PageServer& server)
     CYqYavCore::instance()->appConfig.networkUrl.room_url = server.url(QStringLiteral("/room-server/"));
 }
 
+/// Starts @p server as the backend host of the test.
+inline bool startBackend(PageServer& server)
+{
+    if (!server.start())
+        return false;
+    allowOrigin(server);
+    return true;
+}
+
+/// The server's two whiteboard switches.
+inline void setWhiteboardSwitches(bool noCallbackAllowed, bool throughEmitter)
+{
+    ServerAppConfig& server = CYqYavCore::instance()->appConfig.serverAppConfig;
+    server.whiteboardNoCb = noCallbackAllowed;
+    server.whiteboardMsgOptimize = throughEmitter;
+}
+
 } // namespace WebEngineTest
 
 /// Reads the private state of a web view.

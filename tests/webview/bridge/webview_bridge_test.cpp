@@ -177,9 +177,7 @@ private slots:
         QFETCH(bool, msgOptimize);
         QFETCH(QString, expected);
 
-        ServerAppConfig& server = CYqYavCore::instance()->appConfig.serverAppConfig;
-        server.whiteboardNoCb = noCb;
-        server.whiteboardMsgOptimize = msgOptimize;
+        setWhiteboardSwitches(noCb, msgOptimize);
         QSignalSpy messages(m_view.get(), &CYqYavWebView::sigReceivedWebViewMessage);
         QSignalSpy withCallback(m_view.get(), &CYqYavWebView::sigReceivedWebViewMessageWithCallback);
         const QString param = QStringLiteral("JSON.stringify({method:%1,param:'[\"x\",{\"p\":1}]',uuid:'u-1',"
@@ -270,9 +268,7 @@ private slots:
     {
         QFETCH(QString, call);
         QFETCH(QString, warning);
-        ServerAppConfig& server = CYqYavCore::instance()->appConfig.serverAppConfig;
-        server.whiteboardNoCb = true;
-        server.whiteboardMsgOptimize = true;
+        setWhiteboardSwitches(true, true);
         QSignalSpy messages(m_view.get(), &CYqYavWebView::sigReceivedWebViewMessage);
         QSignalSpy withCallback(m_view.get(), &CYqYavWebView::sigReceivedWebViewMessageWithCallback);
         YqLogCapture log;

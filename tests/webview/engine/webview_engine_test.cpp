@@ -24,8 +24,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(), "the page server did not start");
-        allowOrigin(m_server);
+        QVERIFY2(startBackend(m_server), "the page server did not start");
         m_server.setPage(QStringLiteral("/room-server/page.html"), bridgePage());
         WebViewTimings timings;
         timings.renderReloadDelayMs = 50;

@@ -38,8 +38,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(), "the page server did not start");
-        allowOrigin(m_server);
+        QVERIFY2(startBackend(m_server), "the page server did not start");
         m_server.server.setReply(QStringLiteral("/room-server/silence.wav"),
                                  YqTestHttpServer::Reply::typed("audio/wav", silentWav()));
         m_server.setPage(QStringLiteral("/room-server/media.html"), QByteArrayLiteral(R"(<!doctype html><html><body>

@@ -63,8 +63,7 @@ private:
 private slots:
     void initTestCase()
     {
-        QVERIFY2(m_server.start(), "the page server did not start");
-        allowOrigin(m_server);
+        QVERIFY2(startBackend(m_server), "the page server did not start");
         m_server.setPage(QStringLiteral("/room-server/late.html"), successPage(500));
         m_server.setPage(QStringLiteral("/room-server/silent.html"), bridgePage());
         m_server.server.setReply(QStringLiteral("/room-server/never.html"),
