@@ -353,6 +353,32 @@ private slots:
         openBridgePage();
     }
 
+    // A frame from another host inside a backend page must not reach the bridge either.
+    void foreignFrameInABackendPageGetsNoBridge()
+    {
+        m_foreign.setPage(QStringLiteral("/frame.html"), QByteArrayLiteral(R"(<!doctype html><html><body><script>
+var hasTransport = (typeof qt !== 'undefined' && !!qt.webChannelTransport);
+if (hasTransport) {
+  qt.webChannelTransport.send(JSON.stringify({type:6, object:'QBridge', method:0, args:['frame','x','y'], id:1}));
+}
+window.parent.postMessage(hasTransport ? 'transport' : 'none', '*');
+</script></body></html>)"));
+        m_backend.setPage(QStringLiteral("/room-server/framed.html"),
+                          bridgePage(QStringLiteral("window.frameSays = '';"
+                                                    "window.addEventListener('message', function(e){ window.frameSays = e.data; });"
+                                                    "var f = document.createElement('iframe'); f.src = '%1';"
+                                                    "document.body.appendChild(f);")
+                                         .arg(m_foreign.url(QStringLiteral("/frame.html")))));
+        QSignalSpy messages(m_view.get(), &CYqYavWebView::sigReceivedWebViewMessage);
+        m_view->loadUrl(m_backend.url(QStringLiteral("/room-server/framed.html")));
+        QVERIFY(waitForScript(page(), QStringLiteral("window.frameSays === 'none' || window.frameSays === 'transport'")));
+        QCOMPARE(runScript(page(), QStringLiteral("window.frameSays")).toString(), QStringLiteral("none"));
+        QTest::qWait(200);
+        for (const QList<QVariant>& message : messages)
+            QVERIFY(message.at(0).toString() != QLatin1String("frame"));
+        openBridgePage();
+    }
+
     void allowedOriginsComeFromTheBackendAddresses()
     {
         NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
