@@ -73,9 +73,56 @@ bool pumpUntil(Done done, int timeoutMs = 30000)
     return true;
 }
 
-void BM_WhiteboardToEmitter(benchmark::State& state)
+// One page burst of @p messages per iteration, timed until @p arrived counts them all.
+template <typename Arrived>
+void measureBurst(benchmark::State& state, QWebEnginePage* target, Arrived arrived, const char* failure)
 {
     const int messages = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        const int before = arrived();
+        const auto begin = Clock::now();
+        target->runJavaScript(QStringLiteral("sendBurst(%1)").arg(messages));
+        if (!pumpUntil([&] { return arrived() - before >= messages; })) {
+            state.SkipWithError(failure);
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
+    }
+    state.SetItemsProcessed(state.iterations() * messages);
+    state.counters["msgs_per_s"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * messages), benchmark::Counter::kIsRate);
+}
+
+// One round trip per iteration: @p send starts it with a uuid, @p answered tells its end.
+template <typename Send, typename Answered>
+void measureRoundTrips(benchmark::State& state, Send send, Answered answered)
+{
+    std::vector<double> microseconds;
+    int sequence = 0;
+    for (auto _ : state) {
+        const QString uuid = QString::number(++sequence);
+        const auto begin = Clock::now();
+        send(uuid);
+        if (!pumpUntil([&] { return answered(uuid); }, 10000)) {
+            state.SkipWithError("the page did not answer");
+            break;
+        }
+        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
+        state.SetIterationTime(elapsed);
+        microseconds.push_back(elapsed * 1e6);
+    }
+    if (microseconds.empty())
+        return;
+    std::sort(microseconds.begin(), microseconds.end());
+    auto percentile = [&](double p) {
+        return microseconds[std::min(microseconds.size() - 1, static_cast<size_t>(p * (microseconds.size() - 1)))];
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p99_us"] = percentile(0.99);
+}
+
+void BM_WhiteboardToEmitter(benchmark::State& state)
+{
     setWhiteboardSwitches(true, true);
     std::atomic<int> received{0};
     CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
@@ -83,21 +130,16 @@ void BM_WhiteboardToEmitter(benchmark::State& state)
         received.fetch_add(1, std::memory_order_relaxed);
     });
     emitter->start();
-    for (auto _ : state) {
-        received = 0;
-        const auto begin = Clock::now();
-        page()->runJavaScript(QStringLiteral("sendBurst(%1)").arg(messages));
-        if (!pumpUntil([&] { return received.load(std::memory_order_relaxed) >= messages; })) {
-            state.SkipWithError("not every whiteboard message reached the emitter");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
-    }
+    measureBurst(state, page(), [&] { return received.load(std::memory_order_relaxed); },
+                 "not every whiteboard message reached the emitter");
     emitter->stop();
     emitter->setForwarder({});
-    state.SetItemsProcessed(state.iterations() * messages);
-    state.counters["msgs_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * messages), benchmark::Counter::kIsRate);
+}
+
+void BM_PlainChannelCalls(benchmark::State& state)
+{
+    measureBurst(state, g_plainView->page(), [] { return g_echo->taken.load(std::memory_order_relaxed); },
+                 "not every call reached the object");
 }
 
 void BM_CallbackRoundTrip(benchmark::State& state)
@@ -106,74 +148,21 @@ void BM_CallbackRoundTrip(benchmark::State& state)
     const auto connection = QObject::connect(
         g_view, &CYqYavWebView::sigReceivedWebViewMessageWithCallback,
         [&](const QString&, const QString&, const QString&, const QString& uuid, const int&) { answered = uuid; });
-    std::vector<double> microseconds;
-    int sequence = 0;
-    for (auto _ : state) {
-        const QString uuid = QString::number(++sequence);
-        const auto begin = Clock::now();
-        g_view->sendMessageToJsWithCallback(QStringLiteral("dovivav_socket"), QStringLiteral("bench"),
-                                            QStringLiteral("{\"x\":1}"), uuid);
-        if (!pumpUntil([&] { return answered == uuid; }, 10000)) {
-            state.SkipWithError("the page did not answer");
-            break;
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-        state.SetIterationTime(elapsed);
-        microseconds.push_back(elapsed * 1e6);
-    }
+    measureRoundTrips(
+        state,
+        [](const QString& uuid) {
+            g_view->sendMessageToJsWithCallback(QStringLiteral("dovivav_socket"), QStringLiteral("bench"),
+                                                QStringLiteral("{\"x\":1}"), uuid);
+        },
+        [&](const QString& uuid) { return answered == uuid; });
     QObject::disconnect(connection);
-    if (microseconds.empty())
-        return;
-    std::sort(microseconds.begin(), microseconds.end());
-    auto percentile = [&](double p) {
-        return microseconds[std::min(microseconds.size() - 1, static_cast<size_t>(p * (microseconds.size() - 1)))];
-    };
-    state.counters["median_us"] = percentile(0.5);
-    state.counters["p99_us"] = percentile(0.99);
-}
-
-void BM_PlainChannelCalls(benchmark::State& state)
-{
-    const int messages = static_cast<int>(state.range(0));
-    for (auto _ : state) {
-        g_echo->taken = 0;
-        const auto begin = Clock::now();
-        g_plainView->page()->runJavaScript(QStringLiteral("sendBurst(%1)").arg(messages));
-        if (!pumpUntil([&] { return g_echo->taken.load(std::memory_order_relaxed) >= messages; })) {
-            state.SkipWithError("not every call reached the object");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - begin).count());
-    }
-    state.SetItemsProcessed(state.iterations() * messages);
-    state.counters["msgs_per_s"] =
-        benchmark::Counter(static_cast<double>(state.iterations() * messages), benchmark::Counter::kIsRate);
 }
 
 void BM_PlainChannelRoundTrip(benchmark::State& state)
 {
-    std::vector<double> microseconds;
-    int sequence = 0;
-    for (auto _ : state) {
-        const QString uuid = QString::number(++sequence);
-        const auto begin = Clock::now();
-        emit g_echo->ping(uuid);
-        if (!pumpUntil([&] { return g_echo->lastPong == uuid; }, 10000)) {
-            state.SkipWithError("the page did not answer");
-            break;
-        }
-        const double elapsed = std::chrono::duration<double>(Clock::now() - begin).count();
-        state.SetIterationTime(elapsed);
-        microseconds.push_back(elapsed * 1e6);
-    }
-    if (microseconds.empty())
-        return;
-    std::sort(microseconds.begin(), microseconds.end());
-    auto percentile = [&](double p) {
-        return microseconds[std::min(microseconds.size() - 1, static_cast<size_t>(p * (microseconds.size() - 1)))];
-    };
-    state.counters["median_us"] = percentile(0.5);
-    state.counters["p99_us"] = percentile(0.99);
+    measureRoundTrips(
+        state, [](const QString& uuid) { emit g_echo->ping(uuid); },
+        [](const QString& uuid) { return g_echo->lastPong == uuid; });
 }
 
 BENCHMARK(BM_WhiteboardToEmitter)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond);
