@@ -101,17 +101,23 @@ private slots:
         QVERIFY(access.overlayShowing(access.loading()));
         QSignalSpy messages(&view, &CYqYavWebView::sigReceivedWebViewMessage);
         QSignalSpy loadEnd(&view, &CYqYavWebView::sigLoadEnd);
+        // The moments of the success message and of sigLoadEnd, taken as they happen.
+        QElapsedTimer clock;
+        clock.start();
+        qint64 successAt = -1;
+        qint64 endAt = -1;
+        connect(&view, &CYqYavWebView::sigReceivedWebViewMessage, this,
+                [&] { if (successAt < 0) successAt = clock.elapsed(); });
+        connect(&view, &CYqYavWebView::sigLoadEnd, this, [&] { endAt = clock.elapsed(); });
 
         QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 10000);
-        QElapsedTimer sinceSuccess;
-        sinceSuccess.start();
         QVERIFY(access.loadDone() && access.loadSucceeded());
         QVERIFY2(!access.loadTimerActive(), "the time-out still runs after success");
-        QVERIFY(access.overlayShowing(access.loading()));
-        QCOMPARE(loadEnd.count(), 0);
+        QVERIFY(access.overlayShowing(access.loading()) || loadEnd.count() == 1);
 
         QTRY_COMPARE_WITH_TIMEOUT(loadEnd.count(), 1, 5000);
-        QVERIFY2(sinceSuccess.elapsed() >= kRevealMs - 50, "revealed before the delay");
+        QVERIFY2(endAt - successAt >= kRevealMs - 20,
+                 qPrintable(QStringLiteral("revealed %1 ms after success").arg(endAt - successAt)));
         QCOMPARE(loadEnd.at(0).at(0).toBool(), true);
         QVERIFY(!access.background());
 
@@ -249,10 +255,14 @@ private slots:
         QVERIFY(access.background());
         QVERIFY(!access.loading()->isVisibleTo(access.background()));
 
+        QElapsedTimer sinceShow;
+        qint64 hiddenAt = -1;
+        connect(access.background(), &QObject::destroyed, this, [&] { hiddenAt = sinceShow.elapsed(); });
+        sinceShow.start();
         view.show();
-        QTest::qWait(kRevealMs / 2);
-        QVERIFY(access.background());
         QTRY_VERIFY_WITH_TIMEOUT(!access.background(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(hiddenAt >= 0, 3000);
+        QVERIFY2(hiddenAt >= kRevealMs - 20, qPrintable(QStringLiteral("uncovered %1 ms after the show").arg(hiddenAt)));
     }
 
     void dragging_data()
