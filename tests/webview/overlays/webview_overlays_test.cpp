@@ -1,0 +1,231 @@
+// The overlays of both styles: placement, texts, styles, the theme restyle and the logo.
+// With YQ_WEBVIEW_SCREENSHOT_DIR set, each overlay is also saved there as a PNG to look at.
+#include "CYqYavWebView.h"
+#include "WebEngineTestSupport.h"
+#include "YqYavWebViewSetup.h"
+
+#include <QDir>
+#include <QtTest>
+
+using namespace WebEngineTest;
+
+namespace {
+
+CYqYavWebViewConfig config(int compactStyle, bool showLogo)
+{
+    CYqYavWebViewConfig c;
+    c.compactStyle = compactStyle;
+    c.showLogo = showLogo;
+    c.backgroundColor = QStringLiteral("rgba(255,255,255,1)");
+    c.iconColor = QStringLiteral("rgba(0,0,0,0.5)");
+    c.textColor = QStringLiteral("rgba(0,0,0,0.5)");
+    return c;
+}
+
+void saveShot(QWidget* view, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_WEBVIEW_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    QTest::qWait(100);
+    view->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class WebViewOverlaysTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.hideWebLoading = false;
+        core->courseInfo = CourseInfo();
+        QFont font(QStringLiteral("DejaVu Sans"));
+        YqYavWebView::setWebViewIconFont(font);
+    }
+
+    void placement_data()
+    {
+        QTest::addColumn<int>("compactStyle");
+        QTest::addColumn<QSize>("viewSize");
+        QTest::addColumn<QRect>("loading");
+        QTest::addColumn<QRect>("refresh");
+        QTest::newRow("compact 400x300") << 1 << QSize(400, 300) << QRect(100, 115, 200, 70) << QRect(100, 115, 200, 70);
+        QTest::newRow("window 800x600") << 0 << QSize(800, 600) << QRect(300, 210, 200, 180)
+                                        << QRect(275, 150, 250, 300);
+        QTest::newRow("window, odd size") << 0 << QSize(801, 601) << QRect(300, 210, 200, 180)
+                                          << QRect(275, 150, 250, 300);
+    }
+
+    void placement()
+    {
+        QFETCH(int, compactStyle);
+        QFETCH(QSize, viewSize);
+        QFETCH(QRect, loading);
+        QFETCH(QRect, refresh);
+        CYqYavWebView view(QString(), nullptr, config(compactStyle, compactStyle == 0));
+        CYqYavWebViewTestAccess access(&view);
+        view.resize(viewSize);
+        view.show();
+        view.showLoadingWidget();
+        QCOMPARE(access.background()->geometry(), QRect(QPoint(0, 0), viewSize));
+        QCOMPARE(access.loading()->geometry(), loading);
+        saveShot(&view, QStringLiteral("%1-loading").arg(compactStyle ? "compact" : "window"));
+        view.showRefreshWidgetForLoadTimeout();
+        QCOMPARE(access.refresh()->geometry(), refresh);
+        QVERIFY(!access.overlayShowing(access.loading()));
+        saveShot(&view, QStringLiteral("%1-timeout").arg(compactStyle ? "compact" : "window"));
+        view.showRefreshWidgetForLoadFailed();
+        saveShot(&view, QStringLiteral("%1-failed").arg(compactStyle ? "compact" : "window"));
+        // Placed again on resize.
+        view.resize(viewSize * 2);
+        QCOMPARE(access.refresh()->pos(),
+                 QPoint((viewSize.width() * 2 - refresh.width()) / 2, (viewSize.height() * 2 - refresh.height()) / 2));
+        QCOMPARE(access.background()->size(), viewSize * 2);
+    }
+
+    void windowStyleLogoAndCloseButton()
+    {
+        CYqYavWebView view(QString(), nullptr, config(0, true));
+        CYqYavWebViewTestAccess access(&view);
+        view.resize(800, 600);
+        view.show();
+        QCOMPARE(access.logo()->geometry(), QRect(639, 20, 141, 33));
+        QCOMPARE(access.closeButton()->geometry(), QRect(768, 12, 20, 20));
+        QCOMPARE(access.closeButton()->text(), QString(QChar(0xE653)));
+        QCOMPARE(access.closeButton()->font().pixelSize(), 14);
+        QCOMPARE(access.closeButton()->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(access.background()->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(access.background()->styleSheet(), QStringLiteral("QWidget{background-color:rgba(255,255,255,1);}"));
+    }
+
+    void compactStyleHasNoCloseButtonOrLogoWithoutTheSwitch()
+    {
+        CYqYavWebView view(QString(), nullptr, config(1, false));
+        CYqYavWebViewTestAccess access(&view);
+        QVERIFY(!access.closeButton());
+        QVERIFY(!access.logo());
+    }
+
+    void logoOfTheLesson_data()
+    {
+        QTest::addColumn<bool>("recordingRoom");
+        QTest::addColumn<QString>("image");
+        QTest::newRow("recording room") << true << ":res/images/logo_halbrook.png";
+        QTest::newRow("any other lesson") << false << ":res/images/logo_yav.png";
+    }
+
+    void logoOfTheLesson()
+    {
+        QFETCH(bool, recordingRoom);
+        QFETCH(QString, image);
+        CourseInfo& course = CYqYavCore::instance()->courseInfo;
+        course = CourseInfo();
+        if (recordingRoom) {
+            course.grindingScenario = 4;
+            course.courseMark = 4;
+        }
+        QCOMPARE(CYqYavCore::instance()->isRECRoom(), recordingRoom);
+        CYqYavWebView view(QString(), nullptr, config(1, true));
+        QCOMPARE(CYqYavWebViewTestAccess(&view).logo()->styleSheet(),
+                 QStringLiteral("QLabel{border-image:url(%1);}").arg(image));
+    }
+
+    void refreshTexts_data()
+    {
+        QTest::addColumn<int>("compactStyle");
+        QTest::addColumn<bool>("timedOut");
+        QTest::addColumn<QString>("mainText");
+        QTest::addColumn<QString>("secondText");
+        QTest::addColumn<QString>("iconImage");
+        QTest::newRow("compact time-out") << 1 << true << "加载超时，请点击刷新重试" << "" << "webloadtimeout";
+        QTest::newRow("compact failure") << 1 << false << "加载失败，请点击刷新重试" << "" << "webloadfailed";
+        QTest::newRow("window time-out") << 0 << true << "加载超时" << "请点击重新加载" << "webloadtimeout";
+        QTest::newRow("window failure") << 0 << false << "当前网络异常" << "请检查网络设置或刷新重试" << "webloadfailed";
+    }
+
+    void refreshTexts()
+    {
+        QFETCH(int, compactStyle);
+        QFETCH(bool, timedOut);
+        QFETCH(QString, mainText);
+        QFETCH(QString, secondText);
+        QFETCH(QString, iconImage);
+        CYqYavWebView view(QString(), nullptr, config(compactStyle, false));
+        CYqYavWebViewTestAccess access(&view);
+        view.resize(600, 400);
+        view.show();
+        if (timedOut)
+            view.showRefreshWidgetForLoadTimeout();
+        else
+            view.showRefreshWidgetForLoadFailed();
+        QCOMPARE(access.refreshText()->text(), mainText);
+        QVERIFY(access.refreshIcon()->styleSheet().contains(iconImage + QStringLiteral(".png")));
+        if (compactStyle) {
+            QVERIFY(!access.overlayShowing(access.refreshSecondText()));
+            QVERIFY(!access.overlayShowing(access.refreshIcon()));
+            QCOMPARE(access.refreshButton()->text(), QString(QChar(0xE6FC)));
+            QCOMPARE(access.refreshButton()->font().pixelSize(), 24);
+            QCOMPARE(access.refreshButton()->geometry(), QRect(82, 0, 36, 36));
+        } else {
+            QCOMPARE(access.refreshSecondText()->text(), secondText);
+            QVERIFY(access.overlayShowing(access.refreshIcon()));
+            QCOMPARE(access.refreshButton()->text(), QStringLiteral("刷新重试"));
+            QCOMPARE(access.refreshButton()->geometry(), QRect(70, 190, 110, 36));
+        }
+    }
+
+    void hiddenLoadingShowsNoOverlays()
+    {
+        CYqYavCore::instance()->appConfig.hideWebLoading = true;
+        CYqYavWebView view(QString(), nullptr, config(1, false));
+        CYqYavWebViewTestAccess access(&view);
+        view.showLoadingWidget();
+        view.showRefreshWidgetForLoadTimeout();
+        QVERIFY(!access.loading());
+        QVERIFY(!access.refresh());
+    }
+
+    void themeChangeRestyles()
+    {
+        AppTheme& theme = CYqYavCore::instance()->appConfig.appTheme;
+        const AppTheme saved = theme;
+        theme.color2 = QStringLiteral("#282828");
+        theme.textColor1 = QStringLiteral("rgb(255, 255, 255)");
+        theme.textColor2 = QStringLiteral("rgba(255, 255, 255, 0.5)");
+
+        CYqYavWebView view(QString(), nullptr, config(0, false));
+        CYqYavWebViewTestAccess access(&view);
+        view.resize(800, 600);
+        view.show();
+        view.showRefreshWidgetForLoadTimeout();
+        view.appThemeColorChanged();
+        QCOMPARE(access.background()->styleSheet(), QStringLiteral("QWidget{background-color:#282828;}"));
+        // The window style's button takes the compact button style in the new icon colour.
+        QCOMPARE(access.refreshButton()->styleSheet(),
+                 QStringLiteral("QPushButton{border-radius:18px;background-color:rgba(0,0,0,0.1);color:rgb(255, 255, 255);}"));
+        QCOMPARE(access.refreshText()->styleSheet(),
+                 QStringLiteral("QLabel{background:transparent;font-size:14px;font-weight:500;"
+                                "color:rgba(255, 255, 255, 0.5);}"));
+        saveShot(&view, QStringLiteral("window-timeout-dark-theme"));
+
+        // Overlays made after the change use the new colours too.
+        CYqYavWebView compact(QString(), nullptr, config(1, false));
+        compact.appThemeColorChanged();
+        compact.resize(400, 300);
+        compact.show();
+        compact.showLoadingWidget();
+        QCOMPARE(CYqYavWebViewTestAccess(&compact).loadingText()->styleSheet(),
+                 QStringLiteral("QLabel{background:transparent;font-size:14px;font-weight:500;"
+                                "color:rgba(255, 255, 255, 0.5);}"));
+        saveShot(&compact, QStringLiteral("compact-loading-dark-theme"));
+        theme = saved;
+    }
+};
+
+YQ_WEBENGINE_TEST_MAIN(WebViewOverlaysTest)
+#include "webview_overlays_test.moc"

@@ -1,0 +1,223 @@
+#include "CQWebEngineWidget.h"
+
+#include "CWebBridge.h"
+#include "CYqWebEngineView.h"
+#include "CYqYavCore.h"
+#include "WebBridgePolicy.h"
+#include "WebViewTimings.h"
+
+#include <QCloseEvent>
+#include <QDebug>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaEnum>
+#include <QTimer>
+#include <QUrl>
+#include <QWebChannel>
+#include <QWebEngineProfile>
+
+// The page of the engine view: before a main-frame navigation it gives the next page the
+// bridge or takes it away.
+class CBridgePage : public QWebEnginePage
+{
+public:
+    CBridgePage(CQWebEngineWidget* owner, QObject* parent)
+        : QWebEnginePage(parent)
+        , m_owner(owner)
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame)
+            m_owner->updateBridgeFor(url);
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    CQWebEngineWidget* m_owner;
+};
+
+CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*option*/)
+    : QWidget(parent)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_view = new CYqWebEngineView(this);
+    m_view->setContextMenuPolicy(Qt::NoContextMenu);
+    m_view->setPage(new CBridgePage(this, m_view));
+    m_view->setAcceptDrops(false);
+    layout->addWidget(m_view);
+
+    m_channel = new QWebChannel(this);
+    m_bridge = new CWebBridge(this);
+    m_bridge->setCallerCheck([this] { return bridgeAllowed(); });
+    m_channel->registerObject(QStringLiteral("QBridge"), m_bridge);
+
+    connect(m_view, &QWebEngineView::loadFinished, this, &CQWebEngineWidget::onLoadEnd);
+    connect(m_view, &QWebEngineView::renderProcessTerminated, this, &CQWebEngineWidget::onRenderProcessTerminated);
+    connect(m_view->page(), &QWebEnginePage::urlChanged, this, &CQWebEngineWidget::updateBridgeFor);
+    connect(m_bridge, &CWebBridge::sigReceivedWebViewMessage, this, &CQWebEngineWidget::sigReceivedWebViewMessage);
+    connect(m_bridge, &CWebBridge::sigReceivedWebViewMessageWithCallback, this,
+            &CQWebEngineWidget::sigReceivedWebViewMessageWithCallback);
+
+    if (!url.isEmpty())
+        loadUrl(url);
+}
+
+CQWebEngineWidget::~CQWebEngineWidget()
+{
+    delete m_devToolsWindow.data();
+    if (m_view) {
+        m_view->disconnect();
+        m_view->page()->disconnect(this);
+        // The page goes before the channel it refers to.
+        delete m_view;
+        m_view = nullptr;
+    }
+}
+
+bool CQWebEngineWidget::bridgeAllowed() const
+{
+    return m_view && WebBridgePolicy::isAllowed(m_view->page()->url());
+}
+
+void CQWebEngineWidget::updateBridgeFor(const QUrl& url)
+{
+    if (!m_view || url.isEmpty())
+        return;
+    const bool allowed = WebBridgePolicy::isAllowed(url);
+    if (allowed == m_channelSet)
+        return;
+    m_view->page()->setWebChannel(allowed ? m_channel : nullptr);
+    m_channelSet = allowed;
+    if (!allowed)
+        qWarning() << "web view: page outside the backend hosts gets no bridge:" << WebBridgePolicy::loggable(url);
+}
+
+void CQWebEngineWidget::loadUrl(const QString& url)
+{
+    m_renderReloads = 0;
+    const QUrl target = QUrl::fromUserInput(url);
+    updateBridgeFor(target);
+    m_view->load(target);
+}
+
+void CQWebEngineWidget::setUrl(const QString& url)
+{
+    m_renderReloads = 0;
+    const QUrl target(url);
+    updateBridgeFor(target);
+    m_view->setUrl(target);
+}
+
+void CQWebEngineWidget::release() {}
+
+void CQWebEngineWidget::reload()
+{
+    m_renderReloads = 0;
+    if (m_view->page())
+        m_view->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+    else
+        m_view->reload();
+}
+
+QString CQWebEngineWidget::pageCallScript(const QString& function, const QString& name, const QString& data)
+{
+    QJsonObject message;
+    message.insert(QStringLiteral("name"), name);
+    message.insert(QStringLiteral("data"), data);
+    const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented));
+    return QStringLiteral("%1(%2)").arg(function, json);
+}
+
+void CQWebEngineWidget::sendMessageToJs(const QString& function, const QString& name, const QString& data)
+{
+    if (!bridgeAllowed()) {
+        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << name;
+        return;
+    }
+    m_view->page()->runJavaScript(pageCallScript(function, name, data));
+}
+
+void CQWebEngineWidget::sendMessageToJsWithCallback(const QString& /*function*/, const QString& name,
+                                                    const QString& data, const QString& uuid)
+{
+    QJsonObject message;
+    message.insert(QStringLiteral("name"), name);
+    message.insert(QStringLiteral("data"), data);
+    message.insert(QStringLiteral("uuid"), uuid);
+    emit m_bridge->dovivav_socket(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented)));
+}
+
+void CQWebEngineWidget::setZoomFactor(double factor)
+{
+    m_view->setZoomFactor(factor);
+}
+
+void CQWebEngineWidget::clearHttpCache()
+{
+    m_view->page()->profile()->clearHttpCache();
+}
+
+void CQWebEngineWidget::keyF5PressDown()
+{
+    if (m_view->page()) {
+        m_view->page()->triggerAction(QWebEnginePage::ReloadAndBypassCache);
+        qDebug() << "QWebEngine keyF5PressDown and trigger ReloadAndBypassCache";
+    } else {
+        m_view->reload();
+        qDebug() << "QWebEngine keyF5PressDown and trigger reload";
+    }
+}
+
+void CQWebEngineWidget::keyF12PressDown()
+{
+    if (!m_view)
+        return;
+    if (CYqYavCore::instance()->appConfig.environment == QLatin1String("pro")) {
+        qDebug() << "QWebEngine developer tools are off in production";
+        return;
+    }
+    if (!m_devToolsWindow) {
+        auto* window = new QWebEngineView();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWindowFlags(Qt::Tool);
+        window->page()->setInspectedPage(m_view->page());
+        m_view->page()->triggerAction(QWebEnginePage::InspectElement);
+        m_devToolsWindow = window;
+    }
+    m_devToolsWindow->show();
+    m_devToolsWindow->raise();
+}
+
+void CQWebEngineWidget::onLoadEnd(bool bOK)
+{
+    emit sigLoadEnd(bOK);
+}
+
+void CQWebEngineWidget::onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus,
+                                                  int exitCode)
+{
+    const QMetaEnum statusEnum = QMetaEnum::fromType<QWebEnginePage::RenderProcessTerminationStatus>();
+    qDebug() << "QWebEngine RenderProcessTerminated :" << statusEnum.valueToKey(terminationStatus) << exitCode;
+    const WebViewTimings& timings = WebViewTiming::current();
+    if (m_renderReloads >= timings.maxRenderReloads) {
+        qWarning() << "QWebEngine render process ended" << m_renderReloads + 1 << "times; no more reloads";
+        emit sigRenderProcessGaveUp();
+        return;
+    }
+    ++m_renderReloads;
+    QTimer::singleShot(timings.renderReloadDelayMs, this, [this] {
+        if (m_view)
+            m_view->reload();
+    });
+}
+
+void CQWebEngineWidget::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "CYqYavWebViewInterface.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <QWidget>
+
+class CWebBridge;
+class CYqWebEngineView;
+class QWebChannel;
+
+/*!
+ * A Qt WebEngine view with the web channel that carries "QBridge" to its page.
+ *
+ * The channel is set on the page only while the main frame shows a page of the backend hosts
+ * (WebBridgePolicy); another page gets no bridge, and a warning line, and the bridge drops calls
+ * made while such a page is shown. Scripts the client runs in the page go only to backend pages.
+ * A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
+ * times per load asked for; then sigRenderProcessGaveUp. GUI thread only.
+ */
+class CQWebEngineWidget : public QWidget, public CYqYavWebViewInterface
+{
+    Q_OBJECT
+public:
+    CQWebEngineWidget(const QString& url, QWidget* parent, int option);
+    ~CQWebEngineWidget() override;
+
+    void loadUrl(const QString& url) override;
+    void setUrl(const QString& url) override;
+    void release() override;
+    void reload() override;
+    void sendMessageToJs(const QString& function, const QString& name, const QString& data) override;
+    void sendMessageToJsWithCallback(const QString& function, const QString& name, const QString& data,
+                                     const QString& uuid) override;
+    void setZoomFactor(double factor) override;
+    void clearHttpCache() override;
+    void keyF12PressDown() override;
+    void keyF5PressDown();
+
+    /// The script sendMessageToJs runs: "%1(%2)" with the function and the indented JSON of
+    /// {"name", "data"}.
+    static QString pageCallScript(const QString& function, const QString& name, const QString& data);
+    /// Whether the page now shown may use the bridge.
+    bool bridgeAllowed() const;
+
+    CYqWebEngineView* view() const { return m_view; }
+    CWebBridge* bridge() const { return m_bridge; }
+    QWebEngineView* developerToolsWindow() const { return m_devToolsWindow; }
+
+signals:
+    void sigReceivedWebViewMessage(const QString& method, const QString& action, const QString& data);
+    void sigReceivedWebViewMessageWithCallback(const QString& method, const QString& action, const QString& data,
+                                               const QString& msgUuid, const int& withoutCallback);
+    void sigLoadEnd(bool bOK);
+    /// The render process ended again after the last allowed reload; the page stays dead.
+    void sigRenderProcessGaveUp();
+
+protected slots:
+    void onRenderProcessTerminated(QWebEnginePage::RenderProcessTerminationStatus terminationStatus, int exitCode);
+    void onLoadEnd(bool bOK);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class CBridgePage;
+    /// Sets or removes the channel for a main-frame page at @p url.
+    void updateBridgeFor(const QUrl& url);
+
+    CYqWebEngineView* m_view = nullptr;
+    QWebChannel* m_channel = nullptr;
+    CWebBridge* m_bridge = nullptr;
+    QPointer<QWebEngineView> m_devToolsWindow;
+    bool m_channelSet = false;
+    int m_renderReloads = 0; // reloads after render-process ends since the last load asked for
+};
