@@ -5,6 +5,8 @@
 AutoTimeOutEventLoop::AutoTimeOutEventLoop(QObject* parent)
     : QEventLoop(parent)
 {
+    // A coarse timer may fire 5 % early; a stall is judged on whole periods.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &AutoTimeOutEventLoop::on_timeOut);
 }
 

@@ -24,41 +24,43 @@ inline void key(QByteArray& out, const char (&name)[N])
     appendKey(out, name, N - 1);
 }
 
-inline void appendEscapedAscii(QByteArray& out, uchar c)
+inline char* writeEscapedAscii(char* w, uchar c)
 {
+    *w++ = '\\';
     switch (c) {
-    case '"': out.append("\\\"", 2); return;
-    case '\\': out.append("\\\\", 2); return;
-    case '\b': out.append("\\b", 2); return;
-    case '\f': out.append("\\f", 2); return;
-    case '\n': out.append("\\n", 2); return;
-    case '\r': out.append("\\r", 2); return;
-    case '\t': out.append("\\t", 2); return;
+    case '"': *w++ = '"'; return w;
+    case '\\': *w++ = '\\'; return w;
+    case '\b': *w++ = 'b'; return w;
+    case '\f': *w++ = 'f'; return w;
+    case '\n': *w++ = 'n'; return w;
+    case '\r': *w++ = 'r'; return w;
+    case '\t': *w++ = 't'; return w;
     default:
-        if (c < 0x20) {
-            const char escaped[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xf]};
-            out.append(escaped, 6);
-        } else {
-            out.append(char(c));
-        }
+        *w++ = 'u';
+        *w++ = '0';
+        *w++ = '0';
+        *w++ = kHex[c >> 4];
+        *w++ = kHex[c & 0xf];
+        return w;
     }
 }
 
-inline void appendCodePoint(QByteArray& out, uint cp)
+inline char* writeCodePoint(char* w, uint cp)
 {
     if (cp < 0x800) {
-        out.append(char(0xc0 | (cp >> 6)));
-        out.append(char(0x80 | (cp & 0x3f)));
+        *w++ = char(0xc0 | (cp >> 6));
+        *w++ = char(0x80 | (cp & 0x3f));
     } else if (cp < 0x10000) {
-        out.append(char(0xe0 | (cp >> 12)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3f)));
-        out.append(char(0x80 | (cp & 0x3f)));
+        *w++ = char(0xe0 | (cp >> 12));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3f));
+        *w++ = char(0x80 | (cp & 0x3f));
     } else {
-        out.append(char(0xf0 | (cp >> 18)));
-        out.append(char(0x80 | ((cp >> 12) & 0x3f)));
-        out.append(char(0x80 | ((cp >> 6) & 0x3f)));
-        out.append(char(0x80 | (cp & 0x3f)));
+        *w++ = char(0xf0 | (cp >> 18));
+        *w++ = char(0x80 | ((cp >> 12) & 0x3f));
+        *w++ = char(0x80 | ((cp >> 6) & 0x3f));
+        *w++ = char(0x80 | (cp & 0x3f));
     }
+    return w;
 }
 
 void appendInt(QByteArray& out, qint64 value)
@@ -123,48 +125,56 @@ struct InnerMember {
 
 } // namespace
 
+// Writes into room made ahead for the worst case (6 bytes per unit: "\\u00XX"), then trims.
 void appendString(QByteArray& out, const QString& text)
 {
-    out.append('"');
-    const QChar* p = text.constData();
-    const QChar* end = p + text.size();
+    const int oldSize = out.size();
+    out.resize(oldSize + text.size() * 6 + 2);
+    char* w = out.data() + oldSize;
+    *w++ = '"';
+    const ushort* p = reinterpret_cast<const ushort*>(text.constData());
+    const ushort* end = p + text.size();
     while (p < end) {
-        const ushort u = p->unicode();
+        const ushort u = *p;
         if (u < 0x80) {
-            appendEscapedAscii(out, uchar(u));
+            if (u >= 0x20 && u != '"' && u != '\\') {
+                *w++ = char(u);
+            } else {
+                w = writeEscapedAscii(w, uchar(u));
+            }
             ++p;
-        } else if (QChar::isHighSurrogate(u) && p + 1 < end && (p + 1)->isLowSurrogate()) {
-            appendCodePoint(out, QChar::surrogateToUcs4(u, (p + 1)->unicode()));
+        } else if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            w = writeCodePoint(w, QChar::surrogateToUcs4(u, p[1]));
             p += 2;
         } else if (QChar::isSurrogate(u)) {
-            appendCodePoint(out, 0xfffd);
+            w = writeCodePoint(w, 0xfffd);
             ++p;
         } else {
-            appendCodePoint(out, u);
+            w = writeCodePoint(w, u);
             ++p;
         }
     }
-    out.append('"');
+    *w++ = '"';
+    out.resize(int(w - out.constData()));
 }
 
 void appendUtf8String(QByteArray& out, const QByteArray& utf8)
 {
-    out.append('"');
+    const int oldSize = out.size();
+    out.resize(oldSize + utf8.size() * 6 + 2);
+    char* w = out.data() + oldSize;
+    *w++ = '"';
     const uchar* p = reinterpret_cast<const uchar*>(utf8.constData());
     const uchar* end = p + utf8.size();
-    const uchar* run = p;
-    while (p < end) {
+    for (; p < end; ++p) {
         const uchar c = *p;
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            ++p;
-            continue;
-        }
-        out.append(reinterpret_cast<const char*>(run), int(p - run));
-        appendEscapedAscii(out, c);
-        run = ++p;
+        if (c >= 0x20 && c != '"' && c != '\\')
+            *w++ = char(c);
+        else
+            w = writeEscapedAscii(w, c);
     }
-    out.append(reinterpret_cast<const char*>(run), int(p - run));
-    out.append('"');
+    *w++ = '"';
+    out.resize(int(w - out.constData()));
 }
 
 void appendEventParam(QByteArray& out, const TrackEvent& event)

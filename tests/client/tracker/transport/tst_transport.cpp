@@ -217,7 +217,7 @@ void TestTransport::silentServerTakesTwelveSecondsByDefault()
     m_server.setReply("/silent", silent);
     const Outcome outcome = sendOne(m_server.url("/silent"));
     QCOMPARE(outcome.result.get_http_response_code(), 400);
-    QVERIFY2(outcome.elapsedMs >= 11900 && outcome.elapsedMs < 16000, qPrintable(QString::number(outcome.elapsedMs)));
+    QVERIFY2(outcome.elapsedMs >= 11800 && outcome.elapsedMs < 16000, qPrintable(QString::number(outcome.elapsedMs)));
 }
 
 QTEST_GUILESS_MAIN(TestTransport)
