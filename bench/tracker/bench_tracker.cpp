@@ -1,6 +1,7 @@
 // The agent's cost to a GUI-thread caller, and the batch build of 1,000 events beside Qt's own
 // JSON serialisation of the same events.
 #include "Emitter.h"
+#include "TrackerQueue.h"
 #include "TrackJson.h"
 #include "YqStore.h"
 #include "YqTrackAgent.h"
@@ -20,15 +21,7 @@
 
 namespace {
 
-void drainStore()
-{
-    std::list<YqStore::EventRow> rows;
-    YqStore::instance()->getTrackEventList(&rows);
-    std::list<int> ids;
-    for (const auto& row : rows)
-        ids.push_back(row.id);
-    YqStore::instance()->delTrackEventById(ids, true);
-}
+using TrackerWire::drainStore;
 
 void configureCore()
 {

@@ -123,58 +123,61 @@ struct InnerMember {
     const QString* value;
 };
 
-} // namespace
-
-// Writes into room made ahead for the worst case (6 bytes per unit: "\\u00XX"), then trims.
-void appendString(QByteArray& out, const QString& text)
+// Writes a quoted string into room made ahead for the worst case (6 bytes per unit, "\\u00XX"),
+// then trims to what was written.
+template <typename Body>
+inline void appendQuoted(QByteArray& out, int units, Body body)
 {
     const int oldSize = out.size();
-    out.resize(oldSize + text.size() * 6 + 2);
+    out.resize(oldSize + units * 6 + 2);
     char* w = out.data() + oldSize;
     *w++ = '"';
-    const ushort* p = reinterpret_cast<const ushort*>(text.constData());
-    const ushort* end = p + text.size();
-    while (p < end) {
-        const ushort u = *p;
-        if (u < 0x80) {
-            if (u >= 0x20 && u != '"' && u != '\\') {
-                *w++ = char(u);
-            } else {
-                w = writeEscapedAscii(w, uchar(u));
-            }
-            ++p;
-        } else if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-            w = writeCodePoint(w, QChar::surrogateToUcs4(u, p[1]));
-            p += 2;
-        } else if (QChar::isSurrogate(u)) {
-            w = writeCodePoint(w, 0xfffd);
-            ++p;
-        } else {
-            w = writeCodePoint(w, u);
-            ++p;
-        }
-    }
+    w = body(w);
     *w++ = '"';
     out.resize(int(w - out.constData()));
 }
 
+inline char* writeAscii(char* w, uchar c)
+{
+    if (c >= 0x20 && c != '"' && c != '\\') {
+        *w++ = char(c);
+        return w;
+    }
+    return writeEscapedAscii(w, c);
+}
+
+} // namespace
+
+void appendString(QByteArray& out, const QString& text)
+{
+    appendQuoted(out, text.size(), [&text](char* w) {
+        const ushort* p = reinterpret_cast<const ushort*>(text.constData());
+        const ushort* end = p + text.size();
+        while (p < end) {
+            const ushort u = *p;
+            if (u < 0x80) {
+                w = writeAscii(w, uchar(u));
+                ++p;
+            } else if (QChar::isHighSurrogate(u) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+                w = writeCodePoint(w, QChar::surrogateToUcs4(u, p[1]));
+                p += 2;
+            } else {
+                w = writeCodePoint(w, QChar::isSurrogate(u) ? 0xfffd : u);
+                ++p;
+            }
+        }
+        return w;
+    });
+}
+
 void appendUtf8String(QByteArray& out, const QByteArray& utf8)
 {
-    const int oldSize = out.size();
-    out.resize(oldSize + utf8.size() * 6 + 2);
-    char* w = out.data() + oldSize;
-    *w++ = '"';
-    const uchar* p = reinterpret_cast<const uchar*>(utf8.constData());
-    const uchar* end = p + utf8.size();
-    for (; p < end; ++p) {
-        const uchar c = *p;
-        if (c >= 0x20 && c != '"' && c != '\\')
-            *w++ = char(c);
-        else
-            w = writeEscapedAscii(w, c);
-    }
-    *w++ = '"';
-    out.resize(int(w - out.constData()));
+    appendQuoted(out, utf8.size(), [&utf8](char* w) {
+        const uchar* p = reinterpret_cast<const uchar*>(utf8.constData());
+        for (const uchar* end = p + utf8.size(); p < end; ++p)
+            w = writeAscii(w, *p);
+        return w;
+    });
 }
 
 void appendEventParam(QByteArray& out, const TrackEvent& event)

@@ -7,6 +7,8 @@
 
 YqTrackAgent* YqTrackAgent::instance()
 {
+    // The store is made first so that it outlives the agent, whose sender uses it to the end.
+    YqStore::instance();
     static YqTrackAgent agent;
     return &agent;
 }
@@ -55,33 +57,28 @@ void YqTrackAgent::flush()
 
 void YqTrackAgent::onEventTriger4NormalType(const QString& eventId, QString largeType)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
+    if (!m_emitter.load())
         return;
     TrackEvent event;
     event.eid = eventId;
     event.eventLargeType = largeType;
-    event.aid = m_appId;
-    emitter->add(event);
+    onEventTriger(event);
 }
 
 void YqTrackAgent::onEventTriger4NormalType(const QString& eventId, const QMap<QString, QString>& params,
                                             QString largeType)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
+    if (!m_emitter.load())
         return;
     TrackEvent event;
     event.eid = eventId;
     event.eventLargeType = largeType;
-    event.aid = m_appId;
-    emitter->add(event, params);
+    onEventTriger(event, params);
 }
 
 void YqTrackAgent::OnEventDataTriger(const QString& json)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
+    if (!m_emitter.load())
         return;
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
     if (!document.isObject())
@@ -100,8 +97,7 @@ void YqTrackAgent::OnEventDataTriger(const QString& json)
         event.extentionValue = text("extentionValue");
     }
     // "immediately" is not honoured: page events always join the end of the queue.
-    event.aid = m_appId;
-    emitter->add(event);
+    onEventTriger(event);
 }
 
 void YqTrackAgent::onAgoraEventNotify(int uid, int kind)
@@ -153,38 +149,34 @@ void YqTrackAgent::onAgoraEventNotify(int uid, int kind)
     onEventTriger4NormalType(own ? ownEvent : otherEvent, params, QStringLiteral("0090"));
 }
 
-void YqTrackAgent::onEventTriger(TrackEvent& event)
+Emitter* YqTrackAgent::senderFor(TrackEvent& event)
 {
     Emitter* emitter = m_emitter.load();
-    if (!emitter)
-        return;
-    event.aid = m_appId;
-    emitter->add(event);
+    if (emitter)
+        event.aid = m_appId;
+    return emitter;
+}
+
+void YqTrackAgent::onEventTriger(TrackEvent& event)
+{
+    if (Emitter* emitter = senderFor(event))
+        emitter->add(event);
 }
 
 void YqTrackAgent::onEventTriger(TrackEvent& event, const QMap<QString, QString>& params)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
-        return;
-    event.aid = m_appId;
-    emitter->add(event, params);
+    if (Emitter* emitter = senderFor(event))
+        emitter->add(event, params);
 }
 
 void YqTrackAgent::onEventImm(TrackEvent& event)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
-        return;
-    event.aid = m_appId;
-    emitter->add_imme(event);
+    if (Emitter* emitter = senderFor(event))
+        emitter->add_imme(event);
 }
 
 void YqTrackAgent::onEventImm(TrackEvent& event, const QMap<QString, QString>& params)
 {
-    Emitter* emitter = m_emitter.load();
-    if (!emitter)
-        return;
-    event.aid = m_appId;
-    emitter->add_imme(event, params);
+    if (Emitter* emitter = senderFor(event))
+        emitter->add_imme(event, params);
 }

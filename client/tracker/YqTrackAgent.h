@@ -50,6 +50,9 @@ private:
     YqTrackAgent(const YqTrackAgent&) = delete;
     YqTrackAgent& operator=(const YqTrackAgent&) = delete;
 
+    // The sender with the application id written into event; null before the first start.
+    Emitter* senderFor(TrackEvent& event);
+
     // audio start, audio success, video start, video success (ms since the epoch, 0 unset)
     using MediaTimes = std::array<qint64, 4>;
 

@@ -1,5 +1,6 @@
 // The batch format on the wire, the queue's settling after sends, its bound, and bad texts.
 #include "TrackEvent.h"
+#include "TrackerQueue.h"
 #include "YqStore.h"
 #include "logcapture/YqLogCapture.h"
 
@@ -10,18 +11,9 @@
 #include <QtTest>
 
 using Params = QMap<QString, QString>;
+using TrackerWire::drainStore;
 
 namespace {
-
-void drainStore()
-{
-    std::list<YqStore::EventRow> rows;
-    YqStore::instance()->getTrackEventList(&rows);
-    std::list<int> ids;
-    for (const auto& row : rows)
-        ids.push_back(row.id);
-    YqStore::instance()->delTrackEventById(ids, true);
-}
 
 TrackEvent fullEvent(int counter)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
-// Reading posted batches back, and putting the event queue and the core into a known state.
+// Reading posted batches back, and putting the core into a known state.
 
 #include "CYqYavCore.h"
+#include "TrackerQueue.h"
 #include "YqStore.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -48,21 +49,6 @@ inline QStringList eids(const QList<Event>& events)
 inline QList<Event> batch(const YqTestHttpServer& server, int index, const QString& path = "/tracker/recordBatch")
 {
     return parse(server.requests(path).value(index).body);
-}
-
-inline std::list<YqStore::EventRow> queued()
-{
-    std::list<YqStore::EventRow> rows;
-    YqStore::instance()->getTrackEventList(&rows);
-    return rows;
-}
-
-inline void drainStore()
-{
-    std::list<int> ids;
-    for (const auto& row : queued())
-        ids.push_back(row.id);
-    YqStore::instance()->delTrackEventById(ids, true);
 }
 
 inline void setCoreIdentity(const QString& loginRole, const QString& ownRole, const QString& userId)
