@@ -249,6 +249,7 @@ void Emitter::fillDeviceId(TrackEvent& event, const QString& deviceId) const
 
 void Emitter::run()
 {
+    HttpClient::clearAbortRequest();
     for (;;) {
         {
             std::lock_guard<std::mutex> lock(m_stateMutex);

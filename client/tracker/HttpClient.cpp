@@ -57,6 +57,12 @@ void HttpClient::abortPendingRequest()
                               Q_ARG(quint64, g_pendingSerial));
 }
 
+void HttpClient::clearAbortRequest()
+{
+    QMutexLocker lock(&g_pendingMutex);
+    g_abortRequested = false;
+}
+
 void HttpClient::releaseThreadObjects()
 {
     {

@@ -26,6 +26,8 @@ public:
 
     // Gives up the request in flight, if any (the sender is stopping and cannot wait longer).
     static void abortPendingRequest();
+    // Forgets an abort asked for a sender thread that has already ended; called as a new one begins.
+    static void clearAbortRequest();
     // Frees the manager and the loop; called by the thread that used them before it ends.
     static void releaseThreadObjects();
 

@@ -23,6 +23,7 @@ private slots:
     void eventWithParametersTakesItsLessonId();
     void pageEvents_data();
     void pageEvents();
+    void badPageTextsArriveAsValidJsonCut();
     void pageJsonThatIsNotAnObjectIsIgnored_data();
     void pageJsonThatIsNotAnObjectIsIgnored();
     void mediaMilestones();
@@ -152,6 +153,27 @@ void TestAgent::pageEvents()
     else
         QCOMPARE(inner.value(key).toString(), expected);
     QCOMPARE(events[1].outer.value("aid").toString(), QString("11783"));
+}
+
+void TestAgent::badPageTextsArriveAsValidJsonCut()
+{
+    QString nasty = QString::fromUtf8("\"quoted\" \\ \x01\x1f\n\t ") + QChar(0xd800) + QString::fromUtf8("\xef\xbf\xbd");
+    const QString huge = QString(100000, QChar('h'));
+    QJsonObject page{{"eventId", nasty}, {"eventParam", huge}, {"extentionKey", "note"}, {"extentionValue", nasty + huge}};
+    YqTrackAgent::instance()->OnEventDataTriger(QString::fromUtf8(QJsonDocument(page).toJson()));
+    YqTrackAgent::instance()->onEventTriger4NormalType(huge, Params{{"text", nasty}, {"big", huge}}, "0090");
+    const QList<Event> events = flushAndRead();
+    QCOMPARE(events.size(), 2);
+    const QByteArray body = m_server.requests("/tracker/recordBatch").last().body;
+    QCOMPARE(QString::fromUtf8(body).toUtf8(), body); // valid UTF-8
+    const int max = TrackEvent::kMaxTextLength;
+    QVERIFY(events[0].eid().startsWith("\"quoted\" \\ \x01\x1f\n\t "));
+    QCOMPARE(events[0].inner.value("event_param").toString().size(), max);
+    QCOMPARE(events[0].inner.value("note").toString().size(), max);
+    QCOMPARE(events[1].eid().size(), max);
+    QCOMPARE(events[1].params.value("big").toString().size(), max);
+    QVERIFY(events[1].params.value("text").toString().startsWith("\"quoted\""));
+    QVERIFY(body.size() < 8 * max * 4);
 }
 
 void TestAgent::pageJsonThatIsNotAnObjectIsIgnored_data()
