@@ -222,6 +222,7 @@ void TestAgent::mediaMilestones()
 void TestAgent::ownRecordsAndUrgentEvents()
 {
     YqTrackAgent* agent = YqTrackAgent::instance();
+    agent->stop(); // queue all three before a cycle can take any of them
     TrackEvent own;
     own.eid = "filledByCaller";
     own.eventLargeType = "0090";
@@ -233,6 +234,8 @@ void TestAgent::ownRecordsAndUrgentEvents()
     TrackEvent urgent;
     urgent.eid = "crash";
     agent->onEventImm(urgent);
+    agent->start();
+    QVERIFY(m_server.waitForRequests(1, 3000));
     const QList<Event> events = flushAndRead();
     QCOMPARE(eids(events), QStringList({"crash", "filledByCaller", "filledWithMap"}));
     QCOMPARE(events[1].inner.value("parent_event_id").toString(), QString("parent"));
