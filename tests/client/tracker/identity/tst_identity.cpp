@@ -97,7 +97,7 @@ void TestIdentity::linuxSerialStandsInWithoutExposingTheMachineId()
     const QString serial = YqDeviceIdentity::serialForMachineId(machineId);
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{12}$")).match(serial).hasMatch(), qPrintable(serial));
     QCOMPARE(YqDeviceIdentity::serialForMachineId(machineId), serial);            // stable across runs
-    QVERIFY(!machineId.toUpper().contains(serial));                               // not a piece of the id
+    QVERIFY(!machineId.toUpper().contains(serial));                               // not cut out of the id
     QVERIFY(YqDeviceIdentity::serialForMachineId(QStringLiteral("fedcba9876543210fedcba9876543210")) != serial);
     QVERIFY(YqDeviceIdentity::serialForMachineId(QString()).isEmpty());
     // This machine: a readable machine id gives a serial, and so a device id that is the serial.
