@@ -11,6 +11,7 @@ CLimitDClickPushButton::CLimitDClickPushButton(QObject* parent, int msec)
     }
     m_timer.setInterval(qMax(0, msec));
     m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may end the pause up to 5 % early
     if (auto* button = qobject_cast<QPushButton*>(parent)) {
         connect(button, &QPushButton::clicked, this, &CLimitDClickPushButton::onLimitDClick);
         connect(&m_timer, &QTimer::timeout, this, &CLimitDClickPushButton::onTimeout);
