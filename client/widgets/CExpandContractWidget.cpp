@@ -6,6 +6,8 @@
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
+#include "WidgetResources.h"
+
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -23,6 +25,7 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int id)
     , m_index(index)
     , m_id(id)
 {
+    initWidgetResources();
     setContextMenuPolicy(Qt::NoContextMenu);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,10 +1,13 @@
 #include "CLoadingLabel.h"
 
+#include "WidgetResources.h"
+
 #include <QMovie>
 
 CLoadingLabel::CLoadingLabel(QWidget* parent)
     : CSmoothImageLabel(parent)
 {
+    initWidgetResources();
     setScaledContents(true);
     setStyleSheet(QStringLiteral("CLoadingLabel{background:rgba(255,255,255,1);border:none;}"));
 }

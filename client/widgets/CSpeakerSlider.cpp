@@ -3,12 +3,15 @@
 #include "CCommonSlider.h"
 #include "WidgetFont.h"
 
+#include "WidgetResources.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
 CSpeakerSlider::CSpeakerSlider(QWidget* parent)
     : QWidget(parent)
 {
+    initWidgetResources();
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);

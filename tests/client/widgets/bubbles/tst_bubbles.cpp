@@ -162,7 +162,7 @@ void TestBubbles::praiseFollowsParentAndTimesOut()
     window.show();
     QVERIFY(tip->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!tip, 4500); // closes and deletes itself at the time-out
-    QVERIFY(clock.elapsed() >= 2900);
+    QVERIFY(clock.elapsed() >= 2800); // a coarse timer may end up to 5 % early
 }
 
 void TestBubbles::toolControlWithoutParent()

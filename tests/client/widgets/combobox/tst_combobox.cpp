@@ -95,7 +95,8 @@ void TestComboBox::noDataToastTimer()
     QTRY_COMPARE_WITH_TIMEOUT(spy.count(), 4, 4000);
     QCOMPARE(spy.at(3).at(1).toBool(), false);
     QCOMPARE(spy.at(3).at(0).value<ToastType>(), ToastNoData);
-    QVERIFY2(sinceLast.elapsed() >= 2900, qPrintable(QString::number(sinceLast.elapsed())));
+    // Coarse timers may end up to 5 % early; a timer not restarted would end some 400 ms sooner.
+    QVERIFY2(sinceLast.elapsed() >= 2800, qPrintable(QString::number(sinceLast.elapsed())));
     QTest::qWait(200);
     QCOMPARE(spy.count(), 4);
 }

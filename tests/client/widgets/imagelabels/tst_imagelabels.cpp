@@ -192,6 +192,8 @@ void TestImageLabels::loadingLabelStates()
 
     label.onUpdateState(Success);
     QVERIFY(!label.movie());
+    QVERIFY(!QPixmap(QStringLiteral(":/res/images/device_detect/ok.png")).isNull());
+    QVERIFY(!QPixmap(QStringLiteral(":/res/images/device_detect/error.png")).isNull());
     QVERIFY(label.styleSheet().contains(QStringLiteral("ok.png")));
     label.onUpdateState(Failure);
     QVERIFY(label.styleSheet().contains(QStringLiteral("error.png")));

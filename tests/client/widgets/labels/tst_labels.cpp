@@ -394,6 +394,7 @@ void TestLabels::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     common->setWrapText(QStringLiteral("A common label broken into lines"));
+    QCoreApplication::processEvents(); // let the layout take the new height
     widgettest::saveShot(&window, QStringLiteral("labels"));
     QVERIFY(!window.grab().isNull());
 }

@@ -147,6 +147,7 @@ void TestMask::expandItemHead()
     QVERIFY(QTest::qWaitForWindowExposed(&item));
     QSignalSpy spy(&item, &CExpandContractWidget::sigExpandContract);
     QVERIFY(!item.isExpand());
+    QVERIFY(!item.expandButton()->pixmap(Qt::ReturnByValue).isNull()); // the arrow picture is built in
     QTest::mousePress(item.headWidget(), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(spy.at(0).at(0).toBool(), true);
