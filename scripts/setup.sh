@@ -17,6 +17,7 @@ packages=(
   rapidjson-dev libssl-dev openssl libquazip1-qt5-dev zlib1g-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev iputils-ping xvfb xauth dbus procps
+  fonts-noto-cjk fonts-dejavu-core # widgets: the UI font, and the fixed font of the widget tests
 )
 
 missing=()

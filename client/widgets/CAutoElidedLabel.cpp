@@ -120,20 +120,11 @@ QString CAutoElidedLabel::multiLineElided(int availableWidth, int lineCount) con
 
 bool CAutoElidedLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this) {
-        if (event->type() == QEvent::Enter) {
-            m_hoverTimer->start();
-            event->accept();
-            return true;
-        }
-        if (event->type() == QEvent::Leave) {
-            m_hoverTimer->stop();
+    if (watched == this && filterHoverEvent(event, m_hoverTimer, [] {
             if (QToolTip::isVisible())
                 QToolTip::hideText();
-            event->ignore();
-            return true;
-        }
-    }
+        }))
+        return true;
     return QLabel::eventFilter(watched, event);
 }
 

@@ -84,14 +84,7 @@ void CElidedLabel::paintEvent(QPaintEvent* event)
 
 bool CElidedLabel::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == this) {
-        if (event->type() == QEvent::Enter) {
-            m_hoverTimer->start();
-            event->accept();
-            return true;
-        }
-        if (event->type() == QEvent::Leave) {
-            m_hoverTimer->stop();
+    if (watched == this && filterHoverEvent(event, m_hoverTimer, [this] {
             if (m_bubbleMode) {
                 if (m_bubble) {
                     m_bubble->close();
@@ -100,10 +93,8 @@ bool CElidedLabel::eventFilter(QObject* watched, QEvent* event)
             } else if (QToolTip::isVisible()) {
                 QToolTip::hideText();
             }
-            event->ignore();
-            return true;
-        }
-    }
+        }))
+        return true;
     return QLabel::eventFilter(watched, event);
 }
 

@@ -3,7 +3,7 @@
 #include <QMovie>
 
 CLoadingExLabel::CLoadingExLabel(QWidget* parent)
-    : CSmoothImageLabel(parent)
+    : CMovieLabel(parent)
 {
     setupUI();
 }
@@ -26,27 +26,9 @@ void CLoadingExLabel::setStateImagePath(const QString& successPath, const QStrin
     m_failurePath = failurePath;
 }
 
-void CLoadingExLabel::stopIfRunning()
-{
-    if (m_movie->state() == QMovie::Running)
-        m_movie->stop();
-}
-
 void CLoadingExLabel::startLoading()
 {
-    stopIfRunning();
-    setMovie(m_movie);
-    m_movie->start();
-}
-
-void CLoadingExLabel::pauseLoading()
-{
-    stopIfRunning();
-}
-
-void CLoadingExLabel::stopLoading()
-{
-    stopIfRunning();
+    playMovie();
 }
 
 void CLoadingExLabel::onUpdateState(const LoadingState& state)

@@ -1,11 +1,9 @@
 #pragma once
 // A loading animation of the caller's choice with caller-given success and failure pictures.
-#include "CSmoothImageLabel.h"
+#include "CMovieLabel.h"
 #include "LoadingState.h"
 
-class QMovie;
-
-class CLoadingExLabel : public CSmoothImageLabel
+class CLoadingExLabel : public CMovieLabel
 {
     Q_OBJECT
 public:
@@ -15,17 +13,11 @@ public:
     void setLoadingMoviePath(const QString& path);
     void setStateImagePath(const QString& successPath, const QString& failurePath);
     void startLoading();
-    void pauseLoading();
-    void stopLoading();
-    QMovie* loadingMovie() const { return m_movie; }
 
 public slots:
     void onUpdateState(const LoadingState& state);
 
 private:
-    void stopIfRunning();
-
-    QMovie* m_movie = nullptr;
     QString m_successPath;
     QString m_failurePath;
 };

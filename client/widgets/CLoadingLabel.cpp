@@ -5,7 +5,7 @@
 #include <QMovie>
 
 CLoadingLabel::CLoadingLabel(QWidget* parent)
-    : CSmoothImageLabel(parent)
+    : CMovieLabel(parent)
 {
     initWidgetResources();
     setScaledContents(true);
@@ -27,28 +27,10 @@ void CLoadingLabel::createMovie()
     m_movie->setScaledSize(QSize(16, 16));
 }
 
-void CLoadingLabel::stopIfRunning()
-{
-    if (m_movie && m_movie->state() == QMovie::Running)
-        m_movie->stop();
-}
-
 void CLoadingLabel::startLoading()
 {
     createMovie();
-    stopIfRunning();
-    setMovie(m_movie);
-    m_movie->start();
-}
-
-void CLoadingLabel::pauseLoading()
-{
-    stopIfRunning();
-}
-
-void CLoadingLabel::stopLoading()
-{
-    stopIfRunning();
+    playMovie();
 }
 
 void CLoadingLabel::onUpdateState(const LoadingState& state)

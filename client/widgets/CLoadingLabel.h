@@ -1,11 +1,9 @@
 #pragma once
 // A loading animation that turns into a success or failure picture.
-#include "CSmoothImageLabel.h"
+#include "CMovieLabel.h"
 #include "LoadingState.h"
 
-class QMovie;
-
-class CLoadingLabel : public CSmoothImageLabel
+class CLoadingLabel : public CMovieLabel
 {
     Q_OBJECT
 public:
@@ -15,16 +13,10 @@ public:
     QString loadingPic() const { return m_path; }
     void createMovie();
     void startLoading();
-    void pauseLoading();
-    void stopLoading();
-    QMovie* loadingMovie() const { return m_movie; }
 
 public slots:
     void onUpdateState(const LoadingState& state);
 
 private:
-    void stopIfRunning();
-
     QString m_path;
-    QMovie* m_movie = nullptr;
 };

@@ -1,6 +1,10 @@
 #pragma once
 // The grey-on-white tool-tip text of the widget library.
 #include <QString>
+#include <functional>
+
+class QEvent;
+class QTimer;
 
 inline QString greyToolTipHtml(const QString& text)
 {
@@ -9,3 +13,7 @@ inline QString greyToolTipHtml(const QString& text)
 
 // Hover tool tips wait this long.
 constexpr int kHoverToolTipDelayMs = 500;
+
+// Hover handling of the eliding labels: Enter starts the hover timer and is consumed; Leave stops
+// it, runs onLeave and is consumed (marked ignored). Returns false for every other event.
+bool filterHoverEvent(QEvent* event, QTimer* hoverTimer, const std::function<void()>& onLeave);

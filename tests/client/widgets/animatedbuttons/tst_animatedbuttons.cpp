@@ -10,6 +10,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+// Shows a switch with a 24 by 10 track at its hinted size.
+bool showSwitch(CSwitchButton& sw)
+{
+    sw.setSwitchSize(24, 10);
+    sw.resize(sw.sizeHint());
+    sw.show();
+    return QTest::qWaitForWindowExposed(&sw);
+}
+} // namespace
+
 class TestAnimatedButtons : public QObject
 {
     Q_OBJECT
@@ -46,10 +57,7 @@ void TestAnimatedButtons::switchSizeHint()
 void TestAnimatedButtons::switchSlides()
 {
     CSwitchButton sw;
-    sw.setSwitchSize(24, 10);
-    sw.resize(sw.sizeHint());
-    sw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    QVERIFY(showSwitch(sw));
     QSignalSpy spy(&sw, &CSwitchButton::toggled);
     QTest::mouseClick(&sw, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
@@ -71,11 +79,8 @@ void TestAnimatedButtons::switchSlides()
 void TestAnimatedButtons::switchSetToggleWaitsForResize()
 {
     CSwitchButton sw;
-    sw.setSwitchSize(24, 10);
     sw.setCheckedBackground(QColor(Qt::green));
-    sw.resize(sw.sizeHint());
-    sw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    QVERIFY(showSwitch(sw));
     sw.setToggle(true);
     QCOMPARE(sw.currentTrackColor(), QColor(Qt::green));
     QCOMPARE(sw.thumbOffset(), 0.0);
@@ -86,11 +91,8 @@ void TestAnimatedButtons::switchSetToggleWaitsForResize()
 void TestAnimatedButtons::switchWithoutAutoSwitch()
 {
     CSwitchButton sw;
-    sw.setSwitchSize(24, 10);
     sw.setAutoSwitch(false);
-    sw.resize(sw.sizeHint());
-    sw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    QVERIFY(showSwitch(sw));
     QSignalSpy spy(&sw, &CSwitchButton::toggled);
     QTest::mouseClick(&sw, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
@@ -105,12 +107,9 @@ void TestAnimatedButtons::switchWithoutAutoSwitch()
 void TestAnimatedButtons::switchDisabled()
 {
     CSwitchButton sw;
-    sw.setSwitchSize(24, 10);
     sw.setDisabledBackground(QColor(Qt::gray));
-    sw.resize(sw.sizeHint());
     sw.setEnabled(false);
-    sw.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sw));
+    QVERIFY(showSwitch(sw));
     QSignalSpy spy(&sw, &CSwitchButton::toggled);
     QTest::mouseClick(&sw, Qt::LeftButton);
     QCOMPARE(spy.count(), 0);

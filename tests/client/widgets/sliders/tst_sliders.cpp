@@ -16,6 +16,17 @@ void moveMouse(QWidget* widget, const QPoint& pos)
     QMouseEvent move(QEvent::MouseMove, pos, widget->mapToGlobal(pos), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(widget, &move);
 }
+
+// Shows a slider of the given length along its orientation, with the given range and value.
+bool showSlider(QSlider& slider, Qt::Orientation orientation, int minimum, int maximum, int length, int value)
+{
+    slider.setOrientation(orientation);
+    slider.setRange(minimum, maximum);
+    slider.setValue(value);
+    slider.resize(orientation == Qt::Horizontal ? QSize(length, 20) : QSize(20, length));
+    slider.show();
+    return QTest::qWaitForWindowExposed(&slider);
+}
 } // namespace
 
 class TestSliders : public QObject
@@ -59,11 +70,7 @@ void TestSliders::commonSliderClickToPosition()
     QFETCH(int, x);
     QFETCH(int, expected);
     CCommonSlider slider;
-    slider.setRange(minimum, maximum);
-    slider.setValue(minimum);
-    slider.resize(width, 20);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QVERIFY(showSlider(slider, Qt::Horizontal, minimum, maximum, width, minimum));
     QVERIFY(!slider.sliderRect().contains(QPoint(x, 10)));
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
     QCOMPARE(slider.value(), expected);
@@ -74,11 +81,7 @@ void TestSliders::commonSliderClickToPosition()
 void TestSliders::commonSliderHandleStartsDrag()
 {
     CCommonSlider slider;
-    slider.setRange(0, 100);
-    slider.setValue(50);
-    slider.resize(250, 20);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QVERIFY(showSlider(slider, Qt::Horizontal, 0, 100, 250, 50));
     const QPoint handle = slider.sliderRect().center();
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, handle);
     QVERIFY(slider.isSliderDown());
@@ -104,11 +107,7 @@ void TestSliders::mediaSliderClick()
     QFETCH(int, x);
     QFETCH(int, expected);
     CMediaSlider slider;
-    slider.setOrientation(Qt::Horizontal);
-    slider.setRange(0, maximum);
-    slider.resize(width, 20);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QVERIFY(showSlider(slider, Qt::Horizontal, 0, maximum, width, 0));
     QSignalSpy pressed(&slider, &CMediaSlider::sigMousePressed);
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(x, 10));
     QCOMPARE(slider.value(), expected);
@@ -120,12 +119,7 @@ void TestSliders::mediaSliderClick()
 void TestSliders::mediaSliderSameTargetConsumed()
 {
     CMediaSlider slider;
-    slider.setOrientation(Qt::Horizontal);
-    slider.setRange(0, 10);
-    slider.resize(1000, 20);
-    slider.setValue(9);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QVERIFY(showSlider(slider, Qt::Horizontal, 0, 10, 1000, 9));
     QSignalSpy pressed(&slider, &CMediaSlider::sigMousePressed);
     QSignalSpy released(&slider, &CMediaSlider::sigMouseReleased);
     QVERIFY(!slider.sliderRect().contains(QPoint(980, 10)));
@@ -159,12 +153,8 @@ void TestSliders::verticalVolumeSlider()
     QFETCH(int, y);
     QFETCH(int, expected);
     CVolumeSlider slider;
-    slider.setOrientation(Qt::Vertical);
-    slider.setRange(0, 100);
-    slider.setValue(expected > 50 ? 0 : 100); // keep the handle away from the click
-    slider.resize(20, 100);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    // The handle starts away from the click.
+    QVERIFY(showSlider(slider, Qt::Vertical, 0, 100, 100, expected > 50 ? 0 : 100));
     QTest::mousePress(&slider, Qt::LeftButton, Qt::NoModifier, QPoint(10, y));
     QCOMPARE(slider.value(), expected);
 }
@@ -192,12 +182,7 @@ void TestSliders::timeTexts()
 void TestSliders::mediaTipFollowsHandle()
 {
     CMediaSlider slider;
-    slider.setOrientation(Qt::Horizontal);
-    slider.setRange(0, 7200000);
-    slider.resize(400, 20);
-    slider.setValue(3725000);
-    slider.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&slider));
+    QVERIFY(showSlider(slider, Qt::Horizontal, 0, 7200000, 400, 3725000));
     QVERIFY(!slider.timeTip());
     moveMouse(&slider, slider.sliderRect().center());
     QTRY_VERIFY(slider.timeTip() && slider.timeTip()->isVisible());
