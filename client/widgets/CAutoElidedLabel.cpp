@@ -75,13 +75,13 @@ QString CAutoElidedLabel::multiLineElided(int availableWidth, int lineCount) con
 
     // Longest prefixes that fit, at least one character each.
     QStringList lines;
-    QString rest = m_fullText;
-    while (!rest.isEmpty()) {
+    for (int pos = 0; pos < m_fullText.size();) {
+        const QStringRef rest = m_fullText.midRef(pos);
         int take = 1;
-        while (take < rest.size() && widthOf(rest.left(take + 1)) <= availableWidth)
+        while (take < rest.size() && metrics.horizontalAdvance(rest.left(take + 1).toString()) <= availableWidth)
             ++take;
-        lines << rest.left(take);
-        rest = rest.mid(take);
+        lines << rest.left(take).toString();
+        pos += take;
     }
 
     bool dropped = false;

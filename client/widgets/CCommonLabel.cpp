@@ -7,9 +7,22 @@ CCommonLabel::CCommonLabel(QWidget* parent)
 {
 }
 
+namespace {
+// Whether the simplified text is no wider than width, reading only as much of it as needed.
+bool simplifiedFits(const QFontMetrics& metrics, const QStringRef& text, int width)
+{
+    for (int limit = 64;; limit *= 2) {
+        if (limit >= text.size())
+            return metrics.horizontalAdvance(text.toString().simplified()) <= width;
+        if (metrics.horizontalAdvance(text.left(limit).toString().simplified()) > width)
+            return false;
+    }
+}
+} // namespace
+
 void CCommonLabel::setWrapText(const QString& text)
 {
-    if (fontMetrics().horizontalAdvance(text.simplified()) > width())
+    if (!simplifiedFits(fontMetrics(), QStringRef(&text), width()))
         setText(spliteText(text, width()));
     else
         setText(text);
@@ -19,10 +32,11 @@ QString CCommonLabel::spliteText(const QString& text, int width) const
 {
     const QFontMetrics metrics = fontMetrics();
     QString result;
-    QString rest = text;
-    // Iterative form of the line cutting: each round takes at least one character.
+    int pos = 0; // start of the text still to break
+    // Each round takes at least one character, so a narrow width cannot stall it.
     while (true) {
-        if (metrics.horizontalAdvance(rest.simplified()) <= width)
+        const QStringRef rest = text.midRef(pos);
+        if (simplifiedFits(metrics, rest, width))
             return result + rest;
         int sum = 0;
         int reached = -1;
@@ -38,8 +52,9 @@ QString CCommonLabel::spliteText(const QString& text, int width) const
         const int take = reached <= 1 ? 1 : reached - 1;
         if (take >= rest.size())
             return result + rest;
-        result += rest.left(take) + QLatin1Char('\n');
-        rest = rest.mid(take);
+        result += rest.left(take);
+        result += QLatin1Char('\n');
+        pos += take;
     }
 }
 

@@ -20,7 +20,7 @@ CRoundProgressBar::CRoundProgressBar(QWidget* parent)
 
 void CRoundProgressBar::init(int startAngle, bool clockwise)
 {
-    m_startAngle = startAngle % 360;
+    m_startAngle = startAngle;
     m_clockwise = clockwise;
 }
 

@@ -32,7 +32,6 @@ CToastWidget::CToastWidget(QWidget* parent)
     m_layout->setSpacing(0);
     m_layout->addWidget(m_label);
     setBubbleLayout(m_layout);
-    setMouseTracking(true);
 }
 
 void CToastWidget::setText(const QString& text)

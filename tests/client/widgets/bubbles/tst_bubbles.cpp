@@ -105,7 +105,8 @@ void TestBubbles::toastHidesOnMouseMove()
     QCOMPARE(toast.text(), QStringLiteral("Plug in the headset"));
     toast.show();
     QVERIFY(QTest::qWaitForWindowExposed(&toast));
-    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    // Without mouse tracking a move reaches the bubble while a button is held.
+    QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&toast, &move);
     QVERIFY(!toast.isVisible());
 }

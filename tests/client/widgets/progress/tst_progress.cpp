@@ -161,6 +161,8 @@ void TestProgress::spinSteps_data()
     QTest::newRow("0-9 down from 0") << 0 << 9 << 0 << false << "9";
     QTest::newRow("1-5 down from 1 stays") << 1 << 5 << 1 << false << "1";
     QTest::newRow("negative maximum") << 0 << -1 << 0 << true << "0";
+    QTest::newRow("largest maximum wraps without overflow") << 0 << std::numeric_limits<int>::max()
+                                                            << std::numeric_limits<int>::max() << true << "0";
 }
 
 void TestProgress::spinSteps()
