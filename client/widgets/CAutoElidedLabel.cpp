@@ -74,12 +74,35 @@ QString CAutoElidedLabel::multiLineElided(int availableWidth, int lineCount) con
     auto widthOf = [&metrics](const QString& s) { return metrics.horizontalAdvance(s); };
 
     // Longest prefixes that fit, at least one character each.
+    // Longest prefix that fits, at least one character: the bound doubles until it no longer
+    // fits, then a binary search between the last two bounds.
+    auto fittingPrefix = [&](const QStringRef& rest) {
+        auto fits = [&](int n) { return metrics.horizontalAdvance(rest.left(n).toString()) <= availableWidth; };
+        int good = 1;
+        int bad = rest.size() + 1;
+        for (int n = 2; n <= rest.size(); n *= 2) {
+            if (!fits(n)) {
+                bad = n;
+                break;
+            }
+            good = n;
+        }
+        if (bad == rest.size() + 1 && good < rest.size()) {
+            if (fits(rest.size()))
+                return rest.size();
+            bad = rest.size();
+        }
+        while (bad - good > 1) {
+            const int mid = good + (bad - good) / 2;
+            (fits(mid) ? good : bad) = mid;
+        }
+        return good;
+    };
+
     QStringList lines;
     for (int pos = 0; pos < m_fullText.size();) {
         const QStringRef rest = m_fullText.midRef(pos);
-        int take = 1;
-        while (take < rest.size() && metrics.horizontalAdvance(rest.left(take + 1).toString()) <= availableWidth)
-            ++take;
+        const int take = fittingPrefix(rest);
         lines << rest.left(take).toString();
         pos += take;
     }

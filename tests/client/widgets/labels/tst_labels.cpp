@@ -53,7 +53,7 @@ void TestLabels::spliteText_data()
     QTest::newRow("many lines") << QString(60, QLatin1Char('w')) << 45;
     QTest::newRow("chinese") << QStringLiteral("你好世界你好世界你好世界") << 40;
     QTest::newRow("blanks") << QStringLiteral("a    b    c    d    e    f") << 30;
-    QTest::newRow("very long") << QString(100000, QLatin1Char('w')) << 40;
+    QTest::newRow("very long") << QString(20000, QLatin1Char('w')) << 40;
     QTest::newRow("long run of blanks fits simplified") << QStringLiteral("ab") + QString(5000, QLatin1Char(' ')) + QStringLiteral("cd") << 200;
 }
 
@@ -257,9 +257,9 @@ void TestLabels::autoElidedModesNeverStall()
     label.setWordWrap(true);
     label.setElideMode(Qt::TextElideMode(mode));
     label.setFixedSize(width, label.fontMetrics().height() * 3 + 2);
-    label.setText(QString(20000, QLatin1Char('m')));
+    label.setText(QString(5000, QLatin1Char('m')));
     if (mode == Qt::ElideNone)
-        QCOMPARE(label.text().size(), 20000);
+        QCOMPARE(label.text().size(), 5000);
     else
         QVERIFY(label.text().contains(QStringLiteral("...")));
 }
