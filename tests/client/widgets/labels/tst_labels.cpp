@@ -193,6 +193,7 @@ void TestLabels::elidedLabelBubbleOnlyWhenShortened()
     QTRY_VERIFY_WITH_TIMEOUT(label->tipBubble() != nullptr, 2000);
     QVERIFY(clock.elapsed() >= 450);
     QVERIFY(label->tipBubble()->text().contains(QStringLiteral("much too long")));
+    widgettest::saveShot(label->tipBubble(), QStringLiteral("elided-bubble"));
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
     QVERIFY(!label->tipBubble());

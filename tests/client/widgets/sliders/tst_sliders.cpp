@@ -187,6 +187,7 @@ void TestSliders::mediaTipFollowsHandle()
     moveMouse(&slider, slider.sliderRect().center());
     QTRY_VERIFY(slider.timeTip() && slider.timeTip()->isVisible());
     QCOMPARE(slider.timeTip()->text(), QStringLiteral("01:02:05"));
+    widgettest::saveShot(slider.timeTip(), QStringLiteral("slider-tip"));
     // Centred on the handle, bottom on its top edge.
     const QPoint handleTop = slider.mapToGlobal(QPoint(slider.sliderRect().center().x(), slider.sliderRect().top()));
     QCOMPARE(slider.timeTip()->geometry().bottom() + 1, handleTop.y());
