@@ -21,6 +21,8 @@ packages=(
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # application shell: the logind double of the sleep and wake test
   python3-dbusmock
+  # widgets: the UI font, and the fixed font of the widget tests
+  fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()

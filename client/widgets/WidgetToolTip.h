@@ -1,0 +1,19 @@
+#pragma once
+// The grey-on-white tool-tip text of the widget library.
+#include <QString>
+#include <functional>
+
+class QEvent;
+class QTimer;
+
+inline QString greyToolTipHtml(const QString& text)
+{
+    return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text);
+}
+
+// Hover tool tips wait this long.
+constexpr int kHoverToolTipDelayMs = 500;
+
+// Hover handling of the eliding labels: Enter starts the hover timer and is consumed; Leave stops
+// it, runs onLeave and is consumed (marked ignored). Returns false for every other event.
+bool filterHoverEvent(QEvent* event, QTimer* hoverTimer, const std::function<void()>& onLeave);

@@ -1,0 +1,47 @@
+#pragma once
+// What the widget tests share: one fixed font loaded by path, so that text widths are the same
+// on every machine, and screenshots for a person to look at.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QString>
+#include <QWidget>
+
+namespace widgettest {
+
+constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Loads DejaVu Sans from its Debian path and makes it the application font (12 px).
+// Returns an empty string on success, otherwise the reason.
+inline QString useFixedFont()
+{
+    if (!QFile::exists(QString::fromLatin1(kFontPath)))
+        return QStringLiteral("test font missing: %1 (Debian package fonts-dejavu-core)").arg(QString::fromLatin1(kFontPath));
+    const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(kFontPath));
+    if (id < 0)
+        return QStringLiteral("test font could not be loaded: %1").arg(QString::fromLatin1(kFontPath));
+    QFont font(QFontDatabase::applicationFontFamilies(id).value(0));
+    font.setPixelSize(12);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    QApplication::setFont(font);
+    return QString();
+}
+
+// With YQ_WIDGET_SHOTS set to a folder, saves a picture of the widget there.
+inline void saveShot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_WIDGET_SHOTS");
+    if (dir.isEmpty() || !widget)
+        return;
+    QDir().mkpath(dir);
+    widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace widgettest
+
+#define WIDGETTEST_FIXED_FONT()                                       \
+    do {                                                              \
+        const QString fontProblem = widgettest::useFixedFont();       \
+        QVERIFY2(fontProblem.isEmpty(), qPrintable(fontProblem));     \
+    } while (0)
