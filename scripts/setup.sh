@@ -17,6 +17,8 @@ packages=(
   rapidjson-dev libssl-dev openssl libquazip1-qt5-dev zlib1g-dev libcurl4-openssl-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev iputils-ping xvfb xauth dbus procps
+  # rtc: libyuv, the reference of the frame converter benchmark
+  libyuv-dev
 )
 
 missing=()
