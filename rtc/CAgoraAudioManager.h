@@ -46,6 +46,10 @@ public:
     void PlayEffect(const QString& file);
     void StopEffect();
 
+    // The device volume at the engine's scale (0..255), for putting a found value back exactly.
+    int GetEngineVolume() { return deviceVolume(); }
+    void SetEngineVolume(int volume) { setDeviceVolume(volume); }
+
     bool isMic() const { return m_bMic; }
     bool isTesting() const { return m_bTestingOn; }
 

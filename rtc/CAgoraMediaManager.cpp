@@ -179,7 +179,7 @@ bool CAgoraMediaManager::initAgoraSDK(const QString& appId, bool force)
     const int playoutVolume = m_lpSpeakerManager->GetSystemVolume();
     if (playoutVolume < 10) {
         if (m_nSysPlayoutVolumeFound < 0)
-            m_nSysPlayoutVolumeFound = playoutVolume;
+            m_nSysPlayoutVolumeFound = m_lpSpeakerManager->GetEngineVolume();
         m_lpSpeakerManager->SetSystemVolume(25);
     }
     m_lpSpeakerManager->SetMute(false);
@@ -187,13 +187,12 @@ bool CAgoraMediaManager::initAgoraSDK(const QString& appId, bool force)
     qInfo().noquote() << "init device: InitMicMute:" << tf(false) << " InitMicVolume:" << 100
                       << " SysPlayoutVolume:" << playoutVolume;
 
+    // The unmute below sets the system input volume; keep what was found for quit.
+    if (m_nSysMicVolumeFound < 0)
+        m_nSysMicVolumeFound = m_lpMicManager->GetEngineVolume();
     setDeviceMute(YqGlobal::MediaMicrophone, false);
-    const int micVolume = m_lpMicManager->GetSystemVolume();
-    if (micVolume < 20) {
-        if (m_nSysMicVolumeFound < 0)
-            m_nSysMicVolumeFound = micVolume;
+    if (m_lpMicManager->GetSystemVolume() < 20)
         m_lpMicManager->SetSystemVolume(85);
-    }
 
     setAudioVolumeIndication(true);
     m_lpAgoraEngine->setMixedAudioFrameParameters(44100, 1024);
@@ -441,16 +440,17 @@ void CAgoraMediaManager::recoveryBeforeRole()
 
 void CAgoraMediaManager::restoreSystemVolumes()
 {
-    // Put back what this program changed: the playout and input volumes raised at set-up and
-    // the input volume set to 0 by a microphone mute.
-    if (m_lpMicManager && m_lpMicManager->IsMute() && m_nMicVolumeAtMute >= 0) {
-        qInfo().noquote() << "quit: microphone volume back to" << m_nMicVolumeAtMute;
-        m_lpMicManager->SetSystemVolume(m_nMicVolumeAtMute);
-    } else if (m_lpMicManager && m_nSysMicVolumeFound >= 0) {
-        m_lpMicManager->SetSystemVolume(m_nSysMicVolumeFound);
+    // Put back what this program changed on its own: the input volume found at set-up (the
+    // set-up's unmute and a later mute change it), else the one saved by a mute, and the
+    // playout volume raised at set-up. A volume the user chose is kept (setDeviceVolume).
+    if (m_lpMicManager) {
+        if (m_nSysMicVolumeFound >= 0)
+            m_lpMicManager->SetEngineVolume(m_nSysMicVolumeFound);
+        else if (m_lpMicManager->IsMute())
+            m_lpMicManager->SetSystemVolume(m_nMicVolumeAtMute);
     }
     if (m_lpSpeakerManager && m_nSysPlayoutVolumeFound >= 0)
-        m_lpSpeakerManager->SetSystemVolume(m_nSysPlayoutVolumeFound);
+        m_lpSpeakerManager->SetEngineVolume(m_nSysPlayoutVolumeFound);
     m_nSysMicVolumeFound = -1;
     m_nSysPlayoutVolumeFound = -1;
 }

@@ -149,7 +149,7 @@ private:
     RtcRoomInfo m_stRoomInfo;
     int m_nMicVolumeAtJoin = 85;
     int m_nMicVolumeAtMute = 85;
-    // System volumes as found before this program changed them (-1: unchanged); put back at quit.
+    // System volumes (0..255) as found before this program changed them (-1: unchanged); put back at quit.
     int m_nSysPlayoutVolumeFound = -1;
     int m_nSysMicVolumeFound = -1;
 };

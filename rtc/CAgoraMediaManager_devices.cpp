@@ -70,8 +70,10 @@ void CAgoraMediaManager::setDeviceVolume(YqGlobal::MediaType kind, int volume)
 {
     if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
         m_lpSpeakerManager->SetVolume(volume);
-    else if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
+    else if (kind == YqGlobal::MediaMicrophone && m_lpMicManager) {
         m_lpMicManager->SetVolume(volume);
+        m_nSysMicVolumeFound = -1; // the user's choice stays after quit
+    }
 }
 
 int CAgoraMediaManager::getDeviceVolume(YqGlobal::MediaType kind)
