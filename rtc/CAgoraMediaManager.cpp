@@ -207,16 +207,19 @@ void CAgoraMediaManager::initBeauty()
 {
     CYqYavCore* core = CYqYavCore::instance();
     IYqBeautyFilter* filter = YqBeautyFilter::get();
-    m_videoObserver.m_bBeauty = false;
+    bool beauty = false;
     bool virtualBackground = false;
     if (!core->isSelfStudent()) {
         const ServerAppConfig& server = core->appConfig.serverAppConfig;
-        m_videoObserver.m_bBeauty = server.openBeautyMac ? core->appConfig.isBeautyOpen : false;
+        beauty = server.openBeautyMac ? core->appConfig.isBeautyOpen : false;
         if (server.openBackgroudMac)
             virtualBackground = !filter->currentBackgroundName().isEmpty();
     }
-    core->appConfig.beautyActive = virtualBackground;
-    if (m_videoObserver.m_bBeauty)
+    m_videoObserver.m_bBeauty = beauty;
+    // The core has no virtual-background member; the frame path reads it from the observer.
+    m_videoObserver.m_bVirtualBackground = virtualBackground;
+    core->appConfig.beautyActive = beauty;
+    if (beauty)
         filter->Create();
 }
 

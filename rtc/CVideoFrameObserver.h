@@ -19,6 +19,7 @@ public:
     std::atomic<bool> m_bMirror{false};
     std::atomic<bool> m_bEncoderMirror{false};
     std::atomic<bool> m_bPreviewSelf{false};
+    std::atomic<bool> m_bVirtualBackground{false}; // a virtual background is chosen (set by the beauty set-up)
     std::atomic<int> m_nFrameCount{0}; // captured frames since the GUI thread last answered
 
 private:

@@ -5,6 +5,7 @@
 #include "CAgoraAudioManager.h"
 #include "CAgoraMixingManager.h"
 #include "CYqAgoraControl.h"
+#include "IYqBeautyFilter.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -22,6 +23,19 @@ CAgoraMediaManager* manager()
 {
     return CAgoraMediaManager::instance();
 }
+
+class FakeBeautyFilter : public IYqBeautyFilter
+{
+public:
+    void Create() override { ++creates; }
+    void Release() override {}
+    QString currentBackgroundName() override { return background; }
+    bool isSelfDevelopedVirtualBackground() override { return false; }
+    void RenderYUV420Data(agora::media::IVideoFrameObserver::VideoFrame&) override {}
+    void RenderRGBAData(void*, int, int) override {}
+    int creates = 0;
+    QString background;
+};
 } // namespace
 
 class TestMediaManager : public QObject
@@ -53,7 +67,50 @@ private slots:
     void systemVolumesChangedByUsAreRestoredAtQuit();
     void mutedMicrophoneVolumeIsRestoredAtQuit();
     void captureSizeComesFromTheUserSettings();
+    void beautyFollowsTheSwitches_data();
+    void beautyFollowsTheSwitches();
 };
+
+void TestMediaManager::beautyFollowsTheSwitches_data()
+{
+    QTest::addColumn<bool>("teacher");
+    QTest::addColumn<bool>("serverBeauty");
+    QTest::addColumn<bool>("userBeauty");
+    QTest::addColumn<bool>("serverBackground");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<bool>("beauty");
+    QTest::addColumn<bool>("virtualBackground");
+    QTest::newRow("teacher, all on") << true << true << true << true << "beach" << true << true;
+    QTest::newRow("teacher, user switched beauty off") << true << true << false << true << "" << false << false;
+    QTest::newRow("teacher, server switches off") << true << false << true << false << "beach" << false << false;
+    QTest::newRow("student never") << false << true << true << true << "beach" << false << false;
+}
+
+void TestMediaManager::beautyFollowsTheSwitches()
+{
+    QFETCH(bool, teacher);
+    QFETCH(bool, serverBeauty);
+    QFETCH(bool, userBeauty);
+    QFETCH(bool, serverBackground);
+    QFETCH(QString, background);
+    QFETCH(bool, beauty);
+    QFETCH(bool, virtualBackground);
+    FakeBeautyFilter filter;
+    filter.background = background;
+    YqBeautyFilter::set(&filter);
+    RtcTest::setRole(teacher ? RtcTest::Role::Teacher : RtcTest::Role::Student);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.serverAppConfig.openBeautyMac = serverBeauty;
+    core->appConfig.serverAppConfig.openBackgroudMac = serverBackground;
+    core->appConfig.isBeautyOpen = userBeauty;
+    const bool started = manager()->initAgoraSDK(kAppId, true);
+    YqBeautyFilter::set(nullptr);
+    QVERIFY(started);
+    QCOMPARE(manager()->videoObserver().m_bBeauty.load(), beauty);
+    QCOMPARE(manager()->videoObserver().m_bVirtualBackground.load(), virtualBackground);
+    QCOMPARE(core->appConfig.beautyActive, beauty);
+    QCOMPARE(filter.creates, beauty ? 1 : 0);
+}
 
 void TestMediaManager::initWithoutIdAndForcedCreatesNothing()
 {
