@@ -386,16 +386,7 @@ void CAgoraAudioManager::PlayEffect(const QString& file)
 {
     if (!m_lpEngine)
         return;
-    const QByteArray json = RtcJsonText()
-                                .add("soundId", 0)
-                                .add("filePath", file)
-                                .add("loopCount", -1)
-                                .addFixed("pitch", 1.0)
-                                .addFixed("pan", 0.0)
-                                .add("gain", 100)
-                                .add("send2far", 0)
-                                .add("startPos", 0)
-                                .text();
+    const QByteArray json = RtcParameters::playEffectText(0, file, -1, false);
     RtcParameters::setObject(m_lpEngine, "che.audio.game_play_effect", json);
 }
 

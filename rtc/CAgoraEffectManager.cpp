@@ -27,16 +27,7 @@ bool CAgoraEffectManager::Play(const QString& file, int loopCount, bool publish)
         return false;
     Stop(file);
     const int soundId = ++m_nLastSoundId;
-    const QByteArray json = RtcJsonText()
-                                .add("soundId", soundId)
-                                .add("filePath", file)
-                                .add("loopCount", loopCount)
-                                .addFixed("pitch", 1.0)
-                                .addFixed("pan", 0.0)
-                                .add("gain", 100)
-                                .add("send2far", publish ? 1 : 0)
-                                .add("startPos", 0)
-                                .text();
+    const QByteArray json = RtcParameters::playEffectText(soundId, file, loopCount, publish);
     const int code = RtcParameters::setObject(m_lpEngine, "che.audio.game_play_effect", json);
     if (code == 0 && !m_playing.contains(soundId))
         m_playing.insert(soundId, file);

@@ -59,6 +59,9 @@ CAgoraMediaManager* CAgoraMediaManager::instance()
 
 CAgoraMediaManager::CAgoraMediaManager()
 {
+    // The facade is made first so that it outlives the manager at exit: the manager's
+    // destructor ends a still running engine, whose threads emit the facade's signals.
+    CYqAgoraControl::instance();
     m_eventHandler.setMediaManager(this);
     connect(&m_eventHandler, &CAgoraMediaEventHandler::sigJoinChannelAgain, this, &CAgoraMediaManager::onJoinChannelAgain,
             Qt::QueuedConnection);

@@ -124,6 +124,9 @@ private:
     ~CAgoraMediaManager() override;
     Q_DISABLE_COPY(CAgoraMediaManager)
 
+    // Logs "Agora <operation> m_lpAgoraEngine is null" without engine.
+    bool hasEngine(const char* operation) const;
+    CAgoraAudioManager* audioManager(YqGlobal::MediaType kind) const; // speaker, microphone or null
     void setEncoderConfiguration(int mirrorMode);
     void applyLocalVideoSetup(); // steps shared by the join and the study-room preview
     void setOwnUid(quint32 uid);

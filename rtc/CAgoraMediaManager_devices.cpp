@@ -13,10 +13,8 @@ using namespace agora::rtc;
 
 void CAgoraMediaManager::setDeviceMute(YqGlobal::MediaType kind, bool mute)
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora setDeviceMute m_lpAgoraEngine is null";
+    if (!hasEngine("setDeviceMute"))
         return;
-    }
     switch (kind) {
     case YqGlobal::MediaCamera:
         if (m_lpCameraManager) {
@@ -87,108 +85,95 @@ int CAgoraMediaManager::getDeviceVolume(YqGlobal::MediaType kind)
     return 0;
 }
 
+bool CAgoraMediaManager::hasEngine(const char* operation) const
+{
+    if (!m_lpAgoraEngine)
+        qInfo().noquote() << "Agora" << operation << "m_lpAgoraEngine is null";
+    return m_lpAgoraEngine != nullptr;
+}
+
+CAgoraAudioManager* CAgoraMediaManager::audioManager(YqGlobal::MediaType kind) const
+{
+    if (kind == YqGlobal::MediaSpeaker)
+        return m_lpSpeakerManager;
+    if (kind == YqGlobal::MediaMicrophone)
+        return m_lpMicManager;
+    return nullptr;
+}
+
 QStringList CAgoraMediaManager::getDeviceList(YqGlobal::MediaType kind)
 {
-    if (kind == YqGlobal::MediaCamera && m_lpCameraManager)
-        return m_lpCameraManager->GetDeviceList();
-    if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
-        return m_lpSpeakerManager->GetDeviceList();
-    if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
-        return m_lpMicManager->GetDeviceList();
-    return {};
+    if (kind == YqGlobal::MediaCamera)
+        return m_lpCameraManager ? m_lpCameraManager->GetDeviceList() : QStringList();
+    CAgoraAudioManager* audio = audioManager(kind);
+    return audio ? audio->GetDeviceList() : QStringList();
 }
 
 void CAgoraMediaManager::setCurDevice(const YqGlobal::MediaType& kind, const QString& name)
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora setCurDevice m_lpAgoraEngine is null";
+    if (!hasEngine("setCurDevice"))
         return;
-    }
     if (kind == YqGlobal::MediaCamera && m_lpCameraManager)
         m_lpCameraManager->SetCurDevice(name);
-    else if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
-        m_lpSpeakerManager->SetCurDevice(name);
-    else if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
-        m_lpMicManager->SetCurDevice(name);
+    else if (CAgoraAudioManager* audio = audioManager(kind))
+        audio->SetCurDevice(name);
 }
 
 void CAgoraMediaManager::setCurDeviceWithId(const YqGlobal::MediaType& kind, const QString& id)
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora setCurDevice m_lpAgoraEngine is null";
+    if (!hasEngine("setCurDevice"))
         return;
-    }
     if (kind == YqGlobal::MediaCamera && m_lpCameraManager)
         m_lpCameraManager->SetCurDeviceWithId(id);
-    else if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
-        m_lpSpeakerManager->SetCurDeviceWithId(id);
-    else if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
-        m_lpMicManager->SetCurDeviceWithId(id);
+    else if (CAgoraAudioManager* audio = audioManager(kind))
+        audio->SetCurDeviceWithId(id);
 }
 
 QString CAgoraMediaManager::getCurDeviceID(const YqGlobal::MediaType& kind)
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora getCurDevice m_lpAgoraEngine is null";
+    if (!hasEngine("getCurDevice"))
         return QString();
-    }
-    if (kind == YqGlobal::MediaCamera && m_lpCameraManager)
-        return m_lpCameraManager->GetCurDeviceID();
-    if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
-        return m_lpSpeakerManager->GetCurDeviceID();
-    if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
-        return m_lpMicManager->GetCurDeviceID();
-    return QString();
+    if (kind == YqGlobal::MediaCamera)
+        return m_lpCameraManager ? m_lpCameraManager->GetCurDeviceID() : QString();
+    CAgoraAudioManager* audio = audioManager(kind);
+    return audio ? audio->GetCurDeviceID() : QString();
 }
 
 QMap<QString, QString> CAgoraMediaManager::getDevicesMap(const YqGlobal::MediaType& kind)
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora getDevicesMap m_lpAgoraEngine is null";
+    if (!hasEngine("getDevicesMap"))
         return {};
-    }
-    if (kind == YqGlobal::MediaCamera && m_lpCameraManager)
-        return m_lpCameraManager->getDevicesMap();
-    if (kind == YqGlobal::MediaSpeaker && m_lpSpeakerManager)
-        return m_lpSpeakerManager->getDevicesMap();
-    if (kind == YqGlobal::MediaMicrophone && m_lpMicManager)
-        return m_lpMicManager->getDevicesMap();
-    return {};
+    if (kind == YqGlobal::MediaCamera)
+        return m_lpCameraManager ? m_lpCameraManager->getDevicesMap() : QMap<QString, QString>();
+    CAgoraAudioManager* audio = audioManager(kind);
+    return audio ? audio->getDevicesMap() : QMap<QString, QString>();
 }
 
 QString CAgoraMediaManager::getCurMicName()
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora getCurMicName m_lpAgoraEngine is null";
+    if (!hasEngine("getCurMicName"))
         return QString();
-    }
     return m_lpMicManager ? m_lpMicManager->GetCurDevice() : QString();
 }
 
 QString CAgoraMediaManager::getCurSpeakerName()
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora getCurSpeakerName m_lpAgoraEngine is null";
+    if (!hasEngine("getCurSpeakerName"))
         return QString();
-    }
     return m_lpSpeakerManager ? m_lpSpeakerManager->GetCurDevice() : QString();
 }
 
 QString CAgoraMediaManager::getCurCameraName()
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora getCurCameraName m_lpAgoraEngine is null";
+    if (!hasEngine("getCurCameraName"))
         return QString();
-    }
     return m_lpCameraManager ? m_lpCameraManager->GetCurDeviceName() : QString();
 }
 
 void CAgoraMediaManager::onGetCurDevice()
 {
-    if (!m_lpAgoraEngine) {
-        qInfo().noquote() << "Agora setCurDevice m_lpAgoraEngine is null";
+    if (!hasEngine("setCurDevice"))
         return;
-    }
     CYqYavCore* core = CYqYavCore::instance();
     if (m_lpMicManager)
         core->currentMicrophone = m_lpMicManager->GetCurDevice();

@@ -157,16 +157,7 @@ int CAgoraMixingManager::PlayAudioEffect(const QString& file)
     qInfo().noquote() << "******PlayAudioEffect:" << file;
     if (!m_lpEngine)
         return 1;
-    const QByteArray json = RtcJsonText()
-                                .add("soundId", 0)
-                                .add("filePath", file)
-                                .add("loopCount", 0)
-                                .addFixed("pitch", 1.0)
-                                .addFixed("pan", 0.0)
-                                .add("gain", 100)
-                                .add("send2far", 0)
-                                .add("startPos", 0)
-                                .text();
+    const QByteArray json = RtcParameters::playEffectText(0, file, 0, false);
     return RtcParameters::setObject(m_lpEngine, "che.audio.game_play_effect", json);
 }
 

@@ -145,6 +145,20 @@ int getInt(IRtcEngine* engine, const char* key)
     });
 }
 
+QByteArray playEffectText(int soundId, const QString& file, int loopCount, bool sendToFar)
+{
+    return RtcJsonText()
+        .add("soundId", soundId)
+        .add("filePath", file)
+        .add("loopCount", loopCount)
+        .addFixed("pitch", 1.0)
+        .addFixed("pan", 0.0)
+        .add("gain", 100)
+        .add("send2far", sendToFar ? 1 : 0)
+        .add("startPos", 0)
+        .text();
+}
+
 QByteArray localVideoText(bool on)
 {
     return RtcJsonText()

@@ -43,6 +43,9 @@ int setString(agora::rtc::IRtcEngine* engine, const char* key, const QByteArray&
 // The read value, or the error code (kNoInterface without parameter interface).
 int getInt(agora::rtc::IRtcEngine* engine, const char* key);
 
+// The "che.audio.game_play_effect" value.
+QByteArray playEffectText(int soundId, const QString& file, int loopCount, bool sendToFar);
+
 // The four local-video switches, all on or all off.
 QByteArray localVideoText(bool on);
 
