@@ -8,8 +8,6 @@
 #include "RtcStandIn.h"
 
 #include <QMap>
-#include <QMutex>
-#include <QMutexLocker>
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +42,7 @@ struct RemoteUser {
 class StandInEngine;
 
 struct Shared {
-    QMutex mutex;
+    std::mutex mutex;
     QStringList calls;
     QStringList parameters;
     QMap<QString, int> results;
@@ -119,7 +117,7 @@ void resetState()
 struct Init {
     Init()
     {
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         resetState();
     }
 };
@@ -133,7 +131,7 @@ void ensureInit()
 int record(const QString& text, const QString& resultKey)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().calls.append(text);
     return shared().results.value(resultKey, 0);
 }
@@ -141,7 +139,7 @@ int record(const QString& text, const QString& resultKey)
 int recordParameter(const QString& kind, const QString& key, const QString& value)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     Shared& s = shared();
     const QString text = key.isEmpty() ? kind + QLatin1Char(' ') + value : kind + QLatin1Char(' ') + key + QLatin1Char('=') + value;
     s.calls.append(text);
@@ -161,7 +159,7 @@ QString text(const char* s)
 
 bool interfaceAvailable(int iid)
 {
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().interfaces.value(iid, true);
 }
 
@@ -261,7 +259,7 @@ class StandInCollection final : public IAudioDeviceCollection, public IVideoDevi
 public:
     explicit StandInCollection(Kind kind)
     {
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         m_devices = listOf(kind).devices;
         m_failing = listOf(kind).failingIndex;
     }
@@ -288,7 +286,7 @@ int selectDevice(Kind kind, const QString& call, const char* id)
     const int code = record(call + QLatin1Char('(') + wanted + QLatin1Char(')'), call);
     if (code != 0)
         return code;
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     DeviceList& list = listOf(kind);
     for (const RtcStandIn::Device& device : list.devices) {
         if (device.id == wanted) {
@@ -303,14 +301,14 @@ int currentOf(Kind kind, char id[MAX_DEVICE_ID_LENGTH])
 {
     if (!id)
         return -ERR_INVALID_ARGUMENT;
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     copyId(id, listOf(kind).current);
     return 0;
 }
 
 int currentInfo(Kind kind, char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH])
 {
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     const DeviceList& list = listOf(kind);
     for (const RtcStandIn::Device& device : list.devices) {
         if (device.id == list.current) {
@@ -329,7 +327,7 @@ int setVolume(Kind kind, const QString& call, int volume)
         return code;
     if (volume < 0 || volume > 255)
         return -ERR_INVALID_ARGUMENT;
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     listOf(kind).volume = volume;
     return 0;
 }
@@ -338,7 +336,7 @@ int getVolume(Kind kind, int* volume)
 {
     if (!volume)
         return -ERR_INVALID_ARGUMENT;
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     *volume = listOf(kind).volume;
     return 0;
 }
@@ -347,7 +345,7 @@ int setMute(Kind kind, const QString& call, bool mute)
 {
     const int code = record(call + QLatin1Char('(') + b(mute) + QLatin1Char(')'), call);
     if (code == 0) {
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         listOf(kind).mute = mute;
     }
     return code;
@@ -357,7 +355,7 @@ int getMute(Kind kind, bool* mute)
 {
     if (!mute)
         return -ERR_INVALID_ARGUMENT;
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     *mute = listOf(kind).mute;
     return 0;
 }
@@ -491,7 +489,7 @@ public:
         const int code = record(QStringLiteral("getInt(%1)").arg(name), QStringLiteral("getInt:") + name);
         if (code != 0)
             return code;
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         if (!shared().intParameters.contains(name))
             return -ERR_NOT_SUPPORTED;
         value = shared().intParameters.value(name);
@@ -513,7 +511,7 @@ class StandInEngine final : public IRtcEngine {
 public:
     StandInEngine()
     {
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         ++shared().liveEngines;
     }
 
@@ -528,7 +526,7 @@ public:
         m_callbacks.start([this]() { return runCallbacks(); });
         m_audio.start([this]() { return produceAudio(); });
         m_render.start([this]() { return renderRemote(); });
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         shared().current = this;
         return 0;
     }
@@ -537,7 +535,7 @@ public:
     {
         record(QStringLiteral("release(%1)").arg(b(sync)), QString());
         {
-            QMutexLocker lock(&shared().mutex);
+            std::lock_guard<std::mutex> lock(shared().mutex);
             if (shared().current == this)
                 shared().current = nullptr;
             --shared().liveEngines;
@@ -555,7 +553,7 @@ public:
     const char* getVersion(int* build) override
     {
         record(QStringLiteral("getVersion()"), QString());
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         m_version = shared().version.toUtf8();
         if (build)
             *build = shared().build;
@@ -717,7 +715,7 @@ public:
     int getAudioMixingDuration(const char* file) override
     {
         record(QStringLiteral("getAudioMixingDuration(%1)").arg(text(file)), QString());
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         return shared().mixingDurationMs;
     }
 
@@ -752,14 +750,14 @@ public:
                                        [this] { return m_queue.empty() && !m_running; });
     }
 
-    std::thread::id callbackThread() const { return m_callbackThread; }
+    std::thread::id callbackThread() const { return m_callbackThread.load(); }
 
 private:
     ~StandInEngine() override = default;
 
     static bool autoEvents()
     {
-        QMutexLocker lock(&shared().mutex);
+        std::lock_guard<std::mutex> lock(shared().mutex);
         return shared().autoEvents;
     }
 
@@ -806,7 +804,7 @@ private:
     {
         int width = m_encoderWidth, height = m_encoderHeight, fps = m_encoderFps;
         {
-            QMutexLocker lock(&shared().mutex);
+            std::lock_guard<std::mutex> lock(shared().mutex);
             if (shared().captureWidth > 0) {
                 width = shared().captureWidth;
                 height = shared().captureHeight;
@@ -821,7 +819,7 @@ private:
         std::lock_guard<std::mutex> lock(m_observerMutex);
         if (m_videoObserver) {
             m_videoObserver->onCaptureVideoFrame(frame);
-            QMutexLocker count(&shared().mutex);
+            std::lock_guard<std::mutex> count(shared().mutex);
             ++shared().capturedFrames;
         }
         return 1000 / fps;
@@ -832,7 +830,7 @@ private:
     {
         QMap<uid_t, RemoteUser> users;
         {
-            QMutexLocker lock(&shared().mutex);
+            std::lock_guard<std::mutex> lock(shared().mutex);
             users = shared().remoteUsers;
         }
         for (auto it = users.cbegin(); it != users.cend(); ++it) {
@@ -845,7 +843,7 @@ private:
             if (!m_videoObserver)
                 continue;
             m_videoObserver->onRenderVideoFrame(it.key(), frame);
-            QMutexLocker count(&shared().mutex);
+            std::lock_guard<std::mutex> count(shared().mutex);
             auto user = shared().remoteUsers.find(it.key());
             if (user != shared().remoteUsers.end())
                 ++user->frames;
@@ -872,7 +870,7 @@ private:
             m_audioObserver->onRecordAudioFrame(frame);
             m_audioObserver->onPlaybackAudioFrame(frame);
             m_audioObserver->onMixedAudioFrame(frame);
-            QMutexLocker count(&shared().mutex);
+            std::lock_guard<std::mutex> count(shared().mutex);
             ++shared().audioBlocks;
         }
         return std::max(1, samples * 1000 / rate);
@@ -897,7 +895,7 @@ private:
     std::condition_variable m_queueChanged;
     std::deque<std::function<void(IRtcEngineEventHandler&)>> m_queue;
     bool m_running = false;
-    std::thread::id m_callbackThread;
+    std::atomic<std::thread::id> m_callbackThread{std::thread::id()};
 
     // Owned by their threads.
     std::vector<uint8_t> m_captureBuffer;
@@ -966,7 +964,7 @@ int StandInEngine::queryInterface(INTERFACE_ID_TYPE iid, void** inter)
 
 StandInEngine* currentEngine()
 {
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().current;
 }
 
@@ -983,28 +981,28 @@ IRtcEngine* createAgoraRtcEngine()
 void RtcStandIn::reset()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     resetState();
 }
 
 QStringList RtcStandIn::calls()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().calls;
 }
 
 QStringList RtcStandIn::parameters()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().parameters;
 }
 
 void RtcStandIn::clearLog()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().calls.clear();
     shared().parameters.clear();
 }
@@ -1020,84 +1018,84 @@ int RtcStandIn::countCalls(const QString& prefix)
 void RtcStandIn::setDevices(DeviceKind kind, const QList<Device>& devices)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     listOf(kind).devices = devices;
 }
 
 QList<RtcStandIn::Device> RtcStandIn::devices(DeviceKind kind)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return listOf(kind).devices;
 }
 
 void RtcStandIn::setCurrentDevice(DeviceKind kind, const QString& id)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     listOf(kind).current = id;
 }
 
 QString RtcStandIn::currentDevice(DeviceKind kind)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return listOf(kind).current;
 }
 
 void RtcStandIn::setDeviceVolume(DeviceKind kind, int volume)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     listOf(kind).volume = volume;
 }
 
 int RtcStandIn::deviceVolume(DeviceKind kind)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return listOf(kind).volume;
 }
 
 bool RtcStandIn::deviceMute(DeviceKind kind)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return listOf(kind).mute;
 }
 
 void RtcStandIn::setFailingDeviceIndex(DeviceKind kind, int index)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     listOf(kind).failingIndex = index;
 }
 
 void RtcStandIn::setResult(const QString& call, int code)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().results.insert(call, code);
 }
 
 void RtcStandIn::setIntParameter(const QString& key, int value)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().intParameters.insert(key, value);
 }
 
 void RtcStandIn::setInterfaceAvailable(INTERFACE_ID_TYPE iid, bool available)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().interfaces.insert(iid, available);
 }
 
 void RtcStandIn::setVersion(const QString& version, int build)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().version = version;
     shared().build = build;
 }
@@ -1105,14 +1103,14 @@ void RtcStandIn::setVersion(const QString& version, int build)
 void RtcStandIn::setAudioMixingDuration(int durationMs)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().mixingDurationMs = durationMs;
 }
 
 void RtcStandIn::setAutoEvents(bool on)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().autoEvents = on;
 }
 
@@ -1120,7 +1118,7 @@ void RtcStandIn::post(std::function<void(IRtcEngineEventHandler&)> callback)
 {
     ensureInit();
     // Posting happens under the shared lock so that release() cannot free the engine meanwhile.
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     if (shared().current)
         shared().current->post(std::move(callback));
 }
@@ -1140,7 +1138,7 @@ std::thread::id RtcStandIn::callbackThreadId()
 void RtcStandIn::setCaptureFormat(int width, int height, int framesPerSecond)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().captureWidth = width;
     shared().captureHeight = height;
     shared().captureFps = framesPerSecond;
@@ -1149,7 +1147,7 @@ void RtcStandIn::setCaptureFormat(int width, int height, int framesPerSecond)
 void RtcStandIn::addRemoteUser(uid_t uid, int width, int height)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     RemoteUser user;
     user.width = width;
     user.height = height;
@@ -1159,34 +1157,34 @@ void RtcStandIn::addRemoteUser(uid_t uid, int width, int height)
 void RtcStandIn::removeRemoteUser(uid_t uid)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     shared().remoteUsers.remove(uid);
 }
 
 long RtcStandIn::capturedFrames()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().capturedFrames;
 }
 
 long RtcStandIn::renderedFrames(uid_t uid)
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().remoteUsers.value(uid).frames;
 }
 
 long RtcStandIn::audioBlocks()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().audioBlocks;
 }
 
 int RtcStandIn::liveEngines()
 {
     ensureInit();
-    QMutexLocker lock(&shared().mutex);
+    std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().liveEngines;
 }

@@ -330,20 +330,24 @@ void TestMediaManager::sameJoinIsANoOpChangedJoinLeavesThenJoins()
 void TestMediaManager::joinNoticesCrossToTheGuiThread()
 {
     QVERIFY(manager()->initAgoraSDK(kAppId, true));
-    QSignalSpy joined(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraJoinChannel);
+    // Emitted on the engine's callback thread: counted there, atomically.
+    std::atomic<int> joined{0};
+    auto connection = connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraJoinChannel, this, [&] { ++joined; },
+                              Qt::DirectConnection);
     manager()->joinChannel(RtcTest::room(3, 4, QStringLiteral("t")));
     // The own join leads to the current microphone's name in the core, written on this thread.
     QTRY_COMPARE_WITH_TIMEOUT(CYqYavCore::instance()->currentMicrophone, QStringLiteral("Built-in Microphone"), 3000);
-    QCOMPARE(joined.count(), 1);
+    QCOMPARE(joined.load(), 1);
     QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
 
     // A join notice for another uid sets the flag but asks for no device.
     CYqYavCore::instance()->currentMicrophone.clear();
     RtcStandIn::post([](agora::rtc::IRtcEngineEventHandler& h) { h.onRejoinChannelSuccess("3", 999, 1); });
     QVERIFY(RtcStandIn::flush());
-    QTRY_COMPARE_WITH_TIMEOUT(joined.count(), 2, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(joined.load(), 2, 3000);
     QCoreApplication::processEvents();
     QVERIFY(CYqYavCore::instance()->currentMicrophone.isEmpty());
+    disconnect(connection);
 }
 
 void TestMediaManager::leaveClearsTheFlagOnTheNotice()
@@ -352,13 +356,16 @@ void TestMediaManager::leaveClearsTheFlagOnTheNotice()
     manager()->joinChannel(RtcTest::room(3, 4, QStringLiteral("t")));
     QTRY_VERIFY_WITH_TIMEOUT(manager()->isInChannel(), 3000);
     RtcStandIn::setAutoEvents(false);
-    QSignalSpy left(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraLeaveChannel);
+    std::atomic<int> left{0};
+    auto connection = connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraLeaveChannel, this, [&] { ++left; },
+                              Qt::DirectConnection);
     manager()->leaveChannel();
     QCoreApplication::processEvents();
     QVERIFY(manager()->isInChannel()); // until the engine says so
     RtcStandIn::post([](agora::rtc::IRtcEngineEventHandler& h) { h.onLeaveChannel(agora::rtc::RtcStats()); });
     QTRY_VERIFY_WITH_TIMEOUT(!manager()->isInChannel(), 3000);
-    QCOMPARE(left.count(), 1);
+    QCOMPARE(left.load(), 1);
+    disconnect(connection);
     // No rejoin was pending: nothing joins again.
     QCOMPARE(RtcStandIn::countCalls(QStringLiteral("joinChannel(")), 1);
 }
