@@ -23,6 +23,8 @@ packages=(
   python3-dbusmock
   # widgets: the UI font, and the fixed font of the widget tests
   fonts-noto-cjk fonts-dejavu-core
+  # rtc: libyuv, the reference of the frame converter benchmark
+  libyuv-dev
 )
 
 missing=()

@@ -31,6 +31,20 @@ public:
     };
 
     virtual ~IVideoFrameObserver() = default;
+
+    // Called by the engine on its capture thread for every captured frame; true keeps the frame.
+    virtual bool onCaptureVideoFrame(VideoFrame& /*frame*/) { return true; }
+    virtual bool onPreEncodeVideoFrame(VideoFrame& /*frame*/) { return true; }
+    // Called on a render thread for every received frame of a remote user.
+    virtual bool onRenderVideoFrame(unsigned int /*uid*/, VideoFrame& /*frame*/) { return true; }
+    virtual bool getSmoothRenderingEnabled() { return false; }
+    virtual unsigned int getObservedFramePosition() { return 3; } // capture | render
+    virtual bool isMultipleChannelFrameWanted() { return false; }
+    virtual bool onRenderVideoFrameEx(const char* /*channelId*/, unsigned int /*uid*/, VideoFrame& /*frame*/)
+    {
+        return true;
+    }
+    virtual VIDEO_FRAME_TYPE getVideoFormatPreference() { return FRAME_TYPE_YUV420; }
 };
 
 class IAudioFrameObserver {
@@ -51,6 +65,18 @@ public:
     };
 
     virtual ~IAudioFrameObserver() = default;
+
+    // Called by the engine on its audio thread.
+    virtual bool onRecordAudioFrame(AudioFrame& /*frame*/) { return true; }
+    virtual bool onPlaybackAudioFrame(AudioFrame& /*frame*/) { return true; }
+    virtual bool onMixedAudioFrame(AudioFrame& /*frame*/) { return true; }
+    virtual bool onPlaybackAudioFrameBeforeMixing(unsigned int /*uid*/, AudioFrame& /*frame*/) { return true; }
+    virtual bool isMultipleChannelFrameWanted() { return false; }
+    virtual bool onPlaybackAudioFrameBeforeMixingEx(const char* /*channelId*/, unsigned int /*uid*/,
+                                                    AudioFrame& /*frame*/)
+    {
+        return true;
+    }
 };
 
 } // namespace media

@@ -1,0 +1,1190 @@
+// The stand-in real-time engine. It keeps its devices, volumes and channel in memory, records
+// every call, and runs like the vendor engine on its own threads:
+//   callback thread - event callbacks (posted by the engine or injected by a test), in order;
+//   capture thread  - I420 test frames at the configured size and rate to the video observer;
+//   render thread   - one I420 frame per remote user and tick to onRenderVideoFrame;
+//   audio thread    - 1024-sample PCM16 blocks at 44.1 kHz to the audio observer.
+// State shared with those threads sits behind `Shared::mutex`; observers are called without it.
+#include "RtcStandIn.h"
+
+#include <QMap>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+using namespace agora;
+using namespace agora::rtc;
+
+namespace {
+
+using Kind = RtcStandIn::DeviceKind;
+
+struct DeviceList {
+    QList<RtcStandIn::Device> devices;
+    QString current;
+    int volume = 128;
+    bool mute = false;
+    int failingIndex = -1;
+};
+
+struct RemoteUser {
+    int width = 0;
+    int height = 0;
+    long frames = 0;
+};
+
+class StandInEngine;
+
+struct Shared {
+    std::mutex mutex;
+    QStringList calls;
+    QStringList parameters;
+    QMap<QString, int> results;
+    QMap<QString, int> intParameters;
+    QMap<int, bool> interfaces;
+    DeviceList lists[3];
+    QString version = QStringLiteral("3.4.0-standin");
+    int build = 1;
+    int mixingDurationMs = 0;
+    bool autoEvents = true;
+    int captureWidth = 0;
+    int captureHeight = 0;
+    int captureFps = 0;
+    QMap<uid_t, RemoteUser> remoteUsers;
+    long capturedFrames = 0;
+    long audioBlocks = 0;
+    int liveEngines = 0;
+    StandInEngine* current = nullptr; // the last engine initialised and not yet released
+};
+
+Shared& shared()
+{
+    static Shared* state = new Shared; // lives as long as the process; engine threads may outlive statics
+    return *state;
+}
+
+DeviceList& listOf(Kind kind)
+{
+    return shared().lists[static_cast<int>(kind)];
+}
+
+QList<RtcStandIn::Device> defaultDevices(Kind kind)
+{
+    switch (kind) {
+    case Kind::Playback:
+        return {{QStringLiteral("Built-in Output"), QStringLiteral("spk-builtin")},
+                {QStringLiteral("USB Headset"), QStringLiteral("spk-usb")}};
+    case Kind::Recording:
+        return {{QStringLiteral("Built-in Microphone"), QStringLiteral("mic-builtin")},
+                {QStringLiteral("USB Headset Microphone"), QStringLiteral("mic-usb")}};
+    case Kind::Camera:
+        return {{QStringLiteral("FaceTime HD Camera"), QStringLiteral("cam-builtin")},
+                {QStringLiteral("USB Camera"), QStringLiteral("cam-usb")}};
+    }
+    return {};
+}
+
+void resetState()
+{
+    Shared& s = shared();
+    s.calls.clear();
+    s.parameters.clear();
+    s.results.clear();
+    s.intParameters.clear();
+    s.interfaces.clear();
+    for (int k = 0; k < 3; ++k) {
+        DeviceList& list = s.lists[k];
+        list = DeviceList();
+        list.devices = defaultDevices(static_cast<Kind>(k));
+        list.current = list.devices.first().id;
+    }
+    s.version = QStringLiteral("3.4.0-standin");
+    s.build = 1;
+    s.mixingDurationMs = 0;
+    s.autoEvents = true;
+    s.captureWidth = s.captureHeight = s.captureFps = 0;
+    s.remoteUsers.clear();
+    s.capturedFrames = 0;
+    s.audioBlocks = 0;
+}
+
+struct Init {
+    Init()
+    {
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        resetState();
+    }
+};
+
+void ensureInit()
+{
+    static Init once;
+}
+
+// Records one call; returns the scripted result for `resultKey` (0 when none).
+int record(const QString& text, const QString& resultKey)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().calls.append(text);
+    return shared().results.value(resultKey, 0);
+}
+
+int recordParameter(const QString& kind, const QString& key, const QString& value)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    Shared& s = shared();
+    const QString text = key.isEmpty() ? kind + QLatin1Char(' ') + value : kind + QLatin1Char(' ') + key + QLatin1Char('=') + value;
+    s.calls.append(text);
+    s.parameters.append(text);
+    return s.results.value(key.isEmpty() ? kind : kind + QLatin1Char(':') + key, 0);
+}
+
+QString b(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString text(const char* s)
+{
+    return s ? QString::fromUtf8(s) : QStringLiteral("(null)");
+}
+
+bool interfaceAvailable(int iid)
+{
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().interfaces.value(iid, true);
+}
+
+void copyId(char out[MAX_DEVICE_ID_LENGTH], const QString& value)
+{
+    std::memset(out, 0, MAX_DEVICE_ID_LENGTH);
+    const QByteArray bytes = value.toUtf8();
+    std::memcpy(out, bytes.constData(), std::min<int>(bytes.size(), MAX_DEVICE_ID_LENGTH - 1));
+}
+
+// Bounded string read from an engine buffer.
+QString readId(const char* in)
+{
+    if (!in)
+        return QString();
+    return QString::fromUtf8(in, static_cast<int>(strnlen(in, MAX_DEVICE_ID_LENGTH)));
+}
+
+// A thread that can be woken early from its sleep and stopped.
+class Worker {
+public:
+    template <typename Step>
+    void start(Step step)
+    {
+        m_stop = false;
+        m_thread = std::thread([this, step]() {
+            while (!m_stop) {
+                const int waitMs = step();
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait_for(lock, std::chrono::milliseconds(waitMs), [this] { return m_stop.load(); });
+            }
+        });
+    }
+    void stop()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    bool running() const { return m_thread.joinable(); }
+
+private:
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::atomic<bool> m_stop{false};
+};
+
+// Colour bars moving by one column per frame, in I420.
+void fillTestFrame(std::vector<uint8_t>& buffer, int width, int height, long index)
+{
+    static const uint8_t bars[8][3] = {{235, 128, 128}, {210, 16, 146}, {170, 166, 16}, {145, 54, 34},
+                                       {106, 202, 222}, {81, 90, 240},  {41, 240, 110}, {16, 128, 128}};
+    const int cw = (width + 1) / 2;
+    const int ch = (height + 1) / 2;
+    buffer.resize(static_cast<size_t>(width) * height + 2 * static_cast<size_t>(cw) * ch);
+    uint8_t* y = buffer.data();
+    uint8_t* u = y + static_cast<size_t>(width) * height;
+    uint8_t* v = u + static_cast<size_t>(cw) * ch;
+    for (int col = 0; col < width; ++col) {
+        const int bar = static_cast<int>(((col + index) % width) * 8 / width);
+        for (int row = 0; row < height; ++row)
+            y[static_cast<size_t>(row) * width + col] = bars[bar][0];
+        if (col % 2 == 0) {
+            for (int row = 0; row < ch; ++row) {
+                u[static_cast<size_t>(row) * cw + col / 2] = bars[bar][1];
+                v[static_cast<size_t>(row) * cw + col / 2] = bars[bar][2];
+            }
+        }
+    }
+}
+
+media::IVideoFrameObserver::VideoFrame frameOf(std::vector<uint8_t>& buffer, int width, int height)
+{
+    media::IVideoFrameObserver::VideoFrame frame;
+    frame.type = media::IVideoFrameObserver::FRAME_TYPE_YUV420;
+    frame.width = width;
+    frame.height = height;
+    frame.yStride = width;
+    frame.uStride = frame.vStride = (width + 1) / 2;
+    frame.yBuffer = buffer.data();
+    frame.uBuffer = buffer.data() + static_cast<size_t>(width) * height;
+    frame.vBuffer = static_cast<uint8_t*>(frame.uBuffer) + static_cast<size_t>(frame.uStride) * ((height + 1) / 2);
+    frame.renderTimeMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+    return frame;
+}
+
+class StandInEngine;
+
+class StandInCollection final : public IAudioDeviceCollection, public IVideoDeviceCollection {
+public:
+    explicit StandInCollection(Kind kind)
+    {
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        m_devices = listOf(kind).devices;
+        m_failing = listOf(kind).failingIndex;
+    }
+    int getCount() override { return m_devices.size(); }
+    int getDevice(int index, char name[MAX_DEVICE_ID_LENGTH], char id[MAX_DEVICE_ID_LENGTH]) override
+    {
+        if (index < 0 || index >= m_devices.size() || index == m_failing)
+            return -ERR_INVALID_ARGUMENT;
+        copyId(name, m_devices.at(index).name);
+        copyId(id, m_devices.at(index).id);
+        return 0;
+    }
+    void release() override { delete this; }
+
+private:
+    ~StandInCollection() override = default;
+    QList<RtcStandIn::Device> m_devices;
+    int m_failing = -1;
+};
+
+int selectDevice(Kind kind, const QString& call, const char* id)
+{
+    const QString wanted = readId(id);
+    const int code = record(call + QLatin1Char('(') + wanted + QLatin1Char(')'), call);
+    if (code != 0)
+        return code;
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    DeviceList& list = listOf(kind);
+    for (const RtcStandIn::Device& device : list.devices) {
+        if (device.id == wanted) {
+            list.current = wanted;
+            return 0;
+        }
+    }
+    return -ERR_INVALID_ARGUMENT;
+}
+
+int currentOf(Kind kind, char id[MAX_DEVICE_ID_LENGTH])
+{
+    if (!id)
+        return -ERR_INVALID_ARGUMENT;
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    copyId(id, listOf(kind).current);
+    return 0;
+}
+
+int currentInfo(Kind kind, char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH])
+{
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    const DeviceList& list = listOf(kind);
+    for (const RtcStandIn::Device& device : list.devices) {
+        if (device.id == list.current) {
+            copyId(id, device.id);
+            copyId(name, device.name);
+            return 0;
+        }
+    }
+    return -ERR_NOT_READY;
+}
+
+int setVolume(Kind kind, const QString& call, int volume)
+{
+    const int code = record(QStringLiteral("%1(%2)").arg(call).arg(volume), call);
+    if (code != 0)
+        return code;
+    if (volume < 0 || volume > 255)
+        return -ERR_INVALID_ARGUMENT;
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    listOf(kind).volume = volume;
+    return 0;
+}
+
+int getVolume(Kind kind, int* volume)
+{
+    if (!volume)
+        return -ERR_INVALID_ARGUMENT;
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    *volume = listOf(kind).volume;
+    return 0;
+}
+
+int setMute(Kind kind, const QString& call, bool mute)
+{
+    const int code = record(call + QLatin1Char('(') + b(mute) + QLatin1Char(')'), call);
+    if (code == 0) {
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        listOf(kind).mute = mute;
+    }
+    return code;
+}
+
+int getMute(Kind kind, bool* mute)
+{
+    if (!mute)
+        return -ERR_INVALID_ARGUMENT;
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    *mute = listOf(kind).mute;
+    return 0;
+}
+
+class StandInAudioDevices final : public IAudioDeviceManager {
+public:
+    IAudioDeviceCollection* enumeratePlaybackDevices() override
+    {
+        record(QStringLiteral("enumeratePlaybackDevices()"), QString());
+        return new StandInCollection(Kind::Playback);
+    }
+    IAudioDeviceCollection* enumerateRecordingDevices() override
+    {
+        record(QStringLiteral("enumerateRecordingDevices()"), QString());
+        return new StandInCollection(Kind::Recording);
+    }
+    int setPlaybackDevice(const char id[MAX_DEVICE_ID_LENGTH]) override
+    {
+        return selectDevice(Kind::Playback, QStringLiteral("setPlaybackDevice"), id);
+    }
+    int getPlaybackDevice(char id[MAX_DEVICE_ID_LENGTH]) override { return currentOf(Kind::Playback, id); }
+    int getPlaybackDeviceInfo(char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH]) override
+    {
+        return currentInfo(Kind::Playback, id, name);
+    }
+    int setPlaybackDeviceVolume(int volume) override
+    {
+        return setVolume(Kind::Playback, QStringLiteral("setPlaybackDeviceVolume"), volume);
+    }
+    int getPlaybackDeviceVolume(int* volume) override { return getVolume(Kind::Playback, volume); }
+    int setPlaybackDeviceMute(bool mute) override
+    {
+        return setMute(Kind::Playback, QStringLiteral("setPlaybackDeviceMute"), mute);
+    }
+    int getPlaybackDeviceMute(bool* mute) override { return getMute(Kind::Playback, mute); }
+    int setRecordingDevice(const char id[MAX_DEVICE_ID_LENGTH]) override
+    {
+        return selectDevice(Kind::Recording, QStringLiteral("setRecordingDevice"), id);
+    }
+    int getRecordingDevice(char id[MAX_DEVICE_ID_LENGTH]) override { return currentOf(Kind::Recording, id); }
+    int getRecordingDeviceInfo(char id[MAX_DEVICE_ID_LENGTH], char name[MAX_DEVICE_ID_LENGTH]) override
+    {
+        return currentInfo(Kind::Recording, id, name);
+    }
+    int setRecordingDeviceVolume(int volume) override
+    {
+        return setVolume(Kind::Recording, QStringLiteral("setRecordingDeviceVolume"), volume);
+    }
+    int getRecordingDeviceVolume(int* volume) override { return getVolume(Kind::Recording, volume); }
+    int setRecordingDeviceMute(bool mute) override
+    {
+        return setMute(Kind::Recording, QStringLiteral("setRecordingDeviceMute"), mute);
+    }
+    int getRecordingDeviceMute(bool* mute) override { return getMute(Kind::Recording, mute); }
+    int startPlaybackDeviceTest(const char* file) override
+    {
+        return record(QStringLiteral("startPlaybackDeviceTest(%1)").arg(text(file)),
+                      QStringLiteral("startPlaybackDeviceTest"));
+    }
+    int stopPlaybackDeviceTest() override
+    {
+        return record(QStringLiteral("stopPlaybackDeviceTest()"), QStringLiteral("stopPlaybackDeviceTest"));
+    }
+    int startRecordingDeviceTest(int interval) override
+    {
+        return record(QStringLiteral("startRecordingDeviceTest(%1)").arg(interval),
+                      QStringLiteral("startRecordingDeviceTest"));
+    }
+    int stopRecordingDeviceTest() override
+    {
+        return record(QStringLiteral("stopRecordingDeviceTest()"), QStringLiteral("stopRecordingDeviceTest"));
+    }
+    void release() override { delete this; }
+
+private:
+    ~StandInAudioDevices() override = default;
+};
+
+class StandInVideoDevices final : public IVideoDeviceManager {
+public:
+    IVideoDeviceCollection* enumerateVideoDevices() override
+    {
+        record(QStringLiteral("enumerateVideoDevices()"), QString());
+        return new StandInCollection(Kind::Camera);
+    }
+    int setDevice(const char id[MAX_DEVICE_ID_LENGTH]) override
+    {
+        return selectDevice(Kind::Camera, QStringLiteral("setDevice"), id);
+    }
+    int getDevice(char id[MAX_DEVICE_ID_LENGTH]) override { return currentOf(Kind::Camera, id); }
+    int startDeviceTest(view_t view) override
+    {
+        return record(QStringLiteral("startDeviceTest(%1)").arg(view ? QStringLiteral("view") : QStringLiteral("null")),
+                      QStringLiteral("startDeviceTest"));
+    }
+    int stopDeviceTest() override
+    {
+        return record(QStringLiteral("stopDeviceTest()"), QStringLiteral("stopDeviceTest"));
+    }
+    void release() override { delete this; }
+
+private:
+    ~StandInVideoDevices() override = default;
+};
+
+class StandInParameters final : public IRtcEngineParameter {
+public:
+    int setBool(const char* key, bool value) override
+    {
+        return recordParameter(QStringLiteral("setBool"), text(key), b(value));
+    }
+    int setInt(const char* key, int value) override
+    {
+        return recordParameter(QStringLiteral("setInt"), text(key), QString::number(value));
+    }
+    int setNumber(const char* key, double value) override
+    {
+        return recordParameter(QStringLiteral("setNumber"), text(key), QString::number(value));
+    }
+    int setString(const char* key, const char* value) override
+    {
+        return recordParameter(QStringLiteral("setString"), text(key), text(value));
+    }
+    int setObject(const char* key, const char* value) override
+    {
+        return recordParameter(QStringLiteral("setObject"), text(key), text(value));
+    }
+    int getInt(const char* key, int& value) override
+    {
+        const QString name = text(key);
+        const int code = record(QStringLiteral("getInt(%1)").arg(name), QStringLiteral("getInt:") + name);
+        if (code != 0)
+            return code;
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        if (!shared().intParameters.contains(name))
+            return -ERR_NOT_SUPPORTED;
+        value = shared().intParameters.value(name);
+        return 0;
+    }
+    int setParameters(const char* parameters) override
+    {
+        return recordParameter(QStringLiteral("setParameters"), QString(), text(parameters));
+    }
+    void release() override { delete this; }
+
+private:
+    ~StandInParameters() override = default;
+};
+
+class StandInMediaEngine;
+
+class StandInEngine final : public IRtcEngine {
+public:
+    StandInEngine()
+    {
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        ++shared().liveEngines;
+    }
+
+    int initialize(const RtcEngineContext& context) override
+    {
+        const int code = record(QStringLiteral("initialize(%1)").arg(text(context.appId)), QStringLiteral("initialize"));
+        if (code != 0)
+            return code;
+        if (!context.appId || !*context.appId)
+            return -ERR_INVALID_APP_ID;
+        m_handler = context.eventHandler;
+        m_callbacks.start([this]() { return runCallbacks(); });
+        m_audio.start([this]() { return produceAudio(); });
+        m_render.start([this]() { return renderRemote(); });
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        shared().current = this;
+        return 0;
+    }
+
+    void release(bool sync) override
+    {
+        record(QStringLiteral("release(%1)").arg(b(sync)), QString());
+        {
+            std::lock_guard<std::mutex> lock(shared().mutex);
+            if (shared().current == this)
+                shared().current = nullptr;
+            --shared().liveEngines;
+        }
+        // Threads end before the engine goes, in both forms; no callback runs after release().
+        m_capture.stop();
+        m_render.stop();
+        m_audio.stop();
+        m_callbacks.stop();
+        delete this;
+    }
+
+    int queryInterface(INTERFACE_ID_TYPE iid, void** inter) override;
+
+    const char* getVersion(int* build) override
+    {
+        record(QStringLiteral("getVersion()"), QString());
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        m_version = shared().version.toUtf8();
+        if (build)
+            *build = shared().build;
+        return m_version.constData();
+    }
+
+    int setChannelProfile(CHANNEL_PROFILE_TYPE profile) override
+    {
+        return record(QStringLiteral("setChannelProfile(%1)").arg(profile), QStringLiteral("setChannelProfile"));
+    }
+    int setClientRole(CLIENT_ROLE_TYPE role) override
+    {
+        return record(QStringLiteral("setClientRole(%1)").arg(role), QStringLiteral("setClientRole"));
+    }
+    int enableVideo() override
+    {
+        const int code = record(QStringLiteral("enableVideo()"), QStringLiteral("enableVideo"));
+        m_videoEnabled = true;
+        updateCapture();
+        return code;
+    }
+    int enableLocalVideo(bool enabled) override
+    {
+        const int code = record(QStringLiteral("enableLocalVideo(%1)").arg(b(enabled)), QStringLiteral("enableLocalVideo"));
+        m_localVideo = enabled;
+        updateCapture();
+        return code;
+    }
+    int setVideoEncoderConfiguration(const VideoEncoderConfiguration& c) override
+    {
+        m_encoderWidth = c.dimensions.width;
+        m_encoderHeight = c.dimensions.height;
+        m_encoderFps = c.frameRate;
+        return record(QStringLiteral("setVideoEncoderConfiguration(%1,%2,%3,%4,%5,%6,%7,%8,%9)")
+                          .arg(c.dimensions.width)
+                          .arg(c.dimensions.height)
+                          .arg(c.frameRate)
+                          .arg(c.minFrameRate)
+                          .arg(c.bitrate)
+                          .arg(c.minBitrate)
+                          .arg(c.orientationMode)
+                          .arg(c.degradationPreference)
+                          .arg(c.mirrorMode),
+                      QStringLiteral("setVideoEncoderConfiguration"));
+    }
+    int setCameraCapturerConfiguration(const CameraCapturerConfiguration& c) override
+    {
+        return record(QStringLiteral("setCameraCapturerConfiguration(%1)").arg(c.preference),
+                      QStringLiteral("setCameraCapturerConfiguration"));
+    }
+    int setDefaultMuteAllRemoteAudioStreams(bool mute) override
+    {
+        return record(QStringLiteral("setDefaultMuteAllRemoteAudioStreams(%1)").arg(b(mute)),
+                      QStringLiteral("setDefaultMuteAllRemoteAudioStreams"));
+    }
+    int setDefaultMuteAllRemoteVideoStreams(bool mute) override
+    {
+        return record(QStringLiteral("setDefaultMuteAllRemoteVideoStreams(%1)").arg(b(mute)),
+                      QStringLiteral("setDefaultMuteAllRemoteVideoStreams"));
+    }
+    int muteRemoteAudioStream(uid_t uid, bool mute) override
+    {
+        return record(QStringLiteral("muteRemoteAudioStream(%1,%2)").arg(uid).arg(b(mute)),
+                      QStringLiteral("muteRemoteAudioStream"));
+    }
+    int muteRemoteVideoStream(uid_t uid, bool mute) override
+    {
+        return record(QStringLiteral("muteRemoteVideoStream(%1,%2)").arg(uid).arg(b(mute)),
+                      QStringLiteral("muteRemoteVideoStream"));
+    }
+    int joinChannel(const char* token, const char* channelId, const char* info, uid_t uid) override
+    {
+        const int code = record(QStringLiteral("joinChannel(%1,%2,%3,%4)").arg(text(token), text(channelId), text(info)).arg(uid),
+                                QStringLiteral("joinChannel"));
+        if (code != 0)
+            return code;
+        m_inChannel = true;
+        updateCapture();
+        if (autoEvents()) {
+            const QByteArray channel = text(channelId).toUtf8();
+            post([channel, uid](IRtcEngineEventHandler& handler) { handler.onJoinChannelSuccess(channel.constData(), uid, 120); });
+        }
+        return 0;
+    }
+    int leaveChannel() override
+    {
+        const int code = record(QStringLiteral("leaveChannel()"), QStringLiteral("leaveChannel"));
+        if (code != 0)
+            return code;
+        m_inChannel = false;
+        if (autoEvents())
+            post([](IRtcEngineEventHandler& handler) { handler.onLeaveChannel(RtcStats()); });
+        return 0;
+    }
+    int setMixedAudioFrameParameters(int sampleRate, int samplesPerCall) override
+    {
+        const int code = record(QStringLiteral("setMixedAudioFrameParameters(%1,%2)").arg(sampleRate).arg(samplesPerCall),
+                                QStringLiteral("setMixedAudioFrameParameters"));
+        if (code == 0 && sampleRate > 0 && samplesPerCall > 0) {
+            m_sampleRate = sampleRate;
+            m_samplesPerCall = samplesPerCall;
+        }
+        return code;
+    }
+    int enableLastmileTest() override { return record(QStringLiteral("enableLastmileTest()"), QStringLiteral("enableLastmileTest")); }
+    int disableLastmileTest() override { return record(QStringLiteral("disableLastmileTest()"), QStringLiteral("disableLastmileTest")); }
+    int startLastmileProbeTest(const LastmileProbeConfig& c) override
+    {
+        return record(QStringLiteral("startLastmileProbeTest(%1,%2,%3,%4)")
+                          .arg(b(c.probeUplink), b(c.probeDownlink))
+                          .arg(c.expectedUplinkBitrate)
+                          .arg(c.expectedDownlinkBitrate),
+                      QStringLiteral("startLastmileProbeTest"));
+    }
+    int stopLastmileProbeTest() override { return record(QStringLiteral("stopLastmileProbeTest()"), QStringLiteral("stopLastmileProbeTest")); }
+    int startEchoTest(const EchoTestConfiguration& c) override
+    {
+        return record(QStringLiteral("startEchoTest(%1,%2,%3,%4)")
+                          .arg(c.view ? QStringLiteral("view") : QStringLiteral("null"), b(c.enableVideo), text(c.token), text(c.channelId)),
+                      QStringLiteral("startEchoTest"));
+    }
+    int stopEchoTest() override { return record(QStringLiteral("stopEchoTest()"), QStringLiteral("stopEchoTest")); }
+    int setupLocalVideo(const VideoCanvas& c) override
+    {
+        return record(QStringLiteral("setupLocalVideo(%1,%2,%3,%4)")
+                          .arg(c.view ? QStringLiteral("view") : QStringLiteral("null"))
+                          .arg(c.renderMode)
+                          .arg(readId(c.channelId))
+                          .arg(c.uid),
+                      QStringLiteral("setupLocalVideo"));
+    }
+    int setupRemoteVideo(const VideoCanvas& c) override
+    {
+        return record(QStringLiteral("setupRemoteVideo(%1,%2,%3,%4)")
+                          .arg(c.view ? QStringLiteral("view") : QStringLiteral("null"))
+                          .arg(c.renderMode)
+                          .arg(readId(c.channelId))
+                          .arg(c.uid),
+                      QStringLiteral("setupRemoteVideo"));
+    }
+    int startScreenCapture(int windowId, int captureFreq, const Rect* rect, int bitrate) override
+    {
+        const Rect r = rect ? *rect : Rect();
+        return record(QStringLiteral("startScreenCapture(%1,%2,%3,%4,%5,%6,%7)")
+                          .arg(windowId)
+                          .arg(captureFreq)
+                          .arg(r.top)
+                          .arg(r.left)
+                          .arg(r.bottom)
+                          .arg(r.right)
+                          .arg(bitrate),
+                      QStringLiteral("startScreenCapture"));
+    }
+    int stopScreenCapture() override { return record(QStringLiteral("stopScreenCapture()"), QStringLiteral("stopScreenCapture")); }
+    int adjustPlaybackSignalVolume(int volume) override
+    {
+        return record(QStringLiteral("adjustPlaybackSignalVolume(%1)").arg(volume), QStringLiteral("adjustPlaybackSignalVolume"));
+    }
+    int getAudioMixingDuration(const char* file) override
+    {
+        record(QStringLiteral("getAudioMixingDuration(%1)").arg(text(file)), QString());
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        return shared().mixingDurationMs;
+    }
+
+    // Observers: written on the caller's thread, read by the frame threads.
+    void setVideoObserver(media::IVideoFrameObserver* observer)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_observerMutex);
+            m_videoObserver = observer;
+        }
+        updateCapture();
+    }
+    void setAudioObserver(media::IAudioFrameObserver* observer)
+    {
+        std::lock_guard<std::mutex> lock(m_observerMutex);
+        m_audioObserver = observer;
+    }
+
+    void post(std::function<void(IRtcEngineEventHandler&)> callback)
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_queueMutex);
+            m_queue.push_back(std::move(callback));
+        }
+        m_queueChanged.notify_all();
+    }
+
+    bool flush(int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock(m_queueMutex);
+        return m_queueChanged.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                       [this] { return m_queue.empty() && !m_running; });
+    }
+
+    std::thread::id callbackThread() const { return m_callbackThread.load(); }
+
+private:
+    ~StandInEngine() override = default;
+
+    static bool autoEvents()
+    {
+        std::lock_guard<std::mutex> lock(shared().mutex);
+        return shared().autoEvents;
+    }
+
+    // Callback thread: runs queued callbacks in order.
+    int runCallbacks()
+    {
+        m_callbackThread = std::this_thread::get_id();
+        for (;;) {
+            std::function<void(IRtcEngineEventHandler&)> next;
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                if (m_queue.empty())
+                    break;
+                next = std::move(m_queue.front());
+                m_queue.pop_front();
+                m_running = true;
+            }
+            if (m_handler)
+                next(*m_handler);
+            {
+                std::lock_guard<std::mutex> lock(m_queueMutex);
+                m_running = false;
+            }
+            m_queueChanged.notify_all();
+        }
+        return 5;
+    }
+
+    void updateCapture()
+    {
+        bool wanted = false;
+        {
+            std::lock_guard<std::mutex> lock(m_observerMutex);
+            wanted = m_videoObserver && m_videoEnabled && m_localVideo;
+        }
+        if (wanted && !m_capture.running())
+            m_capture.start([this]() { return capture(); });
+        else if (!wanted && m_capture.running())
+            m_capture.stop();
+    }
+
+    // Capture thread: one test frame per tick at the configured size and rate.
+    int capture()
+    {
+        int width = m_encoderWidth, height = m_encoderHeight, fps = m_encoderFps;
+        {
+            std::lock_guard<std::mutex> lock(shared().mutex);
+            if (shared().captureWidth > 0) {
+                width = shared().captureWidth;
+                height = shared().captureHeight;
+                fps = shared().captureFps;
+            }
+        }
+        if (width <= 0 || height <= 0)
+            width = 320, height = 240;
+        fps = std::max(1, std::min(fps > 0 ? fps : 7, 120));
+        fillTestFrame(m_captureBuffer, width, height, m_captureIndex++);
+        media::IVideoFrameObserver::VideoFrame frame = frameOf(m_captureBuffer, width, height);
+        std::lock_guard<std::mutex> lock(m_observerMutex);
+        if (m_videoObserver) {
+            m_videoObserver->onCaptureVideoFrame(frame);
+            std::lock_guard<std::mutex> count(shared().mutex);
+            ++shared().capturedFrames;
+        }
+        return 1000 / fps;
+    }
+
+    // Render thread: one frame per remote user and tick.
+    int renderRemote()
+    {
+        QMap<uid_t, RemoteUser> users;
+        {
+            std::lock_guard<std::mutex> lock(shared().mutex);
+            users = shared().remoteUsers;
+        }
+        for (auto it = users.cbegin(); it != users.cend(); ++it) {
+            const int width = it->width, height = it->height;
+            if (width <= 0 || height <= 0)
+                continue;
+            fillTestFrame(m_renderBuffer, width, height, m_renderIndex);
+            media::IVideoFrameObserver::VideoFrame frame = frameOf(m_renderBuffer, width, height);
+            std::lock_guard<std::mutex> lock(m_observerMutex);
+            if (!m_videoObserver)
+                continue;
+            m_videoObserver->onRenderVideoFrame(it.key(), frame);
+            std::lock_guard<std::mutex> count(shared().mutex);
+            auto user = shared().remoteUsers.find(it.key());
+            if (user != shared().remoteUsers.end())
+                ++user->frames;
+        }
+        ++m_renderIndex;
+        return 66;
+    }
+
+    // Audio thread: a 440 Hz tone, one block per call period.
+    int produceAudio()
+    {
+        const int rate = m_sampleRate, samples = m_samplesPerCall;
+        m_audioBuffer.resize(static_cast<size_t>(samples));
+        for (int i = 0; i < samples; ++i)
+            m_audioBuffer[i] = static_cast<int16_t>(3000 * std::sin(2 * 3.14159265358979 * 440 * double(m_audioSample++) / rate));
+        media::IAudioFrameObserver::AudioFrame frame;
+        frame.samples = samples;
+        frame.bytesPerSample = 2;
+        frame.channels = 1;
+        frame.samplesPerSec = rate;
+        frame.buffer = m_audioBuffer.data();
+        std::lock_guard<std::mutex> lock(m_observerMutex);
+        if (m_audioObserver) {
+            m_audioObserver->onRecordAudioFrame(frame);
+            m_audioObserver->onPlaybackAudioFrame(frame);
+            m_audioObserver->onMixedAudioFrame(frame);
+            std::lock_guard<std::mutex> count(shared().mutex);
+            ++shared().audioBlocks;
+        }
+        return std::max(1, samples * 1000 / rate);
+    }
+
+    IRtcEngineEventHandler* m_handler = nullptr;
+    QByteArray m_version;
+    std::atomic<bool> m_videoEnabled{false};
+    std::atomic<bool> m_localVideo{true};
+    std::atomic<bool> m_inChannel{false};
+    std::atomic<int> m_encoderWidth{320};
+    std::atomic<int> m_encoderHeight{240};
+    std::atomic<int> m_encoderFps{7};
+    std::atomic<int> m_sampleRate{44100};
+    std::atomic<int> m_samplesPerCall{1024};
+
+    std::mutex m_observerMutex; // guards both observer pointers; held while an observer runs
+    media::IVideoFrameObserver* m_videoObserver = nullptr;
+    media::IAudioFrameObserver* m_audioObserver = nullptr;
+
+    std::mutex m_queueMutex; // guards the callback queue and m_running
+    std::condition_variable m_queueChanged;
+    std::deque<std::function<void(IRtcEngineEventHandler&)>> m_queue;
+    bool m_running = false;
+    std::atomic<std::thread::id> m_callbackThread{std::thread::id()};
+
+    // Owned by their threads.
+    std::vector<uint8_t> m_captureBuffer;
+    std::vector<uint8_t> m_renderBuffer;
+    std::vector<int16_t> m_audioBuffer;
+    long m_captureIndex = 0;
+    long m_renderIndex = 0;
+    long m_audioSample = 0;
+
+    Worker m_callbacks;
+    Worker m_capture;
+    Worker m_render;
+    Worker m_audio;
+};
+
+class StandInMediaEngine final : public media::IMediaEngine {
+public:
+    explicit StandInMediaEngine(StandInEngine* engine) : m_engine(engine) {}
+    int registerVideoFrameObserver(media::IVideoFrameObserver* observer) override
+    {
+        const int code = record(QStringLiteral("registerVideoFrameObserver(%1)").arg(observer ? "observer" : "null"),
+                                QStringLiteral("registerVideoFrameObserver"));
+        if (code == 0)
+            m_engine->setVideoObserver(observer);
+        return code;
+    }
+    int registerAudioFrameObserver(media::IAudioFrameObserver* observer) override
+    {
+        const int code = record(QStringLiteral("registerAudioFrameObserver(%1)").arg(observer ? "observer" : "null"),
+                                QStringLiteral("registerAudioFrameObserver"));
+        if (code == 0)
+            m_engine->setAudioObserver(observer);
+        return code;
+    }
+    void release() override { delete this; }
+
+private:
+    ~StandInMediaEngine() override = default;
+    StandInEngine* m_engine;
+};
+
+int StandInEngine::queryInterface(INTERFACE_ID_TYPE iid, void** inter)
+{
+    record(QStringLiteral("queryInterface(%1)").arg(int(iid)), QString());
+    if (!inter)
+        return -ERR_INVALID_ARGUMENT;
+    *inter = nullptr;
+    if (!interfaceAvailable(iid))
+        return -ERR_NOT_SUPPORTED;
+    switch (iid) {
+    case AGORA_IID_AUDIO_DEVICE_MANAGER:
+        *inter = static_cast<IAudioDeviceManager*>(new StandInAudioDevices);
+        return 0;
+    case AGORA_IID_VIDEO_DEVICE_MANAGER:
+        *inter = static_cast<IVideoDeviceManager*>(new StandInVideoDevices);
+        return 0;
+    case AGORA_IID_RTC_ENGINE_PARAMETER:
+        *inter = static_cast<IRtcEngineParameter*>(new StandInParameters);
+        return 0;
+    case AGORA_IID_MEDIA_ENGINE:
+        *inter = static_cast<media::IMediaEngine*>(new StandInMediaEngine(this));
+        return 0;
+    }
+    return -ERR_NOT_SUPPORTED;
+}
+
+StandInEngine* currentEngine()
+{
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().current;
+}
+
+} // namespace
+
+IRtcEngine* createAgoraRtcEngine()
+{
+    record(QStringLiteral("createAgoraRtcEngine()"), QString());
+    return new StandInEngine;
+}
+
+// ---- test control ----
+
+void RtcStandIn::reset()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    resetState();
+}
+
+QStringList RtcStandIn::calls()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().calls;
+}
+
+QStringList RtcStandIn::parameters()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().parameters;
+}
+
+void RtcStandIn::clearLog()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().calls.clear();
+    shared().parameters.clear();
+}
+
+int RtcStandIn::countCalls(const QString& prefix)
+{
+    int count = 0;
+    for (const QString& call : calls())
+        count += call.startsWith(prefix) ? 1 : 0;
+    return count;
+}
+
+void RtcStandIn::setDevices(DeviceKind kind, const QList<Device>& devices)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    listOf(kind).devices = devices;
+}
+
+QList<RtcStandIn::Device> RtcStandIn::devices(DeviceKind kind)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return listOf(kind).devices;
+}
+
+void RtcStandIn::setCurrentDevice(DeviceKind kind, const QString& id)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    listOf(kind).current = id;
+}
+
+QString RtcStandIn::currentDevice(DeviceKind kind)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return listOf(kind).current;
+}
+
+void RtcStandIn::setDeviceVolume(DeviceKind kind, int volume)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    listOf(kind).volume = volume;
+}
+
+int RtcStandIn::deviceVolume(DeviceKind kind)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return listOf(kind).volume;
+}
+
+bool RtcStandIn::deviceMute(DeviceKind kind)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return listOf(kind).mute;
+}
+
+void RtcStandIn::setFailingDeviceIndex(DeviceKind kind, int index)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    listOf(kind).failingIndex = index;
+}
+
+void RtcStandIn::setResult(const QString& call, int code)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().results.insert(call, code);
+}
+
+void RtcStandIn::setIntParameter(const QString& key, int value)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().intParameters.insert(key, value);
+}
+
+void RtcStandIn::setInterfaceAvailable(INTERFACE_ID_TYPE iid, bool available)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().interfaces.insert(iid, available);
+}
+
+void RtcStandIn::setVersion(const QString& version, int build)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().version = version;
+    shared().build = build;
+}
+
+void RtcStandIn::setAudioMixingDuration(int durationMs)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().mixingDurationMs = durationMs;
+}
+
+void RtcStandIn::setAutoEvents(bool on)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().autoEvents = on;
+}
+
+void RtcStandIn::post(std::function<void(IRtcEngineEventHandler&)> callback)
+{
+    ensureInit();
+    // Posting happens under the shared lock so that release() cannot free the engine meanwhile.
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    if (shared().current)
+        shared().current->post(std::move(callback));
+}
+
+bool RtcStandIn::flush(int timeoutMs)
+{
+    StandInEngine* engine = currentEngine();
+    return engine ? engine->flush(timeoutMs) : true;
+}
+
+std::thread::id RtcStandIn::callbackThreadId()
+{
+    StandInEngine* engine = currentEngine();
+    return engine ? engine->callbackThread() : std::thread::id();
+}
+
+void RtcStandIn::setCaptureFormat(int width, int height, int framesPerSecond)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().captureWidth = width;
+    shared().captureHeight = height;
+    shared().captureFps = framesPerSecond;
+}
+
+void RtcStandIn::addRemoteUser(uid_t uid, int width, int height)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    RemoteUser user;
+    user.width = width;
+    user.height = height;
+    shared().remoteUsers.insert(uid, user);
+}
+
+void RtcStandIn::removeRemoteUser(uid_t uid)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().remoteUsers.remove(uid);
+}
+
+long RtcStandIn::capturedFrames()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().capturedFrames;
+}
+
+long RtcStandIn::renderedFrames(uid_t uid)
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().remoteUsers.value(uid).frames;
+}
+
+long RtcStandIn::audioBlocks()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().audioBlocks;
+}
+
+int RtcStandIn::liveEngines()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().liveEngines;
+}

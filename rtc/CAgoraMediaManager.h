@@ -1,0 +1,158 @@
+#pragma once
+// The process-wide owner of the real-time engine and everything around it: the event handler,
+// the two frame observers, the device, mixing and effect managers.
+//
+// Threads: every operation runs on the GUI thread. The engine's callback thread reaches the
+// manager only through the event handler, which writes the in-channel flag (atomic) and queues
+// the four slots. The observers read the own uid and their switches (atomic) on the engine's
+// frame threads.
+#include "CAgoraMediaEventHandler.h"
+#include "CVideoFrameObserver.h"
+#include "IAgoraRtcEngine.h"
+#include "RtcRoomInfo.h"
+#include "YqGlobal.h"
+#include "YqUserInfo.h"
+#include "yqyavagora_global.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <atomic>
+
+class CAgoraAudioManager;
+class CAgoraCameraManager;
+class CAgoraEffectManager;
+class CAgoraMixingManager;
+
+class YQYAVAGORA_EXPORT CAgoraMediaManager : public QObject
+{
+    Q_OBJECT
+public:
+    static CAgoraMediaManager* instance();
+
+    // Engine and channel.
+    bool initAgoraSDK(const QString& appId, bool force);
+    bool isInitialized() const { return m_lpAgoraEngine != nullptr; }
+    void initBeauty();
+    void setBroadCastRole(bool broadcaster);
+    bool isBroadCastRole() const { return m_bIsBroadCastRole; }
+    bool setAudioVolumeIndication(bool on);
+    void joinChannel(RtcRoomInfo info);
+    void leaveChannel();
+    bool isInChannel() const { return m_bInChannel.load(); }
+    void setInChannel(bool in) { m_bInChannel.store(in); } // any thread
+    void startStudyRoomLocalVideo(quint32 uid);
+    bool startVideoEchoTest(const QString& token, const QString& channelId);
+    void stopVideoEchoTest();
+    void startNetworkTest();
+    void stopNetworkTest();
+    void startNetworkDetect();
+    void stopNetworkDetect();
+    void tempSwitchBroadcaster();
+    void recoveryBeforeRole();
+    QString getLogFileName() const { return m_strLogFileName; }
+    void quit(bool sync);
+
+    // Device front.
+    void setDeviceMute(YqGlobal::MediaType kind, bool mute);
+    bool isDeviceMute(YqGlobal::MediaType kind) const;
+    void setDeviceVolume(YqGlobal::MediaType kind, int volume);
+    int getDeviceVolume(YqGlobal::MediaType kind);
+    QStringList getDeviceList(YqGlobal::MediaType kind);
+    void setCurDevice(const YqGlobal::MediaType& kind, const QString& name);
+    void setCurDeviceWithId(const YqGlobal::MediaType& kind, const QString& id);
+    QString getCurDeviceID(const YqGlobal::MediaType& kind);
+    QMap<QString, QString> getDevicesMap(const YqGlobal::MediaType& kind);
+    QString getCurMicName();
+    QString getCurSpeakerName();
+    QString getCurCameraName();
+    void setSystemVolume(int volume);
+    int getSystemVolume();
+    void adjustPlaybackSignalVolume(int volume);
+    void startMicrophoneDetect();
+    void stopMicrophoneDetect();
+    void startSpeakerDetect(const QString& file);
+    void stopSpeakerDetect();
+    void startCameraDetect(void* view);
+    void stopCameraDetect();
+    void enableLocalVideo(bool on);
+    void setVideoMirror(bool mirror);
+    void setPreviewSelf(bool preview);
+    void setLocalVideoView(void* view);
+    void setRemoteVideoView(quint32 uid, void* view);
+    void openScreenCapture(int x, int y, int width, int height);
+    void HandleFaceTransForm();
+    void resetRenderDataCache();
+    // Media actions of the mixing and effect managers (0 to 5 and 19).
+    void mediaControl(int action, const QString& strValue, int nValue);
+
+    // Mixing.
+    void startAudioMixing(const QString& file, int loopCount);
+    int getDuration(YqGlobal::MediaType kind);
+    int getDuration(YqGlobal::MediaType kind, const QString& file);
+    int getCurrentPosition(YqGlobal::MediaType kind);
+
+    // Owned parts, null without engine.
+    CAgoraCameraManager* cameraManager() const { return m_lpCameraManager; }
+    CAgoraAudioManager* speakerManager() const { return m_lpSpeakerManager; }
+    CAgoraAudioManager* microphoneManager() const { return m_lpMicManager; }
+    CAgoraMixingManager* mixingManager() const { return m_lpMixingManager; }
+    CAgoraEffectManager* effectManager() const { return m_lpEffectManager; }
+    CVideoFrameObserver& videoObserver() { return m_videoObserver; }
+    CAgoraMediaEventHandler& eventHandler() { return m_eventHandler; }
+    quint32 ownUid() const { return m_uOwnUid.load(); }
+    RtcRoomInfo storedRoom() const { return m_stRoomInfo; }
+    QString appId() const { return m_strAppId; }
+
+    // Capture dimensions (the per-user settings replace them at construction).
+    static int s_nTeacherCaptureWidth;
+    static int s_nTeacherCaptureHeight;
+    static int s_nStudentCaptureWidth;
+    static int s_nStudentCaptureHeight;
+
+public slots:
+    void onJoinChannelAgain();
+    void onLeaveChannel();
+    void onJoinChannelSuccess(int uid, int elapsedMs);
+    void onGetCurDevice();
+
+private:
+    CAgoraMediaManager();
+    ~CAgoraMediaManager() override;
+    Q_DISABLE_COPY(CAgoraMediaManager)
+
+    // Logs "Agora <operation> m_lpAgoraEngine is null" without engine.
+    bool hasEngine(const char* operation) const;
+    CAgoraAudioManager* audioManager(YqGlobal::MediaType kind) const; // speaker, microphone or null
+    void setEncoderConfiguration(int mirrorMode);
+    void applyLocalVideoSetup(); // steps shared by the join and the study-room preview
+    void setOwnUid(quint32 uid);
+    void restoreSystemVolumes();
+
+    std::atomic<bool> m_bInChannel{false};
+    std::atomic<quint32> m_uOwnUid{0};
+    bool m_bIsBroadCastRole = false;
+    CAgoraCameraManager* m_lpCameraManager = nullptr;
+    CAgoraAudioManager* m_lpSpeakerManager = nullptr;
+    CAgoraAudioManager* m_lpMicManager = nullptr;
+    CAgoraMixingManager* m_lpMixingManager = nullptr;
+    CAgoraEffectManager* m_lpEffectManager = nullptr;
+    agora::rtc::IRtcEngine* m_lpAgoraEngine = nullptr; // released through the engine, never deleted
+    CAgoraMediaEventHandler m_eventHandler;
+    CVideoFrameObserver m_videoObserver;
+    CAudioFrameObserver m_audioObserver;
+    bool m_bRejoinPending = false;
+    QString m_strLogFileName;
+    YqUserInfo m_holder;
+    QList<YqUserInfo> m_subscribedUsers;
+    QString m_strAppId;
+    RtcRoomInfo m_stRoomInfo;
+    int m_nMicVolumeAtJoin = 85;
+    int m_nMicVolumeAtMute = 85;
+    // System volumes (0..255) as found before this program changed them (-1: unchanged); put back at quit.
+    int m_nSysPlayoutVolumeFound = -1;
+    int m_nSysMicVolumeFound = -1;
+};
