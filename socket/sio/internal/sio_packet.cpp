@@ -1,6 +1,7 @@
 #include "internal/sio_packet.h"
 
 #include "internal/sio_log.h"
+#include "sio_json.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -45,88 +46,6 @@ bool readDecimal(const std::string &text, size_t begin, size_t end, bool allowSi
     }
     out = negative ? -value : value;
     return true;
-}
-
-message::ptr fromJsonAt(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments, unsigned depth)
-{
-    if (value.IsInt64())
-        return int_message::create(value.GetInt64());
-    if (value.IsDouble())
-        return double_message::create(value.GetDouble());
-    if (value.IsString())
-        return string_message::create(std::string(value.GetString(), value.GetStringLength()));
-    if (value.IsObject()) {
-        const auto placeholder = value.FindMember("_placeholder");
-        if (placeholder != value.MemberEnd() && placeholder->value.IsTrue()) {
-            const auto num = value.FindMember("num");
-            if (num != value.MemberEnd() && num->value.IsInt()) {
-                const int index = num->value.GetInt();
-                if (index >= 0 && static_cast<size_t>(index) < attachments.size())
-                    return binary_message::create(attachments[static_cast<size_t>(index)]);
-            }
-            return message::ptr();
-        }
-        if (depth >= max_json_depth)
-            return message::ptr();
-        message::ptr object = object_message::create();
-        auto &map = object->get_map();
-        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-            if (!it->name.IsString())
-                continue;
-            // A repeated name: the later member wins.
-            map[std::string(it->name.GetString(), it->name.GetStringLength())] = fromJsonAt(it->value, attachments, depth + 1);
-        }
-        return object;
-    }
-    if (value.IsArray()) {
-        if (depth >= max_json_depth)
-            return message::ptr();
-        message::ptr array = array_message::create();
-        auto &vector = array->get_vector();
-        vector.reserve(value.Size());
-        for (auto it = value.Begin(); it != value.End(); ++it)
-            vector.push_back(fromJsonAt(*it, attachments, depth + 1));
-        return array;
-    }
-    if (value.IsBool())
-        return bool_message::create(value.GetBool());
-    if (value.IsNull())
-        return null_message::create();
-    return message::ptr();
-}
-
-// Whether brackets outside strings nest deeper than the limit.
-bool nestsDeeperThan(const char *text, unsigned limit)
-{
-    unsigned depth = 0;
-    bool inString = false;
-    for (const char *c = text; *c; ++c) {
-        if (inString) {
-            if (*c == '\\' && c[1])
-                ++c;
-            else if (*c == '"')
-                inString = false;
-        } else if (*c == '"') {
-            inString = true;
-        } else if (*c == '[' || *c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if ((*c == ']' || *c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
-// Parses up to the first zero byte. Deeply nested text is parsed iteratively, so it cannot
-// exhaust the stack; the rest takes the faster recursive parser. Numbers are read to the last digit.
-bool parseDocument(rapidjson::Document &doc, const char *text)
-{
-    if (nestsDeeperThan(text, 2 * max_json_depth))
-        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text);
-    else
-        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text);
-    return !doc.HasParseError();
 }
 
 bool isCredentialKey(const std::string &key)
@@ -317,11 +236,17 @@ bool packet::parse(const std::string &payload)
     }
 
     // Also a binary header that announces no attachment: nothing will follow, so read it now.
-    rapidjson::Document doc;
-    if (parseDocument(doc, payload.c_str() + jsonStart))
-        _message = from_json(doc, std::vector<buffer_ptr>());
-    else
+    // Text that does not read gives a null message.
+    const bool binary = _type == type_binary_event || _type == type_binary_ack;
+    const std::vector<buffer_ptr> none;
+    _message = read_json(payload.data() + jsonStart, payload.size() - jsonStart, binary ? &none : nullptr);
+    if (!_message) {
+        if (binary) {
+            reject();
+            return false;
+        }
         _message = null_message::create();
+    }
     return false;
 }
 
@@ -338,13 +263,10 @@ bool packet::parse_buffer(const std::string &payload)
 
     const buffer_ptr json = _buffers.front();
     _buffers.erase(_buffers.begin());
-    rapidjson::Document doc;
-    if (!_buffers.empty())
-        qCDebug(lcSio).noquote() << "###packet::parse_buffer from_json:" << QString::fromUtf8(_buffers.front()->c_str());
-    if (parseDocument(doc, json->c_str()))
-        _message = from_json(doc, _buffers);
-    else
-        _message = null_message::create();
+    // A placeholder that names no attachment would leave a hole in the tree: the packet goes whole.
+    _message = read_json(json->data(), json->size(), &_buffers);
+    if (!_message)
+        reject();
     _buffers.clear();
     _buffered_bytes = 0;
     return false;
@@ -381,6 +303,10 @@ void packet_manager::put_payload(const std::string &payload)
         }
         if (!_partial->parse_buffer(payload)) {
             std::unique_ptr<packet> complete = std::move(_partial);
+            if (complete->is_rejected()) {
+                qCWarning(lcSio) << "dropped a malformed binary packet: its text does not read or a placeholder names no attachment";
+                return;
+            }
             deliver(*complete, payload);
         }
         return;
@@ -425,17 +351,10 @@ void packet_manager::deliver(const packet &pack, const std::string &lastFrame)
 
 // ---- JSON -----------------------------------------------------------------------------------
 
-message::ptr from_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments)
-{
-    return fromJsonAt(value, attachments, 0);
-}
-
 message::ptr parse_json(const std::string &text)
 {
-    rapidjson::Document doc;
-    if (!parseDocument(doc, text.c_str()))
-        return null_message::create();
-    return from_json(doc, std::vector<buffer_ptr>());
+    message::ptr parsed = read_json(text.data(), text.size());
+    return parsed ? parsed : null_message::create();
 }
 
 void accept_bool_message(const message &msg, rapidjson::Value &val) { val.SetBool(msg.get_bool(false)); }

@@ -109,11 +109,10 @@ private:
     std::unique_ptr<packet> _partial;
 };
 
-// Deepest nesting of arrays and objects read from JSON; deeper values read as empty.
+// Deepest nesting of arrays and objects read from JSON; deeper values read as null.
 constexpr unsigned max_json_depth = 256;
 
-YQYAVSOCKET_EXPORT message::ptr from_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments);
-// Parses JSON text (up to its first zero byte); text that does not parse gives a null message.
+// read_json (sio_json.h) for JSON text; text that does not read gives a null message.
 YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
 
 void accept_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);

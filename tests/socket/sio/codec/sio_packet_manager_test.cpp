@@ -109,6 +109,47 @@ TEST_F(PacketManager, MalformedFramesAreDroppedWithALogLine)
     EXPECT_GE(capturedLog.filter(QStringLiteral("malformed")).size(), 2);
 }
 
+// A placeholder that names no attachment would leave an empty pointer in the tree for a handler
+// to dereference: the packet is dropped whole, and the next one is read as usual.
+class BadPlaceholder : public PacketManager, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(BadPlaceholder, DropsThePacketWhole)
+{
+    const std::string header = GetParam();
+    manager.put_payload(header);
+    if (manager.has_partial_packet())
+        manager.put_payload(std::string("\x04" "abc", 4));
+    EXPECT_FALSE(manager.has_partial_packet());
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(capturedLog.filter(QStringLiteral("malformed")).size(), 1);
+    manager.put_payload("42[\"ok\"]");
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string(), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BadPlaceholder,
+    ::testing::Values("451-[\"ev\",{\"_placeholder\":true,\"num\":1}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]",
+                      "451-[\"ev\",{\"_placeholder\":true}]",
+                      "461-3[{\"deep\":[[{\"_placeholder\":true,\"num\":9}]]}]",
+                      "450-[\"ev\",{\"_placeholder\":true,\"num\":0}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0}"));
+
+TEST_F(PacketManager, PlaceholdersOfATextEventStayObjects)
+{
+    // Only binary packets carry attachments; elsewhere the object is plain data.
+    manager.put_payload("42[\"ev\",{\"_placeholder\":true,\"num\":0}]");
+    ASSERT_EQ(decoded.size(), 1u);
+    const message::ptr &arg = decoded[0].msg->get_vector().at(1);
+    ASSERT_TRUE(arg);
+    EXPECT_EQ(arg->get_kind(), message::kind_object);
+    EXPECT_EQ(arg->get_map().at("num")->get_int(-1), 0);
+}
+
 TEST_F(PacketManager, OversizedAttachmentsAreDropped)
 {
     manager.put_payload("452-[\"up\",{\"_placeholder\":true,\"num\":0},{\"_placeholder\":true,\"num\":1}]");
