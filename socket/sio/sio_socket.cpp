@@ -202,8 +202,6 @@ int socket::impl::emit_event(const std::string &name, const message::list &args,
         else
             id_ack_callbacks[next] = idAck;
     }
-    if (name != "whiteboard_data")
-        qCWarning(lcSio).noquote() << "socket request:" << QString::fromStdString(name) << id;
     packet p(namespace_name, array, id);
     send_packet(p);
     return id;
@@ -391,11 +389,11 @@ void socket::on_message_packet(const packet &p)
     const message::ptr &msg = p.get_message();
     switch (p.raw_type()) {
     case packet::type_connect:
-        qCWarning(lcSio) << "Received Message type (Connect)";
+        qCDebug(lcSio).noquote() << "namespace connected:" << QString::fromStdString(m_impl->namespace_name);
         on_connected();
         break;
     case packet::type_disconnect:
-        qCWarning(lcSio) << "Received Message type (Disconnect)";
+        qCInfo(lcSio).noquote() << "namespace ended by the server:" << QString::fromStdString(m_impl->namespace_name);
         on_close();
         break;
     case packet::type_event:

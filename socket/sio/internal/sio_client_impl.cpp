@@ -49,7 +49,7 @@ client_impl::client_impl()
 
 client_impl::~client_impl()
 {
-    qCWarning(lcSio) << "client_impl release";
+    qCDebug(lcSio) << "client_impl release";
     shutdown();
 }
 
@@ -373,7 +373,7 @@ void client_impl::on_open(websocketpp::connection_hdl con)
 {
     if (!is_current(con))
         return;
-    qCWarning(lcSio) << "Connected.";
+    qCInfo(lcSio) << "Connected.";
     m_con = con;
     m_pending_con.reset();
     int opening = con_opening;
@@ -393,7 +393,7 @@ void client_impl::on_close(websocketpp::connection_hdl con)
 {
     if (!is_current(con))
         return;
-    qCWarning(lcSio) << "Client Disconnected.";
+    qCInfo(lcSio) << "Client Disconnected.";
     const int previous = m_con_state.exchange(con_closed);
     websocketpp::close::status::value code = websocketpp::close::status::normal;
     websocketpp::lib::error_code ec;
@@ -405,7 +405,7 @@ void client_impl::on_close(websocketpp::connection_hdl con)
         // A server close frame without a code is echoed as a normal close.
         if (code == websocketpp::close::status::no_status)
             code = websocketpp::close::status::normal;
-        qCWarning(lcSio).noquote() << "on_close code=" << code << ", message="
+        qCInfo(lcSio).noquote() << "on_close code=" << code << ", message="
                                    << q(websocketpp::close::status::get_string(code));
     }
     m_con.reset();
@@ -417,7 +417,7 @@ void client_impl::on_close(websocketpp::connection_hdl con)
         if (auto l = getListener(m_close_listener))
             l(client::close_reason_normal);
     } else if (m_reconn_made < m_reconn_attempts) {
-        qCWarning(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
+        qCInfo(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
         schedule_reconnect();
     } else {
         close_sockets();
@@ -441,7 +441,7 @@ void client_impl::on_fail(websocketpp::connection_hdl con)
     m_pending_con.reset();
     const int previous = m_con_state.exchange(con_closed);
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    qCWarning(lcSio) << "Connection failed.";
+    qCInfo(lcSio) << "Connection failed.";
     if (previous == con_closing) {
         // Closed by the owner while the attempt ran: that close stands, nothing is retried.
         close_sockets();
@@ -485,7 +485,7 @@ void client_impl::timeout_reconnect(const boost::system::error_code &ec)
         m_sid.clear();
     }
     m_packet_mgr.reset();
-    qCWarning(lcSio) << "Reconnecting...";
+    qCInfo(lcSio) << "Reconnecting...";
     if (auto l = getListener(m_reconnecting_listener))
         l();
     connect_impl(m_base_url, m_query_string);
@@ -552,7 +552,7 @@ void client_impl::on_handshake(const message::ptr &message)
             m_ping_timer = std::make_unique<timer>(m_io);
             m_ping_timer->expires_after(std::chrono::milliseconds(m_ping_interval));
             m_ping_timer->async_wait(std::bind(&client_impl::ping, this, std::placeholders::_1));
-            qCWarning(lcSio).noquote() << "On handshake,sid:" << q(get_sessionid()) << ",ping interval:" << m_ping_interval
+            qCInfo(lcSio).noquote() << "On handshake, ping interval:" << m_ping_interval
                                        << ",ping timeout" << m_ping_timeout;
             if (auto l = getListener(m_new_sid_listener))
                 l();
@@ -583,7 +583,7 @@ void client_impl::ping(const boost::system::error_code &ec)
         }
         return;
     }
-    qCWarning(lcSio).noquote() << "ping exit,con is expired?" << (m_con.expired() ? "true" : "false") << ",ec:" << q(ec.message());
+    qCDebug(lcSio).noquote() << "ping exit,con is expired?" << (m_con.expired() ? "true" : "false") << ",ec:" << q(ec.message());
 }
 
 void client_impl::on_pong()
@@ -604,7 +604,7 @@ void client_impl::timeout_pong(const boost::system::error_code &ec)
 
 void client_impl::clear_timers()
 {
-    qCWarning(lcSio) << "clear timers";
+    qCDebug(lcSio) << "clear timers";
     if (m_ping_timeout_timer) {
         m_ping_timeout_timer->cancel();
         m_ping_timeout_timer.reset();
@@ -621,6 +621,8 @@ void client_impl::send(packet &p) { m_packet_mgr.encode(p); }
 
 void client_impl::on_encode(bool isBinary, const buffer_ptr &payload)
 {
+    if (!isBinary)
+        log_frame("sent data:", *payload, -1);
     const auto opcode = isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text;
     boost::asio::dispatch(m_io, [this, payload, opcode] { send_impl(payload, opcode); });
 }
@@ -656,7 +658,7 @@ void client_impl::sync_close()
 
 void client_impl::close_impl(websocketpp::close::status::value code, const std::string &reason)
 {
-    qCWarning(lcSio).noquote() << "Close by reason:" << q(reason);
+    qCInfo(lcSio).noquote() << "Close by reason:" << q(reason);
     if (m_reconn_timer) {
         m_reconn_timer->cancel();
         m_reconn_timer.reset();
@@ -666,7 +668,7 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
         websocketpp::lib::error_code ec;
         m_client.close(target, code, reason, ec);
     } else {
-        qCWarning(lcSio) << "Error: No active session";
+        qCDebug(lcSio) << "no active session to close";
         // A close asked for while waiting to reconnect: nothing is left to end, so it is over.
         int closing = con_closing;
         if (m_con_state.compare_exchange_strong(closing, con_closed)) {

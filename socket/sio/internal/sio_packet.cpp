@@ -15,13 +15,12 @@
 #include <cstring>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcSio, "yq.sio")
+// Debug lines (whole frames, cut) are off unless asked for, e.g. QT_LOGGING_RULES="yq.sio.debug=true".
+Q_LOGGING_CATEGORY(lcSio, "yq.sio", QtInfoMsg)
 
 namespace sio {
 
 namespace {
-
-constexpr size_t logChunkBytes = 10000;
 
 // Reads an unsigned or signed decimal number filling the whole range; false when it is not one.
 bool readDecimal(const std::string &text, size_t begin, size_t end, bool allowSign, long long maxValue, long long &out)
@@ -330,23 +329,28 @@ void packet_manager::put_payload(const std::string &payload)
 
 void packet_manager::deliver(const packet &pack, const std::string &lastFrame)
 {
-    static const char whiteboardEvent[] = "42[\"whiteboard_data\"";
-    static const char bareSuccess[] = "[{\"success\":true}]";
-    if (lastFrame.size() >= 2 && lastFrame.find(whiteboardEvent) == std::string::npos
-        && lastFrame.find(bareSuccess) == std::string::npos) {
-        const std::string masked = mask_credentials(lastFrame);
-        const unsigned int id = static_cast<unsigned int>(pack.get_pack_id());
-        for (size_t offset = 0; offset < masked.size(); offset += logChunkBytes) {
-            const QString chunk = QString::fromUtf8(masked.data() + offset,
-                                                    static_cast<int>(std::min(logChunkBytes, masked.size() - offset)));
-            if (offset == 0)
-                qCWarning(lcSio).noquote() << "######## received data:" << id << chunk;
-            else
-                qCWarning(lcSio).noquote() << chunk;
-        }
-    }
+    log_frame("received data:", lastFrame, pack.get_pack_id());
     if (_decode)
         _decode(pack);
+}
+
+void log_frame(const char *what, const std::string &frame, int id)
+{
+    // Nothing is looked at or formatted unless frame logging is on.
+    if (!lcSio().isDebugEnabled() || frame.size() < 2)
+        return;
+    // Whiteboard traffic and bare successes would drown the rest.
+    const std::string head = frame.substr(0, 64);
+    if (head.find("2[\"whiteboard_data\"") != std::string::npos
+        || (frame.size() <= 40 && frame.find("[{\"success\":true}]") != std::string::npos))
+        return;
+    size_t cut = std::min(frame.size(), frame_log_bytes);
+    // Never inside a UTF-8 sequence.
+    while (cut < frame.size() && cut > 0 && (static_cast<unsigned char>(frame[cut]) & 0xC0) == 0x80)
+        --cut;
+    const std::string shown = mask_credentials(frame.substr(0, cut));
+    qCDebug(lcSio).noquote() << what << (id >= 0 ? QString::number(id) : QStringLiteral("-")) << QString::fromUtf8(shown.data(), static_cast<int>(shown.size()))
+                             << (cut < frame.size() ? QStringLiteral("... (%1 bytes)").arg(frame.size()) : QString());
 }
 
 // ---- JSON -----------------------------------------------------------------------------------

@@ -125,6 +125,12 @@ void accept_binary_message(const message &msg, rapidjson::Value &val, rapidjson:
 void accept_array_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
 void accept_object_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
 
+// Bytes of a frame that its debug log line shows.
+constexpr size_t frame_log_bytes = 1024;
+// Logs a frame at debug level: its first frame_log_bytes, credentials masked; costs nothing when
+// debug lines of "yq.sio" are off.
+YQYAVSOCKET_EXPORT void log_frame(const char *what, const std::string &frame, int id);
+
 // The frame text with the string values of credential members ("token", "...Token", push
 // addresses) replaced, for the receive log.
 YQYAVSOCKET_EXPORT std::string mask_credentials(const std::string &text);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -29,12 +30,18 @@ protected:
     void SetUp() override
     {
         capturedLog.clear();
+        // Frame lines are debug lines, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
         previous = qInstallMessageHandler(captureMessages);
         manager.set_decode_callback([this](const packet &p) {
             decoded.push_back({p.get_frame(), p.get_nsp(), p.get_pack_id(), p.get_message()});
         });
     }
-    void TearDown() override { qInstallMessageHandler(previous); }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
 
     QStringList receivedLines() const
     {
@@ -194,7 +201,7 @@ class ReceiveLog : public PacketManager, public ::testing::WithParamInterface<Lo
 {
 };
 
-TEST_P(ReceiveLog, LogsInChunks)
+TEST_P(ReceiveLog, LogsOneLineAtDebugLevel)
 {
     manager.put_payload(GetParam().frame);
     EXPECT_EQ(capturedLog.size(), GetParam().lines) << capturedLog.join("|").left(200).toStdString();
@@ -206,8 +213,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"whiteboard", "42[\"whiteboard_data\",{}]", 0},
                       LogCase{"bareSuccess", "431[{\"success\":true}]", 0},
                       LogCase{"event", "42[\"a\"]", 1},
-                      LogCase{"large", "42[\"" + std::string(25000, 'y') + "\"]", 3}),
+                      LogCase{"large", "42[\"" + std::string(900000, 'y') + "\"]", 1}),
     [](const ::testing::TestParamInfo<LogCase> &info) { return info.param.name; });
+
+TEST_F(PacketManager, LargeFrameLineIsCutAndNamesTheSize)
+{
+    // A multi-byte character right at the cut is not split.
+    std::string frame = "42[\"" + std::string(sio::frame_log_bytes - 5, 'y') + "\xc3\xa9" + std::string(900000, 'z') + "\"]";
+    manager.put_payload(frame);
+    const QStringList lines = receivedLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_LT(lines[0].size(), static_cast<int>(sio::frame_log_bytes) + 80);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("(%1 bytes)").arg(frame.size()))) << lines[0].right(60).toStdString();
+    EXPECT_FALSE(lines[0].contains(QChar(0xFFFD)));
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string().size(), frame.size() - 6);
+}
+
+TEST_F(PacketManager, FramesAreNotLoggedWhenDebugIsOff)
+{
+    for (const char *rules : {"yq.sio.debug=false", ""}) {
+        SCOPED_TRACE(rules);
+        capturedLog.clear();
+        // "" restores the category's own default, which is off.
+        QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
+        manager.put_payload("42[\"a\",{\"token\":\"x\"}]");
+        EXPECT_TRUE(receivedLines().isEmpty()) << capturedLog.join("|").toStdString();
+    }
+    EXPECT_EQ(decoded.size(), 2u);
+}
 
 TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
 {
@@ -224,11 +258,11 @@ TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
     EXPECT_EQ(decoded[0].msg->get_vector()[0]->get_map().at("data")->get_map().at("token")->get_string(), "s3cret");
 }
 
-TEST_F(PacketManager, PacketWithoutIdLogsLargestUnsigned)
+TEST_F(PacketManager, PacketWithoutIdLogsADash)
 {
     manager.put_payload("42[\"a\"]");
     ASSERT_EQ(receivedLines().size(), 1);
-    EXPECT_TRUE(receivedLines()[0].contains(QLatin1String("4294967295")));
+    EXPECT_TRUE(receivedLines()[0].contains(QLatin1String("received data: - 42[\"a\"]"))) << receivedLines()[0].toStdString();
 }
 
 struct MaskCase

@@ -3,6 +3,7 @@
 #include "sio_client_fixture.h"
 #include "sio_json.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <future>
@@ -420,6 +421,8 @@ TEST_F(Sio2Server, AccessTokenAndReceivedTokensStayOutOfTheLogs)
 {
     startServer();
     logLines.clear();
+    // Frame lines are debug lines: on for this test, so their masking is checked.
+    QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     std::stringstream errors;
     std::streambuf *const previousErrors = std::cerr.rdbuf(errors.rdbuf());
@@ -436,9 +439,11 @@ TEST_F(Sio2Server, AccessTokenAndReceivedTokensStayOutOfTheLogs)
     }
     std::cerr.rdbuf(previousErrors);
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(std::locale().name(), localeBefore);
     const QString all = logLines.join('\n') + QString::fromStdString(errors.str());
     EXPECT_TRUE(all.contains(QLatin1String("received data")));
+    EXPECT_TRUE(all.contains(QLatin1String("sent data")));
     EXPECT_TRUE(all.contains(QLatin1String("Disconnect")));  // the access log still works
     for (const char *secret : {"QUERYSECRET", "ACKSECRET", "PUSHSECRET"})
         EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;
