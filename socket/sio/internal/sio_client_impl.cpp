@@ -23,6 +23,8 @@ constexpr unsigned defaultPingIntervalMs = 25000;
 constexpr unsigned defaultPingTimeoutMs = 60000;
 // How long closing the connection may take when the owner restarts or destroys the engine.
 constexpr unsigned gracefulStopMs = 2000;
+// How long sync_close() waits for the connection to end.
+constexpr unsigned syncCloseWaitMs = 2000;
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -44,7 +46,6 @@ client_impl::client_impl()
     m_client.set_message_handler(std::bind(&client_impl::on_message, this, _1, _2));
     m_client.set_tls_init_handler(std::bind(&client_impl::on_tls_init, this, _1));
     m_packet_mgr.set_decode_callback(std::bind(&client_impl::on_decode, this, _1));
-    m_packet_mgr.set_encode_callback(std::bind(&client_impl::on_encode, this, _1, _2));
 }
 
 client_impl::~client_impl()
@@ -412,7 +413,11 @@ void client_impl::on_close(websocketpp::connection_hdl con)
     m_pending_con.reset();
     clear_timers();
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    if (previous == con_closing || code == websocketpp::close::status::normal) {
+    notify_closed();
+    // Only a close the client asked for is normal. Whatever else ends the connection, with a
+    // close code or without one (the server shutting down, its ping time-out, its process
+    // going away), is a drop and goes through the reconnection back-off.
+    if (previous == con_closing) {
         close_sockets();
         if (auto l = getListener(m_close_listener))
             l(client::close_reason_normal);
@@ -441,6 +446,7 @@ void client_impl::on_fail(websocketpp::connection_hdl con)
     m_pending_con.reset();
     const int previous = m_con_state.exchange(con_closed);
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
+    notify_closed();
     qCInfo(lcSio) << "Connection failed.";
     if (previous == con_closing) {
         // Closed by the owner while the attempt ran: that close stands, nothing is retried.
@@ -617,27 +623,47 @@ void client_impl::clear_timers()
 
 // ---- sending and closing --------------------------------------------------------------------
 
-void client_impl::send(packet &p) { m_packet_mgr.encode(p); }
-
-void client_impl::on_encode(bool isBinary, const buffer_ptr &payload)
+void client_impl::send(const packet &p, const unsent_callback &unsent)
 {
-    if (!isBinary)
-        log_frame("sent data:", *payload, -1);
-    const auto opcode = isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text;
-    boost::asio::dispatch(m_io, [this, payload, opcode] { send_impl(payload, opcode); });
+    auto pending = std::make_shared<packet>(p);
+    // Always posted: sends keep their order, and the caller's locks are not held while it runs.
+    boost::asio::post(m_io, [this, pending, unsent] { send_now(*pending, unsent); });
 }
 
-void client_impl::send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode)
+void client_impl::send_now(packet &p, const unsent_callback &unsent)
 {
     // While closing, frames queued before the close frame still leave (the close is queued after
     // them); a request sent right before close() would be lost otherwise.
     const int state = m_con_state;
-    if (state != con_opened && !(state == con_closing && !m_con.expired()))
+    bool handedOver = state == con_opened || (state == con_closing && !m_con.expired());
+    std::string failure = handedOver ? std::string() : std::string("no open connection");
+    bool lasting = false;
+    if (handedOver) {
+        m_packet_mgr.encode(p, [this, &handedOver, &failure, &lasting](bool isBinary, const buffer_ptr &payload) {
+            if (!handedOver)
+                return;
+            if (!isBinary)
+                log_frame("sent data:", *payload, -1);
+            websocketpp::lib::error_code ec;
+            m_client.send(m_con, *payload, isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text, ec);
+            if (ec) {
+                handedOver = false;
+                failure = ec.message();
+                // A connection that is going down refuses with invalid_state (or a bad handle):
+                // the next connection takes the frame. Anything else would fail there too.
+                lasting = ec != websocketpp::error::make_error_code(websocketpp::error::invalid_state)
+                    && ec != websocketpp::error::make_error_code(websocketpp::error::bad_connection);
+            }
+        });
+    }
+    if (handedOver)
         return;
-    websocketpp::lib::error_code ec;
-    m_client.send(m_con, *payload, opcode, ec);
-    if (ec)
-        std::cerr << "Send failed,reason:" << ec.message() << std::endl;
+    if (unsent && !lasting) {
+        qCInfo(lcSio).noquote() << "send postponed to the next connection:" << q(failure);
+        unsent(std::move(p));
+        return;
+    }
+    qCWarning(lcSio).noquote() << "a frame for namespace" << q(p.get_nsp()) << "could not be sent:" << q(failure);
 }
 
 void client_impl::close()
@@ -647,13 +673,29 @@ void client_impl::close()
         return;
     m_con_state = con_closing;
     sockets_invoke_void([](const socket_ptr &s) { s->close(); });
-    boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+    // Posted, also on the network thread: sends posted before it leave ahead of the close.
+    boost::asio::post(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
 }
 
 void client_impl::sync_close()
 {
-    // The thread stays owned, so destruction still joins it.
     close();
+    // From a listener the close can only finish after it returns: nothing to wait for here.
+    if (on_network_thread())
+        return;
+    // The thread stays owned, so destruction still joins it.
+    std::unique_lock<std::mutex> lock(m_loop_mutex);
+    m_loop_done.wait_for(lock, std::chrono::milliseconds(syncCloseWaitMs),
+                         [this] { return m_con_state == con_closed || m_run_loop_count <= 0; });
+}
+
+void client_impl::notify_closed()
+{
+    {
+        // Taken so a waiter between its check and its wait cannot miss the change.
+        std::lock_guard<std::mutex> lock(m_loop_mutex);
+    }
+    m_loop_done.notify_all();
 }
 
 void client_impl::close_impl(websocketpp::close::status::value code, const std::string &reason)
@@ -672,6 +714,7 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
         // A close asked for while waiting to reconnect: nothing is left to end, so it is over.
         int closing = con_closing;
         if (m_con_state.compare_exchange_strong(closing, con_closed)) {
+            notify_closed();
             close_sockets();
             if (auto l = getListener(m_close_listener))
                 l(client::close_reason_normal);
@@ -710,7 +753,7 @@ socket_ptr client_impl::get_socket_locked(const std::string &nsp)
     return found == m_sockets.end() ? socket_ptr() : found->second;
 }
 
-void client_impl::remove_socket(const std::string &nsp)
+bool client_impl::remove_socket(const std::string &nsp)
 {
     socket_ptr removed;
     std::lock_guard<std::mutex> lock(m_socket_mutex);
@@ -719,6 +762,7 @@ void client_impl::remove_socket(const std::string &nsp)
         removed = found->second;
         m_sockets.erase(found);
     }
+    return m_sockets.empty();
 }
 
 void client_impl::on_socket_opened(const std::string &nsp)
@@ -727,11 +771,14 @@ void client_impl::on_socket_opened(const std::string &nsp)
         l(nsp);
 }
 
+// One namespace has ended: it leaves the engine, and the others stay connected. When it was the
+// last one, nothing is left to carry and the connection is closed as if asked for.
 void client_impl::on_socket_closed(const std::string &nsp)
 {
+    const bool noneLeft = remove_socket(nsp);
     int state = m_con_state;
-    if ((state == con_opening || state == con_opened) && m_con_state.compare_exchange_strong(state, con_closing))
-        boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+    if (noneLeft && (state == con_opening || state == con_opened) && m_con_state.compare_exchange_strong(state, con_closing))
+        boost::asio::post(m_io, [this] { close_impl(websocketpp::close::status::normal, "No namespace left"); });
     if (auto l = getListener(m_socket_close_listener))
         l(nsp);
 }

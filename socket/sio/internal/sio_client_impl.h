@@ -84,12 +84,15 @@ public:
     void silence();
     bool on_network_thread() const;
 
-    // Used by the namespace sockets.
-    void send(packet &p);
+    // Used by the namespace sockets. send() hands the packet to the network thread; when no open
+    // connection takes it there, unsent gets it back (on the network thread) to keep for the next one.
+    using unsent_callback = std::function<void(packet &&)>;
+    void send(const packet &p, const unsent_callback &unsent = unsent_callback());
     io_service &get_io_service() { return m_io; }
     void on_socket_opened(const std::string &nsp);
     void on_socket_closed(const std::string &nsp);
-    void remove_socket(const std::string &nsp);
+    // True when no namespace is left.
+    bool remove_socket(const std::string &nsp);
 
     // Exposed for tests of the wire set-up.
     static std::string encode_query_string(const std::string &value);
@@ -122,7 +125,9 @@ private:
     void run_loop();
     void connect_impl(const std::string &uri, const std::string &query);
     void close_impl(websocketpp::close::status::value code, const std::string &reason);
-    void send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode);
+    void send_now(packet &p, const unsent_callback &unsent);
+    // Wakes sync_close() and the thread stop after the state became con_closed.
+    void notify_closed();
     void stop_thread(unsigned gracefulMs);
     void cancel_all_timers();
 
@@ -133,7 +138,6 @@ private:
     context_ptr on_tls_init(websocketpp::connection_hdl con);
 
     void on_decode(const packet &p);
-    void on_encode(bool isBinary, const buffer_ptr &payload);
     void on_handshake(const message::ptr &message);
     void on_pong();
     void ping(const boost::system::error_code &ec);

@@ -118,16 +118,18 @@ TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
     EXPECT_TRUE(logContains(QStringLiteral("Pong timeout")));
 }
 
-TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServer)
+TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServerAndIsADrop)
 {
     RecordedClient c;
     connectTo("closepacket", c);
-    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
-    EXPECT_EQ(c.rec.count("reconnect"), 0u);
     // The client did not close first: the server's own 1000 is what ended the connection.
     QJsonObject closed;
     ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, &closed));
     EXPECT_EQ(closed.value(QStringLiteral("code")).toInt(), 1000);
+    // Not asked for by the client, so a drop: it reconnects, as the JavaScript client does.
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(server.waitForCount(QStringLiteral("session"), 2, waitMs));
+    EXPECT_EQ(c.rec.count("close"), 0u);
 }
 
 TEST_F(ScriptedServer, MalformedFramesAreDroppedAndTheSessionGoesOn)
@@ -173,8 +175,8 @@ TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
     // The engine.io session opens, but no connect packet for "/" ever comes back ...
     ASSERT_TRUE(c.rec.waitFor("open", waitMs));
     ASSERT_TRUE(server.waitFor(QStringLiteral("engine-connection"), waitMs));
-    // ... and the server ends the session with a close frame without code, which counts as a
-    // normal close: the namespace is closed and nothing is retried.
+    // ... and the server ends the session with a close frame without code: a drop, and with no
+    // attempts allowed the client gives up at once.
     ASSERT_TRUE(c.rec.waitFor("close", waitMs));
     ASSERT_TRUE(server.waitFor(QStringLiteral("engine-close"), waitMs));
     EXPECT_EQ(c.rec.count("socket open"), 0u);
@@ -184,7 +186,7 @@ TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
     std::string all;
     for (const auto &e : entries)
         all += e + "|";
-    EXPECT_EQ(c.rec.count("close 0"), 1u) << all;
+    EXPECT_EQ(c.rec.count("close 1"), 1u) << all;
     EXPECT_EQ(c.rec.count("socket close /"), 1u) << all;
     EXPECT_EQ(c.rec.count("reconnect"), 0u) << all;
     for (const QJsonObject &r : server.reports())
