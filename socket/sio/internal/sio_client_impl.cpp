@@ -626,8 +626,9 @@ void client_impl::clear_timers()
 void client_impl::send(const packet &p, const unsent_callback &unsent)
 {
     auto pending = std::make_shared<packet>(p);
-    // Always posted: sends keep their order, and the caller's locks are not held while it runs.
-    boost::asio::post(m_io, [this, pending, unsent] { send_now(*pending, unsent); });
+    // On the network thread at once (a namespace that just connected sends its queue ahead of
+    // a close the owner has posted meanwhile); from other threads in the order of the calls.
+    boost::asio::dispatch(m_io, [this, pending, unsent] { send_now(*pending, unsent); });
 }
 
 void client_impl::send_now(packet &p, const unsent_callback &unsent)
@@ -660,7 +661,9 @@ void client_impl::send_now(packet &p, const unsent_callback &unsent)
         return;
     if (unsent && !lasting) {
         qCInfo(lcSio).noquote() << "send postponed to the next connection:" << q(failure);
-        unsent(std::move(p));
+        // Posted: the sender may still hold its queue's lock.
+        auto back = std::make_shared<packet>(std::move(p));
+        boost::asio::post(m_io, [unsent, back] { unsent(std::move(*back)); });
         return;
     }
     qCWarning(lcSio).noquote() << "a frame for namespace" << q(p.get_nsp()) << "could not be sent:" << q(failure);
