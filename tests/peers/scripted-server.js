@@ -6,6 +6,8 @@
 //   silence      handshake, connect, then no answer to any ping
 //   closepacket  handshake, connect, an engine.io close packet, then a close by the server
 //   malformed    handshake, connect, a battery of broken frames, then "42["done"]"
+//   bigframe     first session: handshake, connect, one 100 MB text frame; later sessions:
+//                handshake, connect, "42["small",1]"
 // Every frame received from the client is reported as {"event":"frame",...}.
 'use strict';
 const https = require('https');
@@ -82,6 +84,18 @@ wss.on('connection', (ws, req) => {
       ws.send('451-["bin3",{"_placeholder":true,"num":0}]');
       ws.send(Buffer.from([4, 0, 1, 2]));
       ws.send('42["done",1]');
+      break;
+    case 'bigframe':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
+      if (sessions === 1) {
+        const big = Buffer.alloc(100 * 1000 * 1000, 'x');
+        big.write('42["big","', 0);
+        big.write('"]', big.length - 2);
+        ws.send(big, { binary: false }, (err) => report('big-sent', { error: err ? String(err) : '' }));
+      } else {
+        ws.send('42["small",1]');
+      }
       break;
     default:
       ws.close(1011);

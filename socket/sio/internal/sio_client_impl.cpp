@@ -326,8 +326,7 @@ void client_impl::connect_impl(const std::string &uri, const std::string &query)
         m_client.get_alog().write(websocketpp::log::alevel::app,
                                   "Get Connection Error: " + (ec ? ec.message() : std::string("unusable server address")));
         m_con_state = con_closed;
-        if (auto l = getListener(m_fail_listener))
-            l();
+        report_end(-1);
         return;
     }
     for (const auto &header : m_http_headers)
@@ -413,21 +412,18 @@ void client_impl::on_close(websocketpp::connection_hdl con)
     m_pending_con.reset();
     clear_timers();
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    notify_closed();
     // Only a close the client asked for is normal. Whatever else ends the connection, with a
     // close code or without one (the server shutting down, its ping time-out, its process
     // going away), is a drop and goes through the reconnection back-off.
     if (previous == con_closing) {
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_normal);
+        report_end(client::close_reason_normal);
     } else if (m_reconn_made < m_reconn_attempts) {
         qCInfo(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
         schedule_reconnect();
     } else {
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_drop);
+        report_end(client::close_reason_drop);
     }
 }
 
@@ -446,19 +442,16 @@ void client_impl::on_fail(websocketpp::connection_hdl con)
     m_pending_con.reset();
     const int previous = m_con_state.exchange(con_closed);
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    notify_closed();
     qCInfo(lcSio) << "Connection failed.";
     if (previous == con_closing) {
         // Closed by the owner while the attempt ran: that close stands, nothing is retried.
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_normal);
+        report_end(client::close_reason_normal);
     } else if (m_reconn_made < m_reconn_attempts) {
         schedule_reconnect();
     } else {
         close_sockets();
-        if (auto l = getListener(m_fail_listener))
-            l();
+        report_end(-1);
     }
 }
 
@@ -682,6 +675,7 @@ void client_impl::close()
 
 void client_impl::sync_close()
 {
+    const unsigned endsBefore = m_ends_reported;
     close();
     // From a listener the close can only finish after it returns: nothing to wait for here.
     if (on_network_thread())
@@ -689,14 +683,23 @@ void client_impl::sync_close()
     // The thread stays owned, so destruction still joins it.
     std::unique_lock<std::mutex> lock(m_loop_mutex);
     m_loop_done.wait_for(lock, std::chrono::milliseconds(syncCloseWaitMs),
-                         [this] { return m_con_state == con_closed || m_run_loop_count <= 0; });
+                         [this, endsBefore] { return m_ends_reported != endsBefore || m_run_loop_count <= 0; });
 }
 
-void client_impl::notify_closed()
+// The connection is over for good: the owner hears it (close listener, or fail listener with
+// -1), then sync_close() stops waiting.
+void client_impl::report_end(int reason)
 {
+    if (reason < 0) {
+        if (auto l = getListener(m_fail_listener))
+            l();
+    } else if (auto l = getListener(m_close_listener)) {
+        l(static_cast<client::close_reason>(reason));
+    }
     {
-        // Taken so a waiter between its check and its wait cannot miss the change.
+        // Under the lock, so a waiter between its check and its wait cannot miss it.
         std::lock_guard<std::mutex> lock(m_loop_mutex);
+        ++m_ends_reported;
     }
     m_loop_done.notify_all();
 }
@@ -712,15 +715,20 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
     if (!target.expired()) {
         websocketpp::lib::error_code ec;
         m_client.close(target, code, reason, ec);
+        if (ec == websocketpp::error::make_error_code(websocketpp::error::invalid_state) && m_con.expired()) {
+            // Still connecting (a server that never answers the upgrade, say): there is no
+            // WebSocket to close yet, so the attempt ends now instead of at its time-out.
+            websocketpp::lib::error_code conEc;
+            if (ws_client::connection_ptr pending = m_client.get_con_from_hdl(target, conEc))
+                pending->terminate(websocketpp::error::make_error_code(websocketpp::error::operation_canceled));
+        }
     } else {
         qCDebug(lcSio) << "no active session to close";
         // A close asked for while waiting to reconnect: nothing is left to end, so it is over.
         int closing = con_closing;
         if (m_con_state.compare_exchange_strong(closing, con_closed)) {
-            notify_closed();
             close_sockets();
-            if (auto l = getListener(m_close_listener))
-                l(client::close_reason_normal);
+            report_end(client::close_reason_normal);
         }
     }
 }

@@ -30,6 +30,13 @@ struct tls_client_config : public websocketpp::config::asio_tls_client
     typedef tls_client_config type;
     typedef websocketpp::config::asio_tls_client base;
 
+    // A frame announcing more than this is refused from its header, before its payload is read;
+    // the connection ends with 1009 and counts as a drop.
+    static const size_t max_message_size = 32u * 1024u * 1024u;
+    // A server that accepts the connection but never answers the WebSocket upgrade fails the
+    // attempt after this long; the reconnection back-off follows.
+    static const long timeout_open_handshake = 5000;
+
     struct transport_config : public base::transport_config
     {
         static const long timeout_socket_shutdown = 1000;
@@ -126,8 +133,8 @@ private:
     void connect_impl(const std::string &uri, const std::string &query);
     void close_impl(websocketpp::close::status::value code, const std::string &reason);
     void send_now(packet &p, const unsent_callback &unsent);
-    // Wakes sync_close() and the thread stop after the state became con_closed.
-    void notify_closed();
+    // Tells the owner the connection is over (reason, or -1 for a failure) and wakes sync_close().
+    void report_end(int reason);
     void stop_thread(unsigned gracefulMs);
     void cancel_all_timers();
 
@@ -202,6 +209,7 @@ private:
     std::mutex m_loop_mutex;
     std::condition_variable m_loop_done;
     std::atomic<int> m_run_loop_count{0};
+    std::atomic<unsigned> m_ends_reported{0};
 
     std::atomic<bool> m_shutting_down{false};
     std::weak_ptr<client_impl> m_self;

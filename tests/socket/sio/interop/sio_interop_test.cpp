@@ -405,8 +405,9 @@ TEST_P(RefusedCertificate, FailsTheAttempt)
     EXPECT_EQ(server.reports().size(), 1u);  // "listening" only: no connection got through
 }
 
-// An authority nobody trusts, and a trusted certificate made out to another host.
-INSTANTIATE_TEST_SUITE_P(Certificates, RefusedCertificate, ::testing::Values("stranger", "wrongname"));
+// An authority nobody trusts, a trusted certificate made out to another host, and a trusted
+// certificate for this host that has expired.
+INSTANTIATE_TEST_SUITE_P(Certificates, RefusedCertificate, ::testing::Values("stranger", "wrongname", "expired"));
 
 std::mutex logMutex;
 QStringList logLines;
