@@ -10,6 +10,11 @@
 // Namespaces: a namespace kicked or refused by the server, or closed by its owner, ends alone;
 // "/" and the other namespaces stay connected.
 //
+// Bad input: a frame announcing more than 32 MiB is refused from its header (close 1009, a
+// drop); a server that accepts the connection but never answers the WebSocket upgrade fails the
+// attempt after 5 s, then the back-off; a certificate that does not verify (expired, untrusted,
+// another host) fails the attempt.
+//
 // Emits are never lost silently: while its namespace lives an emit is sent once, in order, if
 // need be after the reconnect; on a namespace that has ended it is refused and the caller told
 // (socket::emit() returns false). See socket::emit().

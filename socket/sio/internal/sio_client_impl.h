@@ -36,6 +36,8 @@ struct tls_client_config : public websocketpp::config::asio_tls_client
     // A server that accepts the connection but never answers the WebSocket upgrade fails the
     // attempt after this long; the reconnection back-off follows.
     static const long timeout_open_handshake = 5000;
+    // A peer that never completes the close handshake holds the connection no longer than this.
+    static const long timeout_close_handshake = 1500;
 
     struct transport_config : public base::transport_config
     {

@@ -19,13 +19,6 @@ namespace {
 
 constexpr int waitMs = 10000;
 
-std::string json(const message::list &list)
-{
-    QString out;
-    get_json_str(out, list.to_array_message());
-    return out.toStdString();
-}
-
 message::list ackOf(const std::shared_ptr<sio::socket> &socket, const std::string &name, const message::list &args)
 {
     auto promise = std::make_shared<std::promise<message::list>>();

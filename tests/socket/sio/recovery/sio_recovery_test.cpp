@@ -17,13 +17,6 @@ namespace {
 
 constexpr int waitMs = 10000;
 
-std::string json(const message::list &list)
-{
-    QString out;
-    get_json_str(out, list.to_array_message());
-    return out.toStdString();
-}
-
 // The acknowledgement of an echo on the socket, or "none" when none came in time.
 std::string echo(const std::shared_ptr<sio::socket> &socket, const std::string &text, int timeoutMs = waitMs)
 {

@@ -106,6 +106,32 @@ TEST_F(ScriptedServer, RequestsSentRightBeforeCloseLeaveAheadOfIt)
     EXPECT_EQ(frames, (QStringList{QStringLiteral("42[\"last\",1]"), QStringLiteral("41")}));
 }
 
+// Between the loss of a connection and its end, the connection refuses frames: they are kept
+// and leave, once and in order, on the next connection.
+TEST_F(ScriptedServer, EmitsRefusedByAClosingConnectionLeaveOnTheNextOne)
+{
+    RecordedClient c;
+    connectTo("halfclose", c);
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("half-closed"), waitMs));
+    // The close frame has been read: the connection is closing but not yet over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(c.rec.count("reconnect"), 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(c.client->socket()->emit("kept", message::list(sio::int_message::create(i))));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("frame"), QStringLiteral("text"), QStringLiteral("42[\"kept\",2]"), waitMs));
+    QStringList kept;
+    for (const QJsonObject &r : server.reports()) {
+        const QString text = r.value(QStringLiteral("text")).toString();
+        if (r.value(QStringLiteral("event")).toString() == QStringLiteral("frame") && text.startsWith(QLatin1String("42[\"kept\"")))
+            kept << QStringLiteral("%1:%2").arg(r.value(QStringLiteral("session")).toInt()).arg(text);
+    }
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("2:42[\"kept\",0]"), QStringLiteral("2:42[\"kept\",1]"),
+                                 QStringLiteral("2:42[\"kept\",2]")}));
+}
+
 TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
 {
     RecordedClient c;

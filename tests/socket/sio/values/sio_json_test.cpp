@@ -192,25 +192,12 @@ TEST(ReadNumberDirect, RefusesWhatIsNotANumber)
     EXPECT_EQ(sio::read_json_number("-9223372036854775808", 20)->get_int(0), std::numeric_limits<int64_t>::min());
 }
 
-TEST(ParseJson, DeepNestingReadsAsNullNotEmpty)
+// (The cut itself is checked with the packet codec.)
+TEST(ParseJson, ValueAfterCutLevelsLandsBesideTheirNull)
 {
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    const message::ptr m = sio::read_json(deep);
-    ASSERT_TRUE(m);
-    const message *cursor = m.get();
-    unsigned depth = 0;
-    while (cursor->get_kind() == message::kind_array) {
-        ASSERT_EQ(cursor->get_vector().size(), 1u);
-        cursor = cursor->get_vector()[0].get();
-        ASSERT_TRUE(cursor);
-        ++depth;
-    }
-    EXPECT_EQ(depth, sio::max_json_depth);
-    EXPECT_EQ(cursor->get_kind(), message::kind_null);
-    // A value after the cut levels lands beside the null in the deepest kept array.
     const message::ptr sibling = sio::read_json(std::string(300, '[') + std::string(44, ']') + ",7" + std::string(256, ']'));
     ASSERT_TRUE(sibling);
-    cursor = sibling.get();
+    const message *cursor = sibling.get();
     for (unsigned level = 0; level + 1 < sio::max_json_depth; ++level)
         cursor = cursor->get_vector().at(0).get();
     ASSERT_EQ(cursor->get_vector().size(), 2u);
