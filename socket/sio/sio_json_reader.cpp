@@ -228,7 +228,7 @@ message::ptr read_json(const char *text, size_t size, const std::vector<buffer_p
         size = static_cast<size_t>(static_cast<const char *>(zero) - text);
     TreeBuilder builder(attachments);
     rapidjson::MemoryStream stream(text, size);
-    rapidjson::Reader reader;
+    rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, json_stack_allocator> reader;
     // Numbers are handed over as text and converted by read_json_number; the iterative reader
     // keeps any nesting off the stack.
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;

@@ -148,8 +148,8 @@ bool packet::accept(std::string &payload, std::vector<buffer_ptr> &buffers)
     if (_pack_id >= 0)
         payload.append(std::to_string(_pack_id));
     if (_message) {
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        rapidjson::GenericStringBuffer<rapidjson::UTF8<>, json_stack_allocator> text;
+        rapidjson::Writer<decltype(text), rapidjson::UTF8<>, rapidjson::UTF8<>, json_stack_allocator> writer(text);
         doc.Accept(writer);
         payload.append(text.GetString(), text.GetSize());
     }

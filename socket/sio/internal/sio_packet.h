@@ -3,6 +3,7 @@
 // mapping of message trees and the manager that reassembles binary packets.
 #include "sio_message.h"
 
+#include <rapidjson/allocators.h>
 #include <rapidjson/document.h>
 
 #include <functional>
@@ -13,6 +14,12 @@
 namespace sio {
 
 using buffer_ptr = std::shared_ptr<const std::string>;
+
+// The allocator of the JSON reader's and writer's working stacks: a type of this layer's own, so
+// their stack code is this layer's instance (see CMakeLists.txt) and shared with no other user.
+struct json_stack_allocator : rapidjson::CrtAllocator
+{
+};
 
 class YQYAVSOCKET_EXPORT packet
 {
