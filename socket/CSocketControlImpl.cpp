@@ -7,8 +7,6 @@
 #include <QDebug>
 #include <QTimer>
 
-#include <rapidjson/document.h>
-
 #include <chrono>
 
 // The room client whose network thread this is; set by its listeners and handlers, which run
@@ -367,12 +365,8 @@ sio::message::list CSocketControlImpl::argumentsFromJson(const QString& jsonArra
     if (jsonArray.isEmpty())
         return args;
     const QByteArray utf8 = jsonArray.toUtf8();
-    rapidjson::Document doc;
-    // Full precision: a page's numbers reach the room exactly as written.
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(utf8.constData(), static_cast<size_t>(utf8.size()));
-    if (doc.HasParseError() || !doc.IsArray())
-        return args;
-    const sio::message::ptr parsed = parse_json(doc, {});
+    // A page's numbers reach the room exactly as written.
+    const sio::message::ptr parsed = sio::read_json(utf8.constData(), static_cast<size_t>(utf8.size()));
     if (!parsed || parsed->get_kind() != sio::message::kind_array)
         return args;
     for (const sio::message::ptr& element : parsed->get_vector())

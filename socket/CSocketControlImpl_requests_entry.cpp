@@ -10,7 +10,7 @@
 
 #include <QDebug>
 
-#include <rapidjson/document.h>
+#include <cstring>
 
 using namespace sioread;
 using roomack::firstObject;
@@ -111,11 +111,7 @@ void CSocketControlImpl::closeRoom()
 
 void CSocketControlImpl::test()
 {
-    const sio::message::ptr user = [] {
-        rapidjson::Document doc;
-        doc.Parse(sampleUser);
-        return doc.HasParseError() ? sio::message::ptr() : parse_json(doc, {});
-    }();
+    const sio::message::ptr user = sio::read_json(sampleUser, std::strlen(sampleUser));
     if (!isObject(user))
         return;
     auto* info = new YqUserInfo();

@@ -1,5 +1,23 @@
 #pragma once
 // Handle of one socket.io connection: owns the engine and forwards to it.
+//
+// Closes: only a close the owner asks for (close(), sync_close(), destruction, or the last
+// namespace ending) is normal. Any other end of the connection, with or without a close code
+// (the server shutting down or timing out the heartbeat, its process going away, the network),
+// is a drop: the client reconnects with a growing delay until its attempts run out, and then
+// reports close_reason_drop (fail when it never opened).
+//
+// Namespaces: a namespace kicked or refused by the server, or closed by its owner, ends alone;
+// "/" and the other namespaces stay connected.
+//
+// Bad input: a frame announcing more than 32 MiB is refused from its header (close 1009, a
+// drop); a server that accepts the connection but never answers the WebSocket upgrade fails the
+// attempt after 5 s, then the back-off; a certificate that does not verify (expired, untrusted,
+// another host) fails the attempt.
+//
+// Emits are never lost silently: while its namespace lives an emit is sent once, in order, if
+// need be after the reconnect; on a namespace that has ended it is refused and the caller told
+// (socket::emit() returns false). See socket::emit().
 #include "sio_socket.h"
 
 #include <functional>
@@ -46,7 +64,10 @@ public:
     // A shared pointer, not a reference into the engine's map: a closed namespace leaves the map.
     socket_ptr socket(const std::string &nsp = std::string());
 
+    // Asks for the close and returns; the close listener reports its end.
     void close();
+    // Asks for the close and waits until the connection has ended (the close listener has run),
+    // at most two seconds. From a listener it does not wait.
     void sync_close();
     bool opened() const;
     // A copy: the network thread replaces the session id on every handshake.

@@ -44,11 +44,6 @@ void writeDocument(QString &out, const QJsonValue &value)
 
 } // namespace
 
-sio::message::ptr parse_json(const rapidjson::Value &value, const std::vector<std::shared_ptr<const std::string>> &attachments)
-{
-    return sio::from_json(value, attachments);
-}
-
 void get_json_str(QString &out, const sio::message::ptr &message)
 {
     if (!message)

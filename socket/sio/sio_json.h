@@ -1,6 +1,6 @@
 #pragma once
-// Bridges between message trees and JSON: RapidJSON values in, hand-written JSON text and Qt JSON
-// values out.
+// Bridges between message trees and JSON: JSON text in, hand-written JSON text and Qt JSON values
+// out.
 #include "sio_message.h"
 
 #include <QJsonArray>
@@ -8,16 +8,28 @@
 #include <QJsonValue>
 #include <QString>
 
-#include <rapidjson/document.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
-/// Converts a parsed JSON value; placeholder objects resolve against @p attachments.
-/// Returns an empty pointer where a value has no message form.
-YQYAVSOCKET_EXPORT sio::message::ptr parse_json(const rapidjson::Value &value,
-                                                const std::vector<std::shared_ptr<const std::string>> &attachments);
+namespace sio {
+
+/// The one JSON reader of the room socket: frames, page JSON and tests all read through it.
+/// Reads @p size bytes of @p text (up to a zero byte) into a message tree that holds no empty
+/// pointer. Numbers are read from their text: a whole number within 64 bits becomes an integer,
+/// any other number the correctly rounded double (a number too small for a double reads as zero),
+/// so values arrive exactly as written. Arrays and objects nested deeper than 256 levels read as
+/// null. With @p attachments, objects {"_placeholder":true,"num":N} become attachment N.
+/// Returns an empty pointer when the text is not JSON, a number is too large for a double, or a
+/// placeholder names no attachment.
+YQYAVSOCKET_EXPORT message::ptr read_json(const char *text, size_t size,
+                                          const std::vector<std::shared_ptr<const std::string>> *attachments = nullptr);
+inline message::ptr read_json(const std::string &text) { return read_json(text.data(), text.size()); }
+/// One JSON number text (as the JSON grammar has it) as an integer or double message; an empty
+/// pointer for anything else or a number too large for a double.
+YQYAVSOCKET_EXPORT message::ptr read_json_number(const char *text, size_t length);
+
+} // namespace sio
 
 /// Appends the JSON text of any message to @p out; 64-bit integers stay exact, doubles get six
 /// significant digits.

@@ -5,6 +5,7 @@
 
 #include <boost/asio/dispatch.hpp>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -44,7 +45,7 @@ socket::event_listener event_adapter::do_adapt(const socket::adapts_func &func)
 }
 
 // Locks: callbacks_mutex guards the listeners and acknowledgement maps; pending_mutex guards the
-// queue together with send_direct, so the connected check, queueing and flushing cannot
+// queue together with send_direct and ended, so the connected check, queueing and flushing cannot
 // interleave; close_mutex serialises on_close. Callbacks always run outside the locks.
 // wait_timer is touched on the network thread only.
 class socket::impl
@@ -56,9 +57,12 @@ public:
     }
 
     void send_connect();
-    void send_packet(packet &p);
+    // False when the namespace has ended: nothing can be sent on it any more.
+    bool send_packet(const packet &p);
     void flush_pending(const std::shared_ptr<client_impl> &engine);
-    void clear_pending();
+    // Takes back a packet no connection took; it leaves again in order after the next connect.
+    void requeue(uint64_t sequence, packet &&p);
+    void end_pending();
     void arm_timer(unsigned ms, void (impl::*onExpiry)());
     void cancel_timer();
     void timeout_connection();
@@ -66,7 +70,9 @@ public:
     void ack(int id, const message::list &results);
     void on_socketio_event(int id, const std::string &name, message::list &&arguments);
     void on_socketio_ack(int id, const message::list &results);
-    int emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck);
+    // The event id (-1 without callback); sent is false when the emit was refused.
+    int emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck,
+                   bool &sent);
     void on_close();
 
     static std::atomic<unsigned> s_global_event_id;
@@ -80,8 +86,16 @@ public:
     std::map<std::string, event_listener> event_listeners;
     error_listener error_callback;
     std::unique_ptr<boost::asio::steady_timer> wait_timer;
-    std::deque<packet> pending_packets;
+    struct pending_packet
+    {
+        uint64_t sequence;
+        packet p;
+    };
+    // In sequence order, the order of the emits.
+    std::deque<pending_packet> pending_packets;
+    uint64_t next_sequence = 0;
     bool send_direct = false;
+    bool ended = false;  // under pending_mutex
     bool closed = false;  // under close_mutex; a closed socket has left its engine for good
     std::mutex callbacks_mutex;
     std::mutex pending_mutex;
@@ -155,39 +169,75 @@ void socket::impl::close_wait_expired()
     on_close();
 }
 
-void socket::impl::send_packet(packet &p)
+bool socket::impl::send_packet(const packet &p)
 {
     auto engine = client.lock();
     if (!engine)
-        return;
+        return false;
     std::lock_guard<std::mutex> lock(pending_mutex);
-    if (send_direct)
-        engine->send(p);
-    else
-        pending_packets.push_back(p);
+    if (ended)
+        return false;
+    const uint64_t sequence = next_sequence++;
+    if (!send_direct) {
+        pending_packets.push_back({sequence, p});
+        return true;
+    }
+    std::weak_ptr<socket> weakOwner = owner.weak_from_this();
+    engine->send(p, [weakOwner, sequence](packet &&back) {
+        if (const socket::ptr self = weakOwner.lock())
+            self->m_impl->requeue(sequence, std::move(back));
+        else
+            qCWarning(lcSio) << "a frame was not sent: its socket is gone";
+    });
+    return true;
+}
+
+void socket::impl::requeue(uint64_t sequence, packet &&p)
+{
+    std::lock_guard<std::mutex> lock(pending_mutex);
+    if (ended) {
+        qCWarning(lcSio).noquote() << "a frame was not sent: namespace" << QString::fromStdString(namespace_name) << "has ended";
+        return;
+    }
+    const auto at = std::upper_bound(pending_packets.begin(), pending_packets.end(), sequence,
+                                     [](uint64_t s, const pending_packet &q) { return s < q.sequence; });
+    pending_packets.insert(at, {sequence, std::move(p)});
 }
 
 void socket::impl::flush_pending(const std::shared_ptr<client_impl> &engine)
 {
     std::lock_guard<std::mutex> lock(pending_mutex);
+    std::weak_ptr<socket> weakOwner = owner.weak_from_this();
     while (!pending_packets.empty()) {
-        engine->send(pending_packets.front());
+        const uint64_t sequence = pending_packets.front().sequence;
+        engine->send(pending_packets.front().p, [weakOwner, sequence](packet &&back) {
+            if (const socket::ptr self = weakOwner.lock())
+                self->m_impl->requeue(sequence, std::move(back));
+        });
         pending_packets.pop_front();
     }
     send_direct = true;
 }
 
-void socket::impl::clear_pending()
+void socket::impl::end_pending()
 {
     std::lock_guard<std::mutex> lock(pending_mutex);
+    ended = true;
     send_direct = false;
+    if (!pending_packets.empty())
+        qCWarning(lcSio).noquote() << pending_packets.size() << "queued frame(s) not sent: namespace"
+                                   << QString::fromStdString(namespace_name) << "has ended";
     pending_packets.clear();
 }
 
-int socket::impl::emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck)
+int socket::impl::emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck,
+                              bool &sent)
 {
-    if (!client.lock())
+    sent = false;
+    if (!client.lock()) {
+        qCWarning(lcSio).noquote() << "emit of" << QString::fromStdString(name) << "refused: the client is gone";
         return -1;
+    }
     message::ptr array = array_message::create();
     array->get_vector().push_back(string_message::create(name));
     for (const message::ptr &arg : args.get_vector())
@@ -202,11 +252,19 @@ int socket::impl::emit_event(const std::string &name, const message::list &args,
         else
             id_ack_callbacks[next] = idAck;
     }
-    if (name != "whiteboard_data")
-        qCWarning(lcSio).noquote() << "socket request:" << QString::fromStdString(name) << id;
     packet p(namespace_name, array, id);
-    send_packet(p);
-    return id;
+    sent = send_packet(p);
+    if (sent)
+        return id;
+    // Refused: the namespace has ended, and its callback will never be called.
+    qCWarning(lcSio).noquote() << "emit of" << QString::fromStdString(name) << "refused: namespace"
+                               << QString::fromStdString(namespace_name) << "has ended";
+    if (id >= 0) {
+        std::lock_guard<std::mutex> lock(callbacks_mutex);
+        ack_callbacks.erase(static_cast<unsigned>(id));
+        id_ack_callbacks.erase(static_cast<unsigned>(id));
+    }
+    return -1;
 }
 
 void socket::impl::ack(int id, const message::list &results)
@@ -272,7 +330,7 @@ void socket::impl::on_close()
         closed = true;
         cancel_timer();
         namespace_connected = false;
-        clear_pending();
+        end_pending();
         // A closed namespace never answers; its acknowledgement callbacks are dropped (and
         // destroyed below, outside the locks).
         std::lock_guard<std::mutex> callbacksLock(callbacks_mutex);
@@ -281,7 +339,6 @@ void socket::impl::on_close()
     }
     // The listener it reaches may close the client again; no lock is held here.
     engine->on_socket_closed(namespace_name);
-    engine->remove_socket(namespace_name);
 }
 
 // ---- socket -----------------------------------------------------------------------------------
@@ -339,14 +396,18 @@ void socket::off_error()
     m_impl->error_callback = nullptr;
 }
 
-void socket::emit(const std::string &name, const message::list &msglist, const ack_callback &ack)
+bool socket::emit(const std::string &name, const message::list &msglist, const ack_callback &ack)
 {
-    m_impl->emit_event(name, msglist, ack, id_ack_callback());
+    bool sent = false;
+    m_impl->emit_event(name, msglist, ack, id_ack_callback(), sent);
+    return sent;
 }
 
 int socket::emitWithId(const std::string &name, const message::list &msglist, const id_ack_callback &ack)
 {
-    return m_impl->emit_event(name, msglist, ack_callback(), ack);
+    bool sent = false;
+    const int id = m_impl->emit_event(name, msglist, ack_callback(), ack, sent);
+    return sent ? id : -1;
 }
 
 void socket::close()
@@ -378,8 +439,10 @@ void socket::on_connected()
 
 void socket::on_disconnect()
 {
-    if (m_impl->namespace_connected.exchange(false))
-        m_impl->clear_pending();
+    // What is queued, or comes back from the lost connection, leaves after the next connect.
+    m_impl->namespace_connected = false;
+    std::lock_guard<std::mutex> lock(m_impl->pending_mutex);
+    m_impl->send_direct = false;
 }
 
 void socket::on_close() { m_impl->on_close(); }
@@ -391,11 +454,11 @@ void socket::on_message_packet(const packet &p)
     const message::ptr &msg = p.get_message();
     switch (p.raw_type()) {
     case packet::type_connect:
-        qCWarning(lcSio) << "Received Message type (Connect)";
+        qCDebug(lcSio).noquote() << "namespace connected:" << QString::fromStdString(m_impl->namespace_name);
         on_connected();
         break;
     case packet::type_disconnect:
-        qCWarning(lcSio) << "Received Message type (Disconnect)";
+        qCInfo(lcSio).noquote() << "namespace ended by the server:" << QString::fromStdString(m_impl->namespace_name);
         on_close();
         break;
     case packet::type_event:
@@ -431,6 +494,12 @@ void socket::on_message_packet(const packet &p)
         }
         if (listener)
             listener(msg);
+        // A namespace the server refuses to connect ends here, not when its connect wait runs
+        // out; the others go on. "/" has no wait and stays for the owner to decide.
+        if (!m_impl->namespace_connected && m_impl->namespace_name != "/") {
+            qCInfo(lcSio).noquote() << "namespace refused by the server:" << QString::fromStdString(m_impl->namespace_name);
+            on_close();
+        }
         break;
     }
     default:

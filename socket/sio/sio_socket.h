@@ -85,10 +85,22 @@ public:
     void on_error(const error_listener &listener);
     void off_error();
 
-    void emit(const std::string &name, const message::list &msglist = message::list(), const ack_callback &ack = ack_callback());
-    // Returns the event id, or -1 without callback or when the engine is gone.
+    // Emits are never lost silently. While the namespace lives, an emit is sent exactly once, in
+    // the order of the emits: at once when the namespace is connected; otherwise (connecting,
+    // connection lost, waiting to reconnect) it is queued, and a frame that a connection going
+    // down did not take is queued again, and all leave in order once the namespace connects
+    // again. An emit on a namespace that has ended (closed by the owner or the server, refused,
+    // its client closed or given up, its client destroyed) is refused: emit() returns false,
+    // emitWithId() -1, and its callback is released uncalled. Frames still queued when the
+    // namespace ends are dropped with a warning in the log, as are their callbacks.
+    // Returns false when refused.
+    bool emit(const std::string &name, const message::list &msglist = message::list(), const ack_callback &ack = ack_callback());
+    // Returns the event id, or -1 without callback or when refused.
     int emitWithId(const std::string &name, const message::list &msglist, const id_ack_callback &ack);
 
+    // Leaves the namespace: the server is told, and it ends once the server confirms or after
+    // three seconds. Only this namespace ends; the client and its other namespaces go on (when
+    // it was the last namespace, the client closes as by close()).
     void close();
     const std::string &get_namespace() const;
     bool isConnected() const;

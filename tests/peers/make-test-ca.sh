@@ -22,6 +22,10 @@ openssl req -newkey rsa:2048 -nodes -subj "/CN=other.example" -keyout wrongname.
 sed 's/^subjectAltName=.*/subjectAltName=DNS:other.example/' server.ext > wrongname.ext
 openssl x509 -req -in wrongname.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days 2 \
   -extfile wrongname.ext -out wrongname.pem 2>/dev/null
+# Trusted and made out to 127.0.0.1, but expired: its validity ended a day before it began.
+openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout expired.key -out expired.csr 2>/dev/null
+openssl x509 -req -in expired.csr -CA ca.pem -CAkey ca.key -CAcreateserial -days -1 \
+  -extfile server.ext -out expired.pem 2>/dev/null
 # A second authority nobody trusts, for the negative TLS case.
 openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=127.0.0.1" \
   -keyout stranger.key -out stranger.pem -addext "subjectAltName=IP:127.0.0.1" 2>/dev/null

@@ -6,6 +6,11 @@
 //   silence      handshake, connect, then no answer to any ping
 //   closepacket  handshake, connect, an engine.io close packet, then a close by the server
 //   malformed    handshake, connect, a battery of broken frames, then "42["done"]"
+//   halfclose    first session: handshake, connect, then a WebSocket close frame written
+//                straight to the socket, which then reads nothing more (the close handshake
+//                never completes); later sessions: handshake, connect
+//   bigframe     first session: handshake, connect, one 100 MB text frame; later sessions:
+//                handshake, connect, "42["small",1]"
 // Every frame received from the client is reported as {"event":"frame",...}.
 'use strict';
 const https = require('https');
@@ -53,7 +58,7 @@ wss.on('connection', (ws, req) => {
   report('session', { count: sessions, url: req.url });
   ws.on('message', (data, isBinary) => {
     const text = isBinary ? null : data.toString();
-    report('frame', { text, binary: isBinary });
+    report('frame', { text, binary: isBinary, session: sessions });
     if (text === '2' && scenario !== 'silence') ws.send('3');
   });
   ws.on('close', (code) => report('closed', { code }));
@@ -82,6 +87,29 @@ wss.on('connection', (ws, req) => {
       ws.send('451-["bin3",{"_placeholder":true,"num":0}]');
       ws.send(Buffer.from([4, 0, 1, 2]));
       ws.send('42["done",1]');
+      break;
+    case 'halfclose':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
+      if (sessions === 1) {
+        setTimeout(() => {
+          ws._socket.pause();
+          ws._socket.write(Buffer.from([0x88, 0x02, 0x03, 0xe8]));
+          report('half-closed');
+        }, 100);
+      }
+      break;
+    case 'bigframe':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
+      if (sessions === 1) {
+        const big = Buffer.alloc(100 * 1000 * 1000, 'x');
+        big.write('42["big","', 0);
+        big.write('"]', big.length - 2);
+        ws.send(big, { binary: false }, (err) => report('big-sent', { error: err ? String(err) : '' }));
+      } else {
+        ws.send('42["small",1]');
+      }
       break;
     default:
       ws.close(1011);

@@ -1,7 +1,11 @@
 // A socket.io 2.5.1 server on 127.0.0.1 over TLS for the client's interoperation tests.
 // Usage: node sio2-server.js --certs=DIR [--pingInterval=ms] [--pingTimeout=ms] [--cert=server]
+//        [--port=N]
 // Commands on stdin: down (drop every connection and stop listening), up (listen again on the
-// same port), mute (stop answering the heartbeat of current connections).
+// same port), mute (stop answering the heartbeat of current connections), deaf (keep answering
+// it but let the server's own ping time-out end current connections), shutdown (io.close(),
+// then exit).
+// Namespaces "/" and "/chat" take the events below; "/refused" refuses every connection.
 'use strict';
 const https = require('https');
 const { tlsOptions, report, onCommands, arg } = require('./common');
@@ -39,13 +43,19 @@ function bind(nsp) {
       socket.emit('binary', Buffer.from([0, 4, 255, 1]), { nested: [Buffer.from('xyz')] });
     });
     socket.on('kick', () => socket.disconnect(true));
+    // Ends this namespace only; the connection and the other namespaces stay.
+    socket.on('leave', () => socket.disconnect());
     socket.on('disconnect', (reason) => report('disconnect', { nsp: nsp.name, reason }));
   });
 }
 bind(io.of('/'));
 bind(io.of('/chat'));
+io.of('/refused').use((socket, next) => {
+  report('refused', { nsp: '/refused' });
+  next(new Error('not for you'));
+});
 
-let port = 0;
+let port = Number(arg('port', 0));
 function listen() {
   server.listen(port, '127.0.0.1', () => {
     port = server.address().port;
@@ -67,6 +77,14 @@ onCommands((line) => {
       conn.sendPacket = (type, ...rest) => { if (type !== 'pong') send(type, ...rest); };
     }
     report('muted');
+  } else if (line === 'deaf') {
+    for (const id of Object.keys(io.eio.clients)) io.eio.clients[id].setPingTimeout = () => {};
+    report('deaf');
+  } else if (line === 'shutdown') {
+    io.close(() => process.exit(0));
+    // A connection that does not end by itself does not hold the exit for long.
+    setTimeout(() => process.exit(0), 1000).unref();
+    report('shutting-down');
   }
 });
 listen();

@@ -23,6 +23,8 @@ constexpr unsigned defaultPingIntervalMs = 25000;
 constexpr unsigned defaultPingTimeoutMs = 60000;
 // How long closing the connection may take when the owner restarts or destroys the engine.
 constexpr unsigned gracefulStopMs = 2000;
+// How long sync_close() waits for the connection to end.
+constexpr unsigned syncCloseWaitMs = 2000;
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -44,12 +46,11 @@ client_impl::client_impl()
     m_client.set_message_handler(std::bind(&client_impl::on_message, this, _1, _2));
     m_client.set_tls_init_handler(std::bind(&client_impl::on_tls_init, this, _1));
     m_packet_mgr.set_decode_callback(std::bind(&client_impl::on_decode, this, _1));
-    m_packet_mgr.set_encode_callback(std::bind(&client_impl::on_encode, this, _1, _2));
 }
 
 client_impl::~client_impl()
 {
-    qCWarning(lcSio) << "client_impl release";
+    qCDebug(lcSio) << "client_impl release";
     shutdown();
 }
 
@@ -325,8 +326,7 @@ void client_impl::connect_impl(const std::string &uri, const std::string &query)
         m_client.get_alog().write(websocketpp::log::alevel::app,
                                   "Get Connection Error: " + (ec ? ec.message() : std::string("unusable server address")));
         m_con_state = con_closed;
-        if (auto l = getListener(m_fail_listener))
-            l();
+        report_end(-1);
         return;
     }
     for (const auto &header : m_http_headers)
@@ -373,7 +373,7 @@ void client_impl::on_open(websocketpp::connection_hdl con)
 {
     if (!is_current(con))
         return;
-    qCWarning(lcSio) << "Connected.";
+    qCInfo(lcSio) << "Connected.";
     m_con = con;
     m_pending_con.reset();
     int opening = con_opening;
@@ -393,7 +393,7 @@ void client_impl::on_close(websocketpp::connection_hdl con)
 {
     if (!is_current(con))
         return;
-    qCWarning(lcSio) << "Client Disconnected.";
+    qCInfo(lcSio) << "Client Disconnected.";
     const int previous = m_con_state.exchange(con_closed);
     websocketpp::close::status::value code = websocketpp::close::status::normal;
     websocketpp::lib::error_code ec;
@@ -405,24 +405,25 @@ void client_impl::on_close(websocketpp::connection_hdl con)
         // A server close frame without a code is echoed as a normal close.
         if (code == websocketpp::close::status::no_status)
             code = websocketpp::close::status::normal;
-        qCWarning(lcSio).noquote() << "on_close code=" << code << ", message="
+        qCInfo(lcSio).noquote() << "on_close code=" << code << ", message="
                                    << q(websocketpp::close::status::get_string(code));
     }
     m_con.reset();
     m_pending_con.reset();
     clear_timers();
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    if (previous == con_closing || code == websocketpp::close::status::normal) {
+    // Only a close the client asked for is normal. Whatever else ends the connection, with a
+    // close code or without one (the server shutting down, its ping time-out, its process
+    // going away), is a drop and goes through the reconnection back-off.
+    if (previous == con_closing) {
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_normal);
+        report_end(client::close_reason_normal);
     } else if (m_reconn_made < m_reconn_attempts) {
-        qCWarning(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
+        qCInfo(lcSio) << "Reconnect for attempt:" << m_reconn_made.load();
         schedule_reconnect();
     } else {
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_drop);
+        report_end(client::close_reason_drop);
     }
 }
 
@@ -441,18 +442,16 @@ void client_impl::on_fail(websocketpp::connection_hdl con)
     m_pending_con.reset();
     const int previous = m_con_state.exchange(con_closed);
     sockets_invoke_void([](const socket_ptr &s) { s->on_disconnect(); });
-    qCWarning(lcSio) << "Connection failed.";
+    qCInfo(lcSio) << "Connection failed.";
     if (previous == con_closing) {
         // Closed by the owner while the attempt ran: that close stands, nothing is retried.
         close_sockets();
-        if (auto l = getListener(m_close_listener))
-            l(client::close_reason_normal);
+        report_end(client::close_reason_normal);
     } else if (m_reconn_made < m_reconn_attempts) {
         schedule_reconnect();
     } else {
         close_sockets();
-        if (auto l = getListener(m_fail_listener))
-            l();
+        report_end(-1);
     }
 }
 
@@ -485,7 +484,7 @@ void client_impl::timeout_reconnect(const boost::system::error_code &ec)
         m_sid.clear();
     }
     m_packet_mgr.reset();
-    qCWarning(lcSio) << "Reconnecting...";
+    qCInfo(lcSio) << "Reconnecting...";
     if (auto l = getListener(m_reconnecting_listener))
         l();
     connect_impl(m_base_url, m_query_string);
@@ -552,7 +551,7 @@ void client_impl::on_handshake(const message::ptr &message)
             m_ping_timer = std::make_unique<timer>(m_io);
             m_ping_timer->expires_after(std::chrono::milliseconds(m_ping_interval));
             m_ping_timer->async_wait(std::bind(&client_impl::ping, this, std::placeholders::_1));
-            qCWarning(lcSio).noquote() << "On handshake,sid:" << q(get_sessionid()) << ",ping interval:" << m_ping_interval
+            qCInfo(lcSio).noquote() << "On handshake, ping interval:" << m_ping_interval
                                        << ",ping timeout" << m_ping_timeout;
             if (auto l = getListener(m_new_sid_listener))
                 l();
@@ -583,7 +582,7 @@ void client_impl::ping(const boost::system::error_code &ec)
         }
         return;
     }
-    qCWarning(lcSio).noquote() << "ping exit,con is expired?" << (m_con.expired() ? "true" : "false") << ",ec:" << q(ec.message());
+    qCDebug(lcSio).noquote() << "ping exit,con is expired?" << (m_con.expired() ? "true" : "false") << ",ec:" << q(ec.message());
 }
 
 void client_impl::on_pong()
@@ -604,7 +603,7 @@ void client_impl::timeout_pong(const boost::system::error_code &ec)
 
 void client_impl::clear_timers()
 {
-    qCWarning(lcSio) << "clear timers";
+    qCDebug(lcSio) << "clear timers";
     if (m_ping_timeout_timer) {
         m_ping_timeout_timer->cancel();
         m_ping_timeout_timer.reset();
@@ -617,25 +616,50 @@ void client_impl::clear_timers()
 
 // ---- sending and closing --------------------------------------------------------------------
 
-void client_impl::send(packet &p) { m_packet_mgr.encode(p); }
-
-void client_impl::on_encode(bool isBinary, const buffer_ptr &payload)
+void client_impl::send(const packet &p, const unsent_callback &unsent)
 {
-    const auto opcode = isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text;
-    boost::asio::dispatch(m_io, [this, payload, opcode] { send_impl(payload, opcode); });
+    auto pending = std::make_shared<packet>(p);
+    // On the network thread at once (a namespace that just connected sends its queue ahead of
+    // a close the owner has posted meanwhile); from other threads in the order of the calls.
+    boost::asio::dispatch(m_io, [this, pending, unsent] { send_now(*pending, unsent); });
 }
 
-void client_impl::send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode)
+void client_impl::send_now(packet &p, const unsent_callback &unsent)
 {
     // While closing, frames queued before the close frame still leave (the close is queued after
     // them); a request sent right before close() would be lost otherwise.
     const int state = m_con_state;
-    if (state != con_opened && !(state == con_closing && !m_con.expired()))
+    bool handedOver = state == con_opened || (state == con_closing && !m_con.expired());
+    std::string failure = handedOver ? std::string() : std::string("no open connection");
+    bool lasting = false;
+    if (handedOver) {
+        m_packet_mgr.encode(p, [this, &handedOver, &failure, &lasting](bool isBinary, const buffer_ptr &payload) {
+            if (!handedOver)
+                return;
+            if (!isBinary)
+                log_frame("sent data:", *payload, -1);
+            websocketpp::lib::error_code ec;
+            m_client.send(m_con, *payload, isBinary ? websocketpp::frame::opcode::binary : websocketpp::frame::opcode::text, ec);
+            if (ec) {
+                handedOver = false;
+                failure = ec.message();
+                // A connection that is going down refuses with invalid_state (or a bad handle):
+                // the next connection takes the frame. Anything else would fail there too.
+                lasting = ec != websocketpp::error::make_error_code(websocketpp::error::invalid_state)
+                    && ec != websocketpp::error::make_error_code(websocketpp::error::bad_connection);
+            }
+        });
+    }
+    if (handedOver)
         return;
-    websocketpp::lib::error_code ec;
-    m_client.send(m_con, *payload, opcode, ec);
-    if (ec)
-        std::cerr << "Send failed,reason:" << ec.message() << std::endl;
+    if (unsent && !lasting) {
+        qCInfo(lcSio).noquote() << "send postponed to the next connection:" << q(failure);
+        // Posted: the sender may still hold its queue's lock.
+        auto back = std::make_shared<packet>(std::move(p));
+        boost::asio::post(m_io, [unsent, back] { unsent(std::move(*back)); });
+        return;
+    }
+    qCWarning(lcSio).noquote() << "a frame for namespace" << q(p.get_nsp()) << "could not be sent:" << q(failure);
 }
 
 void client_impl::close()
@@ -645,18 +669,44 @@ void client_impl::close()
         return;
     m_con_state = con_closing;
     sockets_invoke_void([](const socket_ptr &s) { s->close(); });
-    boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+    // Posted, also on the network thread: sends posted before it leave ahead of the close.
+    boost::asio::post(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
 }
 
 void client_impl::sync_close()
 {
-    // The thread stays owned, so destruction still joins it.
+    const unsigned endsBefore = m_ends_reported;
     close();
+    // From a listener the close can only finish after it returns: nothing to wait for here.
+    if (on_network_thread())
+        return;
+    // The thread stays owned, so destruction still joins it.
+    std::unique_lock<std::mutex> lock(m_loop_mutex);
+    m_loop_done.wait_for(lock, std::chrono::milliseconds(syncCloseWaitMs),
+                         [this, endsBefore] { return m_ends_reported != endsBefore || m_run_loop_count <= 0; });
+}
+
+// The connection is over for good: the owner hears it (close listener, or fail listener with
+// -1), then sync_close() stops waiting.
+void client_impl::report_end(int reason)
+{
+    if (reason < 0) {
+        if (auto l = getListener(m_fail_listener))
+            l();
+    } else if (auto l = getListener(m_close_listener)) {
+        l(static_cast<client::close_reason>(reason));
+    }
+    {
+        // Under the lock, so a waiter between its check and its wait cannot miss it.
+        std::lock_guard<std::mutex> lock(m_loop_mutex);
+        ++m_ends_reported;
+    }
+    m_loop_done.notify_all();
 }
 
 void client_impl::close_impl(websocketpp::close::status::value code, const std::string &reason)
 {
-    qCWarning(lcSio).noquote() << "Close by reason:" << q(reason);
+    qCInfo(lcSio).noquote() << "Close by reason:" << q(reason);
     if (m_reconn_timer) {
         m_reconn_timer->cancel();
         m_reconn_timer.reset();
@@ -665,14 +715,20 @@ void client_impl::close_impl(websocketpp::close::status::value code, const std::
     if (!target.expired()) {
         websocketpp::lib::error_code ec;
         m_client.close(target, code, reason, ec);
+        if (ec == websocketpp::error::make_error_code(websocketpp::error::invalid_state) && m_con.expired()) {
+            // Still connecting (a server that never answers the upgrade, say): there is no
+            // WebSocket to close yet, so the attempt ends now instead of at its time-out.
+            websocketpp::lib::error_code conEc;
+            if (ws_client::connection_ptr pending = m_client.get_con_from_hdl(target, conEc))
+                pending->terminate(websocketpp::error::make_error_code(websocketpp::error::operation_canceled));
+        }
     } else {
-        qCWarning(lcSio) << "Error: No active session";
+        qCDebug(lcSio) << "no active session to close";
         // A close asked for while waiting to reconnect: nothing is left to end, so it is over.
         int closing = con_closing;
         if (m_con_state.compare_exchange_strong(closing, con_closed)) {
             close_sockets();
-            if (auto l = getListener(m_close_listener))
-                l(client::close_reason_normal);
+            report_end(client::close_reason_normal);
         }
     }
 }
@@ -708,7 +764,7 @@ socket_ptr client_impl::get_socket_locked(const std::string &nsp)
     return found == m_sockets.end() ? socket_ptr() : found->second;
 }
 
-void client_impl::remove_socket(const std::string &nsp)
+bool client_impl::remove_socket(const std::string &nsp)
 {
     socket_ptr removed;
     std::lock_guard<std::mutex> lock(m_socket_mutex);
@@ -717,6 +773,7 @@ void client_impl::remove_socket(const std::string &nsp)
         removed = found->second;
         m_sockets.erase(found);
     }
+    return m_sockets.empty();
 }
 
 void client_impl::on_socket_opened(const std::string &nsp)
@@ -725,11 +782,14 @@ void client_impl::on_socket_opened(const std::string &nsp)
         l(nsp);
 }
 
+// One namespace has ended: it leaves the engine, and the others stay connected. When it was the
+// last one, nothing is left to carry and the connection is closed as if asked for.
 void client_impl::on_socket_closed(const std::string &nsp)
 {
+    const bool noneLeft = remove_socket(nsp);
     int state = m_con_state;
-    if ((state == con_opening || state == con_opened) && m_con_state.compare_exchange_strong(state, con_closing))
-        boost::asio::dispatch(m_io, [this] { close_impl(websocketpp::close::status::normal, "End by user"); });
+    if (noneLeft && (state == con_opening || state == con_opened) && m_con_state.compare_exchange_strong(state, con_closing))
+        boost::asio::post(m_io, [this] { close_impl(websocketpp::close::status::normal, "No namespace left"); });
     if (auto l = getListener(m_socket_close_listener))
         l(nsp);
 }

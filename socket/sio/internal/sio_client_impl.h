@@ -30,6 +30,15 @@ struct tls_client_config : public websocketpp::config::asio_tls_client
     typedef tls_client_config type;
     typedef websocketpp::config::asio_tls_client base;
 
+    // A frame announcing more than this is refused from its header, before its payload is read;
+    // the connection ends with 1009 and counts as a drop.
+    static const size_t max_message_size = 32u * 1024u * 1024u;
+    // A server that accepts the connection but never answers the WebSocket upgrade fails the
+    // attempt after this long; the reconnection back-off follows.
+    static const long timeout_open_handshake = 5000;
+    // A peer that never completes the close handshake holds the connection no longer than this.
+    static const long timeout_close_handshake = 1500;
+
     struct transport_config : public base::transport_config
     {
         static const long timeout_socket_shutdown = 1000;
@@ -84,12 +93,15 @@ public:
     void silence();
     bool on_network_thread() const;
 
-    // Used by the namespace sockets.
-    void send(packet &p);
+    // Used by the namespace sockets. send() hands the packet to the network thread; when no open
+    // connection takes it there, unsent gets it back (on the network thread) to keep for the next one.
+    using unsent_callback = std::function<void(packet &&)>;
+    void send(const packet &p, const unsent_callback &unsent = unsent_callback());
     io_service &get_io_service() { return m_io; }
     void on_socket_opened(const std::string &nsp);
     void on_socket_closed(const std::string &nsp);
-    void remove_socket(const std::string &nsp);
+    // True when no namespace is left.
+    bool remove_socket(const std::string &nsp);
 
     // Exposed for tests of the wire set-up.
     static std::string encode_query_string(const std::string &value);
@@ -122,7 +134,9 @@ private:
     void run_loop();
     void connect_impl(const std::string &uri, const std::string &query);
     void close_impl(websocketpp::close::status::value code, const std::string &reason);
-    void send_impl(const buffer_ptr &payload, websocketpp::frame::opcode::value opcode);
+    void send_now(packet &p, const unsent_callback &unsent);
+    // Tells the owner the connection is over (reason, or -1 for a failure) and wakes sync_close().
+    void report_end(int reason);
     void stop_thread(unsigned gracefulMs);
     void cancel_all_timers();
 
@@ -133,7 +147,6 @@ private:
     context_ptr on_tls_init(websocketpp::connection_hdl con);
 
     void on_decode(const packet &p);
-    void on_encode(bool isBinary, const buffer_ptr &payload);
     void on_handshake(const message::ptr &message);
     void on_pong();
     void ping(const boost::system::error_code &ec);
@@ -198,6 +211,7 @@ private:
     std::mutex m_loop_mutex;
     std::condition_variable m_loop_done;
     std::atomic<int> m_run_loop_count{0};
+    std::atomic<unsigned> m_ends_reported{0};
 
     std::atomic<bool> m_shutting_down{false};
     std::weak_ptr<client_impl> m_self;

@@ -1,6 +1,7 @@
 #include "internal/sio_packet.h"
 
 #include "internal/sio_log.h"
+#include "sio_json.h"
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
@@ -14,13 +15,12 @@
 #include <cstring>
 #include <limits>
 
-Q_LOGGING_CATEGORY(lcSio, "yq.sio")
+// Debug lines (whole frames, cut) are off unless asked for, e.g. QT_LOGGING_RULES="yq.sio.debug=true".
+Q_LOGGING_CATEGORY(lcSio, "yq.sio", QtInfoMsg)
 
 namespace sio {
 
 namespace {
-
-constexpr size_t logChunkBytes = 10000;
 
 // Reads an unsigned or signed decimal number filling the whole range; false when it is not one.
 bool readDecimal(const std::string &text, size_t begin, size_t end, bool allowSign, long long maxValue, long long &out)
@@ -45,88 +45,6 @@ bool readDecimal(const std::string &text, size_t begin, size_t end, bool allowSi
     }
     out = negative ? -value : value;
     return true;
-}
-
-message::ptr fromJsonAt(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments, unsigned depth)
-{
-    if (value.IsInt64())
-        return int_message::create(value.GetInt64());
-    if (value.IsDouble())
-        return double_message::create(value.GetDouble());
-    if (value.IsString())
-        return string_message::create(std::string(value.GetString(), value.GetStringLength()));
-    if (value.IsObject()) {
-        const auto placeholder = value.FindMember("_placeholder");
-        if (placeholder != value.MemberEnd() && placeholder->value.IsTrue()) {
-            const auto num = value.FindMember("num");
-            if (num != value.MemberEnd() && num->value.IsInt()) {
-                const int index = num->value.GetInt();
-                if (index >= 0 && static_cast<size_t>(index) < attachments.size())
-                    return binary_message::create(attachments[static_cast<size_t>(index)]);
-            }
-            return message::ptr();
-        }
-        if (depth >= max_json_depth)
-            return message::ptr();
-        message::ptr object = object_message::create();
-        auto &map = object->get_map();
-        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
-            if (!it->name.IsString())
-                continue;
-            // A repeated name: the later member wins.
-            map[std::string(it->name.GetString(), it->name.GetStringLength())] = fromJsonAt(it->value, attachments, depth + 1);
-        }
-        return object;
-    }
-    if (value.IsArray()) {
-        if (depth >= max_json_depth)
-            return message::ptr();
-        message::ptr array = array_message::create();
-        auto &vector = array->get_vector();
-        vector.reserve(value.Size());
-        for (auto it = value.Begin(); it != value.End(); ++it)
-            vector.push_back(fromJsonAt(*it, attachments, depth + 1));
-        return array;
-    }
-    if (value.IsBool())
-        return bool_message::create(value.GetBool());
-    if (value.IsNull())
-        return null_message::create();
-    return message::ptr();
-}
-
-// Whether brackets outside strings nest deeper than the limit.
-bool nestsDeeperThan(const char *text, unsigned limit)
-{
-    unsigned depth = 0;
-    bool inString = false;
-    for (const char *c = text; *c; ++c) {
-        if (inString) {
-            if (*c == '\\' && c[1])
-                ++c;
-            else if (*c == '"')
-                inString = false;
-        } else if (*c == '"') {
-            inString = true;
-        } else if (*c == '[' || *c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if ((*c == ']' || *c == '}') && depth > 0) {
-            --depth;
-        }
-    }
-    return false;
-}
-
-// Parses up to the first zero byte. Deeply nested text is parsed iteratively, so it cannot
-// exhaust the stack; the rest takes the faster recursive parser. Numbers are read to the last digit.
-bool parseDocument(rapidjson::Document &doc, const char *text)
-{
-    if (nestsDeeperThan(text, 2 * max_json_depth))
-        doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(text);
-    else
-        doc.Parse<rapidjson::kParseFullPrecisionFlag>(text);
-    return !doc.HasParseError();
 }
 
 bool isCredentialKey(const std::string &key)
@@ -230,8 +148,8 @@ bool packet::accept(std::string &payload, std::vector<buffer_ptr> &buffers)
     if (_pack_id >= 0)
         payload.append(std::to_string(_pack_id));
     if (_message) {
-        rapidjson::StringBuffer text;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+        rapidjson::GenericStringBuffer<rapidjson::UTF8<>, json_stack_allocator> text;
+        rapidjson::Writer<decltype(text), rapidjson::UTF8<>, rapidjson::UTF8<>, json_stack_allocator> writer(text);
         doc.Accept(writer);
         payload.append(text.GetString(), text.GetSize());
     }
@@ -317,11 +235,17 @@ bool packet::parse(const std::string &payload)
     }
 
     // Also a binary header that announces no attachment: nothing will follow, so read it now.
-    rapidjson::Document doc;
-    if (parseDocument(doc, payload.c_str() + jsonStart))
-        _message = from_json(doc, std::vector<buffer_ptr>());
-    else
+    // Text that does not read gives a null message.
+    const bool binary = _type == type_binary_event || _type == type_binary_ack;
+    const std::vector<buffer_ptr> none;
+    _message = read_json(payload.data() + jsonStart, payload.size() - jsonStart, binary ? &none : nullptr);
+    if (!_message) {
+        if (binary) {
+            reject();
+            return false;
+        }
         _message = null_message::create();
+    }
     return false;
 }
 
@@ -338,13 +262,10 @@ bool packet::parse_buffer(const std::string &payload)
 
     const buffer_ptr json = _buffers.front();
     _buffers.erase(_buffers.begin());
-    rapidjson::Document doc;
-    if (!_buffers.empty())
-        qCDebug(lcSio).noquote() << "###packet::parse_buffer from_json:" << QString::fromUtf8(_buffers.front()->c_str());
-    if (parseDocument(doc, json->c_str()))
-        _message = from_json(doc, _buffers);
-    else
-        _message = null_message::create();
+    // A placeholder that names no attachment would leave a hole in the tree: the packet goes whole.
+    _message = read_json(json->data(), json->size(), &_buffers);
+    if (!_message)
+        reject();
     _buffers.clear();
     _buffered_bytes = 0;
     return false;
@@ -381,6 +302,10 @@ void packet_manager::put_payload(const std::string &payload)
         }
         if (!_partial->parse_buffer(payload)) {
             std::unique_ptr<packet> complete = std::move(_partial);
+            if (complete->is_rejected()) {
+                qCWarning(lcSio) << "dropped a malformed binary packet: its text does not read or a placeholder names no attachment";
+                return;
+            }
             deliver(*complete, payload);
         }
         return;
@@ -404,38 +329,36 @@ void packet_manager::put_payload(const std::string &payload)
 
 void packet_manager::deliver(const packet &pack, const std::string &lastFrame)
 {
-    static const char whiteboardEvent[] = "42[\"whiteboard_data\"";
-    static const char bareSuccess[] = "[{\"success\":true}]";
-    if (lastFrame.size() >= 2 && lastFrame.find(whiteboardEvent) == std::string::npos
-        && lastFrame.find(bareSuccess) == std::string::npos) {
-        const std::string masked = mask_credentials(lastFrame);
-        const unsigned int id = static_cast<unsigned int>(pack.get_pack_id());
-        for (size_t offset = 0; offset < masked.size(); offset += logChunkBytes) {
-            const QString chunk = QString::fromUtf8(masked.data() + offset,
-                                                    static_cast<int>(std::min(logChunkBytes, masked.size() - offset)));
-            if (offset == 0)
-                qCWarning(lcSio).noquote() << "######## received data:" << id << chunk;
-            else
-                qCWarning(lcSio).noquote() << chunk;
-        }
-    }
+    log_frame("received data:", lastFrame, pack.get_pack_id());
     if (_decode)
         _decode(pack);
 }
 
-// ---- JSON -----------------------------------------------------------------------------------
-
-message::ptr from_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments)
+void log_frame(const char *what, const std::string &frame, int id)
 {
-    return fromJsonAt(value, attachments, 0);
+    // Nothing is looked at or formatted unless frame logging is on.
+    if (!lcSio().isDebugEnabled() || frame.size() < 2)
+        return;
+    // Whiteboard traffic and bare successes would drown the rest.
+    const std::string head = frame.substr(0, 64);
+    if (head.find("2[\"whiteboard_data\"") != std::string::npos
+        || (frame.size() <= 40 && frame.find("[{\"success\":true}]") != std::string::npos))
+        return;
+    size_t cut = std::min(frame.size(), frame_log_bytes);
+    // Never inside a UTF-8 sequence.
+    while (cut < frame.size() && cut > 0 && (static_cast<unsigned char>(frame[cut]) & 0xC0) == 0x80)
+        --cut;
+    const std::string shown = mask_credentials(frame.substr(0, cut));
+    qCDebug(lcSio).noquote() << what << (id >= 0 ? QString::number(id) : QStringLiteral("-")) << QString::fromUtf8(shown.data(), static_cast<int>(shown.size()))
+                             << (cut < frame.size() ? QStringLiteral("... (%1 bytes)").arg(frame.size()) : QString());
 }
+
+// ---- JSON -----------------------------------------------------------------------------------
 
 message::ptr parse_json(const std::string &text)
 {
-    rapidjson::Document doc;
-    if (!parseDocument(doc, text.c_str()))
-        return null_message::create();
-    return from_json(doc, std::vector<buffer_ptr>());
+    message::ptr parsed = read_json(text.data(), text.size());
+    return parsed ? parsed : null_message::create();
 }
 
 void accept_bool_message(const message &msg, rapidjson::Value &val) { val.SetBool(msg.get_bool(false)); }

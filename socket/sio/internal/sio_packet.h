@@ -3,6 +3,7 @@
 // mapping of message trees and the manager that reassembles binary packets.
 #include "sio_message.h"
 
+#include <rapidjson/allocators.h>
 #include <rapidjson/document.h>
 
 #include <functional>
@@ -13,6 +14,12 @@
 namespace sio {
 
 using buffer_ptr = std::shared_ptr<const std::string>;
+
+// The allocator of the JSON reader's and writer's working stacks: a type of this layer's own, so
+// their stack code is this layer's instance (see CMakeLists.txt) and shared with no other user.
+struct json_stack_allocator : rapidjson::CrtAllocator
+{
+};
 
 class YQYAVSOCKET_EXPORT packet
 {
@@ -109,11 +116,10 @@ private:
     std::unique_ptr<packet> _partial;
 };
 
-// Deepest nesting of arrays and objects read from JSON; deeper values read as empty.
+// Deepest nesting of arrays and objects read from JSON; deeper values read as null.
 constexpr unsigned max_json_depth = 256;
 
-YQYAVSOCKET_EXPORT message::ptr from_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments);
-// Parses JSON text (up to its first zero byte); text that does not parse gives a null message.
+// read_json (sio_json.h) for JSON text; text that does not read gives a null message.
 YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
 
 void accept_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
@@ -125,6 +131,12 @@ void accept_string_message(const message &msg, rapidjson::Value &val);
 void accept_binary_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
 void accept_array_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
 void accept_object_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
+
+// Bytes of a frame that its debug log line shows.
+constexpr size_t frame_log_bytes = 1024;
+// Logs a frame at debug level: its first frame_log_bytes, credentials masked; costs nothing when
+// debug lines of "yq.sio" are off.
+YQYAVSOCKET_EXPORT void log_frame(const char *what, const std::string &frame, int id);
 
 // The frame text with the string values of credential members ("token", "...Token", push
 // addresses) replaced, for the receive log.

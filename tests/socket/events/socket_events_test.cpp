@@ -11,8 +11,6 @@
 
 #include <QtTest>
 
-#include <rapidjson/document.h>
-
 #include <atomic>
 #include <thread>
 
@@ -25,11 +23,10 @@ sio::message::ptr messageOf(const QByteArray& json)
 {
     if (json == "<none>")
         return nullptr;
-    rapidjson::Document doc;
-    doc.Parse(json.constData(), static_cast<size_t>(json.size()));
-    if (doc.HasParseError())
+    sio::message::ptr parsed = sio::read_json(json.constData(), static_cast<size_t>(json.size()));
+    if (!parsed)
         qFatal("bad JSON in a test row: %s", json.constData());
-    return parse_json(doc, {});
+    return parsed;
 }
 
 const CSocketControlImpl::EventBinding* bindingOf(const QString& name)

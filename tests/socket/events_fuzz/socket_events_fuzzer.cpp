@@ -9,8 +9,6 @@
 
 #include <QtGlobal>
 
-#include <rapidjson/document.h>
-
 #include <cstdint>
 #include <string>
 
@@ -21,11 +19,8 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 sio::message::ptr payloadOf(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseStopWhenDoneFlag>(text.c_str(), text.size());
-    if (doc.HasParseError())
-        return sio::string_message::create(text);
-    return parse_json(doc, {});
+    sio::message::ptr parsed = sio::read_json(text);
+    return parsed ? parsed : sio::string_message::create(text);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A client whose listeners all write into a recorder, for the tests against peers.
 #include "sio_client.h"
+#include "sio_json.h"
 #include "sio_peer.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,14 @@ struct RecordedClient
     sio_peers::Recorder rec;
     std::unique_ptr<sio::client> client;
 };
+
+// The compact JSON of an argument or acknowledgement list, for comparisons.
+inline std::string json(const sio::message::list &list)
+{
+    QString out;
+    get_json_str(out, list.to_array_message());
+    return out.toStdString();
+}
 
 #define REQUIRE_HARNESS()                                                                      \
     do {                                                                                            \

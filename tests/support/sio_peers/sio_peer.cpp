@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -125,6 +126,30 @@ std::vector<QJsonObject> NodePeer::reports()
 {
     readReports();
     return m_reports;
+}
+
+bool NodePeer::waitForExit(int timeoutMs)
+{
+    if (!m_process)
+        return true;
+    readReports();
+    const bool ended = m_process->waitForFinished(timeoutMs);
+    if (ended)
+        m_process.reset();
+    return ended;
+}
+
+long processStatus(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray name(field);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
 }
 
 void NodePeer::stop()

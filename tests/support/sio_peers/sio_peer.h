@@ -44,6 +44,8 @@ public:
     bool waitForMember(const QString &event, const QString &key, const QJsonValue &value, int timeoutMs);
     // Every report seen so far.
     std::vector<QJsonObject> reports();
+    // Waits for the process to end by itself.
+    bool waitForExit(int timeoutMs);
     void stop();
 
 private:
@@ -54,6 +56,12 @@ private:
     QByteArray m_pending;
     int m_port = 0;
 };
+
+// This process's thread count and resident memory (kB), from /proc/self/status; -1 when unknown.
+long processStatus(const char *field);
+inline long threadCount() { return processStatus("Threads:"); }
+inline long residentKb() { return processStatus("VmRSS:"); }
+inline long peakResidentKb() { return processStatus("VmHWM:"); }
 
 // What the listeners of a client saw, in order, from whatever thread they ran on.
 class Recorder

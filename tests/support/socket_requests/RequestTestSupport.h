@@ -9,8 +9,7 @@
 #include <QString>
 #include <QThread>
 
-#include <rapidjson/document.h>
-
+#include <cstring>
 #include <functional>
 #include <mutex>
 
@@ -19,11 +18,7 @@ namespace reqtest {
 // The message tree of a JSON text; an empty pointer for text that does not parse.
 inline sio::message::ptr json(const char* text)
 {
-    rapidjson::Document doc;
-    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text);
-    if (doc.HasParseError())
-        return {};
-    return parse_json(doc, {});
+    return sio::read_json(text, std::strlen(text));
 }
 
 // An acknowledgement whose elements are those of the JSON array @p text.

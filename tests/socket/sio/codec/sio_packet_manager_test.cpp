@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLoggingCategory>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -29,12 +30,18 @@ protected:
     void SetUp() override
     {
         capturedLog.clear();
+        // Frame lines are debug lines, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
         previous = qInstallMessageHandler(captureMessages);
         manager.set_decode_callback([this](const packet &p) {
             decoded.push_back({p.get_frame(), p.get_nsp(), p.get_pack_id(), p.get_message()});
         });
     }
-    void TearDown() override { qInstallMessageHandler(previous); }
+    void TearDown() override
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
 
     QStringList receivedLines() const
     {
@@ -109,6 +116,47 @@ TEST_F(PacketManager, MalformedFramesAreDroppedWithALogLine)
     EXPECT_GE(capturedLog.filter(QStringLiteral("malformed")).size(), 2);
 }
 
+// A placeholder that names no attachment would leave an empty pointer in the tree for a handler
+// to dereference: the packet is dropped whole, and the next one is read as usual.
+class BadPlaceholder : public PacketManager, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(BadPlaceholder, DropsThePacketWhole)
+{
+    const std::string header = GetParam();
+    manager.put_payload(header);
+    if (manager.has_partial_packet())
+        manager.put_payload(std::string("\x04" "abc", 4));
+    EXPECT_FALSE(manager.has_partial_packet());
+    EXPECT_TRUE(decoded.empty());
+    EXPECT_EQ(capturedLog.filter(QStringLiteral("malformed")).size(), 1);
+    manager.put_payload("42[\"ok\"]");
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string(), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BadPlaceholder,
+    ::testing::Values("451-[\"ev\",{\"_placeholder\":true,\"num\":1}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]",
+                      "451-[\"ev\",{\"_placeholder\":true}]",
+                      "461-3[{\"deep\":[[{\"_placeholder\":true,\"num\":9}]]}]",
+                      "450-[\"ev\",{\"_placeholder\":true,\"num\":0}]",
+                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0}"));
+
+TEST_F(PacketManager, PlaceholdersOfATextEventStayObjects)
+{
+    // Only binary packets carry attachments; elsewhere the object is plain data.
+    manager.put_payload("42[\"ev\",{\"_placeholder\":true,\"num\":0}]");
+    ASSERT_EQ(decoded.size(), 1u);
+    const message::ptr &arg = decoded[0].msg->get_vector().at(1);
+    ASSERT_TRUE(arg);
+    EXPECT_EQ(arg->get_kind(), message::kind_object);
+    EXPECT_EQ(arg->get_map().at("num")->get_int(-1), 0);
+}
+
 TEST_F(PacketManager, OversizedAttachmentsAreDropped)
 {
     manager.put_payload("452-[\"up\",{\"_placeholder\":true,\"num\":0},{\"_placeholder\":true,\"num\":1}]");
@@ -153,7 +201,7 @@ class ReceiveLog : public PacketManager, public ::testing::WithParamInterface<Lo
 {
 };
 
-TEST_P(ReceiveLog, LogsInChunks)
+TEST_P(ReceiveLog, LogsOneLineAtDebugLevel)
 {
     manager.put_payload(GetParam().frame);
     EXPECT_EQ(capturedLog.size(), GetParam().lines) << capturedLog.join("|").left(200).toStdString();
@@ -165,8 +213,35 @@ INSTANTIATE_TEST_SUITE_P(
                       LogCase{"whiteboard", "42[\"whiteboard_data\",{}]", 0},
                       LogCase{"bareSuccess", "431[{\"success\":true}]", 0},
                       LogCase{"event", "42[\"a\"]", 1},
-                      LogCase{"large", "42[\"" + std::string(25000, 'y') + "\"]", 3}),
+                      LogCase{"large", "42[\"" + std::string(900000, 'y') + "\"]", 1}),
     [](const ::testing::TestParamInfo<LogCase> &info) { return info.param.name; });
+
+TEST_F(PacketManager, LargeFrameLineIsCutAndNamesTheSize)
+{
+    // A multi-byte character right at the cut is not split.
+    std::string frame = "42[\"" + std::string(sio::frame_log_bytes - 5, 'y') + "\xc3\xa9" + std::string(900000, 'z') + "\"]";
+    manager.put_payload(frame);
+    const QStringList lines = receivedLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_LT(lines[0].size(), static_cast<int>(sio::frame_log_bytes) + 80);
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("(%1 bytes)").arg(frame.size()))) << lines[0].right(60).toStdString();
+    EXPECT_FALSE(lines[0].contains(QChar(0xFFFD)));
+    ASSERT_EQ(decoded.size(), 1u);
+    EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string().size(), frame.size() - 6);
+}
+
+TEST_F(PacketManager, FramesAreNotLoggedWhenDebugIsOff)
+{
+    for (const char *rules : {"yq.sio.debug=false", ""}) {
+        SCOPED_TRACE(rules);
+        capturedLog.clear();
+        // "" restores the category's own default, which is off.
+        QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
+        manager.put_payload("42[\"a\",{\"token\":\"x\"}]");
+        EXPECT_TRUE(receivedLines().isEmpty()) << capturedLog.join("|").toStdString();
+    }
+    EXPECT_EQ(decoded.size(), 2u);
+}
 
 TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
 {
@@ -183,11 +258,11 @@ TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
     EXPECT_EQ(decoded[0].msg->get_vector()[0]->get_map().at("data")->get_map().at("token")->get_string(), "s3cret");
 }
 
-TEST_F(PacketManager, PacketWithoutIdLogsLargestUnsigned)
+TEST_F(PacketManager, PacketWithoutIdLogsADash)
 {
     manager.put_payload("42[\"a\"]");
     ASSERT_EQ(receivedLines().size(), 1);
-    EXPECT_TRUE(receivedLines()[0].contains(QLatin1String("4294967295")));
+    EXPECT_TRUE(receivedLines()[0].contains(QLatin1String("received data: - 42[\"a\"]"))) << receivedLines()[0].toStdString();
 }
 
 struct MaskCase

@@ -259,7 +259,7 @@ TEST(ParseJsonText, DeepNestingIsCutNotFatal)
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
     const message::ptr m = sio::parse_json(deep);
     ASSERT_TRUE(m);
-    // The outer levels survive; levels beyond the limit read as empty elements.
+    // The outer levels survive; levels beyond the limit read as null.
     const message *cursor = m.get();
     unsigned depth = 0;
     while (cursor && cursor->get_kind() == message::kind_array && !cursor->get_vector().empty()) {
@@ -267,7 +267,8 @@ TEST(ParseJsonText, DeepNestingIsCutNotFatal)
         ++depth;
     }
     EXPECT_EQ(depth, sio::max_json_depth);
-    EXPECT_EQ(cursor, nullptr);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_EQ(cursor->get_kind(), message::kind_null);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "sio_client_fixture.h"
 #include "sio_json.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <future>
@@ -17,13 +18,6 @@ using sio::message;
 namespace {
 
 constexpr int waitMs = 10000;
-
-std::string json(const message::list &list)
-{
-    QString out;
-    get_json_str(out, list.to_array_message());
-    return out.toStdString();
-}
 
 message::list ackOf(const std::shared_ptr<sio::socket> &socket, const std::string &name, const message::list &args)
 {
@@ -404,8 +398,9 @@ TEST_P(RefusedCertificate, FailsTheAttempt)
     EXPECT_EQ(server.reports().size(), 1u);  // "listening" only: no connection got through
 }
 
-// An authority nobody trusts, and a trusted certificate made out to another host.
-INSTANTIATE_TEST_SUITE_P(Certificates, RefusedCertificate, ::testing::Values("stranger", "wrongname"));
+// An authority nobody trusts, a trusted certificate made out to another host, and a trusted
+// certificate for this host that has expired.
+INSTANTIATE_TEST_SUITE_P(Certificates, RefusedCertificate, ::testing::Values("stranger", "wrongname", "expired"));
 
 std::mutex logMutex;
 QStringList logLines;
@@ -420,6 +415,8 @@ TEST_F(Sio2Server, AccessTokenAndReceivedTokensStayOutOfTheLogs)
 {
     startServer();
     logLines.clear();
+    // Frame lines are debug lines: on for this test, so their masking is checked.
+    QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
     std::stringstream errors;
     std::streambuf *const previousErrors = std::cerr.rdbuf(errors.rdbuf());
@@ -436,9 +433,11 @@ TEST_F(Sio2Server, AccessTokenAndReceivedTokensStayOutOfTheLogs)
     }
     std::cerr.rdbuf(previousErrors);
     qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
     EXPECT_EQ(std::locale().name(), localeBefore);
     const QString all = logLines.join('\n') + QString::fromStdString(errors.str());
     EXPECT_TRUE(all.contains(QLatin1String("received data")));
+    EXPECT_TRUE(all.contains(QLatin1String("sent data")));
     EXPECT_TRUE(all.contains(QLatin1String("Disconnect")));  // the access log still works
     for (const char *secret : {"QUERYSECRET", "ACKSECRET", "PUSHSECRET"})
         EXPECT_FALSE(all.contains(QLatin1String(secret))) << secret;

@@ -106,6 +106,32 @@ TEST_F(ScriptedServer, RequestsSentRightBeforeCloseLeaveAheadOfIt)
     EXPECT_EQ(frames, (QStringList{QStringLiteral("42[\"last\",1]"), QStringLiteral("41")}));
 }
 
+// Between the loss of a connection and its end, the connection refuses frames: they are kept
+// and leave, once and in order, on the next connection.
+TEST_F(ScriptedServer, EmitsRefusedByAClosingConnectionLeaveOnTheNextOne)
+{
+    RecordedClient c;
+    connectTo("halfclose", c);
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("half-closed"), waitMs));
+    // The close frame has been read: the connection is closing but not yet over.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(c.rec.count("reconnect"), 0u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(c.client->socket()->emit("kept", message::list(sio::int_message::create(i))));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(c.rec.waitForCount("socket open /", 2, waitMs));
+    ASSERT_TRUE(server.waitForMember(QStringLiteral("frame"), QStringLiteral("text"), QStringLiteral("42[\"kept\",2]"), waitMs));
+    QStringList kept;
+    for (const QJsonObject &r : server.reports()) {
+        const QString text = r.value(QStringLiteral("text")).toString();
+        if (r.value(QStringLiteral("event")).toString() == QStringLiteral("frame") && text.startsWith(QLatin1String("42[\"kept\"")))
+            kept << QStringLiteral("%1:%2").arg(r.value(QStringLiteral("session")).toInt()).arg(text);
+    }
+    EXPECT_EQ(kept, (QStringList{QStringLiteral("2:42[\"kept\",0]"), QStringLiteral("2:42[\"kept\",1]"),
+                                 QStringLiteral("2:42[\"kept\",2]")}));
+}
+
 TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
 {
     RecordedClient c;
@@ -118,16 +144,18 @@ TEST_F(ScriptedServer, SilentServerGetsPingsThenAPongTimeoutClose)
     EXPECT_TRUE(logContains(QStringLiteral("Pong timeout")));
 }
 
-TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServer)
+TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServerAndIsADrop)
 {
     RecordedClient c;
     connectTo("closepacket", c);
-    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
-    EXPECT_EQ(c.rec.count("reconnect"), 0u);
     // The client did not close first: the server's own 1000 is what ended the connection.
     QJsonObject closed;
     ASSERT_TRUE(server.waitFor(QStringLiteral("closed"), waitMs, &closed));
     EXPECT_EQ(closed.value(QStringLiteral("code")).toInt(), 1000);
+    // Not asked for by the client, so a drop: it reconnects, as the JavaScript client does.
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0 100", waitMs));
+    ASSERT_TRUE(server.waitForCount(QStringLiteral("session"), 2, waitMs));
+    EXPECT_EQ(c.rec.count("close"), 0u);
 }
 
 TEST_F(ScriptedServer, MalformedFramesAreDroppedAndTheSessionGoesOn)
@@ -173,8 +201,8 @@ TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
     // The engine.io session opens, but no connect packet for "/" ever comes back ...
     ASSERT_TRUE(c.rec.waitFor("open", waitMs));
     ASSERT_TRUE(server.waitFor(QStringLiteral("engine-connection"), waitMs));
-    // ... and the server ends the session with a close frame without code, which counts as a
-    // normal close: the namespace is closed and nothing is retried.
+    // ... and the server ends the session with a close frame without code: a drop, and with no
+    // attempts allowed the client gives up at once.
     ASSERT_TRUE(c.rec.waitFor("close", waitMs));
     ASSERT_TRUE(server.waitFor(QStringLiteral("engine-close"), waitMs));
     EXPECT_EQ(c.rec.count("socket open"), 0u);
@@ -184,7 +212,7 @@ TEST(Sio4Server, NamespaceNeverOpensAndTheClientGivesUpWithoutHanging)
     std::string all;
     for (const auto &e : entries)
         all += e + "|";
-    EXPECT_EQ(c.rec.count("close 0"), 1u) << all;
+    EXPECT_EQ(c.rec.count("close 1"), 1u) << all;
     EXPECT_EQ(c.rec.count("socket close /"), 1u) << all;
     EXPECT_EQ(c.rec.count("reconnect"), 0u) << all;
     for (const QJsonObject &r : server.reports())

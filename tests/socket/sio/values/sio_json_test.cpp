@@ -1,9 +1,14 @@
 // JSON bridges: RapidJSON values to messages, and messages to JSON text and Qt JSON values.
+#include "internal/sio_packet.h"
 #include "sio_json.h"
 
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 using sio::message;
 
@@ -11,10 +16,7 @@ namespace {
 
 message::ptr parseText(const char *text, const std::vector<std::shared_ptr<const std::string>> &attachments = {})
 {
-    rapidjson::Document doc;
-    doc.Parse(text);
-    EXPECT_FALSE(doc.HasParseError()) << text;
-    return parse_json(doc, attachments);
+    return sio::read_json(text, std::strlen(text), &attachments);
 }
 
 std::string jsonStr(const message::ptr &m)
@@ -55,8 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ParseJsonKinds,
     ::testing::Values(ParseCase{"maxInt64", "9223372036854775807", message::kind_integer},
                       ParseCase{"minInt64", "-9223372036854775808", message::kind_integer},
-                      ParseCase{"beyondInt64", "9223372036854775808", -1},
-                      ParseCase{"maxUint64", "18446744073709551615", -1},
+                      ParseCase{"beyondInt64", "9223372036854775808", message::kind_double},
+                      ParseCase{"maxUint64", "18446744073709551615", message::kind_double},
                       ParseCase{"beyondUint64", "18446744073709551616", message::kind_double},
                       ParseCase{"oneDotZero", "1.0", message::kind_double},
                       ParseCase{"one", "1", message::kind_integer},
@@ -93,13 +95,114 @@ TEST(ParseJson, PlaceholderFalseKeepsBothMembers)
     EXPECT_EQ(m->get_map().at("num")->get_int(0), 3);
 }
 
-TEST(ParseJson, StringsKeepZeroBytesAndArraysKeepEmptyElements)
+TEST(ParseJson, StringsKeepZeroBytesAndNumbersBeyondInt64ReadAsDoubles)
 {
     const message::ptr m = parseText("[\"a\\u0000b\",9223372036854775808,2]");
     ASSERT_EQ(m->get_vector().size(), 3u);
     EXPECT_EQ(m->get_vector()[0]->get_string(), std::string("a\0b", 3));
-    EXPECT_FALSE(m->get_vector()[1]);
+    ASSERT_TRUE(m->get_vector()[1]);
+    EXPECT_EQ(m->get_vector()[1]->get_double(0), 9223372036854775808.0);
     EXPECT_EQ(m->get_vector()[2]->get_int(0), 2);
+}
+
+// --- numbers ----------------------------------------------------------------------------------
+
+struct NumberCase
+{
+    const char *name;
+    std::string text;
+    int kind;  // -1: the text does not read
+    double value;
+};
+
+void PrintTo(const NumberCase &c, std::ostream *os) { *os << c.name; }
+
+class ReadNumber : public ::testing::TestWithParam<NumberCase>
+{
+};
+
+// Each number alone, inside an array and inside an event frame: the same value every way.
+TEST_P(ReadNumber, IsExactAndSafe)
+{
+    const NumberCase &c = GetParam();
+    const message::ptr alone = sio::read_json(c.text);
+    const message::ptr inArray = sio::read_json("[" + c.text + "]");
+    sio::packet frame;
+    EXPECT_FALSE(frame.parse("42[\"ev\"," + c.text + "]"));
+    ASSERT_TRUE(frame.get_message());
+    if (c.kind < 0) {
+        EXPECT_FALSE(alone);
+        EXPECT_FALSE(inArray);
+        EXPECT_EQ(frame.get_message()->get_kind(), message::kind_null);
+        return;
+    }
+    ASSERT_TRUE(alone);
+    ASSERT_TRUE(inArray);
+    ASSERT_EQ(inArray->get_vector().size(), 1u);
+    ASSERT_EQ(frame.get_message()->get_vector().size(), 2u);
+    for (const message::ptr &m : {alone, inArray->get_vector()[0], frame.get_message()->get_vector()[1]}) {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(static_cast<int>(m->get_kind()), c.kind);
+        EXPECT_EQ(m->get_double(-1), c.value);
+        EXPECT_EQ(std::signbit(m->get_double(-1)), std::signbit(c.value));
+    }
+}
+
+const std::string zeros300(300, '0');
+const std::string zeros360(360, '0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ReadNumber,
+    ::testing::Values(
+        NumberCase{"zero", "0", message::kind_integer, 0.0},
+        NumberCase{"minusZeroInteger", "-0", message::kind_integer, 0.0},
+        NumberCase{"minusZeroDouble", "-0.0", message::kind_double, -0.0},
+        NumberCase{"int53PlusOne", "9007199254740993", message::kind_integer, 9007199254740992.0},
+        NumberCase{"int53PlusOneAsDouble", "9007199254740993.0", message::kind_double, 9007199254740992.0},
+        // 1 + 2^-53 exactly is a tie and rounds to even; one more unit in the 55th digit rounds up.
+        NumberCase{"tieRoundsToEven", "1.00000000000000011102230246251565404236316680908203125", message::kind_double, 1.0},
+        NumberCase{"pastTieRoundsUp", "1.00000000000000011102230246251565404236316680908203126", message::kind_double,
+                   1.0000000000000002220446049250313},
+        NumberCase{"smallestNormal", "2.2250738585072014e-308", message::kind_double, std::numeric_limits<double>::min()},
+        NumberCase{"smallestSubnormal", "4.9406564584124654e-324", message::kind_double, std::numeric_limits<double>::denorm_min()},
+        NumberCase{"largest", "1.7976931348623157e308", message::kind_double, std::numeric_limits<double>::max()},
+        NumberCase{"exponentOnly", "25E-1", message::kind_double, 2.5},
+        // The frame that read out of bounds, and the one that gave -3.54e-220.
+        NumberCase{"threeHundredSixtyZeros", "0." + zeros360, message::kind_double, 0.0},
+        NumberCase{"threeHundredZeros", "0." + zeros300, message::kind_double, 0.0},
+        NumberCase{"zerosThenDigit", "0." + zeros300 + "1", message::kind_double, 1e-301},
+        NumberCase{"manyDigits", "1." + std::string(5000, '0') + "1", message::kind_double, 1.0},
+        NumberCase{"longInteger", "1" + zeros300, message::kind_double, 1e300},
+        NumberCase{"underflowReadsAsZero", "1e-400", message::kind_double, 0.0},
+        NumberCase{"negativeUnderflow", "-1e-400", message::kind_double, -0.0},
+        NumberCase{"overflowDoesNotRead", "1e400", -1, 0.0},
+        NumberCase{"longIntegerOverflow", "1" + zeros360, -1, 0.0},
+        NumberCase{"leadingPlus", "+1", -1, 0.0},
+        NumberCase{"leadingZero", "01", -1, 0.0},
+        NumberCase{"bareDot", "1.", -1, 0.0},
+        NumberCase{"hexIsNotJson", "0x10", -1, 0.0}),
+    [](const ::testing::TestParamInfo<NumberCase> &info) { return info.param.name; });
+
+TEST(ReadNumberDirect, RefusesWhatIsNotANumber)
+{
+    EXPECT_FALSE(sio::read_json_number("", 0));
+    EXPECT_FALSE(sio::read_json_number("+1", 2));
+    EXPECT_FALSE(sio::read_json_number("1x", 2));
+    EXPECT_FALSE(sio::read_json_number("inf", 3));
+    EXPECT_EQ(sio::read_json_number("-9223372036854775808", 20)->get_int(0), std::numeric_limits<int64_t>::min());
+}
+
+// (The cut itself is checked with the packet codec.)
+TEST(ParseJson, ValueAfterCutLevelsLandsBesideTheirNull)
+{
+    const message::ptr sibling = sio::read_json(std::string(300, '[') + std::string(44, ']') + ",7" + std::string(256, ']'));
+    ASSERT_TRUE(sibling);
+    const message *cursor = sibling.get();
+    for (unsigned level = 0; level + 1 < sio::max_json_depth; ++level)
+        cursor = cursor->get_vector().at(0).get();
+    ASSERT_EQ(cursor->get_vector().size(), 2u);
+    EXPECT_EQ(cursor->get_vector()[0]->get_kind(), message::kind_null);
+    EXPECT_EQ(cursor->get_vector()[1]->get_int(0), 7);
 }
 
 TEST(ParseJson, RepeatedNameLaterWins)
