@@ -34,6 +34,7 @@ public:
     QLabel* glyphLabel() const { return m_iconLabel; }
     QWidget* panel() const { return m_mainWidget; }
     bool isCounting() const { return m_countTimer.isActive(); }
+    int countdownRemainingMs() const { return m_countTimer.remainingTime(); }
 
     // Text of the strip: text, text(extra) or extra alone.
     static QString composeText(const QString& text, const QString& extra);
