@@ -10,9 +10,11 @@ const char* const kOfflinePicture = ":res/images/headoffline.png";
 const char* const kRobotPicture = ":res/images/background/ai.png";
 const char* const kMinePicture = ":res/images/headmy.png";
 
+// Without the API client (not created yet, or already gone) the label keeps what it shows.
 void wantPicture(const QString& url, CLabelHead* label)
 {
-    CYqNetworkRequest::instance()->getHeadPicture(url, label);
+    if (CYqNetworkRequest* client = CYqNetworkRequest::instance())
+        client->getHeadPicture(url, label);
 }
 
 } // namespace
