@@ -26,6 +26,7 @@ CMessageTip::CMessageTip(QWidget* parent, IconType icon)
     outer->addWidget(m_mainWidget);
     m_iconLabel = new QLabel(m_mainWidget);
     m_textLabel = new QLabel(m_mainWidget);
+    YavClientGlobal::initIconFont();
     m_iconLabel->setFont(YavClientGlobal::getIconFont(18));
     auto* inner = new QHBoxLayout(m_mainWidget);
     inner->setContentsMargins(10, 5, 10, 5);

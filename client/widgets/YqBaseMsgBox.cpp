@@ -46,6 +46,7 @@ YqBaseMsgBox::YqBaseMsgBox(int width, int height, QWidget* parent, bool withMask
     shadow->setOffset(0, 0);
     mainWidget->setGraphicsEffect(shadow);
 
+    YavClientGlobal::initIconFont();
     closeButton = new QPushButton(mainWidget);
     closeButton->setText(QString(QChar(0xE70C)));
     closeButton->setGeometry(width - 30, 10, 20, 20);

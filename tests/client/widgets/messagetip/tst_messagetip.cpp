@@ -86,6 +86,9 @@ void TestMessageTip::iconStyles()
     QCOMPARE(tip.glyphLabel()->text(), QString(QChar(0xE6C1)));
     tip.showText(QStringLiteral("a"), nullptr, false, CMessageTip::Success, QString());
     QCOMPARE(tip.glyphLabel()->text(), QString(QChar(0xE609)));
+    const QFontMetrics glyphs(tip.glyphLabel()->font());
+    for (ushort code : {0xE6C5, 0xE6C1, 0xE609})
+        QVERIFY2(glyphs.inFont(QChar(code)), qPrintable(QString::number(code, 16)));
     QVERIFY(tip.glyphLabel()->styleSheet().contains(QStringLiteral("#00ff00")));
     tip.showText(QStringLiteral("a"), nullptr, false, CMessageTip::Warning, QString());
     QVERIFY(tip.panel()->styleSheet().contains(QStringLiteral("rgb(253,246,236)")));

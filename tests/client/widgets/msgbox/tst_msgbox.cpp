@@ -82,6 +82,7 @@ void TestMsgBox::buildAndTexts()
     QCOMPARE(plain->rightBt()->text(), QStringLiteral("确认"));
     QCOMPARE(plain->closeBt()->geometry(), QRect(270, 10, 20, 20));
     QCOMPARE(plain->closeBt()->text(), QString(QChar(0xE70C)));
+    QVERIFY(QFontMetrics(plain->closeBt()->font()).inFont(QChar(0xE70C))); // the icon font has the glyph
     QCOMPARE(plain->leftBt()->geometry(), QRect(30, 125, 110, 45));
     QCOMPARE(plain->rightBt()->geometry(), QRect(160, 125, 110, 45));
     QVERIFY(plain->panel()->styleSheet().contains(QStringLiteral("#454545")));
