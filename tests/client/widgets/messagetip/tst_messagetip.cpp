@@ -140,11 +140,11 @@ void TestMessageTip::countdownRestarts()
     QVERIFY(tip.isCounting());
     QElapsedTimer clock;
     clock.start();
-    QTest::qWait(600);
+    QTest::qWait(1000);
     const int left = tip.countdownRemainingMs();
-    QVERIFY2(left <= 3000 - int(clock.elapsed()) + 150, qPrintable(QString::number(left)));
+    QVERIFY2(left <= 3000 - int(clock.elapsed()) + 300, qPrintable(QString::number(left))); // coarse timer slack
     tip.showText(QStringLiteral("two"), nullptr, true, CMessageTip::Info, QString());
-    QVERIFY(tip.countdownRemainingMs() >= left + 400); // the second show restarts the 3 s
+    QVERIFY(tip.countdownRemainingMs() >= left + 500); // the second show restarts the 3 s
     tip.showText(QStringLiteral("three"), nullptr, false, CMessageTip::Info, QString());
     QVERIFY(!tip.isCounting()); // a show without countDown stops a running one
 }
