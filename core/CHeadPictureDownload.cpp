@@ -2,8 +2,11 @@
 
 #include "CPictureObserver.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkReply>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcHeadPicture, "yq.core.headpicture")
 
@@ -11,6 +14,12 @@ namespace {
 
 const char* const kKeyProperty = "pic_url_key";
 const char* const kUrlProperty = "pic_url";
+
+// Head pictures are small; anything larger is refused and the observer keeps its default head.
+constexpr qint64 kMaxPictureBytes = 4 * 1024 * 1024;
+constexpr int kMaxPictureSide = 4096;
+// A picture that never arrives is given up, so that a later request can try again.
+constexpr int kDownloadTimeoutMs = 20000;
 
 } // namespace
 
@@ -81,7 +90,17 @@ void CHeadPictureDownload::startDownload(const QString& key, const QString& url)
     m_cache[key].downloading = true;
     reply->setProperty(kKeyProperty, key);
     reply->setProperty(kUrlProperty, url);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {
+        if (received > kMaxPictureBytes || total > kMaxPictureBytes) {
+            qCWarning(lcHeadPicture) << "head picture refused: larger than" << kMaxPictureBytes << "bytes";
+            reply->abort();
+        }
+    });
     connect(reply, &QNetworkReply::finished, this, &CHeadPictureDownload::onGetHeadPngFinished);
+    QTimer::singleShot(kDownloadTimeoutMs, reply, [reply] {
+        if (reply->isRunning())
+            reply->abort();
+    });
 }
 
 void CHeadPictureDownload::onGetHeadPngFinished()
@@ -100,9 +119,17 @@ void CHeadPictureDownload::onGetHeadPngFinished()
         qCWarning(lcHeadPicture) << "head picture download failed:" << reply->error();
         return;
     }
-    const QByteArray body = reply->readAll();
-    if (key.isEmpty() || body.isEmpty())
+    const QByteArray body = reply->read(kMaxPictureBytes + 1);
+    if (key.isEmpty() || body.isEmpty() || body.size() > kMaxPictureBytes)
         return;
+    QBuffer buffer;
+    buffer.setData(body);
+    QImageReader reader(&buffer);
+    const QSize side = reader.size();
+    if (side.width() > kMaxPictureSide || side.height() > kMaxPictureSide) {
+        qCWarning(lcHeadPicture) << "head picture refused: larger than" << kMaxPictureSide << "pixels a side";
+        return;
+    }
     auto pixmap = QSharedPointer<QPixmap>::create();
     if (!pixmap->loadFromData(body)) {
         qCWarning(lcHeadPicture) << "head picture download gave no picture," << body.size() << "bytes";

@@ -1,11 +1,11 @@
 #pragma once
-// Dark text bubble shown above labels, sliders and buttons; a frameless translucent window that
-// deletes itself when closed.
-#include <QWidget>
+// Dark text bubble shown above labels, sliders and buttons: an arrow bubble without shadow whose
+// pointer sits on the bottom edge; a frameless translucent window that deletes itself when closed.
+#include "CArrowWidget.h"
 
 class QLabel;
 
-class CTipsWidget : public QWidget
+class CTipsWidget : public CArrowWidget
 {
     Q_OBJECT
 public:
@@ -17,6 +17,5 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
 
 private:
-    QWidget* m_body = nullptr;
     QLabel* m_label = nullptr;
 };

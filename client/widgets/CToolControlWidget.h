@@ -1,6 +1,7 @@
 #pragma once
-// A top-level tool window bound to its parent window: it hides while the parent is hidden or
-// minimised and comes back with the parent when it was asked to show.
+// Binds any widget type T to the visibility of its parent window: the widget hides while the
+// parent is hidden or minimised and comes back with the parent when it was last asked to show.
+// GUI thread only. T is constructible from a parent pointer and does not override setVisible.
 #include <QEvent>
 #include <QWidget>
 
@@ -15,30 +16,33 @@ public:
             parent->installEventFilter(this);
     }
 
-    bool eventFilter(QObject* object, QEvent* event) override
+    // Events of the current parent only; T's filter sees every event afterwards.
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (object == T::parentWidget()) {
+        if (watched && watched == T::parentWidget()) {
             if (event->type() == QEvent::Hide)
-                T::setVisible(false);
-            else if (event->type() == QEvent::Show && m_shownOnRequest)
-                T::setVisible(true);
+                QWidget::setVisible(false);
+            else if (event->type() == QEvent::Show && m_showRequested)
+                QWidget::setVisible(true);
         }
-        return T::eventFilter(object, event);
+        return T::eventFilter(watched, event);
     }
 
+    // The one path of show(), hide() and setVisible() from outside.
     void setVisible(bool visible) override
     {
         QWidget* parent = T::parentWidget();
         if (!parent) {
-            T::setVisible(visible);
+            QWidget::setVisible(visible);
             return;
         }
-        m_shownOnRequest = visible;
-        T::setVisible(visible && parent->isVisible() && !parent->isMinimized());
+        m_showRequested = visible;
+        QWidget::setVisible(visible && parent->isVisible() && !parent->isMinimized());
     }
 
-    bool isShownOnRequest() const { return m_shownOnRequest; }
+    // The visibility last asked for while the widget had a parent.
+    bool isShownOnRequest() const { return m_showRequested; }
 
 private:
-    bool m_shownOnRequest = true;
+    bool m_showRequested = true;
 };
