@@ -4,6 +4,7 @@
 #include "CYqYavCore.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
+#include "YavClientHooks.h"
 #include "YavClientStartup.h"
 
 #include <QApplication>
@@ -34,6 +35,9 @@ int main(int argc, char* argv[])
     YavClientCore::startCrashService();
     YavClientGlobal::handleLocalRecordFiles();
     YavClientStartup::installShellServices();
+    // A documented switch for tests of the whole program: no probes of outside hosts.
+    if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
+        YavClientHooks::instance().networkDetection = false;
 
     int exitCode = 0;
     {

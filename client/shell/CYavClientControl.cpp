@@ -89,9 +89,10 @@ CYavClientControl::CYavClientControl(bool restored)
     YqYavWebView::initializeWebView(YqYavWebView::RendererQtWebEngine);
     YqYavWebView::setWebViewIconFont(QFont(YavClientGlobal::getIconFont(14)));
 
-    CNetworkDetection::instance();
-
     const YavClientHooks& hooks = YavClientHooks::instance();
+    if (hooks.networkDetection)
+        CNetworkDetection::instance();
+
     if (core->isTeacherClient()) {
         if (hooks.openPenTablet)
             hooks.openPenTablet();
@@ -319,7 +320,8 @@ void CYavClientControl::onQuitApp()
     if (m_quitTimer.isActive())
         return;
     qInfo() << "Normal Quit!";
-    CNetworkDetection::instance()->stopDetection();
+    if (YavClientHooks::instance().networkDetection)
+        CNetworkDetection::instance()->stopDetection();
     CYqYavCore* core = CYqYavCore::instance();
     core->setEyeProtectionMode(false);
     const YavClientHooks& hooks = YavClientHooks::instance();

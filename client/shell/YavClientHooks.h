@@ -28,6 +28,8 @@ struct YavClientHooks {
     std::function<void()> continueUploads;    // the whiteboard uploads after a classroom
     std::function<void()> openPenTablet;
     std::function<void()> closePenTablet;
+    // The online detection probes outside hosts; tests of the controller switch it off.
+    bool networkDetection = true;
 
     static YavClientHooks& instance();
 };
