@@ -114,12 +114,18 @@ void CClientUpdate::requestUpdateConfig()
     m_requestTimer.start();
 }
 
-QNetworkReply* CClientUpdate::takeReply()
+bool CClientUpdate::readAnswer(const char* finishedLine, QJsonObject& answer, QString& error)
 {
+    m_requestTimer.stop();
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (reply)
         reply->deleteLater();
-    return reply;
+    if (replyFailed(reply))
+        return false;
+    const QByteArray body = reply->readAll();
+    qInfo().noquote() << finishedLine << QString::fromUtf8(body);
+    answer = parseObject(body, &error);
+    return true;
 }
 
 void CClientUpdate::finishCheck(bool offered)
@@ -132,16 +138,12 @@ void CClientUpdate::finishCheck(bool offered)
 
 void CClientUpdate::onRequestGrayscaleFinished()
 {
-    m_requestTimer.stop();
-    QNetworkReply* reply = takeReply();
-    if (replyFailed(reply)) {
+    QJsonObject answer;
+    QString error;
+    if (!readAnswer("request grayscale finished:", answer, error)) {
         requestUpdateConfig();
         return;
     }
-    const QByteArray body = reply->readAll();
-    qInfo().noquote() << "request grayscale finished:" << QString::fromUtf8(body);
-    QString error;
-    const QJsonObject answer = parseObject(body, &error);
     if (!error.isEmpty()) {
         qWarning().noquote() << "request grayscale:" + error;
         requestUpdateConfig();
@@ -162,16 +164,12 @@ void CClientUpdate::onRequestGrayscaleFinished()
 
 void CClientUpdate::onRequestCheckUpdateFinished()
 {
-    m_requestTimer.stop();
-    QNetworkReply* reply = takeReply();
-    if (replyFailed(reply)) {
+    QJsonObject answer;
+    QString error;
+    if (!readAnswer("check update finished:", answer, error)) {
         finishCheck(false);
         return;
     }
-    const QByteArray body = reply->readAll();
-    qInfo().noquote() << "check update finished:" << QString::fromUtf8(body);
-    QString error;
-    const QJsonObject answer = parseObject(body, &error);
     if (!error.isEmpty()) {
         qWarning().noquote() << error;
         finishCheck(false);
@@ -204,16 +202,12 @@ QString CClientUpdate::packetRequestUrl(const QString& packetUrl, qint64 seconds
 
 void CClientUpdate::onRequestUpdateConfigFinished()
 {
-    m_requestTimer.stop();
-    QNetworkReply* reply = takeReply();
-    if (replyFailed(reply)) {
+    QJsonObject packet;
+    QString error;
+    if (!readAnswer("request update config finished:", packet, error)) {
         finishCheck(false);
         return;
     }
-    const QByteArray body = reply->readAll();
-    qInfo().noquote() << "request update config finished:" << QString::fromUtf8(body);
-    QString error;
-    const QJsonObject packet = parseObject(body, &error);
     const QString role = CYqYavCore::instance()->loginInfo.configRole == QLatin1String("TEACHER")
         ? QStringLiteral("teacher")
         : QStringLiteral("student");

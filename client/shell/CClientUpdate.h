@@ -3,6 +3,7 @@
 // presents it in the update window; answers the user's choices there. On this platform the
 // update itself happens in the browser: starting it opens the offered download page.
 // Everything runs on the GUI thread: requests are sent there and replies arrive there.
+#include <QJsonObject>
 #include <QJsonValue>
 #include <QObject>
 #include <QPointer>
@@ -68,8 +69,10 @@ private:
     void processUpdateError(UpdateErrorCode code);
     void finishCheck(bool offered);
     void dropUpdateWindow();
-    // The reply of the signal's sender, released later whatever the outcome; null when none.
-    QNetworkReply* takeReply();
+    // Stops the timer and takes the answer of the signal's sender (released later whatever the
+    // outcome): false for no reply or a failed one; else logs the body after `finishedLine`
+    // and parses it, `error` naming what is wrong with it.
+    bool readAnswer(const char* finishedLine, QJsonObject& answer, QString& error);
 
     QPointer<QWidget> m_guardedParent;
     QString m_currentVersion;

@@ -1,32 +1,12 @@
 #include "CPlainMessageBox.h"
 
-#include "YavClientGlobal.h"
+#include "YqDialogStyle.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-
-const char kOutlineStyle[] =
-    "QPushButton{border: 1px solid #F32735;border-radius:6px;background-color:#ffffff;font-size:14px;"
-    "font-weight:500;color:#F32735;}";
-const char kFilledStyle[] =
-    "QPushButton{border-style:solid;border-width:0px;border-radius:6px;background-color:#F32735;"
-    "font-size:14px;font-weight:500;color:#ffffff;}";
-
-QPushButton* makeButton(QWidget* parent, const char* style, const QString& text)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setStyleSheet(QLatin1String(style));
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-} // namespace
 
 CPlainMessageBox::CPlainMessageBox(QWidget* parent, bool modal)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
@@ -36,15 +16,9 @@ CPlainMessageBox::CPlainMessageBox(QWidget* parent, bool modal)
     setWindowModality(modal ? Qt::ApplicationModal : Qt::WindowModal);
     setFixedSize(380, 220);
 
-    auto* body = new QWidget(this);
-    body->setObjectName(QStringLiteral("MessageBoxBody"));
-    body->setGeometry(10, 10, 360, 200);
-    body->setStyleSheet(QStringLiteral("QWidget#MessageBoxBody{border-radius:10px;background-color:rgb(255,255,255);}"));
-    auto* shadow = new QGraphicsDropShadowEffect(body);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#515151")));
-    shadow->setOffset(0, 0);
-    body->setGraphicsEffect(shadow);
+    QWidget* body = YqDialogStyle::makeBody(
+        this, QStringLiteral("MessageBoxBody"),
+        QStringLiteral("QWidget#MessageBoxBody{border-radius:10px;background-color:rgb(255,255,255);}"), QRect(10, 10, 360, 200));
 
     m_message = new QLabel(body);
     m_message->setGeometry(20, 36, 320, 90);
@@ -54,19 +28,10 @@ CPlainMessageBox::CPlainMessageBox(QWidget* parent, bool modal)
     m_message->setStyleSheet(QStringLiteral(
         "QLabel{font-family:\"Microsoft YaHei\";font-size:16px;font-weight:400;color:#333333;}"));
 
-    m_left = makeButton(body, kOutlineStyle, QStringLiteral("取消"));
-    m_left->setGeometry(60, 140, 110, 36);
-    m_right = makeButton(body, kFilledStyle, QStringLiteral("确定"));
-    m_right->setGeometry(190, 140, 110, 36);
-
-    auto* closeGlyph = new QPushButton(body);
-    closeGlyph->setGeometry(330, 10, 15, 15);
-    closeGlyph->setFocusPolicy(Qt::NoFocus);
-    closeGlyph->setCursor(Qt::PointingHandCursor);
-    closeGlyph->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#999999}"));
-    QFont glyph = YavClientGlobal::getIconFont(16);
-    closeGlyph->setFont(glyph);
-    closeGlyph->setText(QString(QChar(0xE653)));
+    m_left = YqDialogStyle::makeButton(body, YqDialogStyle::Outline, QStringLiteral("取消"), QRect(60, 140, 110, 36));
+    m_right = YqDialogStyle::makeButton(body, YqDialogStyle::Filled, QStringLiteral("确定"), QRect(190, 140, 110, 36));
+    QPushButton* closeGlyph =
+        YqDialogStyle::makeCloseGlyph(body, QStringLiteral("QPushButton{background:transparent;color:#999999}"));
 
     connect(m_left, &QPushButton::clicked, this, [this] {
         emit sigBtLeftClicked();

@@ -1,10 +1,10 @@
 #include "CUpdateWindow.h"
 
 #include "YavClientGlobal.h"
+#include "YqDialogStyle.h"
 #include "YqTrackAgent.h"
 #include "YqUrlOpener.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -18,26 +18,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const char kOutlineStyle[] =
-    "QPushButton{border: 1px solid #F32735;border-radius:6px;background-color:#ffffff;font-size:14px;"
-    "font-weight:500;color:#F32735;}";
-const char kFilledStyle[] =
-    "QPushButton{border-style:solid;border-width:0px;border-radius:6px;background-color:#F32735;"
-    "font-size:14px;font-weight:500;color:#ffffff;}QPushButton:disabled{background-color:rgb(250,201,202);}";
-
-QPushButton* makeButton(QWidget* parent, const char* style, const QString& text, const QRect& geometry)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setStyleSheet(QLatin1String(style));
-    button->setGeometry(geometry);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
-} // namespace
 
 CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* parent, bool modal)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -52,15 +32,9 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     setWindowTitle(QStringLiteral("Halbrook Yavel"));
     setWindowIcon(QIcon(QStringLiteral(":res/images/update/YqYavClient.ico")));
 
-    m_mainWidget = new QWidget(this);
-    m_mainWidget->setObjectName(QStringLiteral("MainWidget"));
-    m_mainWidget->setGeometry(10, 10, 360, 410);
-    m_mainWidget->setStyleSheet(QStringLiteral("QWidget{border-radius:10px;background-color:rgb(255,255,255);}"));
-    auto* shadow = new QGraphicsDropShadowEffect(m_mainWidget);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#515151")));
-    shadow->setOffset(0, 0);
-    m_mainWidget->setGraphicsEffect(shadow);
+    m_mainWidget = YqDialogStyle::makeBody(this, QStringLiteral("MainWidget"),
+                                           QStringLiteral("QWidget{border-radius:10px;background-color:rgb(255,255,255);}"),
+                                           QRect(10, 10, 360, 410));
 
     m_contentPanel = new QWidget(m_mainWidget);
     m_contentPanel->setGeometry(0, 0, 360, 400);
@@ -88,8 +62,8 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
         "QScrollBar::add-line:vertical {height: 0px;}"
         "QScrollBar::sub-line:vertical {height: 0px;}"));
 
-    m_cancel = makeButton(m_contentPanel, kOutlineStyle, QStringLiteral("取消"), QRect(60, 339, 110, 36));
-    m_update = makeButton(m_contentPanel, kFilledStyle, QStringLiteral("立即更新"),
+    m_cancel = YqDialogStyle::makeButton(m_contentPanel, YqDialogStyle::Outline, QStringLiteral("取消"), QRect(60, 339, 110, 36));
+    m_update = YqDialogStyle::makeButton(m_contentPanel, YqDialogStyle::Filled, QStringLiteral("立即更新"),
                           QRect(forced ? 125 : 190, 339, 110, 36));
     m_cancel->setVisible(!forced);
 
@@ -106,16 +80,10 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_errorMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_errorMessage->setWordWrap(true);
     m_errorMessage->setTextFormat(Qt::RichText);
-    m_errorCancel = makeButton(m_errorPanel, kOutlineStyle, QStringLiteral("取消"), QRect(60, 157, 110, 36));
-    m_retry = makeButton(m_errorPanel, kFilledStyle, QStringLiteral("重新更新"), QRect(190, 157, 110, 36));
+    m_errorCancel = YqDialogStyle::makeButton(m_errorPanel, YqDialogStyle::Outline, QStringLiteral("取消"), QRect(60, 157, 110, 36));
+    m_retry = YqDialogStyle::makeButton(m_errorPanel, YqDialogStyle::Filled, QStringLiteral("重新更新"), QRect(190, 157, 110, 36));
 
-    m_close = new QPushButton(m_mainWidget);
-    m_close->setGeometry(330, 10, 15, 15);
-    m_close->setFocusPolicy(Qt::NoFocus);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#FFFFFF}"));
-    m_close->setFont(YavClientGlobal::getIconFont(16));
-    m_close->setText(QString(QChar(0xE653)));
+    m_close = YqDialogStyle::makeCloseGlyph(m_mainWidget, QStringLiteral("QPushButton{background:transparent;color:#FFFFFF}"));
     m_close->setObjectName(QStringLiteral("UpdateCloseGlyph"));
     m_cancel->setObjectName(QStringLiteral("UpdateCancel"));
     m_update->setObjectName(QStringLiteral("UpdateNow"));
