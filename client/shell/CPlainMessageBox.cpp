@@ -31,7 +31,7 @@ CPlainMessageBox::CPlainMessageBox(QWidget* parent, bool modal)
     m_left = YqDialogStyle::makeButton(body, YqDialogStyle::Outline, QStringLiteral("取消"), QRect(60, 140, 110, 36));
     m_right = YqDialogStyle::makeButton(body, YqDialogStyle::Filled, QStringLiteral("确定"), QRect(190, 140, 110, 36));
     QPushButton* closeGlyph =
-        YqDialogStyle::makeCloseGlyph(body, QStringLiteral("QPushButton{background:transparent;color:#999999}"));
+        YqDialogStyle::makeCloseGlyph(body, QStringLiteral("QPushButton{background:transparent;border:none;color:#999999}"));
 
     connect(m_left, &QPushButton::clicked, this, [this] {
         emit sigBtLeftClicked();

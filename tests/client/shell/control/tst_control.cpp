@@ -11,6 +11,7 @@
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QPointer>
 #include <QSettings>
 #include <QSignalSpy>
@@ -29,7 +30,11 @@ public:
     Q_INVOKABLE void refreshWebView() { ++refreshed; }
     Q_INVOKABLE void logout() { ++loggedOut; }
     Q_INVOKABLE bool isUploading() const { return uploading; }
-    Q_INVOKABLE void screenAvailableGeometryChanged() { ++relaidOut; }
+    Q_INVOKABLE void screenAvailableGeometryChanged()
+    {
+        ++relaidOut;
+        move(pos() + QPoint(40, 20));
+    }
 public slots:
     void onConfirmQuitClassroom() { emit sigQuitApp(); }
     void onAddUploadItem(const QString&, const QString&, const QString&) {}
@@ -79,6 +84,13 @@ public:
     }
 };
 
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QByteArray dir = qgetenv("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && QTest::qWaitForWindowExposed(widget))
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 class TestControl : public QObject
 {
     Q_OBJECT
@@ -99,6 +111,8 @@ private slots:
     void leavingTheClassroom();
     void reLoginLogsTheLobbyOut();
     void oneResolutionPromptAtATime();
+    void promptFollowsTheLobby();
+    void offeredUpdateHidesTheLobbyUntilCancelled();
     void aboutDialogTakesTheResultAndDiesWithTheLobby();
 
 private:
@@ -220,9 +234,7 @@ void TestControl::withoutALobbyThePlaceholderShows()
         auto* placeholder = qobject_cast<CLobbyPlaceholderWindow*>(control.lobbyWindow());
         QVERIFY(placeholder);
         QVERIFY(placeholder->isVisible());
-        const QByteArray dir = qgetenv("YQ_SCREENSHOT_DIR");
-        if (!dir.isEmpty() && QTest::qWaitForWindowExposed(placeholder))
-            placeholder->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/lobby-placeholder.png"));
+        saveShot(placeholder, QStringLiteral("lobby-placeholder"));
     }
     hooks.createLobbyWindow = factory;
 }
@@ -315,7 +327,10 @@ void TestControl::leavingTheClassroom()
     QCOMPARE(m_lobbies.first()->refreshed, 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 0);
     QCOMPARE(m_uploadContinues, uploading ? 1 : 0);
-    QCOMPARE(bool(m_lobbies.first()->findChild<CPlainMessageBox*>(QStringLiteral("RecordingUploadNotice"))), notice);
+    auto* box = m_lobbies.first()->findChild<CPlainMessageBox*>(QStringLiteral("RecordingUploadNotice"));
+    QCOMPARE(bool(box), notice);
+    if (box)
+        saveShot(box, QStringLiteral("recording-upload-notice"));
     QCOMPARE(core->loginInfo.selfInfo.role, QStringLiteral("TUTOR"));
     core->courseInfo.courseMark = 0;
     core->courseInfo.grindingScenario = 0;
@@ -340,6 +355,7 @@ void TestControl::oneResolutionPromptAtATime()
     control.onDesktopResize();
     QPointer<QWidget> prompt = control.resolutionPrompt();
     QVERIFY(prompt && prompt->isVisible());
+    saveShot(prompt, QStringLiteral("resolution-prompt"));
     control.onDesktopResize();
     QCOMPARE(control.resolutionPrompt(), prompt.data());
     QCOMPARE(m_lobbies.first()->findChildren<CPlainMessageBox*>().size(), 1);
@@ -347,6 +363,42 @@ void TestControl::oneResolutionPromptAtATime()
     QSignalSpy quit(m_lobbies.first().data(), &FakeLobby::sigQuitApp);
     emit static_cast<CPlainMessageBox*>(prompt.data())->sigBtRightClicked();
     QCOMPARE(quit.size(), 1);
+}
+
+void TestControl::promptFollowsTheLobby()
+{
+    CYavClientControl control(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_lobbies.first()));
+    control.onDesktopResize();
+    QWidget* prompt = control.resolutionPrompt();
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    const QPoint before = prompt->pos();
+    control.onAvailableGeometryChanged(QRect());
+    QCOMPARE(m_lobbies.first()->relaidOut, 1);
+    QCOMPARE(prompt->pos(), before + QPoint(40, 20));
+}
+
+void TestControl::offeredUpdateHidesTheLobbyUntilCancelled()
+{
+    const QByteArray packet = m_server.url(QStringLiteral("/packet.json")).toUtf8();
+    m_server.setReply(QStringLiteral("/check.json"),
+                      YqTestHttpServer::Reply::json("{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"" + packet + "\"}}}"));
+    m_server.setReply(QStringLiteral("/packet.json"),
+                      YqTestHttpServer::Reply::json("{\"mac\":{\"student\":{\"default\":{\"updateType\":\"REMIND\","
+                                                    "\"updateContent\":\"x\",\"macDownloadUrl\":\"https://d.example.test/\"}}}}"));
+    CYqYavCore::instance()->loginInfo.configRole = QStringLiteral("STUDENT");
+    CYavClientControl control(false);
+    QPointer<FakeLobby> lobby = m_lobbies.first();
+    QTRY_VERIFY(control.updateChecker() && control.updateChecker()->updateWindow());
+    CUpdateWindow* window = control.updateChecker()->updateWindow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!lobby->isVisible());
+    window->findChild<QPushButton*>(QStringLiteral("UpdateCancel"))->click();
+    QTRY_VERIFY(!control.updateChecker());
+    QVERIFY(lobby->isVisible());
+    QVERIFY(!control.isQuitting());
+    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{}"));
 }
 
 void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
