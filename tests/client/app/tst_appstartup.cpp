@@ -160,6 +160,8 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
     QVERIFY2(log.contains(QByteArray(" Qt: ") + qVersion()), log.constData());
     QVERIFY2(!log.contains(kToken), "the token reached the log");
     QVERIFY2(!output.contains(kToken), "the token reached the output");
+    // Every worker thread was ended by its owner before the process went.
+    QVERIFY2(!output.contains("Destroyed while thread") && !log.contains("Destroyed while thread"), output.constData());
     // The abnormal end of the run before was seen, and this run ended through the quit sequence.
     QVERIFY(log.contains("the last run ended abnormally: exception_mac"));
     QSettings local(dataDir() + QStringLiteral("/config/setting_core.ini"), QSettings::IniFormat);
