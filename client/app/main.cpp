@@ -1,0 +1,54 @@
+// The client program: prepares the process, restores a crashed lesson, starts the core and
+// hands the event loop to the controller, which ends it through its quit sequence.
+#include "CYavClientControl.h"
+#include "CYqYavCore.h"
+#include "YavClientCore.h"
+#include "YavClientGlobal.h"
+#include "YavClientHooks.h"
+#include "YavClientStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPointer>
+#include <QTranslator>
+
+namespace {
+// Created once and never destroyed: windows and engine threads may still refer to it while
+// the process ends.
+QApplication* application = nullptr;
+}
+
+int main(int argc, char* argv[])
+{
+    YavClientStartup::prepareEnvironment();
+    application = new QApplication(argc, argv);
+
+    const YavClientStartup::Options options = YavClientStartup::parseOptions(QCoreApplication::arguments());
+    const bool restored = YavClientStartup::restoreAfterCrash(options);
+
+    QApplication::setQuitOnLastWindowClosed(false);
+    QDir::setCurrent(QCoreApplication::applicationDirPath());
+    CYqYavCore::instance()->init(options.student);
+
+    QTranslator translator;
+    YavClientStartup::installTranslator(translator);
+    YavClientCore::startCrashService();
+    YavClientGlobal::handleLocalRecordFiles();
+    YavClientStartup::installShellServices();
+    // A documented switch for tests of the whole program: no probes of outside hosts.
+    if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
+        YavClientHooks::instance().networkDetection = false;
+
+    int exitCode = 0;
+    {
+        CYavClientControl control(restored);
+        YavClientStartup::logOptions(options);
+        QPointer<CYavClientControl> guarded(&control);
+        YavClientStartup::quitOnTerminationSignals([guarded] {
+            if (guarded)
+                guarded->onQuitApp();
+        });
+        exitCode = QApplication::exec();
+    }
+    return exitCode;
+}

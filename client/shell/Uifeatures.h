@@ -1,0 +1,115 @@
+#pragma once
+// The process-wide signal hub of the classroom: tool windows emit its signals without knowing
+// the classroom window, which connects to the hub once when it is built. The other way round
+// it offers entry points for web panels and title-bar buttons: the device check, the courseware
+// players, the work-order chat requests and three functions over the core's room users.
+// GUI thread only. Windows and players of later libraries come through UifeaturesHooks.
+#include "YqGlobal.h"
+#include "YqUserInfo.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+#include <functional>
+
+struct CompetitiveAnswerInfo;
+class ExamSettingInfo;
+struct MediaInfo;
+class QWidget;
+
+enum WorkOrderChatRequestType { WorkOrderScreenShot = 0, WorkOrderCloseChat = 1 };
+
+struct WorkOrderChatInfo {
+    int ticketId = -1;
+    QString groupId;
+    int state = -1;
+};
+Q_DECLARE_METATYPE(WorkOrderChatInfo)
+
+// 0 answer panel, 1 publish panel, -1 none.
+enum PanelType { PanelNone = -1, PanelAnswer = 0, PanelPublish = 1 };
+
+// What the hub reaches in libraries that come after the shell. A missing part makes its
+// request do nothing (one log line).
+//   device-check windows: signal sigCloseDeviceDetect(); the classic one also detectDevice().
+//   classroom windows:    getRECNativeWidget() returning QWidget*, processWidgetLevel().
+struct UifeaturesHooks {
+    std::function<QWidget*(bool inClass, QWidget* parent)> createClassicDeviceTest;
+    std::function<QWidget*(bool autoStart, bool inClass, QWidget* parent)> createDeviceDetection;
+    std::function<QWidget*(int ticketId, QWidget* parent)> createFeedbackResult;
+    // The real-time engine's current device id of a media kind (2 microphone, 4 speaker).
+    std::function<QString(int mediaType)> currentDeviceId;
+    std::function<void()> reloadTabletConfig;
+    // The courseware page number now shown (from 1), 0 when none; from the courseware panel.
+    std::function<int()> currentCoursewarePage;
+    std::function<bool()> inDrillRoom;
+    // The media players.
+    std::function<bool(const MediaInfo*)> isAudioType;
+    std::function<void(MediaInfo*, const QRect&, QWidget*)> openMediaInClassRoom;
+    std::function<void(MediaInfo*, const QRect&, QWidget*)> openMediaInClassRoomWithForce;
+    std::function<void()> closeMediaInClassRoom;
+    std::function<void(MediaInfo*, const QRect&, const QRect&, QWidget*)> openMicroVideo;
+    std::function<void()> closeMicroVideo;
+    std::function<void(bool)> setExistExamTask;
+
+    static UifeaturesHooks& instance();
+};
+
+class Uifeatures : public QObject
+{
+    Q_OBJECT
+public:
+    explicit Uifeatures(QObject* parent = nullptr);
+    ~Uifeatures() override;
+
+    static Uifeatures* instance();
+
+    static bool isUserOnTable(const QString& userId);
+    static bool isUserOnLianmai(const QString& userId);
+    static void updateUserOnTableAndLianmai(const QString& userId, bool onTable, bool onLianmai);
+
+    void showDeviceDetectDlg(bool inClass);
+    void closeDeviceDetectDlg();
+    void showFeedbackResult(const QString& ticketId);
+
+    QWidget* classicDeviceTest() const { return m_classicDeviceTest; }
+    QWidget* deviceDetection() const { return m_deviceDetection; }
+
+signals:
+    void sigShowAnswerResult(bool visible, YqGlobal::AnswerState state);
+    void sigUpdateAnswerState(YqGlobal::AnswerState state);
+    void sigShowAnswerPanel(bool visible, int nQuestionIndex);
+    void sigShowPublishPanel(bool visible, int nQuestionIndex);
+    void sigShowPanelBar(bool visible, PanelType type, QString text);
+    void sigStartQuestion(QString category, QString type, QList<QString> optionList, QList<QString> normalOptions);
+    void sigEndQuestion(int seq);
+    void sigSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info = WorkOrderChatInfo());
+    void sigGetUserInfoById(QString userId);
+    void sigUpdateUserInfo(YqUserInfo userInfo);
+    void sigShowClassroomExamSetting(bool visible, ExamSettingInfo* info);
+    void sigViewExamInfo(QString examId);
+    void sigCurMicDeviceIdChanged();
+    void sigShowCompetitiveAnswer(bool visible, int status, CompetitiveAnswerInfo* info);
+    void sigCloseToolPanel();
+    void sigCloseDeviceDetectDlg();
+    void sigViewSelfStudyInfo();
+
+public slots:
+    void onHandleSysMenu(QString type, bool flag = false);
+    void onWorkOrderChatRequest(WorkOrderChatRequestType type, QString data);
+    void onCoursewareOpenPlayer(QString strValue, QWidget* widget = nullptr);
+    void onCoursewareClosePlayer(QString strValue);
+    void onCoursewareStartMicroLessonPlayer(QString strValue, QWidget* widget);
+    void onCoursewareEndMicroLessonPlayer();
+
+private slots:
+    void onDeviceDetectClosed();
+
+private:
+    QPointer<QWidget> m_classicDeviceTest;
+    QPointer<QWidget> m_deviceDetection;
+    QString m_micAtOpen;
+    QString m_speakerAtOpen;
+};

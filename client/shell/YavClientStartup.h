@@ -1,0 +1,48 @@
+#pragma once
+// The start-up steps of the client program, apart from main() so that tests reach them.
+// Main thread only.
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QTranslator;
+
+namespace YavClientStartup {
+
+// The launcher's options, read in single-dash word mode ("-client_type student" or
+// "-client_type=student"). Undeclared or malformed options are ignored.
+struct Options {
+    bool student = false;      // client_type is exactly "student"
+    int restoreRequest = 0;    // is_dump as a decimal integer; not a number counts as 0
+    int multipleOpen = 0;      // read, no effect
+    QStringList notes;         // what was ignored, for the log; never a value of an option
+};
+
+// Steps before the application object exists: the process's own environment variables and
+// the application attributes.
+void prepareEnvironment();
+
+// Reads the argument list (argv[0] first). Never prints, never stops the start-up.
+Options parseOptions(const QStringList& arguments);
+
+// Writes the options to the log: the values that matter and the ignored options by name only.
+// The access token and the other ids are never written.
+void logOptions(const Options& options);
+
+// The crash restore: only for a restore request of exactly 1 reads the snapshot and the dump
+// file; true when the lesson was restored into the core.
+bool restoreAfterCrash(const Options& options);
+
+// Loads ":/res/language/zh.qm" into `translator` and installs it; a failed load leaves the
+// source texts.
+void installTranslator(QTranslator& translator);
+
+// The shell's services over what this build has: the page tips over the toast label.
+void installShellServices();
+
+// SIGTERM and SIGINT end the client through its normal quit sequence: `quit` runs on the main
+// thread from the event loop. Call once, after the application object exists.
+void quitOnTerminationSignals(std::function<void()> quit);
+
+} // namespace YavClientStartup

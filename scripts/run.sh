@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the client program and starts it. Under a desktop session
+# it shows its first window; without a display it runs under its own Xvfb server.
+# Extra arguments go to the client (e.g. -client_type student). SIGTERM or Ctrl-C quit it
+# through its normal quit sequence.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$(( $(nproc) < 4 ? $(nproc) : 4 ))" --target YqYavClient
+
+# Chromium's sandbox cannot run as root; only then is it switched off.
+if [ "$(id -u)" -eq 0 ]; then
+  export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec ./build/bin/YqYavClient "$@"
+fi
+echo "run: no display; starting the client under Xvfb"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ./build/bin/YqYavClient "$@"

@@ -1,0 +1,438 @@
+// The top-level controller with windows of its own making in place of the later libraries':
+// the abnormal-exit report, the first window, the window swap, the quit sequence, the
+// resolution prompt and the about dialog.
+#include "CClientUpdate.h"
+#include "CLobbyPlaceholderWindow.h"
+#include "CPlainMessageBox.h"
+#include "CYavClientControl.h"
+#include "CYqYavCore.h"
+#include "CoreStateFixture.h"
+#include "YavClientHooks.h"
+#include "httpserver/YqTestHttpServer.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QPointer>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <unistd.h>
+
+class FakeLobby : public QWidget
+{
+    Q_OBJECT
+public:
+    int refreshed = 0;
+    int loggedOut = 0;
+    int relaidOut = 0;
+    bool uploading = false;
+    Q_INVOKABLE void refreshWebView() { ++refreshed; }
+    Q_INVOKABLE void logout() { ++loggedOut; }
+    Q_INVOKABLE bool isUploading() const { return uploading; }
+    Q_INVOKABLE void screenAvailableGeometryChanged()
+    {
+        ++relaidOut;
+        move(pos() + QPoint(40, 20));
+    }
+public slots:
+    void onConfirmQuitClassroom() { emit sigQuitApp(); }
+    void onAddUploadItem(const QString&, const QString&, const QString&) {}
+signals:
+    void sigQuitApp();
+    void sigEnterDovivav();
+    void sigOpenAboutDialog();
+};
+
+class FakeClassroom : public QWidget
+{
+    Q_OBJECT
+public:
+    Q_INVOKABLE void screenAvailableGeometryChanged() {}
+public slots:
+    void onConfirmQuitClassroom() { emit sigQuitClassroom(true, false, false); }
+signals:
+    void sigQuitClassroom(bool quitApp, bool refreshLobby, bool logout);
+    void sigReLogin();
+    void sigUploadREC(const QString&, const QString&, const QString&);
+};
+
+class FakeAbout : public QWidget
+{
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    QList<bool> results;
+    Q_INVOKABLE void checkUpdateResult(bool update) { results << update; }
+signals:
+    void sigCloseAboutDialog();
+    void sigStartUpdateFromAboutDialog();
+};
+
+// Counts the events it receives of one custom type.
+class EventCounter : public QObject
+{
+public:
+    int count = 0;
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::User + 7) {
+            ++count;
+            return true;
+        }
+        return QObject::event(event);
+    }
+};
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QByteArray dir = qgetenv("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty() && QTest::qWaitForWindowExposed(widget))
+        widget->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+class TestControl : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void abnormalExitReport_data();
+    void abnormalExitReport();
+    void startShowsTheLobbyAndChecksForUpdates();
+    void withoutALobbyThePlaceholderShows();
+    void restoredStartOpensTheClassroom();
+    void quitSequenceEndsTheLoopOnce();
+    void quitWithoutClassroomKeepsOtherPostedEvents();
+    void leavingTheClassroom_data();
+    void leavingTheClassroom();
+    void reLoginLogsTheLobbyOut();
+    void oneResolutionPromptAtATime();
+    void promptFollowsTheLobby();
+    void offeredUpdateHidesTheLobbyUntilCancelled();
+    void aboutDialogTakesTheResultAndDiesWithTheLobby();
+
+private:
+    QString settingsPath() const { return CYqYavCore::instance()->getLocalSettingsFilePath(); }
+    void writeFlags(bool dump, bool exception);
+
+    YqTestHttpServer m_server;
+    QList<QPointer<FakeLobby>> m_lobbies;
+    QList<QPointer<FakeClassroom>> m_classrooms;
+    bool m_recordingRoom = false;
+    int m_rtcQuits = 0;
+    int m_uploadStops = 0;
+    int m_uploadContinues = 0;
+};
+
+void TestControl::initTestCase()
+{
+    QVERIFY2(m_server.start(), "the local services did not start");
+    m_server.setDefaultReply(YqTestHttpServer::Reply::json("{}"));
+    YavClientHooks& hooks = YavClientHooks::instance();
+    hooks.networkDetection = false;
+    hooks.createLobbyWindow = [this]() -> QWidget* {
+        auto* lobby = new FakeLobby;
+        m_lobbies << lobby;
+        return lobby;
+    };
+    hooks.createClassroomWindow = [this]() -> QWidget* {
+        auto* room = new FakeClassroom;
+        m_classrooms << room;
+        return room;
+    };
+    hooks.createRecordingRoomWindow = hooks.createClassroomWindow;
+    hooks.quitRtc = [this] { ++m_rtcQuits; };
+    hooks.stopUploadThreads = [this] { ++m_uploadStops; };
+    hooks.continueUploads = [this] { ++m_uploadContinues; };
+}
+
+void TestControl::init()
+{
+    CoreStateFixture::removeUserFiles();
+    CoreStateFixture::writeFile(settingsPath(), "[app_config]\nversion=1.0.28\n");
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.environment = QStringLiteral("test");
+    core->appConfig.version = QStringLiteral("1.0.28");
+    NetworkUrl& url = core->appConfig.networkUrl;
+    url.tracker_url = m_server.url(QStringLiteral("/tracker"));
+    url.get_app_config_url = m_server.url(QStringLiteral("/appconfig.json"));
+    url.yav_api_url = m_server.url(QStringLiteral("/api"));
+    url.check_update_url = m_server.url(QStringLiteral("/check.json"));
+    core->loginInfo.useConfigLoginForTest = false;
+    core->courseInfo.isGrindingScenario = false;
+    core->appConfig.serverAppConfig.uploadStudentLogs = false;
+    core->appConfig.serverAppConfig.uploadTeacherLogs = false;
+    m_server.clearRequests();
+    m_lobbies.clear();
+    m_classrooms.clear();
+    m_rtcQuits = m_uploadStops = m_uploadContinues = 0;
+}
+
+void TestControl::cleanup()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TestControl::writeFlags(bool dump, bool exception)
+{
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    settings.setValue(QStringLiteral("dump_record/is_dump"), dump);
+    settings.setValue(QStringLiteral("dump_record/is_exception"), exception);
+}
+
+void TestControl::abnormalExitReport_data()
+{
+    QTest::addColumn<bool>("dump");
+    QTest::addColumn<bool>("exception");
+    QTest::addColumn<QString>("type");
+    QTest::newRow("clean last run") << false << false << QString();
+    QTest::newRow("ended without the quit sequence") << false << true << QStringLiteral("exception_mac");
+    QTest::newRow("dump left by another program") << true << false << QStringLiteral("dump_mac");
+    QTest::newRow("both") << true << true << QStringLiteral("dump_exception_mac");
+}
+
+void TestControl::abnormalExitReport()
+{
+    QFETCH(bool, dump);
+    QFETCH(bool, exception);
+    QFETCH(QString, type);
+    writeFlags(dump, exception);
+    QCOMPARE(CYavClientControl::reportAbnormalExit(settingsPath()), type);
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("dump_record/is_dump")).toBool(), false);
+    QCOMPARE(settings.value(QStringLiteral("dump_record/is_exception")).toBool(), true);
+    // The next start finds this run's flag: an exception unless the quit sequence cleared it.
+    QCOMPARE(CYavClientControl::reportAbnormalExit(settingsPath()), QStringLiteral("exception_mac"));
+}
+
+void TestControl::startShowsTheLobbyAndChecksForUpdates()
+{
+    writeFlags(false, false);
+    CYavClientControl control(false);
+    QCOMPARE(m_lobbies.size(), 1);
+    QVERIFY(m_lobbies.first()->isVisible());
+    QVERIFY(!control.classroomWindow());
+    QCOMPARE(CYqYavCore::instance()->lobbyWindow.data(), control.lobbyWindow());
+    QVERIFY(control.updateChecker());
+    // The server configuration and the automatic check's grayscale step share one address.
+    QTRY_COMPARE(m_server.requests(QStringLiteral("/api/yav-config/config/whole/sync")).size(), 2);
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("dump_record/is_exception")).toBool(), true);
+}
+
+void TestControl::withoutALobbyThePlaceholderShows()
+{
+    YavClientHooks& hooks = YavClientHooks::instance();
+    auto factory = hooks.createLobbyWindow;
+    hooks.createLobbyWindow = nullptr;
+    {
+        CYavClientControl control(false);
+        auto* placeholder = qobject_cast<CLobbyPlaceholderWindow*>(control.lobbyWindow());
+        QVERIFY(placeholder);
+        QVERIFY(placeholder->isVisible());
+        saveShot(placeholder, QStringLiteral("lobby-placeholder"));
+    }
+    hooks.createLobbyWindow = factory;
+}
+
+void TestControl::restoredStartOpensTheClassroom()
+{
+    QTest::qWait(200); // requests of earlier cases still on their way
+    m_server.clearRequests();
+    CYavClientControl control(true);
+    QCOMPARE(m_classrooms.size(), 1);
+    QVERIFY(m_classrooms.first()->isVisible());
+    QVERIFY(m_lobbies.isEmpty());
+    QVERIFY(!control.updateChecker());
+    // Only the server configuration is asked for.
+    QTest::qWait(300);
+    QCOMPARE(m_server.requests(QStringLiteral("/api/yav-config/config/whole/sync")).size(), 1);
+}
+
+void TestControl::quitSequenceEndsTheLoopOnce()
+{
+    CYavClientControl control(false);
+    QPointer<FakeLobby> lobby = m_lobbies.first();
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
+    guard.start(5000);
+    emit lobby->sigQuitApp(); // queued: handled once the loop runs
+    emit lobby->sigQuitApp();
+    QVERIFY(lobby); // not yet
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(loop.exec(), 0);
+    // One poll of the web view library's shutdown, 500 ms after the quit.
+    QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(!lobby);
+    QVERIFY(!control.isQuitting());
+    QCOMPARE(m_rtcQuits, 1);
+    QCOMPARE(m_uploadStops, 1);
+    QSettings settings(settingsPath(), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("dump_record/is_exception")).toBool(), false);
+}
+
+void TestControl::quitWithoutClassroomKeepsOtherPostedEvents()
+{
+    CYavClientControl control(false);
+    EventCounter other;
+    QCoreApplication::postEvent(&other, new QEvent(QEvent::Type(QEvent::User + 7)));
+    control.onQuitApp();
+    QCoreApplication::sendPostedEvents(&other);
+    QCOMPARE(other.count, 1);
+}
+
+void TestControl::leavingTheClassroom_data()
+{
+    QTest::addColumn<bool>("recordingRoom");
+    QTest::addColumn<bool>("uploading");
+    QTest::addColumn<bool>("notice");
+    QTest::newRow("recording room while uploading") << true << true << true;
+    QTest::newRow("classroom while uploading") << false << true << false;
+    QTest::newRow("recording room, nothing to upload") << true << false << false;
+}
+
+void TestControl::leavingTheClassroom()
+{
+    QFETCH(bool, recordingRoom);
+    QFETCH(bool, uploading);
+    QFETCH(bool, notice);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->courseInfo.isGrindingScenario = true;
+    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
+    CYavClientControl control(false);
+    m_lobbies.first()->uploading = uploading;
+    core->courseInfo.courseMark = recordingRoom ? 4 : 0;
+    core->courseInfo.grindingScenario = recordingRoom ? 4 : 0;
+    QCOMPARE(core->isRECRoom(), recordingRoom);
+    emit m_lobbies.first()->sigEnterDovivav();
+    QCOMPARE(m_classrooms.size(), 1);
+    QPointer<FakeClassroom> room = m_classrooms.first();
+    QVERIFY(room->isVisible());
+    QVERIFY(!m_lobbies.first()->isVisible());
+
+    EventCounter other;
+    QCoreApplication::postEvent(room, new QEvent(QEvent::Type(QEvent::User + 7)));
+    QCoreApplication::postEvent(&other, new QEvent(QEvent::Type(QEvent::User + 7)));
+    emit room->sigQuitClassroom(false, true, false);
+    QTRY_VERIFY(!room);
+    QCOMPARE(other.count, 1);
+    QVERIFY(m_lobbies.first()->isVisible());
+    QCOMPARE(m_lobbies.first()->refreshed, 1);
+    QCOMPARE(m_lobbies.first()->loggedOut, 0);
+    QCOMPARE(m_uploadContinues, uploading ? 1 : 0);
+    auto* box = m_lobbies.first()->findChild<CPlainMessageBox*>(QStringLiteral("RecordingUploadNotice"));
+    QCOMPARE(bool(box), notice);
+    if (box)
+        saveShot(box, QStringLiteral("recording-upload-notice"));
+    QCOMPARE(core->loginInfo.selfInfo.role, QStringLiteral("TUTOR"));
+    core->courseInfo.courseMark = 0;
+    core->courseInfo.grindingScenario = 0;
+}
+
+void TestControl::reLoginLogsTheLobbyOut()
+{
+    CYavClientControl control(false);
+    emit m_lobbies.first()->sigEnterDovivav();
+    QPointer<FakeClassroom> room = m_classrooms.first();
+    emit room->sigReLogin();
+    QTRY_VERIFY(!room);
+    QCOMPARE(m_lobbies.size(), 1);
+    QCOMPARE(m_lobbies.first()->loggedOut, 1);
+    QVERIFY(m_lobbies.first()->isVisible());
+}
+
+void TestControl::oneResolutionPromptAtATime()
+{
+    CYavClientControl control(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_lobbies.first()));
+    control.onDesktopResize();
+    QPointer<QWidget> prompt = control.resolutionPrompt();
+    QVERIFY(prompt && prompt->isVisible());
+    saveShot(prompt, QStringLiteral("resolution-prompt"));
+    control.onDesktopResize();
+    QCOMPARE(control.resolutionPrompt(), prompt.data());
+    QCOMPARE(m_lobbies.first()->findChildren<CPlainMessageBox*>().size(), 1);
+    // Its right button quits through the target window.
+    QSignalSpy quit(m_lobbies.first().data(), &FakeLobby::sigQuitApp);
+    emit static_cast<CPlainMessageBox*>(prompt.data())->sigBtRightClicked();
+    QCOMPARE(quit.size(), 1);
+}
+
+void TestControl::promptFollowsTheLobby()
+{
+    CYavClientControl control(false);
+    QVERIFY(QTest::qWaitForWindowExposed(m_lobbies.first()));
+    control.onDesktopResize();
+    QWidget* prompt = control.resolutionPrompt();
+    QVERIFY(QTest::qWaitForWindowExposed(prompt));
+    const QPoint before = prompt->pos();
+    control.onAvailableGeometryChanged(QRect());
+    QCOMPARE(m_lobbies.first()->relaidOut, 1);
+    QCOMPARE(prompt->pos(), before + QPoint(40, 20));
+}
+
+void TestControl::offeredUpdateHidesTheLobbyUntilCancelled()
+{
+    const QByteArray packet = m_server.url(QStringLiteral("/packet.json")).toUtf8();
+    m_server.setReply(QStringLiteral("/check.json"),
+                      YqTestHttpServer::Reply::json("{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"" + packet + "\"}}}"));
+    m_server.setReply(QStringLiteral("/packet.json"),
+                      YqTestHttpServer::Reply::json("{\"mac\":{\"student\":{\"default\":{\"updateType\":\"REMIND\","
+                                                    "\"updateContent\":\"x\",\"macDownloadUrl\":\"https://d.example.test/\"}}}}"));
+    CYqYavCore::instance()->loginInfo.configRole = QStringLiteral("STUDENT");
+    CYavClientControl control(false);
+    QPointer<FakeLobby> lobby = m_lobbies.first();
+    QTRY_VERIFY(control.updateChecker() && control.updateChecker()->updateWindow());
+    CUpdateWindow* window = control.updateChecker()->updateWindow();
+    QVERIFY(window->isVisible());
+    QCOMPARE(window->windowModality(), Qt::ApplicationModal);
+    QVERIFY(!lobby->isVisible());
+    window->findChild<QPushButton*>(QStringLiteral("UpdateCancel"))->click();
+    QTRY_VERIFY(!control.updateChecker());
+    QVERIFY(lobby->isVisible());
+    QVERIFY(!control.isQuitting());
+    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{}"));
+}
+
+void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
+{
+    QPointer<FakeAbout> about;
+    YavClientHooks::instance().createAboutDialog = [&about](QWidget* lobby) -> QWidget* {
+        about = new FakeAbout(lobby);
+        return about;
+    };
+    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{\"code\":1}"));
+    CYavClientControl control(true); // no automatic check
+    QVERIFY(!control.lobbyWindow());
+    emit m_classrooms.first()->sigQuitClassroom(false, false, false);
+    QTRY_VERIFY(control.lobbyWindow());
+    control.onOpenAboutDialog();
+    QVERIFY(about);
+    QVERIFY(control.updateChecker());
+    QTRY_COMPARE(about->results, QList<bool>{false});
+    // The lobby goes at once in the quit sequence and takes the dialog with it.
+    control.onQuitApp();
+    QVERIFY(!about);
+    QVERIFY(!control.aboutDialog());
+    control.onCheckUpdateResult(true, true);
+    YavClientHooks::instance().createAboutDialog = nullptr;
+}
+
+int main(int argc, char** argv)
+{
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    TestControl test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_control.moc"

@@ -1,0 +1,133 @@
+// The start-up steps before the controller: the launcher's options, the process environment,
+// the restore decision and the termination signals.
+#include "YavClientStartup.h"
+#include "logcapture/YqLogCapture.h"
+
+#include <QApplication>
+#include <QTranslator>
+#include <QtTest>
+
+#include <csignal>
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void options_data();
+    void options();
+    void ignoredOptionsAreLoggedByNameOnly();
+    void environmentForTheWebEngine();
+    void onlyRestoreRequestOneRestores_data();
+    void onlyRestoreRequestOneRestores();
+    void missingTranslationLeavesSourceTexts();
+    void terminationSignalRunsTheQuit();
+};
+
+void TestStartup::options_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("student");
+    QTest::addColumn<int>("restoreRequest");
+    QTest::addColumn<int>("multipleOpen");
+    QTest::addColumn<int>("notes");
+
+    QTest::newRow("no arguments") << QStringList{} << false << 0 << 0 << 0;
+    QTest::newRow("student") << QStringList{"-client_type", "student"} << true << 0 << 0 << 0;
+    QTest::newRow("joined with =") << QStringList{"-client_type=student", "-is_dump=1"} << true << 1 << 0 << 0;
+    QTest::newRow("other letter case is no student") << QStringList{"-client_type", "Student"} << false << 0 << 0 << 0;
+    QTest::newRow("teacher") << QStringList{"-client_type", "teacher"} << false << 0 << 0 << 0;
+    QTest::newRow("is_dump 2") << QStringList{"-is_dump", "2"} << false << 2 << 0 << 0;
+    QTest::newRow("is_dump not a number") << QStringList{"-is_dump", "yes"} << false << 0 << 0 << 0;
+    QTest::newRow("unknown option beside student")
+        << QStringList{"-client_type", "student", "-colour", "red"} << true << 0 << 0 << 2;
+    QTest::newRow("double dash works too") << QStringList{"--client_type", "student"} << true << 0 << 0 << 0;
+    QTest::newRow("all seven")
+        << QStringList{"-client_type", "student", "-is_dump", "1", "-user_id", "u1", "-access_token", "tok",
+                       "-class_id", "12", "-lesson_id", "34", "-multiple_open", "1"}
+        << true << 1 << 1 << 0;
+    QTest::newRow("missing value at the end") << QStringList{"-client_type", "student", "-is_dump"} << true << 0 << 0 << 1;
+    QTest::newRow("free words") << QStringList{"stray", "-client_type", "student"} << true << 0 << 0 << 1;
+}
+
+void TestStartup::options()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, student);
+    QFETCH(int, restoreRequest);
+    QFETCH(int, multipleOpen);
+    QFETCH(int, notes);
+    arguments.prepend(QStringLiteral("YqYavClient"));
+    const YavClientStartup::Options options = YavClientStartup::parseOptions(arguments);
+    QCOMPARE(options.student, student);
+    QCOMPARE(options.restoreRequest, restoreRequest);
+    QCOMPARE(options.multipleOpen, multipleOpen);
+    QCOMPARE(options.notes.size(), notes);
+}
+
+void TestStartup::ignoredOptionsAreLoggedByNameOnly()
+{
+    const auto options = YavClientStartup::parseOptions(
+        {"YqYavClient", "-access_token", "tok-SECRET-1", "-accessToken=tok-SECRET-2", "-weird", "v-SECRET-3"});
+    YqLogCapture log;
+    YavClientStartup::logOptions(options);
+    QVERIFY(log.anyContains(QStringLiteral("ignored unknown options: accessToken, weird")));
+    for (const QString& line : log.lines())
+        QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));
+}
+
+void TestStartup::environmentForTheWebEngine()
+{
+    // Set by main before the application object; here the values it writes.
+    qunsetenv("QT_MAC_WANTS_LAYER");
+    YavClientStartup::prepareEnvironment();
+    QCOMPARE(qgetenv("QT_BEARER_POLL_TIMEOUT"), QByteArray("10000000"));
+    const QList<QByteArray> flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    QCOMPARE(flags.first(), QByteArray("--args"));
+    QVERIFY(flags.contains("--create-default-gl-context"));
+    QVERIFY(!flags.contains("--no-sandbox"));
+    QVERIFY(!flags.contains("--disable-web-security"));
+    QVERIFY(!qEnvironmentVariableIsSet("QT_MAC_WANTS_LAYER"));
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_ShareOpenGLContexts));
+    QVERIFY(QCoreApplication::testAttribute(Qt::AA_DontCreateNativeWidgetSiblings));
+}
+
+void TestStartup::onlyRestoreRequestOneRestores_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::newRow("0") << 0;
+    QTest::newRow("2") << 2;
+    QTest::newRow("-1") << -1;
+}
+
+void TestStartup::onlyRestoreRequestOneRestores()
+{
+    QFETCH(int, request);
+    YavClientStartup::Options options;
+    options.restoreRequest = request;
+    QVERIFY(!YavClientStartup::restoreAfterCrash(options));
+    // Exactly 1 asks; without a snapshot and dump file there is nothing to restore.
+    options.restoreRequest = 1;
+    QVERIFY(!YavClientStartup::restoreAfterCrash(options));
+}
+
+void TestStartup::missingTranslationLeavesSourceTexts()
+{
+    QTranslator translator;
+    YavClientStartup::installTranslator(translator);
+    QCOMPARE(QCoreApplication::translate("CYavClientControl", "Quit"), QStringLiteral("Quit"));
+    QCoreApplication::removeTranslator(&translator);
+}
+
+void TestStartup::terminationSignalRunsTheQuit()
+{
+    int quits = 0;
+    YavClientStartup::quitOnTerminationSignals([&quits] { ++quits; });
+    ::raise(SIGTERM);
+    QTRY_COMPARE(quits, 1);
+    ::raise(SIGINT);
+    QTRY_COMPARE(quits, 2);
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
