@@ -79,8 +79,7 @@ private:
 void SocketRequests2WireTest::initTestCase()
 {
     QString why;
-    if (!sio_peers::harnessReady(&why))
-        QSKIP(qPrintable(why));
+    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(!sio_peers::certificateDir().isEmpty());
     QVERIFY(m_server.start(QStringLiteral(YQ_ROOM_REQUESTS_SERVER), {}));
     core().appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
