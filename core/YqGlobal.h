@@ -27,7 +27,7 @@ enum NetworkState {
     NetworkGreat = 3,
 };
 
-// Any value outside 0..5 is drawn like ThemeDefault but stored as given.
+// Numbers read from settings are checked against this range before they are cast.
 enum ThemeColor {
     ThemeDefault = 0,
     ThemePink = 1,
