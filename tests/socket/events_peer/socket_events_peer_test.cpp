@@ -50,6 +50,7 @@ void SocketEventsPeerTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
     QTRY_VERIFY_WITH_TIMEOUT(impl()->reapRetiredClients(), 6000);
+    impl()->shutdown();
     delete m_recorder;
     m_server.stop();
 }

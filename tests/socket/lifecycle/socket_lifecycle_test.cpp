@@ -125,6 +125,9 @@ void SocketLifecycleTest::cleanup()
 
 void SocketLifecycleTest::cleanupTestCase()
 {
+    // The client and its network thread end (joined) before the test does.
+    CSocketControl::instance()->implementation()->shutdown();
+    QVERIFY(CSocketControl::instance()->implementation()->reapRetiredClients());
     m_server.stop();
 }
 

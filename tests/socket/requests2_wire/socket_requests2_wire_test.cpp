@@ -93,6 +93,7 @@ void SocketRequests2WireTest::initTestCase()
 void SocketRequests2WireTest::cleanupTestCase()
 {
     facade()->implementation()->shutdown();
+    QVERIFY(facade()->implementation()->reapRetiredClients());
     m_server.stop();
 }
 
@@ -604,7 +605,12 @@ void SocketRequests2WireTest::relayAnswers()
 
     QList<QStringList> seen;
     std::mutex seenMutex;
+    // Results of the earlier tests' relays may still be on their way to the facade's thread:
+    // only the ids sent here count.
     auto record = [&](const QStringList& entry) {
+        static const QStringList ours = {QStringLiteral("w-1"), QStringLiteral("c-1"), QStringLiteral("b-1")};
+        if (entry[0] != QLatin1String("shot") && !ours.contains(entry.last()))
+            return;
         std::lock_guard<std::mutex> lock(seenMutex);
         seen << entry;
     };

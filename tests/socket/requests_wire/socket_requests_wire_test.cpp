@@ -70,6 +70,9 @@ void SocketRequestsWireTest::initTestCase()
 void SocketRequestsWireTest::cleanupTestCase()
 {
     facade()->quit(11);
+    // The client and its network thread end (joined) before the test does.
+    facade()->implementation()->shutdown();
+    QVERIFY(facade()->implementation()->reapRetiredClients());
     m_recorder.reset();
     m_server.stop();
 }
