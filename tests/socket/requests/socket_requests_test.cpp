@@ -257,7 +257,7 @@ void SocketRequestsTest::reputations()
     if (reported) {
         QCOMPARE(results[0].code, int(SE_REPUTATIONS));
         QCOMPARE(results[0].status, 0);
-        QScopedPointer<QStringList> list(static_cast<QStringList*>(results[0].payload));
+        QScopedPointer<QStringList> list(static_cast<QStringList*>(recorder.take(results[0])));
         QVERIFY(list);
         QCOMPARE(*list, expect);
     }

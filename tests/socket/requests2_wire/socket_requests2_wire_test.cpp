@@ -516,14 +516,9 @@ void SocketRequests2WireTest::answers()
     QVERIFY(waitForCode(recorder, code, &found));
     QCOMPARE(found.status, status);
     QCOMPARE(found.text, text);
-    // Payloads of these codes are single records or lists of values.
-    switch (code) {
-    case 44: delete static_cast<SeatChangeInfo*>(found.payload); break;
-    case 95: delete static_cast<OpenRTVoiceInfo*>(found.payload); break;
-    case 159: delete static_cast<RankInfo*>(found.payload); break;
-    case 172: delete static_cast<QList<StudentProhibitChatInfo>*>(found.payload); break;
-    default: QVERIFY(!found.payload);
-    }
+    // Payloads of these codes are single records or lists of values; the recorder frees them.
+    const QList<int> withPayload = {44, 95, 159, 172};
+    QCOMPARE(found.payload != nullptr, withPayload.contains(code));
 }
 
 void SocketRequests2WireTest::loadThenPageMessage()
