@@ -552,7 +552,8 @@ void SocketLifecycleTest::floodOfEvents()
     m_server.command(QStringLiteral("flood 20000 whiteboard_data"));
     m_server.command(QStringLiteral("flood 50 lesson_unopened"));
     m_server.command(QStringLiteral("emit token_error [{}]"));
-    QVERIFY(waitForCount(SE_TOKEN_ERROR_EVENT, 1, 20000));
+    // Bounded, and generous for the sanitizer run, where 20000 frames take several seconds.
+    QVERIFY(waitForCount(SE_TOKEN_ERROR_EVENT, 1, 60000));
     const QList<int> codes = settledCodes();
     QCOMPARE(codes.count(SE_LESSON_UNOPENED_EVENT), 50);
     QCOMPARE(codes.count(SE_TOKEN_ERROR_EVENT), 1);
