@@ -35,6 +35,7 @@ private:
 
 void SocketEventsPeerTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral("sio2-server.js"), {}));

@@ -87,6 +87,7 @@ private:
 
 void SocketLifecycleTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_ROOM_SERVER), {}));

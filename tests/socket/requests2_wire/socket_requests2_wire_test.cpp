@@ -78,6 +78,7 @@ private:
 
 void SocketRequests2WireTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(!sio_peers::certificateDir().isEmpty());

@@ -53,6 +53,7 @@ private:
 
 void SocketRequestsWireTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
