@@ -141,6 +141,13 @@ void CYqYavCore::initAppTheme()
         theme = userInfo.value(QStringLiteral("config/theme"), 0).toInt();
         id = userInfo.value(QStringLiteral("config/themeId"), -1).toInt();
     }
+    // A number outside the enum (an edited or foreign settings file) is not a theme: the
+    // default one is used and saved instead.
+    if (theme < YqGlobal::ThemeDefault || theme > YqGlobal::ThemeSkin) {
+        qWarning() << "core: saved theme" << theme << "is unknown; using the default theme";
+        theme = YqGlobal::ThemeDefault;
+        id = -1;
+    }
     changeAppTheme(static_cast<YqGlobal::ThemeColor>(theme), id, true);
 }
 

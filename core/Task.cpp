@@ -15,6 +15,17 @@ Task::Task(int id, bool autoDelete, int timeoutMsecs, QObject* parent)
 
 Task::~Task() = default;
 
+bool Task::removeObject(QList<Task*>& tasks, const QObject* object)
+{
+    for (int i = 0; i < tasks.size(); ++i) {
+        if (isObject(tasks.at(i), object)) {
+            tasks.removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 int Task::timeout() const
 {
     return timer ? timer->interval() : -1;

@@ -3,6 +3,7 @@
 #include "yqyavcore_global.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QObject>
 
 class QTimer;
@@ -34,6 +35,15 @@ public:
     QDateTime endTime;
 
     int timeout() const;
+
+    /// Takes the entry of @p tasks that is @p object out of the list; false when none is. For
+    /// destroyed() slots: the object is already past its Task destructor, so it is compared by
+    /// address as a QObject and never cast to Task (QObject is Task's first and only base).
+    static bool removeObject(QList<Task*>& tasks, const QObject* object);
+    static bool isObject(const Task* task, const QObject* object)
+    {
+        return task && static_cast<const void*>(task) == static_cast<const void*>(object);
+    }
 
     virtual QString statusMessage() const;
     virtual qint64 elapsedMSecs() const;

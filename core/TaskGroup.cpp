@@ -89,8 +89,7 @@ void TaskGroup::onTaskFailed(int code, const QString& message)
 
 void TaskGroup::onTaskDestroyed(QObject* object)
 {
-    // Past its Task destructor: only the address is usable.
-    forget(static_cast<Task*>(object));
+    forget(object);
 }
 
 void TaskGroup::removeTask(Task* task)
@@ -103,14 +102,17 @@ void TaskGroup::removeTask(Task* task)
     forget(task);
 }
 
-void TaskGroup::forget(Task* task)
+void TaskGroup::forget(const QObject* task)
 {
-    if (terminating)
+    if (terminating || !task)
         return;
-    waitingTasks.removeOne(task);
-    if (currentTask == task)
+    Task::removeObject(waitingTasks, task);
+    // Only the loss of the running sub task moves the group on: a waiting one taken out must
+    // neither start an idle group nor end a running one twice.
+    if (Task::isObject(currentTask, task)) {
         currentTask = nullptr;
-    emit goon();
+        emit goon();
+    }
 }
 
 QString TaskGroup::statusMessage() const

@@ -43,7 +43,8 @@ protected:
     void terminateImpl() override;
 
 private:
-    void forget(Task* task);
+    // By address: also called for a sub task that is already destroyed.
+    void forget(const QObject* task);
 
     QList<Task*> waitingTasks;
     Task* currentTask = nullptr;

@@ -112,15 +112,13 @@ void TaskManager::onTaskFailed(int, const QString&)
 
 void TaskManager::onTaskDestroyed(QObject* object)
 {
-    // The object is already past its Task destructor; compare by address only.
-    Task* t = static_cast<Task*>(object);
-    if (!t || terminating)
+    if (!object || terminating)
         return;
-    if (runningTasks.removeOne(t)) {
+    if (Task::removeObject(runningTasks, object)) {
         startNextTask();
         return;
     }
-    waitingTasks.removeOne(t);
+    Task::removeObject(waitingTasks, object);
 }
 
 } // namespace YqYavCore

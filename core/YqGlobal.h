@@ -27,8 +27,9 @@ enum NetworkState {
     NetworkGreat = 3,
 };
 
-// Any value outside 0..5 is drawn like ThemeDefault but stored as given.
-enum ThemeColor {
+// A fixed type: every int is a value of it. Numbers read from settings are still checked against
+// this range before they are cast.
+enum ThemeColor : int {
     ThemeDefault = 0,
     ThemePink = 1,
     ThemeBlue = 2,

@@ -186,7 +186,10 @@ struct MuxingOutput {
     uint8_t** converted = nullptr;  // resampler output, grown only when a block needs more
     int convertedCapacity = 0;
     int audioFrameLength = 0;
+    // Audio time stamps count samples on the blocks' clock (renderTimeMs), the clock the video
+    // stamps use too; nextAudioPts is the stamp of the first sample in the fifo.
     int64_t nextAudioPts = 0;
+    bool audioClockSet = false;
 
     void closeVideo()
     {
@@ -658,6 +661,18 @@ int MUXING::writeOneAudioFrame(MuxingOutput& out)
         YQ_LOG_ERR("Error while converting\n");
         return -1;
     }
+    // Blocks dropped on the way (a full pool) or never delivered leave a gap on the blocks'
+    // clock: the samples before it are written out and the clock moves on to this block, so
+    // later audio keeps its place against the video. Small jitter keeps the stream continuous.
+    const int64_t blockPts = av_rescale(blockMs, c->sample_rate, 1000);
+    if (!out.audioClockSet) {
+        out.nextAudioPts = blockPts;
+        out.audioClockSet = true;
+    } else if (blockPts - (out.nextAudioPts + av_audio_fifo_size(out.fifo)) > out.audioFrameLength) {
+        if (flushAudioFifo(out) < 0)
+            return -1;
+        out.nextAudioPts = std::max(out.nextAudioPts, blockPts);
+    }
     if (converted > 0 && av_audio_fifo_write(out.fifo, reinterpret_cast<void**>(out.converted), converted) < converted) {
         YQ_LOG_ERR("Error while converting\n");
         return -1;
@@ -696,7 +711,7 @@ int MUXING::flushAudioFifo(MuxingOutput& out)
                            out.audioCodec->sample_fmt);
     av_audio_fifo_read(out.fifo, reinterpret_cast<void**>(out.audioFrame->data), left);
     out.audioFrame->pts = out.nextAudioPts;
-    out.nextAudioPts += left;
+    out.nextAudioPts += out.audioFrame->nb_samples;
     return encodeAndWrite(out, false, out.audioFrame);
 }
 

@@ -18,6 +18,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 
+# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer, in a clang
+# tree of its own (the developers' build-asan; the fuzz tree only builds the fuzzers).
+CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DYQ_SANITIZE=ON -DYQ_BUILD_BENCHMARKS=OFF
+cmake --build build-asan -j "$jobs"
+ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
+
 # Short libFuzzer runs, in a clang build of their own.
 if grep -rqs --include=CMakeLists.txt 'yq_add_fuzzer' tests; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

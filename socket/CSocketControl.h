@@ -27,10 +27,13 @@ struct MediaInfo;
  * The room socket as the rest of the system sees it: one process-wide object whose methods send
  * requests to the room server and whose signals carry every result back.
  *
- * Threads: request methods run on the caller's thread. Every signal of this class is raised on
- * the room socket's network thread; receivers on the GUI thread get them queued. A payload
+ * Threads: request methods run on the caller's thread. Every signal of this class, the results
+ * of server events and of requests alike, is raised on this object's thread (the thread of the
+ * first instance() call, the GUI thread in the program), in the order the results came, never
+ * on the network thread. A result that announces a change of the core is raised after that
+ * change is written on the core's thread, so a receiver always reads the new values. A payload
  * pointer passed with sigSignalResponse or sigRedPacketsResponse belongs to the one receiver
- * that handles its code, which deletes it.
+ * that handles its code, which deletes it; with no receiver connected it is freed unsent.
  */
 class YQYAVSOCKET_EXPORT CSocketControl : public QObject
 {
@@ -163,7 +166,7 @@ public:
     /// The implementation behind the facade; for the library and its tests.
     CSocketControlImpl* implementation() const { return m_impl; }
 
-    // ---- Results of the room server's events (CSocketControl_events.cpp) ----
+    // ---- Result delivery (CSocketControl_events.cpp) ----
     /// Runs @p emission on this object's thread after everything raised before it: at once when
     /// called there, else queued. A queued emission that never runs is dropped with what it holds.
     void raiseOnOwnThread(std::function<void()> emission);

@@ -434,13 +434,7 @@ void CSocketControlImpl::emitResponse(SignalEventType code, const QString& text,
 
 void CSocketControlImpl::emitOwnedResponse(SignalEventType code, const QString& text, int status, SocketPayload payload)
 {
-    // An acknowledgement arriving on the network thread of a client given up meanwhile is not
-    // reported: that connection is no longer the room's. Its payload goes with the owner.
-    if (t_networkRoom && !t_networkRoom->live) {
-        qDebug() << "result" << int(code) << "of a given-up connection dropped";
-        return;
-    }
-    CSocketControl::instance()->deliverResponse(code, text, status, std::move(payload));
+    respondWith(code, text, status, std::move(payload));
 }
 
 // ---- connection listeners (network thread) -----------------------------------------------------

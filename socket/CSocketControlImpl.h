@@ -141,9 +141,9 @@ private:
     void on_refresh_user_stats_event(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
 
 public:
-    // Raises a result on the calling thread. A typed payload is owned until the signal hands it
-    // to the one receiver; a result that is dropped, or that no receiver is connected for, frees
-    // it with its own type.
+    // Raises a result the way respond() does (see CSocketControl.h for the thread rule). A typed
+    // payload is owned until the signal hands it to the one receiver; a result that is dropped,
+    // or that no receiver is connected for, frees it with its own type.
     static void emitResponse(SignalEventType code, const QString& text = QString(), int status = 0);
     template <typename T>
     static void emitResponse(SignalEventType code, const QString& text, int status, T* payload)
@@ -397,8 +397,9 @@ private:
     // ---- Server events: roster, seats, lesson flow, media control, chat, hands, courseware,
     // imitation live, goods, blackboard and ranks (CSocketControlImpl_events_*.cpp) ----
 public:
-    // Results of the server events. Every signal is raised on the facade's thread, in the order
-    // the handlers raise them; a payload travels with its one owner until a receiver takes it.
+    // Results of server events and requests alike. Every signal is raised on the facade's
+    // thread, in the order the handlers raise them; a payload travels with its one owner until a
+    // receiver takes it. Results of a given-up connection are dropped.
     static void raise(std::function<void(CSocketControl&)> emission);
     static void respond(SignalEventType code, const QString& text = QString(), int status = 0);
     template <typename T>

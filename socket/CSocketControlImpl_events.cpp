@@ -16,6 +16,12 @@ void SocketPayloadTraits<StudentPage>::destroy(StudentPage* page)
 
 void CSocketControlImpl::raise(std::function<void(CSocketControl&)> emission)
 {
+    // A result arriving on the network thread of a client given up meanwhile is not reported:
+    // that connection is no longer the room's. What it holds goes with it.
+    if (t_networkRoom && !t_networkRoom->live) {
+        qDebug() << "a result of a given-up connection dropped";
+        return;
+    }
     CSocketControl* facade = CSocketControl::instance();
     facade->raiseOnOwnThread([facade, emission = std::move(emission)] { emission(*facade); });
 }

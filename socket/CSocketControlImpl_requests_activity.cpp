@@ -207,7 +207,7 @@ void CSocketControlImpl::on_current_activity_ack(const sio::message::list& ack) 
             if (has(door, "status")) {
                 exam.status = examStatus(string(door, "status"));
                 if (exam.examId != -1 && (exam.status != 3 || exam.onReOpen))
-                    Q_EMIT CSocketControl::instance()->sigClassroomExamStatusChanged();
+                    raise([](CSocketControl& facade) { Q_EMIT facade.sigClassroomExamStatusChanged(); });
             }
         }
 

@@ -73,8 +73,8 @@ void CSocketControlImpl::on_open_flexible_blackboard_ack(const sio::message::lis
         core.blackboardSeq = seq;
         core.blackboardPage = pageNum;
         core.blackboardOpened = true;
+        emitResponse(SE_OPEN_FLEXIBLE_BLACKBOARD_ACK, QString(), 0);
     });
-    emitResponse(SE_OPEN_FLEXIBLE_BLACKBOARD_ACK, QString(), 0);
 }
 
 void CSocketControlImpl::on_close_flexible_blackboard_ack(const sio::message::list&) const

@@ -89,8 +89,8 @@ void CSocketControlImpl::reportChatBan(const sio::message::list& ack, const char
         }
         page.insert(QStringLiteral("isSelf"), true);
         emitResponse(code, QString(), 0, info);
-        Q_EMIT CSocketControl::instance()->sigChatMessageEvent(
-            eventName, QString::fromUtf8(QJsonDocument(page).toJson(QJsonDocument::Compact)));
+        const QString json = QString::fromUtf8(QJsonDocument(page).toJson(QJsonDocument::Compact));
+        raise([eventName, json](CSocketControl& facade) { Q_EMIT facade.sigChatMessageEvent(eventName, json); });
     });
 }
 
@@ -147,7 +147,7 @@ void CSocketControlImpl::on_send_emotion_ack(const sio::message::list& ack) cons
         return;
     const QString json = compactJson(data);
     qDebug().noquote() << "on_send_emotion_ack" << json;
-    Q_EMIT CSocketControl::instance()->sigChatMessageEvent(QStringLiteral("chat_message"), json);
+    raise([json](CSocketControl& facade) { Q_EMIT facade.sigChatMessageEvent(QStringLiteral("chat_message"), json); });
 }
 
 void CSocketControlImpl::sendScreenImage(QString screenshotUrl, QString activityId, QString sceneType)

@@ -260,8 +260,10 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) cons
             }
             emitResponse(SE_OFF_CHAT_TUTOR_IDS, QString(), 0, ids);
         }
-        if (has(data, "stuPicChatSwitchOn"))
-            Q_EMIT CSocketControl::instance()->sigStuPicChatSwitch(boolean(data, "stuPicChatSwitchOn"));
+        if (has(data, "stuPicChatSwitchOn")) {
+            const bool on = boolean(data, "stuPicChatSwitchOn");
+            raise([on](CSocketControl& facade) { Q_EMIT facade.sigStuPicChatSwitch(on); });
+        }
 
         emitResponse(SE_INIT_CONNECT_ACK, text, 0);
     });

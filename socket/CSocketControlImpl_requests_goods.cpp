@@ -64,7 +64,8 @@ void CSocketControlImpl::on_spulist_ack_callback(const sio::message::list& ack, 
 {
     if (ack.empty())
         return;
-    Q_EMIT CSocketControl::instance()->sigSetSpuListAck(event, compactJson(ack[0]), uuid);
+    const QString json = compactJson(ack[0]);
+    raise([event, json, uuid](CSocketControl& facade) { Q_EMIT facade.sigSetSpuListAck(event, json, uuid); });
 }
 
 void CSocketControlImpl::virtualCommodityList()

@@ -9,6 +9,8 @@
 
 #include <QDebug>
 
+#include <memory>
+
 using namespace roomack;
 using namespace sioread;
 
@@ -64,14 +66,15 @@ void CSocketControlImpl::on_open_rt_voice_ack(const sio::message::list& ack, int
     QStringList leaving = info->appletUserIds;
     if (!success && !userId.isEmpty())
         leaving << userId;
-    if (!leaving.isEmpty()) {
-        CYqYavCore::instance()->postToCore([leaving](CYqYavCore& core) {
-            for (const QString& id : leaving)
-                core.courseInfo.tableStudentIds.removeAll(id);
-        });
-    }
-    Q_EMIT CSocketControl::instance()->sigUserCurrentStatusChanged(false, QString());
-    emitResponse(SE_OPEN_RT_VOICE_ACK, error, success ? 0 : -1, info);
+    // The seat list is written first, on the core's thread; the results announce it from there.
+    auto owner = std::make_shared<SocketPayload>(std::unique_ptr<OpenRTVoiceInfo>(info));
+    const int status = success ? 0 : -1;
+    CYqYavCore::instance()->postToCore([leaving, error, status, owner](CYqYavCore& core) {
+        for (const QString& id : leaving)
+            core.courseInfo.tableStudentIds.removeAll(id);
+        raise([](CSocketControl& facade) { Q_EMIT facade.sigUserCurrentStatusChanged(false, QString()); });
+        emitOwnedResponse(SE_OPEN_RT_VOICE_ACK, error, status, std::move(*owner));
+    });
 }
 
 void CSocketControlImpl::on_close_rt_voice_ack(const sio::message::list& ack) const
@@ -79,7 +82,7 @@ void CSocketControlImpl::on_close_rt_voice_ack(const sio::message::list& ack) co
     bool success = false;
     QString error;
     parseCommonAck(QStringLiteral("on_close_rt_voice_ack"), ack, success, error);
-    Q_EMIT CSocketControl::instance()->sigUserCurrentStatusChanged(false, QString());
+    raise([](CSocketControl& facade) { Q_EMIT facade.sigUserCurrentStatusChanged(false, QString()); });
     emitResponse(SE_CLOSE_RT_VOICE_ACK, error, success ? 0 : -1);
 }
 

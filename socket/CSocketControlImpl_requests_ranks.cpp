@@ -113,7 +113,7 @@ void CSocketControlImpl::on_get_muter_roster_ack(const sio::message::list& ack) 
             }
         }
     }
-    Q_EMIT CSocketControl::instance()->sigGetMusterRosterDetail(info);
+    raise([info](CSocketControl& facade) { Q_EMIT facade.sigGetMusterRosterDetail(info); });
 }
 
 void CSocketControlImpl::rankShow(bool selfClazz)

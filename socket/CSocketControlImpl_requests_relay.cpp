@@ -48,7 +48,8 @@ void CSocketControlImpl::on_whiteboard_data_ack_callback(const sio::message::lis
 {
     if (ack.empty())
         return;
-    Q_EMIT CSocketControl::instance()->sigWhiteboardDataAck(event, ackJsonText(ack), uuid);
+    const QString json = ackJsonText(ack);
+    raise([event, json, uuid](CSocketControl& facade) { Q_EMIT facade.sigWhiteboardDataAck(event, json, uuid); });
 }
 
 void CSocketControlImpl::chatMessageWhithCallback(const QString& event, const QString& data, const QString& uuid)
@@ -69,7 +70,8 @@ void CSocketControlImpl::on_chat_message_ack_callback(const sio::message::list& 
 {
     if (ack.empty())
         return;
-    Q_EMIT CSocketControl::instance()->sigChatMessageAck(event, ackJsonText(ack), uuid);
+    const QString json = ackJsonText(ack);
+    raise([event, json, uuid](CSocketControl& facade) { Q_EMIT facade.sigChatMessageAck(event, json, uuid); });
     const sio::message::ptr envelope = firstObject(ack);
     if (!envelope || boolean(envelope, "success"))
         return;
@@ -127,8 +129,8 @@ void CSocketControlImpl::on_screenshot_ack_callback(const sio::message::list& ac
         data.insert(QStringLiteral("height"), height);
         const QJsonObject message{{QStringLiteral("name"), QStringLiteral("chatScreenShot_done")},
                                   {QStringLiteral("data"), data}};
-        Q_EMIT CSocketControl::instance()->sigScreenshot(
-            QStringLiteral("chatScreenShot_done"), QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact)));
+        const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
+        raise([json](CSocketControl& facade) { Q_EMIT facade.sigScreenshot(QStringLiteral("chatScreenShot_done"), json); });
     });
 }
 
@@ -153,5 +155,5 @@ void CSocketControlImpl::on_little_blackboard_ack_callback(const sio::message::l
         return;
     const QString json = ackJsonText(ack);
     qDebug().noquote() << "== back from socket ===blackboard" << event << json << uuid;
-    Q_EMIT CSocketControl::instance()->sigLittleBlackBoardAck(event, json, uuid);
+    raise([event, json, uuid](CSocketControl& facade) { Q_EMIT facade.sigLittleBlackBoardAck(event, json, uuid); });
 }

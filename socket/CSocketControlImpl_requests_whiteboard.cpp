@@ -116,7 +116,6 @@ void CSocketControlImpl::restoreWhiteboardState(CYqYavCore& core, const std::str
 {
     CoursewareState& state = core.coursewareState;
     const QString& progress = core.courseInfo.progress;
-    CSocketControl* facade = CSocketControl::instance();
     int page = 1;
     int type = -1;
     if (isObject(slider)) {
@@ -192,7 +191,7 @@ void CSocketControlImpl::restoreWhiteboardState(CYqYavCore& core, const std::str
         } else {
             const int restored = draftPresent ? draftPage : 1;
             state.boardPage = restored;
-            Q_EMIT facade->slgUpdateDraftPageNum(2, restored);
+            raise([restored](CSocketControl& f) { Q_EMIT f.slgUpdateDraftPageNum(2, restored); });
         }
         QString id = QString::fromUtf8(currentLoad.c_str());
         if (type == -1 || id.isEmpty()) {
@@ -231,14 +230,14 @@ void CSocketControlImpl::restoreWhiteboardState(CYqYavCore& core, const std::str
     }
     bool reported = false;
     if (core.isSelfTeacher() || (core.isSelfTutor() && (progress == kPreLesson || progress == kAfterLesson))) {
-        Q_EMIT facade->sigGetSliderPangeNum(type, page);
+        raise([type, page](CSocketControl& f) { Q_EMIT f.sigGetSliderPangeNum(type, page); });
         reported = true;
     }
     if (!reported || state.defaultCourseLoaded) {
         state.defaultCourseLoaded = false;
         const QJsonObject info = QJsonObject::fromVariantMap(core.GetCourseInfo());
-        Q_EMIT facade->sigSendYqlMessage(QStringLiteral("COURSE_EVENT"),
-                                         QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+        const QString json = QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact));
+        raise([json](CSocketControl& f) { Q_EMIT f.sigSendYqlMessage(QStringLiteral("COURSE_EVENT"), json); });
     }
 }
 

@@ -80,6 +80,7 @@ private slots:
     void groupTerminateDropsWaiting();
     void groupDestructorDeletesAutoDeleteWaiting();
     void groupForgetsDestroyedSubTask();
+    void destroyedWaitingTasksAreForgotten();
 
     void functionTaskCallsAndFinishes();
 };
@@ -489,6 +490,39 @@ void TestTasks::groupForgetsDestroyedSubTask()
     QCOMPARE(group.currentSubTask(), nullptr);
     QTRY_COMPARE(next.starts, 1);
     next.finish();
+    QTRY_COMPARE(finished.count(), 1);
+}
+
+// A waiting task deleted by its owner: manager and group take it out of their queues by its
+// address, without treating the half-destroyed object as a Task.
+void TestTasks::destroyedWaitingTasksAreForgotten()
+{
+    TaskManager manager(1, nullptr);
+    ManualTask running(1);
+    auto* waiting = new ManualTask(2);
+    ManualTask last(3);
+    manager.addTask(&running, false);
+    manager.addTask(waiting, false);
+    manager.addTask(&last, false);
+    QCOMPARE(manager.waitingTaskList().size(), 2);
+    delete waiting;
+    QCOMPARE(manager.waitingTaskList(), QList<Task*>{&last});
+    running.finish();
+    QCOMPARE(last.starts, 1);
+    QCOMPARE(manager.runningTaskList(), QList<Task*>{&last});
+
+    TaskGroup group(4, false, 0, nullptr);
+    ManualTask first(5);
+    auto* queued = new ManualTask(6);
+    group.append(&first);
+    group.append(queued);
+    group.start();
+    QCOMPARE(group.currentSubTask(), static_cast<Task*>(&first));
+    delete queued;
+    QVERIFY(group.waitingSubTasks().isEmpty());
+    QCOMPARE(group.currentSubTask(), static_cast<Task*>(&first));
+    QSignalSpy finished(&group, &Task::finished);
+    first.finish();
     QTRY_COMPARE(finished.count(), 1);
 }
 

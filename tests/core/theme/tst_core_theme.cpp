@@ -28,6 +28,8 @@ private slots:
     void refusedSkinFallsBack();
     void initAppThemeRestoresSavedChoice_data();
     void initAppThemeRestoresSavedChoice();
+    void unknownSavedThemeFallsBackToDefault_data();
+    void unknownSavedThemeFallsBackToDefault();
 
 private:
     CYqYavCore* core = CYqYavCore::instance();
@@ -300,6 +302,31 @@ void TestCoreTheme::initAppThemeRestoresSavedChoice()
     QSignalSpy changed(core, &CYqYavCore::sigAppThemeColorChanged);
     core->initAppTheme();
     QCOMPARE(static_cast<int>(theme().themeColor), expectedColor);
+    QCOMPARE(changed.count(), 1);
+}
+
+void TestCoreTheme::unknownSavedThemeFallsBackToDefault_data()
+{
+    QTest::addColumn<QByteArray>("saved");
+    QTest::newRow("negative") << QByteArray("-1");
+    QTest::newRow("one past the last") << QByteArray("6");
+    QTest::newRow("large") << QByteArray("99");
+    QTest::newRow("int max") << QByteArray("2147483647");
+}
+
+// An edited settings file: the number must be checked before it becomes a ThemeColor.
+void TestCoreTheme::unknownSavedThemeFallsBackToDefault()
+{
+    QFETCH(QByteArray, saved);
+    QVERIFY(writeFile(core->getUserInfoFilePath(), "[config]\ntheme=" + saved + "\nthemeId=12\n"));
+    core->loginInfo.selfInfo.role = QStringLiteral("STUDENT");
+    core->courseInfo.playType = 0;
+    QSignalSpy changed(core, &CYqYavCore::sigAppThemeColorChanged);
+    core->initAppTheme();
+    QCOMPARE(static_cast<int>(theme().themeColor), static_cast<int>(YqGlobal::ThemeDefault));
+    QCOMPARE(theme().themeId, -1);
+    QCOMPARE(theme().backgroundImg, QStringLiteral(":res/images/background/bg_container.png"));
+    QCOMPARE(savedTheme(), qMakePair(0, -1));
     QCOMPARE(changed.count(), 1);
 }
 

@@ -102,7 +102,7 @@ void TestCrash::crashWritesReport()
     QVERIFY(trace > 0);
     const QStringList frames = text.mid(trace).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QVERIFY2(frames.size() >= 3, qPrintable(text));
-    QVERIFY2(text.contains(QLatin1String("test_platform_crash")), qPrintable(text));
+    QVERIFY2(text.contains(QLatin1String("platform_crash_test")), qPrintable(text));
 }
 
 void TestCrash::cleanExitWritesNothingAndIsQuick()

@@ -549,9 +549,10 @@ void SocketEventsTest::payloadWithoutReceiverIsFreed()
     QTRY_COMPARE(Counted::alive.load(), 0);
 
     // Previously a request result raised on the network thread with nobody connected leaked.
+    // It now travels like any other result and is freed on the facade's thread.
     std::thread acknowledgement([] { CSocketControlImpl::emitResponse(SE_PRAISE_EVENT, QString(), 0, new Counted); });
     acknowledgement.join();
-    QCOMPARE(Counted::alive.load(), 0);
+    QTRY_COMPARE(Counted::alive.load(), 0);
 }
 
 void SocketEventsTest::payloadGoesToTheReceiver()

@@ -35,6 +35,7 @@ private:
 
 void SocketEventsPeerTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral("sio2-server.js"), {}));
@@ -50,6 +51,7 @@ void SocketEventsPeerTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
     QTRY_VERIFY_WITH_TIMEOUT(impl()->reapRetiredClients(), 6000);
+    impl()->shutdown();
     delete m_recorder;
     m_server.stop();
 }

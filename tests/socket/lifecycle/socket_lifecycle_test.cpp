@@ -87,6 +87,7 @@ private:
 
 void SocketLifecycleTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_ROOM_SERVER), {}));
@@ -125,6 +126,9 @@ void SocketLifecycleTest::cleanup()
 
 void SocketLifecycleTest::cleanupTestCase()
 {
+    // The client and its network thread end (joined) before the test does.
+    CSocketControl::instance()->implementation()->shutdown();
+    QVERIFY(CSocketControl::instance()->implementation()->reapRetiredClients());
     m_server.stop();
 }
 
@@ -549,7 +553,8 @@ void SocketLifecycleTest::floodOfEvents()
     m_server.command(QStringLiteral("flood 20000 whiteboard_data"));
     m_server.command(QStringLiteral("flood 50 lesson_unopened"));
     m_server.command(QStringLiteral("emit token_error [{}]"));
-    QVERIFY(waitForCount(SE_TOKEN_ERROR_EVENT, 1, 20000));
+    // Bounded, and generous for the sanitizer run, where 20000 frames take several seconds.
+    QVERIFY(waitForCount(SE_TOKEN_ERROR_EVENT, 1, 60000));
     const QList<int> codes = settledCodes();
     QCOMPARE(codes.count(SE_LESSON_UNOPENED_EVENT), 50);
     QCOMPARE(codes.count(SE_TOKEN_ERROR_EVENT), 1);

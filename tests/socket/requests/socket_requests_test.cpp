@@ -70,6 +70,8 @@ private slots:
     void activityFlexibleBlackboard();
     void imitationMeta();
     void coreWritesComeBeforeTheResult();
+    void everyResultReachesTheFacadeThread_data();
+    void everyResultReachesTheFacadeThread();
 
 private:
     CSocketControlImpl* impl() { return CSocketControl::instance()->implementation(); }
@@ -255,7 +257,7 @@ void SocketRequestsTest::reputations()
     if (reported) {
         QCOMPARE(results[0].code, int(SE_REPUTATIONS));
         QCOMPARE(results[0].status, 0);
-        QScopedPointer<QStringList> list(static_cast<QStringList*>(results[0].payload));
+        QScopedPointer<QStringList> list(static_cast<QStringList*>(recorder.take(results[0])));
         QVERIFY(list);
         QCOMPARE(*list, expect);
     }
@@ -861,6 +863,90 @@ void SocketRequestsTest::coreWritesComeBeforeTheResult()
     QCOMPARE(resultThread, QThread::currentThread());
     QCOMPARE(progressAtResult, QStringLiteral("IN_LESSON"));
     reqtest::takeAll(recorder);
+}
+
+void SocketRequestsTest::everyResultReachesTheFacadeThread_data()
+{
+    // Acknowledgements run on the network thread; each row names the handler fed there, the
+    // signal its result must come by, and what the core must already hold when it comes.
+    QTest::addColumn<QString>("handler");
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("coreAtResult");
+    QTest::newRow("blackboard opened (161)") << "blackboard" << "response 161" << "board 4/2 open";
+    QTest::newRow("voice refused") << "voice" << "status,response 95" << "seats ";
+    QTest::newRow("voice closed") << "voiceClosed" << "status,response 97" << "-";
+    QTest::newRow("whiteboard relay") << "whiteboard" << "whiteboardAck" << "-";
+    QTest::newRow("chat relay") << "chat" << "chatAck" << "-";
+    QTest::newRow("shop relay") << "shop" << "spuAck" << "-";
+    QTest::newRow("emotion") << "emotion" << "chatEvent" << "-";
+}
+
+void SocketRequestsTest::everyResultReachesTheFacadeThread()
+{
+    QFETCH(QString, handler);
+    QFETCH(QString, signal);
+    QFETCH(QString, coreAtResult);
+    core().blackboardSeq = -1;
+    core().blackboardPage = -1;
+    core().blackboardOpened = false;
+    core().courseInfo.tableStudentIds = QStringList{QStringLiteral("s1"), QStringLiteral("s2")};
+
+    // Every receiver runs where the signal is raised (direct connections) and notes that thread
+    // and the core as it finds it; all of it is read back on this thread only.
+    QStringList seen;
+    QList<QThread*> threads;
+    QStringList cores;
+    auto note = [&](const QString& what) {
+        seen << what;
+        threads << QThread::currentThread();
+        if (coreAtResult == QLatin1String("-"))
+            cores << QStringLiteral("-");
+        else if (handler == QLatin1String("blackboard"))
+            cores << QStringLiteral("board %1/%2 %3")
+                         .arg(core().blackboardSeq)
+                         .arg(core().blackboardPage)
+                         .arg(core().blackboardOpened ? "open" : "closed");
+        else
+            cores << QStringLiteral("seats ") + core().courseInfo.tableStudentIds.filter(QStringLiteral("s1")).join(',');
+    };
+    CSocketControl* facade = CSocketControl::instance();
+    QObject scope;
+    connect(facade, &CSocketControl::sigSignalResponse, &scope,
+            [&](SignalEventType code, QString, int, void* payload) {
+                note(QStringLiteral("response %1").arg(int(code)));
+                delete static_cast<OpenRTVoiceInfo*>(payload); // 95 is the only one with a payload here
+            },
+            Qt::DirectConnection);
+    connect(facade, &CSocketControl::sigUserCurrentStatusChanged, &scope, [&] { note(QStringLiteral("status")); }, Qt::DirectConnection);
+    connect(facade, &CSocketControl::sigWhiteboardDataAck, &scope, [&] { note(QStringLiteral("whiteboardAck")); }, Qt::DirectConnection);
+    connect(facade, &CSocketControl::sigChatMessageAck, &scope, [&] { note(QStringLiteral("chatAck")); }, Qt::DirectConnection);
+    connect(facade, &CSocketControl::sigSetSpuListAck, &scope, [&] { note(QStringLiteral("spuAck")); }, Qt::DirectConnection);
+    connect(facade, &CSocketControl::sigChatMessageEvent, &scope, [&] { note(QStringLiteral("chatEvent")); }, Qt::DirectConnection);
+
+    std::thread network([&] {
+        if (handler == QLatin1String("blackboard"))
+            impl()->on_open_flexible_blackboard_ack(ackOf(R"([{"success":true,"data":{"seq":4,"pageNum":2}}])"));
+        else if (handler == QLatin1String("voice"))
+            impl()->on_open_rt_voice_ack(ackOf(R"([{"success":false,"desc":"busy"}])"), 3, QStringLiteral("s1"));
+        else if (handler == QLatin1String("voiceClosed"))
+            impl()->on_close_rt_voice_ack(ackOf(R"([{"success":true}])"));
+        else if (handler == QLatin1String("whiteboard"))
+            impl()->on_whiteboard_data_ack_callback(ackOf(R"([{"success":true}])"), QStringLiteral("wb"), QStringLiteral("u1"));
+        else if (handler == QLatin1String("chat"))
+            impl()->on_chat_message_ack_callback(ackOf(R"([{"success":true}])"), QStringLiteral("chat"), QStringLiteral("u2"));
+        else if (handler == QLatin1String("shop"))
+            impl()->on_spulist_ack_callback(ackOf(R"([{"success":true}])"), QStringLiteral("spu"), QStringLiteral("u3"));
+        else if (handler == QLatin1String("emotion"))
+            impl()->on_send_emotion_ack(ackOf(R"([{"success":true,"data":{"emotion":"smile"}}])"));
+    });
+    network.join();
+    const QStringList expected = signal.split(',');
+    QTRY_COMPARE(seen, expected);
+    for (QThread* thread : qAsConst(threads))
+        QCOMPARE(thread, QThread::currentThread());
+    if (coreAtResult != QLatin1String("-"))
+        QCOMPARE(cores.last(), coreAtResult);
+    QCOMPARE(core().courseInfo.tableStudentIds.contains(QStringLiteral("s1")), handler != QLatin1String("voice"));
 }
 
 void SocketRequestsTest::compactJson_data()

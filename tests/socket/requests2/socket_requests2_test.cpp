@@ -246,7 +246,7 @@ void SocketRequests2Test::seatAcks()
     QCOMPARE(results[0].code, code);
     QCOMPARE(results[0].status, status);
     QCOMPARE(results[0].text, text);
-    auto* info = static_cast<SeatChangeInfo*>(results[0].payload);
+    auto* info = static_cast<SeatChangeInfo*>(recorder.take(results[0]));
     QCOMPARE(describeSeats(info), payload);
     delete info;
 }
@@ -291,7 +291,7 @@ void SocketRequests2Test::wallUsersAck()
     QCOMPARE(results[0].code, 54);
     QCOMPARE(results[0].status, status);
     QCOMPARE(results[0].text, text);
-    auto* list = static_cast<QList<YqUserInfo>*>(results[0].payload);
+    auto* list = static_cast<QList<YqUserInfo>*>(recorder.take(results[0]));
     QCOMPARE(describeUsers(list), users);
     delete list;
 }
@@ -342,7 +342,7 @@ void SocketRequests2Test::openRTVoiceAck()
     QCOMPARE(results[0].code, 95);
     QCOMPARE(results[0].status, status);
     QCOMPARE(results[0].text, text);
-    auto* info = static_cast<OpenRTVoiceInfo*>(results[0].payload);
+    auto* info = static_cast<OpenRTVoiceInfo*>(recorder.take(results[0]));
     QVERIFY(info);
     QCOMPARE(info->groupSeq, 2);
     QCOMPARE(info->appletUserIds, applet);
@@ -405,7 +405,7 @@ void SocketRequests2Test::studentMediaAcks()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results[0].code, 55);
     QCOMPARE(results[0].status, 0);
-    auto* info = static_cast<MediaControlInfo*>(results[0].payload);
+    auto* info = static_cast<MediaControlInfo*>(recorder.take(results[0]));
     QVERIFY(info);
     QCOMPARE(QStringLiteral("%1|%2|%3|%4|%5|%6")
                  .arg(int(info->off))
@@ -475,7 +475,7 @@ void SocketRequests2Test::chatBanAcks()
     QCOMPARE(results[0].code, lifting ? 176 : 174);
     QCOMPARE(results[0].status, status);
     QCOMPARE(results[0].text, text);
-    auto* info = static_cast<ProhibitChatInfo*>(results[0].payload);
+    auto* info = static_cast<ProhibitChatInfo*>(recorder.take(results[0]));
     const QString got = info ? QStringLiteral("%1|%2|%3|%4").arg(int(info->isAll)).arg(info->offChatRoleType,
                                                                                        info->sourceUserName, info->userId)
                              : QStringLiteral("null");
@@ -545,7 +545,7 @@ void SocketRequests2Test::offChatListAck()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results[0].code, 172);
     QCOMPARE(results[0].status, 0);
-    auto* list = static_cast<QList<StudentProhibitChatInfo>*>(results[0].payload);
+    auto* list = static_cast<QList<StudentProhibitChatInfo>*>(recorder.take(results[0]));
     QVERIFY(list);
     QStringList got;
     for (const StudentProhibitChatInfo& e : *list)
@@ -713,7 +713,7 @@ void SocketRequests2Test::rankAcks()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results[0].code, 159);
     QCOMPARE(results[0].status, kind);
-    auto* info = static_cast<RankInfo*>(results[0].payload);
+    auto* info = static_cast<RankInfo*>(recorder.take(results[0]));
     QCOMPARE(describeRank(info), expect);
     delete info;
 }
@@ -747,7 +747,7 @@ void SocketRequests2Test::groupViewAck()
     QCOMPARE(results.size(), 1);
     QCOMPARE(results[0].code, 27);
     QCOMPARE(results[0].status, 0);
-    auto* list = static_cast<QList<LecturerInfo*>*>(results[0].payload);
+    auto* list = static_cast<QList<LecturerInfo*>*>(recorder.take(results[0]));
     QVERIFY(list);
     QStringList got;
     for (LecturerInfo* l : *list) {
@@ -803,7 +803,7 @@ void SocketRequests2Test::pkRankAck()
     QCOMPARE(results[0].code, 247);
     QCOMPARE(results[0].status, 0);
     QCOMPARE(results[0].text, QString());
-    auto* data = static_cast<rankData*>(results[0].payload);
+    auto* data = static_cast<rankData*>(recorder.take(results[0]));
     if (expect == QLatin1String("empty")) {
         QVERIFY(!data);
         return;

@@ -78,9 +78,9 @@ private:
 
 void SocketRequests2WireTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
-    if (!sio_peers::harnessReady(&why))
-        QSKIP(qPrintable(why));
+    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(!sio_peers::certificateDir().isEmpty());
     QVERIFY(m_server.start(QStringLiteral(YQ_ROOM_REQUESTS_SERVER), {}));
     core().appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
@@ -94,6 +94,7 @@ void SocketRequests2WireTest::initTestCase()
 void SocketRequests2WireTest::cleanupTestCase()
 {
     facade()->implementation()->shutdown();
+    QVERIFY(facade()->implementation()->reapRetiredClients());
     m_server.stop();
 }
 
@@ -516,14 +517,9 @@ void SocketRequests2WireTest::answers()
     QVERIFY(waitForCode(recorder, code, &found));
     QCOMPARE(found.status, status);
     QCOMPARE(found.text, text);
-    // Payloads of these codes are single records or lists of values.
-    switch (code) {
-    case 44: delete static_cast<SeatChangeInfo*>(found.payload); break;
-    case 95: delete static_cast<OpenRTVoiceInfo*>(found.payload); break;
-    case 159: delete static_cast<RankInfo*>(found.payload); break;
-    case 172: delete static_cast<QList<StudentProhibitChatInfo>*>(found.payload); break;
-    default: QVERIFY(!found.payload);
-    }
+    // Payloads of these codes are single records or lists of values; the recorder frees them.
+    const QList<int> withPayload = {44, 95, 159, 172};
+    QCOMPARE(found.payload != nullptr, withPayload.contains(code));
 }
 
 void SocketRequests2WireTest::loadThenPageMessage()
@@ -605,7 +601,12 @@ void SocketRequests2WireTest::relayAnswers()
 
     QList<QStringList> seen;
     std::mutex seenMutex;
+    // Results of the earlier tests' relays may still be on their way to the facade's thread:
+    // only the ids sent here count.
     auto record = [&](const QStringList& entry) {
+        static const QStringList ours = {QStringLiteral("w-1"), QStringLiteral("c-1"), QStringLiteral("b-1")};
+        if (entry[0] != QLatin1String("shot") && !ours.contains(entry.last()))
+            return;
         std::lock_guard<std::mutex> lock(seenMutex);
         seen << entry;
     };

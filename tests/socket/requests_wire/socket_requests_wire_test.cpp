@@ -53,6 +53,7 @@ private:
 
 void SocketRequestsWireTest::initTestCase()
 {
+    sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
@@ -70,6 +71,9 @@ void SocketRequestsWireTest::initTestCase()
 void SocketRequestsWireTest::cleanupTestCase()
 {
     facade()->quit(11);
+    // The client and its network thread end (joined) before the test does.
+    facade()->implementation()->shutdown();
+    QVERIFY(facade()->implementation()->reapRetiredClients());
     m_recorder.reset();
     m_server.stop();
 }

@@ -8,7 +8,41 @@
 #include <QJsonDocument>
 #include <QStandardPaths>
 
+#include <QThread>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
 namespace sio_peers {
+
+namespace {
+
+std::atomic<QtMessageHandler> g_testLogger{nullptr};
+std::atomic<QThread *> g_testThread{nullptr};
+
+void routeMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    const QtMessageHandler testLogger = g_testLogger.load();
+    if (testLogger && QThread::currentThread() == g_testThread.load()) {
+        testLogger(type, context, message);
+        return;
+    }
+    const QByteArray line = qFormatLogMessage(type, context, message).toLocal8Bit();
+    std::fprintf(stderr, "%s\n", line.constData());
+    if (type == QtFatalMsg)
+        std::abort();
+}
+
+} // namespace
+
+void logOtherThreadsToStandardError()
+{
+    g_testThread = QThread::currentThread();
+    const QtMessageHandler previous = qInstallMessageHandler(routeMessage);
+    if (previous != routeMessage)
+        g_testLogger = previous;
+}
 
 QString harnessDir()
 {

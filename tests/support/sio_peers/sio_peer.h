@@ -25,6 +25,10 @@ QString harnessDir();
 QString certificateDir();
 // Whether node and the installed harness are there.
 bool harnessReady(QString *why);
+// Qt Test's logger is not safe against messages from other threads while it moves from one test
+// function to the next: from here on, messages of other threads (the clients' network threads)
+// go straight to standard error, those of the calling thread to Qt Test. Call in initTestCase.
+void logOtherThreadsToStandardError();
 
 class NodePeer
 {

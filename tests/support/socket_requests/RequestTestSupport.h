@@ -12,6 +12,7 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <set>
 
 namespace reqtest {
 
@@ -41,7 +42,11 @@ struct Result {
     QThread* thread = nullptr;
 };
 
-// Records sigSignalResponse, on the thread that raises it.
+inline QString takePayload(int code, void* payload);
+
+// Records sigSignalResponse (raised on the facade's thread). The recorder owns every payload it
+// recorded until a test takes it (take(), or describe() through takeAll()); whatever is left
+// when it is cleared or goes is freed by its code.
 class ResultRecorder : public QObject
 {
 public:
@@ -56,12 +61,33 @@ public:
                                },
                                type);
     }
-    ~ResultRecorder() override { disconnect(m_connection); }
+    ~ResultRecorder() override
+    {
+        disconnect(m_connection);
+        clear();
+    }
 
     QList<Result> results()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_results;
+    }
+    // Hands the payload of @p result to the caller, who frees it from then on.
+    void* take(const Result& result)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (result.payload)
+            m_taken.insert(result.payload);
+        return result.payload;
+    }
+    // Every result, handed over with all payloads; the recorder forgets them.
+    QList<Result> takeResults()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        QList<Result> out;
+        out.swap(m_results);
+        m_taken.clear();
+        return out;
     }
     QList<int> codes()
     {
@@ -72,8 +98,17 @@ public:
     }
     void clear()
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_results.clear();
+        QList<Result> left;
+        std::set<void*> taken;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            left.swap(m_results);
+            taken.swap(m_taken);
+        }
+        for (const Result& r : left) {
+            if (r.payload && !taken.count(r.payload))
+                takePayload(r.code, r.payload);
+        }
     }
     // Called for every result, under the recorder's lock.
     std::function<void(const Result&)> onResult;
@@ -81,6 +116,7 @@ public:
 private:
     std::mutex m_mutex;
     QList<Result> m_results;
+    std::set<void*> m_taken;
     QMetaObject::Connection m_connection;
 };
 
@@ -271,7 +307,57 @@ inline QString takePayload(int code, void* payload)
         delete list;
         break;
     }
+    // Records the tests read themselves: only freed here when a test did not take them.
+    case SE_ON_TABLE_ACK:
+    case SE_OFF_TABLE_ACK:
+    case SE_ON_WALL_ACK:
+    case SE_OFF_WALL_ACK:
+    case SE_MOVE_POSITION_ACK:
+        delete static_cast<SeatChangeInfo*>(payload);
+        out = QStringLiteral("seats");
+        break;
+    case SE_WALL_USERS_ACK:
+        delete static_cast<QList<YqUserInfo>*>(payload);
+        out = QStringLiteral("users");
+        break;
+    case SE_OPEN_RT_VOICE_ACK:
+        delete static_cast<OpenRTVoiceInfo*>(payload);
+        out = QStringLiteral("voice ack");
+        break;
+    case SE_ON_CHAT_ACK:
+    case SE_OFF_CHAT_ACK:
+        delete static_cast<ProhibitChatInfo*>(payload);
+        out = QStringLiteral("chat ban");
+        break;
+    case SE_MEDIA_CONTROL:
+        delete static_cast<MediaControlInfo*>(payload);
+        out = QStringLiteral("media control");
+        break;
+    case SE_OFF_CHAT_LIST_ACK:
+        delete static_cast<QList<StudentProhibitChatInfo>*>(payload);
+        out = QStringLiteral("chat bans");
+        break;
+    case SE_RANK_SHOW_ACK:
+        delete static_cast<RankInfo*>(payload);
+        out = QStringLiteral("rank");
+        break;
+    case SE_SWITCH_USER_GROUP_VIEW_ACK: {
+        auto* list = static_cast<QList<LecturerInfo*>*>(payload);
+        qDeleteAll(*list);
+        delete list;
+        out = QStringLiteral("lecturers");
+        break;
+    }
+    case SE_PKGROUP_RANK_ACK: {
+        auto* data = static_cast<rankData*>(payload);
+        delete data->groupList;
+        delete data->userList;
+        delete data;
+        out = QStringLiteral("pk rank");
+        break;
+    }
     default:
+        qWarning() << "test support: a payload of code" << code << "of unknown type is not freed";
         out = QStringLiteral("unexpected payload");
         break;
     }
@@ -279,6 +365,7 @@ inline QString takePayload(int code, void* payload)
 }
 
 // "code:status:text:payload" of every result, in order, joined by " | "; frees the payloads.
+// Results given to it must have been taken from their recorder (takeAll, takeResults).
 inline QString describe(const QList<Result>& results)
 {
     QStringList parts;
@@ -294,9 +381,7 @@ namespace reqtest {
 // describe() of what the recorder holds, which it then forgets.
 inline QString takeAll(ResultRecorder& recorder)
 {
-    const QString text = describe(recorder.results());
-    recorder.clear();
-    return text;
+    return describe(recorder.takeResults());
 }
 
 } // namespace reqtest

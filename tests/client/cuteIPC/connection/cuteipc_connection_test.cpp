@@ -266,4 +266,4 @@ void TestCuteIPCConnection::secondConnectLeavesTheFirstOpen()
 }
 
 QTEST_GUILESS_MAIN(TestCuteIPCConnection)
-#include "tst_cuteipc_connection.moc"
+#include "cuteipc_connection_test.moc"

@@ -4,6 +4,7 @@
 #include "Muxing.h"
 #include "PluginLog.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -291,6 +292,53 @@ TEST_P(MuxingAudioTest, BlocksOfAnyShapeBecomeContinuousAac)
     EXPECT_GE(packets, expectedPackets);
     EXPECT_LE(packets, expectedPackets + 2);
     EXPECT_NEAR(probe.number("duration"), seconds, 0.06);
+}
+
+// Previously the audio stamps counted the samples written, so every dropped block moved all
+// later audio earlier against the video; the audio also started at 0 while the video started
+// at its blocks' clock.
+TEST_F(MuxingTest, DroppedAudioBlocksDoNotMoveLaterAudioAgainstVideo)
+{
+    const std::string path = m_out.file("dropped.mp4");
+    const double audioFrame = 1024.0 / 44100;
+    const int videoFrames = 75;  // three seconds at 25 fps
+    MUXING muxer;
+    {
+        Recording recording(muxer);
+        recording.start(path);
+        RawVideoFrame video(320, 240);
+        RawAudioBlock audio(2, 1024, 44100);
+        int block = 0;
+        for (int i = 0; i < videoFrames; ++i) {
+            video.frame.renderTimeMs = 70000 + i * 40;
+            ASSERT_TRUE(offerVideo(muxer, video.frame));
+            for (; block * 1024 * 1000 / 44100 < (i + 1) * 40; ++block) {
+                // Blocks 20..34 (a third of a second) and 60 never reach the muxer.
+                if ((block >= 20 && block < 35) || block == 60)
+                    continue;
+                audio.frame.renderTimeMs = 70000 + static_cast<int64_t>(block) * 1024 * 1000 / 44100;
+                ASSERT_TRUE(offerAudio(muxer, audio.frame));
+            }
+        }
+    }
+    const std::vector<double> videoStarts = packetTimes(path, "v:0");
+    const std::vector<double> audioStarts = packetTimes(path, "a:0");
+    const std::vector<double> audioEnds = packetTimes(path, "a:0", true);
+    ASSERT_EQ(videoStarts.size(), static_cast<size_t>(videoFrames));
+    ASSERT_FALSE(audioStarts.empty());
+    const double videoFirst = *std::min_element(videoStarts.begin(), videoStarts.end());
+    const double videoEnd = *std::max_element(videoStarts.begin(), videoStarts.end()) + 0.040;
+    const double audioFirst = *std::min_element(audioStarts.begin(), audioStarts.end());
+    const double audioEnd = *std::max_element(audioEnds.begin(), audioEnds.end());
+    // The AAC encoder's priming frame starts one frame before the first sample.
+    EXPECT_NEAR(audioFirst + audioFrame, videoFirst, audioFrame) << "audio starts at " << audioFirst << " s, video at " << videoFirst;
+    EXPECT_NEAR(audioEnd, videoEnd, audioFrame) << "audio ends at " << audioEnd << " s, video at " << videoEnd;
+    // The gap stays a gap: no packet covers the time of the missing blocks.
+    const double gapFrom = 20 * audioFrame + 2 * audioFrame;  // priming, and the padded last frame before it
+    const double gapTo = 35 * audioFrame;
+    for (size_t i = 0; i < audioStarts.size(); ++i)
+        EXPECT_FALSE(audioStarts[i] - audioFirst > gapFrom && audioStarts[i] - audioFirst < gapTo)
+            << "a packet at " << audioStarts[i] - audioFirst << " s";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -582,4 +582,4 @@ void TestCuteIPCService::tcpListensOnLoopbackOnly()
 }
 
 QTEST_GUILESS_MAIN(TestCuteIPCService)
-#include "tst_cuteipc_service.moc"
+#include "cuteipc_service_test.moc"

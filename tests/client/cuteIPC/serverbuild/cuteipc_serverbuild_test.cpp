@@ -110,4 +110,4 @@ void TestCuteIPCServerBuild::logLines()
 }
 
 QTEST_GUILESS_MAIN(TestCuteIPCServerBuild)
-#include "tst_cuteipc_serverbuild.moc"
+#include "cuteipc_serverbuild_test.moc"

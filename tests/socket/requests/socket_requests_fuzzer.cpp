@@ -51,8 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString key = table.keys().at((data[0] & 0x7f) % table.size());
     recorder->clear();
     table.value(key)(*CSocketControl::instance()->implementation(), reqtest::ackOf(text.c_str()));
-    const QList<reqtest::Result> results = recorder->results();
-    recorder->clear();
+    const QList<reqtest::Result> results = recorder->takeResults();
 
     if (key == QLatin1String("init")) {
         if (results.isEmpty() || results.last().code != SE_INIT_CONNECT_ACK)

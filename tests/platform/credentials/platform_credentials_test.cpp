@@ -26,4 +26,4 @@ void TestPlatformCredentials::failsWithoutSecretService()
 }
 
 QTEST_GUILESS_MAIN(TestPlatformCredentials)
-#include "tst_platform_credentials.moc"
+#include "platform_credentials_test.moc"

@@ -159,18 +159,29 @@ inline Probe probeFile(const std::string& path)
     return probe;
 }
 
-// Presentation times (seconds) of the packets of the first video stream, in file order.
-inline std::vector<double> videoPacketTimes(const std::string& path)
+// Presentation times (seconds) of the packets of one stream ("v:0", "a:0"), in file order; with
+// @p endTimes the time each packet ends (pts + duration) instead.
+inline std::vector<double> packetTimes(const std::string& path, const std::string& stream, bool endTimes = false)
 {
-    const ProgramResult run = runProgram({"ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
-                                          "packet=pts_time", "-of", "csv=p=0", path});
+    const ProgramResult run = runProgram({"ffprobe", "-v", "error", "-select_streams", stream, "-show_entries",
+                                          "packet=pts_time,duration_time", "-of", "csv=p=0", path});
     std::vector<double> times;
     std::istringstream lines(run.output);
     std::string line;
-    while (std::getline(lines, line))
-        if (!line.empty())
-            times.push_back(std::atof(line.c_str()));
+    while (std::getline(lines, line)) {
+        if (line.empty())
+            continue;
+        const size_t comma = line.find(',');
+        const double pts = std::atof(line.substr(0, comma).c_str());
+        const double duration = comma == std::string::npos ? 0.0 : std::atof(line.substr(comma + 1).c_str());
+        times.push_back(endTimes ? pts + duration : pts);
+    }
     return times;
+}
+
+inline std::vector<double> videoPacketTimes(const std::string& path)
+{
+    return packetTimes(path, "v:0");
 }
 
 // The luma plane of the first decoded video frame (width x height bytes), empty on failure.

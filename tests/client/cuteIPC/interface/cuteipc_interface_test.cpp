@@ -604,4 +604,4 @@ void TestCuteIPCInterface::clientOfAnotherUser()
 }
 
 QTEST_GUILESS_MAIN(TestCuteIPCInterface)
-#include "tst_cuteipc_interface.moc"
+#include "cuteipc_interface_test.moc"

@@ -116,4 +116,4 @@ void TestPingUtility::realPingOfLoopback()
 }
 
 QTEST_GUILESS_MAIN(TestPingUtility)
-#include "tst_pingutility.moc"
+#include "platform_ping_test.moc"
