@@ -9,6 +9,7 @@
 #include "YqTrackAgent.h"
 
 #include <QDebug>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,13 +50,22 @@ QLabel* plainLabel(const QString& name, const QString& text, const QString& styl
     return label;
 }
 
-QPushButton* glyphButton(const QString& name, ushort glyph, int fontSize, const QString& style, QWidget* parent)
+// A button showing an icon-font glyph; a font without the glyph gets the plain @p fallback.
+QPushButton* glyphButton(const QString& name, ushort glyph, QChar fallback, int fontSize, const QString& style,
+                         QWidget* parent)
 {
-    auto* button = new QPushButton(QString(QChar(glyph)), parent);
+    auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(22, 22);
-    button->setFont(YavClientGlobal::getIconFont(fontSize));
     button->setStyleSheet(style);
+    const QFont font = YavClientGlobal::getIconFont(fontSize);
+    if (QFontMetrics(font).inFont(QChar(glyph))) {
+        button->setFont(font);
+        button->setText(QString(QChar(glyph)));
+    } else {
+        button->setText(QString(fallback));
+    }
+    button->setFlat(true); // no bevel of the platform style behind the glyph
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     return button;
@@ -107,7 +117,7 @@ void CBlackBoardWidget::initUI()
                                 QStringLiteral("QLabel#secondLabel{font-size:12px;font-family:\"Microsoft YaHei\";"
                                                "font-weight:400;color:rgba(153,153,153,1);line-height:17px;}"),
                                 m_centerWidget);
-    m_left = glyphButton(QStringLiteral("left"), 0xE6F4, 14,
+    m_left = glyphButton(QStringLiteral("left"), 0xE6F4, QChar(0x2039), 14,
                          QStringLiteral("QPushButton#left{background:transparent;color:rgb(133,135,139);font-size:14px;}"),
                          m_centerWidget);
     m_pageLabel = plainLabel(QStringLiteral("page"), QStringLiteral("1"),
@@ -121,13 +131,12 @@ void CBlackBoardWidget::initUI()
                                           "font-weight: 400;color:#FFFFFF;line-height:10px;}"),
                            m_centerWidget);
     m_pageSum->setFixedSize(35, 22);
-    m_right = glyphButton(QStringLiteral("right"), 0xE604, 14,
+    m_right = glyphButton(QStringLiteral("right"), 0xE604, QChar(0x203A), 14,
                           QStringLiteral("QPushButton#right{background:transparent;color:rgb(133,135,139);font-size:14px;}"),
                           m_centerWidget);
-    m_close = glyphButton(QStringLiteral("close"), 0xE70C, 16,
+    m_close = glyphButton(QStringLiteral("close"), 0xE70C, QChar(0x00D7), 16,
                           QStringLiteral("QPushButton#close{background:transparent;color:rgba(255, 255, 255, 0.5);}"),
                           m_centerWidget);
-    m_close->setFlat(true);
 
     auto* layout = new QHBoxLayout(m_centerWidget);
     layout->setContentsMargins(20, 0, 24, 385);
