@@ -6,6 +6,10 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
+#include "YqTrackAgent.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +77,16 @@ private slots:
         m_window.setObjectName(QStringLiteral("classroom"));
         m_window.setStyleSheet(QStringLiteral("QWidget#classroom{background:#dfe3ea}"));
         m_window.show();
+        // Analytics go to the page server, so that the test can count them.
+        m_pages.server.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+        CYqYavCore::instance()->appConfig.networkUrl.tracker_url = m_pages.url(QStringLiteral("/tracker/recordBatch"));
+        YqTrackIdentitySource identity;
+        identity.serialNumber = [] { return QStringLiteral("C02XK0ABJGH5"); };
+        identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
+        identity.model = [] { return QStringLiteral("TestModel"); };
+        identity.osName = [] { return QStringLiteral("TestOS"); };
+        YqTrackAgent::instance()->setIdentitySource(identity);
+        YqTrackAgent::instance()->initConfig(QStringLiteral("11783"), QString());
         m_services.recWidget = &m_recordingWidget;
         m_recordingWidget.resize(1000, 600);
         QVERIFY(QTest::qWaitForWindowExposed(&m_window));
@@ -97,6 +111,7 @@ private slots:
 
     void cleanupTestCase()
     {
+        YqTrackAgent::instance()->stop();
         CClassroomServices::install(nullptr);
         m_room.stop();
     }
@@ -273,6 +288,52 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_room.events(), QStringList());
         m_recordingWidget.hide();
+    }
+
+    // Sends the queued analytics and counts the events named @p eid posted so far.
+    int trackedEvents(const QString& eid)
+    {
+        YqTrackAgent::instance()->flush(); // sends and stops the sender
+        YqTrackAgent::instance()->start();
+        int count = 0;
+        for (const YqTestHttpServer::RecordedRequest& request : m_pages.server.requests(QStringLiteral("/tracker/recordBatch")))
+            for (const QJsonValue& event : QJsonDocument::fromJson(request.body).array())
+                count += event.toObject().value(QStringLiteral("eid")).toString() == eid;
+        return count;
+    }
+
+    void drag(CBlackBoardWidget* panel, const QPoint& grab, int steps)
+    {
+        const QPoint globalGrab = panel->mapToGlobal(grab);
+        QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, grab);
+        for (int step = 1; step <= steps; ++step) {
+            const QPoint offset(-step * 3, -step * 2);
+            QMouseEvent move(QEvent::MouseMove, grab + offset, globalGrab + offset, Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(panel, &move);
+        }
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, grab);
+    }
+
+    // Previously every mouse move of a drag sent one position event.
+    void oneAnalyticsEventPerDragAndPerArrow()
+    {
+        QVERIFY(showLoaded(1, 3, &m_window));
+        const int positionsBefore = trackedEvents(QStringLiteral("room_blackboard_position"));
+        const int pagesBefore = trackedEvents(QStringLiteral("room_blackboard_page"));
+        const QPoint start = board()->pos();
+        drag(board(), QPoint(200, 20), 25);
+        QVERIFY(board()->pos() != start);
+        const QPoint afterFirst = board()->pos();
+        drag(board(), QPoint(200, 20), 5);
+        QVERIFY(board()->pos() != afterFirst);
+        const QPoint afterSecond = board()->pos();
+        drag(board(), QPoint(200, 200), 5); // below the title bar: no drag
+        QCOMPARE(board()->pos(), afterSecond);
+        click("left");
+        click("right");
+        QTRY_COMPARE_WITH_TIMEOUT(trackedEvents(QStringLiteral("room_blackboard_position")) - positionsBefore, 2, 10000);
+        QCOMPARE(trackedEvents(QStringLiteral("room_blackboard_page")) - pagesBefore, 2);
     }
 
     void dragKeepsInsideTheArea()
