@@ -45,6 +45,7 @@ public:
     virtual void addStuPicChatRequest(const QString& data, const QString& uuid);
     virtual void onStuPicChatAck(const QString& json, const QString& uuid);
 
+    /// @p name comes from the page: the pop-up shows it as plain text.
     virtual void showSpecificRedPackets(QWidget* parent, const QString& uid, const QString& name, const QPoint& pos,
                                         const QRect& bounds);
 

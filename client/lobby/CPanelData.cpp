@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QJsonDocument>
 
+#include <climits>
 #include <cmath>
 
 CPanelData::CPanelData(const char* panel, const QString& method, const QString& data)
