@@ -1,0 +1,166 @@
+#include "CBlackBoardManager.h"
+
+#include "CBlackBoardWidget.h"
+#include "CClassroomServices.h"
+#include "CSocketControl.h"
+#include "CYqYavCore.h"
+
+#include <QDebug>
+
+namespace {
+const char* flag(bool value)
+{
+    return value ? "true" : "false";
+}
+} // namespace
+
+CBlackBoardManager* CBlackBoardManager::instance()
+{
+    static CBlackBoardManager manager;
+    return &manager;
+}
+
+QRect CBlackBoardManager::limitRegion(const QRect& area)
+{
+    if (area.width() <= 0 || area.height() <= 0)
+        return area;
+    // Wider than 16:9: full height, centred width; else full width, centred height.
+    if (area.width() * 9 > area.height() * 16) {
+        const int width = area.height() * 16 / 9;
+        return QRect(area.left() + (area.width() - width) / 2, area.top(), width, area.height());
+    }
+    const int height = area.width() * 9 / 16;
+    return QRect(area.left(), area.top() + (area.height() - height) / 2, area.width(), height);
+}
+
+void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent)
+{
+    qDebug().noquote() << "==showBlackBoard :" << seq << page;
+    if (m_blackBoard) {
+        if (QWidget* host = m_blackBoard->parentWidget())
+            m_blackBoard->move((host->width() - CBlackBoardWidget::kPanelWidth) / 2, (host->height() - 427) / 2);
+        m_blackBoard->show();
+    } else if (parent) {
+        m_blackBoard = creatBlackBoard(seq, page, parent);
+    } else {
+        qWarning() << "showBlackBoard: no window to show the blackboard in";
+        return;
+    }
+    m_isOpen = true;
+    emit sigSetPage(seq, page);
+    emit sigOpenBlackBoard(seq, page);
+}
+
+CBlackBoardWidget* CBlackBoardManager::creatBlackBoard(int seq, int page, QWidget* parent)
+{
+    auto* panel = new CBlackBoardWidget(parent);
+    panel->setSeq(seq);
+    panel->setPageNum(page);
+    const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
+    const QRect frame = parent->frameGeometry();
+    const QRect area(QPoint(origin.x() - 570, origin.y()),
+                     QPoint(origin.x() + frame.width() - 1 + 570, origin.y() + frame.height() - 1 + 327));
+    panel->setMoveAreaHeight(49);
+    panel->move((parent->width() - panel->width()) / 2, (parent->height() - panel->height()) / 2);
+    panel->setLimitRect(limitRegion(area));
+    panel->show();
+    return panel;
+}
+
+void CBlackBoardManager::openLittleBlackBoard(bool open)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const int seq = core->blackboardSeq;
+    const int page = core->blackboardPage;
+    qDebug().noquote() << "open littleBlackBoard:" << seq << page << flag(core->blackboardOpened);
+    if (seq < 0 || page < 0) {
+        if (!open) {
+            deleteLittleBlackBoard();
+            return;
+        }
+        if (seq < 0) {
+            CSocketControl::instance()->openFlexibleBlackboard(0);
+            return;
+        }
+        if (m_isOpen)
+            return;
+    } else {
+        if (open && m_isOpen)
+            return;
+        if (!open && !core->blackboardOpened)
+            return;
+        if (core->isSelfStudent() || (core->isSelfTutor() && core->courseInfo.progress == QLatin1String("IN_LESSON"))) {
+            showBlackBoard(seq, page, core->classroomWindow.data());
+            return;
+        }
+    }
+    CSocketControl::instance()->openFlexibleBlackboard(seq);
+}
+
+void CBlackBoardManager::deleteLittleBlackBoard()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    qDebug().noquote() << "==delete black board:" << core->blackboardSeq << core->blackboardPage
+                       << flag(core->blackboardOpened);
+    if (m_blackBoard) {
+        m_blackBoard->close();
+        m_blackBoard = nullptr;
+    }
+    m_isOpen = false;
+    core->blackboardSeq = -1;
+    core->blackboardPage = -1;
+    core->blackboardOpened = false;
+}
+
+void CBlackBoardManager::openLocalLittleBlackBoard(bool)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    qDebug().noquote() << "open local littleBlackBoard:" << core->blackboardSeq << core->blackboardPage
+                       << flag(core->blackboardOpened);
+    QWidget* parent = CClassroomServices::instance()->recNativeWidget();
+    if (core->blackboardSeq >= 0 && core->blackboardPage >= 0) {
+        showBlackBoard(core->blackboardSeq, core->blackboardPage, parent);
+        return;
+    }
+    core->blackboardSeq = 0;
+    core->blackboardPage = 0;
+    core->blackboardOpened = true;
+    showBlackBoard(0, 0, parent);
+}
+
+void CBlackBoardManager::closeBlackBoard()
+{
+    if (m_blackBoard) {
+        if (CYqYavCore::instance()->isRECRoom()) {
+            m_blackBoard->hide();
+        } else {
+            CSocketControl::instance()->closeFlexibleBlackboard(m_blackBoard->seq());
+            m_blackBoard->close();
+            m_blackBoard = nullptr;
+        }
+    }
+    m_isOpen = false;
+}
+
+void CBlackBoardManager::switchLittleBlackBoard(int seq, int page, QWidget*)
+{
+    if (m_blackBoard)
+        emit sigSwitchBlackBoard(seq, page);
+}
+
+void CBlackBoardManager::SwitchBlackBoardTool(const QString& eventType, const QString& msg)
+{
+    emit sigSwitchBlackBoardTool(eventType, msg);
+}
+
+void CBlackBoardManager::ClassroomExamStatusChanged()
+{
+    if (CYqYavCore::instance()->isClassroomExamStarted())
+        closeBlackBoard();
+}
+
+void CBlackBoardManager::raiseBlackBoard()
+{
+    if (m_blackBoard)
+        m_blackBoard->raise();
+}

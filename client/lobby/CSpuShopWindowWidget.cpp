@@ -1,0 +1,127 @@
+#include "CSpuShopWindowWidget.h"
+
+#include "CPanelData.h"
+#include "CSocketControl.h"
+#include "CYqYavWebView.h"
+
+#include <QDebug>
+
+namespace {
+// The dimming mask over the window; the panel is its child and it goes with the panel.
+QWidget* makeMask(QWidget* parent)
+{
+    if (!parent)
+        return nullptr;
+    auto* mask = new QWidget(parent);
+    mask->setObjectName(QStringLiteral("shopWindowMask"));
+    mask->setAttribute(Qt::WA_StyledBackground);
+    mask->setStyleSheet(QStringLiteral("QWidget#shopWindowMask{background:rgba(0,0,0,0.5);}"));
+    mask->setGeometry(parent->rect());
+    mask->hide();
+    return mask;
+}
+} // namespace
+
+CSpuShopWindowWidget::CSpuShopWindowWidget(int width, int height, QString url, QWidget* parent)
+    : CClassroomWebPanel("CSpuShopWindowWidget", true, makeMask(parent))
+{
+    m_mask = parentWidget();
+    setFixedSize(width, height + 12);
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+
+    auto* main = new QWidget(this);
+    main->setObjectName(QStringLiteral("main_widget"));
+    main->setAttribute(Qt::WA_StyledBackground);
+    main->setGeometry(rect());
+    main->setStyleSheet(QStringLiteral("QWidget{border:none;border-radius:6px;background:rgb(255, 255, 255);}"));
+
+    CYqYavWebViewConfig config;
+    config.engineOption = 6000;
+    config.backgroundColor = QStringLiteral("rgba(255,255,255,1)");
+    config.iconColor = QStringLiteral("rgba(0,0,0,0.5)");
+    config.textColor = QStringLiteral("rgba(0,0,0,0.5)");
+    config.extraFlag1 = true;
+    CYqYavWebView* view = createWebView(url, main, config);
+    view->setGeometry(-1, 6, width, height);
+    connect(view, &CYqYavWebView::sigReceivedWebViewMessage, this, &CSpuShopWindowWidget::onReceivedWebViewMessage);
+    connect(view, &CYqYavWebView::sigReceivedWebViewMessageWithCallback, this,
+            &CSpuShopWindowWidget::onReceivedWebViewMessageWithCallback);
+    connect(view, &CYqYavWebView::sigLoadEnd, this, &CSpuShopWindowWidget::onLoadEnd);
+    connect(view, &CYqYavWebView::sigCloseClicked, this, &QWidget::close, Qt::QueuedConnection);
+    connect(CSocketControl::instance(), &CSocketControl::sigSetSpuListAck, this, &CSpuShopWindowWidget::onSetSpuListAck);
+}
+
+CSpuShopWindowWidget::~CSpuShopWindowWidget()
+{
+    releaseWebView();
+    if (m_mask)
+        m_mask->deleteLater();
+}
+
+void CSpuShopWindowWidget::showEvent(QShowEvent* event)
+{
+    if (m_mask) {
+        m_mask->setGeometry(m_mask->parentWidget()->rect());
+        m_mask->show();
+    }
+    QWidget::showEvent(event);
+}
+
+void CSpuShopWindowWidget::hideEvent(QHideEvent* event)
+{
+    if (m_mask)
+        m_mask->hide();
+    QWidget::hideEvent(event);
+}
+
+void CSpuShopWindowWidget::updateGoodsList()
+{
+    sendToPage(QStringLiteral("get_goods_list"), QString());
+}
+
+void CSpuShopWindowWidget::releaseWebView()
+{
+    CClassroomWebPanel::releaseWebView();
+    forgetWebView();
+}
+
+void CSpuShopWindowWidget::onLoadEnd(bool bOK)
+{
+    if (bOK && webView())
+        webView()->show();
+}
+
+void CSpuShopWindowWidget::onReceivedWebViewMessage(const QString& method, const QString& action, const QString& data)
+{
+    qDebug().noquote() << "CSpuShopWindowWidget webview receiveMessage:" << method << action << data.left(512);
+    if (method != QLatin1String("sendMessageToQt"))
+        return dropMessage(method, action, "unknown kind");
+    if (handleGoodsPageMethod(action, data))
+        return;
+    if (action == QLatin1String("closeShopWindow"))
+        close();
+    else
+        dropMessage(method, action, "unknown method");
+}
+
+void CSpuShopWindowWidget::onReceivedWebViewMessageWithCallback(const QString& method, const QString& action,
+                                                                const QString& data, const QString& msgUuid,
+                                                                const int&)
+{
+    qDebug().noquote() << "receiveMessage callback:" << method << action << data.left(512);
+    if (method != QLatin1String("dovivav_socket"))
+        return dropMessage(method, action, "unknown kind");
+    if (!CPanelData::isRelayData(data))
+        return dropMessage(method, action, "the data is not a JSON array");
+    rememberCallbackEvent(action);
+    CSocketControl::instance()->setSpuListCallback(action, data, msgUuid);
+}
+
+void CSpuShopWindowWidget::onSetSpuListAck(const QString& eventName, const QString& strJson, const QString& msgId)
+{
+    qDebug().noquote() << "CSpuShopWindowWidget::onSetSpuListAck :" << eventName << strJson.left(512);
+    answerAck(eventName, strJson, msgId);
+}

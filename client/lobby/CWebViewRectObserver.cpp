@@ -1,0 +1,5 @@
+#include "CWebViewRectObserver.h"
+
+CWebViewRectObserver::~CWebViewRectObserver() = default;
+
+void CWebViewRectObserver::yavwebViewChangeRect(const QRect&) {}
