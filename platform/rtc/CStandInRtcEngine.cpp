@@ -1152,13 +1152,27 @@ void RtcStandIn::addRemoteUser(uid_t uid, int width, int height)
     user.width = width;
     user.height = height;
     shared().remoteUsers.insert(uid, user);
+    // The user's streams start as the vendor engine reports them (state 1: starting).
+    if (shared().current)
+        shared().current->post([uid](IRtcEngineEventHandler& handler) {
+            handler.onUserJoined(uid, 0);
+            handler.onRemoteAudioStateChanged(uid, 1, 0, 0);
+            handler.onRemoteVideoStateChanged(uid, 1, 0, 0);
+        });
 }
 
 void RtcStandIn::removeRemoteUser(uid_t uid)
 {
     ensureInit();
     std::lock_guard<std::mutex> lock(shared().mutex);
-    shared().remoteUsers.remove(uid);
+    if (!shared().remoteUsers.remove(uid) || !shared().current)
+        return;
+    // Streams stopped (state 0, reason 7: the user went offline), then the user left.
+    shared().current->post([uid](IRtcEngineEventHandler& handler) {
+        handler.onRemoteAudioStateChanged(uid, 0, 7, 0);
+        handler.onRemoteVideoStateChanged(uid, 0, 7, 0);
+        handler.onUserOffline(uid, 0);
+    });
 }
 
 long RtcStandIn::capturedFrames()
