@@ -828,6 +828,7 @@ private:
     // Render thread: one frame per remote user and tick.
     int renderRemote()
     {
+        const auto tickStart = std::chrono::steady_clock::now();
         QMap<uid_t, RemoteUser> users;
         {
             std::lock_guard<std::mutex> lock(shared().mutex);
@@ -849,7 +850,9 @@ private:
                 ++user->frames;
         }
         ++m_renderIndex;
-        return 66;
+        // One tick every 66 ms (15 fps) whatever the observer took, as long as it keeps up.
+        const auto spentMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tickStart).count();
+        return static_cast<int>(std::max<long long>(1, 66 - spentMs));
     }
 
     // Audio thread: a 440 Hz tone, one block per call period.
