@@ -3,6 +3,7 @@
 #include "../RtcSignalLog.h"
 #include "../RtcTestSupport.h"
 #include "CVideoFrameObserver.h"
+#include "IYqBeautyFilter.h"
 
 #include <QtTest>
 
@@ -54,6 +55,35 @@ void withCaptureStopped(Arrange arrange)
     manager()->enableLocalVideo(true);
 }
 
+class FakeBeauty : public IYqBeautyFilter
+{
+public:
+    void Create() override {}
+    void Release() override {}
+    QString currentBackgroundName() override { return QStringLiteral("beach"); }
+    bool isSelfDevelopedVirtualBackground() override { return selfDeveloped; }
+    void RenderYUV420Data(VideoFrame& frame) override
+    {
+        ++yuvCalls;
+        static_cast<unsigned char*>(frame.yBuffer)[0] = 0xAB;
+    }
+    void RenderRGBAData(void*, int, int) override { ++rgbaCalls; }
+    bool RenderVirtualBackgroundRGBAData(QImage& out, void*, int width, int height) override
+    {
+        ++backgroundCalls;
+        if (failBackground)
+            return false;
+        out = QImage(width, height, QImage::Format_RGBA8888);
+        out.fill(QColor(0, 255, 0));
+        return true;
+    }
+    bool selfDeveloped = false;
+    bool failBackground = false;
+    int yuvCalls = 0;
+    int rgbaCalls = 0;
+    int backgroundCalls = 0;
+};
+
 } // namespace
 
 class TestFrameObservers : public QObject
@@ -79,6 +109,8 @@ private slots:
     void emptyFramesPassUntouchedAndUncounted();
     void remoteFrames_data();
     void remoteFrames();
+    void beautyOnCapturedFrames_data();
+    void beautyOnCapturedFrames();
     void clipValue_data();
     void clipValue();
 };
@@ -249,6 +281,76 @@ void TestFrameObservers::remoteFrames()
     test.buffer.assign(test.buffer.size(), 0);
     QVERIFY(image.constBits() != static_cast<const uchar*>(test.frame.yBuffer));
     QVERIFY(qAlpha(image.pixel(0, 0)) != 0);
+}
+
+void TestFrameObservers::beautyOnCapturedFrames_data()
+{
+    QTest::addColumn<bool>("rgba");
+    QTest::addColumn<int>("gate");
+    QTest::addColumn<bool>("background");
+    QTest::addColumn<bool>("failBackground");
+    QTest::addColumn<int>("yuvCalls");
+    QTest::addColumn<int>("rgbaCalls");
+    QTest::addColumn<int>("backgroundCalls");
+    QTest::addColumn<bool>("composedGreen");
+    QTest::newRow("I420: beauty in place") << false << 1 << false << false << 1 << 0 << 0 << false;
+    QTest::newRow("gate closed: no beauty") << false << 2 << true << false << 0 << 0 << 0 << false;
+    QTest::newRow("I420 over the virtual background") << false << 1 << true << false << 0 << 1 << 1 << true;
+    QTest::newRow("background fails: beauty only") << false << 1 << true << true << 1 << 0 << 1 << false;
+    QTest::newRow("RGBA: background and beauty in place") << true << 1 << true << false << 0 << 1 << 1 << false;
+}
+
+void TestFrameObservers::beautyOnCapturedFrames()
+{
+    QFETCH(bool, rgba);
+    QFETCH(int, gate);
+    QFETCH(bool, background);
+    QFETCH(bool, failBackground);
+    QFETCH(int, yuvCalls);
+    QFETCH(int, rgbaCalls);
+    QFETCH(int, backgroundCalls);
+    QFETCH(bool, composedGreen);
+    FakeBeauty beauty;
+    beauty.selfDeveloped = background;
+    beauty.failBackground = failBackground;
+    YqBeautyFilter::set(&beauty);
+    CYqYavCore::instance()->deviceDetectState = gate;
+    CVideoFrameObserver observer;
+    observer.setMediaManager(manager());
+    observer.setSelfUid(kOwnUid);
+    observer.m_bBeauty = true;
+    observer.m_bVirtualBackground = true;
+    observer.m_bPreviewSelf = true;
+    observer.m_bMirror = true;
+    observer.m_bEncoderMirror = true;
+    TestFrame test(64, 48, rgba);
+    QList<QImage> images;
+    QMetaObject::Connection connection = connect(
+        CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraImageRender, this,
+        [&images](quint32, QImage image) { images << image; }, Qt::DirectConnection);
+    const int first = RtcStandIn::calls().size();
+    QVERIFY(observer.onCaptureVideoFrame(test.frame));
+    disconnect(connection);
+    YqBeautyFilter::set(nullptr);
+    CYqYavCore::instance()->deviceDetectState = 1;
+
+    QCOMPARE(beauty.yuvCalls, yuvCalls);
+    QCOMPARE(beauty.rgbaCalls, rgbaCalls);
+    QCOMPARE(beauty.backgroundCalls, backgroundCalls);
+    QCOMPARE(images.size(), 1); // the composed picture or the preview, never both
+    QCOMPARE(images.first().size(), QSize(64, 48));
+    const QStringList mirrorOff = RtcTest::callsSince(first).filter(QStringLiteral(",2)"));
+    if (composedGreen) {
+        QCOMPARE(images.first().pixelColor(3, 3), QColor(0, 255, 0));
+        // The green picture went back into the sent frame's planes (BT.601 luma of green).
+        QVERIFY(qAbs(int(test.buffer[0]) - 145) <= 4);
+        // The sent frame carries the mirrored picture now: the encoder stops mirroring.
+        QVERIFY(!observer.m_bEncoderMirror.load());
+        QCOMPARE(mirrorOff.size(), 1);
+    } else {
+        QVERIFY(observer.m_bEncoderMirror.load());
+        QVERIFY(mirrorOff.isEmpty());
+    }
 }
 
 void TestFrameObservers::clipValue_data()
