@@ -200,6 +200,7 @@ void TestFrameObservers::remoteUserAppearsIsShownAndLeaves()
 
     RtcStandIn::removeRemoteUser(7);
     log.settle();
+    QTest::qWait(150); // a render tick that began before the removal may still deliver a frame
     const int shown = log.remoteImages.load();
     QTest::qWait(250); // several render ticks
     QCOMPARE(log.remoteImages.load(), shown);
