@@ -75,6 +75,7 @@ private slots:
     void stopWithoutTapDoesNothing();
     void startAgainWritesTheNewFileWithANewPlugin();
     void bridgeWithoutStartPassesNothing();
+    void deadMuxerNeverHoldsTheEngineThreads();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -174,6 +175,25 @@ void TestFrameTap::bridgeWithoutStartPassesNothing()
     QVERIFY(!tap.hasPlugin());
     QVERIFY(!tap.videoFrame() && !tap.audioFrame());
     tap.updateVideoData(); // nothing left to pass to
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestFrameTap::deadMuxerNeverHoldsTheEngineThreads()
+{
+    // The file can't be opened: the muxer writes nothing and its queues fill up.
+    const QString path = file(QStringLiteral("missing/folder/x.flv"));
+    manager()->startFrameTap(path);
+    QTest::qWait(200);
+    const long framesBefore = RtcStandIn::capturedFrames();
+    const long blocksBefore = RtcStandIn::audioBlocks();
+    QTest::qWait(1500);
+    // 15 frames and about 43 audio blocks a second keep coming.
+    QVERIFY2(RtcStandIn::capturedFrames() - framesBefore >= 15, "the capture thread was held up");
+    QVERIFY2(RtcStandIn::audioBlocks() - blocksBefore >= 40, "the audio thread was held up");
+    QElapsedTimer clock;
+    clock.start();
+    manager()->stopFrameTap();
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("stop took %1 ms").arg(clock.elapsed())));
     QVERIFY(!QFileInfo::exists(path));
 }
 
