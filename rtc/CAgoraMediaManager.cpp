@@ -76,6 +76,7 @@ CAgoraMediaManager::CAgoraMediaManager()
 
 CAgoraMediaManager::~CAgoraMediaManager()
 {
+    stopFrameTap();
     // An engine still running at exit would call into members being destroyed: end it first.
     if (m_lpAgoraEngine) {
         m_lpAgoraEngine->release(true);
@@ -133,6 +134,7 @@ bool CAgoraMediaManager::initAgoraSDK(const QString& appId, bool force)
     m_lpAgoraEngine->setCameraCapturerConfiguration(capturer);
 
     m_eventHandler.setMediaManager(this);
+    m_eventHandler.setNetJudgeUseRtcStatsV2(CYqYavCore::instance()->appConfig.serverAppConfig.netJudgeUseRtcStatsV2);
     m_videoObserver.setMediaManager(this);
     m_audioObserver.setMediaManager(this);
 
@@ -243,9 +245,20 @@ void CAgoraMediaManager::setEncoderConfiguration(int mirrorMode)
     if (!m_lpAgoraEngine)
         return;
     const bool student = CYqYavCore::instance()->isSelfStudent();
+    m_nEncoderWidth = student ? s_nStudentCaptureWidth : s_nTeacherCaptureWidth;
+    m_nEncoderHeight = student ? s_nStudentCaptureHeight : s_nTeacherCaptureHeight;
+    setEncoderMirrorFromFrameThread(mirrorMode);
+}
+
+void CAgoraMediaManager::setEncoderMirrorFromFrameThread(int mirrorMode)
+{
+    // The engine exists while its frame threads run (they end inside its release). The size
+    // is the one the GUI thread configured last.
+    if (!m_lpAgoraEngine)
+        return;
     VideoEncoderConfiguration config;
-    config.dimensions.width = student ? s_nStudentCaptureWidth : s_nTeacherCaptureWidth;
-    config.dimensions.height = student ? s_nStudentCaptureHeight : s_nTeacherCaptureHeight;
+    config.dimensions.width = m_nEncoderWidth;
+    config.dimensions.height = m_nEncoderHeight;
     config.frameRate = 7;
     config.minFrameRate = -1;
     config.bitrate = 0;
@@ -259,8 +272,8 @@ void CAgoraMediaManager::setEncoderConfiguration(int mirrorMode)
 void CAgoraMediaManager::setOwnUid(quint32 uid)
 {
     m_uOwnUid = uid;
-    m_eventHandler.setUid(uid);
-    m_videoObserver.setUid(uid);
+    m_eventHandler.setSelfUid(uid);
+    m_videoObserver.setSelfUid(uid);
 }
 
 void CAgoraMediaManager::applyLocalVideoSetup()
@@ -304,6 +317,7 @@ void CAgoraMediaManager::joinChannel(RtcRoomInfo info)
 
     m_stRoomInfo = info;
     setOwnUid(static_cast<quint32>(info.uid));
+    m_eventHandler.setNetJudgeUseRtcStatsV2(core->appConfig.serverAppConfig.netJudgeUseRtcStatsV2);
     applyLocalVideoSetup();
 
     const QByteArray token = info.token.toUtf8();
@@ -464,7 +478,8 @@ void CAgoraMediaManager::restoreSystemVolumes()
 void CAgoraMediaManager::quit(bool sync)
 {
     qInfo().noquote() << "******CAgoraMediaManager::quit():" << tf(sync);
-    // The system-audio loopback is switched off here once it exists.
+    setLoopbackEnable(false);
+    stopFrameTap();
     restoreSystemVolumes();
     delete m_lpCameraManager;
     m_lpCameraManager = nullptr;

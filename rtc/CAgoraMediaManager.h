@@ -4,9 +4,11 @@
 //
 // Threads: every operation runs on the GUI thread. The engine's callback thread reaches the
 // manager only through the event handler, which writes the in-channel flag (atomic) and queues
-// the four slots. The observers read the own uid and their switches (atomic) on the engine's
-// frame threads.
+// its follow-ups. The observers read the own uid and their switches (atomic) on the engine's
+// frame threads, and feed the frame tap under m_frameTapLock (shared by the frame threads,
+// exclusive only while the GUI thread takes the tap away; a frame thread never waits for it).
 #include "CAgoraMediaEventHandler.h"
+#include "CAudioFrameObserver.h"
 #include "CVideoFrameObserver.h"
 #include "IAgoraRtcEngine.h"
 #include "RtcRoomInfo.h"
@@ -21,8 +23,11 @@
 #include <QStringList>
 
 #include <atomic>
+#include <mutex>
+#include <shared_mutex>
 
 class CAgoraAudioManager;
+class CFrameTap;
 class CAgoraCameraManager;
 class CAgoraEffectManager;
 class CAgoraMixingManager;
@@ -86,8 +91,39 @@ public:
     void openScreenCapture(int x, int y, int width, int height);
     void HandleFaceTransForm();
     void resetRenderDataCache();
-    // Media actions of the mixing and effect managers (0 to 5 and 19).
+    void setAgoraMirror(bool mirror);
     void mediaControl(int action, const QString& strValue, int nValue);
+
+    // Subscriptions (kinds: 1 video, 2 audio, 3 both and the complete list, 4 the holder).
+    void subscribeControl(int kind, QList<YqUserInfo> users);
+    YqUserInfo holder() const { return m_holder; }
+    QList<YqUserInfo> subscribedUsers() const { return m_subscribedUsers; }
+
+    // System-audio loopback through the virtual output device "Soundflower (2ch)".
+    void setLoopbackEnable(bool enable);
+    bool isLoopbackEnable() const { return m_bLoopbackRequested; }
+    bool isLoopbackActive() const { return m_bLoopbackActive; }
+
+    // Recording of the own captured video and the mixed audio through the frame recorder plug-in.
+    void startFrameTap(const QString& file);
+    void stopFrameTap();
+    bool hasFrameTap();
+    // Frame threads: runs `feed` with the frame tap when one exists. While the GUI thread is
+    // taking the tap away the frame is dropped and counted instead of waiting.
+    template <typename Feed>
+    void feedFrameTap(Feed feed)
+    {
+        std::shared_lock<std::shared_mutex> lock(m_frameTapLock, std::try_to_lock);
+        if (!lock.owns_lock()) {
+            ++m_nFrameTapDrops;
+            return;
+        }
+        if (m_lpFrameTap)
+            feed(*m_lpFrameTap);
+    }
+    long frameTapDrops() const { return m_nFrameTapDrops.load(); }
+    // Frame threads: the encoder configuration with this mirror mode (1 on, 2 off).
+    void setEncoderMirrorFromFrameThread(int mirrorMode);
 
     // Mixing.
     void startAudioMixing(const QString& file, int loopCount);
@@ -131,6 +167,13 @@ private:
     void applyLocalVideoSetup(); // steps shared by the join and the study-room preview
     void setOwnUid(quint32 uid);
     void restoreSystemVolumes();
+    void addSubscribe(int kind, QList<YqUserInfo>& users);
+    void subscribe(int kind, YqUserInfo& user);
+    void cancelSubscribe(int kind, YqUserInfo& user);
+    void updateSubscribe(int kind, YqUserInfo& stored, YqUserInfo& update);
+    void agoraSubscribeEventTriger(bool video, bool ended, YqUserInfo& user);
+    void reportStreamStarted(quint32 uid, int medium);
+    void becomeBroadcaster();
 
     std::atomic<bool> m_bInChannel{false};
     std::atomic<quint32> m_uOwnUid{0};
@@ -155,4 +198,13 @@ private:
     // System volumes (0..255) as found before this program changed them (-1: unchanged); put back at quit.
     int m_nSysPlayoutVolumeFound = -1;
     int m_nSysMicVolumeFound = -1;
+    // Encoder size last configured, read by the frame threads.
+    std::atomic<int> m_nEncoderWidth{320};
+    std::atomic<int> m_nEncoderHeight{240};
+    bool m_bLoopbackRequested = false;
+    bool m_bLoopbackActive = false;
+    QString m_strLoopbackSavedPlaybackId;
+    std::shared_mutex m_frameTapLock; // see the threads note above
+    CFrameTap* m_lpFrameTap = nullptr;
+    std::atomic<long> m_nFrameTapDrops{0};
 };

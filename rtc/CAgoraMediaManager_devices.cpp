@@ -6,6 +6,7 @@
 #include "CAgoraMediaManager.h"
 #include "CAgoraMixingManager.h"
 #include "CYqYavCore.h"
+#include "RtcParameters.h"
 
 #include <QDebug>
 
@@ -266,6 +267,14 @@ void CAgoraMediaManager::setVideoMirror(bool mirror)
     setEncoderConfiguration(mirror ? 1 : 2);
 }
 
+void CAgoraMediaManager::setAgoraMirror(bool mirror)
+{
+    if (!m_lpAgoraEngine)
+        return;
+    m_videoObserver.m_bEncoderMirror = mirror;
+    setEncoderConfiguration(mirror ? 1 : 2);
+}
+
 void CAgoraMediaManager::setPreviewSelf(bool preview)
 {
     m_videoObserver.m_bPreviewSelf = preview;
@@ -340,12 +349,44 @@ void CAgoraMediaManager::mediaControl(int action, const QString& strValue, int n
     case 5:
         m_lpMixingManager->AdjustAudioMixingVolume(nValue);
         break;
+    case 6:
+        m_lpMicManager->SetCurDevice(strValue);
+        break;
+    case 7:
+        m_lpSpeakerManager->SetCurDevice(strValue);
+        break;
+    case 8: {
+        // Capture stops while the camera changes; a muted camera stays off.
+        const bool muted = m_lpCameraManager->IsMute();
+        if (!muted)
+            RtcParameters::setParameters(m_lpAgoraEngine, RtcParameters::localVideoText(false));
+        m_lpCameraManager->SetCurDevice(strValue);
+        if (!muted)
+            RtcParameters::setParameters(m_lpAgoraEngine, RtcParameters::localVideoText(true));
+        break;
+    }
+    case 9:
+        m_lpSpeakerManager->StartAudioTest(strValue);
+        break;
+    case 10:
+        m_lpSpeakerManager->StopAudioTest(true);
+        break;
+    case 11:
+        setAudioVolumeIndication(true);
+        m_lpMicManager->StartMicTest();
+        break;
+    case 12:
+        setAudioVolumeIndication(false);
+        m_lpMicManager->StopMicTest();
+        break;
+    case 13:
+    case 14:
+        m_lpCameraManager->SetMute(false);
+        break;
     case 19:
         m_lpEffectManager->Play(strValue, nValue, true);
         break;
-    default:
-        // The other media actions are handled with the media control table (not wired yet).
-        qInfo().noquote() << "mediaControl: action" << action << "not handled";
+    default: // 15 to 18 and unknown actions
         break;
     }
 }

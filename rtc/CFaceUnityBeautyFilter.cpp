@@ -20,6 +20,10 @@ public:
         FaceUnity::RenderYUV420Data(frame);
     }
     void RenderRGBAData(void* data, int width, int height) override { FaceUnity::RenderRGBAData(data, width, height); }
+    bool RenderVirtualBackgroundRGBAData(QImage& out, void* data, int width, int height) override
+    {
+        return FaceUnity::RenderVirtualBackgroundRGBAData(out, data, width, height);
+    }
 };
 } // namespace
 

@@ -11,6 +11,7 @@ public:
     bool isSelfDevelopedVirtualBackground() override { return false; }
     void RenderYUV420Data(agora::media::IVideoFrameObserver::VideoFrame&) override {}
     void RenderRGBAData(void*, int, int) override {}
+    bool RenderVirtualBackgroundRGBAData(QImage&, void*, int, int) override { return false; }
 };
 } // namespace
 

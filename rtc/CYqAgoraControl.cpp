@@ -91,6 +91,15 @@ void CYqAgoraControl::enableLocalVideo(bool enable) { manager()->enableLocalVide
 void CYqAgoraControl::setVideoMirror(bool mirror) { manager()->setVideoMirror(mirror); }
 void CYqAgoraControl::setPreviewSelf(bool preview) { manager()->setPreviewSelf(preview); }
 void CYqAgoraControl::resetRenderDataCache() { manager()->resetRenderDataCache(); }
+void CYqAgoraControl::subscribeControl(YqGlobal::SubscribeType type, QList<YqUserInfo> users)
+{
+    manager()->subscribeControl(static_cast<int>(type), users);
+}
+
+void CYqAgoraControl::setLoopbackEnable(bool enable) { manager()->setLoopbackEnable(enable); }
+bool CYqAgoraControl::isLoopbackEnable() { return manager()->isLoopbackEnable(); }
+void CYqAgoraControl::startFrameTap(const QString& file) { manager()->startFrameTap(file); }
+void CYqAgoraControl::stopFrameTap() { manager()->stopFrameTap(); }
 void CYqAgoraControl::startAudioMixing(const QString& file, int loopCount) { manager()->startAudioMixing(file, loopCount); }
 int CYqAgoraControl::getDuration(YqGlobal::MediaType kind) { return manager()->getDuration(kind); }
 int CYqAgoraControl::getDuration(YqGlobal::MediaType kind, const QString& file) { return manager()->getDuration(kind, file); }

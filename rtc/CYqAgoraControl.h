@@ -74,6 +74,13 @@ public:
     void setPreviewSelf(bool preview);
     void resetRenderDataCache();
 
+    // Subscriptions, loopback and the raw-frame recording.
+    void subscribeControl(YqGlobal::SubscribeType type, QList<YqUserInfo> users);
+    void setLoopbackEnable(bool enable);
+    bool isLoopbackEnable();
+    void startFrameTap(const QString& file);
+    void stopFrameTap();
+
     // Audio mixing.
     void startAudioMixing(const QString& file, int loopCount);
     int getDuration(YqGlobal::MediaType kind);

@@ -5,6 +5,7 @@
 #include "RtcMediaFrames.h"
 #include "yqyavagora_global.h"
 
+#include <QImage>
 #include <QString>
 
 class YQYAVAGORA_EXPORT IYqBeautyFilter
@@ -18,6 +19,8 @@ public:
     virtual bool isSelfDevelopedVirtualBackground() = 0;
     virtual void RenderYUV420Data(agora::media::IVideoFrameObserver::VideoFrame& frame) = 0;
     virtual void RenderRGBAData(void* data, int width, int height) = 0;
+    // Composes the RGBA pixels over the chosen background into `out`; false when it can't.
+    virtual bool RenderVirtualBackgroundRGBAData(QImage& out, void* data, int width, int height) = 0;
 };
 
 namespace YqBeautyFilter {

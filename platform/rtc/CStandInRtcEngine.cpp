@@ -828,6 +828,7 @@ private:
     // Render thread: one frame per remote user and tick.
     int renderRemote()
     {
+        const auto tickStart = std::chrono::steady_clock::now();
         QMap<uid_t, RemoteUser> users;
         {
             std::lock_guard<std::mutex> lock(shared().mutex);
@@ -849,7 +850,9 @@ private:
                 ++user->frames;
         }
         ++m_renderIndex;
-        return 66;
+        // One tick every 66 ms (15 fps) whatever the observer took, as long as it keeps up.
+        const auto spentMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - tickStart).count();
+        return static_cast<int>(std::max<long long>(1, 66 - spentMs));
     }
 
     // Audio thread: a 440 Hz tone, one block per call period.
@@ -1152,13 +1155,27 @@ void RtcStandIn::addRemoteUser(uid_t uid, int width, int height)
     user.width = width;
     user.height = height;
     shared().remoteUsers.insert(uid, user);
+    // The user's streams start as the vendor engine reports them (state 1: starting).
+    if (shared().current)
+        shared().current->post([uid](IRtcEngineEventHandler& handler) {
+            handler.onUserJoined(uid, 0);
+            handler.onRemoteAudioStateChanged(uid, 1, 0, 0);
+            handler.onRemoteVideoStateChanged(uid, 1, 0, 0);
+        });
 }
 
 void RtcStandIn::removeRemoteUser(uid_t uid)
 {
     ensureInit();
     std::lock_guard<std::mutex> lock(shared().mutex);
-    shared().remoteUsers.remove(uid);
+    if (!shared().remoteUsers.remove(uid) || !shared().current)
+        return;
+    // Streams stopped (state 0, reason 7: the user went offline), then the user left.
+    shared().current->post([uid](IRtcEngineEventHandler& handler) {
+        handler.onRemoteAudioStateChanged(uid, 0, 7, 0);
+        handler.onRemoteVideoStateChanged(uid, 0, 7, 0);
+        handler.onUserOffline(uid, 0);
+    });
 }
 
 long RtcStandIn::capturedFrames()

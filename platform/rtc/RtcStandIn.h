@@ -63,6 +63,8 @@ public:
 
     // Frames: the capture size and rate follow the encoder configuration unless set here.
     static void setCaptureFormat(int width, int height, int framesPerSecond);
+    // A remote user whose frames the render thread delivers at about 15 fps. Adding and
+    // removing one raises the engine's user and remote-stream events on the callback thread.
     static void addRemoteUser(agora::rtc::uid_t uid, int width, int height);
     static void removeRemoteUser(agora::rtc::uid_t uid);
     static long capturedFrames();

@@ -33,6 +33,7 @@ public:
     bool isSelfDevelopedVirtualBackground() override { return false; }
     void RenderYUV420Data(agora::media::IVideoFrameObserver::VideoFrame&) override {}
     void RenderRGBAData(void*, int, int) override {}
+    bool RenderVirtualBackgroundRGBAData(QImage&, void*, int, int) override { return false; }
     int creates = 0;
     QString background;
 };
@@ -252,8 +253,8 @@ void TestMediaManager::joinSendsTheRoomAndMutesRemoteStreams()
     QVERIFY(calls.mid(local, join - local)
                 .contains(QStringLiteral("setVideoEncoderConfiguration(320,240,7,-1,0,-1,0,0,%1)").arg(mirror ? 1 : 2)));
     QCOMPARE(manager()->videoObserver().m_bMirror.load(), mirror);
-    QCOMPARE(manager()->videoObserver().uid(), 42u);
-    QCOMPARE(manager()->eventHandler().uid(), 42u);
+    QCOMPARE(manager()->videoObserver().selfUid(), 42u);
+    QCOMPARE(manager()->eventHandler().selfUid(), 42u);
 }
 
 void TestMediaManager::joinRefusesAnEmptyRoom()
