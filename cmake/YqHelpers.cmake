@@ -74,7 +74,7 @@ function(yq_add_test name)
   endif()
   # Allocation stacks unwound without frame pointers (slow; 8 frames reach Qt's platform set-up)
   # only where a Qt GUI application starts a platform; see the root CMakeLists.txt.
-  string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:malloc_context_size=8:>"
+  string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
          sanitizer_env "${YQ_SANITIZER_ENV}")
   set(home ${YQ_TEST_HOME}/${name})
   set_tests_properties(${name} PROPERTIES

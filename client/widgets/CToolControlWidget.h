@@ -19,11 +19,14 @@ public:
     // Events of the current parent only; T's filter sees every event afterwards.
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched && watched == T::parentWidget()) {
-            if (event->type() == QEvent::Hide)
-                QWidget::setVisible(false);
-            else if (event->type() == QEvent::Show && m_showRequested)
-                QWidget::setVisible(true);
+        // Creating a native window may deliver the parent's show again before it returns; a
+        // nested show would create this window's native window twice.
+        if (watched && watched == T::parentWidget() && !m_applyingVisibility) {
+            if (event->type() == QEvent::Hide) {
+                applyVisibility(false);
+            } else if (event->type() == QEvent::Show && m_showRequested) {
+                applyVisibility(true);
+            }
         }
         return T::eventFilter(watched, event);
     }
@@ -37,12 +40,21 @@ public:
             return;
         }
         m_showRequested = visible;
-        QWidget::setVisible(visible && parent->isVisible() && !parent->isMinimized());
+        applyVisibility(visible && parent->isVisible() && !parent->isMinimized());
     }
 
     // The visibility last asked for while the widget had a parent.
     bool isShownOnRequest() const { return m_showRequested; }
 
 private:
+    void applyVisibility(bool visible)
+    {
+        const bool outer = m_applyingVisibility;
+        m_applyingVisibility = true;
+        QWidget::setVisible(visible);
+        m_applyingVisibility = outer;
+    }
+
     bool m_showRequested = true;
+    bool m_applyingVisibility = false;
 };
