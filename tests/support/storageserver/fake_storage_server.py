@@ -12,6 +12,8 @@ Control is by lines on stdin, each answered by one line on stdout:
   log                                JSON list of the requests so far
   object <bucket> <key>              JSON {size, md5} of a stored object, or null
   uploads                            number of multipart uploads in progress
+  token <json>                       next reply of GET localhost/yav-vomble/ossSts/getToken
+  tokenclear                         forget the scripted credential replies
   quit
 """
 import base64, hashlib, hmac, json, socket, ssl, sys, threading, time, uuid, urllib.parse
@@ -24,6 +26,7 @@ injections = []     # dicts: op, mode, part, count
 log = []
 objects = {}        # (bucket, key) -> {size, md5}
 uploads = {}        # uploadId -> {bucket, key, parts: {n: (etag, size, md5obj bytes)}}
+token_replies = []  # bodies of the credential endpoint, in turn; the last repeats
 SUBRESOURCES = {"uploads", "uploadId", "partNumber", "acl"}
 MIN_PART = 100 * 1024
 
@@ -116,8 +119,18 @@ class Handler(BaseHTTPRequestHandler):
         with lock:
             log.append({"op": op, "part": part, "status": status, "key": self.headers.get("Authorization", "")[4:].split(":")[0]})
 
+    def handle_token(self, query):
+        self.read_body()
+        with lock:
+            body = token_replies.pop(0) if len(token_replies) > 1 else (token_replies[0] if token_replies else "{}")
+            log.append({"op": "token", "part": 0, "status": 200, "key": "",
+                        "token": query.get("access_token", "")})
+        self.reply(200, body.encode(), {"Content-Type": "application/json"})
+
     def handle_one(self):
         bucket, key, query = self.target()
+        if not bucket and self.path.startswith("/yav-vomble/ossSts/getToken"):
+            return self.handle_token(query)
         if "uploads" in query and self.command == "POST":
             op, part = "initiate", 0
         elif "partNumber" in query and self.command == "PUT":
@@ -300,6 +313,10 @@ def control(server):
             elif cmd == "inject":
                 injections.append({"op": args[0], "mode": args[1], "part": int(args[2]) if len(args) > 2 else 0,
                                    "count": int(args[3]) if len(args) > 3 else 1})
+            elif cmd == "token":
+                token_replies.append(line.split(None, 1)[1].strip())
+            elif cmd == "tokenclear":
+                token_replies.clear()
             elif cmd == "clear":
                 injections.clear()
                 log.clear()
