@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Fake object-storage server for tests: TLS on 127.0.0.1, virtual-hosted buckets
-(<bucket>.localhost), V1 signatures with security tokens, put object and multipart upload.
+(<bucket>[.<region>].localhost), V1 signatures with security tokens, put object and multipart upload.
 
 Control is by lines on stdin, each answered by one line on stdout:
   cred <id> <secret> <token>        accept these credentials
@@ -79,7 +79,8 @@ class Handler(BaseHTTPRequestHandler):
 
     def target(self):
         host = (self.headers.get("Host") or "").split(":")[0]
-        bucket = host[:-len(".localhost")] if host.endswith(".localhost") else ""
+        # <bucket>[.<region>].localhost
+        bucket = host.split(".")[0] if host.endswith(".localhost") else ""
         parsed = urllib.parse.urlsplit(self.path)
         key = urllib.parse.unquote(parsed.path[1:])
         query = urllib.parse.parse_qs(parsed.query, keep_blank_values=True)
