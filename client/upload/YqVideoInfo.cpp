@@ -45,6 +45,7 @@ int openInput(AVFormatContext** context, const char* path)
         if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
             return AVERROR(EINVAL);
         av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
+        av_dict_set(&options, "tls_verify", "1", 0);
     } else {
         if (text.contains(QLatin1Char(':')) && !text.startsWith(QLatin1Char('/')))
             return AVERROR(EINVAL);
