@@ -72,6 +72,8 @@ private slots:
         conf.caFile = m_storage.caFile().toStdString();
         YqUploadSeams::setStorageConfiguration(conf);
         m_events.install();
+        // Checkpoints of an earlier run would turn these uploads into resumptions.
+        QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir")).removeRecursively();
 
         addFile(QStringLiteral("2024-03-01/window_record/101/2024-03-01_08-00-00.mp4"));
         addFile(QStringLiteral("2024-03-02/window_record/101/2024-03-02_10-00-00.mp4"), 3 * 1024 * 1024);
