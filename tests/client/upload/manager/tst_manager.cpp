@@ -73,7 +73,8 @@ private slots:
         YqUploadSeams::setStorageConfiguration(conf);
         m_events.install();
         // Checkpoints of an earlier run would turn these uploads into resumptions.
-        QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir")).removeRecursively();
+        for (const char* lesson : {"101", "106", "303", "304"})
+            QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + QLatin1String(lesson)).removeRecursively();
 
         addFile(QStringLiteral("2024-03-01/window_record/101/2024-03-01_08-00-00.mp4"));
         addFile(QStringLiteral("2024-03-02/window_record/101/2024-03-02_10-00-00.mp4"), 3 * 1024 * 1024);
