@@ -19,6 +19,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev iputils-ping xvfb xauth dbus procps
   # beauty: Mesa GL (llvmpipe) for the beauty filter's offscreen context
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  # upload: python3 runs the fake object-storage server of the tests; curl is the benchmark reference
+  python3 curl
 )
 
 missing=()

@@ -92,6 +92,8 @@ void CUploaderManager::shutdown()
     for (_uploaderStruct& job : m_jobs) {
         if (!job.thread)
             continue;
+        // A job still running is alive until its thread ends; its late result is not wanted.
+        disconnect(job.job, nullptr, this, nullptr);
         job.thread->quit();
         job.thread->wait();
         delete job.thread;

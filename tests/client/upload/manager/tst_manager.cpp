@@ -73,7 +73,7 @@ private slots:
         YqUploadSeams::setStorageConfiguration(conf);
         m_events.install();
         // Checkpoints of an earlier run would turn these uploads into resumptions.
-        for (const char* lesson : {"101", "106", "303", "304"})
+        for (const char* lesson : {"101", "106", "107", "303", "304"})
             QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + QLatin1String(lesson)).removeRecursively();
 
         addFile(QStringLiteral("2024-03-01/window_record/101/2024-03-01_08-00-00.mp4"));
@@ -292,6 +292,25 @@ private slots:
         QCOMPARE(finished.first().at(0).toBool(), false);
         manager->onUploadBoardContinueUpload();   // nothing held: still shows the board
         QCOMPARE(board.size(), 1);
+    }
+
+    // Quit: held jobs are woken, cancelled and joined.
+    void shutdownJoinsHeldJobs()
+    {
+        addFile(QStringLiteral("2024-03-03/window_record/107/2024-03-03_10-00-00.mp4"), 12 * 1024 * 1024);
+        addFile(QStringLiteral("2024-03-03/window_record/107/2024-03-03_11-00-00.mp4"), 12 * 1024 * 1024);
+        serveCredentials(QStringLiteral("107"));
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->searchLocal(m_root.path());
+        manager->uploadLesson(QStringLiteral("107"), QStringLiteral("replay"));
+        manager->onUploadBoardResumeUpload();
+        QTest::qWait(1500);
+        QCOMPARE(manager->runningCount(), 2);
+        QElapsedTimer timer;
+        timer.start();
+        manager->shutdown();
+        QVERIFY(timer.elapsed() < 10000);
+        QCOMPARE(manager->runningCount(), 0);
     }
 };
 
