@@ -24,6 +24,7 @@ void CUploadThread::onStartUpload()
 {
     qDebug() << "==CUploadThread::onStartUpload";
     stopped = false;
+    waitingForCredentials = false;
     mainClient.reset();
     accelerateClient.reset();
     if (!sdkInitialised) {
@@ -58,7 +59,7 @@ void CUploadThread::stop()
 
 void CUploadThread::onManageUpload()
 {
-    if (!stopped && !jobs.isEmpty() && mainClient)
+    if (!stopped && !waitingForCredentials && !jobs.isEmpty() && mainClient)
         ossUploadFile();
 }
 
@@ -79,6 +80,7 @@ void CUploadThread::finishHead(const QString& url)
 
 void CUploadThread::onGiveUpHeadJob()
 {
+    waitingForCredentials = false;
     if (jobs.isEmpty())
         return;
     finishHead(QStringLiteral(""));
@@ -110,6 +112,7 @@ void CUploadThread::ossUploadFile()
                          << ",message:" << QString::fromStdString(outcome.error.message) << ",requestId:"
                          << QString::fromStdString(outcome.error.requestId);
     if (outcome.error.code == "InvalidAccessKeyId") {
+        waitingForCredentials = true;
         emit sigUploadFailed();
         return;
     }
@@ -133,5 +136,6 @@ void CUploadThread::ossUploadFile()
     qWarning().noquote() << "UploadThread PutObject fail(accelerate)" << ",code:" << QString::fromStdString(outcome.error.code)
                          << ",message:" << QString::fromStdString(outcome.error.message) << ",requestId:"
                          << QString::fromStdString(outcome.error.requestId);
+    waitingForCredentials = true;
     emit sigUploadFailed();
 }

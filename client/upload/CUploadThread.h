@@ -41,6 +41,9 @@ private:
     bool stopped = false;
     bool ossLogStarted = false;
     bool sdkInitialised = false;
+    // After a failure the head job waits for new credentials; a job queued meanwhile does
+    // not retry it early.
+    bool waitingForCredentials = false;
     OssInfo m_ossInfo;
     std::unique_ptr<YqOss::OssClient> mainClient;
     std::unique_ptr<YqOss::OssClient> accelerateClient;
