@@ -103,6 +103,7 @@ void CHttpDownload::doProcessReadyRead()
 {
     while (!m_reply->atEnd()) {
         const QByteArray bytes = m_reply->readAll();
+        m_written += bytes.size();
         if (m_file->write(bytes) != bytes.size()) {
             m_failed = true;
             m_reply->abort();
@@ -117,7 +118,14 @@ void CHttpDownload::doProcessFinished()
         doProcessReadyRead();
     m_file->close();
     const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const bool ok = !m_failed && m_reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    bool ok = !m_failed && m_reply->error() == QNetworkReply::NoError && status >= 200 && status < 300;
+    // A connection closed early is not always reported as an error: check the announced length.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").toLower();
+    if (ok && length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != m_written) {
+        qWarning() << "==pdf download cut short:" << m_written << "of" << length.toLongLong();
+        ok = false;
+    }
     if (ok) {
         QFile::remove(m_savePath);
         if (!QFile::rename(m_file->fileName(), m_savePath)) {

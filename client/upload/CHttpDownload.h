@@ -60,6 +60,7 @@ private:
     QString m_type;
     QString m_name;
     QString m_savePath;
+    qint64 m_written = 0;
     bool m_failed = false;
     bool m_ended = false;
 };
