@@ -153,6 +153,8 @@ private slots:
         QCOMPARE(manager->popup() != nullptr, notice);
         if (notice) {
             QCOMPARE(manager->popup()->getLabel()->text(), kNoFiles);
+            if (!qEnvironmentVariableIsEmpty("YQ_SCREENSHOT_DIR"))
+                manager->popup()->grab().save(qEnvironmentVariable("YQ_SCREENSHOT_DIR") + QStringLiteral("/no-files.png"));
             manager->onDovivAvEmptyLessonVedioRightBtClicked();
             QVERIFY(!manager->popup());
         }
