@@ -73,7 +73,7 @@ private slots:
         YqUploadSeams::setStorageConfiguration(conf);
         m_events.install();
         // Checkpoints of an earlier run would turn these uploads into resumptions.
-        for (const char* lesson : {"101", "106", "107", "303", "304"})
+        for (const char* lesson : {"101", "106", "107", "203", "303", "304"})
             QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + QLatin1String(lesson)).removeRecursively();
 
         addFile(QStringLiteral("2024-03-01/window_record/101/2024-03-01_08-00-00.mp4"));
@@ -206,6 +206,59 @@ private slots:
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent.at(0).toString(), ids.at(0));
         QVERIFY(ids.at(0) != ids.at(1));
+    }
+
+    void aiLessonReportsItsVideosWithRecordedTimes()
+    {
+        const QString video = addFile(QStringLiteral("2024-03-02/ai_record/203/2024-03-02_12-00-00.flv"));
+        QFile ini(QFileInfo(video).absolutePath() + QStringLiteral("/record.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[2024-03-02_12-00-00.flv]\noffset_start_time=1000\noffset_end_time=-500\n");
+        ini.close();
+        serveCredentials(QStringLiteral("203"));
+        m_api.setReply(QStringLiteral("/yv-lec/lesson/live_record/saveLiveRecordVideo"),
+                       YqTestHttpServer::Reply::json("{\"code\":\"0\"}"));
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->searchLocal(m_root.path());
+        QSignalSpy finished(manager, &CUploaderManager::sigLessonUploadFinished);
+        QSignalSpy outcome(manager, &CUploaderManager::sigIfUploadSuccess);
+        manager->uploadLesson(QStringLiteral("203"), QStringLiteral("ai"));
+        QVERIFY(finished.wait(60000));
+        QVERIFY(finished.first().at(0).toBool());
+        manager->onLessonUploadFinishedHandle(QStringLiteral("203"), QStringLiteral("ai"), true);
+        QVERIFY(outcome.wait(5000));
+        QCOMPARE(outcome.first(), (QList<QVariant>{"203", "ai", true}));
+        const QJsonObject body = QJsonDocument::fromJson(
+            m_api.requests(QStringLiteral("/yv-lec/lesson/live_record/saveLiveRecordVideo")).first().body).object();
+        QCOMPARE(body.value("lessonId").toString(), QStringLiteral("203"));
+        const QJsonArray videos = body.value("recordVideos").toArray();
+        QCOMPARE(videos.size(), 1);
+        const QJsonObject record = videos.first().toObject();
+        QVERIFY(record.value("videoId").toString().startsWith(QLatin1String("vid-")));
+        QVERIFY(record.value("videoUrl").toString().startsWith(QLatin1String("https://")));
+        QCOMPARE(qint64(record.value("endTS").toDouble()), QFileInfo(video).lastModified().toMSecsSinceEpoch() - 500);
+        QVERIFY(qint64(record.value("startTS").toDouble()) > 1000);
+    }
+
+    void uploadSuggestions()
+    {
+        CYqYavCore* core = CYqYavCore::instance();
+        core->courseInfo.lessonId = 101;
+        core->courseInfo.lessonName = QStringLiteral("语文");
+        core->courseInfo.aiLessonNeedUpload = false;
+        CUploaderManager* manager = CUploaderManager::instance();
+        QSignalSpy spy(manager, &CUploaderManager::sigRecordNormalLesson);
+        manager->onIsRecordNormalHandle(QStringLiteral("101"), true);
+        QCOMPARE(spy.size(), 0);
+        manager->onIsRecordNormalHandle(QStringLiteral("101"), false);
+        QCOMPARE(spy.last(), (QList<QVariant>{"101", "replay", QStringLiteral("语文")}));
+        manager->onThisTeacherLessonState(QVariantList{
+            QVariantMap{{"lessonId", 55}, {"aiLessonNeedUpload", true}},
+            QVariantMap{{"lessonId", 101}, {"aiLessonNeedUpload", false}},
+            QVariantMap{{"lessonId", "101"}, {"aiLessonNeedUpload", true}}});
+        QCOMPARE(spy.size(), 2);
+        QCOMPARE(spy.last(), (QList<QVariant>{"101", "ai", QStringLiteral("语文")}));
+        core->courseInfo.lessonId = 303;
     }
 
     void failedLessonIsReportedAsFailure()
