@@ -150,7 +150,8 @@ private slots:
         QVERIFY(result.at(3).toBool());
         QCOMPARE(run->progress->size(), 0);   // under 1 MiB: no report
         QCOMPARE(m_storage.objectMd5(kBucket, QStringLiteral("video/%1/recording.mp4").arg(lesson)), md5Of(file));
-        QVERIFY2(!QFileInfo::exists(checkpointDir(lesson)), "the checkpoint folder goes on success");
+        // The job removes it right after its result.
+        QTRY_VERIFY2(!QFileInfo::exists(checkpointDir(lesson)), "the checkpoint folder goes on success");
         QTRY_VERIFY(m_events.ids().contains(QStringLiteral("finishAiVideoUpload")));
         QCOMPARE(m_events.ids().first(), QStringLiteral("startAiVideoUpload"));
         for (const TrackedEvent& event : m_events.events()) {
