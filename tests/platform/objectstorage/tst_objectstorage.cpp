@@ -167,6 +167,16 @@ private slots:
         QCOMPARE(m_server.requestLog().size(), 0);
     }
 
+    void caFromSslCertFile()
+    {
+        ClientConfiguration c;
+        qputenv("SSL_CERT_FILE", m_server.caFile().toLocal8Bit());
+        OssClient plain(m_server.endpoint().toStdString(), "KEY1", "SECRET1", "TOKEN1", c);
+        const Outcome outcome = plain.PutObject(kBucket.toStdString(), "env.png", makeFile(100).toStdString());
+        qunsetenv("SSL_CERT_FILE");
+        QVERIFY2(outcome.isSuccess(), outcome.error.message.c_str());
+    }
+
     void threePartUploadWithProgress()
     {
         const QString path = makeFile(250 * 1024);
