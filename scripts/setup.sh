@@ -25,6 +25,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   # rtc: libyuv, the reference of the frame converter benchmark
   libyuv-dev
+  # upload: python3 runs the fake object-storage server of the tests; curl is the benchmark reference
+  python3 curl
 )
 
 missing=()
