@@ -137,14 +137,16 @@ private slots:
         useTimeout(kTimeoutMs);
         YqLogCapture log;
         const QString url = m_server.url(QStringLiteral("/room-server/silent.html?access_token=secret-token"));
+        // Started before the view, whose load timer starts with it: a slow start-up (sanitizers,
+        // a loaded machine) must not make the time-out look early.
+        QElapsedTimer clock;
+        clock.start();
         CYqYavWebView view(url, nullptr, compactConfig());
         CYqYavWebViewTestAccess access(&view);
         view.resize(400, 300);
         view.show();
         QSignalSpy messages(&view, &CYqYavWebView::sigReceivedWebViewMessage);
         QSignalSpy loadEnd(&view, &CYqYavWebView::sigLoadEnd);
-        QElapsedTimer clock;
-        clock.start();
         QTRY_COMPARE_WITH_TIMEOUT(loadEnd.count(), 1, kTimeoutMs + 3000);
         QVERIFY(clock.elapsed() >= kTimeoutMs - 100);
         QCOMPARE(loadEnd.at(0).at(0).toBool(), false);
