@@ -101,11 +101,11 @@ void CRecordFileHandle::deleteFiles(const QString& path, int days, const QDateTi
 void CRecordFileHandle::delete15daysLogFiles()
 {
     const QString exeDir = m_exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_exeDir;
-    const QString logs = exeDir + QStringLiteral("/../Resources/logs");
+    const QString logs = QDir::cleanPath(exeDir + QStringLiteral("/../Resources/logs"));
     const QString crashes = logs + QStringLiteral("/crashes");
     const QDateTime at = now();
     for (const QString& path : {logs, logs + QStringLiteral("/bak"), crashes, crashes + QStringLiteral("/bak"),
-                                exeDir + QStringLiteral("/../Resources/log/obs_logs")})
+                                QDir::cleanPath(exeDir + QStringLiteral("/../Resources/log/obs_logs"))})
         deleteFiles(path, m_keepDays, at);
 }
 
