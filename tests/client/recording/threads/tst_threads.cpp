@@ -92,6 +92,7 @@ private slots:
     void tooLargeMessageComesBackLocally();
     void segmentLeftFromEarlierRunIsZeroed();
     void stoppedWriterWritesNothing();
+    void segmentThatCantBeMadeGivesOneNoticeAndOnlyQueues();
     void oneTimeoutPerSilence();
     void heartbeatIsConsumedButNotPassedOn();
     void readerSurvivesBadSegmentContent();
@@ -301,6 +302,27 @@ void TestThreads::stoppedWriterWritesNothing()
     Peer peer(key);
     QVERIFY(peer.attach());
     QCOMPARE(peer.length(), 0);
+}
+
+void TestThreads::segmentThatCantBeMadeGivesOneNoticeAndOnlyQueues()
+{
+    FakeClock clock;
+    CRecordIPCSendThread sender{QString()}; // no key: the segment can't be made
+    sender.setClock(&clock);
+    QSignalSpy notices(&sender, &CRecordIPCSendThread::sigLocalMessage);
+    sender.onStart();
+    QVERIFY(!sender.hasSegment());
+    QCOMPARE(notices.count(), 1);
+    const auto notice = notices.at(0).at(0).value<YqYavOBSMessage>();
+    QCOMPARE(notice.nType, qint32(Type_ShareMemoryError));
+    QCOMPARE(notice.level, 1);
+    QVERIFY(!notice.text1.isEmpty());
+    for (int i = 0; i < 60; ++i)
+        sender.onReceiveSendMessage(command(Type_SetMicrophone, i));
+    drainEvents(5);
+    QCOMPARE(sender.queuedCount(1), 50);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(clock.elapsedMs(), qint64(0));
 }
 
 void TestThreads::oneTimeoutPerSilence()
