@@ -1,5 +1,10 @@
 // Start-up purge of old record folders and log files by keep-days.
 #include "CRecordFileHandle.h"
+#include "CYqYavCore.h"
+#include "RecordingSetup.h"
+#include "YavClientGlobal.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +35,7 @@ private slots:
     void recordFolders_data();
     void recordFolders();
     void missingFoldersAreSkipped();
+    void installedCleanerRunsOnTheShellsThread();
 };
 
 void TestPurge::keepDaysSetting_data()
@@ -145,6 +151,28 @@ void TestPurge::missingFoldersAreSkipped()
     handle.setFolders(dir.filePath(QStringLiteral("none/MacOS")), dir.filePath(QStringLiteral("none/records")));
     handle.handle();
     QVERIFY(!QDir(dir.filePath(QStringLiteral("none"))).exists());
+}
+
+void TestPurge::installedCleanerRunsOnTheShellsThread()
+{
+    // The program's own folders: the log folder beside the test program, the record folder
+    // under the test's HOME.
+    const QString logs = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/logs"));
+    const QString old = logs + QStringLiteral("/recording_purge_test-old.log");
+    const QString fresh = logs + QStringLiteral("/recording_purge_test-fresh.log");
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(makeFile(old, now.addDays(-16)));
+    QVERIFY(makeFile(fresh, now));
+    const QString ini = CYqYavCore::instance()->getUserInfoFilePath();
+    QFile::remove(ini);
+    RecordingSetup::install();
+    QSettings s(ini, QSettings::IniFormat);
+    QCOMPARE(s.value(QStringLiteral("user_data/deleteLogDays")).toInt(), 15);
+    YavClientGlobal::handleLocalRecordFiles();
+    QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(old), 5000);
+    QVERIFY(QFile::exists(fresh));
+    QFile::remove(fresh);
+    QDir().rmpath(logs); // only folders left empty
 }
 
 QTEST_GUILESS_MAIN(TestPurge)
