@@ -37,6 +37,12 @@ CYqYavOBSControl::~CYqYavOBSControl()
 
 void CYqYavOBSControl::startOBS()
 {
+    // A start while a quit is still under way waits for that quit's stop, so the restarted
+    // recorder gets a fresh channel rather than one about to be stopped.
+    if (m_quitPending) {
+        m_restartAfterQuit = true;
+        return;
+    }
     m_manager->startOBS();
 }
 
@@ -50,7 +56,17 @@ void CYqYavOBSControl::quitOBS()
     quit.nType = Type_QuitOBS;
     quit.level = 0;
     m_manager->sendMessage(quit);
-    QTimer::singleShot(kQuitDelayMs, this, [this] { m_manager->quitOBS(); });
+    if (m_quitPending)
+        return;
+    m_quitPending = true;
+    QTimer::singleShot(kQuitDelayMs, this, [this] {
+        m_quitPending = false;
+        m_manager->quitOBS();
+        if (m_restartAfterQuit) {
+            m_restartAfterQuit = false;
+            m_manager->startOBS();
+        }
+    });
 }
 
 void CYqYavOBSControl::sendMessage(const YqYavOBSMessage& message)

@@ -56,4 +56,6 @@ private:
     const RecordChannelEnd m_end;
     CYqYavOBSManager* m_manager;
     int m_clientPid = 0;
+    bool m_quitPending = false;
+    bool m_restartAfterQuit = false;
 };

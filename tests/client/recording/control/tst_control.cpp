@@ -120,6 +120,7 @@ private slots:
     void levelWord();
     void startTwiceStartsOnceAndLogLevelFollowsTheSetting();
     void quitGoesFirstAndStopsTheChannelLater();
+    void startDuringTheQuitDelayRestartsAfterTheStop();
     void commandsWhileStoppedAreDropped();
     void segmentNamesCarryTheOwner();
     void processLookupReadsProc();
@@ -254,6 +255,21 @@ void TestControl::quitGoesFirstAndStopsTheChannelLater()
     control.startOBS();
     QCOMPARE(s_probe.calls, 2);
     QVERIFY(control.manager()->isStarted());
+}
+
+void TestControl::startDuringTheQuitDelayRestartsAfterTheStop()
+{
+    CYqYavOBSControl control(RecordChannelEnd::Client, fakeOwner());
+    control.startOBS();
+    control.quitOBS();
+    control.startOBS();
+    QCOMPARE(s_probe.calls, 1);
+    QSignalSpy restarted(control.manager(), &CYqYavOBSManager::sigSendMessageToThread);
+    QTRY_COMPARE_WITH_TIMEOUT(s_probe.calls, 2, 3000);
+    QVERIFY(control.manager()->isStarted());
+    // The restarted channel takes commands.
+    control.stopRecord();
+    QCOMPARE(restarted.count(), 1);
 }
 
 void TestControl::commandsWhileStoppedAreDropped()
