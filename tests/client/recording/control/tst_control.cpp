@@ -1,5 +1,6 @@
 // The client's facade of the recorder channel, its process utilities, and two processes
 // talking over real segments (this program run a second time as the recorder's end).
+#include "CRecordIPCReadThread.h"
 #include "CYqYavOBSControl.h"
 #include "CYqYavOBSManager.h"
 #include "RecordChannelSegment.h"
@@ -11,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,6 +46,25 @@ int runRecorderPeer(int argc, char** argv, qint64 clientPid)
     recorder.sendMessage(Type_InitOBSSuccess, QStringLiteral("OBSInit Success!"));
     QTimer::singleShot(20000, &app, [&app] { app.exit(2); });
     return app.exec();
+}
+
+// A writer that dies half-way through a message, holding the segment's lock.
+int runVanishingWriter(const QString& key)
+{
+    QSharedMemory memory(key);
+    if (!memory.attach() || !memory.lock())
+        return 4;
+    char* data = static_cast<char*>(memory.data());
+    std::memset(data, 0xA5, size_t(memory.size()));
+    YqYavOBSMessage m;
+    m.nType = Type_StartRecord;
+    const QByteArray bytes = m.toBytes();
+    std::memcpy(data + RecordChannelSegment::kLengthFieldSize, bytes.constData(), 10);
+    RecordChannelSegment::setLengthLocked(memory, bytes.size());
+    std::fputs("held\n", stdout);
+    std::fflush(stdout);
+    QThread::sleep(30); // killed here
+    return 5;
 }
 
 // Runs the operation numbered `op` on the facade.
@@ -126,6 +147,7 @@ private slots:
     void processLookupReadsProc();
     void purgeRemovesOnlyTheNamedSegments();
     void twoProcessesTalkOverRealSegments();
+    void writerVanishingMidMessageLeavesTheReaderGoing();
 };
 
 void TestControl::init()
@@ -379,9 +401,49 @@ void TestControl::twoProcessesTalkOverRealSegments()
     killShareMemoryById();
 }
 
+void TestControl::writerVanishingMidMessageLeavesTheReaderGoing()
+{
+    const QString key = RecordChannelSegment::key(RecordChannelSegment::kRecorderWriteBase, fakeOwner());
+    QSharedMemory segment(key);
+    QVERIFY2(segment.create(RecordChannelSegment::kSize), qPrintable(segment.errorString()));
+    QProcess writer;
+    writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vanishing-writer"), key});
+    QVERIFY2(writer.waitForReadyRead(10000), "the writer double did not take the lock");
+    QCOMPARE(writer.readLine().trimmed(), QByteArray("held"));
+    writer.kill();
+    QVERIFY(writer.waitForFinished(5000));
+
+    // The reader polls on its own thread, so a lock left held would show as a time-out here
+    // rather than hang the test.
+    CRecordIPCReadThread reader(key);
+    QSignalSpy messages(&reader, &CRecordIPCReadThread::sigMessage);
+    reader.start();
+    const auto lengthField = [&segment] {
+        if (!segment.lock())
+            return qint32(-1);
+        const qint32 n = RecordChannelSegment::lengthLocked(segment);
+        segment.unlock();
+        return n;
+    };
+    // The dead writer's lock is released and its half message consumed without reaching anyone.
+    QTRY_COMPARE_WITH_TIMEOUT(lengthField(), 0, 5000);
+    QVERIFY(messages.isEmpty());
+    YqYavOBSMessage next;
+    next.nType = Type_InitOBSSuccess;
+    segment.lock();
+    RecordChannelSegment::writeLocked(segment, next.toBytes());
+    segment.unlock();
+    QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);
+    QCOMPARE(messages.at(0).at(0).value<YqYavOBSMessage>().nType, qint32(Type_InitOBSSuccess));
+    reader.setStop(true);
+    QVERIFY(reader.wait(5000));
+}
+
 int main(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--vanishing-writer") == 0)
+            return runVanishingWriter(QString::fromLocal8Bit(argv[i + 1]));
         if (std::strcmp(argv[i], "--recorder-peer") == 0)
             return runRecorderPeer(argc, argv, QByteArray(argv[i + 1]).toLongLong());
     }
