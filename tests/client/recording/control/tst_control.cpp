@@ -143,6 +143,7 @@ private slots:
     void quitGoesFirstAndStopsTheChannelLater();
     void startDuringTheQuitDelayRestartsAfterTheStop();
     void commandsWhileStoppedAreDropped();
+    void sendNoticesReachTheFacadesListenersQueued();
     void segmentNamesCarryTheOwner();
     void processLookupReadsProc();
     void purgeRemovesOnlyTheNamedSegments();
@@ -292,6 +293,25 @@ void TestControl::startDuringTheQuitDelayRestartsAfterTheStop()
     // The restarted channel takes commands.
     control.stopRecord();
     QCOMPARE(restarted.count(), 1);
+}
+
+void TestControl::sendNoticesReachTheFacadesListenersQueued()
+{
+    CYqYavOBSControl control(RecordChannelEnd::Client, fakeOwner());
+    QList<YqYavOBSMessage> got;
+    QList<bool> onGuiThread;
+    QObject receiver;
+    connect(&control, &CYqYavOBSControl::sigMessage, &receiver, [&](const YqYavOBSMessage& m) {
+        got << m;
+        onGuiThread << (QThread::currentThread() == receiver.thread());
+    });
+    control.startOBS();
+    control.startStreaming(QString(600, QLatin1Char('u')), QString(400, QLatin1Char('p')));
+    QTRY_COMPARE_WITH_TIMEOUT(got.size(), 1, 5000);
+    QCOMPARE(got.at(0).nType, qint32(Type_Response));
+    QCOMPARE(got.at(0).spare, qint32(Type_StartStreaming));
+    QCOMPARE(got.at(0).flag, false);
+    QVERIFY(onGuiThread.at(0));
 }
 
 void TestControl::commandsWhileStoppedAreDropped()
