@@ -25,6 +25,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   # rtc: libyuv, the reference of the frame converter benchmark
   libyuv-dev
+  # recording: python3, the independent reader of the channel records in the message test
+  python3
 )
 
 missing=()
