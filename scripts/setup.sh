@@ -25,7 +25,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   # rtc: libyuv, the reference of the frame converter benchmark
   libyuv-dev
-  # upload: python3 runs the fake object-storage server of the tests; curl is the benchmark reference
+  # upload and recording: python3 runs the fake object-storage server and the channel records'
+  # independent reader; curl is the upload benchmark's reference
   python3 curl
 )
 

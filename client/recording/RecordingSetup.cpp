@@ -1,0 +1,16 @@
+#include "RecordingSetup.h"
+
+#include "CRecordFileHandle.h"
+#include "CYqYavCore.h"
+#include "CYqYavOBSManager.h"
+#include "YavClientGlobal.h"
+
+#include <memory>
+
+void RecordingSetup::install()
+{
+    CYqYavOBSManager::setRecorderLogOpenQuery([] { return CYqYavCore::instance()->appConfig.obsLogOpen; });
+    // Made here so the setting is read on the GUI thread; the shell's thread only runs handle().
+    auto handler = std::make_shared<CRecordFileHandle>();
+    YavClientGlobal::setRecordFileCleaner([handler] { handler->handle(); });
+}

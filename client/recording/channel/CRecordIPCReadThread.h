@@ -1,0 +1,42 @@
+#pragma once
+// The reader of one end of the recorder channel: polls its segment every 200 ms on its own
+// thread. Everything but the stop flag and the silence counter belongs to that thread.
+#include "YqYavOBSMessage.h"
+
+#include <QThread>
+
+#include <atomic>
+
+class IRecordChannelClock;
+class QSharedMemory;
+
+class CRecordIPCReadThread : public QThread {
+    Q_OBJECT
+public:
+    static constexpr int kPollMs = 200;
+    static constexpr qint64 kSilenceLimit = 100;
+
+    explicit CRecordIPCReadThread(const QString& readKey, QObject* parent = nullptr);
+    ~CRecordIPCReadThread() override;
+
+    void setClock(IRecordChannelClock* clock);
+    void setStop(bool stop);
+
+    // One pass of the poll loop, without its sleep.
+    void pollOnce();
+    qint64 silenceCount() const { return m_silence; }
+
+signals:
+    // Every message read (heartbeats excepted) and every Type_ReadTimeout; read thread.
+    void sigMessage(YqYavOBSMessage message);
+
+protected:
+    void run() override;
+
+private:
+    IRecordChannelClock* m_clock;
+    std::atomic<bool> m_stop{false};
+    std::atomic<qint64> m_silence{0};
+    QSharedMemory* m_sharedMemory;
+    qint32 m_lastBadLength = 0;
+};

@@ -1,0 +1,3 @@
+#include "RecordChannelLog.h"
+
+Q_LOGGING_CATEGORY(lcRecordChannel, "yq.recording.channel")
