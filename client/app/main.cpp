@@ -2,6 +2,7 @@
 // hands the event loop to the controller, which ends it through its quit sequence.
 #include "CYavClientControl.h"
 #include "CYqYavCore.h"
+#include "RecordingSetup.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -33,6 +34,7 @@ int main(int argc, char* argv[])
     QTranslator translator;
     YavClientStartup::installTranslator(translator);
     YavClientCore::startCrashService();
+    RecordingSetup::install();
     YavClientGlobal::handleLocalRecordFiles();
     YavClientStartup::installShellServices();
     // A documented switch for tests of the whole program: no probes of outside hosts.
