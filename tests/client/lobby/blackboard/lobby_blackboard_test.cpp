@@ -181,6 +181,21 @@ private slots:
         QVERIFY2(matchesGolden(QStringLiteral("show-and-switch"), pageLog(board()->webView()), &why), qPrintable(why));
     }
 
+    void followsItsWindow()
+    {
+        QVERIFY(showLoaded(3, 0, &m_window));
+        m_window.hide();
+        QVERIFY(!board()->isVisible());
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(board()->isVisible());
+        board()->hide();
+        m_window.hide();
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(!board()->isVisible()); // hidden by its owner, it stays hidden
+    }
+
     void arrowsStopAtTheEndsAndStillReport()
     {
         QVERIFY(showLoaded(2, 0, &m_window));

@@ -198,6 +198,11 @@ private slots:
                 .save(QStringLiteral("/tmp/lobby-shop-mask.png"));
             shop->grab().save(QStringLiteral("/tmp/lobby-shop.png"));
         }
+        // The mask goes and comes back with the panel.
+        shop->hide();
+        QVERIFY(!mask->isVisible());
+        shop->show();
+        QVERIFY(mask->isVisible());
         pageSends(view, kQt, QStringLiteral("closeShopWindow"), QString());
         QTRY_VERIFY(!shop);
         QTRY_VERIFY(!mask);
