@@ -20,19 +20,6 @@ CBlackBoardManager* CBlackBoardManager::instance()
     return &manager;
 }
 
-QRect CBlackBoardManager::limitRegion(const QRect& area)
-{
-    if (area.width() <= 0 || area.height() <= 0)
-        return area;
-    // Wider than 16:9: full height, centred width; else full width, centred height.
-    if (area.width() * 9 > area.height() * 16) {
-        const int width = area.height() * 16 / 9;
-        return QRect(area.left() + (area.width() - width) / 2, area.top(), width, area.height());
-    }
-    const int height = area.width() * 9 / 16;
-    return QRect(area.left(), area.top() + (area.height() - height) / 2, area.width(), height);
-}
-
 void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent)
 {
     qDebug().noquote() << "==showBlackBoard :" << seq << page;
@@ -51,18 +38,19 @@ void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent)
     emit sigOpenBlackBoard(seq, page);
 }
 
-CBlackBoardWidget* CBlackBoardManager::creatBlackBoard(int seq, int page, QWidget* parent)
+CBlackBoardPanel* CBlackBoardManager::creatBlackBoard(int seq, int page, QWidget* parent)
 {
-    auto* panel = new CBlackBoardWidget(parent);
+    auto* panel = new CBlackBoardPanel(parent);
     panel->setSeq(seq);
     panel->setPageNum(page);
+    // The window's frame, 570 pixels wider on each side and 327 deeper; the panel keeps inside
+    // its centred 16:9 region.
     const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
     const QRect frame = parent->frameGeometry();
-    const QRect area(QPoint(origin.x() - 570, origin.y()),
-                     QPoint(origin.x() + frame.width() - 1 + 570, origin.y() + frame.height() - 1 + 327));
-    panel->setMoveAreaHeight(49);
+    panel->updateLimitRect(QRect(QPoint(origin.x() - 570, origin.y()),
+                                 QPoint(origin.x() + frame.width() - 1 + 570, origin.y() + frame.height() - 1 + 327)));
+    panel->setMoveAreaHeight(panel->headerHeight());
     panel->move((parent->width() - panel->width()) / 2, (parent->height() - panel->height()) / 2);
-    panel->setLimitRect(limitRegion(area));
     panel->show();
     return panel;
 }

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QRect>
 #include <QString>
 
 #include "CBlackBoardWidget.h"
@@ -30,11 +29,8 @@ public:
     void ClassroomExamStatusChanged();
     void raiseBlackBoard();
 
-    CBlackBoardWidget* blackBoard() const { return m_blackBoard.data(); }
+    CBlackBoardPanel* blackBoard() const { return m_blackBoard.data(); }
     bool isOpen() const { return m_isOpen; }
-
-    /// The centred 16:9 region of @p area.
-    static QRect limitRegion(const QRect& area);
 
 signals:
     void sigOpenBlackBoard(int num, int page);
@@ -44,8 +40,8 @@ signals:
 
 private:
     CBlackBoardManager() = default;
-    CBlackBoardWidget* creatBlackBoard(int seq, int page, QWidget* parent);
+    CBlackBoardPanel* creatBlackBoard(int seq, int page, QWidget* parent);
 
-    QPointer<CBlackBoardWidget> m_blackBoard;
+    QPointer<CBlackBoardPanel> m_blackBoard;
     bool m_isOpen = false;
 };

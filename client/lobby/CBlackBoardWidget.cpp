@@ -9,7 +9,6 @@
 #include "YqTrackAgent.h"
 
 #include <QDebug>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -50,21 +49,15 @@ QLabel* plainLabel(const QString& name, const QString& text, const QString& styl
     return label;
 }
 
-// A button showing an icon-font glyph; a font without the glyph gets the plain @p fallback.
-QPushButton* glyphButton(const QString& name, ushort glyph, QChar fallback, int fontSize, const QString& style,
-                         QWidget* parent)
+// A button showing a glyph of the icon font.
+QPushButton* glyphButton(const QString& name, ushort glyph, int fontSize, const QString& style, QWidget* parent)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(22, 22);
     button->setStyleSheet(style);
-    const QFont font = YavClientGlobal::getIconFont(fontSize);
-    if (QFontMetrics(font).inFont(QChar(glyph))) {
-        button->setFont(font);
-        button->setText(QString(QChar(glyph)));
-    } else {
-        button->setText(QString(fallback));
-    }
+    button->setFont(YavClientGlobal::getIconFont(fontSize));
+    button->setText(QString(QChar(glyph)));
     button->setFlat(true); // no bevel of the platform style behind the glyph
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -117,7 +110,7 @@ void CBlackBoardWidget::initUI()
                                 QStringLiteral("QLabel#secondLabel{font-size:12px;font-family:\"Microsoft YaHei\";"
                                                "font-weight:400;color:rgba(153,153,153,1);line-height:17px;}"),
                                 m_centerWidget);
-    m_left = glyphButton(QStringLiteral("left"), 0xE6F4, QChar(0x2039), 14,
+    m_left = glyphButton(QStringLiteral("left"), 0xE6F4, 14,
                          QStringLiteral("QPushButton#left{background:transparent;color:rgb(133,135,139);font-size:14px;}"),
                          m_centerWidget);
     m_pageLabel = plainLabel(QStringLiteral("page"), QStringLiteral("1"),
@@ -131,10 +124,10 @@ void CBlackBoardWidget::initUI()
                                           "font-weight: 400;color:#FFFFFF;line-height:10px;}"),
                            m_centerWidget);
     m_pageSum->setFixedSize(35, 22);
-    m_right = glyphButton(QStringLiteral("right"), 0xE604, QChar(0x203A), 14,
+    m_right = glyphButton(QStringLiteral("right"), 0xE604, 14,
                           QStringLiteral("QPushButton#right{background:transparent;color:rgb(133,135,139);font-size:14px;}"),
                           m_centerWidget);
-    m_close = glyphButton(QStringLiteral("close"), 0xE70C, QChar(0x00D7), 16,
+    m_close = glyphButton(QStringLiteral("close"), 0xE70C, 16,
                           QStringLiteral("QPushButton#close{background:transparent;color:rgba(255, 255, 255, 0.5);}"),
                           m_centerWidget);
 
@@ -268,53 +261,19 @@ void CBlackBoardWidget::onReceivedWebViewMessageWithCallback(const QString& meth
         CSocketControl::instance()->littleBlackBoardDataWhithCallback(action, data, msgUuid);
 }
 
-void CBlackBoardWidget::setLimitRect(const QRect& globalRect)
-{
-    m_limitRect = globalRect;
-    move(limitedPos(pos()));
-}
-
-QPoint CBlackBoardWidget::limitedPos(const QPoint& wanted) const
-{
-    if (!m_limitRect.isValid() || !parentWidget())
-        return wanted;
-    const QPoint parentOrigin = parentWidget()->mapToGlobal(QPoint(0, 0));
-    QPoint global = wanted + parentOrigin;
-    global.setX(qBound(m_limitRect.left(), global.x(), qMax(m_limitRect.left(), m_limitRect.right() + 1 - width())));
-    global.setY(qBound(m_limitRect.top(), global.y(), qMax(m_limitRect.top(), m_limitRect.bottom() + 1 - height())));
-    return global - parentOrigin;
-}
-
 void CBlackBoardWidget::mousePressEvent(QMouseEvent* event)
 {
+    m_pressHeld = true;
+    m_posAtPress = pos();
     raise();
-    if (event->button() == Qt::LeftButton && event->pos().y() < m_moveAreaHeight) {
-        m_dragging = true;
-        m_dragMoved = false;
-        m_dragOffset = event->pos();
-    }
     QWidget::mousePressEvent(event);
-}
-
-void CBlackBoardWidget::mouseMoveEvent(QMouseEvent* event)
-{
-    if (m_dragging && (event->buttons() & Qt::LeftButton) && parentWidget()) {
-        const QPoint wanted = parentWidget()->mapFromGlobal(event->globalPos() - m_dragOffset);
-        const QPoint next = limitedPos(wanted);
-        if (next != pos()) {
-            move(next);
-            m_dragMoved = true;
-        }
-    }
-    QWidget::mouseMoveEvent(event);
 }
 
 void CBlackBoardWidget::mouseReleaseEvent(QMouseEvent* event)
 {
     // One position event per drag that moved the panel, not one per mouse move.
-    if (m_dragging && m_dragMoved)
+    if (m_pressHeld && pos() != m_posAtPress)
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("room_blackboard_position"), kTrackLargeType);
-    m_dragging = false;
-    m_dragMoved = false;
+    m_pressHeld = false;
     QWidget::mouseReleaseEvent(event);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "CClassroomWebPanel.h"
+#include "CLimitMovePosWidget.h"
+#include "CToolControlWidget.h"
 
 #include <QPoint>
-#include <QRect>
 
 class QLabel;
 class QPushButton;
@@ -13,8 +14,10 @@ class QPushButton;
  * bar (drag strip, page arrows, counter, close) and the drawing page below it. Outside recording
  * rooms it relays the page's blackboard traffic to the room.
  *
- * The panel is a child widget of its window; a drag by the title bar keeps it inside its limit
- * rectangle (global coordinates). GUI thread only.
+ * The panel always lives in the tool-window templates (CBlackBoardPanel below): they drag it by
+ * the title bar inside its limit rectangle and show and hide it with its window. The panel
+ * itself raises it on a press and reports one position event per drag that moved it.
+ * GUI thread only.
  */
 class CBlackBoardWidget : public CClassroomWebPanel
 {
@@ -32,12 +35,8 @@ public:
     int pageNum() const { return m_pageNum; }
     void setPageNum(int page);
     QLabel* pageLabel() const { return m_pageLabel; }
-
-    /// The area the panel keeps inside while dragged (global); moves the panel into it.
-    void setLimitRect(const QRect& globalRect);
-    QRect limitRect() const { return m_limitRect; }
-    /// Height of the drag strip at the top.
-    void setMoveAreaHeight(int height) { m_moveAreaHeight = height; }
+    /// Height of the title bar, the drag strip of the templates.
+    int headerHeight() const { return m_headerHeight; }
 
 public slots:
     void onSetPage(int num, int page);
@@ -52,15 +51,13 @@ public slots:
                                               const QString& msgUuid, const int& withoutCallback);
 
 protected:
+    // Called by the templates after their drag handling.
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void initUI();
     void turnPage(int step);
-    /// The top-left (parent coordinates) nearest to @p wanted that keeps the panel in its limit.
-    QPoint limitedPos(const QPoint& wanted) const;
 
     QWidget* m_centerWidget = nullptr;
     QLabel* m_pageLabel = nullptr;
@@ -71,10 +68,11 @@ private:
     qint16 m_headerHeight = 49;
     int m_pageNum = 0;
     int m_seq = 0;
-    int m_moveAreaHeight = 30;
-    QRect m_limitRect;
-    // A drag by the title bar: where it grabbed the panel, and whether it moved it.
-    bool m_dragging = false;
-    bool m_dragMoved = false;
-    QPoint m_dragOffset;
+    // Between a press and its release: where the panel stood at the press.
+    bool m_pressHeld = false;
+    QPoint m_posAtPress;
 };
+
+/// The little blackboard as the manager creates it: dragged inside its limit by the title bar,
+/// shown and hidden with its parent.
+using CBlackBoardPanel = CToolControlWidget<CLimitMovePosWidget<CBlackBoardWidget>>;

@@ -8,13 +8,16 @@
 
 #include <QDebug>
 #include <QDesktopServices>
-#include <QEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUrlQuery>
 
 CClassroomWebPanel::CClassroomWebPanel(const char* panelName, bool roomFlag, QWidget* parent)
     : QWidget(parent), m_panelName(panelName), m_roomFlag(roomFlag)
+{
+}
+
+CClassroomWebPanel::CClassroomWebPanel(QWidget* parent) : QWidget(parent), m_roomFlag(false)
 {
 }
 
@@ -29,26 +32,6 @@ CYqYavWebView* CClassroomWebPanel::createWebView(const QString& url, QWidget* pa
 void CClassroomWebPanel::forgetWebView()
 {
     m_webView = nullptr;
-}
-
-void CClassroomWebPanel::followParentVisibility()
-{
-    if (parentWidget())
-        parentWidget()->installEventFilter(this);
-}
-
-bool CClassroomWebPanel::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == parentWidget()) {
-        if (event->type() == QEvent::Hide) {
-            m_shownBeforeParentHid = isVisible();
-            hide();
-        } else if (event->type() == QEvent::Show && m_shownBeforeParentHid) {
-            m_shownBeforeParentHid = false;
-            show();
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CClassroomWebPanel::navigateToUrl(const QString& url)
@@ -173,5 +156,5 @@ bool CClassroomWebPanel::handleGoodsPageMethod(const QString& method, const QStr
 
 void CClassroomWebPanel::dropMessage(const QString& kind, const QString& method, const char* why) const
 {
-    qWarning().noquote() << m_panelName << "page message" << kind << method.left(64) << "dropped:" << why;
+    qWarning().noquote() << panelName() << "page message" << kind << method.left(64) << "dropped:" << why;
 }

@@ -41,13 +41,12 @@ public:
 
 protected:
     CClassroomWebPanel(const char* panelName, bool roomFlag, QWidget* parent);
+    /// A panel without the room flag, named by its class: the form the widget templates build.
+    explicit CClassroomWebPanel(QWidget* parent);
 
     /// Creates the panel's web view (once) on @p parent.
     CYqYavWebView* createWebView(const QString& url, QWidget* parent, const CYqYavWebViewConfig& config);
     void forgetWebView();
-    /// Shows the panel only while its parent is visible, and again when the parent comes back.
-    void followParentVisibility();
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
     /// sendMessageToJs("sendMessageToJs", name, data), when the view exists.
     void sendToPage(const QString& name, const QString& data);
@@ -66,12 +65,13 @@ protected:
     bool handleGoodsPageMethod(const QString& method, const QString& data);
     /// Warns that a page message is dropped.
     void dropMessage(const QString& kind, const QString& method, const char* why) const;
+    /// The name the panel logs under.
+    const char* panelName() const { return m_panelName ? m_panelName : metaObject()->className(); }
 
-    const char* m_panelName;
+    const char* m_panelName = nullptr;
 
 private:
     QPointer<CYqYavWebView> m_webView;
     const bool m_roomFlag;
     QStringList m_callbackEvents;
-    bool m_shownBeforeParentHid = false;
 };

@@ -24,9 +24,8 @@ CYqYavWebViewConfig goodsConfig()
 } // namespace
 
 CSpuGoodsBoxWidget::CSpuGoodsBoxWidget(int width, int height, QString url, QWidget* parent)
-    : CClassroomWebPanel("CSpuGoodsBoxWidget", false, parent)
+    : CToolControlWidget<CClassroomWebPanel>(parent)
 {
-    followParentVisibility();
     setFixedSize(width + m_arrowWidth, height);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);

@@ -1,15 +1,16 @@
 #pragma once
 
 #include "CClassroomWebPanel.h"
+#include "CToolControlWidget.h"
 
 #include <QColor>
 #include <QPoint>
 
 /*!
  * The goods box: a bubble whose arrow points at the floating goods button and whose page lists
- * the goods presented. A tool window that follows its parent's visibility.
+ * the goods presented. A tool window shown only while its parent is, following its show and hide.
  */
-class CSpuGoodsBoxWidget : public CClassroomWebPanel
+class CSpuGoodsBoxWidget : public CToolControlWidget<CClassroomWebPanel>
 {
     Q_OBJECT
 public:

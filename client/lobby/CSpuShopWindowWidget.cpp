@@ -6,26 +6,12 @@
 
 #include <QDebug>
 
-namespace {
-// The dimming mask over the window; the panel is its child and it goes with the panel.
-QWidget* makeMask(QWidget* parent)
-{
-    if (!parent)
-        return nullptr;
-    auto* mask = new QWidget(parent);
-    mask->setObjectName(QStringLiteral("shopWindowMask"));
-    mask->setAttribute(Qt::WA_StyledBackground);
-    mask->setStyleSheet(QStringLiteral("QWidget#shopWindowMask{background:rgba(0,0,0,0.5);}"));
-    mask->setGeometry(parent->rect());
-    mask->hide();
-    return mask;
-}
-} // namespace
-
 CSpuShopWindowWidget::CSpuShopWindowWidget(int width, int height, QString url, QWidget* parent)
-    : CClassroomWebPanel("CSpuShopWindowWidget", true, makeMask(parent))
+    : CClassroomWebPanel("CSpuShopWindowWidget", true, new CMaskWidget(parent, 0))
 {
-    m_mask = parentWidget();
+    // The panel is the mask's child; the mask follows its show and hide and closes after it.
+    m_mask = static_cast<CMaskWidget*>(parentWidget());
+    m_mask->installWidget(this);
     setFixedSize(width, height + 12);
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -57,24 +43,14 @@ CSpuShopWindowWidget::CSpuShopWindowWidget(int width, int height, QString url, Q
 CSpuShopWindowWidget::~CSpuShopWindowWidget()
 {
     releaseWebView();
-    if (m_mask)
-        m_mask->deleteLater();
 }
 
 void CSpuShopWindowWidget::showEvent(QShowEvent* event)
 {
-    if (m_mask) {
-        m_mask->setGeometry(m_mask->parentWidget()->rect());
-        m_mask->show();
-    }
     QWidget::showEvent(event);
-}
-
-void CSpuShopWindowWidget::hideEvent(QHideEvent* event)
-{
-    if (m_mask)
-        m_mask->hide();
-    QWidget::hideEvent(event);
+    // The mask has just come up (it follows this show) and its window is newer than the panel's:
+    // keep the panel above it, also where no window manager stacks tool windows over their parent.
+    raise();
 }
 
 void CSpuShopWindowWidget::updateGoodsList()

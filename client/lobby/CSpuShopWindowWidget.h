@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CClassroomWebPanel.h"
+#include "CMaskWidget.h"
 
 #include <QPointer>
 
@@ -17,7 +18,8 @@ public:
 
     void updateGoodsList();
     void releaseWebView();
-    QWidget* mask() const { return m_mask.data(); }
+    /// The dimming mask under the panel; it shows and hides with the panel and closes after it.
+    CMaskWidget* mask() const { return m_mask.data(); }
 
 public slots:
     void onLoadEnd(bool bOK);
@@ -28,8 +30,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    QPointer<QWidget> m_mask;
+    QPointer<CMaskWidget> m_mask;
 };

@@ -10,9 +10,8 @@
 #include <QVBoxLayout>
 
 CWorkOrderChatWidget::CWorkOrderChatWidget(const WorkOrderChatInfo& info, const QSize& size, QWidget* parent)
-    : CClassroomWebPanel("CWorkOrderChatWidget", false, parent), m_ticketId(info.ticketId)
+    : CToolControlWidget<CClassroomWebPanel>(parent), m_ticketId(info.ticketId)
 {
-    followParentVisibility();
     setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
     setFixedSize(size);
     setStyleSheet(QStringLiteral("QWidget{background:transparent; border:none;}"));

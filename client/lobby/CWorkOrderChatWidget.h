@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CClassroomWebPanel.h"
+#include "CToolControlWidget.h"
 
 #include <QSize>
 
@@ -15,7 +16,7 @@ struct WorkOrderChatInfo {
  * The support conversation of one work order: loads its page at once, answers the start-up
  * request and turns the page's close and screenshot requests into calls of the work-order hub.
  */
-class CWorkOrderChatWidget : public CClassroomWebPanel
+class CWorkOrderChatWidget : public CToolControlWidget<CClassroomWebPanel>
 {
     Q_OBJECT
 public:

@@ -50,6 +50,8 @@ def shape(name):
         return [tri, rect(450, 120, 550, 480, False), rect(450, -40, 550, 60, False)]
     if name == "chevron":
         return [bar(300, 700, 700, 300, 120, True), bar(700, 300, 300, -100, 120, True)]
+    if name == "chevron-left":
+        return [bar(700, 700, 300, 300, 120, True), bar(300, 300, 700, -100, 120, True)]
     if name == "bars":
         return [rect(100, -100, 260, 300, True), rect(420, -100, 580, 500, True), rect(740, -100, 900, 700, True)]
     if name == "plus":

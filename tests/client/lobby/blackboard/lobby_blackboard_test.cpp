@@ -34,7 +34,7 @@ private:
     QWidget m_recordingWidget;
 
     CBlackBoardManager* manager() const { return CBlackBoardManager::instance(); }
-    CBlackBoardWidget* board() const { return manager()->blackBoard(); }
+    CBlackBoardPanel* board() const { return manager()->blackBoard(); }
 
     void setRecord(int seq, int page, bool opened)
     {
@@ -181,6 +181,21 @@ private slots:
         QVERIFY2(matchesGolden(QStringLiteral("show-and-switch"), pageLog(board()->webView()), &why), qPrintable(why));
     }
 
+    void followsItsWindow()
+    {
+        QVERIFY(showLoaded(3, 0, &m_window));
+        m_window.hide();
+        QVERIFY(!board()->isVisible());
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(board()->isVisible());
+        board()->hide();
+        m_window.hide();
+        m_window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m_window));
+        QVERIFY(!board()->isVisible()); // hidden by its owner, it stays hidden
+    }
+
     void arrowsStopAtTheEndsAndStillReport()
     {
         QVERIFY(showLoaded(2, 0, &m_window));
@@ -302,17 +317,24 @@ private slots:
         return count;
     }
 
+    // The drag follows the cursor: each event is delivered with the cursor put where it says.
+    static void moveTo(QWidget* panel, const QPoint& local, const QPoint& global)
+    {
+        QCursor::setPos(global);
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(panel, &move);
+    }
+
     void drag(CBlackBoardWidget* panel, const QPoint& grab, int steps)
     {
         const QPoint globalGrab = panel->mapToGlobal(grab);
+        QCursor::setPos(globalGrab);
         QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, grab);
         for (int step = 1; step <= steps; ++step) {
             const QPoint offset(-step * 3, -step * 2);
-            QMouseEvent move(QEvent::MouseMove, grab + offset, globalGrab + offset, Qt::NoButton,
-                             Qt::LeftButton, Qt::NoModifier);
-            QCoreApplication::sendEvent(panel, &move);
+            moveTo(panel, grab + offset, globalGrab + offset);
         }
-        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, grab);
+        QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(QCursor::pos()));
     }
 
     // Previously every mouse move of a drag sent one position event.
@@ -339,19 +361,17 @@ private slots:
     void dragKeepsInsideTheArea()
     {
         QVERIFY(showLoaded(1, 0, &m_window));
-        CBlackBoardWidget* panel = board();
+        CBlackBoardPanel* panel = board();
         const QRect limit = panel->limitRect();
         const QRect area(QPoint(-570, 0), QPoint(1279 + 570, 719 + 327));
-        QCOMPARE(limit, CBlackBoardManager::limitRegion(area));
+        QCOMPARE(limit, limitmove::sixteenByNine(area));
         QVERIFY(qAbs(limit.width() * 9 - limit.height() * 16) < 16);
         const QPoint grab(300, 20); // in the title bar
+        QCursor::setPos(panel->mapToGlobal(grab));
         QTest::mousePress(panel, Qt::LeftButton, Qt::NoModifier, grab);
-        for (int step = 1; step <= 10; ++step) {
-            QMouseEvent move(QEvent::MouseMove, grab + QPoint(step * 500, step * 300),
-                             panel->mapToGlobal(grab) + QPoint(step * 500, step * 300), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QCoreApplication::sendEvent(panel, &move);
-        }
+        // Towards the screen's bottom right corner, where the cursor stops.
+        for (int step = 1; step <= 10; ++step)
+            moveTo(panel, grab + QPoint(step * 500, step * 300), panel->mapToGlobal(grab) + QPoint(step * 500, step * 300));
         QTest::mouseRelease(panel, Qt::LeftButton, Qt::NoModifier, panel->mapFromGlobal(QCursor::pos()));
         const QRect placed(panel->mapToGlobal(QPoint(0, 0)), panel->size());
         QVERIFY2(limit.contains(placed), qPrintable(QStringLiteral("%1,%2").arg(placed.right()).arg(placed.bottom())));

@@ -9,6 +9,7 @@
 
 #include <QDesktopServices>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
 
 using namespace LobbyTest;
@@ -191,9 +192,17 @@ private slots:
             shop->move(m_window.mapToGlobal(QPoint(275, 90)));
             pageSends(view, kQt, QStringLiteral("onLoadSuccess"), QString());
             QTest::qWait(1500);
-            m_window.grab().save(QStringLiteral("/tmp/lobby-shop-mask.png"));
+            // The mask is a window of its own over the classroom: grab the screen there.
+            const QRect area(m_window.mapToGlobal(QPoint(0, 0)), m_window.size());
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                .save(QStringLiteral("/tmp/lobby-shop-mask.png"));
             shop->grab().save(QStringLiteral("/tmp/lobby-shop.png"));
         }
+        // The mask goes and comes back with the panel.
+        shop->hide();
+        QVERIFY(!mask->isVisible());
+        shop->show();
+        QVERIFY(mask->isVisible());
         pageSends(view, kQt, QStringLiteral("closeShopWindow"), QString());
         QTRY_VERIFY(!shop);
         QTRY_VERIFY(!mask);
