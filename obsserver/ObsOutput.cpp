@@ -73,6 +73,7 @@ void onStreamStop(void *data, calldata_t *params)
     const char *lastError = calldata_string(params, "last_error");
     handler->isStreaming = false;
     handler->isDelayActive = false;
+    handler->streamReconnecting = false;
     if (code == OBS_OUTPUT_DISCONNECTED)
         handler->streamDisconnected = true;
     OBS_LOG("OBSStopStreaming: %s", lastError ? lastError : "");
@@ -81,13 +82,17 @@ void onStreamStop(void *data, calldata_t *params)
 // While the engine retries a dropped connection the stream is down; the status line says so.
 void onStreamReconnect(void *data, calldata_t *)
 {
-    static_cast<MyOutputHandler *>(data)->streamDisconnected = true;
+    auto *handler = static_cast<MyOutputHandler *>(data);
+    handler->streamReconnecting = true;
+    handler->streamDisconnected = true;
     OBS_LOG("stream connection lost, reconnecting");
 }
 
 void onStreamReconnected(void *data, calldata_t *)
 {
-    static_cast<MyOutputHandler *>(data)->streamDisconnected = false;
+    auto *handler = static_cast<MyOutputHandler *>(data);
+    handler->streamReconnecting = false;
+    handler->streamDisconnected = false;
     OBS_LOG("stream reconnected");
 }
 

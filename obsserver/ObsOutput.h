@@ -39,6 +39,7 @@ public:
     // Shown as "disconnected" in the status line; written by the engine's output threads and
     // the status thread.
     std::atomic<bool> streamDisconnected{true};
+    std::atomic<bool> streamReconnecting{false};
     std::string streamOutputType;
 
     OBSSignal startRecording, stopRecording, streamDelayStarting, streamStopping, startStreaming, stopStreaming,

@@ -101,6 +101,7 @@ ObsStreamCounters readCounters()
         counters.totalFrames = obs_output_get_total_frames(output);
         counters.droppedFrames = obs_output_get_frames_dropped(output);
         counters.congestion = obs_output_get_congestion(output);
+        counters.reconnecting = so->streamReconnecting;
     }
     counters.cpuPercent = cpuUsageInfo ? os_cpu_usage_info_query(cpuUsageInfo) : 0.0;
     counters.fps = obs_get_active_fps();

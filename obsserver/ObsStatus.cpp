@@ -33,7 +33,7 @@ std::string ObsStatusSampler::sample(const ObsStreamCounters &counters, uint32_t
             disconnected = true;
             OBS_LOG("byte count fell, disconnected: totalBytes:%llu  lastTotalBytes:%llu",
                     (unsigned long long)counters.totalBytes, (unsigned long long)m_lastTotalBytes);
-        } else if (counters.totalBytes > m_lastTotalBytes && disconnected) {
+        } else if (counters.totalBytes > m_lastTotalBytes && disconnected && !counters.reconnecting) {
             disconnected = false;
             OBS_LOG("byte count grows, connected: totalBytes:%llu  lastTotalBytes:%llu",
                     (unsigned long long)counters.totalBytes, (unsigned long long)m_lastTotalBytes);

@@ -15,6 +15,8 @@ struct ObsStreamCounters
     double cpuPercent = 0;
     double fps = 0;
     double congestion = 0;
+    // The engine is retrying a dropped connection: the stream is down whatever the bytes say.
+    bool reconnecting = false;
 };
 
 std::string formatStatusLine(const ObsStreamCounters &counters, double byteRateKiB, bool disconnected);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// What ffprobe reads from a media file (counted frames, not the container's claims).
+struct YqTestMediaInfo
+{
+    bool ok = false;
+    QString error;
+    QString videoCodec;
+    QString videoProfile;
+    int width = 0;
+    int height = 0;
+    qint64 videoFrames = 0;
+    double durationSeconds = 0;
+    double videoKbps = 0; // from the packet sizes of the video stream over its duration
+    double meanGopFrames = 0; // frames from one key frame to the next, on average
+    QString audioCodec;
+    QString audioProfile;
+};
+
+YqTestMediaInfo yqProbeMedia(const QString &path);
