@@ -21,6 +21,8 @@ packages=(
   libgl-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   # application shell: the logind double of the sleep and wake test
   python3-dbusmock
+  # push-and-record server: libobs modules (only obs-studio ships them), X11 lookups, the RTMP peer, a private PulseAudio for the microphone test
+  obs-studio libx11-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
 )
 
 missing=()
