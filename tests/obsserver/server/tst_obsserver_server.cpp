@@ -1,6 +1,6 @@
 // The server program driven through its remote API from this process, as the client does:
 // a window of this process is captured, pushed to a local nginx-rtmp and recorded.
-#include "CuteIPCInterface.h"
+#include "obsserverprocess/YqTestObsServerProcess.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
 
@@ -24,10 +24,7 @@ const QString initialLine = QStringLiteral(
 
 void spin(int ms)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    yqSpinEvents(ms);
 }
 
 } // namespace
@@ -52,21 +49,15 @@ private:
     QString status();
     QString waitForStatus(const QString &part, int timeoutMs);
 
-    QTemporaryDir m_work;
     std::unique_ptr<QLabel> m_window;
     QTimer m_animation;
     int m_tick = 0;
     YqTestRtmpPeer m_peer;
-    QProcess m_server;
-    CuteIPCInterface m_ipc;
+    YqTestObsServerProcess m_server;
 };
 
 void TestObsServer::initTestCase()
 {
-    m_work.setAutoRemove(qEnvironmentVariableIsEmpty("YQ_KEEP_WORK"));
-    qInfo() << "server folder" << m_work.path();
-    const QString program = qEnvironmentVariable("YQ_OBS_SERVER");
-    QVERIFY2(QFile::exists(program), "the server program is not built");
     QVERIFY2(m_peer.start(), qPrintable(m_peer.errorText()));
     m_window = std::make_unique<QLabel>(QStringLiteral("GUI label"));
     m_window->setWindowTitle(QStringLiteral("Halbrook Yavel"));
@@ -85,43 +76,22 @@ void TestObsServer::initTestCase()
         m_window->setText(QStringLiteral("GUI label %1").arg(m_tick));
     });
     m_animation.start(1000 / fps);
-    const int number = int(m_window->winId());
-    m_server.setWorkingDirectory(m_work.path());
-    m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_server.setStandardOutputFile(m_work.path() + QStringLiteral("/stdout.txt"));
-    m_server.start(program, {QString::number(number)});
-    QVERIFY2(m_server.waitForStarted(5000), qPrintable(m_server.errorString()));
-    const QString name = QStringLiteral("YavClient%1").arg(number);
-    bool connected = false;
-    for (int i = 0; i < 50 && !connected; ++i) {
-        spin(100);
-        connected = m_ipc.connectToServer(name);
-    }
-    QVERIFY2(connected, "no connection to the server's socket");
+    QVERIFY2(m_server.start(int(m_window->winId())), qPrintable(m_server.errorText()));
 }
 
 void TestObsServer::cleanupTestCase()
 {
-    if (m_server.state() != QProcess::NotRunning) {
-        m_server.kill();
-        m_server.waitForFinished(5000);
-    }
     m_peer.stop();
 }
 
 int TestObsServer::callInt(const char *method, QGenericArgument argument)
 {
-    int result = 12345;
-    if (!m_ipc.call(QLatin1String(method), Q_RETURN_ARG(int, result), argument))
-        return 12346;
-    return result;
+    return m_server.callInt(method, argument);
 }
 
 QString TestObsServer::status()
 {
-    QString line = QStringLiteral("<no reply>");
-    m_ipc.call(QStringLiteral("yqGetStatus"), Q_RETURN_ARG(QString, line));
-    return line;
+    return m_server.status();
 }
 
 QString TestObsServer::waitForStatus(const QString &part, int timeoutMs)
@@ -140,24 +110,19 @@ QString TestObsServer::waitForStatus(const QString &part, int timeoutMs)
 
 int TestObsServer::startPush(const QString &url, int bitrate)
 {
-    int result = 12345;
-    const bool called = m_ipc.call(QStringLiteral("yqStartPush"), Q_RETURN_ARG(int, result), Q_ARG(int, canvasWidth),
-                                   Q_ARG(int, canvasHeight), Q_ARG(int, bitrate), Q_ARG(QString, QString()),
-                                   Q_ARG(QString, QString()), Q_ARG(int, int(m_window->winId())),
-                                   Q_ARG(QString, url));
-    return called ? result : 12346;
+    return m_server.startPush(canvasWidth, canvasHeight, bitrate, QString(), int(m_window->winId()), url);
 }
 
 void TestObsServer::callsBeforeStart()
 {
-    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, m_work.filePath(QStringLiteral("early.mp4")))), -1);
+    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, m_server.filePath(QStringLiteral("early.mp4")))), -1);
     QCOMPARE(callInt("yqGetObsPushStatus"), 8);
     QCOMPARE(status(), QString());
     QCOMPARE(callInt("yqPauseRecording"), 8);
     QCOMPARE(callInt("yqResumeRecording"), 8);
     QCOMPARE(callInt("yqStopRecording"), 0);
     QCOMPARE(callInt("yqStopPush"), 0);
-    QVERIFY(!QFile::exists(m_work.filePath(QStringLiteral("early.mp4"))));
+    QVERIFY(!QFile::exists(m_server.filePath(QStringLiteral("early.mp4"))));
 }
 
 void TestObsServer::startResults_data()
@@ -193,7 +158,7 @@ void TestObsServer::recordingRefusals()
 {
     // Bit rates out of range keep the 1200 kbit/s default.
     QCOMPARE(startPush(QString(), 40), 0);
-    const QString folder = m_work.filePath(QStringLiteral("rec"));
+    const QString folder = m_server.filePath(QStringLiteral("rec"));
     QVERIFY(QDir().mkpath(folder));
     QFile existing(folder + QStringLiteral("/exists.mp4"));
     QVERIFY(existing.open(QIODevice::WriteOnly));
@@ -202,7 +167,7 @@ void TestObsServer::recordingRefusals()
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, folder + QStringLiteral("/../up.mp4"))), -1);
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, folder + QStringLiteral("/a\nb.mp4"))), -1);
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, QString())), -1);
-    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, m_work.filePath(QStringLiteral("nofolder/x.mp4")))), -1);
+    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, m_server.filePath(QStringLiteral("nofolder/x.mp4")))), -1);
     // 512 bytes are refused, 511 pass (folders keep each name within the file system's limit).
     QString tooLong = folder + QLatin1Char('/');
     while (512 - tooLong.size() > 250) {
@@ -241,14 +206,12 @@ void TestObsServer::streamAndRecord()
     const int bitrate = 300;
     QCOMPARE(startPush(m_peer.url(QStringLiteral("k1")), bitrate), 0);
     QCOMPARE(callInt("yqGetObsPushStatus"), 0);
-    const QString path = m_work.filePath(QStringLiteral("stream.mp4"));
+    const QString path = m_server.filePath(QStringLiteral("stream.mp4"));
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, path)), 0);
     spin(4000);
     QCOMPARE(callInt("yqStopPush"), 0);
     QCOMPARE(callInt("yqStopRecording"), 0);
-    QFile log(m_work.filePath(QStringLiteral("log/obs_log.log")));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray logText = log.readAll();
+    const QByteArray logText = m_server.logText();
     QVERIFY(logText.contains("rtmp://127.0.0.1"));
     QVERIFY2(!logText.contains("/live/k1"), "the stream key was logged");
 
@@ -296,10 +259,10 @@ void TestObsServer::statusAfterPeerKilled()
 
 void TestObsServer::exitEndsProcess()
 {
-    QVERIFY(!m_ipc.call(QStringLiteral("yqObsExit")));
-    QVERIFY(m_server.waitForFinished(5000));
-    QCOMPARE(m_server.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_server.exitCode(), 0);
+    QVERIFY(!m_server.ipc().call(QStringLiteral("yqObsExit")));
+    QVERIFY(m_server.process().waitForFinished(5000));
+    QCOMPARE(m_server.process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(m_server.process().exitCode(), 0);
 }
 
 QTEST_MAIN(TestObsServer)
