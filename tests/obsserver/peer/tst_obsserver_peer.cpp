@@ -1,31 +1,21 @@
-// Who may call the server, and the socket name it listens on.
-#include "CuteIPCInterface.h"
+// Who may call the server program, and the socket name it listens on.
 #include "ObsServer.h"
+#include "obsserverprocess/YqTestObsServerProcess.h"
 
-#include <QTemporaryDir>
-#include <QUuid>
+#include <QRandomGenerator>
 #include <QtTest>
 
-#include <unistd.h>
+#include <signal.h>
 
 class TestObsPeer : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
     void socketName_data();
     void socketName();
-    void onlyTheStartingProcess_data();
-    void onlyTheStartingProcess();
-
-private:
-    QTemporaryDir m_dir;
+    void startingProcessIsServed();
+    void otherProcessIsRefused();
 };
-
-void TestObsPeer::initTestCase()
-{
-    QVERIFY(QDir::setCurrent(m_dir.path()));
-}
 
 void TestObsPeer::socketName_data()
 {
@@ -52,33 +42,46 @@ void TestObsPeer::socketName()
     QCOMPARE(ObsServer::socketName(int(storage.size()), argv.data()), name);
 }
 
-void TestObsPeer::onlyTheStartingProcess_data()
+void TestObsPeer::startingProcessIsServed()
 {
-    QTest::addColumn<int>("allowedPid");
-    QTest::addColumn<bool>("served");
-    QTest::newRow("this process") << int(getpid()) << true;
-    QTest::newRow("another process") << int(getppid()) << false;
-    QTest::newRow("no restriction") << 0 << true;
+    YqTestObsServerProcess server;
+    QVERIFY2(server.start(int(QRandomGenerator::global()->bounded(100000, 1000000))), qPrintable(server.errorText()));
+    QCOMPARE(server.callInt("yqGetObsPushStatus"), 8);
 }
 
-void TestObsPeer::onlyTheStartingProcess()
+void TestObsPeer::otherProcessIsRefused()
 {
-    QFETCH(int, allowedPid);
-    QFETCH(bool, served);
-    ObsServer::restrictToPeerPid(pid_t(allowedPid));
-    const QString name = QStringLiteral("YavClientTest") + QUuid::createUuid().toString(QUuid::Id128).left(8);
-    ObsServer server;
-    QVERIFY(server.listen(name));
+    const QString program = qEnvironmentVariable("YQ_OBS_SERVER");
+    QVERIFY2(QFile::exists(program), "the server program is not built (YQ_OBS_SERVER)");
+    const int number = int(QRandomGenerator::global()->bounded(100000, 1000000));
+    QTemporaryDir work;
+    // A shell starts the server: the shell, not this process, is its client.
+    QProcess shell;
+    shell.setWorkingDirectory(work.path());
+    shell.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" \"$1\" >/dev/null 2>&1 & echo $!; wait"),
+                                       program, QString::number(number)});
+    QVERIFY(shell.waitForStarted(5000));
+    QVERIFY(shell.waitForReadyRead(5000));
+    const qint64 serverPid = shell.readLine().trimmed().toLongLong();
+    QVERIFY(serverPid > 0);
     CuteIPCInterface client;
     client.setReplyTimeout(2000);
-    if (!served)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    const QString name = QStringLiteral("YavClient%1").arg(number);
+    // Wait for the socket; the connection is accepted and dropped at once.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
+    bool listening = false;
+    for (int i = 0; i < 50 && !listening; ++i) {
+        yqSpinEvents(100);
+        listening = QFile::exists(QDir::tempPath() + QLatin1Char('/') + name);
+    }
+    QVERIFY(listening);
     int status = -100;
     const bool called = client.connectToServer(name) &&
                         client.call(QStringLiteral("yqGetObsPushStatus"), Q_RETURN_ARG(int, status));
-    QCOMPARE(called, served);
-    QCOMPARE(status, served ? 8 : -100);
-    ObsServer::restrictToPeerPid(0);
+    QVERIFY(!called);
+    QCOMPARE(status, -100);
+    ::kill(pid_t(serverPid), SIGTERM);
+    QVERIFY(shell.waitForFinished(5000));
 }
 
 QTEST_GUILESS_MAIN(TestObsPeer)

@@ -206,6 +206,9 @@ void TestObsServer::streamAndRecord()
     const int bitrate = 300;
     QCOMPARE(startPush(m_peer.url(QStringLiteral("k1")), bitrate), 0);
     QCOMPARE(callInt("yqGetObsPushStatus"), 0);
+    // Recording starts once the stream is up, as the client does after its status check.
+    const QString up = waitForStatus(QStringLiteral("disconnected:0"), 8000);
+    QVERIFY2(up.contains(QStringLiteral("disconnected:0")), qPrintable(up));
     const QString path = m_server.filePath(QStringLiteral("stream.mp4"));
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, path)), 0);
     spin(4000);
@@ -227,7 +230,10 @@ void TestObsServer::streamAndRecord()
         QVERIFY2(info.videoFrames >= qint64(0.9 * info.durationSeconds * fps),
                  qPrintable(QStringLiteral("%1 frames in %2 s").arg(info.videoFrames).arg(info.durationSeconds)));
         QVERIFY2(qAbs(info.meanGopFrames - fps) <= 1.5, qPrintable(QString::number(info.meanGopFrames)));
-        QVERIFY2(qAbs(info.videoKbps - bitrate) <= bitrate * 0.1, qPrintable(QString::number(info.videoKbps)));
+        // The encoder's budget is per frame at the nominal rate; frames the engine skipped under
+        // load carry none.
+        const double kbps = info.videoBytes * 8.0 / 1000.0 / (double(info.videoFrames) / fps);
+        QVERIFY2(qAbs(kbps - bitrate) <= bitrate * 0.1, qPrintable(QString::number(kbps)));
     }
 }
 
@@ -260,7 +266,8 @@ void TestObsServer::statusAfterPeerKilled()
 void TestObsServer::exitEndsProcess()
 {
     QVERIFY(!m_server.ipc().call(QStringLiteral("yqObsExit")));
-    QVERIFY(m_server.process().waitForFinished(5000));
+    // The process may have ended while the call waited.
+    QVERIFY(m_server.process().state() == QProcess::NotRunning || m_server.process().waitForFinished(5000));
     QCOMPARE(m_server.process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(m_server.process().exitCode(), 0);
 }

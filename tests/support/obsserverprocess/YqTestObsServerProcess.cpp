@@ -33,7 +33,15 @@ bool YqTestObsServerProcess::start(int windowNumber, const QProcessEnvironment &
         return false;
     }
     m_process.setWorkingDirectory(m_work.path());
-    m_process.setProcessEnvironment(environment);
+    // Slow unwinding inside malloc deadlocks in libgcc when the software GL's JIT code registers
+    // its frames (the unwinder mallocs under its own lock): the server unwinds the fast way.
+    QProcessEnvironment serverEnvironment = environment;
+    QString asan = serverEnvironment.value(QStringLiteral("ASAN_OPTIONS"));
+    if (asan.contains(QStringLiteral("fast_unwind_on_malloc=0"))) {
+        asan.replace(QStringLiteral("fast_unwind_on_malloc=0"), QStringLiteral("fast_unwind_on_malloc=1"));
+        serverEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), asan);
+    }
+    m_process.setProcessEnvironment(serverEnvironment);
     m_process.setStandardOutputFile(m_work.filePath(QStringLiteral("stdout.txt")));
     m_process.setStandardErrorFile(m_work.filePath(QStringLiteral("stderr.txt")));
     m_process.start(program, {QString::number(windowNumber)});

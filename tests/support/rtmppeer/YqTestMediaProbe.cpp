@@ -82,6 +82,7 @@ YqTestMediaInfo yqProbeMedia(const QString &path)
         ++info.videoFrames;
     }
     const double span = info.videoFrames > 1 ? (last - first) * info.videoFrames / (info.videoFrames - 1) : 0;
+    info.videoBytes = bytes;
     info.videoKbps = span > 0 ? bytes * 8.0 / 1000.0 / span : 0;
     // Whole groups only: from the first key frame to the last.
     info.meanGopFrames = keyFrames > 1 ? double(lastKey - firstKey) / double(keyFrames - 1) : 0;

@@ -14,6 +14,7 @@ struct YqTestMediaInfo
     qint64 videoFrames = 0;
     double durationSeconds = 0;
     double videoKbps = 0; // from the packet sizes of the video stream over its duration
+    qint64 videoBytes = 0;
     double meanGopFrames = 0; // frames from one key frame to the next, on average
     QString audioCodec;
     QString audioProfile;
