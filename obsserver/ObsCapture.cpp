@@ -137,9 +137,8 @@ int reset_video(const char *graphicsModule)
     info.output_height = uint32_t(screen_h);
     info.output_format = VIDEO_FORMAT_NV12;
     info.adapter = 0;
-    // Software GL (llvmpipe) converts to NV12 slower than the engine's CPU path: 0.66 cores
-    // against 1.05 for a 1280x720 push and record.
-    info.gpu_conversion = false;
+    // The engine's CPU conversion delivers empty frames under software GL: keep the GPU's.
+    info.gpu_conversion = true;
     info.colorspace = VIDEO_CS_SRGB;
     info.range = VIDEO_RANGE_PARTIAL;
     info.scale_type = OBS_SCALE_BICUBIC;

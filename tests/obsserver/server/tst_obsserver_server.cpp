@@ -230,6 +230,10 @@ void TestObsServer::streamAndRecord()
         QVERIFY2(info.videoFrames >= qint64(0.9 * info.durationSeconds * fps),
                  qPrintable(QStringLiteral("%1 frames in %2 s").arg(info.videoFrames).arg(info.durationSeconds)));
         QVERIFY2(qAbs(info.meanGopFrames - fps) <= 1.5, qPrintable(QString::number(info.meanGopFrames)));
+        // The window's own picture: a saturated background, not a black or empty frame.
+        const QColor pixel = yqFramePixel(file, 1.5, 4, 4);
+        QVERIFY2(pixel.isValid() && pixel.hsvSaturation() > 120 && pixel.value() > 150,
+                 qPrintable(pixel.name()));
         // The encoder's budget is per frame at the nominal rate; frames the engine skipped under
         // load carry none.
         const double kbps = info.videoBytes * 8.0 / 1000.0 / (double(info.videoFrames) / fps);

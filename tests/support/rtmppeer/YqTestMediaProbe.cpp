@@ -91,3 +91,19 @@ YqTestMediaInfo yqProbeMedia(const QString &path)
         info.error = QStringLiteral("no video stream in ") + path;
     return info;
 }
+
+QColor yqFramePixel(const QString &path, double seconds, int x, int y)
+{
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-ss"), QString::number(seconds),
+                   QStringLiteral("-i"), path, QStringLiteral("-frames:v"), QStringLiteral("1"),
+                   QStringLiteral("-vf"), QStringLiteral("crop=2:2:%1:%2").arg(x).arg(y), QStringLiteral("-f"),
+                   QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"), QStringLiteral("-")});
+    if (!decoder.waitForStarted(5000) || !decoder.waitForFinished(30000))
+        return QColor();
+    const QByteArray rgb = decoder.readAllStandardOutput();
+    if (rgb.size() < 3)
+        return QColor();
+    return QColor(quint8(rgb.at(0)), quint8(rgb.at(1)), quint8(rgb.at(2)));
+}

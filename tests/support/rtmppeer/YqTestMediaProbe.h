@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 // What ffprobe reads from a media file (counted frames, not the container's claims).
@@ -21,3 +22,5 @@ struct YqTestMediaInfo
 };
 
 YqTestMediaInfo yqProbeMedia(const QString &path);
+// The colour of one pixel of the frame shown at `seconds`; invalid when it can't be read.
+QColor yqFramePixel(const QString &path, double seconds, int x, int y);
