@@ -26,6 +26,16 @@ uint64_t freeSpace(const char *folder)
     return source ? source(folder) : os_get_free_disk_space(folder);
 }
 
+void stopOutput(obs_output_t *output, bool force)
+{
+    if (!output)
+        return;
+    if (force)
+        obs_output_force_stop(output);
+    else
+        obs_output_stop(output);
+}
+
 void onRecordStart(void *, calldata_t *)
 {
     fprintf(stdout, "RecordingStart\n");
@@ -275,22 +285,12 @@ bool MySimpleOutput::StartRecording(const char *path)
 
 void MySimpleOutput::StopStreaming(bool force)
 {
-    if (!streamingOutput)
-        return;
-    if (force)
-        obs_output_force_stop(streamingOutput);
-    else
-        obs_output_stop(streamingOutput);
+    stopOutput(streamingOutput, force);
 }
 
 void MySimpleOutput::StopRecording(bool force)
 {
-    if (!recordingOutput)
-        return;
-    if (force)
-        obs_output_force_stop(recordingOutput);
-    else
-        obs_output_stop(recordingOutput);
+    stopOutput(recordingOutput, force);
 }
 
 bool MySimpleOutput::StreamingActive() const

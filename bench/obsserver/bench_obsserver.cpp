@@ -143,6 +143,16 @@ int droppedFromStatus(const QString &line)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
+void report(benchmark::State &state, double cores, int dropped, const QString &file)
+{
+    const YqTestMediaInfo info = yqProbeMedia(file);
+    state.counters["cores"] = cores;
+    state.counters["dropped"] = dropped;
+    state.counters["file_frames"] = double(info.videoFrames);
+    state.counters["file_fps"] = info.durationSeconds > 0 ? info.videoFrames / info.durationSeconds : 0;
+    state.counters["kbps"] = info.videoKbps;
+}
+
 void BM_ObsServerPushAndRecord(benchmark::State &state)
 {
     Fixture &f = fixture();
@@ -191,12 +201,7 @@ void BM_ObsServerPushAndRecord(benchmark::State &state)
         ipc.call(QStringLiteral("yqStopRecording"), Q_RETURN_ARG(int, result));
         ipc.call(QStringLiteral("yqObsExit"));
         server.waitForFinished(5000);
-        const YqTestMediaInfo info = yqProbeMedia(file);
-        state.counters["cores"] = cpu / elapsed;
-        state.counters["dropped"] = droppedFromStatus(status);
-        state.counters["file_frames"] = double(info.videoFrames);
-        state.counters["file_fps"] = info.durationSeconds > 0 ? info.videoFrames / info.durationSeconds : 0;
-        state.counters["kbps"] = info.videoKbps;
+        report(state, cpu / elapsed, droppedFromStatus(status), file);
     }
 }
 
@@ -249,12 +254,7 @@ void BM_FfmpegX11grab(benchmark::State &state)
         QRegularExpressionMatchIterator all = QRegularExpression(QStringLiteral("drop=\\s*(\\d+)")).globalMatch(log);
         while (all.hasNext())
             dropped = all.next().captured(1).toInt();
-        const YqTestMediaInfo info = yqProbeMedia(file);
-        state.counters["cores"] = cpu / elapsed;
-        state.counters["dropped"] = dropped;
-        state.counters["file_frames"] = double(info.videoFrames);
-        state.counters["file_fps"] = info.durationSeconds > 0 ? info.videoFrames / info.durationSeconds : 0;
-        state.counters["kbps"] = info.videoKbps;
+        report(state, cpu / elapsed, dropped, file);
     }
 }
 
