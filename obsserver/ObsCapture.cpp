@@ -155,7 +155,6 @@ int CreateOBS(int width, int height)
     screen_w = width;
     screen_h = height;
     if (!inited) {
-        OBS_LOG("need invoke obs_startup.");
         if (!display)
             display = XOpenDisplay(nullptr);
         if (!display) {
@@ -163,6 +162,7 @@ int CreateOBS(int width, int height)
             return 1;
         }
         if (!obs_initialized()) {
+            OBS_LOG("need invoke obs_startup.");
             obs_set_nix_platform(OBS_NIX_PLATFORM_X11_EGL);
             obs_set_nix_platform_display(display);
             // A regular file where rtmp-services keeps its downloads: it then fetches nothing.

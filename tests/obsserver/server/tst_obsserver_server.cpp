@@ -41,6 +41,7 @@ private slots:
     void recordingRefusals();
     void streamAndRecord();
     void statusAfterPeerKilled();
+    void secondStartReplacesRun();
     void exitEndsProcess();
 
 private:
@@ -265,6 +266,19 @@ void TestObsServer::statusAfterPeerKilled()
     line = waitForStatus(QStringLiteral("disconnected:0"), 16000);
     QVERIFY2(line.contains(QStringLiteral("disconnected:0")), qPrintable(line));
     QCOMPARE(callInt("yqStopPush"), 0);
+}
+
+void TestObsServer::secondStartReplacesRun()
+{
+    QCOMPARE(startPush(m_peer.url(QStringLiteral("k3"))), 0);
+    // A start while a run is up tears it down and builds a record-only run.
+    QCOMPARE(startPush(QString()), 0);
+    QCOMPARE(callInt("yqGetObsPushStatus"), 0);
+    spin(1000);
+    QCOMPARE(status(), initialLine);
+    QCOMPARE(callInt("yqStopPush"), 0);
+    // The engine started once in this process, although recordings stopped in between.
+    QCOMPARE(m_server.logText().count("invoke obs_startup completed."), 1);
 }
 
 void TestObsServer::exitEndsProcess()
