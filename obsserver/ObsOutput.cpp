@@ -141,12 +141,7 @@ MySimpleOutput::~MySimpleOutput()
     startRecording.Disconnect();
     stopRecording.Disconnect();
     recordStopping.Disconnect();
-    streamDelayStarting.Disconnect();
-    streamStopping.Disconnect();
-    startStreaming.Disconnect();
-    stopStreaming.Disconnect();
-    streamReconnect.Disconnect();
-    streamReconnected.Disconnect();
+    disconnectStream();
     streamAudioEncoder = nullptr;
     streamVideoEncoder = nullptr;
     if (streamingOutput && obs_output_active(streamingOutput))
@@ -158,6 +153,16 @@ MySimpleOutput::~MySimpleOutput()
     }
     streamingOutput = nullptr;
     recordingOutput = nullptr;
+}
+
+void MyOutputHandler::disconnectStream()
+{
+    streamDelayStarting.Disconnect();
+    streamStopping.Disconnect();
+    startStreaming.Disconnect();
+    stopStreaming.Disconnect();
+    streamReconnect.Disconnect();
+    streamReconnected.Disconnect();
 }
 
 void MySimpleOutput::setAVBitrate(int video, int audio)
@@ -213,12 +218,7 @@ bool MySimpleOutput::StartStreaming(obs_service_t *service)
     const char *serviceType = service ? obs_service_get_output_type(service) : nullptr;
     const std::string type = serviceType ? serviceType : "rtmp_output";
     if (streamOutputType != type) {
-        streamDelayStarting.Disconnect();
-        streamStopping.Disconnect();
-        startStreaming.Disconnect();
-        stopStreaming.Disconnect();
-        streamReconnect.Disconnect();
-        streamReconnected.Disconnect();
+        disconnectStream();
         streamingOutput = obs_output_create(type.c_str(), "simple_stream", nullptr, nullptr);
         obs_output_release(streamingOutput);
         if (!streamingOutput) {

@@ -42,6 +42,8 @@ public:
     std::atomic<bool> streamReconnecting{false};
     std::string streamOutputType;
 
+    void disconnectStream();
+
     OBSSignal startRecording, stopRecording, streamDelayStarting, streamStopping, startStreaming, stopStreaming,
         recordStopping, streamReconnect, streamReconnected;
 };
