@@ -28,6 +28,8 @@ packages=(
   # upload and recording: python3 runs the fake object-storage server and the channel records'
   # independent reader; curl is the upload benchmark's reference
   python3 curl
+  # push-and-record server: libobs modules (only obs-studio ships them), X11 lookups, the RTMP peer, a private PulseAudio for the microphone test
+  obs-studio libx11-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
 )
 
 missing=()

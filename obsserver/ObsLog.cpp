@@ -1,0 +1,135 @@
+#include "ObsLog.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include <sys/stat.h>
+#include <sys/time.h>
+
+namespace ObsLog {
+namespace {
+
+std::mutex statusMutex; // guards statusBuffer
+std::string statusBuffer = initialStatusLine;
+std::mutex secretMutex; // guards secret
+std::string secret;
+
+std::string timePrefix()
+{
+    const time_t now = time(nullptr);
+    struct tm local = {};
+    localtime_r(&now, &local);
+    char text[64];
+    snprintf(text, sizeof text, "[%d-%d-%d %d:%d:%d]", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+             local.tm_hour, local.tm_min, local.tm_sec);
+    return text;
+}
+
+void append(const std::string &entry)
+{
+    FILE *file = fopen(logFile, "a");
+    if (!file)
+        return;
+    fwrite(entry.data(), 1, entry.size(), file);
+    fclose(file);
+}
+
+std::string vformat(size_t capacity, const char *format, va_list args)
+{
+    std::string text(capacity, '\0');
+    const int written = vsnprintf(&text[0], capacity, format, args);
+    text.resize(written < 0 ? 0 : std::min(size_t(written), capacity - 1));
+    return text;
+}
+
+} // namespace
+
+uint32_t getMs()
+{
+    struct timeval now = {};
+    gettimeofday(&now, nullptr);
+    return uint32_t(uint64_t(now.tv_sec) * 1000u + uint64_t(now.tv_usec) / 1000u);
+}
+
+void write(bool error, const char *function, int line, const char *format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    const std::string message = vformat(4096, format, args);
+    va_end(args);
+    char where[256];
+    snprintf(where, sizeof where, error ? "[*****ERR***** %s():%d]" : "[%s():%d]", function, line);
+    append("\n" + timePrefix() + where + "\"" + maskSecret(message) + "\"");
+}
+
+void initLog()
+{
+    setStatusLine(initialStatusLine);
+    struct stat info = {};
+    if (stat(logFolder, &info) != 0)
+        mkdir(logFolder, 0755);
+    if (stat(logFile, &info) == 0 && info.st_size > maxLogBytes)
+        remove(logFile);
+}
+
+void engineLog(int, const char *format, va_list args, void *)
+{
+    const std::string text = maskSecret(timePrefix() + vformat(2048, format, args)).substr(0, 3071);
+    fprintf(stdout, "%s\n", text.c_str());
+    fflush(stdout);
+    append("\n" + text);
+}
+
+void setStatusLine(const std::string &line)
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    statusBuffer = line.substr(0, 1023);
+}
+
+std::string statusLine()
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    return statusBuffer;
+}
+
+std::string statusForClient()
+{
+    std::lock_guard<std::mutex> lock(statusMutex);
+    const std::string copy = statusBuffer.substr(0, 511);
+    OBS_LOG("yqGetStatus %s", copy.c_str());
+    return copy;
+}
+
+std::string maskUrl(const std::string &url)
+{
+    const size_t slash = url.rfind('/');
+    if (slash == std::string::npos)
+        return url.empty() ? url : std::string(keyMask);
+    return url.substr(0, slash + 1) + keyMask;
+}
+
+void setSecret(const std::string &key)
+{
+    std::lock_guard<std::mutex> lock(secretMutex);
+    secret = key;
+}
+
+std::string maskSecret(std::string text)
+{
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(secretMutex);
+        key = secret;
+    }
+    // Very short keys would mask ordinary words; the URL lines mask them by position instead.
+    if (key.size() < 4)
+        return text;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + strlen(keyMask)))
+        text.replace(at, key.size(), keyMask);
+    return text;
+}
+
+} // namespace ObsLog

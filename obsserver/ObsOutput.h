@@ -1,0 +1,116 @@
+#pragma once
+
+#include <obs.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// The encoders and outputs of one push run: one x264 and one AAC encoder shared by the RTMP
+// stream and the file muxer. Built and driven on the main thread; the output signal handlers run
+// on the engine's threads and touch only the atomic flags.
+class MyOutputHandler
+{
+public:
+    virtual ~MyOutputHandler();
+
+    virtual bool StartStreaming(obs_service_t *service) = 0;
+    virtual bool StartRecording(const char *path) = 0;
+    virtual bool StartReplayBuffer() { return false; }
+    virtual void StopStreaming(bool force) = 0;
+    virtual void StopRecording(bool force) = 0;
+    virtual void StopReplayBuffer(bool) {}
+    virtual bool StreamingActive() const = 0;
+    virtual bool RecordingActive() const = 0;
+    virtual bool ReplayBufferActive() const { return false; }
+    virtual void Update() = 0;
+
+    bool Active() const { return isStreaming || isRecording || isDelayActive || isReplayBufferActive; }
+    obs_output_t *streamOutput() const { return streamingOutput; }
+
+    OBSOutput recordingOutput;
+    OBSOutput streamingOutput;
+    OBSOutput replayBufferOutput;
+    std::atomic<bool> isStreaming{false};
+    bool isRecording = false;
+    std::atomic<bool> isDelayActive{false};
+    bool isReplayBufferActive = false;
+    // Shown as "disconnected" in the status line; written by the engine's output threads and
+    // the status thread.
+    std::atomic<bool> streamDisconnected{true};
+    std::atomic<bool> streamReconnecting{false};
+    std::string streamOutputType;
+
+    void disconnectStream();
+
+    OBSSignal startRecording, stopRecording, streamDelayStarting, streamStopping, startStreaming, stopStreaming,
+        recordStopping, streamReconnect, streamReconnected;
+};
+
+class MySimpleOutput : public MyOutputHandler
+{
+public:
+    MySimpleOutput();
+    ~MySimpleOutput() override;
+
+    bool StartStreaming(obs_service_t *service) override;
+    bool StartRecording(const char *path) override;
+    void StopStreaming(bool force) override;
+    void StopRecording(bool force) override;
+    bool StreamingActive() const override;
+    bool RecordingActive() const override;
+    void Update() override;
+
+    // Both are set only when each is within [minBitrate, maxBitrate] kbit/s.
+    void setAVBitrate(int videoBitrate, int audioBitrate);
+    int GetAudioBitrate() const { return 192; }
+    int videoKbps() const { return videoBitrate; }
+    int audioKbps() const { return audioBitrate; }
+    // Bounded: a muxer that never finishes is left after 10 s.
+    void waitForRecordingEnd();
+    bool PauseRecording();
+    bool ResumeRecording();
+
+    static constexpr int minBitrate = 50;
+    static constexpr int maxBitrate = 100000;
+
+private:
+    void SetupOutputs();
+    void UpdateRecording();
+
+    OBSEncoder streamAudioEncoder;
+    OBSEncoder streamVideoEncoder;
+    std::string streamAudioEncoderId;
+    bool recordingConfigured = false;
+    int audioBitrate = 200;
+    int videoBitrate = 1200;
+    obs_service_t *currentService = nullptr;
+};
+
+// The RTMP service of a push URL: server part up to and including the last '/', key after it.
+struct ObsUrlParts
+{
+    std::string server;
+    std::string key;
+};
+constexpr size_t maxUrlPartBytes = 2047;
+// False when a part would not fit 2047 bytes, or the URL is empty.
+bool splitPushUrl(const std::string &url, ObsUrlParts *parts);
+bool myLoadService(const char *url, OBSService *service);
+
+// Reasons a recording path is refused (0: usable).
+enum ObsPathReason {
+    PathUsable = 0,
+    PathNoSpace = 4,
+    PathNotWritable = 5,
+    PathExists = 6,
+    PathTooLong = 7,
+    PathMissing = 8,
+};
+constexpr size_t maxPathBytes = 512;
+constexpr uint64_t minFreeBytes = 2147483648ull;
+int isPathAvailable(const char *path);
+bool canWrite(const char *path);
+// Replaces how the free space of a folder is read (tests); empty restores the engine's.
+void setFreeSpaceSource(std::function<uint64_t(const char *)> source);
