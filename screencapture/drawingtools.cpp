@@ -230,11 +230,9 @@ BlurTool::BlurTool(QObject *parent) : AbstractTwoPointTool(parent) {}
 YQ_TOOL_TEXTS(BlurTool, "mosaic", "blur.png", "Blur", "马赛克工具")
 QString BlurTool::cssStr(QString &folder, bool highlighted) const { return buttonSheet("mosaic", folder, highlighted); }
 
-void BlurTool::process(QPainter &painter, const QPixmap &pixmap, bool recordUndo)
+// Three renders of the area's copy through a blur effect (radius 10, then 12 twice).
+static void renderBlur(QPainter &painter, const QPixmap &pixmap, const QRect &area)
 {
-    if (recordUndo)
-        updateBackup(pixmap);
-    const QRect area = QRect(m_first, m_second).normalized();
     const QRect source = area.intersected(pixmap.rect());
     if (source.isEmpty())
         return;
@@ -248,6 +246,29 @@ void BlurTool::process(QPainter &painter, const QPixmap &pixmap, bool recordUndo
     blur->setBlurRadius(12);
     scene.render(&painter, area, QRectF(), Qt::KeepAspectRatio);
     scene.render(&painter, area, QRectF(), Qt::KeepAspectRatio);
+}
+
+void BlurTool::process(QPainter &painter, const QPixmap &pixmap, bool recordUndo)
+{
+    const QRect area = QRect(m_first, m_second).normalized();
+    if (recordUndo) {
+        updateBackup(pixmap);
+        renderBlur(painter, pixmap, area);
+        return;
+    }
+    // The live preview of a drag: the image does not change while the mouse moves, so it is
+    // blurred once and each move only shows the dragged part of that.
+    if (m_previewKey != pixmap.cacheKey() || m_preview.size() != pixmap.size()) {
+        m_preview = QPixmap(pixmap.size());
+        m_preview.fill(Qt::transparent);
+        QPainter previewPainter(&m_preview);
+        previewPainter.drawPixmap(0, 0, pixmap);
+        renderBlur(previewPainter, pixmap, pixmap.rect());
+        m_previewKey = pixmap.cacheKey();
+    }
+    const QRect shown = area.intersected(pixmap.rect());
+    if (!shown.isEmpty())
+        painter.drawPixmap(shown, m_preview, shown);
 }
 
 void BlurTool::paintMousePreview(QPainter &, const CaptureContext &) {}

@@ -105,6 +105,9 @@ class YQSCREENSHOT_EXPORT BlurTool : public AbstractTwoPointTool
 public slots:
     void drawStart(const CaptureContext &context) override;
     void pressed(const CaptureContext &context) override;
+private:
+    QPixmap m_preview;        // the whole image blurred, for the live preview of a drag
+    qint64 m_previewKey = 0;  // cache key of the image it was made from
 };
 
 #undef YQ_TWO_POINT_TOOL_DECL
