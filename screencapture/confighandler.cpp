@@ -1,6 +1,8 @@
 #include "confighandler.h"
 
+#include <QFile>
 #include <QMetaType>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -33,6 +35,7 @@ ConfigHandler::ConfigHandler()
                  QString::fromLatin1(applicationName()))
 {
     registerListTypes();
+    m_settings.setIniCodec("UTF-8");   // the file is read and written as UTF-8, whatever the locale
 }
 
 QVector<int> ConfigHandler::storedButtons(const QVariant &value) const
@@ -157,6 +160,44 @@ QString ConfigHandler::uploadImageUrlValue() { return m_settings.value(QStringLi
 void ConfigHandler::setUploadImageUrl(const QString &url) { m_settings.setValue(QStringLiteral("uploadImageUrl"), url); }
 QString ConfigHandler::uploadClientIdValue() { return m_settings.value(QStringLiteral("uploadClientId")).toString().trimmed(); }
 void ConfigHandler::setUploadClientId(const QString &id) { m_settings.setValue(QStringLiteral("uploadClientId"), id); }
+
+static bool copyBytes(const QString &from, const QString &to, QString *error)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    if (in.error() != QFileDevice::NoError) {
+        if (error)
+            *error = in.errorString();
+        return false;
+    }
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+        if (error)
+            *error = out.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool ConfigHandler::importFrom(const QString &source, QString *error)
+{
+    m_settings.sync();
+    if (!copyBytes(source, configFilePath(), error))
+        return false;
+    m_settings.sync();
+    return true;
+}
+
+bool ConfigHandler::exportTo(const QString &target, QString *error)
+{
+    m_settings.sync();
+    return copyBytes(configFilePath(), target, error);
+}
 
 void ConfigHandler::setDefaults()
 {

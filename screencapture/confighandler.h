@@ -64,6 +64,12 @@ public:
     QString uploadClientIdValue();
     void setUploadClientId(const QString &id);
 
+    /// Replaces the store with the bytes of `source`, unchanged; the store is left as it was
+    /// when reading or writing fails. `error` receives the reason.
+    bool importFrom(const QString &source, QString *error = nullptr);
+    /// Writes a byte copy of the store to `target`.
+    bool exportTo(const QString &target, QString *error = nullptr);
+
     void setDefaults();
     QString configFilePath() const;
 

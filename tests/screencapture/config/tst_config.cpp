@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 using B = CaptureButton;
@@ -30,6 +31,8 @@ private slots:
     void setDefaultsRestores();
     void uploadHasNoBuiltInService();
     void hostNamesUntouched();
+    void importCopiesBytes();
+    void failedImportKeepsStore();
 
 private:
     // Writes a raw value into the store, as another process or a hand edit would.
@@ -227,6 +230,48 @@ void ConfigTest::hostNamesUntouched()
     QCoreApplication::setOrganizationName("HostOrg");
     ConfigHandler().setSavePath("/tmp");
     QCOMPARE(QCoreApplication::organizationName(), QStringLiteral("HostOrg"));
+}
+
+void ConfigTest::importCopiesBytes()
+{
+    QTemporaryDir dir;
+    // not valid in any 8-bit locale codec as text: must arrive byte for byte
+    const QByteArray bytes = "[General]\nsavePath=/tmp/\xe6\x88\xaa\xe5\x9b\xbe\ndrawThickness=7\n";
+    QFile source(dir.path() + "/in.ini");
+    QVERIFY(source.open(QIODevice::WriteOnly));
+    source.write(bytes);
+    source.close();
+    ConfigHandler c;
+    c.setdrawThickness(1);
+    QString error;
+    QVERIFY2(c.importFrom(source.fileName(), &error), qPrintable(error));
+    QFile stored(c.configFilePath());
+    QVERIFY(stored.open(QIODevice::ReadOnly));
+    QCOMPARE(stored.readAll(), bytes);
+    QCOMPARE(ConfigHandler().drawThicknessValue(), 7);
+    QCOMPARE(ConfigHandler().savePathValue(), QString::fromUtf8("/tmp/\xe6\x88\xaa\xe5\x9b\xbe"));
+    QVERIFY(c.exportTo(dir.path() + "/out.ini", &error));
+    QFile out(dir.path() + "/out.ini");
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), bytes);
+}
+
+void ConfigTest::failedImportKeepsStore()
+{
+    ConfigHandler c;
+    c.setdrawThickness(5);
+    c.setSavePath("/kept");
+    QSettings(c.configFilePath(), QSettings::IniFormat).sync();
+    QFile file(c.configFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    QString error;
+    QVERIFY(!c.importFrom("/nonexistent/in.ini", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+    QCOMPARE(ConfigHandler().drawThicknessValue(), 5);
 }
 
 QTEST_MAIN(ConfigTest)
