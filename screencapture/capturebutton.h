@@ -15,7 +15,7 @@ class YQSCREENSHOT_EXPORT CaptureButton : public QPushButton
     Q_OBJECT
 public:
     // The values are stored in the settings ("buttons"); never renumber.
-    enum ButtonType {
+    enum ButtonType : int {
         TYPE_PENCIL = 0,
         TYPE_DRAWER = 1,
         TYPE_ARROW = 2,

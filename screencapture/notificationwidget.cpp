@@ -12,6 +12,7 @@ NotificationWidget::NotificationWidget(QWidget *parent)
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(7000);
+    m_timer->setTimerType(Qt::PreciseTimer);   // a restart must move the deadline by its full delay
     connect(m_timer, &QTimer::timeout, this, &NotificationWidget::animatedHide);
 
     m_content = new QFrame();

@@ -135,10 +135,11 @@ void WidgetsTest::notificationRestartsTimer()
     bar.showMessage("URL copied to clipboard.");
     QVERIFY(bar.hideTimer()->isActive());
     QCOMPARE(bar.hideTimer()->interval(), 7000);
-    QTest::qWait(30);
+    QTest::qWait(150);
     const int before = bar.hideTimer()->remainingTime();
+    QVERIFY2(before <= 6900, qPrintable(QString::number(before)));
     bar.showMessage("URL copied to clipboard.");
-    QVERIFY(bar.hideTimer()->remainingTime() > before);
+    QVERIFY(bar.hideTimer()->remainingTime() > 6900);
     QCOMPARE(bar.label()->text(), QStringLiteral("URL copied to clipboard."));
 }
 
