@@ -106,6 +106,8 @@ private slots:
     void sendWithoutCallbackSavesOnly();
     void sendWithoutHostPathUsesUserFolder();
     void copyToolPutsSelection();
+    void saveToolWithFolder();
+    void saveToolAsksWithoutFolder();
 };
 
 void SavingTest::initTestCase()
@@ -273,6 +275,40 @@ void SavingTest::copyToolPutsSelection()
     tool.pressed(context);
     QCOMPARE(requests.count(), 1);
     QCOMPARE(clipboardImage().convertToFormat(QImage::Format_RGB32), context.selectedScreenshotArea().toImage());
+}
+
+void SavingTest::saveToolWithFolder()
+{
+    QTemporaryDir dir;
+    CaptureContext context;
+    context.screenshot = sample(100, 80);
+    context.selection = QRect(0, 0, 50, 40);
+    context.savePath = dir.path();
+    SaveTool tool;
+    QSignalSpy requests(&tool, &CaptureTool::requestAction);
+    tool.pressed(context);
+    QCOMPARE(requests.count(), 1);
+    QCOMPARE(requests.at(0).at(0).value<CaptureTool::Request>(), CaptureTool::REQ_CAPTURE_DONE);
+    QCOMPARE(dialogProposals.size(), 0);
+    const QStringList files = pngs(dir.path());
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(QImage(dir.path() + "/" + files.first()).size(), QSize(50, 40));
+}
+
+void SavingTest::saveToolAsksWithoutFolder()
+{
+    QTemporaryDir dir;
+    dialogAnswer = dir.path() + "/asked.png";
+    CaptureContext context;
+    context.screenshot = sample(100, 80);
+    SaveTool tool;
+    QSignalSpy requests(&tool, &CaptureTool::requestAction);
+    tool.pressed(context);
+    QCOMPARE(requests.count(), 2);
+    QCOMPARE(requests.at(0).at(0).value<CaptureTool::Request>(), CaptureTool::REQ_HIDE_CAPTURE);
+    QCOMPARE(requests.at(1).at(0).value<CaptureTool::Request>(), CaptureTool::REQ_CAPTURE_DONE);
+    QCOMPARE(dialogProposals.size(), 1);
+    QCOMPARE(QImage(dir.path() + "/asked.png").size(), QSize(100, 80));
 }
 
 QTEST_MAIN(SavingTest)

@@ -66,6 +66,7 @@ private slots:
     void undoRemovesOnlyLastOfTwo();
     void clearThenDrawKeepsOnlyNew();
     void blurUndoRectangle();
+    void blurPreviewStaysInArea();
     void actionToolRequests_data();
     void actionToolRequests();
     void pinOpensAtGlobalSelection();
@@ -296,6 +297,34 @@ void ToolsTest::blurUndoRectangle()
     QVERIFY(changedInside);
     tool->undo(image);
     QCOMPARE(image.toImage(), before);
+}
+
+void ToolsTest::blurPreviewStaysInArea()
+{
+    const QPixmap image = patterned();
+    const QImage original = image.toImage();
+    QScopedPointer<CaptureTool> tool(drag(CaptureButton::TYPE_BLUR, {QPoint(50, 40), QPoint(150, 120)}));
+    for (const QPoint &end : {QPoint(150, 120), QPoint(200, 160)}) {
+        tool->drawMove(end);
+        QPixmap screen = image;
+        {
+            QPainter painter(&screen);
+            tool->process(painter, image, false);
+        }
+        const QRect shown = QRect(QPoint(50, 40), end);
+        const QImage painted = screen.toImage();
+        bool changed = false;
+        for (int y = 0; y < painted.height(); ++y)
+            for (int x = 0; x < painted.width(); ++x) {
+                if (painted.pixel(x, y) == original.pixel(x, y))
+                    continue;
+                QVERIFY2(shown.contains(x, y), qPrintable(QString("preview outside at %1,%2").arg(x).arg(y)));
+                changed = true;
+            }
+        QVERIFY(changed);
+    }
+    // the preview never paints into the image it reads
+    QCOMPARE(image.toImage(), original);
 }
 
 void ToolsTest::actionToolRequests_data()

@@ -3,11 +3,13 @@
 #include "confighandler.h"
 #include "filenamehandler.h"
 #include "imguruploader.h"
+#include "notificationwidget.h"
 
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QClipboard>
 #include <QDateTime>
 #include <QLabel>
 #include <QPointer>
@@ -151,7 +153,24 @@ void UploadTest::successShowsLinkAndButtons()
         byX.insert(b->x(), b->text());
     order = byX.values();
     QCOMPARE(order, (QStringList{"Copy URL", "Open URL", "Image to Clipboard."}));
-    QTRY_VERIFY(window->findChildren<QLabel *>().size() >= 1);
+
+    // the link and the image go to the clipboard; each press shows the message again
+    QPushButton *copyUrl = nullptr, *copyImage = nullptr;
+    for (QPushButton *b : buttons) {
+        if (b->text() == "Copy URL")
+            copyUrl = b;
+        if (b->text() == "Image to Clipboard.")
+            copyImage = b;
+    }
+    auto *bar = window->findChild<NotificationWidget *>();
+    QVERIFY(bar);
+    copyUrl->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("https://images.example.test/AbC123.png"));
+    QCOMPARE(bar->label()->text(), QStringLiteral("URL copied to clipboard."));
+    QVERIFY(bar->label()->isVisibleTo(window));
+    copyImage->click();
+    QCOMPARE(bar->label()->text(), QStringLiteral("Screenshot copied to clipboard."));
+    QCOMPARE(QApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32), sample().toImage());
 }
 
 void UploadTest::badReplies_data()
