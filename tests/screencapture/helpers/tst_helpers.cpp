@@ -23,6 +23,7 @@ private slots:
     void buttonBaseSizeFollowsFont();
     void resourcesLoadWithoutRegistration_data();
     void resourcesLoadWithoutRegistration();
+    void resourceSetRegistration();
     void iterableTypes();
     void priorities_data();
     void priorities();
@@ -96,6 +97,17 @@ void HelpersTest::resourcesLoadWithoutRegistration()
     }
     QVERIFY2(!image.isNull(), qPrintable(path));
     QCOMPARE(image.size(), size);
+}
+
+int qInitResources_graphics();
+int qCleanupResources_graphics();
+
+void HelpersTest::resourceSetRegistration()
+{
+    QCOMPARE(qCleanupResources_graphics(), 1);
+    QVERIFY(QImage(":img/dpi/x1/pen.png").isNull());
+    QCOMPARE(qInitResources_graphics(), 1);
+    QCOMPARE(QImage(":img/dpi/x1/pen.png").size(), QSize(24, 24));
 }
 
 void HelpersTest::iterableTypes()
