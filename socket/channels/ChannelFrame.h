@@ -1,0 +1,26 @@
+#pragma once
+// What the room's feature channels share: the "close" rule of close answers, and the binding of
+// a channel's handler so that it runs the way the room's own handlers do (under its client's
+// lock, and not at all once that client is given up).
+#include "sio_socket.h"
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class CSocketControlImpl;
+
+namespace channelframe {
+
+// A refusal of a close request whose text names "close" exactly twice, in any case and also
+// inside longer words ("closed"), means the activity was closed already: it counts as success.
+bool countsAsClosed(const QString& text);
+
+using EventHandler = std::function<void(const std::string& name, const sio::message::ptr& data, bool needAck,
+                                        sio::message::list& ack)>;
+
+// Binds @p handler to @p event on @p socket, replacing an earlier handler of that name.
+void bind(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler);
+
+} // namespace channelframe
