@@ -71,7 +71,7 @@ void CRandomSelectionSocket::onSelectionAck(const char* event, const sio::messag
             text = sioread::string(data, "desc");
         info = std::make_unique<RandomSelectionInfo>();
         parseRandomSelectionInfo(data, info.get());
-    } else if (text.isEmpty()) {
+    } else if (!success && text.isEmpty()) {
         text = QObject::tr(fallback);
     }
     CSocketControlImpl::respond(static_cast<SignalEventType>(code), std::move(info), text, success ? 0 : -1);
