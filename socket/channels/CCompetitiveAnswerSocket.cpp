@@ -7,8 +7,6 @@
 #include <QDebug>
 #include <QObject>
 
-using namespace std::placeholders;
-
 namespace {
 
 const sio::object_message* asObject(const sio::message::ptr& m)
@@ -25,16 +23,20 @@ CCompetitiveAnswerSocket::CCompetitiveAnswerSocket(CSocketControlImpl* impl)
 
 CCompetitiveAnswerSocket::~CCompetitiveAnswerSocket() = default;
 
+const std::vector<channelframe::Binding<CCompetitiveAnswerSocket>>& CCompetitiveAnswerSocket::eventBindings()
+{
+    static const std::vector<channelframe::Binding<CCompetitiveAnswerSocket>> table = {
+        {"competitive_answer_begin", &CCompetitiveAnswerSocket::on_competitive_answer_begin_event},
+        {"competitive_answer_closed", &CCompetitiveAnswerSocket::on_competitive_answer_closed_event},
+        {"competitive_answer_completed", &CCompetitiveAnswerSocket::on_competitive_answer_completed_event},
+    };
+    return table;
+}
+
 void CCompetitiveAnswerSocket::bind_event(std::shared_ptr<sio::socket> socket)
 {
-    if (!socket)
-        return;
-    channelframe::bind(m_impl, *socket, "competitive_answer_begin",
-                       std::bind(&CCompetitiveAnswerSocket::on_competitive_answer_begin_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, *socket, "competitive_answer_closed",
-                       std::bind(&CCompetitiveAnswerSocket::on_competitive_answer_closed_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, *socket, "competitive_answer_completed",
-                       std::bind(&CCompetitiveAnswerSocket::on_competitive_answer_completed_event, this, _1, _2, _3, _4));
+    if (socket)
+        channelframe::bindAll(m_impl, *socket, this);
 }
 
 void CCompetitiveAnswerSocket::beginCompetitiveAnswer()

@@ -3,6 +3,7 @@
 // for it with its version, and the server announces the result. Its record reader also serves
 // the current-activity restore.
 #include "FeatureRecords.h"
+#include "ChannelFrame.h"
 #include "sio_socket.h"
 
 #include <QString>
@@ -20,6 +21,8 @@ public:
 
     // "competitive_answer_begin", "competitive_answer_closed", "competitive_answer_completed".
     void bind_event(std::shared_ptr<sio::socket> socket);
+    // The server events of this channel and their handlers, in binding order.
+    static const std::vector<channelframe::Binding<CCompetitiveAnswerSocket>>& eventBindings();
 
     void beginCompetitiveAnswer();
     void closeCompetitiveAnswer();

@@ -6,8 +6,6 @@
 
 #include <QObject>
 
-using namespace std::placeholders;
-
 CRandomSelectionSocket::CRandomSelectionSocket(CSocketControlImpl* impl)
     : m_impl(impl)
 {
@@ -15,13 +13,20 @@ CRandomSelectionSocket::CRandomSelectionSocket(CSocketControlImpl* impl)
 
 CRandomSelectionSocket::~CRandomSelectionSocket() = default;
 
+const std::vector<channelframe::Binding<CRandomSelectionSocket>>& CRandomSelectionSocket::eventBindings()
+{
+    static const std::vector<channelframe::Binding<CRandomSelectionSocket>> table = {
+        {"selector_begin", &CRandomSelectionSocket::on_selector_begin_event},
+        {"selector_student", &CRandomSelectionSocket::on_selector_student_event},
+        {"selector_close", &CRandomSelectionSocket::on_selector_close_event},
+    };
+    return table;
+}
+
 void CRandomSelectionSocket::bind_event(std::shared_ptr<sio::socket> socket)
 {
-    if (!socket)
-        return;
-    channelframe::bind(m_impl, *socket, "selector_begin", std::bind(&CRandomSelectionSocket::on_selector_begin_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, *socket, "selector_student", std::bind(&CRandomSelectionSocket::on_selector_student_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, *socket, "selector_close", std::bind(&CRandomSelectionSocket::on_selector_close_event, this, _1, _2, _3, _4));
+    if (socket)
+        channelframe::bindAll(m_impl, *socket, this);
 }
 
 void CRandomSelectionSocket::beginSelector()

@@ -2,6 +2,7 @@
 // The classroom's random student selection: the teacher opens the selector, has the server pick a
 // student and closes it; every client of the room follows the server's events.
 #include "FeatureRecords.h"
+#include "ChannelFrame.h"
 #include "sio_socket.h"
 
 #include <QList>
@@ -20,6 +21,8 @@ public:
 
     // "selector_begin", "selector_student", "selector_close", replacing earlier bindings.
     void bind_event(std::shared_ptr<sio::socket> socket);
+    // The server events of this channel and their handlers, in binding order.
+    static const std::vector<channelframe::Binding<CRandomSelectionSocket>>& eventBindings();
 
     void beginSelector();
     void selectStudent();

@@ -7,8 +7,6 @@
 
 #include <QDebug>
 
-using namespace std::placeholders;
-
 void deleteTeamClassGroups(GroupAllocateStatusInfo& info)
 {
     deleteStudentGroups(info.allocatedStudentGroups);
@@ -67,23 +65,26 @@ CTeamClassSocket::CTeamClassSocket(CSocketControlImpl* impl)
 
 CTeamClassSocket::~CTeamClassSocket() = default;
 
+const std::vector<channelframe::Binding<CTeamClassSocket>>& CTeamClassSocket::eventBindings()
+{
+    static const std::vector<channelframe::Binding<CTeamClassSocket>> table = {
+        {"add_allocated_group", &CTeamClassSocket::on_add_allocated_group_event},
+        {"choose_allocated_group", &CTeamClassSocket::on_choose_allocated_group_event},
+        {"choose_allocated_group_chunk", &CTeamClassSocket::on_choose_allocated_group_chunk_event},
+        {"cancel_allocated_group", &CTeamClassSocket::on_cancel_allocated_group_event},
+        {"cancel_allocated_group_chunk", &CTeamClassSocket::on_cancel_allocated_group_chunk_event},
+        {"join_user_group", &CTeamClassSocket::on_join_user_group_event},
+        {"join_user_group_chunk", &CTeamClassSocket::on_join_user_group_chunk_event},
+        {"update_group_config", &CTeamClassSocket::on_update_group_config_event},
+        {"close_manual_choose_group", &CTeamClassSocket::on_close_manual_choose_group_event},
+    };
+    return table;
+}
+
 void CTeamClassSocket::bind_event(std::shared_ptr<sio::socket> socket)
 {
-    if (!socket)
-        return;
-    sio::socket& s = *socket;
-    channelframe::bind(m_impl, s, "add_allocated_group", std::bind(&CTeamClassSocket::on_add_allocated_group_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "choose_allocated_group", std::bind(&CTeamClassSocket::on_choose_allocated_group_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "choose_allocated_group_chunk",
-                       std::bind(&CTeamClassSocket::on_choose_allocated_group_chunk_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "cancel_allocated_group", std::bind(&CTeamClassSocket::on_cancel_allocated_group_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "cancel_allocated_group_chunk",
-                       std::bind(&CTeamClassSocket::on_cancel_allocated_group_chunk_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "join_user_group", std::bind(&CTeamClassSocket::on_join_user_group_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "join_user_group_chunk", std::bind(&CTeamClassSocket::on_join_user_group_chunk_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "update_group_config", std::bind(&CTeamClassSocket::on_update_group_config_event, this, _1, _2, _3, _4));
-    channelframe::bind(m_impl, s, "close_manual_choose_group",
-                       std::bind(&CTeamClassSocket::on_close_manual_choose_group_event, this, _1, _2, _3, _4));
+    if (socket)
+        channelframe::bindAll(m_impl, *socket, this);
 }
 
 void CTeamClassSocket::emitSocket(const char* event, const sio::message::list& args,

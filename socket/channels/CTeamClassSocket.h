@@ -4,6 +4,7 @@
 #include "SocketPayload.h"
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
+#include "ChannelFrame.h"
 #include "sio_socket.h"
 
 #include <QList>
@@ -70,6 +71,8 @@ public:
     virtual ~CTeamClassSocket();
 
     void bind_event(std::shared_ptr<sio::socket> socket);
+    // The server events of this channel and their handlers, in binding order.
+    static const std::vector<channelframe::Binding<CTeamClassSocket>>& eventBindings();
 
     // Each sends only while the room has a client; otherwise nothing is sent or reported.
     void groupAllocateStatus();

@@ -9,7 +9,7 @@ bool countsAsClosed(const QString& text)
     return text.count(QLatin1String("close"), Qt::CaseInsensitive) == 2;
 }
 
-void bind(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler)
+void bindHandler(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler)
 {
     socket.on(event, impl->guardedChannelHandler(std::move(handler)));
 }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 #include <string>
 
 class CSocketControlImpl;
@@ -21,6 +22,26 @@ using EventHandler = std::function<void(const std::string& name, const sio::mess
                                         sio::message::list& ack)>;
 
 // Binds @p handler to @p event on @p socket, replacing an earlier handler of that name.
-void bind(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler);
+void bindHandler(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler);
+
+// A channel's event table entry: the event name and the member that handles it.
+template <typename Channel>
+struct Binding {
+    const char* name;
+    void (Channel::*handler)(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+};
+
+// Binds every entry of Channel::eventBindings(), in table order, to @p channel.
+template <typename Channel>
+void bindAll(CSocketControlImpl* impl, sio::socket& socket, Channel* channel)
+{
+    for (const Binding<Channel>& binding : Channel::eventBindings()) {
+        const auto handler = binding.handler;
+        channelframe::bindHandler(impl, socket, binding.name,
+             [channel, handler](const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack) {
+                 (channel->*handler)(name, data, needAck, ack);
+             });
+    }
+}
 
 } // namespace channelframe

@@ -83,6 +83,7 @@ class ChannelsTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void bindingTables();
     void closeRule_data();
     void closeRule();
     void acknowledgements_data();
@@ -93,6 +94,29 @@ private slots:
     void unreceivedPayloadsAreFreed();
     void hostileInputNeverCrashes();
 };
+
+template <typename Channel>
+QStringList namesOf()
+{
+    QStringList names;
+    for (const auto& binding : Channel::eventBindings())
+        names << QString::fromLatin1(binding.name);
+    return names;
+}
+
+void ChannelsTest::bindingTables()
+{
+    QCOMPARE(namesOf<CRandomSelectionSocket>(), QStringList({"selector_begin", "selector_student", "selector_close"}));
+    QCOMPARE(namesOf<CCompetitiveAnswerSocket>(),
+             QStringList({"competitive_answer_begin", "competitive_answer_closed", "competitive_answer_completed"}));
+    QCOMPARE(namesOf<CTeamClassSocket>(),
+             QStringList({"add_allocated_group", "choose_allocated_group", "choose_allocated_group_chunk",
+                          "cancel_allocated_group", "cancel_allocated_group_chunk", "join_user_group",
+                          "join_user_group_chunk", "update_group_config", "close_manual_choose_group"}));
+    // Every bound name is driven by the tables below.
+    for (const QString& name : namesOf<CRandomSelectionSocket>() + namesOf<CCompetitiveAnswerSocket>() + namesOf<CTeamClassSocket>())
+        QVERIFY2(eventTable().contains(name), qPrintable(name));
+}
 
 void ChannelsTest::closeRule_data()
 {
