@@ -90,9 +90,9 @@ void CTeamClassSocket::bind_event(std::shared_ptr<sio::socket> socket)
 void CTeamClassSocket::emitSocket(const char* event, const sio::message::list& args,
                                   std::function<void(const sio::message::list&)> ack)
 {
-    if (!m_impl || !m_impl->hasClient())
-        return;
-    m_impl->sendChannelRequest(event, args, std::move(ack));
+    // The room sends nothing while it has no client.
+    if (m_impl)
+        m_impl->sendChannelRequest(event, args, std::move(ack));
 }
 
 void CTeamClassSocket::groupAllocateStatus()
