@@ -2,6 +2,10 @@
 
 #include "CSocketControlImpl.h"
 
+#include "CCompetitiveAnswerSocket.h"
+#include "CRandomSelectionSocket.h"
+#include "CTeamClassSocket.h"
+
 #include <QDateTime>
 #include <QDebug>
 
@@ -151,6 +155,16 @@ void CSocketControl::timerContinue(int remainTime) { m_impl->timerContinue(remai
 void CSocketControl::timerClose() { m_impl->timerClose(); }
 
 void CSocketControl::currentActivity() { m_impl->currentActivity(); }
+
+void CSocketControl::beginSelector() { m_impl->randomSelectionSocket()->beginSelector(); }
+void CSocketControl::selectStudent() { m_impl->randomSelectionSocket()->selectStudent(); }
+void CSocketControl::closeSelector() { m_impl->randomSelectionSocket()->closeSelector(); }
+void CSocketControl::beginCompetitiveAnswer() { m_impl->competitiveAnswerSocket()->beginCompetitiveAnswer(); }
+void CSocketControl::closeCompetitiveAnswer() { m_impl->competitiveAnswerSocket()->closeCompetitiveAnswer(); }
+void CSocketControl::tryCompete(const QString& version) { m_impl->competitiveAnswerSocket()->tryCompete(version); }
+void CSocketControl::groupAllocateStatus() { m_impl->teamClassSocket()->groupAllocateStatus(); }
+void CSocketControl::chooseAllocatedGroup(int allocatedGroupSeq) { m_impl->teamClassSocket()->chooseAllocatedGroup(allocatedGroupSeq); }
+void CSocketControl::confirmAllocatedGroup() { m_impl->teamClassSocket()->confirmAllocatedGroup(); }
 
 void CSocketControl::imitationUserConnectPage(const QString& groupType, int pageNum)
 {

@@ -163,6 +163,21 @@ public:
     void drillRoomSetupMic(const QString& roomRealm, bool disabled);
     // ---- end of seats ... whiteboard state ---------------------------------------------------
 
+    // ---- Feature channels: each forwards to its channel's request of the same name. ----
+    /// The random selection: codes 117 to 122.
+    void beginSelector();
+    void selectStudent();
+    void closeSelector();
+    /// The competitive answer: codes 125 to 130; an empty version is refused with code 1.
+    void beginCompetitiveAnswer();
+    void closeCompetitiveAnswer();
+    void tryCompete(const QString& version);
+    /// Team classes: codes 235 to 246.
+    void groupAllocateStatus();
+    void chooseAllocatedGroup(int allocatedGroupSeq);
+    void confirmAllocatedGroup();
+    // ---- end of the feature channels ----
+
     /// The implementation behind the facade; for the library and its tests.
     CSocketControlImpl* implementation() const { return m_impl; }
 

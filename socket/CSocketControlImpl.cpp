@@ -1,5 +1,9 @@
 #include "CSocketControlImpl.h"
 
+#include "CCompetitiveAnswerSocket.h"
+#include "CRandomSelectionSocket.h"
+#include "CTeamClassSocket.h"
+
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "sio_json.h"
@@ -124,6 +128,31 @@ const std::vector<CSocketControlImpl::EventBinding>& CSocketControlImpl::eventBi
 CSocketControlImpl::CSocketControlImpl()
 {
     client = makeClient(policy.firstClientDelayMs);
+    // In the order they bind; they live as long as the process.
+    m_randomSelectionSocket = new CRandomSelectionSocket(this);
+    m_competitiveAnswerSocket = new CCompetitiveAnswerSocket(this);
+    m_teamClassSocket = new CTeamClassSocket(this);
+}
+
+void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
+                                            std::function<void(const sio::message::list&)> ack)
+{
+    sendRequest(event, args, std::move(ack));
+}
+
+sio::socket::adapt_func CSocketControlImpl::guardedChannelHandler(
+    std::function<void(const std::string&, const sio::message::ptr&, bool, sio::message::list&)> handler)
+{
+    RoomClient* r = const_cast<RoomClient*>(t_networkRoom);
+    if (!r)
+        return handler;
+    return [r, handler = std::move(handler)](const std::string& name, const sio::message::ptr& data, bool needAck,
+                                             sio::message::list& ack) {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        t_networkRoom = r;
+        if (r->live)
+            handler(name, data, needAck, ack);
+    };
 }
 
 CSocketControlImpl::~CSocketControlImpl()
@@ -551,6 +580,13 @@ void CSocketControlImpl::bind_event(RoomClient& room)
                       (this->*handler)(name, data, needAck, ack);
               }));
     }
+    // The feature channels, in their creation order; t_networkRoom names this client meanwhile.
+    const RoomClient* previous = t_networkRoom;
+    t_networkRoom = r;
+    m_randomSelectionSocket->bind_event(s);
+    m_competitiveAnswerSocket->bind_event(s);
+    m_teamClassSocket->bind_event(s);
+    t_networkRoom = previous;
 }
 
 // ---- refusal events ------------------------------------------------------------------------

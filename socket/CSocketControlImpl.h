@@ -32,6 +32,9 @@
 
 class CSocketControl;
 class CYqYavCore;
+class CRandomSelectionSocket;
+class CCompetitiveAnswerSocket;
+class CTeamClassSocket;
 
 class CSocketControlImpl
 {
@@ -94,7 +97,23 @@ public:
     bool reapRetiredClients();
     std::string currentNamespace() const;
 
+    // ---- Feature channels (socket/channels/): made with this object, never freed. ----
+    CRandomSelectionSocket* randomSelectionSocket() const { return m_randomSelectionSocket; }
+    CCompetitiveAnswerSocket* competitiveAnswerSocket() const { return m_competitiveAnswerSocket; }
+    CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
+    // A channel's request on the room namespace with its acknowledgement; nothing without a client.
+    void sendChannelRequest(const char* event, const sio::message::list& args,
+                            std::function<void(const sio::message::list&)> ack);
+    // A channel's event handler wrapped like the room's own: called under the lock of the client
+    // being bound (the one whose namespace is opening) and dropped once that client is given up.
+    sio::socket::adapt_func guardedChannelHandler(
+        std::function<void(const std::string&, const sio::message::ptr&, bool, sio::message::list&)> handler);
+
 private:
+    CRandomSelectionSocket* m_randomSelectionSocket = nullptr;
+    CCompetitiveAnswerSocket* m_competitiveAnswerSocket = nullptr;
+    CTeamClassSocket* m_teamClassSocket = nullptr;
+
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
         std::atomic<bool> live{true}; // false once the client is given up (set under mutex)

@@ -1,6 +1,7 @@
 // Room entry: init connect, lecturer status and the server clock, the current-user view, the
 // media-room parameters, the live-push address, closing the room and the sample user.
 #include "CSocketControlImpl.h"
+#include "CRandomSelectionSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -228,13 +229,7 @@ void CSocketControlImpl::on_init_connect_ack(const sio::message::list& ack) cons
             RandomSelectionInfo selection;
             selection.selectorOpen = boolean(data, "selectorOpen");
             selection.userInfo.userId = string(data, "selectorUserId");
-            if (const sio::message::ptr names = array(data, "selectorUserAllNames")) {
-                for (const sio::message::ptr& element : names->get_vector()) {
-                    const QString name = toString(element);
-                    if (!name.isEmpty())
-                        selection.allUserNames.append(name);
-                }
-            }
+            CRandomSelectionSocket::parseAllUserNames(value(data, "selectorUserAllNames"), selection.allUserNames);
             if (selection.selectorOpen && !selection.allUserNames.isEmpty())
                 emitResponse(SE_SELECTOR_STATE, QString(), 0, new RandomSelectionInfo(selection));
         }

@@ -4,6 +4,9 @@
 // (args as JSON, so the test sees the exact wire types). Commands on stdin, one a line:
 //   answer NAME JSON   answer the next requests NAME with the elements of the JSON array
 //   never NAME         never answer NAME
+//   emit NAME JSON     send event NAME to every client, the elements of the JSON array as its arguments
+//   relay NAME EVENT JSON   after answering each request NAME, send EVENT with those arguments to
+//                      every client of the room (the way the room spreads a teacher's activity)
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
 'use strict';
 const path = require('path');
@@ -15,6 +18,7 @@ const socketio = require(require.resolve('socket.io', { paths: [harness] }));
 const server = https.createServer(tlsOptions(arg('certs')));
 const io = socketio(server, { pingInterval: 25000, pingTimeout: 5000, serveClient: false, transports: ['websocket'] });
 const answers = new Map();
+const relays = new Map();
 
 io.of('/').on('connection', (socket) => {
   report('connection', { id: socket.id });
@@ -29,12 +33,29 @@ io.of('/').on('connection', (socket) => {
         ack(...script.args);
       }
     }
+    const relay = relays.get(packet[0]);
+    if (relay) {
+      io.of('/').emit(relay.event, ...relay.args);
+      report('relayed', { name: packet[0], event: relay.event });
+    }
     next();
   });
 });
 
 onCommands((line) => {
   const [command, name, ...rest] = line.split(' ');
+  if (command === 'emit') {
+    const args = rest.length ? JSON.parse(rest.join(' ')) : [];
+    io.of('/').emit(name, ...args);
+    report('emitted', { name });
+    return;
+  }
+  if (command === 'relay') {
+    const [event, ...json] = rest;
+    relays.set(name, { event, args: json.length ? JSON.parse(json.join(' ')) : [] });
+    report('scripted', { name });
+    return;
+  }
   const args = rest.length ? JSON.parse(rest.join(' ')) : [];
   answers.set(name, { kind: command, args });
   report('scripted', { name });
