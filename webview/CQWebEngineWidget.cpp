@@ -130,7 +130,9 @@ QString CQWebEngineWidget::pageCallScript(const QString& function, const QString
     QJsonObject message;
     message.insert(QStringLiteral("name"), name);
     message.insert(QStringLiteral("data"), data);
-    const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented));
+    QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented));
+    // Valid JSON, but line ends to older script parsers; they can only stand inside strings here.
+    json.replace(QChar(0x2028), QLatin1String("\\u2028")).replace(QChar(0x2029), QLatin1String("\\u2029"));
     return QStringLiteral("%1(%2)").arg(function, json);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -23,7 +24,9 @@ void appendQuoted(QString &out, const QString &text)
         case '\r': out.append(QLatin1String("\\r")); break;
         case '\t': out.append(QLatin1String("\\t")); break;
         default:
-            if (u < 0x20)
+            // Line and paragraph separators are valid JSON but end a line in older script
+            // parsers: the text is written into page scripts, so they are escaped too.
+            if (u < 0x20 || u == 0x2028 || u == 0x2029)
                 out.append(QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0')));
             else
                 out.append(c);
@@ -42,20 +45,31 @@ void writeDocument(QString &out, const QJsonValue &value)
         out = QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
 }
 
-} // namespace
-
-void get_json_str(QString &out, const sio::message::ptr &message)
+// The shortest text that reads back as the same double; NaN and infinities have no JSON form.
+void appendDouble(QString &out, double d)
 {
-    if (!message)
+    if (!std::isfinite(d)) {
+        out.append(QLatin1String("null"));
         return;
+    }
+    char buffer[32];
+    const std::to_chars_result result = std::to_chars(buffer, buffer + sizeof buffer, d);
+    out.append(QLatin1String(buffer, static_cast<int>(result.ptr - buffer)));
+}
+
+enum class EmptyKeys { Keep, Skip };
+
+// JSON text straight from the message tree: 64-bit integers and doubles to the last digit
+// (Qt's JSON classes carry every number as a double).
+void writeExact(QString &out, const sio::message::ptr &message, EmptyKeys emptyKeys)
+{
+    if (!message) {
+        out.append(QLatin1String("null"));
+        return;
+    }
     switch (message->get_kind()) {
     case sio::message::kind_integer: out.append(QString::number(message->get_int(0))); break;
-    case sio::message::kind_double: {
-        const double d = message->get_double(0);
-        // NaN and infinities have no JSON form.
-        out.append(std::isfinite(d) ? QString::number(d, 'g', 6) : QStringLiteral("null"));
-        break;
-    }
+    case sio::message::kind_double: appendDouble(out, message->get_double(0)); break;
     case sio::message::kind_string: appendQuoted(out, utf8(message->get_string())); break;
     case sio::message::kind_binary: appendQuoted(out, utf8(*message->get_binary())); break;
     case sio::message::kind_array: {
@@ -65,10 +79,7 @@ void get_json_str(QString &out, const sio::message::ptr &message)
             if (!first)
                 out.append(QLatin1Char(','));
             first = false;
-            if (element)
-                get_json_str(out, element);
-            else
-                out.append(QLatin1String("null"));
+            writeExact(out, element, emptyKeys);
         }
         out.append(QLatin1Char(']'));
         break;
@@ -77,23 +88,31 @@ void get_json_str(QString &out, const sio::message::ptr &message)
         out.append(QLatin1Char('{'));
         bool first = true;
         for (const auto &member : message->get_map()) {
+            if (emptyKeys == EmptyKeys::Skip && member.first.empty())
+                continue;
             if (!first)
                 out.append(QLatin1Char(','));
             first = false;
             appendQuoted(out, utf8(member.first));
             out.append(QLatin1Char(':'));
-            if (member.second)
-                get_json_str(out, member.second);
-            else
-                out.append(QLatin1String("null"));
+            writeExact(out, member.second, emptyKeys);
         }
         out.append(QLatin1Char('}'));
         break;
     }
     case sio::message::kind_boolean: out.append(message->get_bool(false) ? QLatin1String("true") : QLatin1String("false")); break;
     case sio::message::kind_null: out.append(QLatin1String("null")); break;
-    default: break;
+    default: out.append(QLatin1String("null")); break;
     }
+}
+
+} // namespace
+
+void get_json_str(QString &out, const sio::message::ptr &message)
+{
+    if (!message)
+        return;
+    writeExact(out, message, EmptyKeys::Keep);
 }
 
 void convert_json(QJsonValue &out, const sio::message::ptr &message)
@@ -144,9 +163,11 @@ QJsonObject convert_object(const sio::message::ptr &message)
 
 void convert_json_str(QString &out, const sio::message::ptr &message)
 {
-    QJsonValue value(QJsonValue::Null);
-    convert_json(value, message);
-    writeDocument(out, value);
+    // Only objects and arrays make a document; other values leave the text as it was.
+    if (!message || (message->get_kind() != sio::message::kind_object && message->get_kind() != sio::message::kind_array))
+        return;
+    out.clear();
+    writeExact(out, message, EmptyKeys::Skip);
 }
 
 void convert_json_to_str(QString &out, QJsonValue &value) { writeDocument(out, value); }

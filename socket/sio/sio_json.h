@@ -31,8 +31,8 @@ YQYAVSOCKET_EXPORT message::ptr read_json_number(const char *text, size_t length
 
 } // namespace sio
 
-/// Appends the JSON text of any message to @p out; 64-bit integers stay exact, doubles get six
-/// significant digits.
+/// Appends the JSON text of any message to @p out; 64-bit integers stay exact, doubles are written
+/// in the shortest form that reads back as the same value, U+2028 and U+2029 are escaped.
 YQYAVSOCKET_EXPORT void get_json_str(QString &out, const sio::message::ptr &message);
 
 /// Overwrites @p out with the Qt JSON form of @p message; an empty pointer leaves it unchanged.
@@ -41,7 +41,8 @@ YQYAVSOCKET_EXPORT void convert_json(QJsonValue &out, const sio::message::ptr &m
 YQYAVSOCKET_EXPORT QJsonArray convert_array(const sio::message::ptr &message);
 /// @p message must be an object message; members with an empty key are dropped.
 YQYAVSOCKET_EXPORT QJsonObject convert_object(const sio::message::ptr &message);
-/// Replaces @p out with compact JSON of an object or array message; anything else leaves it as is.
+/// Replaces @p out with compact JSON of an object or array message, numbers to the last digit and
+/// U+2028/U+2029 escaped (the text is written into page scripts); anything else leaves it as is.
 YQYAVSOCKET_EXPORT void convert_json_str(QString &out, const sio::message::ptr &message);
 /// Replaces @p out with compact JSON of an object or array value; anything else leaves it as is.
 YQYAVSOCKET_EXPORT void convert_json_to_str(QString &out, QJsonValue &value);

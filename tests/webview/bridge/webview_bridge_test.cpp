@@ -285,9 +285,13 @@ private slots:
         const QString script = CQWebEngineWidget::pageCallScript(QStringLiteral("dovivav_socket"), QStringLiteral("a"),
                                                                  QStringLiteral("b"));
         QCOMPARE(script, QStringLiteral("dovivav_socket({\n    \"data\": \"b\",\n    \"name\": \"a\"\n}\n)"));
+        const QString separators = CQWebEngineWidget::pageCallScript(QStringLiteral("f"), QStringLiteral("a"),
+                                                                     QStringLiteral("x") + QChar(0x2028) + QChar(0x2029));
+        QVERIFY2(!separators.contains(QChar(0x2028)) && !separators.contains(QChar(0x2029)), qPrintable(separators));
+        QVERIFY(separators.contains(QLatin1String("x\\u2028\\u2029")));
 
         runScript(page(), QStringLiteral("window.received = []"));
-        const QString awkward = QStringLiteral("he said \"hi\"\n</script>\\ 汉字");
+        const QString awkward = QStringLiteral("he said \"hi\"\n</script>\\ 汉字") + QChar(0x2028) + QChar(0x2029);
         m_view->sendMessageToJs(QStringLiteral("dovivav_socket"), QStringLiteral("a"), QStringLiteral("b"));
         m_view->sendMessageToJs(QStringLiteral("dovivav_socket"), QStringLiteral("startup"), awkward);
         QVERIFY(waitForScript(page(), QStringLiteral("window.received.length === 2")));

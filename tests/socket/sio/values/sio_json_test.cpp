@@ -256,7 +256,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"doubleThree", sio::double_message::create(3.0), "3"},
         WriteCase{"doubleHalf", sio::double_message::create(0.5), "0.5"},
         WriteCase{"doubleMillion", sio::double_message::create(1000000.0), "1e+06"},
-        WriteCase{"doubleSixDigits", sio::double_message::create(3.14159265), "3.14159"},
+        // Page relays carry numbers to the last digit (once cut to six significant digits).
+        WriteCase{"doubleFullPrecision", sio::double_message::create(3.14159265), "3.14159265"},
+        WriteCase{"doubleShortestRoundTrip", sio::double_message::create(0.1), "0.1"},
+        WriteCase{"doubleAboveTwoTo53", sio::double_message::create(9007199254740994.0), "9007199254740994"},
+        WriteCase{"integerAboveTwoTo53", sio::int_message::create(9007199254740993LL), "9007199254740993"},
+        // Valid JSON, but a line end to older script parsers: pages get these escaped.
+        WriteCase{"lineSeparators", sio::string_message::create("a\xE2\x80\xA8" "b\xE2\x80\xA9" "c"), "\"a\\u2028b\\u2029c\""},
         WriteCase{"quote", sio::string_message::create("a\"b"), "\"a\\\"b\""},
         WriteCase{"backslashAndNewline", sio::string_message::create("a\\b\nc\t"), "\"a\\\\b\\nc\\t\""},
         WriteCase{"control", sio::string_message::create(std::string("\x01", 1)), "\"\\u0001\""},
@@ -299,16 +305,22 @@ TEST(ConvertJsonStr, ObjectsAndArraysAreReplacedCompact)
     EXPECT_EQ(out, QStringLiteral("{\"n\":3,\"s\":\"a\\\"\\n\"}"));
 }
 
-TEST(ConvertJsonStr, IntegersTravelAsDoubles)
+TEST(ConvertJsonStr, NumbersToTheLastDigitAndScriptSafeText)
 {
+    // Relayed to pages: once through Qt's JSON classes, which carry every number as a double
+    // (9007199254740993 came out as ...992) and leave U+2028/U+2029 raw.
     QString out;
-    convert_json_str(out, arrayOf({sio::int_message::create(9007199254740993LL)}));
+    convert_json_str(out, arrayOf({sio::int_message::create(9007199254740993LL), sio::double_message::create(0.1),
+                                   sio::double_message::create(2.718281828459045),
+                                   sio::string_message::create("x\xE2\x80\xA8y")}));
+    EXPECT_EQ(out, QStringLiteral("[9007199254740993,0.1,2.718281828459045,\"x\\u2028y\"]"));
     const QJsonDocument back = QJsonDocument::fromJson(out.toUtf8());
     ASSERT_TRUE(back.isArray()) << out.toStdString();
-    EXPECT_EQ(back.array().at(0).toDouble(), 9007199254740992.0);
-    QString exact;
-    get_json_str(exact, arrayOf({sio::int_message::create(9007199254740993LL)}));
-    EXPECT_EQ(exact, QStringLiteral("[9007199254740993]"));
+    EXPECT_EQ(back.array().at(3).toString(), QString::fromUtf8("x\xE2\x80\xA8y"));
+
+    QString object;
+    convert_json_str(object, objectOf({{"", sio::int_message::create(1)}, {"a", message::ptr()}}));
+    EXPECT_EQ(object, QStringLiteral("{\"a\":null}"));
 }
 
 TEST(ConvertObject, DropsEmptyKeysAndMapsEmptyValuesToNull)
