@@ -26,13 +26,6 @@ bool sameName(const QString& a, const char* b)
     return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
-// The facade has no request of its own for ending the random selection or the competitive
-// answer; the event goes out without arguments or acknowledgement.
-void sendRoomEvent(const QString& event)
-{
-    CSocketControl::instance()->whiteboardDataNoCallback(event, QString(), QString());
-}
-
 CYqYavWebViewConfig coursewareConfig()
 {
     CYqYavWebViewConfig config;
@@ -446,7 +439,7 @@ void CCoursewareWidget::onExamStatusChanged()
         return;
     CClassroomServices* services = CClassroomServices::instance();
     if (services->isRandomSelectionRunning() && core->isSelfClassHolder())
-        sendRoomEvent(QStringLiteral("selector_close"));
+        CSocketControl::instance()->closeSelector();
     if (services->isCompetitiveAnswerRunning() && core->isSelfClassHolder())
-        sendRoomEvent(QStringLiteral("competitive_answer_closed"));
+        CSocketControl::instance()->closeCompetitiveAnswer();
 }
