@@ -25,6 +25,8 @@ packages=(
   fonts-noto-cjk fonts-dejavu-core
   # rtc: libyuv, the reference of the frame converter benchmark
   libyuv-dev
+  # bench: spdlog, the reference of the log benchmark
+  libspdlog-dev
 )
 
 missing=()
