@@ -67,49 +67,65 @@ QString baseName(const char* file)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-// Whether the text may hold the ASCII needle. Exact without folding; with folding ASCII letters
-// match either case and any character that might fold to an ASCII letter is taken as a match,
-// so a "no" is sure and a "yes" is checked again by Qt.
-bool mayHold(const QString& text, const char* needle, size_t length, bool fold)
+// Whether the text holds the ASCII needle at @p at. Exact without folding; with folding ASCII
+// letters match either case and any character that might fold to an ASCII letter is taken as a
+// match, so a "no" is sure and a "yes" is checked again by Qt.
+bool holdsAt(const QChar* data, size_t size, size_t at, const char* needle, size_t length, bool fold)
 {
-    const QChar* data = text.constData();
-    const size_t size = static_cast<size_t>(text.size());
-    auto same = [fold](ushort u, char c) {
-        if (u == static_cast<unsigned char>(c))
-            return true;
+    if (at + length > size)
+        return false;
+    for (size_t k = 0; k < length; ++k) {
+        const ushort u = data[at + k].unicode();
+        const auto c = static_cast<unsigned char>(needle[k]);
+        if (u == c)
+            continue;
         if (!fold)
             return false;
-        if (u >= 0x80)
-            return u < 0x2E80;  // Latin, Greek, letter-like symbols: some fold to ASCII letters
-        return (u | 0x20) == (static_cast<unsigned char>(c) | 0x20) && (u | 0x20) >= 'a' && (u | 0x20) <= 'z';
-    };
-    for (size_t i = 0; i + length <= size; ++i) {
-        size_t k = 0;
-        while (k < length && same(data[i + k].unicode(), needle[k]))
-            ++k;
-        if (k == length)
-            return true;
+        if (u >= 0x80 ? u >= 0x2E80 : ((u | 0x20) != (c | 0x20) || (u | 0x20) < 'a' || (u | 0x20) > 'z'))
+            return false;  // below 0x2E80 (Latin, Greek, letter-like symbols) some characters fold to ASCII
     }
-    return false;
+    return true;
 }
 
 template <size_t N>
-bool mayHold(const QString& text, const char (&needle)[N], bool fold)
+bool holdsAt(const QChar* data, size_t size, size_t at, const char (&needle)[N], bool fold)
 {
-    return mayHold(text, needle, N - 1, fold);
+    return holdsAt(data, size, at, needle, N - 1, fold);
 }
 
-template <size_t N>
-bool holds(const QString& text, const char (&needle)[N])
+// What a message may hold of the words the log looks for, found in one pass.
+struct Words
 {
-    return mayHold(text, needle, N - 1, false);
+    bool secret = false;    // may hold "token", "password" or "pwd" in any case
+    bool painter = false;   // "QPainter::setRenderHint"
+    bool warnings = false;  // "libpng" or "QBackingStore::endPaint()"
+};
+
+Words scanWords(const QString& text)
+{
+    Words words;
+    const QChar* data = text.constData();
+    const size_t size = static_cast<size_t>(text.size());
+    for (size_t i = 0; i < size; ++i) {
+        const ushort u = data[i].unicode();
+        const bool wide = u >= 0x80 && u < 0x2E80;
+        const ushort lower = u < 0x80 ? (u | 0x20) : 0;
+        if (!words.secret && (wide || lower == 't' || lower == 'p'))
+            words.secret = holdsAt(data, size, i, "token", true) || holdsAt(data, size, i, "password", true)
+                || holdsAt(data, size, i, "pwd", true);
+        if (u == 'Q') {
+            words.painter = words.painter || holdsAt(data, size, i, "QPainter::setRenderHint", false);
+            words.warnings = words.warnings || holdsAt(data, size, i, "QBackingStore::endPaint()", false);
+        } else if (u == 'l') {
+            words.warnings = words.warnings || holdsAt(data, size, i, "libpng", false);
+        }
+    }
+    return words;
 }
 
 // Tokens and passwords never reach a log line, whoever wrote the message.
 QString redactSecrets(const QString& message)
 {
-    if (!mayHold(message, "token", true) && !mayHold(message, "password", true) && !mayHold(message, "pwd", true))
-        return message;
     if (!message.contains(QLatin1String("token"), Qt::CaseInsensitive)
         && !message.contains(QLatin1String("password"), Qt::CaseInsensitive)
         && !message.contains(QLatin1String("pwd"), Qt::CaseInsensitive))
@@ -128,16 +144,17 @@ namespace {
 
 QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QString& stamp)
 {
-    if (holds(message, "QPainter::setRenderHint"))
+    const Words words = scanWords(message);
+    if (words.painter)
         return QString();
-    if (type == QtWarningMsg && (holds(message, "libpng") || holds(message, "QBackingStore::endPaint()")))
+    if (type == QtWarningMsg && words.warnings)
         return QString();
     // "[level][stamp][file][line][function] message"
     const QString tag = levelTag(type);
     const QString file = baseName(context.file);
     const QString line = QString::number(context.line);
     const QString function = shortFunction(context.function);
-    const QString text = redactSecrets(message);
+    const QString text = words.secret ? redactSecrets(message) : message;
     QString record;
     record.reserve(tag.size() + stamp.size() + file.size() + line.size() + function.size() + text.size() + 10);
     record.append(tag).append(QLatin1Char('[')).append(stamp).append(QLatin1Char(']'));
