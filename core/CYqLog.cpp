@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QTextCodec>
 
 #include <cstdio>
 #include <ctime>
@@ -66,6 +67,62 @@ QString baseName(const char* file)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// Whether the text holds the ASCII needle at @p at. Exact without folding; with folding ASCII
+// letters match either case and any character that might fold to an ASCII letter is taken as a
+// match, so a "no" is sure and a "yes" is checked again by Qt.
+bool holdsAt(const QChar* data, size_t size, size_t at, const char* needle, size_t length, bool fold)
+{
+    if (at + length > size)
+        return false;
+    for (size_t k = 0; k < length; ++k) {
+        const ushort u = data[at + k].unicode();
+        const auto c = static_cast<unsigned char>(needle[k]);
+        if (u == c)
+            continue;
+        if (!fold)
+            return false;
+        if (u >= 0x80 ? u >= 0x2E80 : ((u | 0x20) != (c | 0x20) || (u | 0x20) < 'a' || (u | 0x20) > 'z'))
+            return false;  // below 0x2E80 (Latin, Greek, letter-like symbols) some characters fold to ASCII
+    }
+    return true;
+}
+
+template <size_t N>
+bool holdsAt(const QChar* data, size_t size, size_t at, const char (&needle)[N], bool fold)
+{
+    return holdsAt(data, size, at, needle, N - 1, fold);
+}
+
+// What a message may hold of the words the log looks for, found in one pass.
+struct Words
+{
+    bool secret = false;    // may hold "token", "password" or "pwd" in any case
+    bool painter = false;   // "QPainter::setRenderHint"
+    bool warnings = false;  // "libpng" or "QBackingStore::endPaint()"
+};
+
+Words scanWords(const QString& text)
+{
+    Words words;
+    const QChar* data = text.constData();
+    const size_t size = static_cast<size_t>(text.size());
+    for (size_t i = 0; i < size; ++i) {
+        const ushort u = data[i].unicode();
+        const bool wide = u >= 0x80 && u < 0x2E80;
+        const ushort lower = u < 0x80 ? (u | 0x20) : 0;
+        if (!words.secret && (wide || lower == 't' || lower == 'p'))
+            words.secret = holdsAt(data, size, i, "token", true) || holdsAt(data, size, i, "password", true)
+                || holdsAt(data, size, i, "pwd", true);
+        if (u == 'Q') {
+            words.painter = words.painter || holdsAt(data, size, i, "QPainter::setRenderHint", false);
+            words.warnings = words.warnings || holdsAt(data, size, i, "QBackingStore::endPaint()", false);
+        } else if (u == 'l') {
+            words.warnings = words.warnings || holdsAt(data, size, i, "libpng", false);
+        }
+    }
+    return words;
+}
+
 // Tokens and passwords never reach a log line, whoever wrote the message.
 QString redactSecrets(const QString& message)
 {
@@ -87,14 +144,23 @@ namespace {
 
 QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QString& message, const QString& stamp)
 {
-    if (message.contains(QLatin1String("QPainter::setRenderHint")))
+    const Words words = scanWords(message);
+    if (words.painter)
         return QString();
-    if (type == QtWarningMsg
-        && (message.contains(QLatin1String("libpng")) || message.contains(QLatin1String("QBackingStore::endPaint()"))))
+    if (type == QtWarningMsg && words.warnings)
         return QString();
-    const QString place = QStringLiteral("[%1][%2]").arg(baseName(context.file)).arg(context.line);
-    return QStringLiteral("%1[%2]%3[%4] %5")
-        .arg(levelTag(type), stamp, place, shortFunction(context.function), redactSecrets(message));
+    // "[level][stamp][file][line][function] message"
+    const QString tag = levelTag(type);
+    const QString file = baseName(context.file);
+    const QString line = QString::number(context.line);
+    const QString function = shortFunction(context.function);
+    const QString text = words.secret ? redactSecrets(message) : message;
+    QString record;
+    record.reserve(tag.size() + stamp.size() + file.size() + line.size() + function.size() + text.size() + 10);
+    record.append(tag).append(QLatin1Char('[')).append(stamp).append(QLatin1Char(']'));
+    record.append(QLatin1Char('[')).append(file).append(QLatin1String("][")).append(line).append(QLatin1Char(']'));
+    record.append(QLatin1Char('[')).append(function).append(QLatin1String("] ")).append(text);
+    return record;
 }
 
 // "yyyy-MM-dd hh:mm:ss-z" with the milliseconds unpadded (Qt 5's "z" pads them to three digits).
@@ -106,15 +172,26 @@ QString formatStamp(int year, int month, int day, int hour, int minute, int seco
     return QString::fromLatin1(text);
 }
 
-// The local time of now, without QDateTime's costly time-zone work on every message.
+// The local time of now, without QDateTime's costly time-zone work on every message; the text up
+// to the second is kept per thread and made again when the second changes.
 QString currentStamp()
 {
     timeval now{};
     gettimeofday(&now, nullptr);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    return formatStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                       local.tm_sec, static_cast<int>(now.tv_usec / 1000));
+    thread_local time_t second = -1;
+    thread_local QString prefix;  // "yyyy-MM-dd hh:mm:ss-"
+    if (now.tv_sec != second || prefix.isEmpty()) {
+        tm local{};
+        localtime_r(&now.tv_sec, &local);
+        prefix = formatStamp(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                             local.tm_sec, 0);
+        prefix.chop(1);
+        second = now.tv_sec;
+    }
+    QString stamp;
+    stamp.reserve(prefix.size() + 3);
+    stamp.append(prefix).append(QString::number(static_cast<int>(now.tv_usec / 1000)));
+    return stamp;
 }
 
 } // namespace
@@ -134,9 +211,13 @@ void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     if (record.isEmpty())
         return;
     const QString line = record + QStringLiteral("\r\n");
-    // One write per record keeps lines whole when threads log at once.
-    const QByteArray errLine = line.toLocal8Bit() + '\n';
-    const QByteArray fileLine = line.toUtf8() + "\r\n";
+    // One write per record keeps lines whole when threads log at once. The locale's bytes are the
+    // UTF-8 bytes wherever the locale is UTF-8, so the line is encoded once there.
+    static const bool localeIsUtf8 = QTextCodec::codecForLocale() && QTextCodec::codecForLocale()->mibEnum() == 106;
+    QByteArray fileLine = line.toUtf8();
+    QByteArray errLine = localeIsUtf8 ? fileLine : line.toLocal8Bit();
+    errLine.append('\n');
+    fileLine.append("\r\n");
     std::fwrite(errLine.constData(), 1, static_cast<size_t>(errLine.size()), stderr);
     std::fflush(stderr);
 

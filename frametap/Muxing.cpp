@@ -427,6 +427,7 @@ MUXING::SetUp MUXING::setUpOutput(MuxingOutput& out, const char* path, bool with
             c->flags |= AV_CODEC_FLAG_QSCALE;
             c->qmin = kVideoQMin;
             c->qmax = kVideoQMax;
+            c->thread_count = 0;  // as many encoder threads as the machine has cores, as ffmpeg runs it
             if (globalHeader)
                 c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
             YQ_LOG_INFO("open_video ..\n");

@@ -1,8 +1,18 @@
 // Add-to-send latency of the whiteboard forward emitter under a steady stroke load: a producer
 // adds messages at a fixed rate, the forwarder stamps when each one reaches it.
+// BM_EmitterThroughSocketIO forwards each message through the real socket.io client to the local
+// socket.io 2.5.1 test server (TLS, loopback) as an "echo" emit, and stamps when the server's
+// acknowledgement comes back: add to acknowledged, a whole round trip.
 #include "CSocketForwardEmitter.h"
+#include "sio_client.h"
+#include "sio_peer.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+
+#include <condition_variable>
+#include <mutex>
 
 #include <algorithm>
 #include <atomic>
@@ -14,15 +24,32 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A typical stroke point batch as a page sends it.
+const char* const kStrokeBatch = "[{\"type\":\"stroke\",\"points\":[[101.5,220.25,0.5],[102.0,221.0,0.52],"
+                                 "[103.25,222.5,0.55]],\"color\":\"#ff3300\",\"width\":3}]";
+
+void reportLatencies(benchmark::State& state, std::vector<double>& latenciesUs)
+{
+    if (latenciesUs.empty())
+        return;
+    std::sort(latenciesUs.begin(), latenciesUs.end());
+    auto percentile = [&latenciesUs](double p) {
+        const size_t index = std::min(latenciesUs.size() - 1, static_cast<size_t>(p * (latenciesUs.size() - 1)));
+        return latenciesUs[index];
+    };
+    state.counters["median_us"] = percentile(0.5);
+    state.counters["p99_us"] = percentile(0.99);
+    state.counters["max_us"] = latenciesUs.back();
+}
+
 void BM_EmitterAddToSendLatency(benchmark::State& state)
 {
     const int ratePerSecond = static_cast<int>(state.range(0));
     const int messages = static_cast<int>(state.range(1));
     const auto spacing = std::chrono::nanoseconds(1000000000LL / ratePerSecond);
-    // A typical stroke point batch as a page sends it.
-    const QString data = QStringLiteral("[{\"type\":\"stroke\",\"points\":[[101.5,220.25,0.5],[102.0,221.0,0.52],"
-                                        "[103.25,222.5,0.55]],\"color\":\"#ff3300\",\"width\":3}]");
+    const QString data = QString::fromUtf8(kStrokeBatch);
     std::vector<double> latenciesUs;
+    state.counters["msgs_per_s"] = ratePerSecond;
     for (auto _ : state) {
         std::vector<Clock::time_point> added(messages);
         std::vector<Clock::time_point> sent(messages);
@@ -45,15 +72,81 @@ void BM_EmitterAddToSendLatency(benchmark::State& state)
         for (int i = 0; i < messages; ++i)
             latenciesUs.push_back(std::chrono::duration<double, std::micro>(sent[i] - added[i]).count());
     }
-    std::sort(latenciesUs.begin(), latenciesUs.end());
-    auto percentile = [&latenciesUs](double p) {
-        const size_t index = std::min(latenciesUs.size() - 1, static_cast<size_t>(p * (latenciesUs.size() - 1)));
-        return latenciesUs[index];
-    };
-    state.counters["median_us"] = percentile(0.5);
-    state.counters["p99_us"] = percentile(0.99);
-    state.counters["max_us"] = latenciesUs.back();
+    reportLatencies(state, latenciesUs);
+}
+
+void BM_EmitterThroughSocketIO(benchmark::State& state)
+{
+    const int ratePerSecond = static_cast<int>(state.range(0));
+    const int messages = static_cast<int>(state.range(1));
+    const auto spacing = std::chrono::nanoseconds(1000000000LL / ratePerSecond);
+    QString why;
+    if (!sio_peers::harnessReady(&why)) {
+        state.SkipWithError(why.toUtf8().constData());
+        return;
+    }
+    sio_peers::NodePeer server;
+    if (!server.start(QStringLiteral("sio2-server.js"), {})) {
+        state.SkipWithError("the socket.io 2.5.1 server did not start");
+        return;
+    }
+    sio::client client;
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    client.set_socket_open_listener([&](const std::string&) {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    });
+    client.connect(server.url());
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; })) {
+            state.SkipWithError("no connection");
+            return;
+        }
+    }
+    const QString data = QString::fromUtf8(kStrokeBatch);
+    std::vector<double> latenciesUs;
     state.counters["msgs_per_s"] = ratePerSecond;
+    for (auto _ : state) {
+        std::vector<Clock::time_point> added(messages);
+        std::vector<Clock::time_point> acked(messages);
+        int received = 0;  // under mutex
+        CSocketForwardEmitter emitter;
+        emitter.setForwarder([&](const QString&, const QString& text, const QString& uuid) {
+            const int index = uuid.toInt();
+            client.socket()->emit("echo", sio::message::list(sio::string_message::create(text.toStdString())),
+                                  [&, index](const sio::message::list&) {
+                                      const Clock::time_point now = Clock::now();
+                                      std::lock_guard<std::mutex> lock(mutex);
+                                      acked[index] = now;
+                                      ++received;
+                                      changed.notify_all();
+                                  });
+        });
+        emitter.start();
+        const auto begin = Clock::now();
+        for (int i = 0; i < messages; ++i) {
+            std::this_thread::sleep_until(begin + spacing * i);
+            added[i] = Clock::now();
+            emitter.add(QStringLiteral("whiteboard_data"), data, QString::number(i));
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return received >= messages; })) {
+                lock.unlock();
+                emitter.stop();
+                state.SkipWithError("acknowledgements lost");
+                return;
+            }
+        }
+        emitter.stop();
+        for (int i = 0; i < messages; ++i)
+            latenciesUs.push_back(std::chrono::duration<double, std::micro>(acked[i] - added[i]).count());
+    }
+    reportLatencies(state, latenciesUs);
 }
 
 } // namespace
@@ -61,9 +154,31 @@ void BM_EmitterAddToSendLatency(benchmark::State& state)
 BENCHMARK(BM_EmitterAddToSendLatency)
     ->Args({1000, 2000})
     ->Args({3000, 6000})
+    ->Args({5000, 10000})
     ->Args({6000, 12000})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
 
-BENCHMARK_MAIN();
+BENCHMARK(BM_EmitterThroughSocketIO)
+    ->Args({5000, 10000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+namespace {
+void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // Every emit writes a request line and every acknowledgement a receive line: not what is measured.
+    qInstallMessageHandler(quiet);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

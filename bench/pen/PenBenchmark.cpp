@@ -3,11 +3,15 @@
 //   evaluate/N    de Boor evaluation of a clamped cubic over the stroke (ns_per_point)
 //   fit/N         toSpline, per Bezier point produced (ns_per_point)
 //   outline/N     toTrailsPath of the whole stroke (items_per_second = samples)
+//   stream_step   the engine's step while a stroke is drawn: the spline of its 8-point window at
+//                 degree 6 turned into Bezier points (ns_per_point per Bezier point produced)
+// ns_per_point is in nanoseconds in the console and JSON output alike.
 #include <ClampedBSpline.h>
 #include <StrokeBezier.h>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -31,6 +35,18 @@ std::vector<Sample> makeStroke(int samples)
                                 0.5f + 0.3f * std::sin(t * 0.07f)});
     }
     return stroke;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Nanoseconds per point over the timed loop, as a plain number: Google Benchmark's inverted
+// rates come out in seconds.
+void reportNsPerPoint(benchmark::State &state, Clock::time_point start, double pointsPerIteration)
+{
+    const double ns = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    const double points = pointsPerIteration * static_cast<double>(state.iterations());
+    if (points > 0)
+        state.counters["ns_per_point"] = ns / points;
 }
 
 void countPoint(float, float, float width, float, int, void *user)
@@ -67,14 +83,14 @@ void evaluate(benchmark::State &state)
     spline.setControlPoints(controls.data(), controls.size());
     const int points = 10 * static_cast<int>(stroke.size());
     double out[2];
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         for (int i = 0; i < points; ++i) {
             spline.evaluate(static_cast<double>(i) / (points - 1), out);
             benchmark::DoNotOptimize(out);
         }
     }
-    state.counters["ns_per_point"] = benchmark::Counter(
-        static_cast<double>(points), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportNsPerPoint(state, start, points);
 }
 
 void fit(benchmark::State &state)
@@ -87,6 +103,7 @@ void fit(benchmark::State &state)
     }
     BezierController *handle = getBezier();
     int produced = 0;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         float *curve = toSpline(handle, pairs.data(), static_cast<int>(pairs.size()), &produced, 3);
         benchmark::DoNotOptimize(curve);
@@ -94,8 +111,7 @@ void fit(benchmark::State &state)
     }
     destroyBezier(handle);
     state.counters["curve_points"] = produced / 2;
-    state.counters["ns_per_point"] = benchmark::Counter(
-        produced / 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    reportNsPerPoint(state, start, produced / 2);
 }
 
 void outline(benchmark::State &state)
@@ -120,8 +136,32 @@ void outline(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(stroke.size()));
 }
 
+// One drawing step: the clamped spline of the 8-point window (degree 6, as the engine picks for 8
+// controls) set up and turned into Bezier points.
+void stream_step(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(8);
+    std::vector<double> controls;
+    for (const Sample &s : stroke) {
+        controls.push_back(s.x);
+        controls.push_back(s.y);
+    }
+    std::size_t produced = 0;
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        yqspline::ClampedBSpline spline(6, 2, stroke.size());
+        spline.setControlPoints(controls.data(), controls.size());
+        const std::vector<double> beziers = spline.toBeziers();
+        produced = beziers.size() / 2;
+        benchmark::DoNotOptimize(beziers.data());
+    }
+    reportNsPerPoint(state, start, static_cast<double>(produced));
+    state.counters["bezier_points"] = static_cast<double>(produced);
+}
+
 } // namespace
 
+BENCHMARK(stream_step);
 BENCHMARK(smooth)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK(evaluate)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK(fit)->Arg(20)->Arg(200)->Arg(2000);

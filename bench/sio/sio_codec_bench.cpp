@@ -38,6 +38,24 @@ void Decode(benchmark::State &state, const char *name)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
 }
 
+// The floor for a tree-building decoder: a bare RapidJSON DOM parse of the same JSON text (the
+// frame after its packet header), built and thrown away as our decode builds its tree.
+void RapidJsonDom(benchmark::State &state, const char *name)
+{
+    const std::string text = frame(name);
+    const size_t json = text.find_first_of("[{");
+    if (json == std::string::npos)
+        throw std::runtime_error("no JSON in the packet");
+    const std::string body = text.substr(json);
+    for (auto _ : state) {
+        rapidjson::Document doc;
+        doc.Parse(body.data(), body.size());
+        benchmark::DoNotOptimize(doc.IsArray());
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+}
+
 // The manager's whole receive path: parse, receive log (to a silent handler) and delivery.
 void Receive(benchmark::State &state, const char *name)
 {
@@ -75,6 +93,8 @@ void Encode(benchmark::State &state, const char *name)
 
 BENCHMARK_CAPTURE(Decode, chat, "chat");
 BENCHMARK_CAPTURE(Decode, whiteboard, "whiteboard");
+BENCHMARK_CAPTURE(RapidJsonDom, chat, "chat");
+BENCHMARK_CAPTURE(RapidJsonDom, whiteboard, "whiteboard");
 BENCHMARK_CAPTURE(Receive, chat, "chat");
 BENCHMARK_CAPTURE(Receive, whiteboard, "whiteboard");
 BENCHMARK_CAPTURE(Encode, chat, "chat");

@@ -1,5 +1,6 @@
 // Acknowledged round trips per second against the socket.io 2.5.1 server on loopback (TLS):
-// each iteration emits "echo" with a chat-sized argument and waits for its acknowledgement.
+// "echo" emits with a chat-sized argument, 1 or 16 kept in flight (a new emit as each
+// acknowledgement arrives); p50_us and p99_us are the emit-to-acknowledgement times.
 #include "sio_client.h"
 #include "sio_peer.h"
 
@@ -7,9 +8,12 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -56,24 +60,48 @@ void AckRoundTrip(benchmark::State &state)
         }
     }
     const sio::message::list args(chatArgument());
+    const uint64_t inFlight = static_cast<uint64_t>(state.range(0));
+    using Clock = std::chrono::steady_clock;
     uint64_t acked = 0;
-    for (auto _ : state) {
-        const uint64_t want = acked + 1;
-        client.socket()->emit("echo", args, [&](const sio::message::list &) {
+    uint64_t sent = 0;
+    std::vector<double> microseconds;  // under mutex
+    auto emitOne = [&] {
+        const Clock::time_point start = Clock::now();
+        ++sent;
+        client.socket()->emit("echo", args, [&, start](const sio::message::list &) {
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
             std::lock_guard<std::mutex> lock(mutex);
+            microseconds.push_back(us);
             ++acked;
             changed.notify_all();
         });
+    };
+    // Each iteration waits for one acknowledgement and sends the next emit, keeping inFlight out.
+    for (uint64_t i = 0; i + 1 < inFlight; ++i)
+        emitOne();
+    for (auto _ : state) {
+        emitOne();
+        const uint64_t want = sent - inFlight + 1;
         std::unique_lock<std::mutex> lock(mutex);
         if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return acked >= want; })) {
             state.SkipWithError("acknowledgement lost");
             break;
         }
     }
-    state.SetItemsProcessed(static_cast<int64_t>(acked));
+    {
+        // The last ones out are waited for, so none calls back into a finished run.
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(5), [&] { return acked >= sent; });
+        std::sort(microseconds.begin(), microseconds.end());
+        if (!microseconds.empty()) {
+            state.counters["p50_us"] = microseconds[microseconds.size() / 2];
+            state.counters["p99_us"] = microseconds[std::min(microseconds.size() - 1, microseconds.size() * 99 / 100)];
+        }
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
-BENCHMARK(AckRoundTrip)->UseRealTime()->MinTime(3.0);
+BENCHMARK(AckRoundTrip)->ArgName("in_flight")->Arg(1)->Arg(16)->UseRealTime()->MinTime(3.0);
 
 } // namespace
 

@@ -27,8 +27,19 @@ CuteIPCFrameReader::Step CuteIPCFrameReader::readStep(QIODevice *device, QByteAr
         const qint64 available = device->bytesAvailable();
         if (available <= 0)
             return NeedMoreData;
-        // Only what has arrived: reading the whole missing length would allocate it for every chunk.
-        m_gathered.append(device->read(qMin(missing, available)));
+        if (m_gathered.isEmpty() && available >= missing) {
+            // The whole payload has arrived: one read, straight into the caller's array.
+            *payload = device->read(missing);
+            reset();
+            return FrameComplete;
+        }
+        // Only what has arrived: reserving the whole announced length would let a peer make us
+        // allocate it up front. The bytes go straight into the gathered array.
+        const qint64 chunk = qMin(missing, available);
+        const int had = m_gathered.size();
+        m_gathered.resize(had + int(chunk));
+        const qint64 read = device->read(m_gathered.data() + had, chunk);
+        m_gathered.resize(had + int(qMax<qint64>(read, 0)));
     }
     if (m_gathered.size() < qint64(m_announcedLength))
         return NeedMoreData;

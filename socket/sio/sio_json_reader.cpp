@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <iterator>
 #include <system_error>
 
 namespace sio {
@@ -53,6 +54,40 @@ long long magnitude(const char *begin, const char *end)
     return exponent + (integerDigits > 0 ? integerDigits : -leadingFractionZeros);
 }
 
+// A number text already known to follow the JSON grammar as an integer or double message.
+message::ptr numberFromText(const char *text, size_t length)
+{
+    const char *end = text + length;
+    const bool whole = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
+    if (whole) {
+        // Up to 18 digits always fit in 64 bits.
+        const char *p = text + (*text == '-' ? 1 : 0);
+        if (end - p <= 18) {
+            int64_t value = 0;
+            for (; p < end; ++p)
+                value = value * 10 + (*p - '0');
+            return int_message::create(*text == '-' ? -value : value);
+        }
+        int64_t value = 0;
+        const auto read = std::from_chars(text, end, value);
+        if (read.ec == std::errc() && read.ptr == end)
+            return int_message::create(value);
+    }
+    double value = 0;
+    const auto read = std::from_chars(text, end, value, std::chars_format::general);
+    if (read.ptr != end)
+        return message::ptr();
+    if (read.ec == std::errc::result_out_of_range) {
+        // Too small for a double reads as zero, as JavaScript reads it; too large has no value.
+        if (magnitude(text, end) > 0)
+            return message::ptr();
+        return double_message::create(*text == '-' ? -0.0 : 0.0);
+    }
+    if (read.ec != std::errc())
+        return message::ptr();
+    return double_message::create(value);
+}
+
 // Builds the message tree from the reader's events. Containers nested deeper than the limit read
 // as null values; a placeholder that names no attachment stops the reading.
 class TreeBuilder
@@ -72,7 +107,8 @@ public:
     {
         if (m_skipped > 0)
             return true;
-        message::ptr number = read_json_number(text, length);
+        // The reader has checked the grammar already.
+        message::ptr number = numberFromText(text, length);
         return number && add(std::move(number));
     }
     bool String(const char *text, rapidjson::SizeType length, bool)
@@ -98,6 +134,8 @@ private:
     {
         message::ptr container;
         std::string key;
+        bool array;
+        size_t firstItem;  // where this array's elements start in m_items
     };
 
     bool add(message::ptr value)
@@ -109,8 +147,8 @@ private:
             return true;
         }
         Level &top = m_stack.back();
-        if (top.container->get_kind() == message::kind_array)
-            top.container->get_vector().push_back(std::move(value));
+        if (top.array)
+            m_items.push_back(std::move(value));  // moved into the array, sized once, when it closes
         else
             top.container->get_map()[top.key] = std::move(value);  // a repeated name: the later wins
         return true;
@@ -124,7 +162,8 @@ private:
             ++m_skipped;
             return true;
         }
-        m_stack.push_back({std::move(container), std::string()});
+        const bool array = container->get_kind() == message::kind_array;
+        m_stack.push_back({std::move(container), std::string(), array, m_items.size()});
         return true;
     }
 
@@ -134,7 +173,13 @@ private:
             --m_skipped;
             return true;
         }
-        message::ptr done = std::move(m_stack.back().container);
+        Level &top = m_stack.back();
+        message::ptr done = std::move(top.container);
+        if (top.array) {
+            const auto first = m_items.begin() + static_cast<std::ptrdiff_t>(top.firstItem);
+            done->get_vector().assign(std::make_move_iterator(first), std::make_move_iterator(m_items.end()));
+            m_items.erase(first, m_items.end());
+        }
         m_stack.pop_back();
         if (object && m_attachments) {
             const auto &map = done->get_map();
@@ -154,6 +199,7 @@ private:
 
     const std::vector<buffer_ptr> *m_attachments;
     std::vector<Level> m_stack;
+    std::vector<message::ptr> m_items;
     message::ptr m_root;
     unsigned m_skipped = 0;
     bool m_badPlaceholder = false;
@@ -193,29 +239,9 @@ bool isJsonNumber(const char *p, const char *end)
 
 message::ptr read_json_number(const char *text, size_t length)
 {
-    const char *end = text + length;
-    if (!text || !isJsonNumber(text, end))
+    if (!text || !isJsonNumber(text, text + length))
         return message::ptr();
-    const bool whole = std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end;
-    if (whole) {
-        int64_t value = 0;
-        const auto read = std::from_chars(text, end, value);
-        if (read.ec == std::errc() && read.ptr == end)
-            return int_message::create(value);
-    }
-    double value = 0;
-    const auto read = std::from_chars(text, end, value, std::chars_format::general);
-    if (read.ptr != end)
-        return message::ptr();
-    if (read.ec == std::errc::result_out_of_range) {
-        // Too small for a double reads as zero, as JavaScript reads it; too large has no value.
-        if (magnitude(text, end) > 0)
-            return message::ptr();
-        return double_message::create(*text == '-' ? -0.0 : 0.0);
-    }
-    if (read.ec != std::errc())
-        return message::ptr();
-    return double_message::create(value);
+    return numberFromText(text, length);
 }
 
 message::ptr read_json(const char *text, size_t size, const std::vector<buffer_ptr> *attachments)
