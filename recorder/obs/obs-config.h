@@ -28,3 +28,7 @@ YQYAVOBS_EXPORT bool InitLocale(config_t *globalConfig, std::string &localeName,
 YQYAVOBS_EXPORT const char *TranslateLookup(lookup_t *textLookup, const char *key);
 
 #define MAKE_SEMANTIC_VERSION(major, minor, patch) ((major << 24) | (minor << 16) | patch)
+
+// Once-per-process upgrade of old profiles under "../config/obs-studio/basic/profiles".
+YQYAVOBS_EXPORT void UpgradeLegacyProfiles();
+YQYAVOBS_EXPORT void convert_14_2_encoder_setting(const char *encoder, const char *file);

@@ -51,6 +51,10 @@ private slots:
     void badValuesLeaveFileAlone();
     void locale_data();
     void locale();
+    void legacyProfile_data();
+    void legacyProfile();
+    void legacyEncoderJson_data();
+    void legacyEncoderJson();
 
 private:
     QString configFile() const { return m_dir->filePath("app/config/obs_global.ini"); }
@@ -240,6 +244,95 @@ void TestRecorderConfig::locale()
         QCOMPARE(g_lines[0].first, LOG_ERROR);
         QCOMPARE(QString::fromStdString(g_lines[0].second), error);
     }
+}
+
+void TestRecorderConfig::legacyProfile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("expected"); // section/key=value, "!" for absent
+    QTest::newRow("file url") << QByteArray("[AdvOut]\nFFURL=C:\\Videos\\out.tar.mp4\n")
+                              << QStringList{"AdvOut/FFFilePath=C:\\Videos", "AdvOut/FFExtension=tar.mp4",
+                                             "AdvOut/FFOutputToFile=true", "!AdvOut/FFURL"};
+    QTest::newRow("unix path") << QByteArray("[AdvOut]\nFFURL=/home/u/rec/out.flv\n")
+                               << QStringList{"AdvOut/FFFilePath=/home/u/rec",
+                                              "AdvOut/FFExtension=flv"};
+    QTest::newRow("network url left") << QByteArray("[AdvOut]\nFFURL=rtmp://h/app.x\n")
+                                      << QStringList{"AdvOut/FFURL=rtmp://h/app.x",
+                                                     "!AdvOut/FFFilePath"};
+    QTest::newRow("reconnect moved")
+        << QByteArray("[Output]\nMode=Advanced\n[AdvOut]\nReconnect=false\nMaxRetries=7\n"
+                      "[SimpleOutput]\nRetryDelay=3\n")
+        << QStringList{"Output/Reconnect=false", "Output/MaxRetries=7", "!Output/RetryDelay",
+                       "!AdvOut/Reconnect", "!SimpleOutput/RetryDelay"};
+}
+
+void TestRecorderConfig::legacyProfile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, expected);
+    const QString profile = m_dir->filePath("app/config/obs-studio/basic/profiles/Untitled");
+    QVERIFY(QDir().mkpath(profile));
+    {
+        QFile f(profile + "/basic.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    UpgradeLegacyProfiles();
+    config_t *config = nullptr;
+    QCOMPARE(config_open(&config, QFile::encodeName(profile + "/basic.ini").constData(),
+                         CONFIG_OPEN_EXISTING),
+             int(CONFIG_SUCCESS));
+    for (const QString &item : expected) {
+        const bool absent = item.startsWith('!');
+        const QString spec = absent ? item.mid(1) : item;
+        const QByteArray section = spec.section('/', 0, 0).toUtf8();
+        const QByteArray key = spec.section('/', 1).section('=', 0, 0).toUtf8();
+        if (absent) {
+            QVERIFY2(!config_has_user_value(config, section, key), qPrintable(item));
+        } else {
+            const char *value = config_get_string(config, section, key);
+            QCOMPARE(QString(value ? value : "<none>"), spec.section('=', 1));
+        }
+    }
+    config_close(config);
+}
+
+void TestRecorderConfig::legacyEncoderJson_data()
+{
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("rateControl");
+    QTest::addColumn<bool>("cbrLeft");
+    QTest::newRow("cbr true") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"cbr\":true}") << "CBR" << false;
+    QTest::newRow("cbr false") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"cbr\":false}") << "VBR" << false;
+    QTest::newRow("x264 without cbr") << QByteArray("OBS_X264") << QByteArray("{\"bitrate\":900}") << "CBR" << false;
+    QTest::newRow("x264 crf") << QByteArray("obs_x264")
+                              << QByteArray("{\"cbr\":false,\"use_bufsize\":true,\"buffer_size\":0}")
+                              << "CRF" << false;
+    QTest::newRow("other left alone") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"bitrate\":900}") << "" << false;
+}
+
+void TestRecorderConfig::legacyEncoderJson()
+{
+    QFETCH(QByteArray, encoder);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, rateControl);
+    QFETCH(bool, cbrLeft);
+    const QString file = m_dir->filePath("enc.json");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(json);
+    }
+    const QByteArray path = QFile::encodeName(file);
+    convert_14_2_encoder_setting(encoder.constData(), path.constData());
+    obs_data_t *data = obs_data_create_from_json_file(path.constData());
+    QVERIFY(data);
+    QCOMPARE(QString(obs_data_get_string(data, "rate_control")), rateControl);
+    QCOMPARE(obs_data_has_user_value(data, "cbr"), cbrLeft);
+    obs_data_release(data);
+    if (rateControl.isEmpty())
+        QCOMPARE(readAll(file), json);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderConfig)
