@@ -1,7 +1,10 @@
 // The recorder's log handler: repeated-line filter, line splitting, threshold, forwarding.
 #include "obs-log.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <QtTest>
 
@@ -37,6 +40,7 @@ private slots:
     void lineSplitting();
     void thresholdAndForwarding();
     void longMessageIsCut();
+    void openLogFile();
 
 private:
     QStringList fileLines();
@@ -170,6 +174,38 @@ void TestRecorderLog::longMessageIsCut()
     QCOMPARE(lines.size(), 1);
     const int cut = lines[0].size() - lines[0].indexOf(": ") - 2;
     QCOMPARE(cut, 4094);
+}
+
+void TestRecorderLog::openLogFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    // No "./logs" folder: the messages reach the previous handler only.
+    QVERIFY(!OpenRecorderLog());
+    QVERIFY(!g_forwarded.empty());
+    QCOMPARE(QString::fromStdString(g_forwarded.back().second), QString("Failed to open log file"));
+
+    QVERIFY(QDir(dir.path()).mkdir("logs"));
+    QVERIFY(OpenRecorderLog());
+    const QString name = QString::fromStdString(CurrentLogFile());
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.txt$")
+                 .match(name).hasMatch(), qPrintable(name));
+    blog(LOG_INFO, "first entry");
+
+    // A later call stays on the first file.
+    QVERIFY(OpenRecorderLog());
+    blog(LOG_INFO, "second entry");
+    const QStringList files = QDir(dir.filePath("logs")).entryList(QDir::Files);
+    QCOMPARE(files, QStringList{"obs_" + name});
+    QFile log(dir.filePath("logs/obs_" + name));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY(text.contains(": first entry\n"));
+    QVERIFY(text.contains(": second entry\n"));
+    QDir::setCurrent(oldCwd);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderLog)
