@@ -1,5 +1,9 @@
-// The closest-bitrate rule and the process-wide bitrate map filled from the engine's encoders.
+// The closest-bitrate rule, the process-wide bitrate map filled from the engine's encoders,
+// and the data-stream form of scene and scene-item handles.
 #include "audio-encoders.h"
+#include "obs-streams.h"
+
+#include <QBuffer>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -114,6 +118,36 @@ void TestRecorderAacMap::engineMap()
              map.begin()->first, name.c_str());
     QVERIFY2(logged(LOG_DEBUG, first), first);
     QVERIFY(!logged(LOG_ERROR, ""));
+
+    // Scene handles by name: read back they hold the same scene; gone once it is removed.
+    {
+        obs_scene_t *outer = obs_scene_create("Lesson");
+        obs_scene_t *inner = obs_scene_create("Board");
+        obs_sceneitem_t *added = obs_scene_add(outer, obs_scene_get_source(inner));
+        QVERIFY(added);
+        QByteArray bytes;
+        {
+            QDataStream out(&bytes, QIODevice::WriteOnly);
+            out << OBSScene(outer) << OBSSceneItem(added);
+        }
+        OBSScene scene;
+        OBSSceneItem item;
+        QDataStream in(bytes);
+        in >> scene >> item;
+        QVERIFY(scene.Get() == outer);
+        QVERIFY(item.Get() == added);
+
+        scene = nullptr;
+        item = nullptr;
+        obs_source_remove(obs_scene_get_source(outer));
+        obs_scene_release(outer);
+        obs_source_remove(obs_scene_get_source(inner));
+        obs_scene_release(inner);
+        QDataStream again(bytes);
+        again >> scene >> item;
+        QVERIFY(!scene);
+        QVERIFY(!item);
+    }
 
     // Filled once: a second look-up neither refills nor logs again.
     g_lines.clear();
