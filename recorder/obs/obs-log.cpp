@@ -1,0 +1,165 @@
+#include "obs-log.h"
+
+#include "file-names.h"
+
+#include <obs.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+namespace {
+
+int _log_level = LOG_INFO;
+log_handler_t def_log_handler = nullptr;
+std::once_flag defHandlerFetched;
+FILE *_logFile = nullptr;
+std::string currentLogFile;
+
+// Filter of repeated lines; guarded by filterMutex. The file's writes by writeMutex.
+std::mutex filterMutex;
+const char *lastFormat = nullptr;
+int lastCharSum = 0;
+int repeatCount = 0;
+std::mutex writeMutex;
+
+constexpr int maxRepeatedLines = 30;
+constexpr int maxCharDiff = 3 * 255;
+
+void forwardToDefault(int level, const char *format, va_list args)
+{
+    if (def_log_handler)
+        def_log_handler(level, format, args, nullptr);
+}
+
+int sumChars(const char *str)
+{
+    int sum = 0;
+    for (; *str; ++str)
+        sum += static_cast<signed char>(*str);
+    return sum;
+}
+
+// True when the message is dropped as one repetition too many.
+bool too_many_repeated_entries(FILE *logFile, const char *format, const char *str)
+{
+    std::lock_guard<std::mutex> lock(filterMutex);
+    const int sum = sumChars(str);
+    if (format == lastFormat && std::abs(sum - lastCharSum) < maxCharDiff) {
+        if (repeatCount++ >= maxRepeatedLines)
+            return true;
+    } else {
+        if (repeatCount > maxRepeatedLines) {
+            std::lock_guard<std::mutex> write(writeMutex);
+            fprintf(logFile, "%s: Last log entry repeated for %d more lines\n",
+                    CurrentTimeString().c_str(), repeatCount - maxRepeatedLines);
+            fflush(logFile);
+        }
+        lastFormat = format;
+        lastCharSum = sum;
+        repeatCount = 0;
+    }
+    return false;
+}
+
+} // namespace
+
+void SetRecorderLogLevel(int level)
+{
+    _log_level = level;
+}
+
+std::string CurrentTimeString()
+{
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const time_t t = system_clock::to_time_t(now);
+    struct tm tstruct;
+    localtime_r(&t, &tstruct);
+    char buf[80];
+    size_t written = strftime(buf, sizeof(buf), "%X", &tstruct);
+    if (written && sizeof(buf) - written > 5) {
+        const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+        snprintf(buf + written, sizeof(buf) - written, ".%03u", static_cast<unsigned>(ms));
+    }
+    return buf;
+}
+
+std::string CurrentDateTimeString()
+{
+    const time_t t = time(nullptr);
+    struct tm tstruct;
+    localtime_r(&t, &tstruct);
+    char buf[80];
+    strftime(buf, sizeof(buf), "%Y-%m-%d, %X", &tstruct);
+    return buf;
+}
+
+void LogString(FILE *logFile, const char *timeString, char *str)
+{
+    fprintf(logFile, "%s%s\n", timeString, str);
+    fflush(logFile);
+}
+
+void do_log(int level, const char *format, va_list args, void *param)
+{
+    char str[4096];
+
+    va_list forward;
+    va_copy(forward, args);
+    vsnprintf(str, 4095, format, args);
+    forwardToDefault(level, format, forward);
+    va_end(forward);
+
+    FILE *logFile = static_cast<FILE *>(param);
+    if (level > _log_level || !logFile)
+        return;
+
+    if (too_many_repeated_entries(logFile, format, str))
+        return;
+
+    const std::string timeString = CurrentTimeString() + ": ";
+    std::lock_guard<std::mutex> write(writeMutex);
+    char *line = str;
+    while (char *nl = strchr(line, '\n')) {
+        *nl = '\0';
+        if (nl > line && nl[-1] == '\r')
+            nl[-1] = '\0';
+        LogString(logFile, timeString.c_str(), line);
+        line = nl + 1;
+    }
+    LogString(logFile, timeString.c_str(), line);
+}
+
+void InstallRecorderLog(FILE *stream)
+{
+    std::call_once(defHandlerFetched, [] {
+        void *unused = nullptr;
+        base_get_log_handler(&def_log_handler, &unused);
+        if (def_log_handler == do_log)
+            def_log_handler = nullptr;
+    });
+    base_set_log_handler(do_log, stream);
+}
+
+bool OpenRecorderLog()
+{
+    if (!_logFile) {
+        currentLogFile = GenerateTimeDateFilename("txt");
+        const std::string path = "./logs/obs_" + currentLogFile;
+        _logFile = fopen(path.c_str(), "w+");
+    }
+    if (!_logFile) {
+        blog(LOG_ERROR, "Failed to open log file");
+        return false;
+    }
+    InstallRecorderLog(_logFile);
+    return true;
+}
+
+const std::string &CurrentLogFile()
+{
+    return currentLogFile;
+}

@@ -1,0 +1,339 @@
+// Global settings, their upgrade flags and defaults, the config path and the en-US look-up.
+#include "obs-config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <obs.h>
+#include <util/config-file.h>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, std::string>> g_lines;
+
+void captureLog(int level, const char *format, va_list args, void *)
+{
+    char text[4096];
+    vsnprintf(text, sizeof(text), format, args);
+    g_lines.emplace_back(level, text);
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+// Runs each case in <tmp>/app/bin, so "../config" is <tmp>/app/config and
+// "../../data/obs-studio" is <tmp>/data/obs-studio.
+class TestRecorderConfig : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void configPath_data();
+    void configPath();
+    void defaultsWithoutFile();
+    void upgradeFlags_data();
+    void upgradeFlags();
+    void badValuesLeaveFileAlone_data();
+    void badValuesLeaveFileAlone();
+    void locale_data();
+    void locale();
+    void legacyProfile_data();
+    void legacyProfile();
+    void legacyEncoderJson_data();
+    void legacyEncoderJson();
+
+private:
+    QString configFile() const { return m_dir->filePath("app/config/obs_global.ini"); }
+    void writeConfig(const QByteArray &text);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_oldCwd;
+    config_t *m_config = nullptr;
+};
+
+void TestRecorderConfig::initTestCase()
+{
+    base_set_log_handler(captureLog, nullptr);
+    m_oldCwd = QDir::currentPath();
+}
+
+void TestRecorderConfig::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir(m_dir->path()).mkpath("app/bin"));
+    QVERIFY(QDir(m_dir->path()).mkpath("app/config"));
+    QVERIFY(QDir::setCurrent(m_dir->filePath("app/bin")));
+    g_lines.clear();
+}
+
+void TestRecorderConfig::cleanup()
+{
+    if (m_config)
+        config_close(m_config);
+    m_config = nullptr;
+    QDir::setCurrent(m_oldCwd);
+    m_dir.reset();
+}
+
+void TestRecorderConfig::writeConfig(const QByteArray &text)
+{
+    QFile f(configFile());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+void TestRecorderConfig::configPath_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("empty") << QByteArray("") << false << "../config";
+    QTest::newRow("null") << QByteArray() << true << "../config";
+    QTest::newRow("file") << QByteArray("obs_basic.ini") << false << "../config/obs_basic.ini";
+}
+
+void TestRecorderConfig::configPath()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, isNull);
+    QFETCH(QString, expected);
+    char path[64];
+    const int len = GetConfigPath(path, sizeof(path), isNull ? nullptr : name.constData());
+    QCOMPARE(QString(path), expected);
+    QCOMPARE(len, expected.size());
+}
+
+void TestRecorderConfig::defaultsWithoutFile()
+{
+    QVERIFY(InitGlobalConfig(&m_config));
+    QVERIFY(m_config);
+    QCOMPARE(QString(config_get_string(m_config, "General", "Language")), QString("en-US"));
+    QVERIFY(config_get_bool(m_config, "General", "BrowserHWAccel"));
+    QVERIFY(config_get_bool(m_config, "Video", "DisableOSXVSync"));
+    QVERIFY(config_get_bool(m_config, "Video", "ResetOSXVSyncOnExit"));
+    QVERIFY(!config_get_bool(m_config, "General", "EnableCustomServerVodTrack"));
+    for (const char *flag : {"Pre19Defaults", "Pre21Defaults", "Pre23Defaults", "Pre24.1Defaults"})
+        QVERIFY2(!config_get_bool(m_config, "General", flag), flag);
+    // The recorder never creates the file.
+    QVERIFY(!QFile::exists(configFile()));
+}
+
+void TestRecorderConfig::upgradeFlags_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<bool>>("flags");
+    QTest::addColumn<QString>("focusType");
+    QTest::newRow("no version") << QByteArray("[General]\nLanguage=zh-CN\n")
+                                << QList<bool>{false, false, false, false} << QString();
+    QTest::newRow("20.0.0 with hotkeys off in focus")
+        << QByteArray("[General]\nLastVersion=335544320\nDisableHotkeysInFocus=true\n")
+        << QList<bool>{false, true, true, true} << "DisableHotkeysInFocus";
+    QTest::newRow("24.0.5") << QByteArray("[General]\nLastVersion=402653189\n")
+                            << QList<bool>{false, false, false, true} << QString();
+    QTest::newRow("stored flags kept")
+        << QByteArray("[General]\nLastVersion=402653189\nPre19Defaults=true\n")
+        << QList<bool>{true, false, false, true} << QString();
+}
+
+void TestRecorderConfig::upgradeFlags()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<bool>, flags);
+    QFETCH(QString, focusType);
+    writeConfig(file);
+    QVERIFY(InitGlobalConfig(&m_config));
+    const char *keys[] = {"Pre19Defaults", "Pre21Defaults", "Pre23Defaults", "Pre24.1Defaults"};
+
+    // Stored language is overridden: translations stay English.
+    QCOMPARE(QString(config_get_string(m_config, "General", "Language")), QString("en-US"));
+
+    config_t *saved = nullptr;
+    QCOMPARE(config_open(&saved, QFile::encodeName(configFile()).constData(), CONFIG_OPEN_EXISTING),
+             int(CONFIG_SUCCESS));
+    for (int i = 0; i < 4; ++i) {
+        QVERIFY2(config_has_user_value(saved, "General", keys[i]), keys[i]);
+        QCOMPARE(config_get_bool(saved, "General", keys[i]), flags[i]);
+    }
+    const char *focus = config_get_string(saved, "General", "HotkeyFocusType");
+    QCOMPARE(QString(focus ? focus : ""), focusType);
+    config_close(saved);
+}
+
+void TestRecorderConfig::badValuesLeaveFileAlone_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("version not a number") << QByteArray("[General]\nLastVersion=abc\n");
+    QTest::newRow("version negative") << QByteArray("[General]\nLastVersion=-5\n");
+    QTest::newRow("version out of range") << QByteArray("[General]\nLastVersion=99999999999999\n");
+}
+
+void TestRecorderConfig::badValuesLeaveFileAlone()
+{
+    QFETCH(QByteArray, file);
+    writeConfig(file);
+    QVERIFY(InitGlobalConfig(&m_config));
+    QCOMPARE(readAll(configFile()), file);
+    bool warned = false;
+    for (const auto &line : g_lines)
+        warned |= line.first == LOG_WARNING && line.second.find("LastVersion") != std::string::npos;
+    QVERIFY(warned);
+    // Defaults still apply, and the flags are those of "no version".
+    QVERIFY(config_get_bool(m_config, "Video", "DisableOSXVSync"));
+    QVERIFY(!config_get_bool(m_config, "General", "Pre24.1Defaults"));
+}
+
+void TestRecorderConfig::locale_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("present") << 0 << true << QString();
+    QTest::newRow("missing") << 1 << false << "Failed to find locale/en-US.ini";
+    QTest::newRow("not loadable") << 2 << false
+                                  << "Failed to create locale from file "
+                                     "'../../data/obs-studio/locale/en-US.ini'";
+}
+
+void TestRecorderConfig::locale()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, ok);
+    QFETCH(QString, error);
+    const QString localeDir = m_dir->filePath("data/obs-studio/locale");
+    QVERIFY(QDir().mkpath(localeDir));
+    if (kind == 0) {
+        const QString source = qEnvironmentVariable("YQ_RECORDER_LOCALE");
+        QVERIFY2(QFile::exists(source), "YQ_RECORDER_LOCALE does not name the translation file");
+        QVERIFY(QFile::copy(source, localeDir + "/en-US.ini"));
+    } else if (kind == 2) {
+        // Readable as a path but no file to load.
+        QVERIFY(QDir().mkpath(localeDir + "/en-US.ini"));
+    }
+    QVERIFY(InitGlobalConfig(&m_config));
+
+    std::string localeName;
+    lookup_t *lookup = nullptr;
+    g_lines.clear();
+    QCOMPARE(InitLocale(m_config, localeName, &lookup), ok);
+    QCOMPARE(QString::fromStdString(localeName), QString("en-US"));
+    if (ok) {
+        QVERIFY(lookup);
+        QCOMPARE(QString(TranslateLookup(lookup, "Basic.Scene")), QString("Scene"));
+        QCOMPARE(QString(TranslateLookup(lookup, "Basic.DesktopDevice1")), QString("Desktop Audio"));
+        QCOMPARE(QString(TranslateLookup(lookup, "No.Such.Key")), QString("No.Such.Key"));
+        text_lookup_destroy(lookup);
+    } else {
+        QVERIFY(!lookup);
+        QCOMPARE(QString(TranslateLookup(nullptr, "Untitled")), QString("Untitled"));
+        QCOMPARE(int(g_lines.size()), 1);
+        QCOMPARE(g_lines[0].first, LOG_ERROR);
+        QCOMPARE(QString::fromStdString(g_lines[0].second), error);
+    }
+}
+
+void TestRecorderConfig::legacyProfile_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QStringList>("expected"); // section/key=value, "!" for absent
+    QTest::newRow("file url") << QByteArray("[AdvOut]\nFFURL=C:\\Videos\\out.tar.mp4\n")
+                              << QStringList{"AdvOut/FFFilePath=C:\\Videos", "AdvOut/FFExtension=tar.mp4",
+                                             "AdvOut/FFOutputToFile=true", "!AdvOut/FFURL"};
+    QTest::newRow("unix path") << QByteArray("[AdvOut]\nFFURL=/home/u/rec/out.flv\n")
+                               << QStringList{"AdvOut/FFFilePath=/home/u/rec",
+                                              "AdvOut/FFExtension=flv"};
+    QTest::newRow("network url left") << QByteArray("[AdvOut]\nFFURL=rtmp://h/app.x\n")
+                                      << QStringList{"AdvOut/FFURL=rtmp://h/app.x",
+                                                     "!AdvOut/FFFilePath"};
+    QTest::newRow("reconnect moved")
+        << QByteArray("[Output]\nMode=Advanced\n[AdvOut]\nReconnect=false\nMaxRetries=7\n"
+                      "[SimpleOutput]\nRetryDelay=3\n")
+        << QStringList{"Output/Reconnect=false", "Output/MaxRetries=7", "!Output/RetryDelay",
+                       "!AdvOut/Reconnect", "!SimpleOutput/RetryDelay"};
+}
+
+void TestRecorderConfig::legacyProfile()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QStringList, expected);
+    const QString profile = m_dir->filePath("app/config/obs-studio/basic/profiles/Untitled");
+    QVERIFY(QDir().mkpath(profile));
+    {
+        QFile f(profile + "/basic.ini");
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(ini);
+    }
+    UpgradeLegacyProfiles();
+    config_t *config = nullptr;
+    QCOMPARE(config_open(&config, QFile::encodeName(profile + "/basic.ini").constData(),
+                         CONFIG_OPEN_EXISTING),
+             int(CONFIG_SUCCESS));
+    for (const QString &item : expected) {
+        const bool absent = item.startsWith('!');
+        const QString spec = absent ? item.mid(1) : item;
+        const QByteArray section = spec.section('/', 0, 0).toUtf8();
+        const QByteArray key = spec.section('/', 1).section('=', 0, 0).toUtf8();
+        if (absent) {
+            QVERIFY2(!config_has_user_value(config, section, key), qPrintable(item));
+        } else {
+            const char *value = config_get_string(config, section, key);
+            QCOMPARE(QString(value ? value : "<none>"), spec.section('=', 1));
+        }
+    }
+    config_close(config);
+}
+
+void TestRecorderConfig::legacyEncoderJson_data()
+{
+    QTest::addColumn<QByteArray>("encoder");
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("rateControl");
+    QTest::addColumn<bool>("cbrLeft");
+    QTest::newRow("cbr true") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"cbr\":true}") << "CBR" << false;
+    QTest::newRow("cbr false") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"cbr\":false}") << "VBR" << false;
+    QTest::newRow("x264 without cbr") << QByteArray("OBS_X264") << QByteArray("{\"bitrate\":900}") << "CBR" << false;
+    QTest::newRow("x264 crf") << QByteArray("obs_x264")
+                              << QByteArray("{\"cbr\":false,\"use_bufsize\":true,\"buffer_size\":0}")
+                              << "CRF" << false;
+    QTest::newRow("other left alone") << QByteArray("ffmpeg_nvenc") << QByteArray("{\"bitrate\":900}") << "" << false;
+}
+
+void TestRecorderConfig::legacyEncoderJson()
+{
+    QFETCH(QByteArray, encoder);
+    QFETCH(QByteArray, json);
+    QFETCH(QString, rateControl);
+    QFETCH(bool, cbrLeft);
+    const QString file = m_dir->filePath("enc.json");
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(json);
+    }
+    const QByteArray path = QFile::encodeName(file);
+    convert_14_2_encoder_setting(encoder.constData(), path.constData());
+    obs_data_t *data = obs_data_create_from_json_file(path.constData());
+    QVERIFY(data);
+    QCOMPARE(QString(obs_data_get_string(data, "rate_control")), rateControl);
+    QCOMPARE(obs_data_has_user_value(data, "cbr"), cbrLeft);
+    obs_data_release(data);
+    if (rateControl.isEmpty())
+        QCOMPARE(readAll(file), json);
+}
+
+QTEST_GUILESS_MAIN(TestRecorderConfig)
+#include "tst_recorder_config.moc"

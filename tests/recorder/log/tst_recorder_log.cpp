@@ -1,0 +1,212 @@
+// The recorder's log handler: repeated-line filter, line splitting, threshold, forwarding.
+#include "obs-log.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QStringList>
+#include <QtTest>
+
+#include <obs.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<int, std::string>> g_forwarded;
+
+void previousHandler(int level, const char *format, va_list args, void *)
+{
+    char text[4096];
+    vsnprintf(text, sizeof(text), format, args);
+    g_forwarded.emplace_back(level, text);
+}
+
+const QString timePrefix = QStringLiteral("^\\d{2}:\\d{2}:\\d{2}\\.\\d{3}: ");
+
+} // namespace
+
+class TestRecorderLog : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void repeatFilter_data();
+    void repeatFilter();
+    void differentFormatsNeverRepeat();
+    void lineSplitting();
+    void thresholdAndForwarding();
+    void longMessageIsCut();
+    void openLogFile();
+
+private:
+    QStringList fileLines();
+    FILE *m_file = nullptr;
+};
+
+void TestRecorderLog::initTestCase()
+{
+    base_set_log_handler(previousHandler, nullptr);
+}
+
+void TestRecorderLog::init()
+{
+    // A message of its own format ends any run left by the previous case; its lines
+    // (a summary included) go to a file that is thrown away.
+    FILE *scratch = tmpfile();
+    QVERIFY(scratch);
+    InstallRecorderLog(scratch);
+    blog(LOG_INFO, "start of case");
+    fclose(scratch);
+
+    m_file = tmpfile();
+    QVERIFY(m_file);
+    InstallRecorderLog(m_file);
+    SetRecorderLogLevel(LOG_INFO);
+    g_forwarded.clear();
+}
+
+void TestRecorderLog::cleanup()
+{
+    base_set_log_handler(previousHandler, nullptr);
+    if (m_file)
+        fclose(m_file);
+    m_file = nullptr;
+}
+
+QStringList TestRecorderLog::fileLines()
+{
+    fflush(m_file);
+    rewind(m_file);
+    QStringList lines;
+    char buf[8192];
+    while (fgets(buf, sizeof(buf), m_file)) {
+        QString line = QString::fromUtf8(buf);
+        if (line.endsWith('\n'))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
+void TestRecorderLog::repeatFilter_data()
+{
+    QTest::addColumn<int>("repeats");
+    QTest::addColumn<int>("written");
+    QTest::addColumn<QString>("summary");
+    QTest::newRow("35 in a row") << 35 << 31 << "Last log entry repeated for 4 more lines";
+    QTest::newRow("exactly 31") << 31 << 31 << QString();
+    QTest::newRow("10 in a row") << 10 << 10 << QString();
+}
+
+void TestRecorderLog::repeatFilter()
+{
+    QFETCH(int, repeats);
+    QFETCH(int, written);
+    QFETCH(QString, summary);
+    // Nearly equal texts from one format count as repetitions.
+    for (int i = 0; i < repeats; ++i)
+        blog(LOG_INFO, "frame %d dropped", i % 10);
+    blog(LOG_INFO, "something else");
+
+    const QStringList lines = fileLines();
+    const int expected = written + (summary.isEmpty() ? 0 : 1) + 1;
+    QCOMPARE(lines.size(), expected);
+    for (int i = 0; i < written; ++i)
+        QVERIFY2(QRegularExpression(timePrefix + "frame \\d dropped$").match(lines[i]).hasMatch(),
+                 qPrintable(lines[i]));
+    if (!summary.isEmpty()) {
+        QVERIFY2(QRegularExpression(timePrefix + summary + "$").match(lines[written]).hasMatch(),
+                 qPrintable(lines[written]));
+    }
+    QVERIFY(lines.last().endsWith(": something else"));
+    // Everything reaches the previous handler, dropped lines included.
+    QCOMPARE(int(g_forwarded.size()), repeats + 1);
+}
+
+void TestRecorderLog::differentFormatsNeverRepeat()
+{
+    for (int i = 0; i < 20; ++i) {
+        blog(LOG_INFO, "same text");
+        blog(LOG_INFO, "%s", "same text");
+    }
+    blog(LOG_INFO, "end");
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 41);
+    for (const QString &line : lines)
+        QVERIFY(!line.contains("repeated"));
+}
+
+void TestRecorderLog::lineSplitting()
+{
+    blog(LOG_WARNING, "a\r\nb\n");
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(QRegularExpression(timePrefix + "a$").match(lines[0]).hasMatch(), qPrintable(lines[0]));
+    QVERIFY2(QRegularExpression(timePrefix + "b$").match(lines[1]).hasMatch(), qPrintable(lines[1]));
+    QVERIFY2(QRegularExpression(timePrefix + "$").match(lines[2]).hasMatch(), qPrintable(lines[2]));
+}
+
+void TestRecorderLog::thresholdAndForwarding()
+{
+    blog(LOG_DEBUG, "debug detail");
+    blog(LOG_ERROR, "an error");
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines[0].endsWith(": an error"));
+    QCOMPARE(int(g_forwarded.size()), 2);
+    QCOMPARE(g_forwarded[0].first, LOG_DEBUG);
+    QCOMPARE(QString::fromStdString(g_forwarded[0].second), QString("debug detail"));
+
+    SetRecorderLogLevel(LOG_DEBUG);
+    blog(LOG_DEBUG, "now written");
+    QVERIFY(fileLines().last().endsWith(": now written"));
+}
+
+void TestRecorderLog::longMessageIsCut()
+{
+    const std::string text(6000, 'x');
+    blog(LOG_INFO, "%s", text.c_str());
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 1);
+    const int cut = lines[0].size() - lines[0].indexOf(": ") - 2;
+    QCOMPARE(cut, 4094);
+}
+
+void TestRecorderLog::openLogFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString oldCwd = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+
+    // No "./logs" folder: the messages reach the previous handler only.
+    QVERIFY(!OpenRecorderLog());
+    QVERIFY(!g_forwarded.empty());
+    QCOMPARE(QString::fromStdString(g_forwarded.back().second), QString("Failed to open log file"));
+
+    QVERIFY(QDir(dir.path()).mkdir("logs"));
+    QVERIFY(OpenRecorderLog());
+    const QString name = QString::fromStdString(CurrentLogFile());
+    QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.txt$")
+                 .match(name).hasMatch(), qPrintable(name));
+    blog(LOG_INFO, "first entry");
+
+    // A later call stays on the first file.
+    QVERIFY(OpenRecorderLog());
+    blog(LOG_INFO, "second entry");
+    const QStringList files = QDir(dir.filePath("logs")).entryList(QDir::Files);
+    QCOMPARE(files, QStringList{"obs_" + name});
+    QFile log(dir.filePath("logs/obs_" + name));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(log.readAll());
+    QVERIFY(text.contains(": first entry\n"));
+    QVERIFY(text.contains(": second entry\n"));
+    QDir::setCurrent(oldCwd);
+}
+
+QTEST_GUILESS_MAIN(TestRecorderLog)
+#include "tst_recorder_log.moc"
