@@ -1,6 +1,7 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
 #include "CYavClientControl.h"
+#include "CYavWindow.h"
 #include "CYqYavCore.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
@@ -35,6 +36,7 @@ int main(int argc, char* argv[])
     YavClientCore::startCrashService();
     YavClientGlobal::handleLocalRecordFiles();
     YavClientStartup::installShellServices();
+    CYavWindow::installAsLobbyWindow();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;
