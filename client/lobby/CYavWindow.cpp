@@ -613,16 +613,15 @@ bool CYavWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_dragArea)
         return QObject::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         m_windowPositionAtPress = pos();
-        m_pressPosition = mouse->globalPos();
+        m_pressPosition = static_cast<QMouseEvent*>(event)->globalPos();
         m_dragPressed = true;
         return false;
     case QEvent::MouseMove:
         if (m_dragPressed)
-            move(mouse->globalPos() + (m_windowPositionAtPress - m_pressPosition));
+            move(static_cast<QMouseEvent*>(event)->globalPos() + (m_windowPositionAtPress - m_pressPosition));
         return true;
     case QEvent::MouseButtonRelease:
         m_dragPressed = false;
