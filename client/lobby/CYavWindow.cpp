@@ -9,6 +9,7 @@
 #include "Uifeatures.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YqVirtualAudioDevice.h"
 #include "YqTrackAgent.h"
 
 #include <QCloseEvent>
@@ -287,6 +288,26 @@ void CYavWindow::switchToLobbyPage()
     loginFinished();
     m_dragArea->show();
     m_dragArea->raise();
+    if (core->isSelfTeacher() && core->appConfig.recordPlayout)
+        checkAudioVirDeviceExist();
+}
+
+void CYavWindow::checkAudioVirDeviceExist()
+{
+    if (YqVirtualAudioDevice::isPresent())
+        return;
+    qWarning() << "in yavwindow checkAudioVirDeviceExist, virsual device not exist ";
+    auto* box = new CYqMessageBox(this, true, 0);
+    box->setObjectName(QStringLiteral("AudioDriverBox"));
+    box->setMsgText(QStringLiteral("未检测到虚拟声卡驱动，是否立即修复？否则程序无法录制系统声音。"));
+    // The left button reads "cancel": the user goes on without system sound.
+    connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::onInstallAudioDriver);
+    box->show();
+}
+
+void CYavWindow::onInstallAudioDriver()
+{
+    YqVirtualAudioDevice::openInstaller(QStringLiteral("../Resources/BackgroundMusic.pkg"));
 }
 
 void CYavWindow::onLoadEnd(bool bOK)

@@ -35,6 +35,7 @@ public:
     double getScreenDpi() const;
     void loginFinished();
     void autoDeviceDetection();
+    void checkAudioVirDeviceExist();
 
     bool onSignInPage() const { return m_onSignInPage; }
     bool isMaximised() const { return m_maximised; }
@@ -73,6 +74,7 @@ protected slots:
     void onWebviewConfirm();
     void onWebviewCancel();
     void onNetworkStatusChanged(bool bOnline);
+    void onInstallAudioDriver();
     void onNoNetworkWidgetPosChanged(QPoint pos);
 
 protected:

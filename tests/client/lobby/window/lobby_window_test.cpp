@@ -6,6 +6,7 @@
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
 #include "YavClientGlobal.h"
+#include "YqVirtualAudioDevice.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -285,6 +286,35 @@ private slots:
         QVERIFY(m_window->onSignInPage());
         const double f = YavClientGlobal::getScreenDpiFactor();
         QCOMPARE(m_window->size(), QSize(int(340 * f), int(470 * f)));
+    }
+
+    void missingAudioDriverLetsATeacherGoOn_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::newRow("absent") << 0;
+        QTest::newRow("present") << 1;
+    }
+    void missingAudioDriverLetsATeacherGoOn()
+    {
+        QFETCH(int, present);
+        YqVirtualAudioDevice::setPresentForTest(present);
+        CYqYavCore::instance()->appConfig.recordPlayout = true;
+        m_window->logout();
+        QVERIFY(m_window->onSignInPage());
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
+                  QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
+        QTRY_VERIFY(!m_window->onSignInPage());
+        CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
+        QCOMPARE(box != nullptr && box->isVisible(), present == 0);
+        if (box) {
+            box->onBtLeftClicked();
+            QCOMPARE(quit.count(), 0);
+            QVERIFY(m_window->isVisible());
+            QTRY_VERIFY(!m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox")));
+        }
+        YqVirtualAudioDevice::setPresentForTest(-1);
     }
 };
 
