@@ -89,6 +89,7 @@ CYavWindow::CYavWindow(QWidget* parent)
 
     CNetworkDetection* detection = CNetworkDetection::instance();
     connect(detection, &CNetworkDetection::sigNetworkStatusChanged, this, &CYavWindow::onNetworkStatusChanged);
+    onNetworkStatusChanged(detection->getCurNetworkStatus());
 }
 
 void CYavWindow::installAsLobbyWindow()
@@ -608,8 +609,24 @@ void CYavWindow::onAddUploadItem(QString lessonId, QString type, QString)
 
 void CYavWindow::onNetworkStatusChanged(bool bOnline)
 {
-    if (!bOnline || !m_webView)
+    // The no-network overlay is not part of this build; the page is reloaded when the network
+    // comes back, as the overlay's removal would.
+    if (!bOnline) {
+        m_offline = true;
         return;
+    }
+    if (!m_offline)
+        return;
+    m_offline = false;
+    if (m_webView) {
+        if (m_onSignInPage)
+            m_webView->setUrl(signInAddress(false));
+        else
+            m_webView->reload();
+        m_webView->show();
+    }
+    m_dragArea->show();
+    m_dragArea->raise();
 }
 
 void CYavWindow::onNoNetworkWidgetPosChanged(QPoint pos)

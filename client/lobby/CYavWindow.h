@@ -96,6 +96,7 @@ private:
 
     bool m_onSignInPage = true;
     bool m_maximised = false;
+    bool m_offline = false;
     bool m_shadowEnabled = true;
     int m_shadowMargin = 0;
     QWidget* m_mainWidget = nullptr;

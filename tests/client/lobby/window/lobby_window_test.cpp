@@ -1,6 +1,7 @@
 // The sign-in and lobby window against pages of the test's own on 127.0.0.1: the start-up
 // answer, sign-in and the switch to the lobby page, lesson entry, the confirmation exchange,
 // quitting, and what the sign-in leaves in the log.
+#include "CNetworkDetection.h"
 #include "CYavWindow.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
@@ -120,6 +121,20 @@ private slots:
         // The remembered password goes to this window's page.
         QVERIFY2(answers.first().contains(QLatin1String("remembered-1")), qPrintable(answers.first()));
         CYqYavCore::instance()->loginInfo.password.clear();
+    }
+
+    void networkBackLoadsAFreshSignInAddress()
+    {
+        QWebEnginePage* page = pageOf(view());
+        QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
+        CNetworkDetection* detection = CNetworkDetection::instance();
+        emit detection->sigNetworkStatusChanged(true); // online while online: nothing
+        QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
+        emit detection->sigNetworkStatusChanged(false);
+        emit detection->sigNetworkStatusChanged(true);
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
+        QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
     }
 
     void closeOnTheSignInPageQuitsAtOnce()
