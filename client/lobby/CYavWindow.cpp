@@ -551,10 +551,13 @@ void CYavWindow::checkUrl(const QString& url, const QString& callbackId)
     checker->moveToThread(thread);
     connect(thread, &QThread::finished, checker, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(checker, &NetworkInfo::sigNetworkDelay, this, [this, callbackId, thread](double delay) {
-        sendUrlResult(delay, callbackId);
-        thread->quit();
-    });
+    // The thread ends after its one ping, also when this window no longer wants the answer.
+    connect(checker, &NetworkInfo::sigNetworkDelay, thread, &QThread::quit, Qt::DirectConnection);
+    const quint64 check = ++m_urlCheckNumber;
+    connect(checker, &NetworkInfo::sigNetworkDelay, this, [this, callbackId, check](double delay) {
+        if (check == m_urlCheckNumber) // a newer check replaced this one
+            sendUrlResult(delay, callbackId);
+    }, Qt::QueuedConnection);
     connect(thread, &QThread::started, checker, &NetworkInfo::checkNetworkDelay);
     thread->start();
 }
@@ -562,6 +565,7 @@ void CYavWindow::checkUrl(const QString& url, const QString& callbackId)
 void CYavWindow::stopUrlCheck()
 {
     // Never waits: a running ping finishes on its own thread, which then deletes itself.
+    ++m_urlCheckNumber;
     if (m_urlChecker)
         m_urlChecker->disconnect(this);
     m_urlChecker = nullptr;

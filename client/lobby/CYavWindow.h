@@ -105,6 +105,7 @@ private:
     QStringList m_callbackEvents;
     QPointer<QThread> m_urlCheckThread;
     QPointer<NetworkInfo> m_urlChecker;
+    quint64 m_urlCheckNumber = 0;
     QLabel* m_dragArea = nullptr;
     bool m_dragPressed = false;
     QPoint m_pressPosition;

@@ -123,6 +123,24 @@ private slots:
         CYqYavCore::instance()->loginInfo.password.clear();
     }
 
+    void pingUrlAnswersOnlyTheNewestCheck()
+    {
+        clearPageLog(view());
+        const QString socket = QStringLiteral("dovivav_socket");
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral("{}"), QStringLiteral("p-0"));
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+                              QStringLiteral("p-1"));
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+                              QStringLiteral("p-2"));
+        QVERIFY(waitForPageLog(view(), 1, 10000));
+        QTest::qWait(300);
+        const QStringList log = pageLog(view());
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive")),
+                 qPrintable(log.first()));
+        QVERIFY(!m_window->callbackEvents().contains(QStringLiteral("pingUrl")));
+    }
+
     void networkBackLoadsAFreshSignInAddress()
     {
         QWebEnginePage* page = pageOf(view());
@@ -135,6 +153,7 @@ private slots:
         QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
         QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
         QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
+        QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
     }
 
     void closeOnTheSignInPageQuitsAtOnce()
