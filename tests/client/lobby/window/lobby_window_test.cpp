@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -154,6 +155,36 @@ private slots:
         QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
         QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
         QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
+    }
+
+    void pageMessagesOfTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("aboutDialogs");
+        QTest::addColumn<QRect>("dragRect");
+        const QRect start(48, 0, 244, 30);
+        QTest::newRow("about any case") << kToQt << "openSetting" << R"({"type":"AbOuT"})" << 1 << start;
+        QTest::newRow("other kind") << "other" << "openSetting" << R"({"type":"about"})" << 0 << start;
+        QTest::newRow("name case matters") << kToQt << "OpenSetting" << R"({"type":"about"})" << 0 << start;
+        QTest::newRow("dragrect") << kToQt << "dragrect" << R"({"left":10,"width":100,"height":20})" << 0
+                                  << QRect(10, 0, 100, 20);
+        QTest::newRow("dragrect missing") << kToQt << "dragrect" << "[]" << 0 << QRect(0, 0, 0, 0);
+    }
+    void pageMessagesOfTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, action);
+        QFETCH(QString, data);
+        QFETCH(int, aboutDialogs);
+        QFETCH(QRect, dragRect);
+        m_window->dragArea()->setGeometry(48, 0, 244, 30);
+        QSignalSpy about(m_window, &CYavWindow::sigOpenAboutDialog);
+        pageSends(view(), kind, action, data);
+        settle(view());
+        QCOMPARE(about.count(), aboutDialogs);
+        QCOMPARE(m_window->dragArea()->geometry(), dragRect);
     }
 
     void closeOnTheSignInPageQuitsAtOnce()
