@@ -1,6 +1,7 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
 #include "CYavClientControl.h"
+#include "CYavWindow.h"
 #include "CYqYavCore.h"
 #include "RecordingSetup.h"
 #include "YavClientCore.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[])
     RecordingSetup::install();
     YavClientGlobal::handleLocalRecordFiles();
     YavClientStartup::installShellServices();
+    CYavWindow::installAsLobbyWindow();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

@@ -135,7 +135,8 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
         QTest::qWait(100);
     }
     QVERIFY2(shown.number != 0, client.readAll().constData());
-    QCOMPARE(shown.geometry.size(), QSize(480, 320));
+    // The sign-in window at its fixed size (scale factor 1 on the test display).
+    QCOMPARE(shown.geometry.size(), QSize(340, 470));
 
     // The log file: "log_" + start time + "_s" (a student login) + ".log".
     const QStringList logs = QDir(dataDir() + QStringLiteral("/logs")).entryList({"*.log"}, QDir::Files);

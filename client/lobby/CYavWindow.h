@@ -1,0 +1,113 @@
+#pragma once
+// The frameless sign-in and lobby window around one web page. The page drives it through page
+// messages; the controller reaches it through the lobby window contract (YavClientHooks.h).
+// GUI thread only; the address check runs on its own worker thread and answers queued.
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include "CYqYavWebView.h"
+class QHBoxLayout;
+class QLabel;
+class QThread;
+class NetworkInfo;
+
+class CYavWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CYavWindow(QWidget* parent = nullptr);
+    ~CYavWindow() override;
+
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void refreshWebView();
+    Q_INVOKABLE bool isUploading() const;
+    Q_INVOKABLE void screenAvailableGeometryChanged();
+
+    void createYqWebView(const QString& url);
+    void maximizeApp();
+    void changeSize(int width, int height, int margin);
+    void moveToScreenCentre(int = 0);
+    double getScreenDpi() const;
+    void loginFinished();
+    void autoDeviceDetection();
+    void checkAudioVirDeviceExist();
+
+    bool onSignInPage() const { return m_onSignInPage; }
+    bool isMaximised() const { return m_maximised; }
+    CYqYavWebView* webView() const { return m_webView; }
+    QLabel* dragArea() const { return m_dragArea; }
+    const QStringList& callbackEvents() const { return m_callbackEvents; }
+
+    /// The sign-in page's address (@p withUuid adds the user's uuid).
+    static QString signInAddress(bool withUuid);
+    /// @p base with the role, version, platform, time stamp and (@p withUuid) the user's uuid.
+    static QString pageAddress(const QString& base, bool withUuid);
+    /// The sign-in JSON as it may be logged: no password, the access token masked.
+    static QString signInLogText(const QString& json);
+    /// @p url without query and fragment, for logs.
+    static QString urlForLog(const QString& url);
+    /// Makes this window the controller's lobby window.
+    static void installAsLobbyWindow();
+    static void parseWebMsg(const QString& text, QMap<QString, QVariant>& map);
+
+signals:
+    void sigQuitApp();
+    void sigEnterDovivav();
+    void sigOpenAboutDialog();
+
+public slots:
+    void onConfirmQuitClassroom();
+    void onAddUploadItem(QString lessonId, QString type, QString lessonName);
+
+protected slots:
+    void onReceivedWebViewMessage(QString method, QString action, QString data);
+    void onReceivedWebViewMessageWithCallback(QString method, QString action, QString data, QString msgUuid,
+                                              int withoutCallback);
+    void onDragAreaMouseDown() {}
+    void onQuitApp();
+    void onLoadEnd(bool bOK);
+    void onWebviewConfirm();
+    void onWebviewCancel();
+    void onNetworkStatusChanged(bool bOnline);
+    void onInstallAudioDriver();
+    void onNoNetworkWidgetPosChanged(QPoint pos);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void onLoginSuccess(const QString& data);
+    void onEnterDovivav(const QString& data);
+    void switchToLobbyPage();
+    void openConfirm(const QString& data);
+    void sendWebviewConfirmMessage(const QString& uuid, bool ok);
+    void checkUrl(const QString& url, const QString& callbackId);
+    void stopUrlCheck();
+    void sendUrlResult(double delayMs, const QString& callbackId);
+    void sendToPage(const QString& name, const QString& data);
+    QSize scaled(int width, int height) const;
+    void fitTo(const QSize& wanted);
+
+    bool m_onSignInPage = true;
+    bool m_maximised = false;
+    bool m_offline = false;
+    bool m_shadowEnabled = true;
+    int m_shadowMargin = 0;
+    QWidget* m_mainWidget = nullptr;
+    QHBoxLayout* m_mainLayout = nullptr;
+    QPointer<CYqYavWebView> m_webView;
+    QStringList m_callbackEvents;
+    QPointer<QThread> m_urlCheckThread;
+    QPointer<NetworkInfo> m_urlChecker;
+    quint64 m_urlCheckNumber = 0;
+    QLabel* m_dragArea = nullptr;
+    bool m_dragPressed = false;
+    QPoint m_pressPosition;
+    QPoint m_windowPositionAtPress;
+};

@@ -1,0 +1,30 @@
+#include "YqVirtualAudioDevice.h"
+
+#include <QDebug>
+#include <QtGlobal>
+
+namespace {
+int forced = -1;
+}
+
+namespace YqVirtualAudioDevice {
+
+bool isPresent()
+{
+    if (forced >= 0)
+        return forced == 1;
+    return qEnvironmentVariable("YQ_VIRTUAL_AUDIO_DEVICE") != QLatin1String("absent");
+}
+
+bool openInstaller(const QString& path)
+{
+    qWarning().noquote() << "virtual audio device: no installer on this system for" << path;
+    return false;
+}
+
+void setPresentForTest(int present)
+{
+    forced = present;
+}
+
+} // namespace YqVirtualAudioDevice

@@ -1,0 +1,14 @@
+#pragma once
+// The virtual audio device through which the client records the system's sound.
+// Here a stand-in: present unless the environment says YQ_VIRTUAL_AUDIO_DEVICE=absent or a
+// test has set it; its installer only logs that nothing can be installed. GUI thread only.
+#include <QString>
+
+namespace YqVirtualAudioDevice {
+/// Whether the device is installed.
+bool isPresent();
+/// Opens the device's installer package @p path; false when it cannot be opened.
+bool openInstaller(const QString& path);
+/// Tests: 1 present, 0 absent, -1 back to the environment.
+void setPresentForTest(int present);
+} // namespace YqVirtualAudioDevice

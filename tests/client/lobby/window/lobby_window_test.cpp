@@ -1,0 +1,387 @@
+// The sign-in and lobby window against pages of the test's own on 127.0.0.1: the start-up
+// answer, sign-in and the switch to the lobby page, lesson entry, the confirmation exchange,
+// quitting, and what the sign-in leaves in the log.
+#include "CNetworkDetection.h"
+#include "CYavWindow.h"
+#include "CYqMessageBox.h"
+#include "CYqYavCore.h"
+#include "LobbyPanelTest.h"
+#include "YavClientGlobal.h"
+#include "YqVirtualAudioDevice.h"
+#include "logcapture/YqLogCapture.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace LobbyTest;
+
+namespace {
+const QString kToQt = QStringLiteral("sendMessageToQt");
+const char kPassword[] = "pw-Secret-771";
+const char kToken[] = "tok-Secret-4f1e";
+
+QString signInJson(bool passwordLast)
+{
+    const QString user = QStringLiteral(R"("data":{"uid":"u-42","nickname":"Lin","userType":"STUDENT","roleName":"student","accountNumber":"A-9"})");
+    const QString password = QStringLiteral(R"("password":"%1")").arg(QLatin1String(kPassword));
+    const QString head = QStringLiteral(R"({"accessToken":"%1","cachePwd":true,"mobile":"13800000000",%2)")
+                             .arg(QLatin1String(kToken), user);
+    return passwordLast ? head + QLatin1Char(',') + password + QLatin1Char('}')
+                        : QStringLiteral(R"({%1,)").arg(password) + head.mid(1) + QLatin1Char('}');
+}
+
+QList<CYqMessageBox*> openBoxes(QWidget* window)
+{
+    QList<CYqMessageBox*> boxes;
+    for (CYqMessageBox* box : window->findChildren<CYqMessageBox*>())
+        if (box->isVisible())
+            boxes << box;
+    return boxes;
+}
+} // namespace
+
+class LobbyWindowTest : public QObject
+{
+    Q_OBJECT
+
+    WebEngineTest::PageServer m_pages;
+    CYavWindow* m_window = nullptr;
+
+    CYqYavWebView* view() const { return m_window->webView(); }
+
+    bool openWindow()
+    {
+        delete m_window;
+        m_pages.setPage(QStringLiteral("/login.html"), panelPage());
+        m_pages.setPage(QStringLiteral("/home.html"), panelPage());
+        m_window = new CYavWindow(nullptr);
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window) && loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        prepareCore(QStringLiteral("STUDENT"));
+        QVERIFY2(WebEngineTest::startBackend(m_pages), "the page server did not start");
+        NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
+        urls.login_url = m_pages.url(QStringLiteral("/login.html"));
+        urls.home_url = m_pages.url(QStringLiteral("/home.html"));
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_window;
+        QCOMPARE(CYqYavCore::instance()->lobbyWindow.data(), nullptr);
+    }
+
+    void signInLogText_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("password last") << signInJson(true) << QString::fromLatin1(kPassword);
+        QTest::newRow("password first") << signInJson(false) << QString::fromLatin1(kPassword);
+        QTest::newRow("token") << signInJson(true) << QString::fromLatin1(kToken);
+        QTest::newRow("not JSON") << QStringLiteral(R"({"password":"%1")").arg(QLatin1String(kPassword))
+                                  << QString::fromLatin1(kPassword);
+    }
+    void signInLogText()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, absent);
+        const QString logged = CYavWindow::signInLogText(json);
+        QVERIFY2(!logged.contains(absent), qPrintable(logged));
+        if (QJsonDocument::fromJson(json.toUtf8()).isObject())
+            QVERIFY2(logged.contains(QLatin1String("\"mobile\":\"13800000000\"")), qPrintable(logged));
+    }
+
+    void urlForLogDropsQuery()
+    {
+        QCOMPARE(CYavWindow::urlForLog(QStringLiteral("http://127.0.0.1:81/a.html?token=x&uuid=y#f")),
+                 QStringLiteral("http://127.0.0.1:81/a.html"));
+    }
+
+    void startsOnTheSignInPageAndAnswersItsStart()
+    {
+        CYqYavCore::instance()->loginInfo.password = QStringLiteral("remembered-1");
+        QVERIFY(openWindow());
+        QVERIFY(m_window->onSignInPage());
+        QCOMPARE(m_window->windowTitle(), QStringLiteral("Halbrook Yavel"));
+        QCOMPARE(CYqYavCore::instance()->lobbyWindow.data(), m_window);
+        const double f = YavClientGlobal::getScreenDpiFactor();
+        QCOMPARE(m_window->size(), QSize(int(340 * f), int(470 * f)));
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("onLoadSuccess"), QString());
+        QVERIFY(waitForPageLog(view(), 1));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("loginInfo"));
+        QCOMPARE(answers.size(), 1);
+        // The remembered password goes to this window's page.
+        QVERIFY2(answers.first().contains(QLatin1String("remembered-1")), qPrintable(answers.first()));
+        CYqYavCore::instance()->loginInfo.password.clear();
+    }
+
+    void pingUrlAnswersOnlyTheNewestCheck()
+    {
+        clearPageLog(view());
+        const QString socket = QStringLiteral("dovivav_socket");
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral("{}"), QStringLiteral("p-0"));
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+                              QStringLiteral("p-1"));
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+                              QStringLiteral("p-2"));
+        QVERIFY(waitForPageLog(view(), 1, 10000));
+        QTest::qWait(300);
+        const QStringList log = pageLog(view());
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive")),
+                 qPrintable(log.first()));
+        QVERIFY(!m_window->callbackEvents().contains(QStringLiteral("pingUrl")));
+    }
+
+    void networkBackLoadsAFreshSignInAddress()
+    {
+        QWebEnginePage* page = pageOf(view());
+        QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
+        CNetworkDetection* detection = CNetworkDetection::instance();
+        emit detection->sigNetworkStatusChanged(true); // online while online: nothing
+        QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
+        emit detection->sigNetworkStatusChanged(false);
+        emit detection->sigNetworkStatusChanged(true);
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
+        QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
+        QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
+    }
+
+    void pageMessagesOfTheWindow_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("aboutDialogs");
+        QTest::addColumn<QRect>("dragRect");
+        const QRect start(48, 0, 244, 30);
+        QTest::newRow("about any case") << kToQt << "openSetting" << R"({"type":"AbOuT"})" << 1 << start;
+        QTest::newRow("other kind") << "other" << "openSetting" << R"({"type":"about"})" << 0 << start;
+        QTest::newRow("name case matters") << kToQt << "OpenSetting" << R"({"type":"about"})" << 0 << start;
+        QTest::newRow("dragrect") << kToQt << "dragrect" << R"({"left":10,"width":100,"height":20})" << 0
+                                  << QRect(10, 0, 100, 20);
+        QTest::newRow("dragrect missing") << kToQt << "dragrect" << "[]" << 0 << QRect(0, 0, 0, 0);
+    }
+    void pageMessagesOfTheWindow()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, action);
+        QFETCH(QString, data);
+        QFETCH(int, aboutDialogs);
+        QFETCH(QRect, dragRect);
+        m_window->dragArea()->setGeometry(48, 0, 244, 30);
+        QSignalSpy about(m_window, &CYavWindow::sigOpenAboutDialog);
+        pageSends(view(), kind, action, data);
+        settle(view());
+        QCOMPARE(about.count(), aboutDialogs);
+        QCOMPARE(m_window->dragArea()->geometry(), dragRect);
+    }
+
+    void closeOnTheSignInPageQuitsAtOnce()
+    {
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        m_window->logout(); // nothing while the sign-in page is shown
+        QVERIFY(m_window->onSignInPage());
+        m_window->close();
+        QCOMPARE(quit.count(), 1);
+        QVERIFY(openBoxes(m_window).isEmpty());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    void badSignInRepliesStoreNothingDangerous_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::newRow("not JSON") << QStringLiteral("{oops");
+        QTest::newRow("wrong types") << QStringLiteral(R"({"accessToken":5,"data":"x","cachePwd":"yes"})");
+        QTest::newRow("array") << QStringLiteral("[1,2]");
+        QTest::newRow("no user id") << QStringLiteral(R"({"accessToken":"t","data":{}})");
+    }
+    void badSignInRepliesStoreNothingDangerous()
+    {
+        QFETCH(QString, json);
+        LoginInfo& login = CYqYavCore::instance()->loginInfo;
+        login.accessToken = QStringLiteral("before");
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"), json);
+        settle(view());
+        QTest::qWait(700);
+        QVERIFY(m_window->onSignInPage());
+        QCOMPARE(login.accessToken, QStringLiteral("before"));
+        QVERIFY(login.selfInfo.rawInfo.isEmpty());
+        login.accessToken.clear();
+    }
+
+    void confirmAnswersWithItsUuid()
+    {
+        pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"sure?"})"));
+        settle(view());
+        QVERIFY(openBoxes(m_window).isEmpty());
+
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"sure?","uuid":"c-1"})"));
+        pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"really?","uuid":"c-2"})"));
+        QTRY_COMPARE(openBoxes(m_window).size(), 2);
+        const QList<CYqMessageBox*> boxes = openBoxes(m_window);
+        for (CYqMessageBox* box : boxes) {
+            if (box->property("uuid").toString() == QLatin1String("c-1"))
+                box->onBtRightClicked();
+            else
+                box->onCloseWindow();
+        }
+        QVERIFY(waitForPageLog(view(), 2));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("confirm"));
+        QCOMPARE(answers.size(), 2);
+        const QString all = answers.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QLatin1String("c-1")) && all.contains(QLatin1String("c-2")), qPrintable(all));
+        for (const QString& answer : answers) {
+            const bool first = answer.contains(QLatin1String("c-1"));
+            QVERIFY2(answer.contains(first ? QLatin1String("true") : QLatin1String("false")), qPrintable(answer));
+        }
+    }
+
+    void signInSwitchesToTheLobbyPage()
+    {
+        CYqYavCore* core = CYqYavCore::instance();
+        YqLogCapture log;
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"), signInJson(true));
+        settle(view());
+        QCOMPARE(core->loginInfo.accessToken, QString::fromLatin1(kToken));
+        QCOMPARE(core->loginInfo.selfInfo.userId, QStringLiteral("u-42"));
+        QCOMPARE(core->loginInfo.selfInfo.name, QStringLiteral("Lin"));
+        QCOMPARE(core->loginInfo.selfInfo.role, QStringLiteral("STUDENT"));
+        QCOMPARE(core->loginInfo.accountNumber, QStringLiteral("A-9"));
+        QCOMPARE(core->loginInfo.mobile, QStringLiteral("13800000000"));
+        QVERIFY(core->loginInfo.rememberPassword);
+        QVERIFY(!core->loginInfo.selfInfo.rawInfo.contains(QLatin1String(kPassword)));
+        QVERIFY(core->loginInfo.selfInfo.rawInfo.contains(QLatin1String("u-42")));
+
+        QTRY_VERIFY(!m_window->onSignInPage());
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/home.html"), false));
+        QVERIFY(!log.anyContains(QLatin1String(kPassword)));
+        QVERIFY(!log.anyContains(QLatin1String(kToken)));
+        QVERIFY(log.anyContains(QLatin1String("navigate to url:")));
+        const QRect area = YavClientGlobal::getScreenAvailableGeometry();
+        const double f = YavClientGlobal::getScreenDpiFactor();
+        QCOMPARE(m_window->width(), qMin(int(1366 * f), area.width()));
+        QCOMPARE(m_window->height(), qMin(int(700 * f), area.height()));
+        QVERIFY(!m_window->isMaximised());
+
+        // The lobby page is the window's own: it gets the sign-in data too.
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("onLoadSuccess"), QString());
+        QVERIFY(waitForPageLog(view(), 1));
+        QVERIFY(pageLogNamed(view(), QStringLiteral("loginInfo")).first().contains(QLatin1String("u-42")));
+    }
+
+    void maximiseTwiceReturnsToTheLobbySize()
+    {
+        const QSize before = m_window->size();
+        m_window->maximizeApp();
+        QCOMPARE(m_window->size(), YavClientGlobal::getScreenAvailableGeometry().size());
+        m_window->maximizeApp();
+        QCOMPARE(m_window->size(), before);
+    }
+
+    void enteringALessonStoresItAndEnters_data()
+    {
+        QTest::addColumn<bool>("newDetection");
+        QTest::addColumn<int>("selectLimit");
+        QTest::addColumn<bool>("prompt");
+        QTest::newRow("detection off") << false << 0 << false;
+        QTest::newRow("checked within the limit") << true << 1 << true;
+        QTest::newRow("limit far away") << true << 2000000000 << false;
+    }
+    void enteringALessonStoresItAndEnters()
+    {
+        QFETCH(bool, newDetection);
+        QFETCH(int, selectLimit);
+        QFETCH(bool, prompt);
+        CYqYavCore* core = CYqYavCore::instance();
+        ServerAppConfig& server = core->appConfig.serverAppConfig;
+        server.useNewDeviceDetection = newDetection;
+        server.selectDeviceDetectionLimit = selectLimit;
+        server.autoDeviceDetectionLimit = 2000000000;
+        QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
+        const QString lesson = QStringLiteral(R"({"classId":9001,"lessonId":77,"prodId":"p-1","lessonName":"Maths","playType":2,"classType":1,"isGrindingScenario":false})");
+        pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
+        settle(view());
+        QCOMPARE(core->courseInfo.classId, 9001u);
+        QCOMPARE(core->courseInfo.lessonId, 77);
+        QCOMPARE(core->courseInfo.lessonName, QStringLiteral("Maths"));
+        QCOMPARE(core->courseInfo.enterDovivavMessage, lesson);
+        QCOMPARE(core->courseInfo.progress, QStringLiteral("PRE_LESSON"));
+        const QList<CYqMessageBox*> boxes = openBoxes(m_window);
+        QCOMPARE(boxes.size(), prompt ? 1 : 0);
+        QCOMPARE(enter.count(), prompt ? 0 : 1);
+        if (prompt) {
+            boxes.first()->onBtLeftClicked();
+            QCOMPARE(enter.count(), 1);
+        }
+        server.useNewDeviceDetection = false;
+    }
+
+    void quitInTheLobbyAsksFirst()
+    {
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        m_window->close();
+        QTRY_COMPARE(openBoxes(m_window).size(), 1);
+        openBoxes(m_window).first()->onBtLeftClicked();
+        QCOMPARE(quit.count(), 0);
+        QVERIFY(m_window->isVisible());
+        pageSends(view(), kToQt, QStringLiteral("close"), QString());
+        QTRY_COMPARE(openBoxes(m_window).size(), 1);
+        openBoxes(m_window).first()->onBtRightClicked();
+        QCOMPARE(quit.count(), 1);
+    }
+
+    void logoutReturnsToTheSignInPage()
+    {
+        m_window->show();
+        m_window->logout();
+        QVERIFY(m_window->onSignInPage());
+        const double f = YavClientGlobal::getScreenDpiFactor();
+        QCOMPARE(m_window->size(), QSize(int(340 * f), int(470 * f)));
+    }
+
+    void missingAudioDriverLetsATeacherGoOn_data()
+    {
+        QTest::addColumn<int>("present");
+        QTest::newRow("absent") << 0;
+        QTest::newRow("present") << 1;
+    }
+    void missingAudioDriverLetsATeacherGoOn()
+    {
+        QFETCH(int, present);
+        YqVirtualAudioDevice::setPresentForTest(present);
+        CYqYavCore::instance()->appConfig.recordPlayout = true;
+        m_window->logout();
+        QVERIFY(m_window->onSignInPage());
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
+                  QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
+        QTRY_VERIFY(!m_window->onSignInPage());
+        CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
+        QCOMPARE(box != nullptr && box->isVisible(), present == 0);
+        if (box) {
+            box->onBtLeftClicked();
+            QCOMPARE(quit.count(), 0);
+            QVERIFY(m_window->isVisible());
+            QTRY_VERIFY(!m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox")));
+        }
+        YqVirtualAudioDevice::setPresentForTest(-1);
+    }
+};
+
+YQ_WEBENGINE_TEST_MAIN(LobbyWindowTest)
+#include "lobby_window_test.moc"
