@@ -62,10 +62,11 @@ void LauncherItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     const int side = int(AppLauncherWidget::baseSize() * 1.3);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
-    const QPixmap pixmap = icon.pixmap(QSize(side, side), QIcon::Normal, QIcon::Off)
-                               .scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
-    painter->drawPixmap(rect.x() + rect.width() / 2 - side / 2, rect.y() + rect.height() / 4 - side / 2, side, side,
-                        pixmap);
+    const QPixmap pixmap = icon.pixmap(QSize(side, side), QIcon::Normal, QIcon::Off);
+    if (!pixmap.isNull()) {
+        painter->drawPixmap(rect.x() + rect.width() / 2 - side / 2, rect.y() + rect.height() / 4 - side / 2, side,
+                            side, pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
+    }
     const QRect textRect(rect.x(), rect.y() + rect.height() / 2, rect.width(), rect.height() / 2);
     painter->drawText(textRect, Qt::TextWordWrap | Qt::AlignHCenter | Qt::AlignTop,
                       index.data(Qt::DisplayRole).toString());
