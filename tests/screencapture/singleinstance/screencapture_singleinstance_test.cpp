@@ -18,17 +18,25 @@ class SingleInstanceTest : public QObject
     static void stop(QProcess* p)
     {
         if (p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(5000);
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
         }
         delete p;
     }
 
     // A unique program name per case, so that runs never meet each other's blocks.
-    QString appName(const char* tag) const
+    QString appName(const char* tag)
     {
-        return QStringLiteral("guardtest-%1-%2").arg(QCoreApplication::applicationPid()).arg(tag);
+        const QString name = QStringLiteral("guardtest-%1-%2").arg(QCoreApplication::applicationPid()).arg(tag);
+        if (!m_apps.contains(name))
+            m_apps << name;
+        return name;
     }
+
+    QStringList m_apps;
 
     Process start(const QString& app, bool allowSecondary, int options, const QString& message = QString())
     {
@@ -78,6 +86,20 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(QFile::exists(qEnvironmentVariable("SINGLE_HELPER")), "the helper program is missing");
+    }
+
+    // Removes the blocks the helpers left behind: the last detach of a block deletes it.
+    void cleanupTestCase()
+    {
+        for (const QString& app : qAsConst(m_apps)) {
+            for (int options : {int(SingleApplication::User), int(SingleApplication::User | SingleApplication::ExcludeAppPath),
+                                int(SingleApplication::ExcludeAppPath),
+                                int(SingleApplication::User | SingleApplication::SecondaryNotification)}) {
+                QSharedMemory block(serverName(app, options));
+                if (block.attach())
+                    block.detach();
+            }
+        }
     }
 
     void secondStartExits()
