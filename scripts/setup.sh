@@ -32,6 +32,8 @@ packages=(
   obs-studio libx11-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
   # bench: spdlog, the reference of the log benchmark
   libspdlog-dev
+  # screen-capture desktop entries: desktop-file-validate checks the test entries
+  desktop-file-utils
 )
 
 missing=()
