@@ -1,5 +1,6 @@
 #include "actiontools.h"
 
+#include "applauncherwidget.h"
 #include "globalvalues.h"
 #include "imguruploader.h"
 #include "pinwidget.h"
@@ -133,4 +134,18 @@ QWidget *PinTool::widget()
     auto *pin = new PinWidget(m_pixmap);
     pin->setGeometry(m_geometry);
     return pin;
+}
+
+YQ_ACTION_TEXTS(AppLauncher, true, "open_with.png", "App Launcher", tr("Choose an app to open the capture"))
+QString AppLauncher::nameID() { return QString(); }
+QString AppLauncher::cssStr(QString &, bool) const { return QString(); }
+void AppLauncher::pressed(const CaptureContext &context)
+{
+    m_capture = context.selectedScreenshotArea();
+    emit requestAction(REQ_CAPTURE_DONE);
+    emit requestAction(REQ_ADD_WINDOW);
+}
+QWidget *AppLauncher::widget()
+{
+    return new AppLauncherWidget(m_capture);
 }

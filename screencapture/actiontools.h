@@ -56,4 +56,15 @@ private:
     QPixmap m_pixmap;
 };
 
+/// Opens the "Open With" window on the selection, as a window of its own.
+class YQSCREENSHOT_EXPORT AppLauncher : public AbstractActionTool
+{
+    Q_OBJECT
+    YQ_ACTION_TOOL_DECL(AppLauncher)
+public:
+    QWidget *widget() override;
+private:
+    QPixmap m_capture;
+};
+
 #undef YQ_ACTION_TOOL_DECL

@@ -7,6 +7,7 @@
 #include "toolfactory.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoStack>
@@ -70,6 +71,7 @@ private slots:
     void actionToolRequests_data();
     void actionToolRequests();
     void pinOpensAtGlobalSelection();
+    void appLauncherOpensWindowOnSelection();
 };
 
 void ToolsTest::selectedAreaWholeImage()
@@ -371,6 +373,43 @@ void ToolsTest::pinOpensAtGlobalSelection()
     QVERIFY(window);
     QCOMPARE(window->metaObject()->className(), "PinWidget");
     QCOMPARE(window->geometry().topLeft(), QPoint(-1890, -160));
+}
+
+void ToolsTest::appLauncherOpensWindowOnSelection()
+{
+    QObject owner;
+    AppLauncher tool;
+    QVERIFY(tool.closeOnButtonPressed());
+    QCOMPARE(tool.name(), QStringLiteral("App Launcher"));
+    QCOMPARE(tool.description(), QStringLiteral("Choose an app to open the capture"));
+    QVERIFY(AppLauncher::nameID().isEmpty());
+    QString folder = QStringLiteral("x1");
+    QVERIFY(tool.cssStr(folder, false).isEmpty());
+    QScopedPointer<CaptureTool> copy(tool.copy(&owner));
+    QCOMPARE(copy->metaObject()->className(), "AppLauncher");
+    QCOMPARE(copy->parent(), &owner);
+    copy.reset();
+
+    qRegisterMetaType<CaptureTool::Request>();
+    QSignalSpy spy(&tool, &CaptureTool::requestAction);
+    CaptureContext c;
+    c.screenshot = patterned(400, 300);
+    c.selection = QRect(30, 40, 120, 80);
+    tool.pressed(c);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(0).value<CaptureTool::Request>(), CaptureTool::REQ_CAPTURE_DONE);
+    QCOMPARE(spy.at(1).at(0).value<CaptureTool::Request>(), CaptureTool::REQ_ADD_WINDOW);
+
+    // An independent window that deletes itself on close.
+    QPointer<QWidget> window(tool.widget());
+    QVERIFY(window);
+    QCOMPARE(window->metaObject()->className(), "AppLauncherWidget");
+    QVERIFY(!window->parent());
+    QCOMPARE(window->windowTitle(), QStringLiteral("Open With"));
+    QVERIFY(window->testAttribute(Qt::WA_DeleteOnClose));
+    window->show();
+    window->close();
+    QTRY_VERIFY(window.isNull());
 }
 
 QTEST_MAIN(ToolsTest)

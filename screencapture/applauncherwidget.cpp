@@ -1,4 +1,7 @@
 #include "applauncherwidget.h"
+
+#include "confighandler.h"
+#include "globalvalues.h"
 #include "terminallauncher.h"
 
 #include <QApplication>
@@ -11,7 +14,6 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -31,22 +33,7 @@ const QMap<QString, QString> catIconNames = {
     {QStringLiteral("Utility"), QStringLiteral("applications-utilities")},
 };
 
-const QString keepOpenKey = QStringLiteral("keepOpenAppLauncher");
-
-QSettings& settings()
-{
-    static QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("yqScreenShot"),
-                           QStringLiteral("yqScreenShot"));
-    return store;
-}
-
 } // namespace
-
-int AppLauncherWidget::baseSize()
-{
-    // The capture buttons' base size at the screen's logical resolution.
-    return 40;
-}
 
 LauncherItemDelegate::LauncherItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
@@ -60,7 +47,7 @@ void LauncherItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->drawRect(rect.adjusted(0, 0, -1, -1));
         painter->restore();
     }
-    const int side = int(AppLauncherWidget::baseSize() * 1.3);
+    const int side = int(GlobalValues::buttonBaseSize() * 1.3);
     const QIcon icon = index.data(Qt::DecorationRole).value<QIcon>();
     const QPixmap pixmap = icon.pixmap(QSize(side, side), QIcon::Normal, QIcon::Off);
     if (!pixmap.isNull()) {
@@ -74,7 +61,7 @@ void LauncherItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 
 QSize LauncherItemDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    return QSize(int(AppLauncherWidget::baseSize() * 3.2), int(AppLauncherWidget::baseSize() * 3.7));
+    return QSize(int(GlobalValues::buttonBaseSize() * 3.2), int(GlobalValues::buttonBaseSize() * 3.7));
 }
 
 AppLauncherWidget::AppLauncherWidget(const QPixmap& image, QWidget* parent)
@@ -94,15 +81,15 @@ AppLauncherWidget::AppLauncherWidget(const QPixmap& image, const QStringList& ap
 void AppLauncherWidget::build(const QStringList& appFolders)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":img/snapquill.png")));
+    setWindowIcon(QIcon(QStringLiteral(":img/dpi/x1/send.png")));
     setWindowTitle(tr("Open With"));
-    m_keepOpen = settings().value(keepOpenKey, false).toBool();
+    m_keepOpen = ConfigHandler().keepOpenAppLauncherValue();
 
     for (const QString& folder : appFolders)
         m_parser.processDirectory(QDir(folder));
     initAppMap();
 
-    const int base = baseSize();
+    const int base = GlobalValues::buttonBaseSize();
     m_tabWidget = new QTabWidget(this);
     m_tabWidget->setIconSize(QSize(base, base));
     for (auto it = catIconNames.cbegin(); it != catIconNames.cend(); ++it) {
@@ -164,7 +151,7 @@ void AppLauncherWidget::initListWidget(QListWidget* widget)
     widget->setSpacing(4);
     widget->setFlow(QListView::LeftToRight);
     widget->setDragEnabled(false);
-    widget->setMinimumWidth(baseSize() * 11);
+    widget->setMinimumWidth(GlobalValues::buttonBaseSize() * 11);
     connect(widget, &QListWidget::clicked, this, &AppLauncherWidget::launch);
 }
 
@@ -220,7 +207,7 @@ void AppLauncherWidget::launch(const QModelIndex& index)
 void AppLauncherWidget::checkboxClicked(bool enabled)
 {
     m_keepOpen = enabled;
-    settings().setValue(keepOpenKey, enabled);
+    ConfigHandler().setKeepOpenAppLauncher(enabled);
     m_keepOpenCheckbox->setChecked(enabled);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktopfileparser.h"
+#include "yqscreenshot_global.h"
 
 #include <QMap>
 #include <QPixmap>
@@ -15,7 +16,7 @@ class QTabWidget;
 class QVBoxLayout;
 
 // Paints one application: its icon in the upper half, its name below.
-class LauncherItemDelegate : public QStyledItemDelegate
+class YQSCREENSHOT_EXPORT LauncherItemDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
@@ -26,16 +27,13 @@ public:
 
 // "Open With": the installed applications by category, a search field, and the launch of the chosen one
 // on the capture written to a private temporary PNG.
-class AppLauncherWidget : public QWidget
+class YQSCREENSHOT_EXPORT AppLauncherWidget : public QWidget
 {
     Q_OBJECT
 public:
     explicit AppLauncherWidget(const QPixmap& image, QWidget* parent = nullptr);
     // The folders read instead of the user's and the system's application folders.
     AppLauncherWidget(const QPixmap& image, const QStringList& appFolders, QWidget* parent = nullptr);
-
-    // The tool-button base size the window's sizes derive from.
-    static int baseSize();
 
 private slots:
     void launch(const QModelIndex& index);
@@ -62,4 +60,4 @@ private:
     QTabWidget* m_tabWidget = nullptr;
 };
 
-void showOpenWithMenu(const QPixmap& image);
+YQSCREENSHOT_EXPORT void showOpenWithMenu(const QPixmap& image);
