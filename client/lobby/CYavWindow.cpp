@@ -2,6 +2,7 @@
 
 #include "CNetworkDetection.h"
 #include "CUserCustomConfig.h"
+#include "ClassRecordProfile.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
@@ -703,4 +704,12 @@ void CYavWindow::onCheckSkinPermission(const YqYavCore::Request& request, const 
     CYqYavCore* core = CYqYavCore::instance();
     if (YqLobby::chosenSkinLost(core->getUserInfoFilePath(), response.data))
         core->changeAppTheme(YqGlobal::ThemeDefault, -1, true);
+}
+
+void CYavWindow::resetObsRecordParameter()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    if (core->isSelfStudent())
+        return;
+    YqLobby::writeClassRecordProfile(core->getUserConfigDir() + QStringLiteral("/obsrecord_class.ini"), core->isRECRoom());
 }

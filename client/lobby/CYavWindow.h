@@ -38,6 +38,8 @@ public:
     void loginFinished();
     void autoDeviceDetection();
     void checkAudioVirDeviceExist();
+    /// Writes the class recording profile at lesson entry (teachers and tutors only).
+    void resetObsRecordParameter();
 
     bool onSignInPage() const { return m_onSignInPage; }
     bool isMaximised() const { return m_maximised; }
