@@ -1,6 +1,8 @@
 #include "CYavWindow.h"
 
 #include "CNetworkDetection.h"
+#include "CUserCustomConfig.h"
+#include "ClassRecordProfile.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
@@ -21,6 +23,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -671,4 +674,42 @@ bool CYavWindow::eventFilter(QObject* watched, QEvent* event)
     default:
         return QObject::eventFilter(watched, event);
     }
+}
+
+void CYavWindow::onGetOSSUserCustomConfigFinished()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    if (auto* reply = qobject_cast<QNetworkReply*>(sender())) {
+        if (reply->error() == QNetworkReply::NoError) {
+            const QByteArray body = reply->readAll();
+            qInfo().noquote() << "onGetOSSUserCustomConfigFinished:" << QString::fromUtf8(body);
+            YqLobby::CustomConfigTargets targets;
+            targets.userConfigDir = core->getUserConfigDir();
+            targets.exeConfigDir = core->getExeConfigDir();
+            targets.serverConfig = &core->appConfig.serverAppConfig;
+            YqLobby::applyUserCustomConfig(body, targets);
+        }
+        reply->deleteLater();
+    }
+    YqLobby::applyPersistedServerConfig(core->getUserInfoFilePath(), &core->appConfig.serverAppConfig);
+}
+
+void CYavWindow::onCheckSkinPermission(const YqYavCore::Request& request, const YqYavCore::Response& response)
+{
+    if (response.code != 0) {
+        qInfo().noquote() << "onCheckSkinPermission" << urlForLog(request.url);
+        qInfo().noquote() << "error : " << response.message;
+        return;
+    }
+    CYqYavCore* core = CYqYavCore::instance();
+    if (YqLobby::chosenSkinLost(core->getUserInfoFilePath(), response.data))
+        core->changeAppTheme(YqGlobal::ThemeDefault, -1, true);
+}
+
+void CYavWindow::resetObsRecordParameter()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    if (core->isSelfStudent())
+        return;
+    YqLobby::writeClassRecordProfile(core->getUserConfigDir() + QStringLiteral("/obsrecord_class.ini"), core->isRECRoom());
 }

@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include "CYqYavWebView.h"
+#include "Request.h"
+#include "Response.h"
 class QHBoxLayout;
 class QLabel;
 class QThread;
@@ -36,6 +38,8 @@ public:
     void loginFinished();
     void autoDeviceDetection();
     void checkAudioVirDeviceExist();
+    /// Writes the class recording profile at lesson entry (teachers and tutors only).
+    void resetObsRecordParameter();
 
     bool onSignInPage() const { return m_onSignInPage; }
     bool isMaximised() const { return m_maximised; }
@@ -63,6 +67,9 @@ signals:
 public slots:
     void onConfirmQuitClassroom();
     void onAddUploadItem(QString lessonId, QString type, QString lessonName);
+    /// Reply of the user's custom configuration (the sender is the QNetworkReply).
+    void onGetOSSUserCustomConfigFinished();
+    void onCheckSkinPermission(const YqYavCore::Request& request, const YqYavCore::Response& response);
 
 protected slots:
     void onReceivedWebViewMessage(QString method, QString action, QString data);
