@@ -21,7 +21,6 @@ cleanup() {
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
-trap 'exit 130' INT TERM
 
 # Reads the first line matching a pattern from a server's output file, bounded to 15 s.
 wait_for() {
@@ -73,11 +72,20 @@ echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in 
 export XDG_DATA_HOME="$run_dir/data"
 export SSL_CERT_FILE="$run_dir/certs/ca.pem"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
-status=0
+# The client runs in the background so that SIGTERM or Ctrl-C reach it at once; the servers stop
+# when it has quit.
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
-  "$client" "$@" || status=$?
+  "$client" "$@" &
 else
   echo "run-local: no display; starting the client under Xvfb"
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" || status=$?
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" &
+fi
+client_pid=$!
+trap 'kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
+status=0
+wait "$client_pid" || status=$?
+# A signal interrupts the first wait: wait for the client's own quit.
+if kill -0 "$client_pid" 2>/dev/null; then
+  wait "$client_pid" || status=$?
 fi
 exit "$status"
