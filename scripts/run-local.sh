@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Starts the client against the local backend (test equipment, see run.sh --local). Expects the
+# client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
+# lesson by themselves; YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the
+# client program (default build/bin/YqYavClient).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+run_dir=${YQ_LOCAL_DIR:-$root/build/local-run}
+client=${YQ_CLIENT:-$root/build/bin/YqYavClient}
+mkdir -p "$run_dir/data/YqYavClient/config"
+
+if [ ! -d tests/peers/node_modules/socket.io ]; then
+  (cd tests/peers && npm ci --no-audit --no-fund)
+fi
+[ -f "$run_dir/certs/server.pem" ] || bash tests/peers/make-test-ca.sh "$run_dir/certs" >/dev/null
+
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# Reads the first line matching a pattern from a server's output file, bounded to 15 s.
+wait_for() {
+  local file=$1 pattern=$2 line=""
+  for _ in $(seq 150); do
+    line=$(grep -m1 "$pattern" "$file" 2>/dev/null || true)
+    [ -n "$line" ] && { echo "$line"; return 0; }
+    sleep 0.1
+  done
+  echo "run-local: no '$pattern' from $file" >&2
+  return 1
+}
+
+auto=()
+[ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto=(--auto)
+python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
+pids+=($!)
+# The room server quits when its standard input closes: this script holds the pipe open.
+rm -f "$run_dir/room.stdin"
+mkfifo "$run_dir/room.stdin"
+exec 3<>"$run_dir/room.stdin"
+(cd tests/peers && exec node "$root/tests/socket/requests_wire/scripted-room-server.js" \
+    --certs="$run_dir/certs" <"$run_dir/room.stdin" >"$run_dir/room.log" 2>&1) &
+pids+=($!)
+
+http_port=$(wait_for "$run_dir/http.log" '^port ' | awk '{print $2}')
+room_port=$(wait_for "$run_dir/room.log" '"listening"' | sed 's/.*"port":\([0-9]*\).*/\1/')
+base="http://127.0.0.1:$http_port"
+
+cat >"$run_dir/data/YqYavClient/config/setting_core.ini" <<INI
+[network_url]
+socketio_url=wss://127.0.0.1:$room_port
+get_app_config_url=$base/config/appconfig.json
+login_url=$base/login-server/
+home_url=$base/home-server/
+room_url=$base/room-server/
+chat_url=$base/room-server/chat
+littleBlackBoardUrl=$base/room-server/smallblackboard
+yav_api_url=$base/yav-api
+replay_url=$base/home-server/replay
+work_order_chat_url=$base/room-server/workchat
+tracker_url=$base/tracker/recordBatch
+check_update_url=$base/yav-api/yav-client-setup-out/setup/sync
+shop_window_url=$base/room-server/shopwindow
+goods_box_url=$base/room-server/goodsbox
+INI
+echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
+
+export XDG_DATA_HOME="$run_dir/data"
+export SSL_CERT_FILE="$run_dir/certs/ca.pem"
+[ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+# The client runs in the background so that SIGTERM or Ctrl-C reach it at once; the servers stop
+# when it has quit.
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  "$client" "$@" &
+else
+  echo "run-local: no display; starting the client under Xvfb"
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" &
+fi
+client_pid=$!
+trap 'kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
+status=0
+wait "$client_pid" || status=$?
+# A signal interrupts the first wait: wait for the client's own quit.
+if kill -0 "$client_pid" 2>/dev/null; then
+  wait "$client_pid" || status=$?
+fi
+exit "$status"
