@@ -6,6 +6,7 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "ChannelPayloadText.h"
+#include "WireWaits.h"
 #include "sio_peer.h"
 
 #include <QJsonArray>
@@ -102,51 +103,19 @@ void ChannelsWireTest::script(const QString& line)
 
 bool ChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (; from < reports.size(); ++from) {
-            if (reports[from].value("event").toString() == QLatin1String("request")) {
-                *found = reports[from++];
-                return true;
-            }
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return false;
+    return reqtest::nextRequest(m_server, from, found, timeoutMs);
 }
 
 bool ChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_recorder->codes().count(code) < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return reqtest::waitForCode(*m_recorder, code, count, timeoutMs);
 }
 
 // What arrived until nothing came for @p quietMs, described and freed.
 QString ChannelsWireTest::settle(int quietMs)
 {
-    int seen = -1;
-    QElapsedTimer quiet;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = m_recorder->results().size();
-        if (now != seen) {
-            seen = now;
-            quiet.start();
-        }
-        if (quiet.elapsed() >= quietMs)
-            return chantest::describe(m_recorder->takeResults());
-        QThread::msleep(5);
-    }
+    reqtest::waitUntilQuiet(*m_recorder, quietMs);
+    return chantest::describe(m_recorder->takeResults());
 }
 
 void ChannelsWireTest::wireForm_data()
