@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSaveFile>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using B = CaptureButton;
 
@@ -109,6 +111,7 @@ private slots:
     void importRefreshesAllPages();
     void reset_data();
     void reset();
+    void resetAsksWithAQuestionBox();
     void screenshots();
 
 private:
@@ -384,6 +387,34 @@ void ConfigWindowTest::reset()
         QVERIFY(!box("showHelp")->isChecked());
         QCOMPARE(ConfigHandler().filenamePatternValue(), QStringLiteral("custom"));
     }
+}
+
+void ConfigWindowTest::resetAsksWithAQuestionBox()
+{
+    ConfigHandler().setFilenamePattern(QStringLiteral("custom"));
+    m_window = new ConfigWindow;   // Qt's own boxes, not the scripted user
+    m_window->show();
+    QString seenTitle, seenText;
+    QMessageBox::StandardButtons seenButtons;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        seenTitle = box->windowTitle();
+        seenText = box->text();
+        seenButtons = box->standardButtons();
+        box->button(QMessageBox::Yes)->click();
+    });
+    poll.start(20);
+    QTimer::singleShot(5000, &poll, &QTimer::stop);   // bounded: a missing box fails below
+    press("resetButton");
+    QCOMPARE(seenTitle, QStringLiteral("Confirm Reset"));
+    QCOMPARE(seenText, QStringLiteral("Are you sure you want to reset the configuration?"));
+    QCOMPARE(seenButtons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(ConfigHandler().filenamePatternValue(), QString());
+    QTRY_COMPARE(patternField()->text(), QString());
 }
 
 void ConfigWindowTest::screenshots()

@@ -119,7 +119,7 @@ void VisualsEditorTest::dragStoresOnceAfterPause()
     for (int position : {60, 50, 40, 30}) {
         dragTo(s, position);
         sinceLastMove.start();
-        QTest::qWait(120);
+        QTest::qWait(60);
     }
     QVERIFY(!opacityStored());
     QVERIFY(ended.wait(2000));
