@@ -123,7 +123,8 @@ void VisualsEditorTest::dragStoresOnceAfterPause()
     }
     QVERIFY(!opacityStored());
     QVERIFY(ended.wait(2000));
-    QVERIFY(sinceLastMove.elapsed() >= ExtendedSlider::modificationDelayMs - 20);
+    // A coarse timer may fire up to 5 % early; a missing pause would fire at once.
+    QVERIFY(sinceLastMove.elapsed() >= ExtendedSlider::modificationDelayMs * 9 / 10);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(ConfigHandler().contrastOpacityValue(), 76);   // 30 of 100 mapped onto 0..255
     QTest::qWait(ExtendedSlider::modificationDelayMs + 100);
