@@ -1,0 +1,50 @@
+#include "yqscreenshot.h"
+
+#include "controller.h"
+#include "globalvalues.h"
+
+#include <QApplication>
+#include <QDebug>
+
+namespace {
+
+// The library runs no event loop and creates no application object: without the host's
+// widget application there is nothing to open.
+bool hasWidgetApplication()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return true;
+    qWarning() << "yqScreenShot: no QApplication; call after the host created it, on its GUI thread";
+    return false;
+}
+
+} // namespace
+
+extern "C" {
+
+void yqOnScrrenShotCb(void (*callback)(unsigned long, const void *))
+{
+    pScreenShotCb = callback;
+    if (callback)
+        qDebug() << "yqOnScrrenShotCb set callback is ok";
+    else
+        qDebug() << "yqOnScrrenShotCb set callback failed";
+}
+
+int yqScreenShotOpen(int type, const char *savePath)
+{
+    ScreenshotPathStr = savePath ? QString::fromUtf8(savePath) : QString();
+    if (!hasWidgetApplication())
+        return 0;
+    Controller::getInstance()->createVisualCapture(type, 0, QString());
+    return 0;
+}
+
+int yqScreenShotDestory()
+{
+    if (!hasWidgetApplication())
+        return 0;
+    Controller::getInstance()->destroy();
+    return 0;
+}
+}
