@@ -207,9 +207,10 @@ void CaptureWidget::makeChild(QWidget *w)
 void CaptureWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    QScreen *primary = QGuiApplication::primaryScreen();
-    const QRect target = primary ? primary->geometry() : rect();
-    painter.drawPixmap(target, m_context.screenshot);
+    // The whole desktop over the whole screen. (Drawn into the primary screen's rectangle, a
+    // desktop of several screens would be squeezed onto the first one, and what is selected
+    // would not be what is saved.) On one screen both rectangles are the same.
+    painter.drawPixmap(rect(), m_context.screenshot);
 
     if (m_activeTool && m_mouseIsClicked) {
         painter.save();
