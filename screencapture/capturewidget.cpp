@@ -2,6 +2,7 @@
 
 #include "buttonhandler.h"
 #include "colorpicker.h"
+#include "globalvalues.h"
 #include "hovereventfilter.h"
 #include "markwidget.h"
 #include "modificationcommand.h"
@@ -317,6 +318,7 @@ void CaptureWidget::mouseMoveEvent(QMouseEvent *e)
     m_context.cursorPos = e->pos();
 
     if (m_mouseIsClicked && !m_activeButton) {
+        const QRect before = m_selection->isVisible() ? m_selection->geometry() : QRect();
         if (m_buttonHandler->isVisible()) {
             m_buttonHandler->hide();
             m_toolbar->hide();
@@ -324,7 +326,7 @@ void CaptureWidget::mouseMoveEvent(QMouseEvent *e)
         if (m_newSelection) {
             m_selection->setVisible(true);
             m_selection->setGeometry(QRect(m_dragStartPoint, m_context.cursorPos).normalized());
-            update();
+            updateSelectionArea(before);
         } else if (m_mouseSide == SelectionWidget::SIDE_NONE) {
             // Moving: pushed against a screen edge the frame shrinks rather than stops.
             QRect r = m_selection->savedGeometry().normalized();
@@ -339,7 +341,7 @@ void CaptureWidget::mouseMoveEvent(QMouseEvent *e)
             else if (r.bottom() > bounds.bottom())
                 r.setBottom(bounds.bottom());
             m_selection->setGeometry(r.normalized().intersected(bounds));
-            update();
+            updateSelectionArea(before);
         } else {
             QRect r = m_selection->savedGeometry();
             const QPoint d = m_context.cursorPos - m_dragStartPoint;
@@ -360,7 +362,7 @@ void CaptureWidget::mouseMoveEvent(QMouseEvent *e)
             default: break;
             }
             m_selection->setGeometry(r.intersected(rect()).normalized());
-            update();
+            updateSelectionArea(before);
         }
         return;
     }
@@ -386,6 +388,18 @@ void CaptureWidget::mouseMoveEvent(QMouseEvent *e)
         return;
     m_mouseSide = m_selection->getMouseSide(m_context.cursorPos);
     updateCursor();
+}
+
+void CaptureWidget::updateSelectionArea(const QRect &before)
+{
+    // Only the frame's old and new places change (veil and handles): repainting just those keeps
+    // a move cheap on large desktops.
+    const int margin = GlobalValues::buttonBaseSize();
+    const QMargins grow(margin, margin, margin, margin);
+    QRegion dirty(m_selection->geometry() + grow);
+    if (!before.isNull())
+        dirty += before + grow;
+    update(dirty);
 }
 
 void CaptureWidget::mouseReleaseEvent(QMouseEvent *e)

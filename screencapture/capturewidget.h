@@ -81,6 +81,7 @@ private:
     int handleSize();
     void initWidget();
     void updateSizeIndicator();
+    void updateSelectionArea(const QRect &before);
     /// Puts the toolbar under (or inside the bottom of) the frame, takes the frame's geometry
     /// as the selection and lines the buttons up in the toolbar.
     void placeToolbar();
