@@ -30,6 +30,7 @@ namespace {
 
 constexpr int toolbarWidth = 166;
 constexpr int toolbarHeight = 40;
+constexpr int toolbarEndPadding = 19;   // after the last button: 166 = 33 + 24 + 30 + 60 + 19
 
 } // namespace
 
@@ -288,6 +289,8 @@ void CaptureWidget::mousePressEvent(QMouseEvent *e)
         return;
     }
     m_mouseIsClicked = true;
+    // A press may come without a move before it (touch, tablet): the drag starts here.
+    m_context.cursorPos = e->pos();
     if (m_activeButton) {
         if (m_activeTool)
             m_activeTool->deleteLater();
@@ -423,7 +426,12 @@ void CaptureWidget::mouseReleaseEvent(QMouseEvent *e)
 
 void CaptureWidget::placeToolbar()
 {
-    m_toolbar->resize(toolbarWidth, toolbarHeight);
+    // Lined up from x = 33 with 30 pixels between them; the bar is 166 wide, wider when more
+    // buttons than that holds are configured, so that none is cut off.
+    int needed = 33;
+    for (int i = 0; i < m_buttonHandler->size(); ++i)
+        needed += m_buttonHandler->buttonAt(i)->width() + 30;
+    m_toolbar->resize(std::max(toolbarWidth, needed - 30 + toolbarEndPadding), toolbarHeight);
     m_toolbar->setStyleSheet(QStringLiteral("background:#ffffff;border-radius: 4px;"));
     QScreen *screen = QGuiApplication::primaryScreen();
     const int screenHeight = screen ? screen->geometry().height() : height();

@@ -55,7 +55,8 @@ void UtilityPanel::toggle()
 {
     const int w = width();
     const int h = height();
-    if (m_internalPanel->isHidden()) {
+    // A toggle while sliding out slides back in: the panel is visible until the slide ends.
+    if (m_internalPanel->isHidden() || m_hideAnimation->state() == QAbstractAnimation::Running) {
         setAttribute(Qt::WA_TransparentForMouseEvents, false);
         m_showAnimation->setStartValue(QRect(-w, 0, 0, h));
         m_showAnimation->setEndValue(QRect(0, 0, w, h));

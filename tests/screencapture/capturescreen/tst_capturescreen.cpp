@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUndoView>
 
 namespace {
 
@@ -57,6 +58,8 @@ private slots:
     void cleanup();
     void selectPlacesToolbar_data();
     void selectPlacesToolbar();
+    void toolbarHoldsEveryButton_data();
+    void toolbarHoldsEveryButton();
     void clickWithoutMoveSelectsNothing();
     void moveAgainstEdgeShrinks();
     void resizeByHandle_data();
@@ -144,6 +147,34 @@ void CaptureScreenTest::selectPlacesToolbar()
     QCOMPARE(buttons.at(0)->pos(), QPoint(33, 8));
     QCOMPARE(buttons.at(1)->pos(), QPoint(87, 8));
     QVERIFY(buttons.at(1)->isVisible());
+}
+
+void CaptureScreenTest::toolbarHoldsEveryButton_data()
+{
+    using Types = QVector<CaptureButton::ButtonType>;
+    QTest::addColumn<Types>("types");
+    QTest::addColumn<int>("width");
+    QTest::newRow("exit and send: 166") << Types{CaptureButton::TYPE_EXIT, CaptureButton::TYPE_SEND} << 166;
+    QTest::newRow("seven buttons: wider")
+        << Types{CaptureButton::TYPE_PENCIL, CaptureButton::TYPE_ARROW, CaptureButton::TYPE_RECTANGLE,
+                 CaptureButton::TYPE_COPY, CaptureButton::TYPE_SAVE, CaptureButton::TYPE_EXIT, CaptureButton::TYPE_SEND}
+        << 33 + 6 * (24 + 30) + 60 + 19;
+}
+
+void CaptureScreenTest::toolbarHoldsEveryButton()
+{
+    using Types = QVector<CaptureButton::ButtonType>;
+    QFETCH(Types, types);
+    QFETCH(int, width);
+    ConfigHandler().setButtons(types);
+    CaptureWidget *screen = open();
+    drag(screen, QPoint(600, 300), QPoint(900, 500));
+    QCOMPARE(toolbar()->width(), width);
+    QCOMPARE(toolbar()->x(), 900 - width);
+    const QList<CaptureButton *> buttons = toolbar()->findChildren<CaptureButton *>();
+    QCOMPARE(buttons.size(), types.size());
+    for (CaptureButton *b : buttons)
+        QVERIFY2(toolbar()->rect().contains(b->geometry()), qPrintable(b->tool()->name()));
 }
 
 void CaptureScreenTest::clickWithoutMoveSelectsNothing()
@@ -336,13 +367,23 @@ void CaptureScreenTest::drawUndoRedo()
 
     const QPoint edge(200, 300);   // on the left side of the drawn rectangle
     const QColor before = screen->captureContext().screenshot.toImage().pixelColor(edge);
-    drag(screen, QPoint(200, 200), QPoint(400, 400));
+    // No hover before the press: the drag still starts where the button went down.
+    sendMouse(screen, QEvent::MouseButtonPress, QPoint(200, 200), Qt::LeftButton, Qt::LeftButton);
+    sendMouse(screen, QEvent::MouseMove, QPoint(400, 400), Qt::NoButton, Qt::LeftButton);
+    sendMouse(screen, QEvent::MouseButtonRelease, QPoint(400, 400), Qt::LeftButton, Qt::NoButton);
     QCOMPARE(screen->captureContext().screenshot.toImage().pixelColor(edge), QColor(255, 0, 0));
     // The frame did not move: the drag drew.
     QCOMPARE(frame()->geometry(), QRect(QPoint(100, 100), QPoint(600, 500)));
 
+    // The history lists the applied modification under its tool's name.
+    QUndoView *history = screen->findChild<QUndoView *>();
+    QVERIFY(history);
+    QCOMPARE(history->model()->rowCount(), 2);   // the clean state, then the drag
+    QCOMPARE(history->model()->index(1, 0).data().toString(), rectangle->tool()->name());
+
     QTest::keyClick(screen, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(screen->captureContext().screenshot.toImage(), screen->captureContext().grabbedScreenshot.toImage());
+    QCOMPARE(history->currentIndex().row(), 0);
     QCOMPARE(screen->captureContext().screenshot.toImage().pixelColor(edge), before);
     QTest::keyClick(screen, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(screen->captureContext().screenshot.toImage().pixelColor(edge), QColor(255, 0, 0));
