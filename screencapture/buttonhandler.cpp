@@ -147,37 +147,32 @@ void ButtonHandler::adjustHorizontalCenter(QPoint &center) const
         center.setX(center.x() - m_buttonExtendedSize / 2);
 }
 
+int ButtonHandler::firstPointShift(int elements, bool forward) const
+{
+    int shift = (elements % 2 == 0) ? m_buttonExtendedSize * (elements / 2) - m_separator / 2
+                                    : m_buttonExtendedSize * ((elements - 1) / 2) + m_buttonBaseSize / 2;
+    if (!forward)
+        shift -= m_buttonBaseSize;
+    return shift;
+}
+
 QVector<QPoint> ButtonHandler::horizontalPoints(const QPoint &center, int elements, bool leftToRight) const
 {
     QVector<QPoint> points;
-    if (elements <= 0)
-        return points;
-    int shift = (elements % 2 == 0) ? m_buttonExtendedSize * (elements / 2) - m_separator / 2
-                                    : m_buttonExtendedSize * ((elements - 1) / 2) + m_buttonBaseSize / 2;
-    if (!leftToRight)
-        shift -= m_buttonBaseSize;
+    const int shift = firstPointShift(elements, leftToRight);
+    const int step = leftToRight ? m_buttonExtendedSize : -m_buttonExtendedSize;
     int x = leftToRight ? center.x() - shift : center.x() + shift;
-    for (int i = 0; i < elements; ++i) {
+    for (int i = 0; i < elements; ++i, x += step)
         points.append(QPoint(x, center.y()));
-        x += leftToRight ? m_buttonExtendedSize : -m_buttonExtendedSize;
-    }
     return points;
 }
 
 QVector<QPoint> ButtonHandler::verticalPoints(const QPoint &center, int elements, bool topToBottom) const
 {
+    // The same as a row, along y.
     QVector<QPoint> points;
-    if (elements <= 0)
-        return points;
-    int shift = (elements % 2 == 0) ? m_buttonExtendedSize * (elements / 2) - m_separator / 2
-                                    : m_buttonExtendedSize * ((elements - 1) / 2) + m_buttonBaseSize / 2;
-    if (!topToBottom)
-        shift -= m_buttonBaseSize;
-    int y = topToBottom ? center.y() - shift : center.y() + shift;
-    for (int i = 0; i < elements; ++i) {
-        points.append(QPoint(center.x(), y));
-        y += topToBottom ? m_buttonExtendedSize : -m_buttonExtendedSize;
-    }
+    for (const QPoint &p : horizontalPoints(QPoint(center.y(), center.x()), elements, topToBottom))
+        points.append(QPoint(p.y(), p.x()));
     return points;
 }
 

@@ -38,6 +38,7 @@ public slots:
     void show(QString dir = QStringLiteral("x1"));
 
 private:
+    int firstPointShift(int elements, bool forward) const;
     QVector<QPoint> horizontalPoints(const QPoint &center, int elements, bool leftToRight) const;
     QVector<QPoint> verticalPoints(const QPoint &center, int elements, bool topToBottom) const;
     QRect intersectWithAreas(const QRect &rect) const;

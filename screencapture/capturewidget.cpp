@@ -494,36 +494,34 @@ void CaptureWidget::keyPressEvent(QKeyEvent *e)
     selectionChangedByKeys(false);
 }
 
+void CaptureWidget::resizeSelection(const QMargins &change, bool allowed)
+{
+    if (!m_selection->isVisible() || !allowed)
+        return;
+    m_selection->setGeometry(m_selection->geometry() + change);
+    selectionChangedByKeys(true);
+}
+
 void CaptureWidget::leftResize()
 {
-    if (m_selection->isVisible() && m_selection->geometry().left() < m_selection->geometry().right()) {
-        m_selection->setGeometry(m_selection->geometry() + QMargins(0, 0, -1, 0));
-        selectionChangedByKeys(true);
-    }
+    const QRect r = m_selection->geometry();
+    resizeSelection(QMargins(0, 0, -1, 0), r.left() < r.right());
 }
 
 void CaptureWidget::rightResize()
 {
-    if (m_selection->isVisible() && m_selection->geometry().right() < rect().right()) {
-        m_selection->setGeometry(m_selection->geometry() + QMargins(0, 0, 1, 0));
-        selectionChangedByKeys(true);
-    }
+    resizeSelection(QMargins(0, 0, 1, 0), m_selection->geometry().right() < rect().right());
 }
 
 void CaptureWidget::upResize()
 {
-    if (m_selection->isVisible() && m_selection->geometry().top() < m_selection->geometry().bottom()) {
-        m_selection->setGeometry(m_selection->geometry() + QMargins(0, 0, 0, -1));
-        selectionChangedByKeys(true);
-    }
+    const QRect r = m_selection->geometry();
+    resizeSelection(QMargins(0, 0, 0, -1), r.top() < r.bottom());
 }
 
 void CaptureWidget::downResize()
 {
-    if (m_selection->isVisible() && m_selection->geometry().bottom() < rect().bottom()) {
-        m_selection->setGeometry(m_selection->geometry() + QMargins(0, 0, 0, 1));
-        selectionChangedByKeys(true);
-    }
+    resizeSelection(QMargins(0, 0, 0, 1), m_selection->geometry().bottom() < rect().bottom());
 }
 
 void CaptureWidget::updateSizeIndicator()

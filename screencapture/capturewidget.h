@@ -88,6 +88,7 @@ private:
     /// After a keyboard move or resize: what is saved follows what is shown, and so does the
     /// toolbar.
     void selectionChangedByKeys(bool resized);
+    void resizeSelection(const QMargins &change, bool allowed);
 
     // All of the following: GUI thread only.
     CaptureContext m_context;

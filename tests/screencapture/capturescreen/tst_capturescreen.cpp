@@ -1,4 +1,5 @@
 #include "../basesize.h"
+#include "../capturedriver.h"
 #include "capturewidget.h"
 #include "confighandler.h"
 #include "screengrabber.h"
@@ -27,24 +28,6 @@ QPixmap patternDesktop(const QRect &geometry)
             line[x] = qRgb(x % 256, y % 256, (x / 256 + 8 * (y / 256)) % 256);
     }
     return QPixmap::fromImage(image);
-}
-
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons buttons,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QMouseEvent event(type, p, w->mapToGlobal(p), button, buttons, modifiers);
-    QApplication::sendEvent(w, &event);
-}
-
-// Hover to the start (the screen learns which handle area is under the pointer), press, move
-// in two steps, release.
-void drag(QWidget *w, const QPoint &from, const QPoint &to, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    sendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton, modifiers);
-    sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, modifiers);
-    sendMouse(w, QEvent::MouseMove, (from + to) / 2, Qt::NoButton, Qt::LeftButton, modifiers);
-    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton, modifiers);
-    sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton, modifiers);
 }
 
 } // namespace
@@ -276,10 +259,7 @@ void CaptureScreenTest::keysMoveTheSelection()
         QVERIFY(toolbar()->rect().contains(b->geometry()));
     QCOMPARE(screen->pixmap().size(), result.size());
     if (shift && result != start) {
-        CaptureButton *indicator = nullptr;
-        for (CaptureButton *b : toolbar()->findChildren<CaptureButton *>())
-            if (b->buttonType() == CaptureButton::TYPE_SELECTIONINDICATOR)
-                indicator = b;
+        CaptureButton *indicator = toolbarButton(screen, CaptureButton::TYPE_SELECTIONINDICATOR);
         QVERIFY(indicator);
         QCOMPARE(indicator->text(), QStringLiteral("%1\n%2").arg(result.width()).arg(result.height()));
     }
@@ -358,10 +338,7 @@ void CaptureScreenTest::drawUndoRedo()
     CaptureWidget *screen = open();
     QTRY_VERIFY(QApplication::activeWindow() == screen);
     drag(screen, QPoint(100, 100), QPoint(600, 500));
-    CaptureButton *rectangle = nullptr;
-    for (CaptureButton *b : toolbar()->findChildren<CaptureButton *>())
-        if (b->buttonType() == CaptureButton::TYPE_RECTANGLE)
-            rectangle = b;
+    CaptureButton *rectangle = toolbarButton(screen, CaptureButton::TYPE_RECTANGLE);
     QVERIFY(rectangle);
     QTest::mouseClick(rectangle, Qt::LeftButton);
 

@@ -1,4 +1,5 @@
 #include "../basesize.h"
+#include "../capturedriver.h"
 #include "capturewidget.h"
 #include "confighandler.h"
 #include "controller.h"
@@ -47,31 +48,6 @@ QPixmap greyDesktop(const QRect &geometry)
     QPixmap desktop(geometry.size());
     desktop.fill(QColor(90, 120, 150));
     return desktop;
-}
-
-void sendMouse(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons buttons)
-{
-    QMouseEvent event(type, p, w->mapToGlobal(p), button, buttons, Qt::NoModifier);
-    QApplication::sendEvent(w, &event);
-}
-
-void drag(QWidget *w, const QPoint &from, const QPoint &to)
-{
-    sendMouse(w, QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
-    sendMouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    sendMouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    sendMouse(w, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
-}
-
-CaptureButton *toolbarButton(CaptureWidget *screen, CaptureButton::ButtonType type)
-{
-    auto *toolbar = screen->findChild<QLabel *>(QStringLiteral("captureToolbar"));
-    if (!toolbar)
-        return nullptr;
-    for (CaptureButton *b : toolbar->findChildren<CaptureButton *>())
-        if (b->buttonType() == type)
-            return b;
-    return nullptr;
 }
 
 class StubbornDialog : public QDialog
