@@ -5,16 +5,18 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QThread>
 
 namespace {
 
 // The library runs no event loop and creates no application object: without the host's
-// widget application there is nothing to open.
+// widget application, or off its GUI thread, there is nothing to open or destroy.
 bool hasWidgetApplication()
 {
-    if (qobject_cast<QApplication *>(QCoreApplication::instance()))
+    const QCoreApplication *app = QCoreApplication::instance();
+    if (qobject_cast<const QApplication *>(app) && QThread::currentThread() == app->thread())
         return true;
-    qWarning() << "yqScreenShot: no QApplication; call after the host created it, on its GUI thread";
+    qWarning() << "yqScreenShot: call after the host created its QApplication, on its GUI thread";
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QThread>
 #include <QTimer>
 #include <QPointer>
 #include <QSignalSpy>
@@ -88,6 +89,8 @@ private slots:
     void doLaterRunsOnceOrNever();
     void trayIconOnce();
     void shortcutFilterHandlesNothing();
+    void slotsByName();
+    void offTheGuiThreadRefused();
 
 private:
     CaptureWidget *openCapture(int type, const QByteArray &savePath);
@@ -410,6 +413,31 @@ void ExportsTest::shortcutFilterHandlesNothing()
     QVERIFY(!filter.nativeEventFilter("xcb_generic_event_t", nullptr, &result));
     QCOMPARE(result, 42l);
     QCOMPARE(printed.count(), 0);
+}
+
+void ExportsTest::slotsByName()
+{
+    Controller *controller = Controller::getInstance();
+    // The trailing arguments may be left out.
+    QVERIFY(QMetaObject::invokeMethod(controller, "createVisualCapture"));
+    QVERIFY(controller->captureWindow());
+    QVERIFY(QMetaObject::invokeMethod(controller, "destroy"));
+    QCOMPARE(controller->captureWindow(), nullptr);
+    QVERIFY(QMetaObject::invokeMethod(controller, "sendTrayNotification", Q_ARG(QString, QStringLiteral("saved"))));
+}
+
+void ExportsTest::offTheGuiThreadRefused()
+{
+    int opened = -1;
+    QThread *worker = QThread::create([&opened] {
+        opened = yqScreenShotOpen(0, "/tmp");
+        yqScreenShotDestory();
+    });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+    QCOMPARE(opened, 0);
+    QCOMPARE(Controller::getInstance()->captureWindow(), nullptr);
 }
 
 QTEST_MAIN(ExportsTest)
