@@ -1,7 +1,8 @@
 // The capture screen per mouse move while a selection is dragged open, on the screens of the
 // display it runs on (see README: one 3840x2160 screen, two 1920x1080 screens under Xvfb):
-// the move event, the repaint of the dimmed desktop and the flush. Beside it, a bare widget of
-// the same size that only draws the same picture. Then the PNG encoding of the full-screen
+// the move event, the repaint of the dimmed desktop and the flush, for a selection reaching the
+// middle (/0) or nearly the whole desktop (/1). Beside it, a bare widget of the same size that
+// only repaints the same picture whole. Then the PNG encoding of the full-screen
 // capture that the screen does when it closes taken, beside the fastest PNG setting.
 #include "capturewidget.h"
 #include "screengrabber.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-// Smooth areas with a little noise, which compresses about as a busy desktop does.
-QPixmap patternDesktop(const QRect &geometry)
+// Smooth areas with a little noise (a busy desktop, the hard case for PNG), or without it.
+QPixmap patternDesktop(const QRect &geometry, bool noisy = true)
 {
     QImage image(geometry.size(), QImage::Format_RGB32);
     quint32 noise = 12345;
@@ -26,7 +27,7 @@ QPixmap patternDesktop(const QRect &geometry)
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             noise = noise * 1664525u + 1013904223u;
-            const int n = int(noise >> 29);
+            const int n = noisy ? int(noise >> 29) : 0;
             line[x] = qRgb(((x / 4) + n) & 255, ((y / 3) + n) & 255, (((x ^ y) / 16) + n) & 255);
         }
     }
@@ -50,7 +51,7 @@ void setScreensLabel(benchmark::State &state)
 
 void BM_CaptureScreenMove(benchmark::State &state)
 {
-    ScreenGrabber::setGrabFunction(patternDesktop);
+    ScreenGrabber::setGrabFunction([](const QRect &geometry) { return patternDesktop(geometry); });
     auto *screen = new CaptureWidget(0, 0, QString(), true, nullptr);
     screen->show();
     QApplication::processEvents();
@@ -59,7 +60,9 @@ void BM_CaptureScreenMove(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         // the drag grows and shrinks by a pixel per move, as a real drag does
-        const QPoint p(desktop.width() / 2 + (i & 1), desktop.height() / 2 + (i & 1));
+        // argument 0: to the middle of the desktop; 1: almost over the whole desktop
+        const int divisor = state.range(0) ? 1 : 2;
+        const QPoint p(desktop.width() / divisor - 12 + (i & 1), desktop.height() / divisor - 12 + (i & 1));
         ++i;
         sendMouse(screen, QEvent::MouseMove, p, Qt::LeftButton);
         QApplication::processEvents();
@@ -105,7 +108,7 @@ void BM_BareWidgetRepaintReference(benchmark::State &state)
 
 void encode(benchmark::State &state, int quality)
 {
-    const QPixmap capture = patternDesktop(QRect(0, 0, int(state.range(0)), int(state.range(1))));
+    const QPixmap capture = patternDesktop(QRect(0, 0, int(state.range(0)), int(state.range(1))), state.range(2) != 0);
     qint64 bytes = 0;
     for (auto _ : state) {
         QByteArray png;
@@ -134,7 +137,12 @@ void BM_PngEncodeFastestReference(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_CaptureScreenMove)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureScreenMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BareWidgetRepaintReference)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CapturePngEncode)->Args({1920, 1080})->Args({3840, 2160})->Args({3840, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PngEncodeFastestReference)->Args({1920, 1080})->Args({3840, 2160})->Args({3840, 1080})->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: width, height, noise (1) or smooth areas only (0).
+BENCHMARK(BM_CapturePngEncode)
+    ->Args({1920, 1080, 1})->Args({3840, 2160, 1})->Args({3840, 1080, 1})->Args({3840, 2160, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PngEncodeFastestReference)
+    ->Args({1920, 1080, 1})->Args({3840, 2160, 1})->Args({3840, 1080, 1})->Args({3840, 2160, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
