@@ -1,5 +1,5 @@
 // The capture screen per mouse move while a selection is dragged open, on the screens of the
-// display it runs on (see README: one 3840x2160 screen, two 1920x1080 screens under Xvfb):
+// display it runs on (see README: 3840x2160, and 3840x1080 standing for two 1920x1080 screens):
 // the move event, the repaint of the dimmed desktop and the flush, for a selection reaching the
 // middle (/0) or nearly the whole desktop (/1). Beside it, a bare widget of the same size that
 // only repaints the same picture whole. Then the PNG encoding of the full-screen
