@@ -7,9 +7,11 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUndoView>
@@ -58,6 +60,8 @@ private slots:
     void rightButtonSelectsNothing();
     void spaceTogglesPanel();
     void failedGrabClosesScreen();
+    void selectAllTakesTheWholeScreen();
+    void saveIntoTheGivenFolder();
 
 private:
     CaptureWidget *open();
@@ -422,6 +426,38 @@ void CaptureScreenTest::failedGrabClosesScreen()
     QTRY_VERIFY(!screen);
     QCOMPARE(failed.count(), 1);
     ScreenGrabber::setGrabFunction(patternDesktop);
+}
+
+void CaptureScreenTest::selectAllTakesTheWholeScreen()
+{
+    CaptureWidget *screen = open();
+    drag(screen, QPoint(100, 100), QPoint(300, 200));
+    QVERIFY(QMetaObject::invokeMethod(screen, "handleButtonSignal",
+                                      Q_ARG(CaptureTool::Request, CaptureTool::REQ_SELECT_ALL)));
+    QTRY_COMPARE(frame()->geometry(), QRect(0, 0, 1920, 1080));
+    // Once the frame has glided there, the selection and the toolbar follow it.
+    QTRY_COMPARE(screen->captureContext().selection, QRect(0, 0, 1920, 1080));
+    QCOMPARE(toolbar()->geometry(), QRect(1919 - 166, 1079 - 39, 166, 40));
+    QCOMPARE(screen->pixmap().size(), QSize(1920, 1080));
+}
+
+void CaptureScreenTest::saveIntoTheGivenFolder()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    m_screen = new CaptureWidget(0, captureId, folder.path(), true, nullptr);
+    m_screen->show();
+    QApplication::setActiveWindow(m_screen);
+    QVERIFY(QTest::qWaitForWindowExposed(m_screen));
+    QTRY_VERIFY(QApplication::activeWindow() == m_screen);
+    QSignalSpy taken(m_screen.data(), &CaptureWidget::captureTaken);
+    drag(m_screen, QPoint(10, 20), QPoint(109, 69));
+    QTest::keyClick(m_screen, Qt::Key_S, Qt::ControlModifier);
+    QTRY_VERIFY(!m_screen);
+    QCOMPARE(taken.count(), 1);
+    const QStringList files = QDir(folder.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QCOMPARE(QImage(folder.filePath(files.first())).size(), QSize(100, 50));
 }
 
 QTEST_MAIN(CaptureScreenTest)
