@@ -99,11 +99,10 @@ CaptureWidget::CaptureWidget(int type, uint id, const QString &savePath, bool fu
     m_buttonHandler->hide();
 
     m_selection = new SelectionWidget(m_uiColor, this);
-    connect(m_selection, &SelectionWidget::animationEnded, this, [this] {
-        m_buttonHandler->updatePosition(m_selection->geometry());
-        // What is saved is what is shown, and the toolbar follows the frame.
-        placeToolbar();
-    });
+    // At the end of the glide the toolbar is placed around the new frame, as after a release
+    // (placing the buttons by the ring would move them out of the toolbar that holds them), and
+    // the selection follows the frame.
+    connect(m_selection, &SelectionWidget::animationEnded, this, &CaptureWidget::placeToolbar);
     m_selection->hide();
     m_selection->setGeometry(QRect());
     updateCursor();

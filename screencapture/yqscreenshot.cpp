@@ -35,9 +35,9 @@ void yqOnScrrenShotCb(void (*callback)(unsigned long, const void *))
 
 int yqScreenShotOpen(int type, const char *savePath)
 {
-    ScreenshotPathStr = savePath ? QString::fromUtf8(savePath) : QString();
     if (!hasWidgetApplication())
-        return 0;
+        return 0;   // the path is left alone too: the send tool reads it on the GUI thread
+    ScreenshotPathStr = savePath ? QString::fromUtf8(savePath) : QString();
     Controller::getInstance()->createVisualCapture(type, 0, QString());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "confighandler.h"
 #include "controller.h"
 #include "globalshortcutfilter.h"
+#include "globalvalues.h"
 #include "screengrabber.h"
 #include "yqscreenshot.h"
 
@@ -428,6 +429,7 @@ void ExportsTest::slotsByName()
 
 void ExportsTest::offTheGuiThreadRefused()
 {
+    ScreenshotPathStr = QStringLiteral("/kept");
     int opened = -1;
     QThread *worker = QThread::create([&opened] {
         opened = yqScreenShotOpen(0, "/tmp");
@@ -438,6 +440,7 @@ void ExportsTest::offTheGuiThreadRefused()
     delete worker;
     QCOMPARE(opened, 0);
     QCOMPARE(Controller::getInstance()->captureWindow(), nullptr);
+    QCOMPARE(ScreenshotPathStr, QStringLiteral("/kept"));
 }
 
 QTEST_MAIN(ExportsTest)
