@@ -1,0 +1,11 @@
+#include "globalshortcutfilter.h"
+
+GlobalShortcutFilter::GlobalShortcutFilter(QObject *parent)
+    : QObject(parent)
+{
+}
+
+bool GlobalShortcutFilter::nativeEventFilter(const QByteArray &, void *, long *)
+{
+    return false;
+}
