@@ -2,6 +2,8 @@
 
 #include "capturewidget.h"
 #include "confighandler.h"
+#include "configwindow.h"
+#include "infowindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -85,17 +87,23 @@ void Controller::destroy()
 
 void Controller::openConfigWindow()
 {
-    // Filled in where the configuration window is built.
+    if (m_configWindow)
+        return;
+    m_configWindow = new ConfigWindow();
+    m_configWindow->show();
 }
 
 void Controller::openInfoWindow()
 {
-    // Filled in where the information window is built.
+    if (m_infoWindow)
+        return;
+    m_infoWindow = new InfoWindow();   // shows itself
 }
 
 void Controller::updateConfigComponents()
 {
-    // Filled in where the configuration window is built.
+    if (m_configWindow)
+        emit m_configWindow->updateChildren();
 }
 
 void Controller::enableTrayIcon()

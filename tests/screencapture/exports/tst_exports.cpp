@@ -2,6 +2,8 @@
 #include "../capturedriver.h"
 #include "capturewidget.h"
 #include "confighandler.h"
+#include "configwindow.h"
+#include "infowindow.h"
 #include "controller.h"
 #include "globalshortcutfilter.h"
 #include "globalvalues.h"
@@ -89,6 +91,7 @@ private slots:
     void hostModalWidgets();
     void doLaterRunsOnceOrNever();
     void trayIconOnce();
+    void settingsWindowsOnceEach();
     void shortcutFilterHandlesNothing();
     void slotsByName();
     void offTheGuiThreadRefused();
@@ -404,6 +407,48 @@ void ExportsTest::trayIconOnce()
     QCOMPARE(controller->captureWindow(), nullptr);
     emit icon->activated(QSystemTrayIcon::Trigger);
     QVERIFY(controller->captureWindow());
+}
+
+void ExportsTest::settingsWindowsOnceEach()
+{
+    Controller *controller = Controller::getInstance();
+    const auto topLevels = [](const char *className) {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            n += (w->inherits(className) && w->isVisible()) ? 1 : 0;
+        return n;
+    };
+
+    // Nothing to refresh before the window exists.
+    controller->updateConfigComponents();
+
+    controller->openConfigWindow();
+    controller->openConfigWindow();
+    QCOMPARE(topLevels("ConfigWindow"), 1);
+    ConfigWindow *config = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *c = qobject_cast<ConfigWindow *>(w))
+            config = c;
+    QVERIFY(config);
+    QSignalSpy refreshed(config, &ConfigWindow::updateChildren);
+    controller->updateConfigComponents();
+    QCOMPARE(refreshed.count(), 1);
+
+    controller->openInfoWindow();
+    controller->openInfoWindow();
+    QCOMPARE(topLevels("InfoWindow"), 1);
+
+    // Closed windows delete themselves; the next open makes a new one.
+    QPointer<ConfigWindow> closedConfig(config);
+    config->close();
+    QTRY_VERIFY(closedConfig.isNull());
+    controller->updateConfigComponents();
+    controller->openConfigWindow();
+    QCOMPARE(topLevels("ConfigWindow"), 1);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->inherits("ConfigWindow") || w->inherits("InfoWindow"))
+            w->close();
+    QTRY_COMPARE(topLevels("ConfigWindow") + topLevels("InfoWindow"), 0);
 }
 
 void ExportsTest::shortcutFilterHandlesNothing()
