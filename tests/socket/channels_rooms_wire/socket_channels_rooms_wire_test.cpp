@@ -143,6 +143,21 @@ void ChannelsRoomsWireTest::wireForm_data()
         R"([{"roomRealm":"r","disabled":true}])");
     row("mic on", [](CSocketControl& f) { f.drillRoomSetupMic("r", false); }, "drill_room_setup_mic",
         R"([{"roomRealm":"r","disabled":false}])");
+    // The teacher's own switches inside a drill room go through the channel with the room's realm.
+    row("teacher camera in a drill room", [](CSocketControl& f) {
+        CYqYavCore* core = CYqYavCore::instance();
+        core->setInDrillRoom(true);
+        core->drillRoomState.roomRealm = QStringLiteral("d7");
+        f.mediaControlTeacher(static_cast<YqGlobal::MediaType>(1), true);
+        core->setInDrillRoom(false);
+    }, "drill_room_setup_video", R"([{"roomRealm":"d7","disabled":true}])");
+    row("teacher mic in a drill room", [](CSocketControl& f) {
+        CYqYavCore* core = CYqYavCore::instance();
+        core->setInDrillRoom(true);
+        core->drillRoomState.roomRealm = QStringLiteral("d7");
+        f.mediaControlTeacher(static_cast<YqGlobal::MediaType>(2), false);
+        core->setInDrillRoom(false);
+    }, "drill_room_setup_mic", R"([{"roomRealm":"d7","disabled":false}])");
     row("start free study only", [](CSocketControl& f) { f.startStudyRoom(StartStudyRoomInfo()); }, "studyroom_start",
         R"([{"useFreeStudy":true}])");
     row("start micro flag without id", [](CSocketControl& f) {
