@@ -83,7 +83,7 @@ void CDrillRoomSocket::applyJoinDrillRoom(const QString& roomRealm)
     qDebug() << "applyJoinDrillRoom";
     emitSocket("apply_join_drill_room", realmObject(roomRealm),
                [this](const sio::message::list& ack) { on_apply_join_drill_room_ack(ack); },
-               [](const QString& text) { CSocketControlImpl::respond(SE_APPLY_JOIN_DRILL_ROOM_ACK, text, -1); });
+               channelframe::failureAs(SE_APPLY_JOIN_DRILL_ROOM_ACK, -1));
 }
 
 void CDrillRoomSocket::agreeJoinDrillRoom(const QString& roomRealm, const QStringList& userIds)
@@ -111,7 +111,7 @@ void CDrillRoomSocket::closeDrillRoom(const QString& roomRealm)
 {
     qDebug() << "closeDrillRoom";
     emitSocket("close_drill_room", realmObject(roomRealm), [this](const sio::message::list& ack) { on_close_drill_room_ack(ack); },
-               [](const QString& text) { CSocketControlImpl::respond(SE_CLOSE_DRILL_ROOM_ACK, text, 0); });
+               channelframe::failureAs(SE_CLOSE_DRILL_ROOM_ACK, 0));
 }
 
 void CDrillRoomSocket::drillRoomSeatInfo(const QString& roomRealm)

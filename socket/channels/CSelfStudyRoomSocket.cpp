@@ -17,11 +17,6 @@ sio::message::ptr idObject(const char* key, int id)
     return object;
 }
 
-channelframe::FailureReport failureOf(SignalEventType code)
-{
-    return [code](const QString& text) { CSocketControlImpl::respond(code, text, -1); };
-}
-
 const char* word(bool flag)
 {
     return flag ? "true" : "false";
@@ -98,7 +93,7 @@ void CSelfStudyRoomSocket::startStudyRoom(const StartStudyRoomInfo& info)
         map["isDoorExamReady"] = sio::bool_message::create(info.isDoorExamReady);
     }
     emitSocket("studyroom_start", object, [this](const sio::message::list& ack) { on_start_study_room_ack(ack); },
-               failureOf(SE_START_STUDY_ROOM_ACK));
+               channelframe::failureAs(SE_START_STUDY_ROOM_ACK, -1));
 }
 
 void CSelfStudyRoomSocket::getStudyRoomStatusList(int studyRoomId)
@@ -123,7 +118,7 @@ void CSelfStudyRoomSocket::reopenStudyRoom(int studyRoomId)
         return;
     }
     emitSocket("studyroom_reopen", idObject("studyRoomId", studyRoomId),
-               [this](const sio::message::list& ack) { on_reopen_study_room_ack(ack); }, failureOf(SE_REOPEN_STUDY_ROOM_ACK));
+               [this](const sio::message::list& ack) { on_reopen_study_room_ack(ack); }, channelframe::failureAs(SE_REOPEN_STUDY_ROOM_ACK, -1));
 }
 
 void CSelfStudyRoomSocket::microLessonReady()
@@ -151,7 +146,7 @@ void CSelfStudyRoomSocket::microLessonReady()
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["videoInfos"] = videos;
     emitSocket("microlesson_ready", object, [this](const sio::message::list& ack) { on_micro_lesson_ready_ack(ack); },
-               failureOf(SE_MICRO_LESSON_READY_ACK));
+               channelframe::failureAs(SE_MICRO_LESSON_READY_ACK, -1));
 }
 
 void CSelfStudyRoomSocket::microlessonGetBasicInfo(int microLessonId)

@@ -14,7 +14,12 @@ namespace channelframe {
 
 FailureReport genericFailure()
 {
-    return [](const QString& text) { CSocketControlImpl::respond(SE_GENERIC_ERROR, text, -1); };
+    return failureAs(SE_GENERIC_ERROR, -1);
+}
+
+FailureReport failureAs(int code, int status)
+{
+    return [code, status](const QString& text) { CSocketControlImpl::respond(SignalEventType(code), text, status); };
 }
 
 ChannelAckDeadlines& ChannelAckDeadlines::instance()

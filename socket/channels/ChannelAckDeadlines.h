@@ -31,6 +31,8 @@ using FailureReport = std::function<void(const QString& text)>;
 // The usual report of a request whose own code has no failure form: code 1 (the generic error,
 // whose text the classroom shows) with the text and status -1.
 FailureReport genericFailure();
+// The report as the request's own result: @p code with the text and @p status, no payload.
+FailureReport failureAs(int code, int status);
 
 class ChannelAckDeadlines
 {

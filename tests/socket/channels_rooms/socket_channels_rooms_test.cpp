@@ -458,6 +458,16 @@ void ChannelsRoomsTest::unansweredRequestsEndInFailure_data()
     }) << "202:-1:" + late + ":-";
     QTest::newRow("videos") << Request([](CSocketControl& f) { f.microlessonGetBasicInfo(3); }) << "1:-1:" + late + ":-";
     QTest::newRow("view report") << Request([](CSocketControl& f) { f.microlessonViewAcc(1, 2, 3, 4, true); }) << "";
+    // The other channels' requests whose answer a window waits for.
+    QTest::newRow("begin selector") << Request([](CSocketControl& f) { f.beginSelector(); }) << "117:-1:" + late + ":-";
+    QTest::newRow("select student") << Request([](CSocketControl& f) { f.selectStudent(); }) << "119:-1:" + late + ":-";
+    QTest::newRow("close selector") << Request([](CSocketControl& f) { f.closeSelector(); }) << "121:-1:" + late + ":-";
+    QTest::newRow("begin competition") << Request([](CSocketControl& f) { f.beginCompetitiveAnswer(); }) << "125:-1:" + late + ":-";
+    QTest::newRow("close competition") << Request([](CSocketControl& f) { f.closeCompetitiveAnswer(); }) << "127:-1:" + late + ":-";
+    QTest::newRow("try compete") << Request([](CSocketControl& f) { f.tryCompete("v1"); }) << "129:-1:" + late + ":-";
+    QTest::newRow("allocation status") << Request([](CSocketControl& f) { f.groupAllocateStatus(); }) << "235:1:" + late + ":-";
+    QTest::newRow("choose group") << Request([](CSocketControl& f) { f.chooseAllocatedGroup(2); }) << "237:1:" + late + ":-";
+    QTest::newRow("confirm group") << Request([](CSocketControl& f) { f.confirmAllocatedGroup(); }) << "242:0:" + late + ":-";
 }
 
 void ChannelsRoomsTest::unansweredRequestsEndInFailure()
