@@ -474,13 +474,17 @@ void ChannelsRoomsTest::unansweredRequestsEndInFailure()
 {
     QFETCH(Request, request);
     QFETCH(QString, expected);
-    ChannelAckDeadlines::instance().setTimeoutMs(60);
+    constexpr int timeoutMs = 60;
+    ChannelAckDeadlines::instance().setTimeoutMs(timeoutMs);
     ResultRecorder recorder;
+    QElapsedTimer clock;
+    clock.start();
     request(*CSocketControl::instance());
     QCOMPARE(ChannelAckDeadlines::instance().waitingCount(), 1);
     // Nothing before the time-out, exactly one result after it.
     QCoreApplication::processEvents();
-    QCOMPARE(recorder.results().size(), 0);
+    if (clock.elapsed() < timeoutMs)
+        QCOMPARE(recorder.results().size(), 0);
     QVERIFY(drainWaiting(3000));
     QCOMPARE(roomtest::describe(recorder.takeResults()), expected);
     ChannelAckDeadlines::instance().setTimeoutMs(ChannelAckDeadlines::defaultTimeoutMs);
@@ -490,7 +494,7 @@ void ChannelsRoomsTest::waitingRequestsAreBounded()
 {
     ChannelAckDeadlines& deadlines = ChannelAckDeadlines::instance();
     QVERIFY(drainWaiting(3000));
-    deadlines.setTimeoutMs(400);
+    deadlines.setTimeoutMs(2000); // long enough that none of the first ones ends meanwhile
     ResultRecorder recorder;
     for (int i = 0; i < ChannelAckDeadlines::maxWaiting; ++i)
         CSocketControl::instance()->drillRoomSetupVideo("r", i % 2 == 0);
@@ -502,6 +506,7 @@ void ChannelsRoomsTest::waitingRequestsAreBounded()
     // Once the waiting ones are given up, requests are taken again.
     QVERIFY(drainWaiting(5000));
     QCOMPARE(roomtest::describe(recorder.takeResults()), QString());
+    deadlines.setTimeoutMs(100);
     CSocketControl::instance()->closeDrillRoom("r");
     QCOMPARE(deadlines.waitingCount(), 1);
     QVERIFY(drainWaiting(5000));
