@@ -5,6 +5,9 @@
 #include "CCompetitiveAnswerSocket.h"
 #include "CRandomSelectionSocket.h"
 #include "CTeamClassSocket.h"
+// Drill room, self-study room and micro lessons.
+#include "CDrillRoomSocket.h"
+#include "CSelfStudyRoomSocket.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -165,6 +168,31 @@ void CSocketControl::tryCompete(const QString& version) { m_impl->competitiveAns
 void CSocketControl::groupAllocateStatus() { m_impl->teamClassSocket()->groupAllocateStatus(); }
 void CSocketControl::chooseAllocatedGroup(int allocatedGroupSeq) { m_impl->teamClassSocket()->chooseAllocatedGroup(allocatedGroupSeq); }
 void CSocketControl::confirmAllocatedGroup() { m_impl->teamClassSocket()->confirmAllocatedGroup(); }
+// Drill room, self-study room and micro lessons.
+void CSocketControl::drillRoomState() { m_impl->drillRoomSocket()->drillRoomState(); }
+void CSocketControl::openDrillRoom(const QStringList& userIds) { m_impl->drillRoomSocket()->openDrillRoom(userIds); }
+void CSocketControl::applyJoinDrillRoom(const QString& roomRealm) { m_impl->drillRoomSocket()->applyJoinDrillRoom(roomRealm); }
+void CSocketControl::agreeJoinDrillRoom(const QString& roomRealm, const QStringList& userIds)
+{
+    m_impl->drillRoomSocket()->agreeJoinDrillRoom(roomRealm, userIds);
+}
+void CSocketControl::detachDrillRoomUser(const QString& roomRealm, QStringList userIds)
+{
+    m_impl->drillRoomSocket()->detachDrillRoomUser(roomRealm, userIds);
+}
+void CSocketControl::closeDrillRoom(const QString& roomRealm) { m_impl->drillRoomSocket()->closeDrillRoom(roomRealm); }
+void CSocketControl::drillRoomSeatInfo(const QString& roomRealm) { m_impl->drillRoomSocket()->drillRoomSeatInfo(roomRealm); }
+void CSocketControl::drillRoomApplyUserInfo(const QString& roomRealm) { m_impl->drillRoomSocket()->drillRoomApplyUserInfo(roomRealm); }
+void CSocketControl::startStudyRoom(const StartStudyRoomInfo& info) { m_impl->selfStudyRoomSocket()->startStudyRoom(info); }
+void CSocketControl::getStudyRoomStatusList(int studyRoomId) { m_impl->selfStudyRoomSocket()->getStudyRoomStatusList(studyRoomId); }
+void CSocketControl::studyroomGetBasicInfo(int studyRoomId) { m_impl->selfStudyRoomSocket()->studyroomGetBasicInfo(studyRoomId); }
+void CSocketControl::reopenStudyRoom(int studyRoomId) { m_impl->selfStudyRoomSocket()->reopenStudyRoom(studyRoomId); }
+void CSocketControl::microLessonReady() { m_impl->selfStudyRoomSocket()->microLessonReady(); }
+void CSocketControl::microlessonGetBasicInfo(int microLessonId) { m_impl->selfStudyRoomSocket()->microlessonGetBasicInfo(microLessonId); }
+void CSocketControl::microlessonViewAcc(int microLessonId, int videoId, int curTime, int curDuration, bool inProgress)
+{
+    m_impl->selfStudyRoomSocket()->microlessonViewAcc(microLessonId, videoId, curTime, curDuration, inProgress);
+}
 
 void CSocketControl::imitationUserConnectPage(const QString& groupType, int pageNum)
 {
@@ -367,12 +395,12 @@ void CSocketControl::teacherSyncYql()
 
 void CSocketControl::drillRoomSetupVideo(const QString& roomRealm, bool disabled)
 {
-    m_impl->drillRoomSetup("drill_room_setup_video", roomRealm, disabled);
+    m_impl->drillRoomSocket()->drillRoomSetupVideo(roomRealm, disabled);
 }
 
 void CSocketControl::drillRoomSetupMic(const QString& roomRealm, bool disabled)
 {
-    m_impl->drillRoomSetup("drill_room_setup_mic", roomRealm, disabled);
+    m_impl->drillRoomSocket()->drillRoomSetupMic(roomRealm, disabled);
 }
 
 void CSocketControl::getMusterRoster(bool imitation, int pageNum, const QString& searchTutorId, const QString& searchUA, const QString& searchOnline, const QString& searchSignOnState, const QString& sortType)

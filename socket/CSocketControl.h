@@ -22,6 +22,8 @@ class CSocketControlImpl;
 // registers it as a meta type.
 struct MusterRosterInfo;
 struct MediaInfo;
+// The self-study room's task (CSelfStudyRoomSocket.h).
+struct StartStudyRoomInfo;
 
 /*!
  * The room socket as the rest of the system sees it: one process-wide object whose methods send
@@ -176,6 +178,24 @@ public:
     void groupAllocateStatus();
     void chooseAllocatedGroup(int allocatedGroupSeq);
     void confirmAllocatedGroup();
+    /// Drill room (group room): codes 183 to 193, 196 and 197; the teacher's switches above
+    /// report code 55 through the room's events.
+    void drillRoomState();
+    void openDrillRoom(const QStringList& userIds);
+    void applyJoinDrillRoom(const QString& roomRealm);
+    void agreeJoinDrillRoom(const QString& roomRealm, const QStringList& userIds);
+    void detachDrillRoomUser(const QString& roomRealm, QStringList userIds);
+    void closeDrillRoom(const QString& roomRealm);
+    void drillRoomSeatInfo(const QString& roomRealm);
+    void drillRoomApplyUserInfo(const QString& roomRealm);
+    /// Self-study room and micro lessons: codes 200 to 209; refused arguments report code 1.
+    void startStudyRoom(const StartStudyRoomInfo& info);
+    void getStudyRoomStatusList(int studyRoomId);
+    void studyroomGetBasicInfo(int studyRoomId);
+    void reopenStudyRoom(int studyRoomId);
+    void microLessonReady();
+    void microlessonGetBasicInfo(int microLessonId);
+    void microlessonViewAcc(int microLessonId, int videoId, int curTime, int curDuration, bool inProgress);
     // ---- end of the feature channels ----
 
     /// The implementation behind the facade; for the library and its tests.

@@ -3,6 +3,9 @@
 #include "CCompetitiveAnswerSocket.h"
 #include "CRandomSelectionSocket.h"
 #include "CTeamClassSocket.h"
+// Drill room, self-study room and micro-lesson channels.
+#include "CDrillRoomSocket.h"
+#include "CSelfStudyRoomSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -132,6 +135,9 @@ CSocketControlImpl::CSocketControlImpl()
     m_randomSelectionSocket = new CRandomSelectionSocket(this);
     m_competitiveAnswerSocket = new CCompetitiveAnswerSocket(this);
     m_teamClassSocket = new CTeamClassSocket(this);
+    // Drill room, self-study room and micro-lesson channels.
+    m_drillRoomSocket = new CDrillRoomSocket(this);
+    m_selfStudyRoomSocket = new CSelfStudyRoomSocket(this);
 }
 
 void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
@@ -586,6 +592,9 @@ void CSocketControlImpl::bind_event(RoomClient& room)
     m_randomSelectionSocket->bind_event(s);
     m_competitiveAnswerSocket->bind_event(s);
     m_teamClassSocket->bind_event(s);
+    // Drill room, self-study room and micro-lesson channels.
+    m_drillRoomSocket->bind_event(s);
+    m_selfStudyRoomSocket->bind_event(s);
     t_networkRoom = previous;
 }
 

@@ -35,6 +35,9 @@ class CYqYavCore;
 class CRandomSelectionSocket;
 class CCompetitiveAnswerSocket;
 class CTeamClassSocket;
+// Drill room, self-study room and micro-lesson channels.
+class CDrillRoomSocket;
+class CSelfStudyRoomSocket;
 
 class CSocketControlImpl
 {
@@ -101,6 +104,9 @@ public:
     CRandomSelectionSocket* randomSelectionSocket() const { return m_randomSelectionSocket; }
     CCompetitiveAnswerSocket* competitiveAnswerSocket() const { return m_competitiveAnswerSocket; }
     CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
+    // Drill room, self-study room and micro-lesson channels.
+    CDrillRoomSocket* drillRoomSocket() const { return m_drillRoomSocket; }
+    CSelfStudyRoomSocket* selfStudyRoomSocket() const { return m_selfStudyRoomSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
     void sendChannelRequest(const char* event, const sio::message::list& args,
                             std::function<void(const sio::message::list&)> ack);
@@ -113,6 +119,9 @@ private:
     CRandomSelectionSocket* m_randomSelectionSocket = nullptr;
     CCompetitiveAnswerSocket* m_competitiveAnswerSocket = nullptr;
     CTeamClassSocket* m_teamClassSocket = nullptr;
+    // Drill room, self-study room and micro-lesson channels.
+    CDrillRoomSocket* m_drillRoomSocket = nullptr;
+    CSelfStudyRoomSocket* m_selfStudyRoomSocket = nullptr;
 
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
@@ -319,9 +328,6 @@ public:
     void mediaControlTeacher(YqGlobal::MediaType media, bool off);
     void deviceStateChange(const QString& userId, const DeviceState& state);
     void teacherResolution();
-    // Sends "drill_room_setup_video" or "drill_room_setup_mic"; their answers belong to the
-    // drill-room channel and are not awaited here.
-    void drillRoomSetup(const char* event, const QString& roomRealm, bool disabled);
 
     void onChat(QString userId, bool wholeRoom);
     void offChat(QString userId, bool wholeRoom);

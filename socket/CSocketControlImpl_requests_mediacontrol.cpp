@@ -174,15 +174,6 @@ void CSocketControlImpl::mediaControlTeacher(YqGlobal::MediaType media, bool off
     sendRequest(event, sio::object_message::create(), [](const sio::message::list&) {});
 }
 
-void CSocketControlImpl::drillRoomSetup(const char* event, const QString& roomRealm, bool disabled)
-{
-    qDebug().noquote() << "socket request:" << event << roomRealm << boolWord(disabled);
-    sio::message::ptr object = sio::object_message::create();
-    set(object, "roomRealm", str(roomRealm));
-    set(object, "disabled", sio::bool_message::create(disabled));
-    sendRequest(event, object, std::function<void(const sio::message::list&)>());
-}
-
 void CSocketControlImpl::deviceStateChange(const QString& userId, const DeviceState& state)
 {
     qDebug().noquote() << "socket request: deviceStateChange";

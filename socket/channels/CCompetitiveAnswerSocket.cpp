@@ -1,6 +1,7 @@
 #include "CCompetitiveAnswerSocket.h"
 
 #include "CSocketControlImpl.h"
+#include "ChannelAckDeadlines.h"
 #include "ChannelFrame.h"
 #include "SocketAck.h"
 
@@ -41,14 +42,16 @@ void CCompetitiveAnswerSocket::bind_event(std::shared_ptr<sio::socket> socket)
 
 void CCompetitiveAnswerSocket::beginCompetitiveAnswer()
 {
-    m_impl->sendChannelRequest("competitive_answer_begin", {},
-                               [this](const sio::message::list& ack) { on_competitive_answer_begin_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, "competitive_answer_begin", {}, [this](const sio::message::list& ack) { on_competitive_answer_begin_ack(ack); },
+        channelframe::failureAs(SE_COMPETITIVE_ANSWER_BEGIN_ACK, -1));
 }
 
 void CCompetitiveAnswerSocket::closeCompetitiveAnswer()
 {
-    m_impl->sendChannelRequest("competitive_answer_closed", {},
-                               [this](const sio::message::list& ack) { on_competitive_answer_closed_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, "competitive_answer_closed", {}, [this](const sio::message::list& ack) { on_competitive_answer_closed_ack(ack); },
+        channelframe::failureAs(SE_COMPETITIVE_ANSWER_CLOSED_ACK, -1));
 }
 
 void CCompetitiveAnswerSocket::tryCompete(const QString& version)
@@ -59,8 +62,10 @@ void CCompetitiveAnswerSocket::tryCompete(const QString& version)
     }
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["version"] = sioread::str(version);
-    m_impl->sendChannelRequest("competitive_answer_try_compete", sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_competitive_answer_try_compete_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, "competitive_answer_try_compete", sio::message::list(object),
+        [this](const sio::message::list& ack) { on_competitive_answer_try_compete_ack(ack); },
+        channelframe::failureAs(SE_COMPETITIVE_ANSWER_TRY_COMPETE_ACK, -1));
 }
 
 void CCompetitiveAnswerSocket::onAck(const char* event, const sio::message::list& ack, int code, bool closeRule)

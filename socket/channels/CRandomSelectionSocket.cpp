@@ -1,6 +1,7 @@
 #include "CRandomSelectionSocket.h"
 
 #include "CSocketControlImpl.h"
+#include "ChannelAckDeadlines.h"
 #include "ChannelFrame.h"
 #include "SocketAck.h"
 
@@ -31,17 +32,20 @@ void CRandomSelectionSocket::bind_event(std::shared_ptr<sio::socket> socket)
 
 void CRandomSelectionSocket::beginSelector()
 {
-    m_impl->sendChannelRequest("selector_begin", {}, [this](const sio::message::list& ack) { on_selector_begin_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, "selector_begin", {}, [this](const sio::message::list& ack) { on_selector_begin_ack(ack); },
+                                                       channelframe::failureAs(SE_SELECTOR_BEGIN_ACK, -1));
 }
 
 void CRandomSelectionSocket::selectStudent()
 {
-    m_impl->sendChannelRequest("selector_student", {}, [this](const sio::message::list& ack) { on_selector_student_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, "selector_student", {}, [this](const sio::message::list& ack) { on_selector_student_ack(ack); },
+                                                       channelframe::failureAs(SE_SELECTOR_STUDENT_ACK, -1));
 }
 
 void CRandomSelectionSocket::closeSelector()
 {
-    m_impl->sendChannelRequest("selector_close", {}, [this](const sio::message::list& ack) { on_selector_close_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, "selector_close", {}, [this](const sio::message::list& ack) { on_selector_close_ack(ack); },
+                                                       channelframe::failureAs(SE_SELECTOR_CLOSE_ACK, -1));
 }
 
 void CRandomSelectionSocket::parseAllUserNames(const sio::message::ptr& value, QList<QString>& names)

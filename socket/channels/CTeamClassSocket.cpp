@@ -88,17 +88,16 @@ void CTeamClassSocket::bind_event(std::shared_ptr<sio::socket> socket)
 }
 
 void CTeamClassSocket::emitSocket(const char* event, const sio::message::list& args,
-                                  std::function<void(const sio::message::list&)> ack)
+                                  std::function<void(const sio::message::list&)> ack, channelframe::FailureReport failure)
 {
-    // The room sends nothing while it has no client.
-    if (m_impl)
-        m_impl->sendChannelRequest(event, args, std::move(ack));
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, event, args, std::move(ack), std::move(failure));
 }
 
 void CTeamClassSocket::groupAllocateStatus()
 {
     qDebug() << "groupAllocateStatus";
-    emitSocket("group_allocate_status", {}, [this](const sio::message::list& ack) { on_group_allocate_status_ack(ack); });
+    emitSocket("group_allocate_status", {}, [this](const sio::message::list& ack) { on_group_allocate_status_ack(ack); },
+               channelframe::failureAs(SE_GROUP_ALLOCATE_STATUS_ACK, 1));
 }
 
 void CTeamClassSocket::chooseAllocatedGroup(int allocatedGroupSeq)
@@ -108,13 +107,14 @@ void CTeamClassSocket::chooseAllocatedGroup(int allocatedGroupSeq)
     object->get_map()["allocatedGroupSeq"] = sio::int_message::create(allocatedGroupSeq);
     emitSocket("choose_allocated_group", sio::message::list(object), [this, allocatedGroupSeq](const sio::message::list& ack) {
         on_choose_allocated_group_ack(ack, allocatedGroupSeq);
-    });
+    }, channelframe::failureAs(SE_CHOOSE_ALLOCATED_GROUP_ACK, 1));
 }
 
 void CTeamClassSocket::confirmAllocatedGroup()
 {
     qDebug() << "confirmAllocatedGroup";
-    emitSocket("confirm_allocated_group", {}, [this](const sio::message::list& ack) { on_confirm_allocated_group_ack(ack); });
+    emitSocket("confirm_allocated_group", {}, [this](const sio::message::list& ack) { on_confirm_allocated_group_ack(ack); },
+               channelframe::failureAs(SE_CONFIRM_ALLOCATED_GROUP_ACK, 0));
 }
 
 void CTeamClassSocket::on_group_allocate_status_ack(const sio::message::list& ack)

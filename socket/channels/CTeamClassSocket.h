@@ -4,6 +4,7 @@
 #include "SocketPayload.h"
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
+#include "ChannelAckDeadlines.h"
 #include "ChannelFrame.h"
 #include "sio_socket.h"
 
@@ -74,7 +75,7 @@ public:
     // The server events of this channel and their handlers, in binding order.
     static const std::vector<channelframe::Binding<CTeamClassSocket>>& eventBindings();
 
-    // Each sends only while the room has a client; otherwise nothing is sent or reported.
+    // Each ends in its result: the answer, or a failure when none comes (ChannelAckDeadlines).
     void groupAllocateStatus();
     void chooseAllocatedGroup(int allocatedGroupSeq);
     void confirmAllocatedGroup();
@@ -103,8 +104,8 @@ public:
     static void praiseJoinAllocatedGroupInfo(const sio::message::ptr& object, JoinAllocatedGroupInfo& info);
 
 private:
-    // Sends only while the back pointer and the room's client exist.
-    void emitSocket(const char* event, const sio::message::list& args, std::function<void(const sio::message::list&)> ack);
+    void emitSocket(const char* event, const sio::message::list& args, std::function<void(const sio::message::list&)> ack,
+                    channelframe::FailureReport failure);
 
     CSocketControlImpl* m_impl; // not owned; set once
 };

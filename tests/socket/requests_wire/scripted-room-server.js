@@ -7,6 +7,9 @@
 //   emit NAME JSON     send event NAME to every client, the elements of the JSON array as its arguments
 //   relay NAME EVENT JSON   after answering each request NAME, send EVENT with those arguments to
 //                      every client of the room (the way the room spreads a teacher's activity)
+// Drill room and self-study room tests:
+//   late NAME MS JSON  answer the next requests NAME with the elements of the JSON array, MS
+//                      milliseconds after they arrive
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
 'use strict';
 const path = require('path');
@@ -29,7 +32,9 @@ io.of('/').on('connection', (socket) => {
     report('request', { name: packet[0], args, ack: ack !== null });
     if (ack) {
       const script = answers.get(packet[0]) || { kind: 'answer', args: [{ success: true, data: {} }] };
-      if (script.kind !== 'never') {
+      if (script.kind === 'late') {
+        setTimeout(() => ack(...script.args), script.delayMs);
+      } else if (script.kind !== 'never') {
         ack(...script.args);
       }
     }
@@ -53,6 +58,13 @@ onCommands((line) => {
   if (command === 'relay') {
     const [event, ...json] = rest;
     relays.set(name, { event, args: json.length ? JSON.parse(json.join(' ')) : [] });
+    report('scripted', { name });
+    return;
+  }
+  // Drill room and self-study room tests: a late answer.
+  if (command === 'late') {
+    const [delayMs, ...json] = rest;
+    answers.set(name, { kind: 'late', delayMs: Number(delayMs), args: json.length ? JSON.parse(json.join(' ')) : [] });
     report('scripted', { name });
     return;
   }
