@@ -272,3 +272,69 @@ void UpgradeLegacyProfiles()
     }
     os_closedir(dir);
 }
+
+namespace {
+
+void reportBadValue(const char *section, const char *key, const char *value, const char *what)
+{
+    blog(LOG_WARNING, "Settings: %s/%s = '%s' is %s; using the default", section, key, value, what);
+}
+
+// The stored text when the key has a value of its own, else null.
+const char *storedText(config_t *config, const char *section, const char *key)
+{
+    if (!config || !config_has_user_value(config, section, key))
+        return nullptr;
+    return config_get_string(config, section, key);
+}
+
+} // namespace
+
+bool ReadConfigBool(config_t *config, const char *section, const char *key)
+{
+    const char *text = storedText(config, section, key);
+    if (!text)
+        return config && config_get_default_bool(config, section, key);
+    if (astrcmpi(text, "true") == 0 || strcmp(text, "1") == 0)
+        return true;
+    if (astrcmpi(text, "false") == 0 || strcmp(text, "0") == 0)
+        return false;
+    reportBadValue(section, key, text, "not true or false");
+    return config_get_default_bool(config, section, key);
+}
+
+uint64_t ReadConfigUInt(config_t *config, const char *section, const char *key, uint64_t min,
+                        uint64_t max)
+{
+    const char *text = storedText(config, section, key);
+    if (text) {
+        char *end = nullptr;
+        errno = 0;
+        const unsigned long long value = strtoull(text, &end, 10);
+        if (!*text || *text == '-' || *text == '+' || errno || *end)
+            reportBadValue(section, key, text, "not a whole number");
+        else if (value < min || value > max)
+            reportBadValue(section, key, text, "out of range");
+        else
+            return value;
+    }
+    return config ? config_get_default_uint(config, section, key) : 0;
+}
+
+double ReadConfigDouble(config_t *config, const char *section, const char *key, double min,
+                        double max)
+{
+    const char *text = storedText(config, section, key);
+    if (text) {
+        char *end = nullptr;
+        errno = 0;
+        const double value = strtod(text, &end);
+        if (!*text || errno || *end || value != value)
+            reportBadValue(section, key, text, "not a number");
+        else if (value < min || value > max)
+            reportBadValue(section, key, text, "out of range");
+        else
+            return value;
+    }
+    return config ? config_get_default_double(config, section, key) : 0.0;
+}
