@@ -75,6 +75,7 @@ private slots:
     void startSucceeds();
     void waitTaskRunsOnGuiThread();
     void shortRecordingIsValidMp4();
+    void mainObjectStartFailureReported();
     void secondEntryAfterQuit();
     void secondEntryWhileHeld();
 
@@ -84,6 +85,7 @@ private:
     QStringList logFiles() const;
     QByteArray logText() const;
     bool installLocale();
+    bool writeServiceFile(const QByteArray &json);
 
     QString m_root;
     QString m_appDir;
@@ -124,6 +126,15 @@ bool TestRecorderEntry::installLocale()
     const QString source = qEnvironmentVariable("YQ_SOURCE_DIR") + "/recorder/data/locale/en-US.ini";
     return QDir().mkpath(m_dataDir + "/locale")
         && QFile::copy(source, m_dataDir + "/locale/en-US.ini");
+}
+
+bool TestRecorderEntry::writeServiceFile(const QByteArray &json)
+{
+    const QString folder = m_root + "/config/obs-studio/basic/profiles/Untitled";
+    QFile file(folder + "/service.json");
+    if (json.isNull())
+        return !file.exists() || file.remove();
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
 }
 
 QStringList TestRecorderEntry::logFiles() const
@@ -207,6 +218,7 @@ void TestRecorderEntry::missingLocaleFails()
 void TestRecorderEntry::startSucceeds()
 {
     QVERIFY(installLocale());
+    QVERIFY(writeServiceFile("{\"type\": \"rtmp_custom\", \"settings\": {\"server\": \"rtmp://127.0.0.1/live\"}}"));
     QCOMPARE(startRecorder("debug"), -1);
     QString text;
     QVERIFY(waitForMessage(Type_InitOBSSuccess, &text));
@@ -234,8 +246,10 @@ void TestRecorderEntry::startSucceeds()
     QCOMPARE(channel0, main->CurrentSceneSource());
     QCOMPARE(QString(obs_source_get_name(channel0)), QString(App()->GetString("Basic.Scene")));
     obs_source_release(channel0);
+    // The service comes from service.json.
     QVERIFY(main->GetService());
-    QCOMPARE(QString(obs_service_get_id(main->GetService())), QString("rtmp_common"));
+    QCOMPARE(QString(obs_service_get_id(main->GetService())), QString("rtmp_custom"));
+    QCOMPARE(QString(obs_service_get_name(main->GetService())), QString("default_service"));
     QCOMPARE(QString(config_get_string(main->Config(), "SimpleOutput", "StreamEncoder")), QString("x264"));
 
     QCOMPARE(logFiles().size(), 1);
@@ -351,6 +365,22 @@ void TestRecorderEntry::shortRecordingIsValidMp4()
     QVERIFY2(haveAudio, qPrintable(streams));
 }
 
+// The main object's start-up throws (here its output handler's maker): the client gets the text,
+// the engine stays up with the failed main object until the application object goes.
+void TestRecorderEntry::mainObjectStartFailureReported()
+{
+    SetOutputHandlerMakers([](OBSBasic *) -> BasicOutputHandler * { throw "Failed to create the handler"; },
+                           nullptr);
+    QCOMPARE(startRecorder("info"), 0);
+    SetOutputHandlerMakers(nullptr, nullptr);
+    QString text;
+    QVERIFY(waitForMessage(Type_InitOBSFailed, &text));
+    QCOMPARE(text, QString("Failed to create the handler"));
+    QVERIFY(obs_initialized());
+    QVERIFY(App()->GetMainWindow());
+    QVERIFY(logText().contains("run_program catch Failed to create the handler"));
+}
+
 void TestRecorderEntry::secondEntryAfterQuit()
 {
     QVERIFY(obs_initialized());
@@ -364,14 +394,19 @@ void TestRecorderEntry::secondEntryAfterQuit()
     // The main object went with the application object, before the engine stopped.
     QVERIFY(!oldMain);
 
+    // A service file without a type gives the common RTMP service.
+    QVERIFY(writeServiceFile("{\"settings\": {\"service\": \"Twitch\"}}"));
     QCOMPARE(startRecorder("info"), -1);
     QString text;
     QVERIFY(waitForMessage(Type_InitOBSSuccess, &text));
     QVERIFY(obs_initialized());
-    QVERIFY(App()->GetMainWindow());
+    auto *main = qobject_cast<OBSBasic *>(App()->GetMainWindow());
+    QVERIFY(main);
+    QCOMPARE(QString(obs_service_get_id(main->GetService())), QString("rtmp_common"));
+    QCOMPARE(QString(obs_service_get_name(main->GetService())), QString("default_service"));
     QCOMPARE(logFiles(), filesBefore);
     QCOMPARE(CurrentLogFile(), logName);
-    QCOMPARE(logText().count("==== Startup complete ===="), 2);
+    QCOMPARE(logText().count("==== Startup complete ===="), 3);
 }
 
 void TestRecorderEntry::secondEntryWhileHeld()
@@ -379,13 +414,18 @@ void TestRecorderEntry::secondEntryWhileHeld()
     QVERIFY(obs_initialized());
     QPointer<OBSMainWindow> oldMain = App()->GetMainWindow();
     QVERIFY(oldMain);
+    // Without a service file (an unreadable one alike) the built-in service takes its place.
+    QVERIFY(writeServiceFile("{ not json"));
     QCOMPARE(startRecorder("info"), -1);
     QString text;
     QVERIFY(waitForMessage(Type_InitOBSSuccess, &text));
     QVERIFY(!oldMain);
-    QVERIFY(App()->GetMainWindow());
+    auto *main = qobject_cast<OBSBasic *>(App()->GetMainWindow());
+    QVERIFY(main);
+    QCOMPARE(QString(obs_service_get_id(main->GetService())), QString("rtmp_common"));
+    QCOMPARE(QString(obs_service_get_name(main->GetService())), QString("default_service"));
     QVERIFY(obs_initialized());
-    QCOMPARE(logText().count("==== Startup complete ===="), 3);
+    QCOMPARE(logText().count("==== Startup complete ===="), 4);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderEntry)
