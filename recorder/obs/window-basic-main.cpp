@@ -75,6 +75,13 @@ OBSBasic::OBSBasic(QObject *parent) : OBSMainWindow(parent)
 OBSBasic::~OBSBasic()
 {
     OBS_TRACE("~OBSBasic");
+    ReleaseEngineObjects();
+    if (profileConfig)
+        config_close(profileConfig);
+}
+
+void OBSBasic::ReleaseEngineObjects()
+{
     if (volumeMeter) {
         obs_volmeter_destroy(volumeMeter);
         volumeMeter = nullptr;
@@ -93,8 +100,19 @@ OBSBasic::~OBSBasic()
     }
     currentSceneSource = nullptr;
     scene = nullptr;
-    if (profileConfig)
-        config_close(profileConfig);
+}
+
+void OBSBasic::QuitOBS()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    RecorderChannel()->quitOBS();
+    ClearSceneData();
+    // The application object lets this object go (later, from the event loop): no member is
+    // touched after this call.
+    App()->Quit();
+    OBS_TRACE("QuitOBS");
 }
 
 int OBSBasic::GetProfilePath(char *path, size_t size, const char *file) const
@@ -510,6 +528,10 @@ void OBSBasic::onReceivedClientMessage(YqYavOBSMessage message)
 {
     if (quitting) {
         blog(LOG_INFO, "message %d after quit ignored", message.nType);
+        return;
+    }
+    if (message.nType == Type_QuitOBS) {
+        QuitOBS();
         return;
     }
     blog(LOG_DEBUG, "message %d not handled", message.nType);
