@@ -192,6 +192,15 @@ bool OBSApp::OBSInit()
     blog(LOG_INFO, "Browser Hardware Acceleration: %s", browserHWAccel ? "true" : "false");
     blog(LOG_INFO, "Portable mode: %s", portable_mode ? "true" : "false");
 
+    // Encoders with a sample-rate property are asked about their bitrates at the profile's rate.
+    SetAACSampleRateSource([](unsigned &rate) {
+        OBSMainWindow *window = App()->GetMainWindow();
+        if (!window || !window->Config())
+            return false;
+        rate = unsigned(ReadConfigUInt(window->Config(), "Audio", "SampleRate", 8000, 192000));
+        return true;
+    });
+
     OBSBasic *main = new OBSBasic(nullptr);
     mainObject = main;
     main->OBSInit();

@@ -1,5 +1,7 @@
 #include "obs-config.h"
 
+#include "platform-paths.h"
+
 #include <obs.h>
 #include <util/config-file.h>
 #include <util/platform.h>
@@ -28,7 +30,7 @@ int GetProgramDataPath(char *path, size_t size, const char *name)
 
 bool GetDataFilePath(const char *data, std::string &output)
 {
-    output = std::string("../../data/obs-studio/") + (data ? data : "");
+    output = std::string(RecorderDataFolder()) + (data ? data : "");
     return access(output.c_str(), R_OK) == 0;
 }
 

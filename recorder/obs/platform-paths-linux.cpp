@@ -31,6 +31,11 @@ void *residentRenderModule = nullptr;
 
 } // namespace
 
+const char *RecorderDataFolder()
+{
+    return "../../data/obs-studio/";
+}
+
 const char *EngineRenderModule()
 {
     return "libobs-opengl.so.1";
