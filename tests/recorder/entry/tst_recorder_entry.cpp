@@ -74,6 +74,7 @@ private slots:
     void levelWord_data();
     void levelWord();
     void missingLocaleFails();
+    void engineStartFailure();
     void startSucceeds();
     void waitTaskRunsOnGuiThread();
     void shortRecordingIsValidMp4();
@@ -226,9 +227,30 @@ void TestRecorderEntry::missingLocaleFails()
     QCOMPARE(text, QString("Failed to load locale"));
 }
 
-void TestRecorderEntry::startSucceeds()
+// Without an X display the engine cannot start: the client hears so, after which the entry
+// pauses a second; the log file is open by then.
+void TestRecorderEntry::engineStartFailure()
 {
     QVERIFY(installLocale());
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    QElapsedTimer timer;
+    timer.start();
+    const int result = startRecorder("info");
+    qputenv("DISPLAY", display);
+    QCOMPARE(result, 0);
+    QVERIFY(timer.elapsed() >= 1000);
+    QString text;
+    QVERIFY(waitForMessage(Type_InitOBSFailed, &text));
+    QCOMPARE(text, QString("OBSInit Failed!"));
+    QVERIFY(!obs_initialized());
+    QVERIFY(!App()->GetMainWindow());
+    QCOMPARE(logFiles().size(), 1);
+    QVERIFY(logText().contains("StartupOBS Failed!"));
+}
+
+void TestRecorderEntry::startSucceeds()
+{
     QVERIFY(writeServiceFile("{\"type\": \"rtmp_custom\", \"settings\": {\"server\": \"rtmp://127.0.0.1/live\"}}"));
     QCOMPARE(startRecorder("debug"), -1);
     QString text;
