@@ -2,6 +2,8 @@
 
 #include "yqyavobs_global.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 struct config_data;
@@ -32,3 +34,11 @@ YQYAVOBS_EXPORT const char *TranslateLookup(lookup_t *textLookup, const char *ke
 // Once-per-process upgrade of old profiles under "../config/obs-studio/basic/profiles".
 YQYAVOBS_EXPORT void UpgradeLegacyProfiles();
 YQYAVOBS_EXPORT void convert_14_2_encoder_setting(const char *encoder, const char *file);
+
+// Checked reads of settings a user may have edited: a stored value of the wrong type or out of
+// range gives the key's default, with a warning line; the file is not touched.
+YQYAVOBS_EXPORT bool ReadConfigBool(config_t *config, const char *section, const char *key);
+YQYAVOBS_EXPORT uint64_t ReadConfigUInt(config_t *config, const char *section, const char *key,
+                                        uint64_t min, uint64_t max);
+YQYAVOBS_EXPORT double ReadConfigDouble(config_t *config, const char *section, const char *key,
+                                        double min, double max);

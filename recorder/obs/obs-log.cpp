@@ -163,3 +163,37 @@ const std::string &CurrentLogFile()
 {
     return currentLogFile;
 }
+
+void OBSErrorBox(QWidget *parent, const char *msg, ...)
+{
+    (void)parent;
+    va_list args;
+    va_start(args, msg);
+    blogva(LOG_ERROR, msg, args);
+    va_end(args);
+}
+
+bool ParseCompileDateTime(const char *date, const char *time, int &year, int &month, int &day,
+                          int &hour, int &minute, int &second)
+{
+    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char name[4] = {};
+    if (!date || !time || sscanf(date, "%3s %d %d", name, &day, &year) != 3
+        || sscanf(time, "%d:%d:%d", &hour, &minute, &second) != 3)
+        return false;
+    const char *found = strlen(name) == 3 ? strstr(months, name) : nullptr;
+    if (!found || (found - months) % 3)
+        return false;
+    month = int(found - months) / 3 + 1;
+    return true;
+}
+
+void SetCompileDateTime()
+{
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    ParseCompileDateTime(__DATE__, __TIME__, year, month, day, hour, minute, second);
+    char stamp[64];
+    snprintf(stamp, sizeof(stamp), "App Build@%4d-%02d-%02d_%02d:%02d:%02d", year, month, day, hour,
+             minute, second);
+    OBS_TRACE(stamp);
+}

@@ -24,3 +24,18 @@ YQYAVOBS_EXPORT const std::string &CurrentLogFile();
 YQYAVOBS_EXPORT void LogString(FILE *logFile, const char *timeString, char *str);
 YQYAVOBS_EXPORT std::string CurrentTimeString();
 YQYAVOBS_EXPORT std::string CurrentDateTimeString();
+
+class QWidget;
+
+// The recorder's error report: an error-level log line; the parent is ignored (no dialog).
+YQYAVOBS_EXPORT void OBSErrorBox(QWidget *parent, const char *msg, ...);
+
+// Writes the build-stamp line "App Build@YYYY-MM-DD_hh:mm:ss".
+YQYAVOBS_EXPORT void SetCompileDateTime();
+// The build's date and time from the compiler's __DATE__ and __TIME__ texts; false when they
+// cannot be read.
+YQYAVOBS_EXPORT bool ParseCompileDateTime(const char *date, const char *time, int &year, int &month,
+                                          int &day, int &hour, int &minute, int &second);
+
+// A trace line: function, file and line, then a short note.
+#define OBS_TRACE(note) blog(LOG_INFO, "%s:%s:%d: %s ....", __func__, __FILE__, __LINE__, note)

@@ -49,3 +49,41 @@ QDataStream &operator>>(QDataStream &in, OBSSceneItem &item)
     item = scene ? obs_scene_find_source(scene, sourceName.toUtf8().constData()) : nullptr;
     return in;
 }
+
+QDataStream &operator<<(QDataStream &out, const SignalContainer<OBSScene> &scene)
+{
+    return out << scene.ref;
+}
+
+QDataStream &operator>>(QDataStream &in, SignalContainer<OBSScene> &scene)
+{
+    return in >> scene.ref;
+}
+
+QDataStream &operator<<(QDataStream &out, const OBSSignalList &)
+{
+    return out;
+}
+
+QDataStream &operator>>(QDataStream &in, OBSSignalList &)
+{
+    return in;
+}
+
+void RegisterEngineHandleTypes()
+{
+    static const bool registered = [] {
+        qRegisterMetaType<SignalContainer<OBSScene>>("SignalContainer<OBSScene>");
+        qRegisterMetaTypeStreamOperators<SignalContainer<OBSScene>>("SignalContainer<OBSScene>");
+        qRegisterMetaType<OBSScene>("OBSScene");
+        qRegisterMetaType<OBSSceneItem>("OBSSceneItem");
+        qRegisterMetaType<OBSSource>("OBSSource");
+        qRegisterMetaType<obs_hotkey_id>("obs_hotkey_id");
+        qRegisterMetaType<OBSSignalList>("std::vector<std::shared_ptr<OBSSignal>>");
+        qRegisterMetaTypeStreamOperators<OBSSignalList>("std::vector<std::shared_ptr<OBSSignal>>");
+        qRegisterMetaTypeStreamOperators<OBSScene>("OBSScene");
+        qRegisterMetaTypeStreamOperators<OBSSceneItem>("OBSSceneItem");
+        return true;
+    }();
+    (void)registered;
+}

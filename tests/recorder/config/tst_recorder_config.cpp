@@ -49,6 +49,10 @@ private slots:
     void upgradeFlags();
     void badValuesLeaveFileAlone_data();
     void badValuesLeaveFileAlone();
+    void checkedBool_data();
+    void checkedBool();
+    void checkedNumbers_data();
+    void checkedNumbers();
     void locale_data();
     void locale();
     void legacyProfile_data();
@@ -195,6 +199,76 @@ void TestRecorderConfig::badValuesLeaveFileAlone()
     // Defaults still apply, and the flags are those of "no version".
     QVERIFY(config_get_bool(m_config, "Video", "DisableOSXVSync"));
     QVERIFY(!config_get_bool(m_config, "General", "Pre24.1Defaults"));
+}
+
+// The global settings' switches as the application object reads them.
+void TestRecorderConfig::checkedBool_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<bool>("expected");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("absent gives the default") << QByteArray() << true << false;
+    QTest::newRow("false") << QByteArray("false") << false << false;
+    QTest::newRow("FALSE") << QByteArray("FALSE") << false << false;
+    QTest::newRow("0") << QByteArray("0") << false << false;
+    QTest::newRow("true") << QByteArray("true") << true << false;
+    QTest::newRow("1") << QByteArray("1") << true << false;
+    QTest::newRow("a word gives the default") << QByteArray("off") << true << true;
+    QTest::newRow("a number gives the default") << QByteArray("2") << true << true;
+}
+
+void TestRecorderConfig::checkedBool()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(bool, expected);
+    QFETCH(bool, warned);
+    const QByteArray file = value.isNull() ? QByteArray("[General]\n")
+                                           : "[Video]\nDisableOSXVSync=" + value + "\n";
+    writeConfig(file);
+    QVERIFY(InitGlobalConfig(&m_config));
+    QCOMPARE(ReadConfigBool(m_config, "Video", "DisableOSXVSync"), expected);
+    bool logged = false;
+    for (const auto &line : g_lines)
+        logged |= line.first == LOG_WARNING && line.second.find("Video/DisableOSXVSync") != std::string::npos;
+    QCOMPARE(logged, warned);
+    QVERIFY(readAll(configFile()).startsWith(file));
+}
+
+void TestRecorderConfig::checkedNumbers_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qulonglong>("whole");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("absent") << QByteArray() << qulonglong(48000) << 23.53 << false;
+    QTest::newRow("in range") << QByteArray("44100") << qulonglong(44100) << 44100.0 << false;
+    QTest::newRow("lowest") << QByteArray("8000") << qulonglong(8000) << 8000.0 << false;
+    QTest::newRow("below range") << QByteArray("7999") << qulonglong(48000) << 7999.0 << true;
+    QTest::newRow("above range") << QByteArray("192001") << qulonglong(48000) << 23.53 << true;
+    QTest::newRow("negative") << QByteArray("-44100") << qulonglong(48000) << 23.53 << true;
+    QTest::newRow("trailing text") << QByteArray("44100Hz") << qulonglong(48000) << 23.53 << true;
+    QTest::newRow("fraction") << QByteArray("44.1") << qulonglong(48000) << 44.1 << true;
+    QTest::newRow("empty") << QByteArray("") << qulonglong(48000) << 23.53 << true;
+    QTest::newRow("beyond 64 bits") << QByteArray("99999999999999999999999") << qulonglong(48000)
+                                    << 23.53 << true;
+}
+
+void TestRecorderConfig::checkedNumbers()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(qulonglong, whole);
+    QFETCH(double, real);
+    QFETCH(bool, warned);
+    writeConfig(value.isNull() ? QByteArray("[Audio]\n") : "[Audio]\nRate=" + value + "\n");
+    QVERIFY(InitGlobalConfig(&m_config));
+    config_set_default_uint(m_config, "Audio", "Rate", 48000);
+    QCOMPARE(qulonglong(ReadConfigUInt(m_config, "Audio", "Rate", 8000, 192000)), whole);
+    config_set_default_double(m_config, "Audio", "Rate", 23.53);
+    QCOMPARE(ReadConfigDouble(m_config, "Audio", "Rate", -8000.0, 192000.0 - 1), real);
+    bool logged = false;
+    for (const auto &line : g_lines)
+        logged |= line.first == LOG_WARNING && line.second.find("Audio/Rate") != std::string::npos;
+    QCOMPARE(logged, warned);
 }
 
 void TestRecorderConfig::locale_data()

@@ -41,6 +41,9 @@ private slots:
     void thresholdAndForwarding();
     void longMessageIsCut();
     void openLogFile();
+    void compileDateTime_data();
+    void compileDateTime();
+    void buildStampAndErrorReport();
 
 private:
     QStringList fileLines();
@@ -206,6 +209,57 @@ void TestRecorderLog::openLogFile()
     QVERIFY(text.contains(": first entry\n"));
     QVERIFY(text.contains(": second entry\n"));
     QDir::setCurrent(oldCwd);
+}
+
+
+void TestRecorderLog::compileDateTime_data()
+{
+    QTest::addColumn<QByteArray>("date");
+    QTest::addColumn<QByteArray>("time");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QList<int>>("fields");
+    QTest::newRow("January") << QByteArray("Jan  7 2026") << QByteArray("05:06:07") << true
+                             << QList<int>{2026, 1, 7, 5, 6, 7};
+    QTest::newRow("December") << QByteArray("Dec 26 2026") << QByteArray("23:59:58") << true
+                              << QList<int>{2026, 12, 26, 23, 59, 58};
+    QTest::newRow("June") << QByteArray("Jun 30 2025") << QByteArray("00:00:00") << true
+                          << QList<int>{2025, 6, 30, 0, 0, 0};
+    QTest::newRow("unknown month") << QByteArray("Foo 30 2025") << QByteArray("00:00:00") << false
+                                   << QList<int>();
+    QTest::newRow("month across names") << QByteArray("anF 30 2025") << QByteArray("00:00:00")
+                                        << false << QList<int>();
+    QTest::newRow("bad time") << QByteArray("Jun 30 2025") << QByteArray("noon") << false
+                              << QList<int>();
+}
+
+void TestRecorderLog::compileDateTime()
+{
+    QFETCH(QByteArray, date);
+    QFETCH(QByteArray, time);
+    QFETCH(bool, ok);
+    QFETCH(QList<int>, fields);
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    QCOMPARE(ParseCompileDateTime(date.constData(), time.constData(), year, month, day, hour, minute,
+                                  second),
+             ok);
+    if (ok)
+        QCOMPARE((QList<int>{year, month, day, hour, minute, second}), fields);
+}
+
+void TestRecorderLog::buildStampAndErrorReport()
+{
+    g_forwarded.clear();
+    SetCompileDateTime();
+    OBSErrorBox(nullptr, "Failed to open basic.ini: %d", -1);
+    const QRegularExpression stamp("App Build@\\d{4}-\\d{2}-\\d{2}_\\d{2}:\\d{2}:\\d{2} \\.\\.\\.\\.$");
+    bool sawStamp = false;
+    bool sawError = false;
+    for (const auto &line : g_forwarded) {
+        sawStamp |= line.first == LOG_INFO && stamp.match(QString::fromStdString(line.second)).hasMatch();
+        sawError |= line.first == LOG_ERROR && line.second == "Failed to open basic.ini: -1";
+    }
+    QVERIFY(sawStamp);
+    QVERIFY(sawError);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderLog)
