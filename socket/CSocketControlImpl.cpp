@@ -3,6 +3,9 @@
 #include "CCompetitiveAnswerSocket.h"
 #include "CRandomSelectionSocket.h"
 #include "CTeamClassSocket.h"
+// Classroom exam, fill-in correcting and video PK channels.
+#include "CClassroomExamSocket.h"
+#include "CVideoPKSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -132,6 +135,9 @@ CSocketControlImpl::CSocketControlImpl()
     m_randomSelectionSocket = new CRandomSelectionSocket(this);
     m_competitiveAnswerSocket = new CCompetitiveAnswerSocket(this);
     m_teamClassSocket = new CTeamClassSocket(this);
+    // Classroom exam, fill-in correcting and video PK channels.
+    m_classroomExamSocket = new CClassroomExamSocket(this);
+    m_videoPKSocket = new CVideoPKSocket(this);
 }
 
 void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
@@ -586,6 +592,9 @@ void CSocketControlImpl::bind_event(RoomClient& room)
     m_randomSelectionSocket->bind_event(s);
     m_competitiveAnswerSocket->bind_event(s);
     m_teamClassSocket->bind_event(s);
+    // Classroom exam, fill-in correcting and video PK channels.
+    m_classroomExamSocket->bind_event(s);
+    m_videoPKSocket->bind_event(s);
     t_networkRoom = previous;
 }
 

@@ -35,6 +35,9 @@ class CYqYavCore;
 class CRandomSelectionSocket;
 class CCompetitiveAnswerSocket;
 class CTeamClassSocket;
+// Classroom exam, fill-in correcting and video PK channels.
+class CClassroomExamSocket;
+class CVideoPKSocket;
 
 class CSocketControlImpl
 {
@@ -101,6 +104,9 @@ public:
     CRandomSelectionSocket* randomSelectionSocket() const { return m_randomSelectionSocket; }
     CCompetitiveAnswerSocket* competitiveAnswerSocket() const { return m_competitiveAnswerSocket; }
     CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
+    // Classroom exam, fill-in correcting and video PK channels.
+    CClassroomExamSocket* classroomExamSocket() const { return m_classroomExamSocket; }
+    CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
     void sendChannelRequest(const char* event, const sio::message::list& args,
                             std::function<void(const sio::message::list&)> ack);
@@ -113,6 +119,9 @@ private:
     CRandomSelectionSocket* m_randomSelectionSocket = nullptr;
     CCompetitiveAnswerSocket* m_competitiveAnswerSocket = nullptr;
     CTeamClassSocket* m_teamClassSocket = nullptr;
+    // Classroom exam, fill-in correcting and video PK channels.
+    CClassroomExamSocket* m_classroomExamSocket = nullptr;
+    CVideoPKSocket* m_videoPKSocket = nullptr;
 
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
