@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "ExamPKResults.h"
 #include "WireWaits.h"
+#include "logcapture/YqLogCapture.h"
 #include "sio_peer.h"
 
 #include <QJsonArray>
@@ -41,6 +42,7 @@ private slots:
     void examRoundEndToEnd();
     void pkRoundEndToEnd();
     void correctingKeepsThePagesOrder();
+    void correctionFrameLogHidesTheSid();
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
@@ -336,10 +338,11 @@ void ExamPKWireTest::serverEvents()
 void ExamPKWireTest::examRoundEndToEnd()
 {
     // The student: a second room client running the same channel, reporting to the facade.
+    // The channel outlives the client, whose network thread calls it.
+    CClassroomExamSocket studentChannel(facade()->implementation());
     sio::client student;
     std::atomic<bool> studentOpen{false};
     student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
-    CClassroomExamSocket studentChannel(facade()->implementation());
     student.connect(m_server.url());
     QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
     studentChannel.bind_event(student.socket());
@@ -385,10 +388,11 @@ void ExamPKWireTest::examRoundEndToEnd()
 
 void ExamPKWireTest::pkRoundEndToEnd()
 {
+    // The channel outlives the client, whose network thread calls it.
+    CVideoPKSocket studentChannel(facade()->implementation());
     sio::client student;
     std::atomic<bool> studentOpen{false};
     student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
-    CVideoPKSocket studentChannel(facade()->implementation());
     student.connect(m_server.url());
     QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
     studentChannel.bind_event(student.socket());
@@ -479,6 +483,20 @@ void ExamPKWireTest::correctingKeepsThePagesOrder()
     expected << "teacherCorrection" << "sendClickAnswerDetail" << "20";
     QCOMPARE(order, expected);
     settle(100);
+}
+
+void ExamPKWireTest::correctionFrameLogHidesTheSid()
+{
+    // With frame logging on, the correction's frame is logged, its sid masked.
+    QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
+    YqLogCapture capture;
+    script(QStringLiteral(R"(answer whiteboard_data [{"success":true,"data":{"desc":"saved","sid":"sid-secret-4711"}}])"));
+    facade()->correctAnswer("q9", "sid-secret-4711", {"RIGHT"});
+    QVERIFY(waitFor("151:", 1));
+    QCOMPARE(settle(), QStringList({"151:0:saved:-"}));
+    QLoggingCategory::setFilterRules(QString());
+    QVERIFY2(capture.anyContains("teacherCorrection"), qPrintable(capture.lines().join('\n')));
+    QVERIFY2(!capture.anyContains("sid-secret-4711"), qPrintable(capture.lines().join('\n')));
 }
 
 QTEST_GUILESS_MAIN(ExamPKWireTest)
