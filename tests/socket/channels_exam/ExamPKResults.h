@@ -6,6 +6,7 @@
 #include "ClassroomExamRecords.h"
 #include "SignalEventType.h"
 #include "VideoPKRecords.h"
+#include "sio_json.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <QThread>
 
+#include <cstring>
 #include <mutex>
 
 namespace exampk {
@@ -245,5 +247,27 @@ private:
     QStringList m_entries;
     QList<QMetaObject::Connection> m_connections;
 };
+
+// An event's message from JSON text; "<none>" is an event without argument.
+inline sio::message::ptr eventMessage(const QByteArray& text)
+{
+    if (text == "<none>")
+        return nullptr;
+    const sio::message::ptr m = sio::read_json(text.constData(), std::strlen(text.constData()));
+    if (!m)
+        qFatal("bad JSON in a test row: %s", text.constData());
+    return m;
+}
+
+// The handler a channel binds to @p event, from its own table; null when it binds none.
+template <typename Channel>
+auto handlerOf(const QString& event) -> decltype(Channel::eventBindings().front().handler)
+{
+    for (const auto& binding : Channel::eventBindings()) {
+        if (event == QLatin1String(binding.name))
+            return binding.handler;
+    }
+    return nullptr;
+}
 
 } // namespace exampk

@@ -18,6 +18,7 @@
 #include <thread>
 
 using reqtest::ackOf;
+using exampk::eventMessage;
 using reqtest::json;
 
 using Request = std::function<void(CSocketControl&)>;
@@ -46,26 +47,6 @@ const QMap<QString, AckDriver>& ackTable()
         {"correction", [](CClassroomExamSocket& c, const sio::message::list& a) { c.on_yql_fbquestion_teacher_correction_ack(a); }},
     };
     return table;
-}
-
-// The handler bound to an event name, from the channel's own table.
-EventHandler handlerOf(const QString& event)
-{
-    for (const auto& binding : CClassroomExamSocket::eventBindings()) {
-        if (event == QLatin1String(binding.name))
-            return binding.handler;
-    }
-    return nullptr;
-}
-
-sio::message::ptr eventMessage(const QByteArray& text)
-{
-    if (text == "<none>")
-        return nullptr;
-    const sio::message::ptr m = json(text.constData());
-    if (!m)
-        qFatal("bad JSON in a test row: %s", text.constData());
-    return m;
 }
 
 void setSelfStudyExam(bool on)
@@ -110,8 +91,8 @@ void ExamChannelTest::bindingTable()
                                  "doorexam_status_change_chunk", "doorexam_entered_stu_count", "yql_fbquestion_answer_basic",
                                  "yql_fbquestion_answer_basic_update", "yql_fbquestion_teacher_correction"}));
     // The self-study ready event is only relayed: it does not share the door exam's handler.
-    QVERIFY(handlerOf("studyexam_std_ready") == &CClassroomExamSocket::on_doorexam_common_event);
-    QVERIFY(handlerOf("doorexam_ready") == &CClassroomExamSocket::on_door_exam_ready_event);
+    QVERIFY(exampk::handlerOf<CClassroomExamSocket>("studyexam_std_ready") == &CClassroomExamSocket::on_doorexam_common_event);
+    QVERIFY(exampk::handlerOf<CClassroomExamSocket>("doorexam_ready") == &CClassroomExamSocket::on_door_exam_ready_event);
 }
 
 void ExamChannelTest::eventNamesByMode_data()
@@ -292,7 +273,7 @@ void ExamChannelTest::events()
     QFETCH(QString, event);
     QFETCH(QByteArray, message);
     QFETCH(QString, expected);
-    const EventHandler handler = handlerOf(event);
+    const EventHandler handler = exampk::handlerOf<CClassroomExamSocket>(event);
     QVERIFY2(handler, qPrintable(event));
     exampk::ChannelLog log;
     sio::message::list ack;

@@ -57,6 +57,8 @@ private:
     // What arrived once the entries of @p expect ("a | b") are in, or after a quiet wait when
     // nothing is expected.
     QString settleFor(const QString& expect);
+    // Connects a second room client and binds a student's channel on it.
+    bool connectStudent(sio::client& student, const std::function<void(sio::socket::ptr)>& bind);
 
     sio_peers::NodePeer m_server;
     std::unique_ptr<exampk::ChannelLog> m_log;
@@ -67,15 +69,8 @@ void ExamPKWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+             qPrintable(why));
     m_log = std::make_unique<exampk::ChannelLog>();
     reqtest::ResultRecorder opened(Qt::QueuedConnection);
     facade()->connectServer();
@@ -101,20 +96,7 @@ void ExamPKWireTest::init()
 
 void ExamPKWireTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value("event").toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return;
-        }
-        reqtest::pumpEvents();
-    }
-    QFAIL(qPrintable("the server did not take: " + line));
+    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
 }
 
 QStringList ExamPKWireTest::settle(int quietMs)
@@ -151,6 +133,23 @@ QStringList ExamPKWireTest::settleSorted()
     QStringList got = settle();
     std::sort(got.begin(), got.end());
     return got;
+}
+
+bool ExamPKWireTest::connectStudent(sio::client& student, const std::function<void(sio::socket::ptr)>& bind)
+{
+    // Shared with the listener, which may run again on the client's thread later.
+    const auto open = std::make_shared<std::atomic<bool>>(false);
+    student.set_socket_open_listener([open](const std::string&) { *open = true; });
+    student.connect(m_server.url());
+    QElapsedTimer clock;
+    clock.start();
+    while (!*open && clock.elapsed() < 10000)
+        reqtest::pumpEvents();
+    if (!*open)
+        return false;
+    bind(student.socket());
+    settle(100);
+    return true;
 }
 
 QString ExamPKWireTest::settleFor(const QString& expect)
@@ -341,12 +340,7 @@ void ExamPKWireTest::examRoundEndToEnd()
     // The channel outlives the client, whose network thread calls it.
     CClassroomExamSocket studentChannel(facade()->implementation());
     sio::client student;
-    std::atomic<bool> studentOpen{false};
-    student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
-    student.connect(m_server.url());
-    QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
-    studentChannel.bind_event(student.socket());
-    settle(100);
+    QVERIFY(connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
 
     // Issue: the room spreads the teacher's paper to everyone.
     script(QStringLiteral(R"(answer doorexam_ready [{"success":true,"data":{"examId":9,"questionCount":2,"durationTime":60,"examTypeId":"t"}}])"));
@@ -391,12 +385,7 @@ void ExamPKWireTest::pkRoundEndToEnd()
     // The channel outlives the client, whose network thread calls it.
     CVideoPKSocket studentChannel(facade()->implementation());
     sio::client student;
-    std::atomic<bool> studentOpen{false};
-    student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
-    student.connect(m_server.url());
-    QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
-    studentChannel.bind_event(student.socket());
-    settle(100);
+    QVERIFY(connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
 
     // Invite: the teacher prepares the PK and seats the student on the left.
     script(QStringLiteral(R"(answer pk_ready [{"success":true,"data":{"pkId":7,"vsCount":1}}])"));

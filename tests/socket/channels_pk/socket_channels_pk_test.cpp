@@ -14,6 +14,7 @@
 #include <functional>
 
 using reqtest::ackOf;
+using exampk::eventMessage;
 using reqtest::json;
 
 using Request = std::function<void(CSocketControl&)>;
@@ -44,25 +45,6 @@ const QMap<QString, AckDriver>& ackTable()
         {"close", [](CVideoPKSocket& c, const sio::message::list& a) { c.on_pk_result_page_close_ack(a); }},
     };
     return table;
-}
-
-EventHandler handlerOf(const QString& event)
-{
-    for (const auto& binding : CVideoPKSocket::eventBindings()) {
-        if (event == QLatin1String(binding.name))
-            return binding.handler;
-    }
-    return nullptr;
-}
-
-sio::message::ptr eventMessage(const QByteArray& text)
-{
-    if (text == "<none>")
-        return nullptr;
-    const sio::message::ptr m = json(text.constData());
-    if (!m)
-        qFatal("bad JSON in a test row: %s", text.constData());
-    return m;
 }
 
 const char* const kMember =
@@ -215,7 +197,7 @@ void PKChannelTest::events()
     QFETCH(QString, event);
     QFETCH(QByteArray, message);
     QFETCH(QString, expected);
-    const EventHandler handler = handlerOf(event);
+    const EventHandler handler = exampk::handlerOf<CVideoPKSocket>(event);
     QVERIFY2(handler, qPrintable(event));
     YqLogCapture capture;
     exampk::ChannelLog log;
