@@ -33,6 +33,13 @@ void insertCommit(const sio::message::ptr& object, ExamCommitInfo& info)
     info.userCommits.insert(sioread::string(object, "userId"), sioread::boolean(object, "commit"));
 }
 
+// A refusal of the server (an unknown exam or question among them) leaves a warning line.
+void warnRefused(const QString& label, bool success, const QString& text)
+{
+    if (!success)
+        qWarning().noquote() << label << "refused:" << text;
+}
+
 // An acknowledgement whose data fills a record: on success with a data object, its "desc" is the
 // text and the record is reported with status 0; otherwise the error text, -1 (0 for a success
 // without data) and no record.
@@ -43,6 +50,7 @@ void reportDataAck(CSocketControlImpl* impl, const QString& label, const sio::me
     bool success = false;
     QString text;
     const sio::message::ptr data = impl->parseCommonAck(label, ack, success, text);
+    warnRefused(label, success, text);
     std::unique_ptr<Record> info;
     if (data) {
         present::text(data, "desc", text);
@@ -374,6 +382,7 @@ void CClassroomExamSocket::on_get_blank_answer_info_ack(const sio::message::list
     bool success = false;
     QString text;
     m_impl->parseCommonAck(QStringLiteral("whiteboard_data"), ack, success, text);
+    warnRefused(QStringLiteral("sendClickAnswerDetail"), success, text);
     // A success is silent: the overview comes with the overview events.
     if (!success)
         CSocketControlImpl::respond(SE_GENERIC_ERROR, text, -1);
@@ -394,6 +403,7 @@ void CClassroomExamSocket::on_yql_fbquestion_user_answer_ack(const sio::message:
     bool success = false;
     QString text;
     const sio::message::ptr data = m_impl->parseCommonListAck(QStringLiteral("yql_fbquestion_user_answer"), ack, success, text);
+    warnRefused(QStringLiteral("yql_fbquestion_user_answer"), success, text);
     std::unique_ptr<UserAnswerInfo> info;
     if (success && data) {
         info = std::make_unique<UserAnswerInfo>();
@@ -408,6 +418,7 @@ void CClassroomExamSocket::on_yql_fbquestion_teacher_correction_ack(const sio::m
     bool success = false;
     QString text;
     const sio::message::ptr data = m_impl->parseCommonAck(QStringLiteral("yql_fbquestion_teacher_correction"), ack, success, text);
+    warnRefused(QStringLiteral("teacherCorrection"), success, text);
     if (data)
         present::text(data, "desc", text);
     CSocketControlImpl::respond(SE_FB_TEACHER_CORRECTION_ACK, text, success ? 0 : -1);

@@ -332,6 +332,16 @@ void ExamChannelTest::badInputWarns_data()
                                                   << "answer table without a question id" << "149:0::table /1/0 []";
     QTest::newRow("committed id not a string") << "committed" << QByteArray(R"([{"success":true,"data":{"userIds":[7]}}])")
                                                << "committed list: a user id that is not a string" << "152:0::commits -1/-1 {:1}";
+    QTest::newRow("answers for an unknown question") << "user" << QByteArray(R"([{"success":false,"desc":"unknown question"}])")
+                                                     << "yql_fbquestion_user_answer refused: unknown question"
+                                                     << "150:0:unknown question:-";
+    QTest::newRow("answer table of an unknown question") << "detail" << QByteArray(R"([{"success":false,"msg":"unknown question"}])")
+                                                         << "yql_fbquestion_answer_detail refused: unknown question"
+                                                         << "149:-1:unknown question:-";
+    QTest::newRow("correction of an unknown question") << "correction" << QByteArray(R"([{"success":false,"desc":"no such question"}])")
+                                                       << "teacherCorrection refused: no such question" << "151:-1:no such question:-";
+    QTest::newRow("paper list refused") << "list" << QByteArray(R"([{"success":false,"desc":"no exam"}])")
+                                        << "doorexam_list refused: no exam" << "142:-1:no exam:-";
 }
 
 void ExamChannelTest::badInputWarns()
