@@ -21,6 +21,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 class ICredentialStore;
@@ -172,7 +173,8 @@ public:
     bool useCefSelfRendering = false;
     bool inDrillRoomFlag = false;
     bool inSelfStudyRoom = false;
-    bool inSelfStudyRoomExam = false;
+    // Read by the room socket's network thread too (the exam channel's event names).
+    std::atomic<bool> inSelfStudyRoomExam{false};
     bool selfStudyRoomUIOpen = false;
 
 signals:

@@ -8,6 +8,9 @@
 // Drill room, self-study room and micro lessons.
 #include "CDrillRoomSocket.h"
 #include "CSelfStudyRoomSocket.h"
+// Classroom exam, fill-in correcting and video PK channels.
+#include "CClassroomExamSocket.h"
+#include "CVideoPKSocket.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -193,6 +196,25 @@ void CSocketControl::microlessonViewAcc(int microLessonId, int videoId, int curT
 {
     m_impl->selfStudyRoomSocket()->microlessonViewAcc(microLessonId, videoId, curTime, curDuration, inProgress);
 }
+// Classroom exam, fill-in correcting and video PK channels.
+void CSocketControl::getExamSettingInfo() { m_impl->classroomExamSocket()->getExamSettingInfo(); }
+void CSocketControl::getExamRecordInfo() { m_impl->classroomExamSocket()->getExamRecordInfo(); }
+void CSocketControl::lssueExamPaper(int examTemplateId, const QString& examTypeId, int durationTime) { m_impl->classroomExamSocket()->lssueExamPaper(examTemplateId, examTypeId, durationTime); }
+void CSocketControl::getExamCommittedList(int examId) { m_impl->classroomExamSocket()->getExamCommittedList(examId); }
+void CSocketControl::getBlankAnswerInfo(const QString& questionId) { m_impl->classroomExamSocket()->getBlankAnswerInfo(questionId); }
+void CSocketControl::getBlankAnswerCorrectInfo(const QString& questionId, const QString& userId, int pageSize, int pageNo) { m_impl->classroomExamSocket()->getBlankAnswerCorrectInfo(questionId, userId, pageSize, pageNo); }
+void CSocketControl::getUserCorrectInfo(const QString& questionId, const QString& userId) { m_impl->classroomExamSocket()->getUserCorrectInfo(questionId, userId); }
+void CSocketControl::correctAnswer(const QString& questionId, const QString& sid, QList<QString> correctionResult) { m_impl->classroomExamSocket()->correctAnswer(questionId, sid, std::move(correctionResult)); }
+void CSocketControl::pkReady(int vsCount) { m_impl->videoPKSocket()->pkReady(vsCount); }
+void CSocketControl::pkAddUser(int pkId, const QString& userId, bool opsLeft, int seat, int groupId) { m_impl->videoPKSocket()->pkAddUser(pkId, userId, opsLeft, seat, groupId); }
+void CSocketControl::pkRemoveUser(int pkId, const QString& userId) { m_impl->videoPKSocket()->pkRemoveUser(pkId, userId); }
+void CSocketControl::pkBasicInfo(int pkId) { m_impl->videoPKSocket()->pkBasicInfo(pkId); }
+void CSocketControl::pkUsersInfo(int pkId) { m_impl->videoPKSocket()->pkUsersInfo(pkId, false); }
+void CSocketControl::pkRefreshUsersInfo(int pkId) { m_impl->videoPKSocket()->pkUsersInfo(pkId, true); }
+void CSocketControl::pkStart(int pkId) { m_impl->videoPKSocket()->pkStart(pkId); }
+void CSocketControl::pkEnd(int pkId) { m_impl->videoPKSocket()->pkEnd(pkId); }
+void CSocketControl::pkResultInfo(int pkId) { m_impl->videoPKSocket()->pkResultInfo(pkId); }
+void CSocketControl::pkResultPageClose(int pkId, bool uiForceClose) { m_impl->videoPKSocket()->pkResultPageClose(pkId, uiForceClose); }
 
 void CSocketControl::imitationUserConnectPage(const QString& groupType, int pageNum)
 {

@@ -196,6 +196,28 @@ public:
     void microLessonReady();
     void microlessonGetBasicInfo(int microLessonId);
     void microlessonViewAcc(int microLessonId, int videoId, int curTime, int curDuration, bool inProgress);
+    // Classroom exam, fill-in correcting and video PK channels.
+    /// The classroom exam: codes 142 to 146 and 152 to 155; refused arguments give code 1.
+    void getExamSettingInfo();
+    void getExamRecordInfo();
+    void lssueExamPaper(int examTemplateId, const QString& examTypeId, int durationTime);
+    void getExamCommittedList(int examId);
+    /// Fill-in question correcting: codes 147 to 151; empty arguments send nothing.
+    void getBlankAnswerInfo(const QString& questionId);
+    void getBlankAnswerCorrectInfo(const QString& questionId, const QString& userId, int pageSize, int pageNo);
+    void getUserCorrectInfo(const QString& questionId, const QString& userId);
+    void correctAnswer(const QString& questionId, const QString& sid, QList<QString> correctionResult);
+    /// The video PK: codes 216 to 233.
+    void pkReady(int vsCount);
+    void pkAddUser(int pkId, const QString& userId, bool opsLeft, int seat, int groupId);
+    void pkRemoveUser(int pkId, const QString& userId);
+    void pkBasicInfo(int pkId);
+    void pkUsersInfo(int pkId);        // code 223
+    void pkRefreshUsersInfo(int pkId); // code 224
+    void pkStart(int pkId);
+    void pkEnd(int pkId);
+    void pkResultInfo(int pkId);
+    void pkResultPageClose(int pkId, bool uiForceClose);
     // ---- end of the feature channels ----
 
     /// The implementation behind the facade; for the library and its tests.

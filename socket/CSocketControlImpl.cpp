@@ -6,6 +6,9 @@
 // Drill room, self-study room and micro-lesson channels.
 #include "CDrillRoomSocket.h"
 #include "CSelfStudyRoomSocket.h"
+// Classroom exam, fill-in correcting and video PK channels.
+#include "CClassroomExamSocket.h"
+#include "CVideoPKSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -138,6 +141,9 @@ CSocketControlImpl::CSocketControlImpl()
     // Drill room, self-study room and micro-lesson channels.
     m_drillRoomSocket = new CDrillRoomSocket(this);
     m_selfStudyRoomSocket = new CSelfStudyRoomSocket(this);
+    // Classroom exam, fill-in correcting and video PK channels.
+    m_classroomExamSocket = new CClassroomExamSocket(this);
+    m_videoPKSocket = new CVideoPKSocket(this);
 }
 
 void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
@@ -595,6 +601,9 @@ void CSocketControlImpl::bind_event(RoomClient& room)
     // Drill room, self-study room and micro-lesson channels.
     m_drillRoomSocket->bind_event(s);
     m_selfStudyRoomSocket->bind_event(s);
+    // Classroom exam, fill-in correcting and video PK channels.
+    m_classroomExamSocket->bind_event(s);
+    m_videoPKSocket->bind_event(s);
     t_networkRoom = previous;
 }
 

@@ -38,6 +38,9 @@ class CTeamClassSocket;
 // Drill room, self-study room and micro-lesson channels.
 class CDrillRoomSocket;
 class CSelfStudyRoomSocket;
+// Classroom exam, fill-in correcting and video PK channels.
+class CClassroomExamSocket;
+class CVideoPKSocket;
 
 class CSocketControlImpl
 {
@@ -107,6 +110,9 @@ public:
     // Drill room, self-study room and micro-lesson channels.
     CDrillRoomSocket* drillRoomSocket() const { return m_drillRoomSocket; }
     CSelfStudyRoomSocket* selfStudyRoomSocket() const { return m_selfStudyRoomSocket; }
+    // Classroom exam, fill-in correcting and video PK channels.
+    CClassroomExamSocket* classroomExamSocket() const { return m_classroomExamSocket; }
+    CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
     void sendChannelRequest(const char* event, const sio::message::list& args,
                             std::function<void(const sio::message::list&)> ack);
@@ -122,6 +128,9 @@ private:
     // Drill room, self-study room and micro-lesson channels.
     CDrillRoomSocket* m_drillRoomSocket = nullptr;
     CSelfStudyRoomSocket* m_selfStudyRoomSocket = nullptr;
+    // Classroom exam, fill-in correcting and video PK channels.
+    CClassroomExamSocket* m_classroomExamSocket = nullptr;
+    CVideoPKSocket* m_videoPKSocket = nullptr;
 
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs

@@ -88,10 +88,29 @@ void CSocketForwardEmitter::add(const QString& event, const QString& data, const
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_discarding)
             return;
-        m_whiteBoardMsgList.push_back({event, data, uuid});
+        m_whiteBoardMsgList.push_back({event, data, uuid, {}});
         wake = m_running;
     }
     if (wake)
+        m_wake.notify_one();
+}
+
+void CSocketForwardEmitter::addSend(std::function<void()> send)
+{
+    if (!send)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_discarding)
+            return;
+        if (m_running) {
+            m_whiteBoardMsgList.push_back({QString(), QString(), QString(), std::move(send)});
+            send = nullptr;
+        }
+    }
+    if (send)
+        send();
+    else
         m_wake.notify_one();
 }
 
@@ -114,7 +133,9 @@ void CSocketForwardEmitter::run()
                 if (m_discarding)
                     return;
             }
-            if (forwarder)
+            if (message.send)
+                message.send();
+            else if (forwarder)
                 forwarder(message.event, message.data, message.uuid);
             else
                 CSocketControl::instance()->whiteboardDataNoCallback(message.event, message.data, message.uuid);

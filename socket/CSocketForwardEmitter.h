@@ -33,6 +33,10 @@ public:
     bool is_running() const;
     /// Queues a copy of one message and wakes the worker.
     void add(const QString& event, const QString& data, const QString& uuid);
+    /// Runs @p send in queue order: on the worker behind every message added before it while the
+    /// worker runs, else at once on the caller's thread. For the room's own whiteboard requests,
+    /// which must keep their place among the page's messages.
+    void addSend(std::function<void()> send);
 
     /// Where messages go; an empty forwarder restores the room socket's
     /// CSocketControl::whiteboardDataNoCallback. Set it while the worker is stopped.
@@ -50,6 +54,7 @@ private:
         QString event;
         QString data;
         QString uuid;
+        std::function<void()> send; // set: run in place of forwarding
     };
 
     void run();

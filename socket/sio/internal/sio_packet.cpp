@@ -57,7 +57,8 @@ bool isCredentialKey(const std::string &key)
         const size_t n = std::strlen(suffix);
         return lower.size() >= n && lower.compare(lower.size() - n, n, suffix) == 0;
     };
-    return endsWith("token") || endsWith("pushurl") || lower == "password";
+    // Session ids ("sid", "sessionId") name a signed-in session as a token does.
+    return endsWith("token") || endsWith("pushurl") || lower == "password" || lower == "sid" || endsWith("sessionid");
 }
 
 // End of the JSON string starting at the quote at 'begin' (index of the closing quote), or npos.

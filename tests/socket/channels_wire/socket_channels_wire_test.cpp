@@ -52,15 +52,8 @@ void ChannelsWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+             qPrintable(why));
     m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
     facade()->connectServer();
     QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
@@ -84,21 +77,7 @@ void ChannelsWireTest::init()
 
 void ChannelsWireTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value("event").toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    QFAIL(qPrintable("the server did not take: " + line));
+    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
 }
 
 bool ChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)

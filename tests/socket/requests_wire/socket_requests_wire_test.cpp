@@ -56,15 +56,8 @@ void SocketRequestsWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("me");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("me"), &why),
+             qPrintable(why));
     m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
     QVERIFY(connectRoom());
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Bounded waits of the room-socket wire tests, which run the GUI loop while they wait: for the
 // scripted server's next request report, for a result code, for the results to settle.
+#include "CYqYavCore.h"
 #include "RequestTestSupport.h"
 #include "sio_peer.h"
 
@@ -63,6 +64,50 @@ inline void waitUntilQuiet(ResultRecorder& recorder, int quietMs)
             return;
         QThread::msleep(5);
     }
+}
+
+} // namespace reqtest
+
+namespace reqtest {
+
+// Starts the scripted room server @p script and points the core's room address and lesson at it,
+// signed in as the teacher @p userId. False, with the reason, when the harness or server is not up.
+inline bool startRoomServer(sio_peers::NodePeer& server, const QString& script, const QString& userId, QString* why)
+{
+    if (!sio_peers::harnessReady(why))
+        return false;
+    if (!server.start(script, {})) {
+        *why = QStringLiteral("the room server did not start: ") + script;
+        return false;
+    }
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(server.url());
+    core->courseInfo.lessonId = 7;
+    core->loginInfo.selfInfo.userId = userId;
+    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
+    core->loginInfo.accessToken = QStringLiteral("token");
+    core->loginInfo.deviceId = QStringLiteral("dev");
+    return true;
+}
+
+// Hands the scripted server one command line and waits until it has taken it ("scripted" or
+// "emitted"); false when it did not within @p timeoutMs.
+inline bool scriptServer(sio_peers::NodePeer& server, const QString& line, int timeoutMs = 3000)
+{
+    const size_t before = server.reports().size();
+    server.command(line);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const std::vector<QJsonObject> reports = server.reports();
+        for (size_t i = before; i < reports.size(); ++i) {
+            const QString event = reports[i].value("event").toString();
+            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
+                return true;
+        }
+        pumpEvents();
+    }
+    return false;
 }
 
 } // namespace reqtest
