@@ -185,7 +185,7 @@ void CSocketControl::award_red_packet(const QString& subject, const QString& red
 void CSocketControl::specific_red_packet_state() { m_impl->redPacketsSocket()->specific_red_packet_state(); }
 void CSocketControl::award_specific_red_packet(const QString& userId, int coinAmount) { m_impl->redPacketsSocket()->award_specific_red_packet(userId, coinAmount); }
 void CSocketControl::red_packet_list() { m_impl->redPacketsSocket()->red_packet_list(); }
-void CSocketControl::red_packet_info(int seq, int pageNum) { m_impl->redPacketsSocket()->red_packet_info(seq, pageNum); }
+void CSocketControl::red_packet_info(qint64 seq, int pageNum) { m_impl->redPacketsSocket()->red_packet_info(seq, pageNum); }
 void CSocketControl::grab_red_packet(const qint64& seq) { m_impl->redPacketsSocket()->grab_red_packet(seq); }
 
 void CSocketControl::deliverRedPacketsResponse(SignalEventType code, const QString& text, int status, SocketPayload payload)

@@ -200,7 +200,7 @@ public:
     void specific_red_packet_state();
     void award_specific_red_packet(const QString& userId, int coinAmount);
     void red_packet_list();
-    void red_packet_info(int seq, int pageNum);
+    void red_packet_info(qint64 seq, int pageNum);
     void grab_red_packet(const qint64& seq);
     /*!
      * Raises sigRedPacketsResponse on this object's thread. Several windows listen for red-packet

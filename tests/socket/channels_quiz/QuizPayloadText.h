@@ -254,4 +254,56 @@ private:
     QStringList m_results;
 };
 
+// Everything a handler reported: sigSignalResponse results, then "R " red-packet results, then
+// "seq N" for sigGetQuestionSeq and "chat TYPE JSON" for chat messages.
+class Reports
+{
+public:
+    Reports()
+    {
+        m_seq = QObject::connect(CSocketControl::instance(), &CSocketControl::sigGetQuestionSeq,
+                                 [this](int seq) { m_other << QStringLiteral("seq %1").arg(seq); });
+        m_chat = QObject::connect(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent,
+                                  [this](const QString& type, const QString& text) {
+                                      m_other << QStringLiteral("chat %1 %2").arg(type, text);
+                                  });
+    }
+    ~Reports()
+    {
+        QObject::disconnect(m_seq);
+        QObject::disconnect(m_chat);
+    }
+    QString take()
+    {
+        QStringList parts;
+        const QString signal = quiztest::describe(m_results.takeResults());
+        if (!signal.isEmpty())
+            parts << signal;
+        for (const QString& r : m_redPackets.take())
+            parts << QStringLiteral("R ") + r;
+        parts << m_other;
+        m_other.clear();
+        return parts.join(QStringLiteral(" | "));
+    }
+    // Results recorded and not taken yet.
+    int size() { return m_results.results().size() + m_redPackets.count() + m_other.size(); }
+    // The codes of the sigSignalResponse results not taken yet.
+    QList<int> codes() { return m_results.codes(); }
+    QStringList chats()
+    {
+        QStringList out;
+        for (const QString& o : m_other)
+            if (o.startsWith("chat "))
+                out << o;
+        return out;
+    }
+
+private:
+    reqtest::ResultRecorder m_results;
+    RedPacketsRecorder m_redPackets;
+    QStringList m_other;
+    QMetaObject::Connection m_seq;
+    QMetaObject::Connection m_chat;
+};
+
 } // namespace quiztest

@@ -15,7 +15,6 @@
 
 using reqtest::ackOf;
 using reqtest::json;
-using reqtest::ResultRecorder;
 
 namespace {
 
@@ -97,54 +96,6 @@ const QMap<QString, EventDriver>& eventTable()
     };
     return table;
 }
-
-// Everything a handler reported: sigSignalResponse results, then "R " red-packet results, then
-// "seq N" for sigGetQuestionSeq and "chat TYPE JSON" for chat messages.
-class Reports
-{
-public:
-    Reports()
-    {
-        m_seq = QObject::connect(CSocketControl::instance(), &CSocketControl::sigGetQuestionSeq,
-                                 [this](int seq) { m_other << QStringLiteral("seq %1").arg(seq); });
-        m_chat = QObject::connect(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent,
-                                  [this](const QString& type, const QString& text) {
-                                      m_other << QStringLiteral("chat %1 %2").arg(type, text);
-                                  });
-    }
-    ~Reports()
-    {
-        QObject::disconnect(m_seq);
-        QObject::disconnect(m_chat);
-    }
-    QString take()
-    {
-        QStringList parts;
-        const QString signal = quiztest::describe(m_results.takeResults());
-        if (!signal.isEmpty())
-            parts << signal;
-        for (const QString& r : m_redPackets.take())
-            parts << QStringLiteral("R ") + r;
-        parts << m_other;
-        m_other.clear();
-        return parts.join(QStringLiteral(" | "));
-    }
-    QStringList chats()
-    {
-        QStringList out;
-        for (const QString& o : m_other)
-            if (o.startsWith("chat "))
-                out << o;
-        return out;
-    }
-
-private:
-    ResultRecorder m_results;
-    quiztest::RedPacketsRecorder m_redPackets;
-    QStringList m_other;
-    QMetaObject::Connection m_seq;
-    QMetaObject::Connection m_chat;
-};
 
 sio::message::list argsOf(const QByteArray& text)
 {
@@ -441,7 +392,7 @@ void QuizChannelsTest::acknowledgements()
     QFETCH(QString, handler);
     QFETCH(QByteArray, ack);
     QFETCH(QString, expected);
-    Reports reports;
+    quiztest::Reports reports;
     QVERIFY2(ackTable().contains(handler), qPrintable(handler));
     ackTable()[handler](ackOf(ack.constData()));
     QCOMPARE(reports.take(), expected);
@@ -501,7 +452,7 @@ void QuizChannelsTest::events()
     QFETCH(QString, event);
     QFETCH(QByteArray, args);
     QFETCH(QString, expected);
-    Reports reports;
+    quiztest::Reports reports;
     QVERIFY2(eventTable().contains(event), qPrintable(event));
     sio::message::list ack;
     eventTable()[event](event.toStdString(), argsOf(args), ack);
@@ -537,7 +488,7 @@ void QuizChannelsTest::awardAnnouncement()
 {
     QFETCH(QByteArray, event);
     QFETCH(QByteArray, chat);
-    Reports reports;
+    quiztest::Reports reports;
     sio::message::list ack;
     eventTable()["award_red_packet"]("award_red_packet", sio::message::list(json(event.constData())), ack);
     const QStringList chats = reports.chats();
@@ -599,7 +550,7 @@ void QuizChannelsTest::coreWrittenOnItsThreadBeforeTheResult()
 
 void QuizChannelsTest::badAnswersAreRefused()
 {
-    Reports reports;
+    quiztest::Reports reports;
     sio::message::list ack;
     eventTable()["start_question"]("start_question",
                                    ackOf(R"([{"seq":41,"questionInfos":[{"index":0,"options":["A","B","C","D"]},{"index":1,"options":["Y","N"]}]}])"),
@@ -639,7 +590,7 @@ void QuizChannelsTest::badAnswersAreRefused()
 
 void QuizChannelsTest::coinAmountsBelowOneAreRefused()
 {
-    Reports reports;
+    quiztest::Reports reports;
     CSocketControl::instance()->award_red_packet("WHOLE", "RANDOM", 0);
     CSocketControl::instance()->award_red_packet("WHOLE", "RANDOM", -5);
     CSocketControl::instance()->award_specific_red_packet("u1", -1);
@@ -678,7 +629,7 @@ void QuizChannelsTest::hostileInputNeverCrashes()
     };
     for (const QByteArray& input : inputs) {
         for (auto it = eventTable().begin(); it != eventTable().end(); ++it) {
-            Reports reports;
+            quiztest::Reports reports;
             sio::message::list ack;
             it.value()(it.key().toStdString(), ackOf(input.constData()), ack);
             QCoreApplication::processEvents();
@@ -686,7 +637,7 @@ void QuizChannelsTest::hostileInputNeverCrashes()
             QVERIFY2(!got.contains(" | "), qPrintable(it.key() + " " + input + " " + got));
         }
         for (auto it = ackTable().begin(); it != ackTable().end(); ++it) {
-            Reports reports;
+            quiztest::Reports reports;
             it.value()(ackOf(input.constData()));
             const QString got = reports.take();
             QVERIFY2(!got.contains(" | "), qPrintable(it.key() + " " + input + " " + got));
