@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -112,6 +113,8 @@ private:
     void onSetActionAck(const char* name, const char* seqLine, const char* errorLine, const sio::message::list& ack) const;
     void onQuestionSetEvent(const sio::message::ptr& data, int code);
     static void onSetNumberEvent(const char* line, const sio::message::ptr& data, int code);
+    // End, publish, hide or clear: the seq as the one argument, nothing for a seq below 1.
+    void sendSetAction(const char* method, const char* event, int seq, std::function<void(const sio::message::list&)> ack);
     static sio::message::ptr answersMessage(const char* key, const AnswerInfo& info);
 
     CSocketControlImpl* m_impl; // not owned; set once

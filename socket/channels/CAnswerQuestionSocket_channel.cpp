@@ -200,40 +200,35 @@ void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
                                    [this](const sio::message::list& ack) { on_response_no_process_ack(ack); });
 }
 
-void CAnswerQuestionSocket::endQuestion(int seq)
+void CAnswerQuestionSocket::sendSetAction(const char* method, const char* event, int seq,
+                                          std::function<void(const sio::message::list&)> ack)
 {
-    qDebug() << "endQuestion" << seq;
+    qDebug() << method << seq;
     if (seq <= 0)
         return;
-    m_impl->sendChannelRequest("end_question", sio::message::list(integer(seq)),
-                               [this](const sio::message::list& ack) { on_end_question_ack(ack); });
+    m_impl->sendChannelRequest(event, sio::message::list(integer(seq)), std::move(ack));
+}
+
+void CAnswerQuestionSocket::endQuestion(int seq)
+{
+    sendSetAction("endQuestion", "end_question", seq, [this](const sio::message::list& ack) { on_end_question_ack(ack); });
 }
 
 void CAnswerQuestionSocket::publishQuestionAnswer(int seq)
 {
-    qDebug() << "publishQuestionAnswer" << seq;
-    if (seq <= 0)
-        return;
-    m_impl->sendChannelRequest("publish_question_answer", sio::message::list(integer(seq)),
-                               [this](const sio::message::list& ack) { on_publish_question_answer_ack(ack); });
+    sendSetAction("publishQuestionAnswer", "publish_question_answer", seq,
+                  [this](const sio::message::list& ack) { on_publish_question_answer_ack(ack); });
 }
 
 void CAnswerQuestionSocket::hideQuestionAnswer(int seq)
 {
-    qDebug() << "hideQuestionAnswer" << seq;
-    if (seq <= 0)
-        return;
-    m_impl->sendChannelRequest("hide_question_answer", sio::message::list(integer(seq)),
-                               [this](const sio::message::list& ack) { on_hide_question_answer_ack(ack); });
+    sendSetAction("hideQuestionAnswer", "hide_question_answer", seq,
+                  [this](const sio::message::list& ack) { on_hide_question_answer_ack(ack); });
 }
 
 void CAnswerQuestionSocket::clearQuestion(int seq)
 {
-    qDebug() << "clearQuestion" << seq;
-    if (seq <= 0)
-        return;
-    m_impl->sendChannelRequest("clear_question", sio::message::list(integer(seq)),
-                               [this](const sio::message::list& ack) { on_clear_question_ack(ack); });
+    sendSetAction("clearQuestion", "clear_question", seq, [this](const sio::message::list& ack) { on_clear_question_ack(ack); });
 }
 
 void CAnswerQuestionSocket::getQuestionStatistics(int seq, int questionIndex, bool aiLesson)
