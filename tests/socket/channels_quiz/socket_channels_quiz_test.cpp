@@ -126,6 +126,7 @@ private slots:
     void badAnswersAreRefused();
     void coinAmountsBelowOneAreRefused();
     void redPacketPayloadHasOneOwner();
+    void subjectTravelsThroughQueuedSignals();
     void hostileInputNeverCrashes();
 };
 
@@ -615,6 +616,20 @@ void QuizChannelsTest::redPacketPayloadHasOneOwner()
     QTRY_COMPARE(queued.count(), 1);
     QCOMPARE(direct.take(), QStringList{"81:0::page 0/0/0/0 1/0 []"});
     QCOMPARE(queued.take(), QStringList{"81:0::page 0/0/0/0 1/0 []"});
+}
+
+void QuizChannelsTest::subjectTravelsThroughQueuedSignals()
+{
+    CSocketControl::instance(); // registers the red packets' meta types
+    QVERIFY(QMetaType::type("RedPacketsSubject") != QMetaType::UnknownType);
+    QVERIFY(QMetaType::type("QList<RedPacketsSubject>") != QMetaType::UnknownType);
+    const RedPacketsSubject subject{QStringLiteral("WHOLE"), QStringLiteral("All"), 30};
+    const QVariant copy = QVariant::fromValue(QList<RedPacketsSubject>{subject});
+    const auto back = copy.value<QList<RedPacketsSubject>>();
+    QCOMPARE(back.size(), 1);
+    QCOMPARE(back[0].subject, subject.subject);
+    QCOMPARE(back[0].subjectName, subject.subjectName);
+    QCOMPARE(back[0].userCount, 30);
 }
 
 void QuizChannelsTest::hostileInputNeverCrashes()
