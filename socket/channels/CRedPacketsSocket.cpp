@@ -20,12 +20,12 @@ bool isInteger(const sio::message::ptr& m)
     return m && m->get_kind() == sio::message::kind_integer;
 }
 
-// A coin amount or count the server sent: absent reads 0; present, it must be a whole number
-// from 0 to 2^63 - 1 (a fraction, a text or a number beyond 64 bits is none).
+// A coin amount or count the server sent: absent or null reads 0; present, it must be a whole
+// number from 0 to 2^63 - 1 (a fraction, a text or a number beyond 64 bits is none).
 bool readCount(const sio::message::ptr& m, const char* what, qint64& out, QString& fault)
 {
     out = 0;
-    if (!m)
+    if (!m || m->get_kind() == sio::message::kind_null)
         return true;
     if (!isInteger(m) || m->get_int(0) < 0) {
         QString json;

@@ -383,6 +383,7 @@ void QuizChannelsTest::acknowledgements_data()
     row("grab", "grab_red_packet", R"([{"success":true,"data":5}])", "87:5::-");
     row("grab nothing taken", "grab_red_packet", R"([{"success":true,"data":0}])", "87:0::-");
     row("grab without data", "grab_red_packet", R"([{"success":true}])", "87:0::-");
+    row("grab null data", "grab_red_packet", R"([{"success":true,"data":null}])", "87:0::-");
     row("grab coins as text", "grab_red_packet", R"([{"success":true,"data":"5"}])", "87:-1:coins taken is no count: \"5\":-");
     row("grab negative coins", "grab_red_packet", R"([{"success":true,"data":-3}])", "87:-1:coins taken is no count: -3:-");
     row("grab refused", "grab_red_packet", R"([{"success":false,"desc":"gone"}])", "87:-1:gone:-");
