@@ -34,8 +34,9 @@ struct MediaInfo;
  * first instance() call, the GUI thread in the program), in the order the results came, never
  * on the network thread. A result that announces a change of the core is raised after that
  * change is written on the core's thread, so a receiver always reads the new values. A payload
- * pointer passed with sigSignalResponse or sigRedPacketsResponse belongs to the one receiver
- * that handles its code, which deletes it; with no receiver connected it is freed unsent.
+ * pointer passed with sigSignalResponse belongs to the one receiver that handles its code, which
+ * deletes it; with no receiver connected it is freed unsent. One passed with
+ * sigRedPacketsResponse stays the facade's (see deliverRedPacketsResponse).
  */
 class YQYAVSOCKET_EXPORT CSocketControl : public QObject
 {
