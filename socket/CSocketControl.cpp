@@ -11,6 +11,9 @@
 // Classroom exam, fill-in correcting and video PK channels.
 #include "CClassroomExamSocket.h"
 #include "CVideoPKSocket.h"
+// Answer machine and red packets channels.
+#include "CAnswerQuestionSocket.h"
+#include "CRedPacketsSocket.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -215,6 +218,34 @@ void CSocketControl::pkStart(int pkId) { m_impl->videoPKSocket()->pkStart(pkId);
 void CSocketControl::pkEnd(int pkId) { m_impl->videoPKSocket()->pkEnd(pkId); }
 void CSocketControl::pkResultInfo(int pkId) { m_impl->videoPKSocket()->pkResultInfo(pkId); }
 void CSocketControl::pkResultPageClose(int pkId, bool uiForceClose) { m_impl->videoPKSocket()->pkResultPageClose(pkId, uiForceClose); }
+// Answer machine and red packets channels.
+void CSocketControl::startQuestion(const QuestionInfo& info) { m_impl->answerQuestionSocket()->startQuestion(info); }
+void CSocketControl::saveQuestion(const AnswerInfo& info) { m_impl->answerQuestionSocket()->saveQuestion(info); }
+void CSocketControl::submitQuestion(const AnswerInfo& info) { m_impl->answerQuestionSocket()->submitQuestion(info); }
+void CSocketControl::endQuestion(int seq) { m_impl->answerQuestionSocket()->endQuestion(seq); }
+void CSocketControl::publishQuestionAnswer(int seq) { m_impl->answerQuestionSocket()->publishQuestionAnswer(seq); }
+void CSocketControl::hideQuestionAnswer(int seq) { m_impl->answerQuestionSocket()->hideQuestionAnswer(seq); }
+void CSocketControl::clearQuestion(int seq) { m_impl->answerQuestionSocket()->clearQuestion(seq); }
+void CSocketControl::getQuestionStatistics(int seq, int questionIndex, bool aiLesson) { m_impl->answerQuestionSocket()->getQuestionStatistics(seq, questionIndex, aiLesson); }
+void CSocketControl::getQuestionResultPage(int seq, int questionIndex, const QString& sortType, int pageNum, bool aiLesson) { m_impl->answerQuestionSocket()->getQuestionResultPage(seq, questionIndex, sortType, pageNum, aiLesson); }
+void CSocketControl::wholeInteractSubjectTargetUser() { m_impl->redPacketsSocket()->wholeInteractSubjectTargetUser(); }
+void CSocketControl::interact_subject_target_user(const QString& subject) { m_impl->redPacketsSocket()->interact_subject_target_user(subject); }
+void CSocketControl::red_packet_state() { m_impl->redPacketsSocket()->red_packet_state(); }
+void CSocketControl::award_red_packet(const QString& subject, const QString& redPacketType, int coinAmount) { m_impl->redPacketsSocket()->award_red_packet(subject, redPacketType, coinAmount); }
+void CSocketControl::specific_red_packet_state() { m_impl->redPacketsSocket()->specific_red_packet_state(); }
+void CSocketControl::award_specific_red_packet(const QString& userId, int coinAmount) { m_impl->redPacketsSocket()->award_specific_red_packet(userId, coinAmount); }
+void CSocketControl::red_packet_list() { m_impl->redPacketsSocket()->red_packet_list(); }
+void CSocketControl::red_packet_info(qint64 seq, int pageNum) { m_impl->redPacketsSocket()->red_packet_info(seq, pageNum); }
+void CSocketControl::grab_red_packet(const qint64& seq) { m_impl->redPacketsSocket()->grab_red_packet(seq); }
+
+void CSocketControl::deliverRedPacketsResponse(SignalEventType code, const QString& text, int status, SocketPayload payload)
+{
+    // The one owner rides along until the receivers queued by this emission have run.
+    auto owner = std::make_shared<SocketPayload>(std::move(payload));
+    Q_EMIT sigRedPacketsResponse(code, text, status, owner->get());
+    if (*owner)
+        QMetaObject::invokeMethod(this, [owner] {}, Qt::QueuedConnection);
+}
 
 void CSocketControl::imitationUserConnectPage(const QString& groupType, int pageNum)
 {

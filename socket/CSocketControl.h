@@ -7,6 +7,8 @@
 #include "YqGlobal.h"
 #include "YqSocketRecords.h"
 #include "sio_export.h"
+// Answer machine and red packets channels.
+#include "AnswerQuestionRecords.h"
 
 #include <QList>
 #include <QObject>
@@ -34,8 +36,9 @@ struct StartStudyRoomInfo;
  * first instance() call, the GUI thread in the program), in the order the results came, never
  * on the network thread. A result that announces a change of the core is raised after that
  * change is written on the core's thread, so a receiver always reads the new values. A payload
- * pointer passed with sigSignalResponse or sigRedPacketsResponse belongs to the one receiver
- * that handles its code, which deletes it; with no receiver connected it is freed unsent.
+ * pointer passed with sigSignalResponse belongs to the one receiver that handles its code, which
+ * deletes it; with no receiver connected it is freed unsent. One passed with
+ * sigRedPacketsResponse stays the facade's (see deliverRedPacketsResponse).
  */
 class YQYAVSOCKET_EXPORT CSocketControl : public QObject
 {
@@ -218,6 +221,37 @@ public:
     void pkEnd(int pkId);
     void pkResultInfo(int pkId);
     void pkResultPageClose(int pkId, bool uiForceClose);
+    /// The answer machine: codes 66 to 78 and 1, sigGetQuestionSeq. Answers naming an option the
+    /// set does not offer, or a set already answered, are refused (codes 74 and 67, status -1).
+    void startQuestion(const QuestionInfo& info);
+    void saveQuestion(const AnswerInfo& info);
+    void submitQuestion(const AnswerInfo& info);
+    void endQuestion(int seq);
+    void publishQuestionAnswer(int seq);
+    void hideQuestionAnswer(int seq);
+    void clearQuestion(int seq);
+    /// @p aiLesson: CYqYavCore::isAiLesson(); selects the "imitation_" requests.
+    void getQuestionStatistics(int seq, int questionIndex, bool aiLesson);
+    void getQuestionResultPage(int seq, int questionIndex, const QString& sortType, int pageNum, bool aiLesson);
+    /// Red packets: codes 79 to 85 and 88 on sigRedPacketsResponse, 86 and 87 on
+    /// sigSignalResponse, the award announcement on sigChatMessageEvent ("RED_PACKET").
+    /// A coin amount below 1 is refused (code 85 or 88, status -1) and not sent.
+    void wholeInteractSubjectTargetUser();
+    void interact_subject_target_user(const QString& subject);
+    void red_packet_state();
+    void award_red_packet(const QString& subject, const QString& redPacketType, int coinAmount);
+    void specific_red_packet_state();
+    void award_specific_red_packet(const QString& userId, int coinAmount);
+    void red_packet_list();
+    void red_packet_info(qint64 seq, int pageNum);
+    void grab_red_packet(const qint64& seq);
+    /*!
+     * Raises sigRedPacketsResponse on this object's thread. Several windows listen for red-packet
+     * results, so the payload has one owner, the facade: receivers read it and never delete it.
+     * It stays valid until every receiver on this object's thread, direct or queued, has run,
+     * and is freed after them (also when nobody listens).
+     */
+    void deliverRedPacketsResponse(SignalEventType code, const QString& text, int status, SocketPayload payload);
     // ---- end of the feature channels ----
 
     /// The implementation behind the facade; for the library and its tests.

@@ -9,6 +9,9 @@
 // Classroom exam, fill-in correcting and video PK channels.
 #include "CClassroomExamSocket.h"
 #include "CVideoPKSocket.h"
+// Answer machine and red packets channels.
+#include "CAnswerQuestionSocket.h"
+#include "CRedPacketsSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -144,6 +147,9 @@ CSocketControlImpl::CSocketControlImpl()
     // Classroom exam, fill-in correcting and video PK channels.
     m_classroomExamSocket = new CClassroomExamSocket(this);
     m_videoPKSocket = new CVideoPKSocket(this);
+    // Answer machine and red packets channels.
+    m_answerQuestionSocket = new CAnswerQuestionSocket(this);
+    m_redPacketsSocket = new CRedPacketsSocket(this);
 }
 
 void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
@@ -604,6 +610,9 @@ void CSocketControlImpl::bind_event(RoomClient& room)
     // Classroom exam, fill-in correcting and video PK channels.
     m_classroomExamSocket->bind_event(s);
     m_videoPKSocket->bind_event(s);
+    // Answer machine and red packets channels.
+    m_answerQuestionSocket->bind_event(s);
+    m_redPacketsSocket->bind_event(s);
     t_networkRoom = previous;
 }
 
@@ -634,4 +643,34 @@ void CSocketControlImpl::on_lesson_unopened_event(const std::string&, const sio:
 
 void CSocketControlImpl::on_refresh_user_stats_event(const std::string&, const sio::message::ptr&, bool, sio::message::list&)
 {
+}
+
+// ---- Answer machine and red packets channels ------------------------------------------------
+
+sio::socket::adapts_func CSocketControlImpl::guardedChannelListHandler(
+    std::function<void(const std::string&, const sio::message::list&, bool, sio::message::list&)> handler)
+{
+    RoomClient* r = const_cast<RoomClient*>(t_networkRoom);
+    if (!r)
+        return handler;
+    return [r, handler = std::move(handler)](const std::string& name, const sio::message::list& args, bool needAck,
+                                             sio::message::list& ack) {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        t_networkRoom = r;
+        if (r->live)
+            handler(name, args, needAck, ack);
+    };
+}
+
+void CSocketControlImpl::respondRedPackets(SignalEventType code, const QString& text, int status)
+{
+    respondRedPacketsWith(code, text, status, SocketPayload());
+}
+
+void CSocketControlImpl::respondRedPacketsWith(SignalEventType code, const QString& text, int status, SocketPayload payload)
+{
+    auto owner = std::make_shared<SocketPayload>(std::move(payload));
+    raise([code, text, status, owner](CSocketControl& facade) {
+        facade.deliverRedPacketsResponse(code, text, status, std::move(*owner));
+    });
 }

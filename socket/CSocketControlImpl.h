@@ -569,4 +569,28 @@ private:
     bool reapScheduled = false; // GUI thread only
     std::mutex policyMutex;
     ReconnectPolicy policy;
+
+    // ---- Answer machine and red packets channels (socket/channels/): made with this object,
+    // never freed. ----
+public:
+    class CAnswerQuestionSocket* answerQuestionSocket() const { return m_answerQuestionSocket; }
+    class CRedPacketsSocket* redPacketsSocket() const { return m_redPacketsSocket; }
+    // A channel's handler that takes every argument of its event, wrapped like
+    // guardedChannelHandler.
+    sio::socket::adapts_func guardedChannelListHandler(
+        std::function<void(const std::string&, const sio::message::list&, bool, sio::message::list&)> handler);
+    // Raises sigRedPacketsResponse the way respond() raises sigSignalResponse; see
+    // CSocketControl::deliverRedPacketsResponse for who owns the payload.
+    static void respondRedPackets(SignalEventType code, const QString& text = QString(), int status = 0);
+    template <typename T>
+    static void respondRedPackets(SignalEventType code, std::unique_ptr<T> payload, const QString& text, int status)
+    {
+        respondRedPacketsWith(code, text, status, SocketPayload(std::move(payload)));
+    }
+    static void respondRedPacketsWith(SignalEventType code, const QString& text, int status, SocketPayload payload);
+
+private:
+    class CAnswerQuestionSocket* m_answerQuestionSocket = nullptr;
+    class CRedPacketsSocket* m_redPacketsSocket = nullptr;
+    // ---- end of the answer machine and red packets channels ----
 };

@@ -14,4 +14,9 @@ void bindHandler(CSocketControlImpl* impl, sio::socket& socket, const char* even
     socket.on(event, impl->guardedChannelHandler(std::move(handler)));
 }
 
+void bindListHandler(CSocketControlImpl* impl, sio::socket& socket, const char* event, ListEventHandler handler)
+{
+    socket.on(event, impl->guardedChannelListHandler(std::move(handler)));
+}
+
 } // namespace channelframe

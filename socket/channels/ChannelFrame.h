@@ -24,11 +24,19 @@ using EventHandler = std::function<void(const std::string& name, const sio::mess
 // Binds @p handler to @p event on @p socket, replacing an earlier handler of that name.
 void bindHandler(CSocketControlImpl* impl, sio::socket& socket, const char* event, EventHandler handler);
 
+// The same for a handler that takes every argument of its event.
+using ListEventHandler = std::function<void(const std::string& name, const sio::message::list& args, bool needAck,
+                                            sio::message::list& ack)>;
+void bindListHandler(CSocketControlImpl* impl, sio::socket& socket, const char* event, ListEventHandler handler);
+
 // A channel's event table entry: the event name and the member that handles it.
 template <typename Channel>
 struct Binding {
     const char* name;
     void (Channel::*handler)(const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack);
+    // Set, with a null handler, for an event whose handler takes all of its arguments.
+    void (Channel::*listHandler)(const std::string& name, const sio::message::list& args, bool needAck,
+                                 sio::message::list& ack) = nullptr;
 };
 
 // Binds every entry of Channel::eventBindings(), in table order, to @p channel.
@@ -36,6 +44,13 @@ template <typename Channel>
 void bindAll(CSocketControlImpl* impl, sio::socket& socket, Channel* channel)
 {
     for (const Binding<Channel>& binding : Channel::eventBindings()) {
+        if (const auto listHandler = binding.listHandler) {
+            channelframe::bindListHandler(impl, socket, binding.name,
+                 [channel, listHandler](const std::string& name, const sio::message::list& args, bool needAck, sio::message::list& ack) {
+                     (channel->*listHandler)(name, args, needAck, ack);
+                 });
+            continue;
+        }
         const auto handler = binding.handler;
         channelframe::bindHandler(impl, socket, binding.name,
              [channel, handler](const std::string& name, const sio::message::ptr& data, bool needAck, sio::message::list& ack) {

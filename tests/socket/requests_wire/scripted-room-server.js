@@ -11,6 +11,13 @@
 //   late NAME MS JSON  answer the next requests NAME with the elements of the JSON array, MS
 //                      milliseconds after they arrive
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
+// Answer machine rounds:
+//   quiz SEQ           from here on the server runs answer-machine rounds itself, numbering sets
+//                      from SEQ: "start_question" is answered with the set's seq and spread to
+//                      the room; "submit_question" is graded against the teacher's normOptions
+//                      (a second submission of a client is refused with "question_submitted"),
+//                      and the set's statistics go to the client that started it as a
+//                      "submit_question" event; "question_stat" is answered with them.
 'use strict';
 const path = require('path');
 const https = require('https');
@@ -22,6 +29,65 @@ const server = https.createServer(tlsOptions(arg('certs')));
 const io = socketio(server, { pingInterval: 25000, pingTimeout: 5000, serveClient: false, transports: ['websocket'] });
 const answers = new Map();
 const relays = new Map();
+// Answer machine rounds (command quiz): the next seq and the sets by seq.
+let quiz = null;
+
+function quizStatistics(set) {
+  const students = Object.keys(io.of('/').connected).filter((id) => id !== set.teacher).length;
+  const submitted = set.submitted.size;
+  const results = set.questions.map((q, index) => {
+    const stat = {};
+    for (const option of q.options) stat[option] = 0;
+    let complete = 0;
+    let correct = 0;
+    for (const answer of set.submitted.values()) {
+      const given = answer.find((a) => a.index === index);
+      if (!given) continue;
+      complete += 1;
+      for (const option of given.resultOptions) stat[option] = (stat[option] || 0) + 1;
+      if (given.correct) correct += 1;
+    }
+    return { index, type: q.type, options: q.options, normOptions: q.normOptions, completeStuCount: complete,
+             correctRate: complete ? Math.round((100 * correct) / complete) : 0, questionOptionStat: stat };
+  });
+  return { stuCount: students, activeSubmitStuCount: submitted,
+           activeSubmitRate: students ? Math.round((100 * submitted) / students) : 0, questionStatResults: results };
+}
+
+// Handles a request of an answer-machine round; false for requests it leaves to the scripts.
+function quizRequest(socket, name, args, ack) {
+  if (!quiz || !ack) return false;
+  if (name === 'start_question') {
+    const seq = quiz.next++;
+    const questions = (args[0].questionInfos || []).map((q) => ({ type: q.type, options: q.options, normOptions: q.normOptions }));
+    quiz.sets.set(seq, { teacher: socket.id, questions, submitted: new Map() });
+    ack({ success: true, data: { seq } });
+    io.of('/').emit('start_question', { seq, category: args[0].category, questionCount: questions.length,
+                                        questionInfos: questions.map((q, index) => ({ index, ...q })) });
+    return true;
+  }
+  if (name === 'submit_question') {
+    const set = quiz.sets.get(args[1]);
+    if (!set) { ack({ success: false, desc: 'question_not_found' }); return true; }
+    if (set.submitted.has(socket.id)) { ack({ success: false, desc: 'question_submitted' }); return true; }
+    const graded = (args[0].submitResults || []).map((r) => {
+      const norm = (set.questions[r.index] || { normOptions: [] }).normOptions;
+      const correct = norm.length === r.resultOptions.length && norm.every((o) => r.resultOptions.includes(o));
+      return { index: r.index, resultOptions: r.resultOptions, correct };
+    });
+    set.submitted.set(socket.id, graded);
+    ack({ success: true, data: { desc: 'submitted', questionProofResults: graded.map((g) => ({ index: g.index, correct: g.correct, awardCoin: g.correct ? 1 : 0 })) } });
+    const teacher = io.of('/').connected[set.teacher];
+    if (teacher) teacher.emit('submit_question', { seq: args[1], questionStat: quizStatistics(set) });
+    return true;
+  }
+  if (name === 'question_stat') {
+    const set = quiz.sets.get(args[0].seq);
+    ack(set ? { success: true, data: quizStatistics(set) } : { success: false, desc: 'question_not_found' });
+    return true;
+  }
+  return false;
+}
 
 io.of('/').on('connection', (socket) => {
   report('connection', { id: socket.id });
@@ -30,6 +96,10 @@ io.of('/').on('connection', (socket) => {
     const ack = typeof last === 'function' ? last : null;
     const args = packet.slice(1, ack ? -1 : undefined);
     report('request', { name: packet[0], args, ack: ack !== null });
+    if (quizRequest(socket, packet[0], args, ack)) {
+      next();
+      return;
+    }
     if (ack) {
       const script = answers.get(packet[0]) || { kind: 'answer', args: [{ success: true, data: {} }] };
       if (script.kind === 'late') {
@@ -66,6 +136,11 @@ onCommands((line) => {
     const [delayMs, ...json] = rest;
     answers.set(name, { kind: 'late', delayMs: Number(delayMs), args: json.length ? JSON.parse(json.join(' ')) : [] });
     report('scripted', { name });
+    return;
+  }
+  if (command === 'quiz') {
+    quiz = { next: Number(name), sets: new Map() };
+    report('scripted', { name: 'quiz' });
     return;
   }
   const args = rest.length ? JSON.parse(rest.join(' ')) : [];

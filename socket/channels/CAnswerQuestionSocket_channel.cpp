@@ -1,0 +1,536 @@
+// The answer machine's requests, acknowledgements and server events.
+#include "CAnswerQuestionSocket.h"
+
+#include "CSocketControl.h"
+#include "CSocketControlImpl.h"
+#include "CYqYavCore.h"
+#include "RoomAckReading.h"
+#include "SocketAck.h"
+
+#include <QDebug>
+
+using namespace sioread;
+
+namespace {
+
+// Sets whose options are kept for the checks of answers; older ones are forgotten first.
+constexpr int keptQuestionSets = 16;
+
+const sio::object_message* asObject(const sio::message::ptr& m)
+{
+    return isObject(m) ? static_cast<const sio::object_message*>(m.get()) : nullptr;
+}
+
+bool isInteger(const sio::message::ptr& m)
+{
+    return m && m->get_kind() == sio::message::kind_integer;
+}
+
+sio::message::ptr textArray(const QStringList& texts)
+{
+    const sio::message::ptr array = sio::array_message::create();
+    for (const QString& text : texts)
+        array->get_vector().push_back(str(text));
+    return array;
+}
+
+sio::message::ptr integer(int64_t value)
+{
+    return sio::int_message::create(value);
+}
+
+// Results whose record the core's thread must see after a core write posted before them.
+template <typename T>
+void respondAfterCore(SignalEventType code, const T& record, const QString& text = QString(), int status = 0)
+{
+    CYqYavCore::instance()->postToCore([code, record, text, status](CYqYavCore&) {
+        CSocketControlImpl::respond(code, std::make_unique<T>(record), text, status);
+    });
+}
+
+} // namespace
+
+CAnswerQuestionSocket::CAnswerQuestionSocket(CSocketControlImpl* impl)
+    : m_impl(impl)
+{
+}
+
+CAnswerQuestionSocket::~CAnswerQuestionSocket() = default;
+
+const std::vector<channelframe::Binding<CAnswerQuestionSocket>>& CAnswerQuestionSocket::eventBindings()
+{
+    static const std::vector<channelframe::Binding<CAnswerQuestionSocket>> table = {
+        {"start_question", &CAnswerQuestionSocket::on_start_question_event},
+        {"submit_question", &CAnswerQuestionSocket::on_submit_question_event},
+        {"submit_question_chunk", &CAnswerQuestionSocket::on_submit_question_chunk_event},
+        {"end_question", &CAnswerQuestionSocket::on_end_question_event},
+        {"publish_question_answer", &CAnswerQuestionSocket::on_publish_question_answer_event},
+        {"hide_question_answer", &CAnswerQuestionSocket::on_hide_question_answer_event},
+        {"clear_question", &CAnswerQuestionSocket::on_clear_question_event},
+        {"question_prompt", &CAnswerQuestionSocket::on_question_prompt_event},
+    };
+    return table;
+}
+
+void CAnswerQuestionSocket::bind_event(std::shared_ptr<sio::socket> socket)
+{
+    if (socket)
+        channelframe::bindAll(m_impl, *socket, this);
+}
+
+// ---- requests --------------------------------------------------------------------------------
+
+void CAnswerQuestionSocket::startQuestion(const QuestionInfo& info)
+{
+    qDebug() << "startQuestion" << info.category;
+    if (info.category.isEmpty() || info.questionInfos.isEmpty())
+        return;
+    const sio::message::ptr questions = sio::array_message::create();
+    for (const YqQuestion& question : info.questionInfos) {
+        const sio::message::ptr item = sio::object_message::create();
+        roomack::set(item, "type", str(question.type));
+        roomack::set(item, "options", textArray(question.options));
+        roomack::set(item, "normOptions", textArray(question.normOptions));
+        questions->get_vector().push_back(item);
+    }
+    const sio::message::ptr object = sio::object_message::create();
+    roomack::set(object, "category", str(info.category));
+    roomack::set(object, "questionInfos", questions);
+    m_impl->sendChannelRequest("start_question", sio::message::list(object),
+                               [this](const sio::message::list& ack) { on_start_question_ack(ack); });
+}
+
+sio::message::ptr CAnswerQuestionSocket::answersMessage(const char* key, const AnswerInfo& info)
+{
+    const sio::message::ptr results = sio::array_message::create();
+    for (const AnswerResult& result : info.results) {
+        const sio::message::ptr item = sio::object_message::create();
+        roomack::set(item, "index", integer(result.index));
+        roomack::set(item, "resultOptions", textArray(result.resultOptions));
+        results->get_vector().push_back(item);
+    }
+    const sio::message::ptr object = sio::object_message::create();
+    roomack::set(object, key, results);
+    return object;
+}
+
+void CAnswerQuestionSocket::rememberQuestionSet(const QuestionInfo& info)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_setQuestions[info.seq] = info.questionInfos;
+    while (m_setQuestions.size() > keptQuestionSets)
+        m_setQuestions.erase(m_setQuestions.begin());
+}
+
+QString CAnswerQuestionSocket::answerFault(const AnswerInfo& info) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_acceptedSeqs.contains(info.seq))
+        return QStringLiteral("the answers of set %1 were submitted already").arg(info.seq);
+    const auto set = m_setQuestions.constFind(info.seq);
+    if (set == m_setQuestions.constEnd())
+        return QString(); // a set this client has not seen announced: the server judges
+    for (const AnswerResult& result : info.results) {
+        // The question of that index, else the one at that place of the set.
+        const YqQuestion* question = nullptr;
+        for (const YqQuestion& candidate : *set) {
+            if (candidate.index == result.index) {
+                question = &candidate;
+                break;
+            }
+        }
+        if (!question && result.index >= 0 && result.index < set->size())
+            question = &set->at(result.index);
+        if (!question)
+            return QStringLiteral("set %1 has no question %2").arg(info.seq).arg(result.index);
+        for (const QString& option : result.resultOptions) {
+            if (!question->options.isEmpty() && !question->options.contains(option))
+                return QStringLiteral("question %1 of set %2 has no option \"%3\"").arg(result.index).arg(info.seq).arg(option);
+        }
+    }
+    return QString();
+}
+
+void CAnswerQuestionSocket::saveQuestion(const AnswerInfo& info)
+{
+    qDebug() << "saveQuestion" << info.seq << info.results.size();
+    if (info.seq < 0)
+        return;
+    const QString fault = answerFault(info);
+    if (!fault.isEmpty()) {
+        qWarning().noquote() << "saveQuestion refused:" << fault;
+        CSocketControlImpl::respond(SE_SAVE_QUESTION_ACK, fault, -1);
+        return;
+    }
+    sio::message::list args;
+    args.push(answersMessage("saveResults", info));
+    args.push(integer(info.seq));
+    m_impl->sendChannelRequest("save_question", args, [this](const sio::message::list& ack) { on_save_question_ack(ack); });
+}
+
+void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
+{
+    qDebug() << "submitQuestion" << info.seq << info.results.size();
+    if (info.seq < 0)
+        return;
+    const QString fault = answerFault(info);
+    if (!fault.isEmpty()) {
+        qWarning().noquote() << "submitQuestion refused:" << fault;
+        if (info.needAck)
+            CSocketControlImpl::respond(SE_SUBMIT_QUESTION_ACK, fault, -1);
+        return;
+    }
+    if (!info.results.isEmpty()) {
+        const int seq = info.seq;
+        const QStringList options = info.results.last().resultOptions;
+        CYqYavCore::instance()->postToCore([seq, options](CYqYavCore& core) {
+            core.questionAnswerIndex = seq;
+            core.questionSubmittedOptions = options;
+        });
+    }
+    sio::message::list args;
+    args.push(answersMessage("submitResults", info));
+    args.push(integer(info.seq));
+    const int seq = info.seq;
+    if (info.needAck)
+        m_impl->sendChannelRequest("submit_question", args,
+                                   [this, seq](const sio::message::list& ack) { on_submit_question_ack(ack, seq); });
+    else
+        m_impl->sendChannelRequest("submit_question", args,
+                                   [this](const sio::message::list& ack) { on_response_no_process_ack(ack); });
+}
+
+void CAnswerQuestionSocket::sendSetAction(const char* method, const char* event, int seq,
+                                          std::function<void(const sio::message::list&)> ack)
+{
+    qDebug() << method << seq;
+    if (seq <= 0)
+        return;
+    m_impl->sendChannelRequest(event, sio::message::list(integer(seq)), std::move(ack));
+}
+
+void CAnswerQuestionSocket::endQuestion(int seq)
+{
+    sendSetAction("endQuestion", "end_question", seq, [this](const sio::message::list& ack) { on_end_question_ack(ack); });
+}
+
+void CAnswerQuestionSocket::publishQuestionAnswer(int seq)
+{
+    sendSetAction("publishQuestionAnswer", "publish_question_answer", seq,
+                  [this](const sio::message::list& ack) { on_publish_question_answer_ack(ack); });
+}
+
+void CAnswerQuestionSocket::hideQuestionAnswer(int seq)
+{
+    sendSetAction("hideQuestionAnswer", "hide_question_answer", seq,
+                  [this](const sio::message::list& ack) { on_hide_question_answer_ack(ack); });
+}
+
+void CAnswerQuestionSocket::clearQuestion(int seq)
+{
+    sendSetAction("clearQuestion", "clear_question", seq, [this](const sio::message::list& ack) { on_clear_question_ack(ack); });
+}
+
+void CAnswerQuestionSocket::getQuestionStatistics(int seq, int questionIndex, bool aiLesson)
+{
+    qDebug() << "getQuestionStatistics" << seq << questionIndex;
+    if (seq < 0)
+        return;
+    const sio::message::ptr object = sio::object_message::create();
+    roomack::set(object, "seq", integer(seq));
+    roomack::set(object, "questionIndex", integer(questionIndex));
+    m_impl->sendChannelRequest(aiLesson ? "imitation_question_stat" : "question_stat", sio::message::list(object),
+                               [this](const sio::message::list& ack) { on_question_stat_ack(ack); });
+}
+
+void CAnswerQuestionSocket::getQuestionResultPage(int seq, int questionIndex, const QString& sortType, int pageNum,
+                                                  bool aiLesson)
+{
+    qDebug() << "getQuestionResultPage" << seq << questionIndex << sortType << pageNum;
+    if (seq < 0 || questionIndex < 0 || pageNum < 0 || sortType.isEmpty())
+        return;
+    const sio::message::ptr object = sio::object_message::create();
+    roomack::set(object, "seq", integer(seq));
+    roomack::set(object, "questionIndex", integer(questionIndex));
+    roomack::set(object, "sortType", str(sortType));
+    roomack::set(object, "pageNum", integer(pageNum));
+    m_impl->sendChannelRequest(aiLesson ? "imitation_question_result_page" : "question_result_page",
+                               sio::message::list(object),
+                               [this](const sio::message::list& ack) { on_question_result_page_ack(ack); });
+}
+
+// ---- acknowledgements ------------------------------------------------------------------------
+
+void CAnswerQuestionSocket::on_start_question_ack(const sio::message::list& ack) const
+{
+    bool success = false;
+    QString text;
+    const sio::message::ptr data = m_impl->parseCommonAck(QStringLiteral("start_question"), ack, success, text);
+    if (success) {
+        if (!has(data, "seq"))
+            return;
+        const int seq = int32(data, "seq", -1);
+        if (seq <= 0)
+            return;
+        qDebug() << "start question, seq: " << seq;
+        CSocketControlImpl::raise([seq](CSocketControl& facade) { Q_EMIT facade.sigGetQuestionSeq(seq); });
+        return;
+    }
+    // A refusal is reported with the server's text when it gives one.
+    qDebug().noquote() << "on_start_question_ack error:" << text;
+    CSocketControlImpl::respond(SE_GENERIC_ERROR, text, -1);
+}
+
+void CAnswerQuestionSocket::on_save_question_ack(const sio::message::list& ack) const
+{
+    bool success = false;
+    QString text;
+    m_impl->parseCommonAck(QStringLiteral("save_question"), ack, success, text);
+    CSocketControlImpl::respond(SE_SAVE_QUESTION_ACK, text, success ? 0 : -1);
+}
+
+void CAnswerQuestionSocket::on_end_question_ack(const sio::message::list& ack)
+{
+    bool success = false;
+    QString text;
+    m_impl->parseCommonAck(QStringLiteral("end_question"), ack, success, text);
+    CSocketControlImpl::respond(SE_END_QUESTION_ACK, text, success ? 0 : -1);
+}
+
+void CAnswerQuestionSocket::on_submit_question_ack(const sio::message::list& ack, int seq)
+{
+    bool success = false;
+    QString text;
+    const sio::message::ptr data = m_impl->parseCommonAck(QStringLiteral("submit_question"), ack, success, text);
+    if (success && seq >= 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_acceptedSeqs.insert(seq);
+    }
+    if (!success || !data) {
+        CSocketControlImpl::respond(SE_SUBMIT_QUESTION_ACK, text, success ? 0 : -1);
+        return;
+    }
+    if (has(data, "desc"))
+        text = string(data, "desc");
+    auto proofs = std::make_unique<QList<AnswerProofResult>>();
+    if (const sio::message::ptr items = array(data, "questionProofResults")) {
+        for (const sio::message::ptr& element : items->get_vector()) {
+            if (!isObject(element))
+                continue;
+            AnswerProofResult proof;
+            proof.index = int32(element, "index");
+            proof.correct = boolean(element, "correct");
+            proof.awardCoin = int32(element, "awardCoin");
+            proofs->append(proof);
+        }
+    }
+    CSocketControlImpl::respond(SE_SUBMIT_QUESTION_ACK, std::move(proofs), text, 0);
+}
+
+void CAnswerQuestionSocket::on_response_no_process_ack(const sio::message::list&)
+{
+}
+
+void CAnswerQuestionSocket::reportSetActionFailure(const char* label, const sio::message::ptr& envelope)
+{
+    const QString text = roomack::errorText(envelope);
+    qDebug().noquote() << label << text;
+    CSocketControlImpl::respond(SE_GENERIC_ERROR, text, 0);
+}
+
+void CAnswerQuestionSocket::onSetActionAck(const char* name, const char* seqLine, const char* errorLine,
+                                           const sio::message::list& ack) const
+{
+    qDebug() << name;
+    const sio::message::ptr first = roomack::firstObject(ack);
+    if (!first)
+        return;
+    if (!boolean(first, "success")) {
+        reportSetActionFailure(errorLine, first);
+        return;
+    }
+    const sio::message::ptr data = value(first, "data");
+    if (isInteger(data))
+        qDebug() << seqLine << data->get_int(0);
+}
+
+void CAnswerQuestionSocket::on_publish_question_answer_ack(const sio::message::list& ack) const
+{
+    onSetActionAck("on_publish_question_answer_ack", "on_publish_question_answer_ack seq: ",
+                   "on_publish_question_answer_ack error:", ack);
+}
+
+void CAnswerQuestionSocket::on_hide_question_answer_ack(const sio::message::list& ack) const
+{
+    onSetActionAck("on_hide_question_answer_ack", "on_hide_question_answer_ack seq: ", "on_hide_question_answer_ack error:", ack);
+}
+
+void CAnswerQuestionSocket::on_clear_question_ack(const sio::message::list& ack) const
+{
+    onSetActionAck("on_clear_question_ack", "clear_question_ack seq: ", "clear_question_ack error:", ack);
+}
+
+void CAnswerQuestionSocket::on_question_stat_ack(const sio::message::list& ack)
+{
+    qDebug() << "on_question_stat_ack";
+    const sio::message::ptr first = roomack::firstObject(ack);
+    if (!first)
+        return;
+    if (!boolean(first, "success")) {
+        reportSetActionFailure("on_question_stat_ack error:", first);
+        return;
+    }
+    const sio::object_message* data = asObject(value(first, "data"));
+    if (!data)
+        return;
+    auto statistics = std::make_unique<QuestionStatistics>();
+    parseQuestionStatistics(data, statistics.get());
+    const QString fault = statisticsFault(*statistics);
+    if (!fault.isEmpty()) {
+        qWarning().noquote() << "on_question_stat_ack: statistics don't add up:" << fault;
+        CSocketControlImpl::respond(SE_GENERIC_ERROR, fault, 0);
+        return;
+    }
+    CSocketControlImpl::respond(SE_QUESTION_STAT_ACK, std::move(statistics));
+}
+
+void CAnswerQuestionSocket::on_question_result_page_ack(const sio::message::list& ack)
+{
+    qDebug() << "on_question_result_page_ack";
+    const sio::message::ptr first = roomack::firstObject(ack);
+    if (!first)
+        return;
+    if (!boolean(first, "success")) {
+        reportSetActionFailure("on_question_result_page_ack error:", first);
+        return;
+    }
+    const sio::object_message* data = asObject(value(first, "data"));
+    if (!data)
+        return;
+    auto page = std::make_unique<QuestionResultPage>();
+    parseQuestionResultPage(data, *page);
+    const QString fault = resultPageFault(*page);
+    if (!fault.isEmpty()) {
+        qWarning().noquote() << "on_question_result_page_ack: figures don't add up:" << fault;
+        CSocketControlImpl::respond(SE_GENERIC_ERROR, fault, 0);
+        return;
+    }
+    CSocketControlImpl::respond(SE_QUESTION_RESULT_PAGE_ACK, std::move(page));
+}
+
+// ---- server events ---------------------------------------------------------------------------
+
+void CAnswerQuestionSocket::onQuestionSetEvent(const sio::message::ptr& data, int code)
+{
+    const sio::object_message* object = asObject(data);
+    if (!object)
+        return;
+    QuestionInfo info;
+    parseQuestionInfo(object, &info); // posts the core's questionNormOptions first
+    if (info.seq == -1)
+        return;
+    rememberQuestionSet(info);
+    respondAfterCore(static_cast<SignalEventType>(code), info);
+}
+
+void CAnswerQuestionSocket::on_start_question_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
+{
+    onQuestionSetEvent(data, SE_START_QUESTION_EVENT);
+}
+
+void CAnswerQuestionSocket::on_publish_question_answer_event(const std::string&, const sio::message::ptr& data, bool,
+                                                             sio::message::list&)
+{
+    onQuestionSetEvent(data, SE_PUBLISH_QUESTION_ANSWER_EVENT);
+}
+
+namespace {
+
+// The statistics of one "submit_question" object, or false when it reports none.
+bool pushedStatistics(const sio::message::ptr& object, QuestionStatistics& statistics)
+{
+    if (!isObject(object))
+        return false;
+    if (const sio::object_message* stat = asObject(value(object, "questionStat")))
+        CAnswerQuestionSocket::parseQuestionStatistics(stat, &statistics);
+    if (!has(object, "seq") || int32(object, "seq") <= 0)
+        return false;
+    const QString fault = CAnswerQuestionSocket::statisticsFault(statistics);
+    if (!fault.isEmpty()) {
+        qWarning().noquote() << "submit_question: statistics don't add up, dropped:" << fault;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void CAnswerQuestionSocket::on_submit_question_event(const std::string&, const sio::message::ptr& data, bool,
+                                                     sio::message::list&)
+{
+    auto statistics = std::make_unique<QuestionStatistics>();
+    if (pushedStatistics(data, *statistics))
+        CSocketControlImpl::respond(SE_SUBMIT_QUESTION_EVENT, std::move(statistics));
+}
+
+void CAnswerQuestionSocket::on_submit_question_chunk_event(const std::string&, const sio::message::ptr& data, bool,
+                                                           sio::message::list&)
+{
+    qDebug() << "on_submit_question_chunk_event";
+    if (!isArray(data) || data->get_vector().empty())
+        return;
+    auto list = std::make_unique<QuestionStatisticsList>();
+    for (const sio::message::ptr& element : data->get_vector()) {
+        QuestionStatistics statistics;
+        if (pushedStatistics(element, statistics))
+            list->items.append(statistics);
+    }
+    if (!list->items.isEmpty())
+        CSocketControlImpl::respond(SE_SUBMIT_QUESTION_CHUNK_EVENT, std::move(list));
+}
+
+void CAnswerQuestionSocket::onSetNumberEvent(const char* line, const sio::message::ptr& data, int code)
+{
+    qDebug() << line;
+    if (!isInteger(data))
+        return;
+    const int value = static_cast<int>(data->get_int(0));
+    CSocketControlImpl::respond(static_cast<SignalEventType>(code), std::make_unique<int>(value), QString(),
+                                value == -1 ? -1 : 0);
+}
+
+void CAnswerQuestionSocket::on_end_question_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
+{
+    onSetNumberEvent("socket event: on_end_question_event", data, SE_END_QUESTION_EVENT);
+}
+
+void CAnswerQuestionSocket::on_hide_question_answer_event(const std::string&, const sio::message::ptr& data, bool,
+                                                          sio::message::list&)
+{
+    onSetNumberEvent("socket event: on_hide_question_answer_event", data, SE_HIDE_QUESTION_ANSWER_EVENT);
+}
+
+void CAnswerQuestionSocket::on_clear_question_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
+{
+    if (!isInteger(data))
+        return;
+    const int64_t seq = data->get_int(0);
+    qDebug() << "on_clear_question_event seq: " << seq;
+    if (seq <= 0)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_setQuestions.remove(static_cast<int>(seq));
+    }
+    CSocketControlImpl::respond(SE_CLEAR_QUESTION_EVENT);
+}
+
+void CAnswerQuestionSocket::on_question_prompt_event(const std::string&, const sio::message::ptr& data, bool, sio::message::list&)
+{
+    qDebug() << "socket event: on_question_prompt_event";
+    if (!has(data, "type"))
+        return;
+    const QString type = string(data, "type");
+    if (!type.isEmpty())
+        CSocketControlImpl::respond(SE_QUESTION_PROMPT_EVENT, type);
+}
