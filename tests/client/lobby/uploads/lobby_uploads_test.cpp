@@ -244,20 +244,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // A home of its own: the local record folder and the user's settings live under it.
-    QTemporaryDir home;
-    if (!home.isValid())
-        return 1;
-    qputenv("HOME", home.path().toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-    WebEngineTest::prepareEnvironment();
-    QApplication app(argc, argv);
-    LobbyUploadsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+YQ_LOBBY_OWN_HOME_TEST_MAIN(LobbyUploadsTest)
 
 #include "lobby_uploads_test.moc"

@@ -2,14 +2,22 @@
 // answer, sign-in and the switch to the lobby page, lesson entry, the confirmation exchange,
 // quitting, and what the sign-in leaves in the log.
 #include "CNetworkDetection.h"
+#include "CNoNetworkWidget.h"
 #include "CYavWindow.h"
 #include "CYqMessageBox.h"
+#include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "Uifeatures.h"
 #include "LobbyPanelTest.h"
 #include "YavClientGlobal.h"
 #include "YqVirtualAudioDevice.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -34,6 +42,21 @@ QString signInJson(bool passwordLast)
                         : QStringLiteral(R"({%1,)").arg(password) + head.mid(1) + QLatin1Char('}');
 }
 
+// A device check that records how it was opened and closes when told.
+class FakeDeviceCheck : public QWidget
+{
+    Q_OBJECT
+public:
+    FakeDeviceCheck(bool autoStart, bool inClass, QWidget* parent)
+        : QWidget(parent, Qt::Tool), autoStart(autoStart), inClass(inClass)
+    {
+    }
+    const bool autoStart;
+    const bool inClass;
+signals:
+    void sigCloseDeviceDetect();
+};
+
 QList<CYqMessageBox*> openBoxes(QWidget* window)
 {
     QList<CYqMessageBox*> boxes;
@@ -50,6 +73,18 @@ class LobbyWindowTest : public QObject
 
     WebEngineTest::PageServer m_pages;
     CYavWindow* m_window = nullptr;
+    CNetworkDetection m_detection{quietDetection()};
+    QPointer<FakeDeviceCheck> m_deviceCheck;
+
+    static CNetworkDetection::Setup quietDetection()
+    {
+        CNetworkDetection::Setup setup;
+        setup.startProber = false;
+        setup.lookUpHosts = false;
+        return setup;
+    }
+
+    int requestsTo(const QString& path) const { return m_pages.server.requests(path).size(); }
 
     CYqYavWebView* view() const { return m_window->webView(); }
 
@@ -71,6 +106,20 @@ private slots:
         NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
         urls.login_url = m_pages.url(QStringLiteral("/login.html"));
         urls.home_url = m_pages.url(QStringLiteral("/home.html"));
+        urls.yav_api_url = m_pages.url(QStringLiteral("/api"));
+        urls.tracker_url = m_pages.url(QStringLiteral("/tracker"));
+        CYqYavCore::instance()->appConfig.serverAppConfig.userCustomConfigUrl = m_pages.url(QStringLiteral("/userconfig"));
+        m_pages.server.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "true"));
+        // The user's custom configuration turns one server switch on.
+        m_pages.server.setReply(QStringLiteral("/userconfig/u-42/custom_config.json"),
+                                YqTestHttpServer::Reply::json(
+                                    R"({"configs":[{"basePath":"SERVER_CONFIG","data":{"openWebOptimize":true}}]})"));
+        new CYqNetworkRequest(this);
+        CYavWindow::setNetworkDetection(&m_detection);
+        UifeaturesHooks::instance().createDeviceDetection = [this](bool autoStart, bool inClass, QWidget* parent) {
+            m_deviceCheck = new FakeDeviceCheck(autoStart, inClass, parent);
+            return m_deviceCheck.data();
+        };
     }
 
     void cleanupTestCase()
@@ -146,7 +195,7 @@ private slots:
     {
         QWebEnginePage* page = pageOf(view());
         QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
-        CNetworkDetection* detection = CNetworkDetection::instance();
+        CNetworkDetection* detection = &m_detection;
         emit detection->sigNetworkStatusChanged(true); // online while online: nothing
         QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
         emit detection->sigNetworkStatusChanged(false);
@@ -155,6 +204,34 @@ private slots:
         QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
         QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
         QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
+    }
+
+    void noNetworkOverlayCoversTheWindowUntilOnline()
+    {
+        QVERIFY(!m_window->noNetworkWidget());
+        emit m_detection.sigNetworkStatusChanged(false);
+        CNoNetworkWidget* overlay = m_window->noNetworkWidget();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->messageText(), QStringLiteral("网络异常"));
+        QWidget* main = m_window->findChild<QWidget*>(QStringLiteral("WindowMainWidget"));
+        QTRY_COMPARE(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()),
+                     QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
+        // Dragging the overlay moves the window with it.
+        const QPoint wanted = overlay->mapToGlobal(QPoint(0, 0)) + QPoint(30, 20);
+        emit overlay->sigPosChanged(wanted);
+        QTRY_COMPARE(main->mapToGlobal(QPoint(0, 0)), wanted);
+        // Its close button quits from the sign-in page.
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        emit overlay->sigClose();
+        QCOMPARE(quit.count(), 1);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_window->noNetworkWidget()->isVisible());
+        emit m_detection.sigNetworkStatusChanged(true);
+        QTRY_VERIFY(!m_window->noNetworkWidget());
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        m_window->moveToScreenCentre();
     }
 
     void pageMessagesOfTheWindow_data()
@@ -252,6 +329,8 @@ private slots:
     void signInSwitchesToTheLobbyPage()
     {
         CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        m_pages.server.clearRequests();
         YqLogCapture log;
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"), signInJson(true));
         settle(view());
@@ -270,6 +349,13 @@ private slots:
         QVERIFY(!log.anyContains(QLatin1String(kPassword)));
         QVERIFY(!log.anyContains(QLatin1String(kToken)));
         QVERIFY(log.anyContains(QLatin1String("navigate to url:")));
+        // Follow-up requests: the user's custom configuration, applied; the device report. A
+        // student asks for no teacher properties.
+        QTRY_VERIFY(requestsTo(QStringLiteral("/userconfig/u-42/custom_config.json")) == 1);
+        QTRY_VERIFY(core->appConfig.serverAppConfig.openWebOptimize);
+        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yav-device/device/pushDeviceInfo")) == 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")), 0);
+        core->appConfig.serverAppConfig.openWebOptimize = false;
         const QRect area = YavClientGlobal::getScreenAvailableGeometry();
         const double f = YavClientGlobal::getScreenDpiFactor();
         QCOMPARE(m_window->width(), qMin(int(1366 * f), area.width()));
@@ -294,23 +380,42 @@ private slots:
 
     void enteringALessonStoresItAndEnters_data()
     {
+        // lastCheck: minutes ago of the last device check, -1 none recorded. outcome: "enter" at
+        // once, "prompt" (the suggestion box), "check" (the device check opens directly).
         QTest::addColumn<bool>("newDetection");
+        QTest::addColumn<int>("lastCheck");
+        QTest::addColumn<int>("autoLimit");
         QTest::addColumn<int>("selectLimit");
-        QTest::addColumn<bool>("prompt");
-        QTest::newRow("detection off") << false << 0 << false;
-        QTest::newRow("checked within the limit") << true << 1 << true;
-        QTest::newRow("limit far away") << true << 2000000000 << false;
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("detection off") << false << -1 << 0 << 0 << "enter";
+        QTest::newRow("30 min ago, select limit 10") << true << 30 << 1440 << 10 << "prompt";
+        QTest::newRow("30 min ago, select limit 60") << true << 30 << 1440 << 60 << "enter";
+        QTest::newRow("never checked") << true << -1 << 1440 << 10 << "check";
+        QTest::newRow("equal to the select limit") << true << 30 << 1440 << 30 << "enter";
+        QTest::newRow("equal to the auto limit") << true << 30 << 30 << 10 << "prompt";
     }
     void enteringALessonStoresItAndEnters()
     {
         QFETCH(bool, newDetection);
+        QFETCH(int, lastCheck);
+        QFETCH(int, autoLimit);
         QFETCH(int, selectLimit);
-        QFETCH(bool, prompt);
+        QFETCH(QString, outcome);
         CYqYavCore* core = CYqYavCore::instance();
         ServerAppConfig& server = core->appConfig.serverAppConfig;
         server.useNewDeviceDetection = newDetection;
         server.selectDeviceDetectionLimit = selectLimit;
-        server.autoDeviceDetectionLimit = 2000000000;
+        server.autoDeviceDetectionLimit = autoLimit;
+        {
+            QDir().mkpath(QFileInfo(core->getLocalSettingsFilePath()).path());
+            QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
+            if (lastCheck < 0)
+                local.remove(QStringLiteral("user_data/lastAutoDeviceDetectionTime"));
+            else
+                local.setValue(QStringLiteral("user_data/lastAutoDeviceDetectionTime"),
+                               QDateTime::currentSecsSinceEpoch() / 60 - lastCheck);
+        }
+        m_pages.server.clearRequests();
         QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
         const QString lesson = QStringLiteral(R"({"classId":9001,"lessonId":77,"prodId":"p-1","lessonName":"Maths","playType":2,"classType":1,"isGrindingScenario":false})");
         pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
@@ -320,14 +425,77 @@ private slots:
         QCOMPARE(core->courseInfo.lessonName, QStringLiteral("Maths"));
         QCOMPARE(core->courseInfo.enterDovivavMessage, lesson);
         QCOMPARE(core->courseInfo.progress, QStringLiteral("PRE_LESSON"));
+        // A student's entry asks which skins the user owns.
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin")), 1);
         const QList<CYqMessageBox*> boxes = openBoxes(m_window);
-        QCOMPARE(boxes.size(), prompt ? 1 : 0);
-        QCOMPARE(enter.count(), prompt ? 0 : 1);
-        if (prompt) {
-            boxes.first()->onBtLeftClicked();
+        QCOMPARE(boxes.size(), outcome == QLatin1String("prompt") ? 1 : 0);
+        QCOMPARE(!m_deviceCheck.isNull(), outcome == QLatin1String("check"));
+        QCOMPARE(enter.count(), outcome == QLatin1String("enter") ? 1 : 0);
+        if (outcome == QLatin1String("prompt")) {
+            // Its close button keeps the user in the lobby; "去检测" opens the check.
+            boxes.first()->onCloseWindow();
+            QCOMPARE(enter.count(), 0);
+            QVERIFY(!m_deviceCheck);
+            pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
+            QTRY_COMPARE(openBoxes(m_window).size(), 1);
+            openBoxes(m_window).first()->onBtRightClicked();
+            QVERIFY(m_deviceCheck);
+            QCOMPARE(enter.count(), 0);
+        }
+        if (m_deviceCheck) {
+            QVERIFY(m_deviceCheck->autoStart);
+            QVERIFY(!m_deviceCheck->inClass);
+            QCOMPARE(m_deviceCheck->parentWidget(), m_window);
+            emit m_deviceCheck->sigCloseDeviceDetect();
             QCOMPARE(enter.count(), 1);
+            QTRY_VERIFY(!m_deviceCheck);
         }
         server.useNewDeviceDetection = false;
+    }
+
+    void lessonEntryWritesTheClassRecordingProfile_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("fileBefore");
+        QTest::addColumn<int>("classType"); // -1: no file afterwards
+        QTest::newRow("tutor in a recording room") << "TUTOR" << 4 << false << 1;
+        QTest::newRow("teacher, ordinary lesson after it") << "TEACHER" << 0 << true << 0;
+        QTest::newRow("teacher's first ordinary lesson") << "TEACHER" << 0 << false << -1;
+        QTest::newRow("student in a recording room") << "STUDENT" << 4 << false << -1;
+    }
+    void lessonEntryWritesTheClassRecordingProfile()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, mark);
+        QFETCH(bool, fileBefore);
+        QFETCH(int, classType);
+        CYqYavCore* core = CYqYavCore::instance();
+        const QString path = core->getUserConfigDir() + QStringLiteral("/obsrecord_class.ini");
+        QFile::remove(path);
+        if (fileBefore) {
+            QDir().mkpath(core->getUserConfigDir());
+            QSettings profile(path, QSettings::IniFormat);
+            profile.setValue(QStringLiteral("AppConfig/record_class_type"), 1);
+            profile.setValue(QStringLiteral("AppConfig/fps"), 30);
+        }
+        const QString before = core->loginInfo.selfInfo.role;
+        core->loginInfo.selfInfo.role = role;
+        QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
+        pageSends(view(), kToQt, QStringLiteral("enterDovivav"),
+                  QStringLiteral(R"({"classId":5,"lessonId":6,"courseMark":%1,"grindingScenario":%1})").arg(mark));
+        QTRY_COMPARE(enter.count(), 1);
+        core->loginInfo.selfInfo.role = before;
+        QCOMPARE(QFile::exists(path), classType >= 0);
+        if (classType < 0)
+            return;
+        QSettings profile(path, QSettings::IniFormat);
+        QCOMPARE(profile.value(QStringLiteral("AppConfig/record_class_type")).toInt(), classType);
+        if (fileBefore)
+            QCOMPARE(profile.value(QStringLiteral("AppConfig/fps")).toInt(), 30);
+        else
+            QCOMPARE(profile.allKeys().size(), 13);
+        QFile::remove(path);
     }
 
     void quitInTheLobbyAsksFirst()
@@ -371,6 +539,7 @@ private slots:
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
                   QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
         QTRY_VERIFY(!m_window->onSignInPage());
+        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0);
         CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
         QCOMPARE(box != nullptr && box->isVisible(), present == 0);
         if (box) {
@@ -383,5 +552,5 @@ private slots:
     }
 };
 
-YQ_WEBENGINE_TEST_MAIN(LobbyWindowTest)
+YQ_LOBBY_OWN_HOME_TEST_MAIN(LobbyWindowTest)
 #include "lobby_window_test.moc"
