@@ -935,12 +935,11 @@ void CYavWindow::openReplay(QString json)
         const auto value = [&map](const char* key) {
             return QString::fromLatin1(QUrl::toPercentEncoding(text(map, key)));
         };
-        const QString address =
-            QStringLiteral("%1?role=%2&version=%3&platform=QT&classId=%4&prodId=%5&lessonId=%6&lessonName=%7"
-                           "&playUrl=%8&replayWatchTime=%9&replayTotalTime=%10&groupId=%11&classType=%12")
-                .arg(host, core->loginInfo.role, core->appConfig.version, value("classId"), value("prodId"),
-                     value("lessonId"), value("lessonName"), value("playUrl"), value("replayWatchTime"))
-                .arg(value("replayTotalTime"), value("groupId"), value("classType"));
+        QString address = host + QStringLiteral("?role=") + core->loginInfo.role + QStringLiteral("&version=")
+                          + core->appConfig.version + QStringLiteral("&platform=QT");
+        for (const char* key : {"classId", "prodId", "lessonId", "lessonName", "playUrl", "replayWatchTime",
+                                "replayTotalTime", "groupId", "classType"})
+            address += QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=') + value(key);
         qInfo().noquote() << "replayUrl:" << urlForLog(address);
         CourseInfo lesson;
         lesson.classId = map.value(QStringLiteral("classId")).toUInt();

@@ -277,12 +277,4 @@ void prepareCore(const QString& role)
     core->appConfig.version = QStringLiteral("5.1.0");
 }
 
-void useOwnHome(const QString& home)
-{
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_DATA_HOME", (home + QStringLiteral("/data")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/config")).toUtf8());
-    qunsetenv("XDG_DOCUMENTS_DIR");
-}
-
 } // namespace LobbyTest

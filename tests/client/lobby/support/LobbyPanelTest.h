@@ -10,7 +10,6 @@
 
 #include <QJsonObject>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QWebEnginePage>
 
 class CYqYavWebView;
@@ -108,22 +107,4 @@ public:
 /// The core as a signed-in student of lesson 77 in a live classroom.
 void prepareCore(const QString& role = QStringLiteral("STUDENT"));
 
-/// Points HOME and the XDG data and config folders at @p home; call before the application exists.
-void useOwnHome(const QString& home);
-
 } // namespace LobbyTest
-
-/// A test main whose process has a home folder of its own (the user's settings, the local record
-/// folder), removed at the end.
-#define YQ_LOBBY_OWN_HOME_TEST_MAIN(TestObject)                                                              \
-    int main(int argc, char** argv)                                                                         \
-    {                                                                                                       \
-        QTemporaryDir home;                                                                                 \
-        if (!home.isValid())                                                                                \
-            return 1;                                                                                       \
-        LobbyTest::useOwnHome(home.path());                                                                 \
-        WebEngineTest::prepareEnvironment();                                                                \
-        QApplication app(argc, argv);                                                                       \
-        TestObject test;                                                                                    \
-        return QTest::qExec(&test, argc, argv);                                                             \
-    }

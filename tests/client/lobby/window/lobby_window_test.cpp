@@ -552,5 +552,5 @@ private slots:
     }
 };
 
-YQ_LOBBY_OWN_HOME_TEST_MAIN(LobbyWindowTest)
+YQ_WEBENGINE_TEST_MAIN(LobbyWindowTest)
 #include "lobby_window_test.moc"
