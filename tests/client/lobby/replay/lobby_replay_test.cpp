@@ -264,6 +264,26 @@ private slots:
         QVERIFY(!players->playerWindow());
     }
 
+    void aiReplayIsToldTheLessonProgress()
+    {
+        CYqYavCore::instance()->courseInfo.liveProgress = 345;
+        CAiReplayWidget window(400, 300, m_pages.url(QStringLiteral("/replay.html")), nullptr);
+        QVERIFY(window.windowFlags().testFlag(Qt::Tool));
+        window.show();
+        QVERIFY(loadPanelPage(window.webView(), m_pages, QStringLiteral("/replay.html"), false));
+        clearPageLog(window.webView());
+        pageSends(window.webView(), kToQt, QStringLiteral("replayClose"), QString()); // not its message
+        pageSends(window.webView(), kToQt, QStringLiteral("onLoadSuccess"), QString());
+        QVERIFY(waitForPageLog(window.webView(), 2));
+        const QStringList log = pageLog(window.webView());
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log.at(0).contains(QLatin1String("loginInfo")), qPrintable(log.at(0)));
+        const QStringList progress = pageLogNamed(window.webView(), QStringLiteral("liveProgress"));
+        QCOMPARE(progress.size(), 1);
+        QVERIFY2(progress.first().contains(QLatin1String("\"data\":\"345\"")), qPrintable(progress.first()));
+        QVERIFY(window.isVisible());
+    }
+
     void malformedPlayerRequestOpensNothing()
     {
         pageSends(m_window->webView(), kToQt, QStringLiteral("openPlayer"), QStringLiteral("not json"));

@@ -1,6 +1,7 @@
 // The sign-in and lobby window against pages of the test's own on 127.0.0.1: the start-up
 // answer, sign-in and the switch to the lobby page, lesson entry, the confirmation exchange,
 // quitting, and what the sign-in leaves in the log.
+#include "CHttpDownload.h"
 #include "CNetworkDetection.h"
 #include "CNoNetworkWidget.h"
 #include "CYavWindow.h"
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QJsonArray>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -56,6 +59,21 @@ public:
 signals:
     void sigCloseDeviceDetect();
 };
+
+// A WAV file of a few silent samples.
+bool writeWav(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray samples(800, '\0');
+    QByteArray header("RIFF");
+    const auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 2); };
+    header += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
+              + le16(2) + le16(16) + "data" + le32(samples.size());
+    return file.write(header + samples) == header.size() + samples.size();
+}
 
 QList<CYqMessageBox*> openBoxes(QWidget* window)
 {
@@ -262,6 +280,69 @@ private slots:
         settle(view());
         QCOMPARE(about.count(), aboutDialogs);
         QCOMPARE(m_window->dragArea()->geometry(), dragRect);
+    }
+
+    void formatDetectRefusesAudioOfOtherFormats()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString good = dir.filePath(QStringLiteral("good.wav"));
+        const QString bad = dir.filePath(QStringLiteral("abcdefghijklmnopqrstuvwxyz.mp3"));
+        QVERIFY(writeWav(good) && writeWav(bad));
+        const QJsonArray files{
+            QJsonObject{{"url", good + QStringLiteral("?v=1")}, {"name", "good.wav"}, {"mediaType", "AUDIO"},
+                        {"supporFormat", QJsonArray{"mp3", "wav"}}},
+            QJsonObject{{"url", bad}, {"name", "abcdefghijklmnopqrstuvwxyz.mp3"}, {"mediaType", "audio"},
+                        {"supporFormat", QJsonArray{"mp3"}}},
+            QJsonObject{{"url", dir.filePath(QStringLiteral("missing.mp3"))}, {"name", "missing.mp3"},
+                        {"mediaType", "audio"}, {"supporFormat", QJsonArray{"mp3"}}},
+            QJsonObject{{"url", bad}, {"name", "clip.mp4"}, {"mediaType", "video"}, {"supporFormat", QJsonArray{"mp4"}}}};
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("formatDetect"), QString::fromUtf8(QJsonDocument(files).toJson()));
+        QVERIFY(waitForPageLog(view(), 1));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("replyFormatDetect"));
+        QCOMPARE(answers.size(), 1);
+        const QJsonObject message = QJsonDocument::fromJson(answers.first().section(QLatin1Char(' '), 2).toUtf8()).object();
+        const QJsonArray answer = QJsonDocument::fromJson(message.value(QStringLiteral("data")).toString().toUtf8()).array();
+        QMap<QString, bool> allowed;
+        for (const QJsonValue& entry : answer)
+            allowed.insert(entry.toObject().value(QStringLiteral("url")).toString(),
+                           entry.toObject().value(QStringLiteral("isAllowed")).toBool());
+        QCOMPARE(allowed, (QMap<QString, bool>{{good + QStringLiteral("?v=1"), true}, {bad, false}}));
+        const QList<CYqMessageBox*> boxes = openBoxes(m_window);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!boxes.first()->leftBt()->isVisible());
+        QCOMPARE(boxes.first()->rightBt()->text(), QStringLiteral("知道了"));
+        QVERIFY(boxes.first()->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively));
+        bool named = false;
+        for (QLabel* label : boxes.first()->findChildren<QLabel*>())
+            named = named || label->text().contains(QLatin1String("[abcdefghijklmnopqrst....mp3]"));
+        QVERIFY(named);
+        boxes.first()->onBtRightClicked();
+        QTRY_VERIFY(openBoxes(m_window).isEmpty());
+
+        // Not JSON: no answer.
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("formatDetect"), QStringLiteral("[oops"));
+        settle(view());
+        QVERIFY(pageLogNamed(view(), QStringLiteral("replyFormatDetect")).isEmpty());
+    }
+
+    void fileDownloadSavesWhereTheUserChose()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("notes.pdf"));
+        CHttpDownload::setSavePathChooser([target](QWidget*, const QString&, const QString&, const QString&) { return target; });
+        m_pages.server.setReply(QStringLiteral("/files/notes.pdf"),
+                                YqTestHttpServer::Reply::typed("application/pdf", "%PDF-1.4 local notes"));
+        const QJsonObject request{{"url", m_pages.url(QStringLiteral("/files/notes.pdf"))}, {"type", "pdf"}, {"name", "notes"}};
+        pageSends(view(), kToQt, QStringLiteral("fileDownload"), QString::fromUtf8(QJsonDocument(request).toJson()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 10000);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 local notes"));
+        CHttpDownload::setSavePathChooser(nullptr);
     }
 
     void closeOnTheSignInPageQuitsAtOnce()
