@@ -623,6 +623,14 @@ private slots:
         QTRY_VERIFY(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0);
         CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
         QCOMPARE(box != nullptr && box->isVisible(), present == 0);
+        QCOMPARE(YqVirtualAudioDevice::isInUse(), present == 1);
+        if (present) {
+            // Quitting gives the system its previous output back.
+            m_window->onConfirmQuitClassroom();
+            QVERIFY(!YqVirtualAudioDevice::isInUse());
+            m_window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        }
         if (box) {
             box->onBtLeftClicked();
             QCOMPARE(quit.count(), 0);
