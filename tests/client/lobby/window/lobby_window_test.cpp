@@ -68,8 +68,8 @@ bool writeWav(const QString& path)
         return false;
     const QByteArray samples(800, '\0');
     QByteArray header("RIFF");
-    const auto le32 = [](quint32 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 4); };
-    const auto le16 = [](quint16 v) { return QByteArray::fromRawData(reinterpret_cast<const char*>(&v), 2); };
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
     header += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
               + le16(2) + le16(16) + "data" + le32(samples.size());
     return file.write(header + samples) == header.size() + samples.size();
