@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QJsonDocument>
@@ -448,6 +450,44 @@ private slots:
         pageSends(view(), kToQt, QStringLiteral("onLoadSuccess"), QString());
         QVERIFY(waitForPageLog(view(), 1));
         QVERIFY(pageLogNamed(view(), QStringLiteral("loginInfo")).first().contains(QLatin1String("u-42")));
+    }
+
+    void customConfigWritesOnlyFromAWholeReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("written");
+        const QByteArray good = R"({"configs":[{"basePath":"LOCAL_CONFIG_PATH","filePath":"reply_check.ini","data":{"g":{"k":1}}}]})";
+        QTest::newRow("HTTP error") << 500 << good << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("{oops") << false;
+        QTest::newRow("configs not an array") << 200 << QByteArray(R"({"configs":{"basePath":"LOCAL_CONFIG_PATH"}})") << false;
+        QTest::newRow("whole") << 200 << good << true;
+    }
+    void customConfigWritesOnlyFromAWholeReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, written);
+        CYqYavCore* core = CYqYavCore::instance();
+        const QString target = core->getUserConfigDir() + QStringLiteral("/reply_check.ini");
+        QFile::remove(target);
+        QDir().mkpath(core->getUserConfigDir());
+        {
+            QSettings userInfo(core->getUserInfoFilePath(), QSettings::IniFormat);
+            userInfo.setValue(QStringLiteral("server_config/openWebOptimize"), true);
+        }
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        m_pages.server.setReply(QStringLiteral("/custom-reply.json"), YqTestHttpServer::Reply::json(body, status));
+        QNetworkAccessManager network;
+        QPointer<QNetworkReply> reply = network.get(QNetworkRequest(QUrl(m_pages.url(QStringLiteral("/custom-reply.json")))));
+        connect(reply.data(), SIGNAL(finished()), m_window, SLOT(onGetOSSUserCustomConfigFinished()));
+        QTRY_VERIFY_WITH_TIMEOUT(!reply, 10000); // the window releases the reply
+        QCOMPARE(QFile::exists(target), written);
+        // The overrides kept in the user's settings apply whatever the reply.
+        QVERIFY(core->appConfig.serverAppConfig.openWebOptimize);
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        QSettings(core->getUserInfoFilePath(), QSettings::IniFormat).remove(QStringLiteral("server_config"));
+        QFile::remove(target);
     }
 
     void maximiseTwiceReturnsToTheLobbySize()
