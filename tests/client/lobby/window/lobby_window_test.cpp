@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -237,18 +238,32 @@ private slots:
         QWidget* main = m_window->findChild<QWidget*>(QStringLiteral("WindowMainWidget"));
         QTRY_COMPARE(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()),
                      QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
-        // Dragging the overlay moves the window with it.
-        const QPoint wanted = overlay->mapToGlobal(QPoint(0, 0)) + QPoint(30, 20);
-        emit overlay->sigPosChanged(wanted);
-        QTRY_COMPARE(main->mapToGlobal(QPoint(0, 0)), wanted);
+        // Dragging the overlay's top strip moves the window with it; lower down it does not.
+        QSignalSpy dragged(overlay, &CNoNetworkWidget::sigPosChanged);
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::mouseMove(overlay, QPoint(120, 110));
+        QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(120, 110));
+        QCOMPARE(dragged.count(), 0);
+        const QPoint start = overlay->mapToGlobal(QPoint(0, 0));
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        QMouseEvent move(QEvent::MouseMove, QPoint(130, 30), overlay->mapToGlobal(QPoint(130, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &move);
+        QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(130, 30));
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(dragged.first().first().toPoint(), start + QPoint(30, 20));
+        QTRY_COMPARE(main->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
+        QTRY_COMPARE(overlay->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
         // Its close button quits from the sign-in page.
         QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
-        emit overlay->sigClose();
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkClose")), Qt::LeftButton);
         QCOMPARE(quit.count(), 1);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window));
         QVERIFY(m_window->noNetworkWidget()->isVisible());
-        emit m_detection.sigNetworkStatusChanged(true);
+        // Refresh reads the detector again, which reports the network back.
+        QVERIFY(m_detection.getCurNetworkStatus());
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkRefresh")), Qt::LeftButton);
         QTRY_VERIFY(!m_window->noNetworkWidget());
         QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
         m_window->moveToScreenCentre();
