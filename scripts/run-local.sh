@@ -72,6 +72,8 @@ INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
 
 export XDG_DATA_HOME="$run_dir/data"
+# Nothing probes outside hosts: the network counts as online.
+export YQ_CLIENT_NETWORK_DETECTION=0
 export SSL_CERT_FILE="$run_dir/certs/ca.pem"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 # The client runs in the background so that SIGTERM or Ctrl-C reach it at once; the servers stop

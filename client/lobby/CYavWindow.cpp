@@ -63,9 +63,13 @@ CYqYavWebViewConfig lobbyConfig()
 
 QPointer<CNetworkDetection> chosenDetection;
 
+// The detector the window follows; none when the program runs without probes of outside hosts
+// (the network then counts as online).
 CNetworkDetection* networkDetection()
 {
-    return chosenDetection ? chosenDetection.data() : CNetworkDetection::instance();
+    if (chosenDetection)
+        return chosenDetection.data();
+    return YavClientHooks::instance().networkDetection ? CNetworkDetection::instance() : nullptr;
 }
 
 QString text(const QMap<QString, QVariant>& map, const char* key)
@@ -121,9 +125,10 @@ CYavWindow::CYavWindow(QWidget* parent)
             showUploadBoard();
     });
 
-    CNetworkDetection* detection = networkDetection();
-    connect(detection, &CNetworkDetection::sigNetworkStatusChanged, this, &CYavWindow::onNetworkStatusChanged);
-    onNetworkStatusChanged(detection->getCurNetworkStatus());
+    if (CNetworkDetection* detection = networkDetection()) {
+        connect(detection, &CNetworkDetection::sigNetworkStatusChanged, this, &CYavWindow::onNetworkStatusChanged);
+        onNetworkStatusChanged(detection->getCurNetworkStatus());
+    }
 }
 
 void CYavWindow::setNetworkDetection(CNetworkDetection* detection)
@@ -1033,7 +1038,8 @@ void CYavWindow::showNoNetworkWidget(bool timeout)
 
 void CYavWindow::onRefreshNetwork()
 {
-    onNetworkStatusChanged(networkDetection()->getCurNetworkStatus());
+    CNetworkDetection* detection = networkDetection();
+    onNetworkStatusChanged(!detection || detection->getCurNetworkStatus());
 }
 
 void CYavWindow::onNoNetworkWidgetPosChanged(QPoint pos)
