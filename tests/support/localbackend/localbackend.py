@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Local backend for trying the client: canned HTTP replies and our own sign-in and lobby pages.
+"""Local backend for trying the client: canned HTTP replies and our own sign-in, lobby and replay pages.
 
 Test equipment only. Listens on 127.0.0.1 at a run-time port, prints "port N" once it listens and
 one JSON line per request it receives ({"event":"request","method":..,"path":..}) on stdout.
@@ -68,6 +68,8 @@ def reply_for(path, base, body=None):
         return 200, custom_config()
     if path.endswith("/virtual_commodity/queryUserUsingSkin"):
         return 200, {"code": 0, "success": True, "data": []}
+    if path.endswith("/preClass/tag/add"):
+        return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/device/pushDeviceInfo"):
         return 200, {"code": 0, "success": True, "data": True}
     return 200, {"code": 0, "success": True, "data": {}}
@@ -106,6 +108,8 @@ class Handler(BaseHTTPRequestHandler):
             self.page("login.html")
         elif path.startswith("/home-server") and path.rstrip("/") == "/home-server":
             self.page("lobby.html")
+        elif path.rstrip("/") == "/home-server/replay":
+            self.page("replay.html")
         else:
             self.answer(reply_for(path, self.base()))
 

@@ -84,8 +84,14 @@ void LobbyE2eTest::signsInAndEntersLesson()
     QTRY_VERIFY_WITH_TIMEOUT(readAll(configDir + QStringLiteral("/local_backend.ini")).contains(QLatin1String("user=90001")),
                              5000);
     QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yav-device/device/pushDeviceInfo"), 10000);
-    // The lobby page fetched and showed the lessons, then entered the first.
+    // The lobby page fetched and showed the lessons, watched the first one's replay in the replay
+    // window (a mark saved, then closed: the lobby page reloads), then entered it.
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/api/lessons"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/replay"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yv-lec/preClass/tag/add"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(httpLog).contains(QLatin1String(R"({"event": "status", "mobile": "", "text": "mark saved"})")),
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("在yavwindow中 关闭回放窗口")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("receiveMessage: sendMessageToQt enterDovivav")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("CYqYavCore:  1001")), 5000);
     // A student's lesson entry asks which skins the user owns.
