@@ -7,6 +7,8 @@
 #include "CYavWindow.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
+#include "CWebViewRectManager.h"
+#include "CWebViewRectObserver.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
 #include "LobbyPanelTest.h"
@@ -77,6 +79,17 @@ bool writeWav(const QString& path)
               + le16(2) + le16(16) + "data" + le32(samples.size());
     return file.write(header + samples) == header.size() + samples.size();
 }
+
+// Records the lobby areas it is told of.
+class LobbyAreaObserver : public CWebViewRectObserver
+{
+public:
+    LobbyAreaObserver() { CWebViewRectManager::instance()->registerObserver(this); }
+    ~LobbyAreaObserver() override { CWebViewRectManager::instance()->unregisterObserver(this); }
+    void coursewareChangeRect(const QRect&) override {}
+    void yavwebViewChangeRect(const QRect& rect) override { areas << rect; }
+    QList<QRect> areas;
+};
 
 QList<CYqMessageBox*> openBoxes(QWidget* window)
 {
@@ -507,11 +520,15 @@ private slots:
 
     void maximiseTwiceReturnsToTheLobbySize()
     {
+        LobbyAreaObserver observer;
         const QSize before = m_window->size();
         m_window->maximizeApp();
         QCOMPARE(m_window->size(), YavClientGlobal::getScreenAvailableGeometry().size());
         m_window->maximizeApp();
         QCOMPARE(m_window->size(), before);
+        // Every move and resize tells the courseware-area observers the window's global area.
+        QTRY_VERIFY(!observer.areas.isEmpty()
+                    && observer.areas.last() == QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
     }
 
     void enteringALessonStoresItAndEnters_data()
