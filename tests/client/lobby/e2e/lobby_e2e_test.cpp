@@ -100,6 +100,9 @@ void LobbyE2eTest::signsInAndEntersLesson()
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("controller: the classroom window is not in this build")),
                              5000);
     QVERIFY2(!output.contains(QLatin1String("local-token")), "the access token reached the log");
+    // Sanitised builds: the client ran without a sanitizer report.
+    for (const char* report : {"runtime error:", "ERROR: AddressSanitizer"})
+        QVERIFY2(!output.contains(QLatin1String(report)), report);
 
     // Quitting the script (as when the client quits) stops both servers.
     ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
