@@ -12,6 +12,7 @@
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
 #include "LobbyPanelTest.h"
+#include "PingUtility.h"
 #include "YavClientGlobal.h"
 #include "YqVirtualAudioDevice.h"
 #include "logcapture/YqLogCapture.h"
@@ -209,18 +210,23 @@ private slots:
 
     void pingUrlAnswersOnlyTheNewestCheck()
     {
+        const QString fake = qEnvironmentVariable("FAKEPING");
+        QVERIFY2(QFile::exists(fake), "FAKEPING does not name the fake ping");
+        YqPlatform::PingUtility::setProgram(fake);
         clearPageLog(view());
         const QString socket = QStringLiteral("dovivav_socket");
         pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral("{}"), QStringLiteral("p-0"));
-        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+        // The first host answers after 1.5 s, long after the second check replaced it.
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"d1s1500"})"),
                               QStringLiteral("p-1"));
-        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"ok"})"),
                               QStringLiteral("p-2"));
         QVERIFY(waitForPageLog(view(), 1, 10000));
-        QTest::qWait(300);
+        QTest::qWait(2000);
         const QStringList log = pageLog(view());
         QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive")),
+        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive"))
+                     && log.first().contains(QLatin1String("true")),
                  qPrintable(log.first()));
         QVERIFY(!m_window->callbackEvents().contains(QStringLiteral("pingUrl")));
     }
