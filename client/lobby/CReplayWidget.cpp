@@ -1,6 +1,7 @@
 #include "CReplayWidget.h"
 
 #include "CToastMessage.h"
+#include "CYavWindow.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
@@ -91,7 +92,7 @@ bool CReplayWidget::event(QEvent* e)
 
 void CReplayWidget::onReceivedWebViewMessage(const QString& kind, const QString& method, const QString& data)
 {
-    qInfo().noquote() << "CReplayWidget webview receiveMessage:" << kind << method << data;
+    qInfo().noquote() << "CReplayWidget webview receiveMessage:" << kind << method << CYavWindow::dataForLog(data);
     if (kind != kToQt)
         return;
     if (method == QLatin1String("onLoadSuccess")) {
@@ -176,7 +177,7 @@ void CAiReplayWidget::setLiveProgress(int liveProgress)
 
 void CAiReplayWidget::onReceivedWebViewMessage(const QString& kind, const QString& method, const QString& data)
 {
-    qInfo().noquote() << "CAiReplayWidget webview receiveMessage:" << kind << method << data;
+    qInfo().noquote() << "CAiReplayWidget webview receiveMessage:" << kind << method << CYavWindow::dataForLog(data);
     if (kind != kToQt || method != QLatin1String("onLoadSuccess"))
         return;
     qInfo() << "onLoadSuccess::::";

@@ -173,6 +173,42 @@ QString CYavWindow::urlForLog(const QString& url)
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
 }
 
+namespace {
+QJsonValue withoutQueries(const QJsonValue& value)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+            return CYavWindow::urlForLog(text);
+        return value;
+    }
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(withoutQueries(element));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = withoutQueries(it.value());
+        return object;
+    }
+    return value;
+}
+} // namespace
+
+QString CYavWindow::dataForLog(const QString& data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (document.isObject())
+        return QString::fromUtf8(QJsonDocument(withoutQueries(document.object()).toObject()).toJson(QJsonDocument::Compact));
+    if (document.isArray())
+        return QString::fromUtf8(QJsonDocument(withoutQueries(document.array()).toArray()).toJson(QJsonDocument::Compact));
+    return data;
+}
+
 QString CYavWindow::signInLogText(const QString& json)
 {
     QJsonParseError error{};
@@ -397,7 +433,7 @@ void CYavWindow::onReceivedWebViewMessage(QString method, QString action, QStrin
 {
     qInfo().noquote() << "receiveMessage:" << method << action;
     if (action != QLatin1String("loginSuccess") && action != QLatin1String("enterDovivav"))
-        qDebug().noquote() << data;
+        qDebug().noquote() << dataForLog(data);
     if (method != kToQt)
         return;
 
@@ -921,7 +957,7 @@ void CYavWindow::formatDetect(const QString& data)
 
 void CYavWindow::openReplay(QString json)
 {
-    qInfo().noquote() << "yavwindow receive param:" << json;
+    qInfo().noquote() << "yavwindow receive param:" << dataForLog(json);
     if (!m_replayWidget) {
         int width = 1366;
         int height = 768;
@@ -976,7 +1012,7 @@ void CYavWindow::onCloseReplayWidget()
 
 void CYavWindow::openPlayer(QString json)
 {
-    qInfo().noquote() << "openPlayer：" << json;
+    qInfo().noquote() << "openPlayer：" << dataForLog(json);
     const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
     if (!document.isObject())
         return;

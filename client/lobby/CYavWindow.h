@@ -76,6 +76,9 @@ public:
     static QString signInLogText(const QString& json);
     /// @p url without query and fragment, for logs.
     static QString urlForLog(const QString& url);
+    /// Page data as it may be logged: in JSON, every web address (at any depth) without query and
+    /// fragment, as signed addresses carry their signature there; other text unchanged.
+    static QString dataForLog(const QString& data);
     /// Makes this window the controller's lobby window.
     static void installAsLobbyWindow();
     static void parseWebMsg(const QString& text, QMap<QString, QVariant>& map);

@@ -9,6 +9,7 @@
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
 #include "YavClientGlobal.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -93,9 +94,13 @@ private slots:
         const QString json = QStringLiteral(
             R"({"classId":11,"prodId":"p 1","lessonId":22,"lessonName":"Tom & Jerry #1","playUrl":"http://127.0.0.1:9/v.mp4?a=1&b=2",)"
             R"("replayWatchTime":5,"replayTotalTime":60,"groupId":3,"classType":1})");
+        YqLogCapture log;
         pageSends(m_window->webView(), kToQt, QStringLiteral("replay"), json);
         settle(m_window->webView());
         QVERIFY(replay());
+        // The recording's address may be signed: its query stays out of the log.
+        QVERIFY(log.anyContains(QLatin1String("yavwindow receive param:")));
+        QVERIFY(!log.anyContains(QLatin1String("a=1&b=2")));
         QVERIFY(replay()->isVisible());
         QTRY_VERIFY(!m_window->isVisible());
         int width = 0, height = 0, screenHeight = 0;
@@ -241,12 +246,15 @@ private slots:
     {
         QFETCH(bool, mask);
         CMediaPlayerManager* players = CMediaPlayerManager::instance();
+        YqLogCapture log;
         pageSends(m_window->webView(), kToQt, QStringLiteral("openPlayer"),
                   QStringLiteral(R"({"mediaId":"m-1","mediaUrl":"http://127.0.0.1:9/a.mp3?sig=x&t=1","mediaName":"Song",)"
                                  R"("posx":10,"posy":20,"mask":%1})")
                       .arg(mask ? QStringLiteral("true") : QStringLiteral("false")));
         settle(m_window->webView());
         QVERIFY(players->playerWindow());
+        QVERIFY(log.anyContains(QLatin1String("openPlayer")));
+        QVERIFY(!log.anyContains(QLatin1String("sig=x")));
         QCOMPARE(players->media().mediaId, QStringLiteral("m-1"));
         QCOMPARE(players->media().mediaUrl, QStringLiteral("http://127.0.0.1:9/a.mp3"));
         QCOMPARE(players->media().mediaName, QStringLiteral("Song"));
@@ -286,6 +294,7 @@ private slots:
 
     void malformedPlayerRequestOpensNothing()
     {
+        YqLogCapture log;
         pageSends(m_window->webView(), kToQt, QStringLiteral("openPlayer"), QStringLiteral("not json"));
         settle(m_window->webView());
         QVERIFY(!CMediaPlayerManager::instance()->playerWindow());

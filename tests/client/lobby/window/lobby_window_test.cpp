@@ -183,6 +183,22 @@ private slots:
             QVERIFY2(logged.contains(QLatin1String("\"mobile\":\"13800000000\"")), qPrintable(logged));
     }
 
+    void dataForLogDropsAddressQueries_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("nested") << R"({"a":{"playUrl":"https://cdn.example/v.mp4?Signature=s1&Expires=9"},"n":3})"
+                                << R"({"a":{"playUrl":"https://cdn.example/v.mp4"},"n":3})";
+        QTest::newRow("array") << R"([{"url":"HTTP://h/x?t=1#f"},"plain?x=1"])" << R"([{"url":"http://h/x"},"plain?x=1"])";
+        QTest::newRow("not JSON") << "1" << "1";
+    }
+    void dataForLogDropsAddressQueries()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, logged);
+        QCOMPARE(CYavWindow::dataForLog(data), logged);
+    }
+
     void urlForLogDropsQuery()
     {
         QCOMPARE(CYavWindow::urlForLog(QStringLiteral("http://127.0.0.1:81/a.html?token=x&uuid=y#f")),
