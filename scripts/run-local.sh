@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
 # client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
-# lesson by themselves; YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the
-# client program (default build/bin/YqYavClient).
+# lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first);
+# YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
+# (default build/bin/YqYavClient).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -36,6 +37,7 @@ wait_for() {
 
 auto=()
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto=(--auto)
+[ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
 pids+=($!)
 # The room server quits when its standard input closes: this script holds the pipe open.
@@ -70,6 +72,8 @@ INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
 
 export XDG_DATA_HOME="$run_dir/data"
+# Nothing probes outside hosts: the network counts as online.
+export YQ_CLIENT_NETWORK_DETECTION=0
 export SSL_CERT_FILE="$run_dir/certs/ca.pem"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 # The client runs in the background so that SIGTERM or Ctrl-C reach it at once; the servers stop

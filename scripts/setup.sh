@@ -34,6 +34,8 @@ packages=(
   libspdlog-dev
   # screen-capture desktop entries: desktop-file-validate checks the test entries
   desktop-file-utils
+  # lobby: the media player stand-in plays through Qt Multimedia's GStreamer back end
+  libqt5multimedia5-plugins gstreamer1.0-plugins-good gstreamer1.0-libav
 )
 
 missing=()

@@ -1,6 +1,17 @@
 #include "CYavWindow.h"
 
+#include "CHttpDownload.h"
+#include "CMediaPlayerManager.h"
 #include "CNetworkDetection.h"
+#include "CNoNetworkWidget.h"
+#include "CReplayWidget.h"
+#include "CToastMessage.h"
+#include "CWebViewRectManager.h"
+#include "CUploaderManager.h"
+#include "CYqNetworkRequest.h"
+#include "ProgressBoard.h"
+#include "YavClientCore.h"
+#include "YqVideoInfo.h"
 #include "CUserCustomConfig.h"
 #include "ClassRecordProfile.h"
 #include "CYqMessageBox.h"
@@ -14,16 +25,19 @@
 #include "YqVirtualAudioDevice.h"
 #include "YqTrackAgent.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QSettings>
 #include <QThread>
 #include <QTimer>
@@ -45,6 +59,17 @@ CYqYavWebViewConfig lobbyConfig()
     config.iconColor = QStringLiteral("rgba(0,0,0,0.5)");
     config.textColor = QStringLiteral("rgba(0,0,0,0.5)");
     return config;
+}
+
+QPointer<CNetworkDetection> chosenDetection;
+
+// The detector the window follows; none when the program runs without probes of outside hosts
+// (the network then counts as online).
+CNetworkDetection* networkDetection()
+{
+    if (chosenDetection)
+        return chosenDetection.data();
+    return YavClientHooks::instance().networkDetection ? CNetworkDetection::instance() : nullptr;
 }
 
 QString text(const QMap<QString, QVariant>& map, const char* key)
@@ -90,9 +115,25 @@ CYavWindow::CYavWindow(QWidget* parent)
     m_dragArea->raise();
     moveToScreenCentre();
 
-    CNetworkDetection* detection = CNetworkDetection::instance();
-    connect(detection, &CNetworkDetection::sigNetworkStatusChanged, this, &CYavWindow::onNetworkStatusChanged);
-    onNetworkStatusChanged(detection->getCurNetworkStatus());
+    CUploaderManager* uploads = CUploaderManager::instance();
+    connect(uploads, &CUploaderManager::sigReportAbnormalLesson, this, &CYavWindow::onReportAbnormalLesson,
+            Qt::QueuedConnection);
+    connect(uploads, &CUploaderManager::sigRecordNormalLesson, this, &CYavWindow::onRecordNormalLesson);
+    connect(uploads, &CUploaderManager::sigIfUploadSuccess, this, &CYavWindow::onIfUploadSuccess);
+    connect(uploads, &CUploaderManager::sigShowUploadBoard, this, [this] {
+        if (m_uploadBoard)
+            showUploadBoard();
+    });
+
+    if (CNetworkDetection* detection = networkDetection()) {
+        connect(detection, &CNetworkDetection::sigNetworkStatusChanged, this, &CYavWindow::onNetworkStatusChanged);
+        onNetworkStatusChanged(detection->getCurNetworkStatus());
+    }
+}
+
+void CYavWindow::setNetworkDetection(CNetworkDetection* detection)
+{
+    chosenDetection = detection;
 }
 
 void CYavWindow::installAsLobbyWindow()
@@ -103,6 +144,10 @@ void CYavWindow::installAsLobbyWindow()
 CYavWindow::~CYavWindow()
 {
     stopUrlCheck();
+    if (m_replayWidget) {
+        m_replayWidget->disconnect(this);
+        delete m_replayWidget.data();
+    }
     if (CYqYavCore::instance()->lobbyWindow == this)
         CYqYavCore::instance()->lobbyWindow = nullptr;
 }
@@ -126,6 +171,42 @@ QString CYavWindow::signInAddress(bool withUuid)
 QString CYavWindow::urlForLog(const QString& url)
 {
     return QUrl(url).adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo).toString();
+}
+
+namespace {
+QJsonValue withoutQueries(const QJsonValue& value)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        if (text.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+            return CYavWindow::urlForLog(text);
+        return value;
+    }
+    if (value.isArray()) {
+        QJsonArray array;
+        for (const QJsonValue& element : value.toArray())
+            array.append(withoutQueries(element));
+        return array;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = withoutQueries(it.value());
+        return object;
+    }
+    return value;
+}
+} // namespace
+
+QString CYavWindow::dataForLog(const QString& data)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8());
+    if (document.isObject())
+        return QString::fromUtf8(QJsonDocument(withoutQueries(document.object()).toObject()).toJson(QJsonDocument::Compact));
+    if (document.isArray())
+        return QString::fromUtf8(QJsonDocument(withoutQueries(document.array()).toArray()).toJson(QJsonDocument::Compact));
+    return data;
 }
 
 QString CYavWindow::signInLogText(const QString& json)
@@ -254,10 +335,24 @@ void CYavWindow::refreshWebView()
         m_webView->reload();
 }
 
+ProgressBoard* CYavWindow::uploadBoard() const
+{
+    return m_uploadBoard;
+}
+
+CReplayWidget* CYavWindow::replayWidget() const
+{
+    return m_replayWidget;
+}
+
+CNoNetworkWidget* CYavWindow::noNetworkWidget() const
+{
+    return m_noNetworkWidget;
+}
+
 bool CYavWindow::isUploading() const
 {
-    // The upload board belongs to the upload library; without it nothing is being uploaded here.
-    return false;
+    return m_uploadBoard && m_uploadBoard->prepareUploadNum() > 0;
 }
 
 void CYavWindow::logout()
@@ -276,6 +371,7 @@ void CYavWindow::logout()
     m_dragArea->show();
     m_dragArea->raise();
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("lgo"), QStringLiteral("0090"));
+    CMediaPlayerManager::instance()->closeMediaOutClassRoom();
 }
 
 void CYavWindow::switchToLobbyPage()
@@ -294,11 +390,13 @@ void CYavWindow::switchToLobbyPage()
     m_dragArea->raise();
     if (core->isSelfTeacher() && core->appConfig.recordPlayout)
         checkAudioVirDeviceExist();
+    if (isUploading())
+        m_uploadBoard->show();
 }
 
 void CYavWindow::checkAudioVirDeviceExist()
 {
-    if (YqVirtualAudioDevice::isPresent())
+    if (YqVirtualAudioDevice::initAudioDeviceManager())
         return;
     qWarning() << "in yavwindow checkAudioVirDeviceExist, virsual device not exist ";
     auto* box = new CYqMessageBox(this, true, 0);
@@ -335,7 +433,7 @@ void CYavWindow::onReceivedWebViewMessage(QString method, QString action, QStrin
 {
     qInfo().noquote() << "receiveMessage:" << method << action;
     if (action != QLatin1String("loginSuccess") && action != QLatin1String("enterDovivav"))
-        qDebug().noquote() << data;
+        qDebug().noquote() << dataForLog(data);
     if (method != kToQt)
         return;
 
@@ -362,6 +460,8 @@ void CYavWindow::onReceivedWebViewMessage(QString method, QString action, QStrin
             refreshWebView();
     } else if (action == QLatin1String("logout")) {
         logout();
+        if (m_uploadBoard)
+            m_uploadBoard->hide();
     } else if (action == QLatin1String("openUrlWithBrowser")) {
         QMap<QString, QVariant> map;
         parseWebMsg(data, map);
@@ -378,20 +478,35 @@ void CYavWindow::onReceivedWebViewMessage(QString method, QString action, QStrin
             emit sigOpenAboutDialog();
         else
             Uifeatures::instance()->onHandleSysMenu(type, false);
+    } else if (action == QLatin1String("replay")) {
+        openReplay(data);
     } else if (action == QLatin1String("eyeshield")) {
         qInfo().noquote() << "eyeShieldStatus：" << data;
         CYqYavCore::instance()->setEyeProtectionMode(data == QLatin1String("1"));
+    } else if (action == QLatin1String("openPlayer")) {
+        openPlayer(data);
+    } else if (action == QLatin1String("closePlayer")) {
+        closePlayer();
     } else if (action == QLatin1String("confirm")) {
         openConfirm(data);
+    } else if (action == QLatin1String("uploadLessonId")) {
+        QMap<QString, QVariant> map;
+        parseWebMsg(data, map);
+        const QString id = text(map, "id");
+        const QString type = text(map, "type");
+        if (CUploaderManager::instance()->checkLessonIdExist(id, type)) {
+            qInfo().noquote() << "== checkLessonIdExist exist" << id << type;
+            addUploadLesson(id, type, text(map, "lessonName"));
+        }
+    } else if (action == QLatin1String("fileDownload")) {
+        pdfDownload(data);
     } else if (action == QLatin1String("dragrect")) {
         QMap<QString, QVariant> map;
         parseWebMsg(data, map);
         m_dragArea->setGeometry(map.value(QStringLiteral("left")).toInt(), 0, map.value(QStringLiteral("width")).toInt(),
                                 map.value(QStringLiteral("height")).toInt());
-    } else if (action == QLatin1String("replay") || action == QLatin1String("openPlayer")
-               || action == QLatin1String("closePlayer") || action == QLatin1String("uploadLessonId")
-               || action == QLatin1String("fileDownload") || action == QLatin1String("formatDetect")) {
-        qWarning().noquote() << "lobby message not available in this build:" << action;
+    } else if (action == QLatin1String("formatDetect")) {
+        formatDetect(data);
     }
 }
 
@@ -411,10 +526,13 @@ void CYavWindow::onReceivedWebViewMessageWithCallback(QString method, QString ac
     }
     if (!m_callbackEvents.contains(action))
         m_callbackEvents.append(action);
-    if (action == QLatin1String("isUploading") && m_webView) {
-        const QJsonObject answer{{QStringLiteral("isUploading"), false}};
-        m_webView->sendMessageToJsWithCallback(kSocket, action, QString::fromUtf8(QJsonDocument(answer).toJson()),
-                                               msgUuid);
+    if (action == QLatin1String("abnormalReplayLesson")) {
+        CUploaderManager::instance()->doCheckAbnormalLesson(data, msgUuid);
+    } else if (action == QLatin1String("isUploading")) {
+        if (m_uploadBoard)
+            m_uploadBoard->checkIsUploading(msgUuid);
+        else
+            onReportIsUploading(QString(), false, msgUuid);
     }
 }
 
@@ -448,7 +566,15 @@ void CYavWindow::onLoginSuccess(const QString& data)
 
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("lgi"), QStringLiteral("0090"));
     core->saveUserLoginData();
+    CYqNetworkRequest* requests = CYqNetworkRequest::instance();
+    if (requests) {
+        requests->getOSSUserCustomConfig(this, SLOT(onGetOSSUserCustomConfigFinished()));
+        if (core->isSelfTeacher() || core->isSelfTutor())
+            requests->queryCommonTeacherProperties();
+    }
     QTimer::singleShot(500, this, &CYavWindow::switchToLobbyPage);
+    if (requests)
+        requests->pushDeviceInfo(DeviceInfo(), DeviceInfo(), DeviceInfo());
 }
 
 void CYavWindow::onEnterDovivav(const QString& data)
@@ -473,12 +599,24 @@ void CYavWindow::onEnterDovivav(const QString& data)
     if (course.isGrindingScenario)
         core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
 
+    if (core->isSelfTeacher() && core->appConfig.recordPlayout)
+        YqVirtualAudioDevice::setupTerminationCleanUp();
+    if (m_uploadBoard) {
+        m_uploadBoard->hide();
+        CUploaderManager::instance()->onUploadBoardResumeUpload();
+    }
+    CYqNetworkRequest* requests = CYqNetworkRequest::instance();
+    if (requests && core->isSelfStudent() && !core->isAiLesson())
+        requests->getSkinInfo(
+            this, SLOT(onCheckSkinPermission(const YqYavCore::Request&, const YqYavCore::Response&)));
     qInfo() << "CYqYavCore: " << course.classId;
     YavClientGlobal::serializedDumpInfo();
+    YavClientCore::startLogsReport();
     const QMap<QString, QString> params{
         {QStringLiteral("isAiRecord"),
          course.aiLessonNeedUpload ? QStringLiteral("isAiRecord = yes") : QStringLiteral("isAiRecord = no")}};
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("isAiRecord"), params, QStringLiteral("0090"));
+    resetObsRecordParameter();
     autoDeviceDetection();
 }
 
@@ -493,17 +631,42 @@ void CYavWindow::autoDeviceDetection()
     QSettings settings(core->getLocalSettingsFilePath(), QSettings::IniFormat);
     const qint64 last = settings.value(QStringLiteral("user_data/lastAutoDeviceDetectionTime"), 0).toLongLong();
     const qint64 elapsed = QDateTime::currentSecsSinceEpoch() / 60 - last;
-    if (elapsed > server.autoDeviceDetectionLimit || elapsed > server.selectDeviceDetectionLimit) {
-        // The device check window is not part of this build: the prompt lets the user go on.
+    if (elapsed > server.autoDeviceDetectionLimit) {
+        createAutoDeviceDetectWidget();
+        return;
+    }
+    if (elapsed > server.selectDeviceDetectionLimit) {
         auto* box = new CYqMessageBox(this, true, 0);
+        box->setObjectName(QStringLiteral("DeviceCheckBox"));
         box->setMsgText(QStringLiteral("为保证您的上课质量\r\n建议先进行设备检测再上课"));
         box->setLeftBtText(QStringLiteral("直接上课"));
         box->setRightBtText(QStringLiteral("去检测"));
         connect(box, &YqBaseMsgBox::sigBtLeftClicked, this, &CYavWindow::sigEnterDovivav);
-        connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::sigEnterDovivav);
+        connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::createAutoDeviceDetectWidget);
         box->show();
         return;
     }
+    emit sigEnterDovivav();
+}
+
+void CYavWindow::createAutoDeviceDetectWidget()
+{
+    const UifeaturesHooks& hooks = UifeaturesHooks::instance();
+    QWidget* check = hooks.createDeviceDetection ? hooks.createDeviceDetection(true, false, this) : nullptr;
+    if (!check) {
+        // Without a device check the lesson is entered, as after a finished check.
+        qInfo() << "lobby: the device check is not in this build; entering the lesson";
+        emit sigEnterDovivav();
+        return;
+    }
+    connect(check, SIGNAL(sigCloseDeviceDetect()), this, SLOT(onDeviceDetectClosed()));
+    check->show();
+}
+
+void CYavWindow::onDeviceDetectClosed()
+{
+    if (QObject* check = sender())
+        check->deleteLater();
     emit sigEnterDovivav();
 }
 
@@ -589,9 +752,17 @@ void CYavWindow::sendUrlResult(double delayMs, const QString& callbackId)
                                            QString::fromUtf8(QJsonDocument(answer).toJson()), callbackId);
 }
 
+void CYavWindow::terminationCleanUp()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    if (core->isSelfTeacher() && core->appConfig.recordPlayout)
+        YqVirtualAudioDevice::setupTerminationCleanUp();
+}
+
 void CYavWindow::onQuitApp()
 {
     if (m_onSignInPage) {
+        terminationCleanUp();
         hide();
         emit sigQuitApp();
         return;
@@ -605,26 +776,275 @@ void CYavWindow::onQuitApp()
 
 void CYavWindow::onConfirmQuitClassroom()
 {
+    terminationCleanUp();
     hide();
     emit sigQuitApp();
 }
 
-void CYavWindow::onAddUploadItem(QString lessonId, QString type, QString)
+void CYavWindow::onAddUploadItem(QString lessonId, QString type, QString lessonName)
 {
-    qInfo().noquote() << "upload item not shown, no upload board in this build:" << lessonId << type;
+    CUploaderManager* uploads = CUploaderManager::instance();
+    uploads->searchLocal(YavClientGlobal::getLocalRecordDir());
+    if (uploads->checkLessonIdExist(lessonId, type)) {
+        addUploadLesson(lessonId, type, lessonName);
+        qInfo().noquote() << "==file exist,now addItem" << lessonId << type;
+    }
+}
+
+void CYavWindow::onRecordNormalLesson(QString lesson, QString type, QString lessonName)
+{
+    if (CUploaderManager::instance()->checkLessonIdExist(lesson, type)) {
+        qInfo().noquote() << "file exist,now addItem" << lesson << type;
+        addUploadLesson(lesson, type, lessonName);
+    }
+}
+
+void CYavWindow::addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName)
+{
+    if (m_uploadBoard) {
+        m_uploadBoard->show();
+        m_uploadBoard->activateWindow();
+    } else {
+        createUploadBoard();
+    }
+    m_uploadBoard->addUploadItem(lessonId, type, lessonName);
+}
+
+void CYavWindow::createUploadBoard()
+{
+    if (m_uploadBoard)
+        return;
+    m_uploadBoard = new ProgressBoard(this);
+    updateUploadBoardPos();
+    m_uploadBoard->show();
+    m_uploadBoard->activateWindow();
+    connect(m_uploadBoard, &ProgressBoard::sigUploadAllFinished, this, [this] {
+        if (m_uploadBoard)
+            m_uploadBoard->hide();
+    });
+    connect(m_uploadBoard, &ProgressBoard::sigUpdateBoardPos, this, &CYavWindow::updateUploadBoardPos);
+    connect(m_uploadBoard, &ProgressBoard::sigReportCancelUpload, this, &CYavWindow::onReportCancelUpload);
+    connect(m_uploadBoard, &ProgressBoard::sigReportIsUploading, this, &CYavWindow::onReportIsUploading);
+    connect(m_uploadBoard, &ProgressBoard::sigShowNoLessonToast, this, [] {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->parentWidget())
+            CToastMessage::showMessage(QStringLiteral("上传失败，本地文件不存在"), CToastMessage::TipError,
+                                       active->parentWidget(), 3000, QString());
+    });
+}
+
+void CYavWindow::showUploadBoard()
+{
+    if (!m_uploadBoard)
+        return;
+    m_uploadBoard->show();
+    m_uploadBoard->activateWindow();
+}
+
+void CYavWindow::updateUploadBoardPos()
+{
+    if (m_uploadBoard)
+        m_uploadBoard->move(mapToGlobal(QPoint(0, 0)) + QPoint(20, height() - m_uploadBoard->height() - 20));
+}
+
+void CYavWindow::sendSocketAnswer(const QString& name, const QString& data, const QString& uuid)
+{
+    if (!m_webView)
+        return;
+    if (m_callbackEvents.contains(name))
+        m_webView->sendMessageToJsWithCallback(kSocket, name, data, uuid);
+    else
+        m_webView->sendMessageToJs(kSocket, name, data);
+}
+
+void CYavWindow::onIfUploadSuccess(QString lesson, QString type, bool isSuccess)
+{
+    qInfo().noquote() << "==onIfUploadSuccess==lesson==type" << lesson << type;
+    const QJsonObject answer{{QStringLiteral("id"), lesson}, {QStringLiteral("type"), type},
+                             {QStringLiteral("success"), isSuccess}};
+    sendToPage(QStringLiteral("uploadLessonId"), QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+}
+
+void CYavWindow::onReportCancelUpload(QString lesson, QString type)
+{
+    qInfo().noquote() << "== cancel upload " << lesson << type;
+    const QJsonObject answer{{QStringLiteral("id"), lesson}, {QStringLiteral("type"), type}};
+    sendToPage(QStringLiteral("cancelUpload"), QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+}
+
+void CYavWindow::onReportIsUploading(QString str, bool isUploading, QString uuid)
+{
+    qInfo().noquote() << "==onReportIsUploading==arryStr==isUploading" << str << (isUploading ? "true" : "false");
+    const QJsonObject answer{{QStringLiteral("isUploading"), isUploading}, {QStringLiteral("lessonList"), str}};
+    sendSocketAnswer(QStringLiteral("isUploading"), QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)),
+                     uuid);
+}
+
+void CYavWindow::onReportAbnormalLesson(QString lesson, QString uuid)
+{
+    qInfo().noquote() << "==onReportAbnormalLesson==lesson==uuid" << lesson << uuid;
+    sendSocketAnswer(QStringLiteral("abnormalReplayLesson"), lesson, uuid);
+}
+
+void CYavWindow::onReportIfUploadSuccess(QString isOk, QString uuid)
+{
+    qInfo().noquote() << "==onReportIfUploadSuccess" << isOk;
+    sendSocketAnswer(QStringLiteral("uploadLessonId"), isOk, uuid);
+}
+
+void CYavWindow::pdfDownload(const QString& json)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return;
+    const QJsonObject object = document.object();
+    _pdfInfo info{object.value(QStringLiteral("url")).toVariant().toString(),
+                  object.value(QStringLiteral("type")).toVariant().toString(),
+                  object.value(QStringLiteral("name")).toVariant().toString()};
+    auto* thread = new QThread;
+    auto* download = new CHttpDownload(info);
+    download->getDownloadPath();
+    download->moveToThread(thread);
+    connect(thread, &QThread::started, download, &CHttpDownload::startDownload);
+    connect(thread, &QThread::finished, download, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+}
+
+void CYavWindow::formatDetect(const QString& data)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        return;
+    QMap<QString, bool> allowed;
+    for (const QVariant& element : document.array().toVariantList()) {
+        const QVariantMap file = element.toMap();
+        const QString url = file.value(QStringLiteral("url")).toString();
+        const QString path = url.section(QLatin1Char('?'), 0, 0);
+        const QString formats = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(file.value(QStringLiteral("supporFormat")).toList()))
+                .toJson(QJsonDocument::Compact));
+        const QString name = file.value(QStringLiteral("name")).toString();
+        if (file.value(QStringLiteral("mediaType")).toString().compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
+            continue;
+        const int matched = YqVideoInfo::instance()->MatchedFormat(path.toUtf8().constData(), formats.toUtf8().constData());
+        if (matched < 0)
+            continue;
+        if (matched == 0) {
+            const QString shown = name.size() < 25
+                                      ? name
+                                      : name.left(20) + QStringLiteral("...") + QLatin1Char('.') + name.section(QLatin1Char('.'), -1);
+            auto* box = new CYqMessageBox(this, true, 0);
+            box->setObjectName(QStringLiteral("WrongFormatBox"));
+            box->setMsgText(QStringLiteral("您的文件 [%1] 格式不正确，会导致课中无法播放，请选择正确的文件重新上传").arg(shown));
+            box->hideLeftBt();
+            box->setRightBtText(QStringLiteral("知道了"));
+            connect(box, &YqBaseMsgBox::sigBtRightClicked, box, &QWidget::close);
+            box->show();
+            YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("uploadWrongFormat"),
+                                                               {{QStringLiteral("wrongFile"), name}},
+                                                               QStringLiteral("0090"));
+        }
+        allowed.insert(url, matched > 0);
+    }
+    QJsonArray answer;
+    for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)
+        answer.append(QJsonObject{{QStringLiteral("url"), it.key()}, {QStringLiteral("isAllowed"), it.value()}});
+    sendToPage(QStringLiteral("replyFormatDetect"), QString::fromUtf8(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+}
+
+void CYavWindow::openReplay(QString json)
+{
+    qInfo().noquote() << "yavwindow receive param:" << dataForLog(json);
+    if (!m_replayWidget) {
+        int width = 1366;
+        int height = 768;
+        int screenHeight = 768;
+        YavClientGlobal::getScreenResolution(width, height, screenHeight);
+        QMap<QString, QVariant> map;
+        const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+        if (!document.isObject())
+            return;
+        map = document.object().toVariantMap();
+        CYqYavCore* core = CYqYavCore::instance();
+        const QString host = core->appConfig.networkUrl.replay_url;
+        qInfo().noquote() << "replay host:" << urlForLog(host);
+        // Each value is one query value: a "&", "#" or "?" in a name or in the recording's own
+        // address must not end it or start another parameter.
+        const auto value = [&map](const char* key) {
+            return QString::fromLatin1(QUrl::toPercentEncoding(text(map, key)));
+        };
+        QString address = host + QStringLiteral("?role=") + core->loginInfo.role + QStringLiteral("&version=")
+                          + core->appConfig.version + QStringLiteral("&platform=QT");
+        for (const char* key : {"classId", "prodId", "lessonId", "lessonName", "playUrl", "replayWatchTime",
+                                "replayTotalTime", "groupId", "classType"})
+            address += QLatin1Char('&') + QLatin1String(key) + QLatin1Char('=') + value(key);
+        qInfo().noquote() << "replayUrl:" << urlForLog(address);
+        CourseInfo lesson;
+        lesson.classId = map.value(QStringLiteral("classId")).toUInt();
+        lesson.prodId = text(map, "prodId");
+        lesson.lessonId = static_cast<int>(map.value(QStringLiteral("lessonId")).toUInt());
+        m_replayWidget = new CReplayWidget(width, height, lesson, address, nullptr);
+        connect(m_replayWidget, &CReplayWidget::sigCloseReplayWidget, this, &CYavWindow::onCloseReplayWidget,
+                Qt::QueuedConnection);
+    }
+    m_replayWidget->show();
+    hide();
+}
+
+void CYavWindow::onCloseReplayWidget()
+{
+    qInfo() << "在yavwindow中 关闭回放窗口";
+    if (m_replayWidget) {
+        CReplayWidget* replay = m_replayWidget;
+        m_replayWidget = nullptr;
+        replay->hide();
+        replay->disconnect();
+        replay->releaseWebview();
+        delete replay;
+    }
+    show();
+    if (m_webView)
+        m_webView->reload();
+}
+
+void CYavWindow::openPlayer(QString json)
+{
+    qInfo().noquote() << "openPlayer：" << dataForLog(json);
+    const QJsonDocument document = QJsonDocument::fromJson(json.toUtf8());
+    if (!document.isObject())
+        return;
+    const QVariantMap map = document.object().toVariantMap();
+    MediaInfo info;
+    info.mediaId = text(map, "mediaId");
+    info.mediaUrl = text(map, "mediaUrl").section(QLatin1Char('?'), 0, 0);
+    info.mediaName = text(map, "mediaName");
+    info.paused = true;
+    const double f = YavClientGlobal::getScreenDpiFactor();
+    const QPoint point(static_cast<int>(map.value(QStringLiteral("posx")).toInt() * f),
+                       static_cast<int>(map.value(QStringLiteral("posy")).toInt() * f));
+    const QRect area(mapToGlobal(QPoint(0, 0)), size());
+    if (map.value(QStringLiteral("mask")).toBool())
+        CMediaPlayerManager::instance()->openMicroMediaOutClassRoom(&info, area, this);
+    else
+        CMediaPlayerManager::instance()->openMediaOutClassRoom(&info, point, area, this);
+}
+
+void CYavWindow::closePlayer()
+{
+    CMediaPlayerManager::instance()->closeMediaOutClassRoom();
 }
 
 void CYavWindow::onNetworkStatusChanged(bool bOnline)
 {
-    // The no-network overlay is not part of this build; the page is reloaded when the network
-    // comes back, as the overlay's removal would.
     if (!bOnline) {
-        m_offline = true;
+        showNoNetworkWidget(false);
         return;
     }
-    if (!m_offline)
+    if (!m_noNetworkWidget)
         return;
-    m_offline = false;
     if (m_webView) {
         if (m_onSignInPage)
             m_webView->setUrl(signInAddress(false));
@@ -634,22 +1054,84 @@ void CYavWindow::onNetworkStatusChanged(bool bOnline)
     }
     m_dragArea->show();
     m_dragArea->raise();
+    delete m_noNetworkWidget.data();
+}
+
+void CYavWindow::showNoNetworkWidget(bool timeout)
+{
+    if (!m_noNetworkWidget) {
+        m_noNetworkWidget = new CNoNetworkWidget(this);
+        connect(m_noNetworkWidget, &CNoNetworkWidget::sigClose, this, &CYavWindow::onQuitApp);
+        connect(m_noNetworkWidget, &CNoNetworkWidget::sigRefresh, this, &CYavWindow::onRefreshNetwork);
+        connect(m_noNetworkWidget, &CNoNetworkWidget::sigPosChanged, this, &CYavWindow::onNoNetworkWidgetPosChanged);
+    }
+    m_noNetworkWidget->setMessageText(timeout ? QStringLiteral("请求超时") : QStringLiteral("网络异常"));
+    m_noNetworkWidget->resize(m_mainWidget->size());
+    m_noNetworkWidget->move(m_mainWidget->mapToGlobal(QPoint(0, 0)));
+    if (!isHidden())
+        m_noNetworkWidget->show();
+}
+
+void CYavWindow::onRefreshNetwork()
+{
+    CNetworkDetection* detection = networkDetection();
+    onNetworkStatusChanged(!detection || detection->getCurNetworkStatus());
 }
 
 void CYavWindow::onNoNetworkWidgetPosChanged(QPoint pos)
 {
     if (m_maximised)
         return;
+    if (m_noNetworkWidget)
+        m_noNetworkWidget->move(pos);
     move(pos - m_mainWidget->pos());
+}
+
+void CYavWindow::drawShadow(QPainter& painter)
+{
+    static const char* const names[] = {"left", "right", "top", "bottom", "left_top", "right_top", "left_bottom",
+                                        "right_bottom"};
+    QPixmap pictures[8];
+    for (int i = 0; i < 8; ++i)
+        pictures[i].load(QStringLiteral(":/res/images/shadow/shadow_%1.png").arg(QLatin1String(names[i])));
+    const int m = m_shadowMargin;
+    const int w = width();
+    const int h = height();
+    painter.drawPixmap(QRect(0, 0, m, m), pictures[4]);
+    painter.drawPixmap(QRect(w - m, 0, m, m), pictures[5]);
+    painter.drawPixmap(QRect(0, h - m, m, m), pictures[6]);
+    painter.drawPixmap(QRect(w - m, h - m, m, m), pictures[7]);
+    const auto stretched = [](const QPixmap& picture, const QSize& size) {
+        return picture.isNull() ? picture : picture.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    };
+    painter.drawPixmap(0, m, stretched(pictures[0], QSize(m, h - 2 * m)));
+    painter.drawPixmap(w - m, m, stretched(pictures[1], QSize(m, h - 2 * m)));
+    painter.drawPixmap(m, 0, stretched(pictures[2], QSize(w - 2 * m, m)));
+    painter.drawPixmap(m, h - m, stretched(pictures[3], QSize(w - 2 * m, m)));
 }
 
 bool CYavWindow::event(QEvent* event)
 {
-    if (event->type() == QEvent::Close) {
+    switch (event->type()) {
+    case QEvent::Move:
+        updateUploadBoardPos();
+        CWebViewRectManager::instance()->yavwebViewChangeRectNotify(QRect(mapToGlobal(QPoint(0, 0)), size()));
+        update();
+        break;
+    case QEvent::Resize:
+        CWebViewRectManager::instance()->yavwebViewChangeRectNotify(QRect(mapToGlobal(QPoint(0, 0)), size()));
+        break;
+    case QEvent::Show:
+        if (m_noNetworkWidget)
+            m_noNetworkWidget->show();
+        break;
+    case QEvent::Close:
         CYqYavCore::instance()->setEyeProtectionMode(false);
         event->ignore();
         onQuitApp();
         return true;
+    default:
+        break;
     }
     return QWidget::event(event);
 }

@@ -13,8 +13,13 @@
 #include "CYqYavWebView.h"
 #include "Request.h"
 #include "Response.h"
+class CNetworkDetection;
+class CNoNetworkWidget;
+class CReplayWidget;
+class ProgressBoard;
 class QHBoxLayout;
 class QLabel;
+class QPainter;
 class QThread;
 class NetworkInfo;
 
@@ -37,11 +42,27 @@ public:
     double getScreenDpi() const;
     void loginFinished();
     void autoDeviceDetection();
+    void createAutoDeviceDetectWidget();
     void checkAudioVirDeviceExist();
+    void closePlayer();
+    void drawShadow(QPainter& painter);
     /// Writes the class recording profile at lesson entry (teachers and tutors only).
     void resetObsRecordParameter();
 
+    /// Replay of a past lesson in the replay window, in place of this window.
+    void openReplay(QString json);
+    /// A media player over this window.
+    void openPlayer(QString json);
+    void createUploadBoard();
+    void showUploadBoard();
+    void updateUploadBoardPos();
+    void showNoNetworkWidget(bool timeout);
+    void pdfDownload(const QString& json);
+
     bool onSignInPage() const { return m_onSignInPage; }
+    ProgressBoard* uploadBoard() const;
+    CReplayWidget* replayWidget() const;
+    CNoNetworkWidget* noNetworkWidget() const;
     bool isMaximised() const { return m_maximised; }
     CYqYavWebView* webView() const { return m_webView; }
     QLabel* dragArea() const { return m_dragArea; }
@@ -55,9 +76,15 @@ public:
     static QString signInLogText(const QString& json);
     /// @p url without query and fragment, for logs.
     static QString urlForLog(const QString& url);
+    /// Page data as it may be logged: in JSON, every web address (at any depth) without query and
+    /// fragment, as signed addresses carry their signature there; other text unchanged.
+    static QString dataForLog(const QString& data);
     /// Makes this window the controller's lobby window.
     static void installAsLobbyWindow();
     static void parseWebMsg(const QString& text, QMap<QString, QVariant>& map);
+    /// The network detector that windows made from now on follow (null: the process-wide one).
+    /// Tests hand in a detector that probes nothing.
+    static void setNetworkDetection(CNetworkDetection* detection);
 
 signals:
     void sigQuitApp();
@@ -77,12 +104,21 @@ protected slots:
                                               int withoutCallback);
     void onDragAreaMouseDown() {}
     void onQuitApp();
+    void onCloseReplayWidget();
+    void onReportAbnormalLesson(QString lesson, QString uuid);
+    void onReportIfUploadSuccess(QString isOk, QString uuid);
+    void onReportIsUploading(QString str, bool isUploading, QString uuid);
     void onLoadEnd(bool bOK);
+    void onRecordNormalLesson(QString lesson, QString type, QString lessonName);
+    void onIfUploadSuccess(QString lesson, QString type, bool isSuccess);
+    void onReportCancelUpload(QString lesson, QString type);
     void onWebviewConfirm();
     void onWebviewCancel();
     void onNetworkStatusChanged(bool bOnline);
-    void onInstallAudioDriver();
+    void onRefreshNetwork();
     void onNoNetworkWidgetPosChanged(QPoint pos);
+    void onInstallAudioDriver();
+    void onDeviceDetectClosed();
 
 protected:
     bool event(QEvent* event) override;
@@ -98,18 +134,25 @@ private:
     void stopUrlCheck();
     void sendUrlResult(double delayMs, const QString& callbackId);
     void sendToPage(const QString& name, const QString& data);
+    /// An upload answer on the socket channel, with the page's callback id when it asked with one.
+    void sendSocketAnswer(const QString& name, const QString& data, const QString& uuid);
+    void addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName);
+    void formatDetect(const QString& data);
+    void terminationCleanUp();
     QSize scaled(int width, int height) const;
     void fitTo(const QSize& wanted);
 
     bool m_onSignInPage = true;
     bool m_maximised = false;
-    bool m_offline = false;
     bool m_shadowEnabled = true;
     int m_shadowMargin = 0;
     QWidget* m_mainWidget = nullptr;
     QHBoxLayout* m_mainLayout = nullptr;
+    QPointer<CReplayWidget> m_replayWidget;
     QPointer<CYqYavWebView> m_webView;
     QStringList m_callbackEvents;
+    QPointer<ProgressBoard> m_uploadBoard;
+    QPointer<CNoNetworkWidget> m_noNetworkWidget;
     QPointer<QThread> m_urlCheckThread;
     QPointer<NetworkInfo> m_urlChecker;
     quint64 m_urlCheckNumber = 0;

@@ -5,6 +5,7 @@
 
 namespace {
 int forced = -1;
+bool inUse = false;
 }
 
 namespace YqVirtualAudioDevice {
@@ -14,6 +15,25 @@ bool isPresent()
     if (forced >= 0)
         return forced == 1;
     return qEnvironmentVariable("YQ_VIRTUAL_AUDIO_DEVICE") != QLatin1String("absent");
+}
+
+bool initAudioDeviceManager()
+{
+    inUse = isPresent();
+    return inUse;
+}
+
+void setupTerminationCleanUp()
+{
+    if (!inUse)
+        return;
+    inUse = false;
+    qInfo() << "virtual audio device: previous system output restored";
+}
+
+bool isInUse()
+{
+    return inUse;
 }
 
 bool openInstaller(const QString& path)

@@ -7,6 +7,12 @@
 namespace YqVirtualAudioDevice {
 /// Whether the device is installed.
 bool isPresent();
+/// Takes the device into use (the system output goes through it); false when it is not installed.
+bool initAudioDeviceManager();
+/// When the device is in use, gives the system its previous output back and releases the device.
+void setupTerminationCleanUp();
+/// Whether the device is in use.
+bool isInUse();
 /// Opens the device's installer package @p path; false when it cannot be opened.
 bool openInstaller(const QString& path);
 /// Tests: 1 present, 0 absent, -1 back to the environment.

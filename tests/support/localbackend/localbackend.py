@@ -1,19 +1,27 @@
 #!/usr/bin/env python3
-"""Local backend for trying the client: canned HTTP replies and our own sign-in and lobby pages.
+"""Local backend for trying the client: canned HTTP replies and our own sign-in, lobby and replay pages.
 
 Test equipment only. Listens on 127.0.0.1 at a run-time port, prints "port N" once it listens and
 one JSON line per request it receives ({"event":"request","method":..,"path":..}) on stdout.
   --auto   the pages sign in and enter the first lesson by themselves (for the end-to-end test)
+  --bad-sign-ins  with --auto: the sign-in page first tries each bad reply below, then signs in;
+           each message it shows is printed as {"event":"status","mobile":..,"text":..}
+
+Sign-in replies by mobile number, for trying the page with bad replies: 13800000001 wrong types,
+13800000002 HTTP 500, 13800000003 members missing, 13800000004 no reply within the page's time-out;
+any other number signs in.
 """
 import json
 import sys
 import threading
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import urlsplit
 
 HERE = Path(__file__).resolve().parent
 AUTO = "--auto" in sys.argv
+GOOD_MOBILE = "13800000000"
 OUT_LOCK = threading.Lock()
 
 LESSONS = [
@@ -26,12 +34,45 @@ USER = {"uid": "90001", "nickname": "Local Student", "userType": "STUDENT", "rol
         "accountNumber": "local-1"}
 
 
-def reply_for(path):
+BAD_SIGN_INS = {
+    "13800000001": (200, {"code": "0", "success": "yes", "accessToken": 42, "data": "90001"}),
+    "13800000002": (500, {"code": 500, "message": "Server Error"}),
+    "13800000003": (200, {"code": 0, "success": True}),
+}
+SLOW_SIGN_IN = "13800000004"
+
+
+def custom_config():
+    """The user's custom configuration: one settings file in the user's config folder, one switch."""
+    return {"configs": [
+        {"basePath": "LOCAL_CONFIG_PATH", "filePath": "local_backend.ini",
+         "data": {"local": {"signedIn": True, "user": USER["uid"]}}},
+        {"basePath": "SERVER_CONFIG", "data": {"openWebOptimize": True}},
+    ]}
+
+
+def reply_for(path, base, body=None):
     if path.endswith("/login"):
-        return {"code": 0, "success": True, "accessToken": "local-token", "data": USER}
+        mobile = (body or {}).get("mobile", "")
+        if mobile in BAD_SIGN_INS:
+            return BAD_SIGN_INS[mobile]
+        if mobile == SLOW_SIGN_IN:
+            time.sleep(6)
+        return 200, {"code": 0, "success": True, "accessToken": "local-token", "data": USER}
     if path.endswith("/lessons"):
-        return {"code": 0, "success": True, "data": LESSONS}
-    return {"code": 0, "success": True, "data": {}}
+        return 200, {"code": 0, "success": True, "data": LESSONS}
+    if path.endswith("/yav-config/config/whole/sync"):
+        return 200, {"code": 0, "data": {"config": {"items": {
+            "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": False}}}}
+    if path == "/userconfig/%s/custom_config.json" % USER["uid"]:
+        return 200, custom_config()
+    if path.endswith("/virtual_commodity/queryUserUsingSkin"):
+        return 200, {"code": 0, "success": True, "data": []}
+    if path.endswith("/preClass/tag/add"):
+        return 200, {"code": "0", "message": "ok", "data": None}
+    if path.endswith("/device/pushDeviceInfo"):
+        return 200, {"code": 0, "success": True, "data": True}
+    return 200, {"code": 0, "success": True, "data": {}}
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -53,8 +94,10 @@ class Handler(BaseHTTPRequestHandler):
         self.wfile.write(data)
 
     def page(self, name):
+        numbers = ([*BAD_SIGN_INS, SLOW_SIGN_IN] if "--bad-sign-ins" in sys.argv else []) + [GOOD_MOBILE]
         text = (HERE / name).read_text(encoding="utf-8")
-        self.send(200, text.replace("__AUTO__", "true" if AUTO else "false"), "text/html; charset=utf-8")
+        text = text.replace("__AUTO__", "true" if AUTO else "false").replace("__AUTO_NUMBERS__", json.dumps(numbers))
+        self.send(200, text, "text/html; charset=utf-8")
 
     def do_GET(self):
         self.report()
@@ -65,18 +108,40 @@ class Handler(BaseHTTPRequestHandler):
             self.page("login.html")
         elif path.startswith("/home-server") and path.rstrip("/") == "/home-server":
             self.page("lobby.html")
+        elif path.rstrip("/") == "/home-server/replay":
+            self.page("replay.html")
         else:
-            self.send(200, json.dumps(reply_for(path)), "application/json")
+            self.answer(reply_for(path, self.base()))
 
     def do_POST(self):
         self.report()
         length = int(self.headers.get("Content-Length") or 0)
-        if length:
-            self.rfile.read(length)
-        self.send(200, json.dumps(reply_for(urlsplit(self.path).path)), "application/json")
+        raw = self.rfile.read(length) if length else b""
+        try:
+            body = json.loads(raw or b"{}")
+        except ValueError:
+            body = {}
+        body = body if isinstance(body, dict) else {}
+        path = urlsplit(self.path).path
+        if path == "/local/status":
+            line = json.dumps({"event": "status", "mobile": str(body.get("mobile", "")), "text": str(body.get("text", ""))},
+                              ensure_ascii=False)
+            with OUT_LOCK:
+                print(line, flush=True)
+            self.answer((200, {"code": 0}))
+            return
+        self.answer(reply_for(path, self.base(), body))
+
+    def base(self):
+        return "http://127.0.0.1:%d" % self.server.server_address[1]
+
+    def answer(self, reply):
+        status, body = reply
+        self.send(status, json.dumps(body), "application/json")
 
 
 def main():
+    sys.stdout.reconfigure(encoding="utf-8")
     server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     print("port %d" % server.server_address[1], flush=True)
     try:

@@ -39,6 +39,7 @@ void LobbyE2eTest::signsInAndEntersLesson()
     QProcess run;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("YQ_LOCAL_BAD_SIGN_INS"), QStringLiteral("1"));
     env.insert(QStringLiteral("YQ_LOCAL_DIR"), runDir.path());
     env.insert(QStringLiteral("YQ_CLIENT"), client);
     if (geteuid() == 0)
@@ -55,18 +56,53 @@ void LobbyE2eTest::signsInAndEntersLesson()
         return readAll(httpLog).contains(
             QStringLiteral("\"method\": \"%1\", \"path\": \"%2\"").arg(QLatin1String(method), QLatin1String(path)));
     };
-    // Sign-in page loaded, the page signed in and the client answered it with the lobby page.
+    const QString configDir = runDir.path() + QStringLiteral("/data/YqYavClient/config");
+    // Sign-in page loaded. Bad sign-in replies (wrong types, HTTP error, members missing, no reply
+    // in time) each leave a message in the page and the client untouched; then the page signs in.
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/login-server/"), 20000);
+    const struct {
+        const char* mobile;
+        const char* message;
+    } failures[] = {{"13800000001", "登录失败，返回的数据不完整"},
+                    {"13800000002", "登录失败，请稍后重试（500）"},
+                    {"13800000003", "登录失败，返回的数据不完整"},
+                    {"13800000004", "登录超时，请检查网络后重试"}};
+    for (const auto& failure : failures) {
+        const QString line = QStringLiteral(R"({"event": "status", "mobile": "%1", "text": "%2"})")
+                                 .arg(QLatin1String(failure.mobile), QString::fromUtf8(failure.message));
+        QTRY_VERIFY2_WITH_TIMEOUT(readAll(httpLog).contains(line), qPrintable(line), 15000);
+        QVERIFY2(!output.contains(QLatin1String("loginSuccess")), "a failed sign-in reached the client");
+        QVERIFY2(!QFile::exists(configDir + QStringLiteral("/userinfo.ini"))
+                     || !readAll(configDir + QStringLiteral("/userinfo.ini")).contains(QLatin1String(failure.mobile)),
+                 "a failed sign-in was written to the settings");
+    }
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("receiveMessage: sendMessageToQt loginSuccess")), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/"), 10000);
-    // The lobby page fetched and showed the lessons, then entered the first.
+    // The sign-in's follow-up requests: the user's custom configuration (applied inside the
+    // config folder) and the device report.
+    QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/userconfig/90001/custom_config.json"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(configDir + QStringLiteral("/local_backend.ini")).contains(QLatin1String("user=90001")),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yav-device/device/pushDeviceInfo"), 10000);
+    // The lobby page fetched and showed the lessons, watched the first one's replay in the replay
+    // window (a mark saved, then closed: the lobby page reloads), then entered it.
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/api/lessons"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/replay"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yv-lec/preClass/tag/add"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(readAll(httpLog).contains(QLatin1String(R"({"event": "status", "mobile": "", "text": "mark saved"})")),
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("在yavwindow中 关闭回放窗口")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("receiveMessage: sendMessageToQt enterDovivav")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("CYqYavCore:  1001")), 5000);
+    // A student's lesson entry asks which skins the user owns.
+    QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin"), 10000);
     // No classroom window in this build: the controller says so when asked to open it.
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("controller: the classroom window is not in this build")),
                              5000);
     QVERIFY2(!output.contains(QLatin1String("local-token")), "the access token reached the log");
+    // Sanitised builds: the client ran without a sanitizer report.
+    for (const char* report : {"runtime error:", "ERROR: AddressSanitizer"})
+        QVERIFY2(!output.contains(QLatin1String(report)), report);
 
     // Quitting the script (as when the client quits) stops both servers.
     ::kill(static_cast<pid_t>(run.processId()), SIGTERM);

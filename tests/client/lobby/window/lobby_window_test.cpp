@@ -1,18 +1,35 @@
 // The sign-in and lobby window against pages of the test's own on 127.0.0.1: the start-up
 // answer, sign-in and the switch to the lobby page, lesson entry, the confirmation exchange,
 // quitting, and what the sign-in leaves in the log.
+#include "CHttpDownload.h"
 #include "CNetworkDetection.h"
+#include "CNoNetworkWidget.h"
 #include "CYavWindow.h"
 #include "CYqMessageBox.h"
+#include "CYqNetworkRequest.h"
+#include "CWebViewRectManager.h"
+#include "CWebViewRectObserver.h"
 #include "CYqYavCore.h"
+#include "Uifeatures.h"
 #include "LobbyPanelTest.h"
+#include "PingUtility.h"
 #include "YavClientGlobal.h"
 #include "YqVirtualAudioDevice.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,6 +51,47 @@ QString signInJson(bool passwordLast)
                         : QStringLiteral(R"({%1,)").arg(password) + head.mid(1) + QLatin1Char('}');
 }
 
+// A device check that records how it was opened and closes when told.
+class FakeDeviceCheck : public QWidget
+{
+    Q_OBJECT
+public:
+    FakeDeviceCheck(bool autoStart, bool inClass, QWidget* parent)
+        : QWidget(parent, Qt::Tool), autoStart(autoStart), inClass(inClass)
+    {
+    }
+    const bool autoStart;
+    const bool inClass;
+signals:
+    void sigCloseDeviceDetect();
+};
+
+// A WAV file of a few silent samples.
+bool writeWav(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const QByteArray samples(800, '\0');
+    QByteArray header("RIFF");
+    const auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char*>(&v), 2); };
+    header += le32(36 + samples.size()) + "WAVEfmt " + le32(16) + le16(1) + le16(1) + le32(8000) + le32(16000)
+              + le16(2) + le16(16) + "data" + le32(samples.size());
+    return file.write(header + samples) == header.size() + samples.size();
+}
+
+// Records the lobby areas it is told of.
+class LobbyAreaObserver : public CWebViewRectObserver
+{
+public:
+    LobbyAreaObserver() { CWebViewRectManager::instance()->registerObserver(this); }
+    ~LobbyAreaObserver() override { CWebViewRectManager::instance()->unregisterObserver(this); }
+    void coursewareChangeRect(const QRect&) override {}
+    void yavwebViewChangeRect(const QRect& rect) override { areas << rect; }
+    QList<QRect> areas;
+};
+
 QList<CYqMessageBox*> openBoxes(QWidget* window)
 {
     QList<CYqMessageBox*> boxes;
@@ -50,6 +108,18 @@ class LobbyWindowTest : public QObject
 
     WebEngineTest::PageServer m_pages;
     CYavWindow* m_window = nullptr;
+    CNetworkDetection m_detection{quietDetection()};
+    QPointer<FakeDeviceCheck> m_deviceCheck;
+
+    static CNetworkDetection::Setup quietDetection()
+    {
+        CNetworkDetection::Setup setup;
+        setup.startProber = false;
+        setup.lookUpHosts = false;
+        return setup;
+    }
+
+    int requestsTo(const QString& path) const { return m_pages.server.requests(path).size(); }
 
     CYqYavWebView* view() const { return m_window->webView(); }
 
@@ -71,6 +141,20 @@ private slots:
         NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
         urls.login_url = m_pages.url(QStringLiteral("/login.html"));
         urls.home_url = m_pages.url(QStringLiteral("/home.html"));
+        urls.yav_api_url = m_pages.url(QStringLiteral("/api"));
+        urls.tracker_url = m_pages.url(QStringLiteral("/tracker"));
+        CYqYavCore::instance()->appConfig.serverAppConfig.userCustomConfigUrl = m_pages.url(QStringLiteral("/userconfig"));
+        m_pages.server.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "true"));
+        // The user's custom configuration turns one server switch on.
+        m_pages.server.setReply(QStringLiteral("/userconfig/u-42/custom_config.json"),
+                                YqTestHttpServer::Reply::json(
+                                    R"({"configs":[{"basePath":"SERVER_CONFIG","data":{"openWebOptimize":true}}]})"));
+        new CYqNetworkRequest(this);
+        CYavWindow::setNetworkDetection(&m_detection);
+        UifeaturesHooks::instance().createDeviceDetection = [this](bool autoStart, bool inClass, QWidget* parent) {
+            m_deviceCheck = new FakeDeviceCheck(autoStart, inClass, parent);
+            return m_deviceCheck.data();
+        };
     }
 
     void cleanupTestCase()
@@ -97,6 +181,22 @@ private slots:
         QVERIFY2(!logged.contains(absent), qPrintable(logged));
         if (QJsonDocument::fromJson(json.toUtf8()).isObject())
             QVERIFY2(logged.contains(QLatin1String("\"mobile\":\"13800000000\"")), qPrintable(logged));
+    }
+
+    void dataForLogDropsAddressQueries_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("nested") << R"({"a":{"playUrl":"https://cdn.example/v.mp4?Signature=s1&Expires=9"},"n":3})"
+                                << R"({"a":{"playUrl":"https://cdn.example/v.mp4"},"n":3})";
+        QTest::newRow("array") << R"([{"url":"HTTP://h/x?t=1#f"},"plain?x=1"])" << R"([{"url":"http://h/x"},"plain?x=1"])";
+        QTest::newRow("not JSON") << "1" << "1";
+    }
+    void dataForLogDropsAddressQueries()
+    {
+        QFETCH(QString, data);
+        QFETCH(QString, logged);
+        QCOMPARE(CYavWindow::dataForLog(data), logged);
     }
 
     void urlForLogDropsQuery()
@@ -126,18 +226,23 @@ private slots:
 
     void pingUrlAnswersOnlyTheNewestCheck()
     {
+        const QString fake = qEnvironmentVariable("FAKEPING");
+        QVERIFY2(QFile::exists(fake), "FAKEPING does not name the fake ping");
+        YqPlatform::PingUtility::setProgram(fake);
         clearPageLog(view());
         const QString socket = QStringLiteral("dovivav_socket");
         pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral("{}"), QStringLiteral("p-0"));
-        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+        // The first host answers after 1.5 s, long after the second check replaced it.
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"d1s1500"})"),
                               QStringLiteral("p-1"));
-        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"127.0.0.1"})"),
+        pageSendsWithCallback(view(), socket, QStringLiteral("pingUrl"), QStringLiteral(R"({"url":"ok"})"),
                               QStringLiteral("p-2"));
         QVERIFY(waitForPageLog(view(), 1, 10000));
-        QTest::qWait(300);
+        QTest::qWait(2000);
         const QStringList log = pageLog(view());
         QCOMPARE(log.size(), 1);
-        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive")),
+        QVERIFY2(log.first().contains(QLatin1String("p-2")) && log.first().contains(QLatin1String("isAlive"))
+                     && log.first().contains(QLatin1String("true")),
                  qPrintable(log.first()));
         QVERIFY(!m_window->callbackEvents().contains(QStringLiteral("pingUrl")));
     }
@@ -146,7 +251,7 @@ private slots:
     {
         QWebEnginePage* page = pageOf(view());
         QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
-        CNetworkDetection* detection = CNetworkDetection::instance();
+        CNetworkDetection* detection = &m_detection;
         emit detection->sigNetworkStatusChanged(true); // online while online: nothing
         QVERIFY(page->url().query().contains(QLatin1String("uuid=")));
         emit detection->sigNetworkStatusChanged(false);
@@ -155,6 +260,48 @@ private slots:
         QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
         QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
         QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
+    }
+
+    void noNetworkOverlayCoversTheWindowUntilOnline()
+    {
+        QVERIFY(!m_window->noNetworkWidget());
+        emit m_detection.sigNetworkStatusChanged(false);
+        CNoNetworkWidget* overlay = m_window->noNetworkWidget();
+        QVERIFY(overlay);
+        QVERIFY(overlay->isVisible());
+        QCOMPARE(overlay->messageText(), QStringLiteral("网络异常"));
+        QWidget* main = m_window->findChild<QWidget*>(QStringLiteral("WindowMainWidget"));
+        QTRY_COMPARE(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()),
+                     QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
+        // Dragging the overlay's top strip moves the window with it; lower down it does not.
+        QSignalSpy dragged(overlay, &CNoNetworkWidget::sigPosChanged);
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+        QTest::mouseMove(overlay, QPoint(120, 110));
+        QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(120, 110));
+        QCOMPARE(dragged.count(), 0);
+        const QPoint start = overlay->mapToGlobal(QPoint(0, 0));
+        QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 10));
+        QMouseEvent move(QEvent::MouseMove, QPoint(130, 30), overlay->mapToGlobal(QPoint(130, 30)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &move);
+        QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(130, 30));
+        QCOMPARE(dragged.count(), 1);
+        QCOMPARE(dragged.first().first().toPoint(), start + QPoint(30, 20));
+        QTRY_COMPARE(main->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
+        QTRY_COMPARE(overlay->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
+        // Its close button quits from the sign-in page.
+        QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkClose")), Qt::LeftButton);
+        QCOMPARE(quit.count(), 1);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        QVERIFY(m_window->noNetworkWidget()->isVisible());
+        // Refresh reads the detector again, which reports the network back.
+        QVERIFY(m_detection.getCurNetworkStatus());
+        QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkRefresh")), Qt::LeftButton);
+        QTRY_VERIFY(!m_window->noNetworkWidget());
+        QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
+        m_window->moveToScreenCentre();
     }
 
     void pageMessagesOfTheWindow_data()
@@ -185,6 +332,69 @@ private slots:
         settle(view());
         QCOMPARE(about.count(), aboutDialogs);
         QCOMPARE(m_window->dragArea()->geometry(), dragRect);
+    }
+
+    void formatDetectRefusesAudioOfOtherFormats()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString good = dir.filePath(QStringLiteral("good.wav"));
+        const QString bad = dir.filePath(QStringLiteral("abcdefghijklmnopqrstuvwxyz.mp3"));
+        QVERIFY(writeWav(good) && writeWav(bad));
+        const QJsonArray files{
+            QJsonObject{{"url", good + QStringLiteral("?v=1")}, {"name", "good.wav"}, {"mediaType", "AUDIO"},
+                        {"supporFormat", QJsonArray{"mp3", "wav"}}},
+            QJsonObject{{"url", bad}, {"name", "abcdefghijklmnopqrstuvwxyz.mp3"}, {"mediaType", "audio"},
+                        {"supporFormat", QJsonArray{"mp3"}}},
+            QJsonObject{{"url", dir.filePath(QStringLiteral("missing.mp3"))}, {"name", "missing.mp3"},
+                        {"mediaType", "audio"}, {"supporFormat", QJsonArray{"mp3"}}},
+            QJsonObject{{"url", bad}, {"name", "clip.mp4"}, {"mediaType", "video"}, {"supporFormat", QJsonArray{"mp4"}}}};
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("formatDetect"), QString::fromUtf8(QJsonDocument(files).toJson()));
+        QVERIFY(waitForPageLog(view(), 1));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("replyFormatDetect"));
+        QCOMPARE(answers.size(), 1);
+        const QJsonObject message = QJsonDocument::fromJson(answers.first().section(QLatin1Char(' '), 2).toUtf8()).object();
+        const QJsonArray answer = QJsonDocument::fromJson(message.value(QStringLiteral("data")).toString().toUtf8()).array();
+        QMap<QString, bool> allowed;
+        for (const QJsonValue& entry : answer)
+            allowed.insert(entry.toObject().value(QStringLiteral("url")).toString(),
+                           entry.toObject().value(QStringLiteral("isAllowed")).toBool());
+        QCOMPARE(allowed, (QMap<QString, bool>{{good + QStringLiteral("?v=1"), true}, {bad, false}}));
+        const QList<CYqMessageBox*> boxes = openBoxes(m_window);
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(!boxes.first()->leftBt()->isVisible());
+        QCOMPARE(boxes.first()->rightBt()->text(), QStringLiteral("知道了"));
+        QVERIFY(boxes.first()->findChild<QLabel*>(QString(), Qt::FindChildrenRecursively));
+        bool named = false;
+        for (QLabel* label : boxes.first()->findChildren<QLabel*>())
+            named = named || label->text().contains(QLatin1String("[abcdefghijklmnopqrst....mp3]"));
+        QVERIFY(named);
+        boxes.first()->onBtRightClicked();
+        QTRY_VERIFY(openBoxes(m_window).isEmpty());
+
+        // Not JSON: no answer.
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("formatDetect"), QStringLiteral("[oops"));
+        settle(view());
+        QVERIFY(pageLogNamed(view(), QStringLiteral("replyFormatDetect")).isEmpty());
+    }
+
+    void fileDownloadSavesWhereTheUserChose()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath(QStringLiteral("notes.pdf"));
+        CHttpDownload::setSavePathChooser([target](QWidget*, const QString&, const QString&, const QString&) { return target; });
+        m_pages.server.setReply(QStringLiteral("/files/notes.pdf"),
+                                YqTestHttpServer::Reply::typed("application/pdf", "%PDF-1.4 local notes"));
+        const QJsonObject request{{"url", m_pages.url(QStringLiteral("/files/notes.pdf"))}, {"type", "pdf"}, {"name", "notes"}};
+        pageSends(view(), kToQt, QStringLiteral("fileDownload"), QString::fromUtf8(QJsonDocument(request).toJson()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 10000);
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("%PDF-1.4 local notes"));
+        CHttpDownload::setSavePathChooser(nullptr);
     }
 
     void closeOnTheSignInPageQuitsAtOnce()
@@ -252,6 +462,8 @@ private slots:
     void signInSwitchesToTheLobbyPage()
     {
         CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        m_pages.server.clearRequests();
         YqLogCapture log;
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"), signInJson(true));
         settle(view());
@@ -270,6 +482,13 @@ private slots:
         QVERIFY(!log.anyContains(QLatin1String(kPassword)));
         QVERIFY(!log.anyContains(QLatin1String(kToken)));
         QVERIFY(log.anyContains(QLatin1String("navigate to url:")));
+        // Follow-up requests: the user's custom configuration, applied; the device report. A
+        // student asks for no teacher properties.
+        QTRY_VERIFY(requestsTo(QStringLiteral("/userconfig/u-42/custom_config.json")) == 1);
+        QTRY_VERIFY(core->appConfig.serverAppConfig.openWebOptimize);
+        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yav-device/device/pushDeviceInfo")) == 1);
+        QCOMPARE(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")), 0);
+        core->appConfig.serverAppConfig.openWebOptimize = false;
         const QRect area = YavClientGlobal::getScreenAvailableGeometry();
         const double f = YavClientGlobal::getScreenDpiFactor();
         QCOMPARE(m_window->width(), qMin(int(1366 * f), area.width()));
@@ -283,34 +502,95 @@ private slots:
         QVERIFY(pageLogNamed(view(), QStringLiteral("loginInfo")).first().contains(QLatin1String("u-42")));
     }
 
+    void customConfigWritesOnlyFromAWholeReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("written");
+        const QByteArray good = R"({"configs":[{"basePath":"LOCAL_CONFIG_PATH","filePath":"reply_check.ini","data":{"g":{"k":1}}}]})";
+        QTest::newRow("HTTP error") << 500 << good << false;
+        QTest::newRow("not JSON") << 200 << QByteArray("{oops") << false;
+        QTest::newRow("configs not an array") << 200 << QByteArray(R"({"configs":{"basePath":"LOCAL_CONFIG_PATH"}})") << false;
+        QTest::newRow("whole") << 200 << good << true;
+    }
+    void customConfigWritesOnlyFromAWholeReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, written);
+        CYqYavCore* core = CYqYavCore::instance();
+        const QString target = core->getUserConfigDir() + QStringLiteral("/reply_check.ini");
+        QFile::remove(target);
+        QDir().mkpath(core->getUserConfigDir());
+        {
+            QSettings userInfo(core->getUserInfoFilePath(), QSettings::IniFormat);
+            userInfo.setValue(QStringLiteral("server_config/openWebOptimize"), true);
+        }
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        m_pages.server.setReply(QStringLiteral("/custom-reply.json"), YqTestHttpServer::Reply::json(body, status));
+        QNetworkAccessManager network;
+        QPointer<QNetworkReply> reply = network.get(QNetworkRequest(QUrl(m_pages.url(QStringLiteral("/custom-reply.json")))));
+        connect(reply.data(), SIGNAL(finished()), m_window, SLOT(onGetOSSUserCustomConfigFinished()));
+        QTRY_VERIFY_WITH_TIMEOUT(!reply, 10000); // the window releases the reply
+        QCOMPARE(QFile::exists(target), written);
+        // The overrides kept in the user's settings apply whatever the reply.
+        QVERIFY(core->appConfig.serverAppConfig.openWebOptimize);
+        core->appConfig.serverAppConfig.openWebOptimize = false;
+        QSettings(core->getUserInfoFilePath(), QSettings::IniFormat).remove(QStringLiteral("server_config"));
+        QFile::remove(target);
+    }
+
     void maximiseTwiceReturnsToTheLobbySize()
     {
+        LobbyAreaObserver observer;
         const QSize before = m_window->size();
         m_window->maximizeApp();
         QCOMPARE(m_window->size(), YavClientGlobal::getScreenAvailableGeometry().size());
         m_window->maximizeApp();
         QCOMPARE(m_window->size(), before);
+        // Every move and resize tells the courseware-area observers the window's global area.
+        QTRY_VERIFY(!observer.areas.isEmpty()
+                    && observer.areas.last() == QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
     }
 
     void enteringALessonStoresItAndEnters_data()
     {
+        // lastCheck: minutes ago of the last device check, -1 none recorded. outcome: "enter" at
+        // once, "prompt" (the suggestion box), "check" (the device check opens directly).
         QTest::addColumn<bool>("newDetection");
+        QTest::addColumn<int>("lastCheck");
+        QTest::addColumn<int>("autoLimit");
         QTest::addColumn<int>("selectLimit");
-        QTest::addColumn<bool>("prompt");
-        QTest::newRow("detection off") << false << 0 << false;
-        QTest::newRow("checked within the limit") << true << 1 << true;
-        QTest::newRow("limit far away") << true << 2000000000 << false;
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("detection off") << false << -1 << 0 << 0 << "enter";
+        QTest::newRow("30 min ago, select limit 10") << true << 30 << 1440 << 10 << "prompt";
+        QTest::newRow("30 min ago, select limit 60") << true << 30 << 1440 << 60 << "enter";
+        QTest::newRow("never checked") << true << -1 << 1440 << 10 << "check";
+        QTest::newRow("equal to the select limit") << true << 30 << 1440 << 30 << "enter";
+        QTest::newRow("equal to the auto limit") << true << 30 << 30 << 10 << "prompt";
     }
     void enteringALessonStoresItAndEnters()
     {
         QFETCH(bool, newDetection);
+        QFETCH(int, lastCheck);
+        QFETCH(int, autoLimit);
         QFETCH(int, selectLimit);
-        QFETCH(bool, prompt);
+        QFETCH(QString, outcome);
         CYqYavCore* core = CYqYavCore::instance();
         ServerAppConfig& server = core->appConfig.serverAppConfig;
         server.useNewDeviceDetection = newDetection;
         server.selectDeviceDetectionLimit = selectLimit;
-        server.autoDeviceDetectionLimit = 2000000000;
+        server.autoDeviceDetectionLimit = autoLimit;
+        {
+            QDir().mkpath(QFileInfo(core->getLocalSettingsFilePath()).path());
+            QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
+            if (lastCheck < 0)
+                local.remove(QStringLiteral("user_data/lastAutoDeviceDetectionTime"));
+            else
+                local.setValue(QStringLiteral("user_data/lastAutoDeviceDetectionTime"),
+                               QDateTime::currentSecsSinceEpoch() / 60 - lastCheck);
+        }
+        m_pages.server.clearRequests();
         QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
         const QString lesson = QStringLiteral(R"({"classId":9001,"lessonId":77,"prodId":"p-1","lessonName":"Maths","playType":2,"classType":1,"isGrindingScenario":false})");
         pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
@@ -320,14 +600,77 @@ private slots:
         QCOMPARE(core->courseInfo.lessonName, QStringLiteral("Maths"));
         QCOMPARE(core->courseInfo.enterDovivavMessage, lesson);
         QCOMPARE(core->courseInfo.progress, QStringLiteral("PRE_LESSON"));
+        // A student's entry asks which skins the user owns.
+        QTRY_COMPARE(requestsTo(QStringLiteral("/api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin")), 1);
         const QList<CYqMessageBox*> boxes = openBoxes(m_window);
-        QCOMPARE(boxes.size(), prompt ? 1 : 0);
-        QCOMPARE(enter.count(), prompt ? 0 : 1);
-        if (prompt) {
-            boxes.first()->onBtLeftClicked();
+        QCOMPARE(boxes.size(), outcome == QLatin1String("prompt") ? 1 : 0);
+        QCOMPARE(!m_deviceCheck.isNull(), outcome == QLatin1String("check"));
+        QCOMPARE(enter.count(), outcome == QLatin1String("enter") ? 1 : 0);
+        if (outcome == QLatin1String("prompt")) {
+            // Its close button keeps the user in the lobby; "去检测" opens the check.
+            boxes.first()->onCloseWindow();
+            QCOMPARE(enter.count(), 0);
+            QVERIFY(!m_deviceCheck);
+            pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
+            QTRY_COMPARE(openBoxes(m_window).size(), 1);
+            openBoxes(m_window).first()->onBtRightClicked();
+            QVERIFY(m_deviceCheck);
+            QCOMPARE(enter.count(), 0);
+        }
+        if (m_deviceCheck) {
+            QVERIFY(m_deviceCheck->autoStart);
+            QVERIFY(!m_deviceCheck->inClass);
+            QCOMPARE(m_deviceCheck->parentWidget(), m_window);
+            emit m_deviceCheck->sigCloseDeviceDetect();
             QCOMPARE(enter.count(), 1);
+            QTRY_VERIFY(!m_deviceCheck);
         }
         server.useNewDeviceDetection = false;
+    }
+
+    void lessonEntryWritesTheClassRecordingProfile_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<bool>("fileBefore");
+        QTest::addColumn<int>("classType"); // -1: no file afterwards
+        QTest::newRow("tutor in a recording room") << "TUTOR" << 4 << false << 1;
+        QTest::newRow("teacher, ordinary lesson after it") << "TEACHER" << 0 << true << 0;
+        QTest::newRow("teacher's first ordinary lesson") << "TEACHER" << 0 << false << -1;
+        QTest::newRow("student in a recording room") << "STUDENT" << 4 << false << -1;
+    }
+    void lessonEntryWritesTheClassRecordingProfile()
+    {
+        QFETCH(QString, role);
+        QFETCH(int, mark);
+        QFETCH(bool, fileBefore);
+        QFETCH(int, classType);
+        CYqYavCore* core = CYqYavCore::instance();
+        const QString path = core->getUserConfigDir() + QStringLiteral("/obsrecord_class.ini");
+        QFile::remove(path);
+        if (fileBefore) {
+            QDir().mkpath(core->getUserConfigDir());
+            QSettings profile(path, QSettings::IniFormat);
+            profile.setValue(QStringLiteral("AppConfig/record_class_type"), 1);
+            profile.setValue(QStringLiteral("AppConfig/fps"), 30);
+        }
+        const QString before = core->loginInfo.selfInfo.role;
+        core->loginInfo.selfInfo.role = role;
+        QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
+        pageSends(view(), kToQt, QStringLiteral("enterDovivav"),
+                  QStringLiteral(R"({"classId":5,"lessonId":6,"courseMark":%1,"grindingScenario":%1})").arg(mark));
+        QTRY_COMPARE(enter.count(), 1);
+        core->loginInfo.selfInfo.role = before;
+        QCOMPARE(QFile::exists(path), classType >= 0);
+        if (classType < 0)
+            return;
+        QSettings profile(path, QSettings::IniFormat);
+        QCOMPARE(profile.value(QStringLiteral("AppConfig/record_class_type")).toInt(), classType);
+        if (fileBefore)
+            QCOMPARE(profile.value(QStringLiteral("AppConfig/fps")).toInt(), 30);
+        else
+            QCOMPARE(profile.allKeys().size(), 13);
+        QFile::remove(path);
     }
 
     void quitInTheLobbyAsksFirst()
@@ -371,8 +714,17 @@ private slots:
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
                   QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
         QTRY_VERIFY(!m_window->onSignInPage());
+        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0);
         CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
         QCOMPARE(box != nullptr && box->isVisible(), present == 0);
+        QCOMPARE(YqVirtualAudioDevice::isInUse(), present == 1);
+        if (present) {
+            // Quitting gives the system its previous output back.
+            m_window->onConfirmQuitClassroom();
+            QVERIFY(!YqVirtualAudioDevice::isInUse());
+            m_window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        }
         if (box) {
             box->onBtLeftClicked();
             QCOMPARE(quit.count(), 0);
