@@ -40,15 +40,7 @@ class LobbyReplayTest : public QObject
 
     WebEngineTest::PageServer m_pages;
     CYavWindow* m_window = nullptr;
-    CNetworkDetection m_detection{quietDetection()};
-
-    static CNetworkDetection::Setup quietDetection()
-    {
-        CNetworkDetection::Setup setup;
-        setup.startProber = false;
-        setup.lookUpHosts = false;
-        return setup;
-    }
+    CNetworkDetection m_detection{LobbyTest::quietNetworkDetection()};
 
     CReplayWidget* replay() const { return m_window->replayWidget(); }
 

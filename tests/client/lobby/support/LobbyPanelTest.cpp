@@ -12,6 +12,14 @@
 
 namespace LobbyTest {
 
+CNetworkDetection::Setup quietNetworkDetection()
+{
+    CNetworkDetection::Setup setup;
+    setup.startProber = false;
+    setup.lookUpHosts = false;
+    return setup;
+}
+
 QByteArray panelPage()
 {
     return QByteArrayLiteral(R"(<!doctype html><html><head><meta charset="utf-8">

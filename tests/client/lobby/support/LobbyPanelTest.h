@@ -5,6 +5,7 @@
 // recording classroom services, and golden texts of what the client sends.
 
 #include "CClassroomServices.h"
+#include "CNetworkDetection.h"
 #include "WebEngineTestSupport.h"
 #include "sio_peer.h"
 
@@ -18,6 +19,9 @@ namespace LobbyTest {
 
 /// The test page: records page-function calls and bridge signals in window.log, in order.
 QByteArray panelPage();
+
+/// A network detector that probes nothing and looks up no host (a test machine has no internet).
+CNetworkDetection::Setup quietNetworkDetection();
 
 /// The page of a panel's view.
 QWebEnginePage* pageOf(CYqYavWebView* view);

@@ -47,15 +47,7 @@ class LobbyUploadsTest : public QObject
     WebEngineTest::PageServer m_pages;
     CYavWindow* m_window = nullptr;
     QTemporaryDir m_records;
-    CNetworkDetection m_detection{quietDetection()};
-
-    static CNetworkDetection::Setup quietDetection()
-    {
-        CNetworkDetection::Setup setup;
-        setup.startProber = false;
-        setup.lookUpHosts = false;
-        return setup;
-    }
+    CNetworkDetection m_detection{LobbyTest::quietNetworkDetection()};
 
     CYqYavWebView* view() const { return m_window->webView(); }
 

@@ -108,16 +108,8 @@ class LobbyWindowTest : public QObject
 
     WebEngineTest::PageServer m_pages;
     CYavWindow* m_window = nullptr;
-    CNetworkDetection m_detection{quietDetection()};
+    CNetworkDetection m_detection{LobbyTest::quietNetworkDetection()};
     QPointer<FakeDeviceCheck> m_deviceCheck;
-
-    static CNetworkDetection::Setup quietDetection()
-    {
-        CNetworkDetection::Setup setup;
-        setup.startProber = false;
-        setup.lookUpHosts = false;
-        return setup;
-    }
 
     int requestsTo(const QString& path) const { return m_pages.server.requests(path).size(); }
 
