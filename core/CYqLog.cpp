@@ -12,6 +12,7 @@
 #include <QTextCodec>
 
 #include <cstdio>
+#include <string>
 #include <ctime>
 #include <sys/time.h>
 
@@ -210,21 +211,47 @@ void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     const QString record = buildRecord(type, context, message, currentStamp());
     if (record.isEmpty())
         return;
-    const QString line = record + QStringLiteral("\r\n");
     // One write per record keeps lines whole when threads log at once. The locale's bytes are the
-    // UTF-8 bytes wherever the locale is UTF-8, so the line is encoded once there.
+    // UTF-8 bytes wherever the locale is UTF-8, so the line is encoded once there. Standard error
+    // gets "\r\n\n" after the record, the file "\r\n\r\n"; both lines are made in one buffer per
+    // thread.
     static const bool localeIsUtf8 = QTextCodec::codecForLocale() && QTextCodec::codecForLocale()->mibEnum() == 106;
-    QByteArray fileLine = line.toUtf8();
-    QByteArray errLine = localeIsUtf8 ? fileLine : line.toLocal8Bit();
-    errLine.append('\n');
-    fileLine.append("\r\n");
-    std::fwrite(errLine.constData(), 1, static_cast<size_t>(errLine.size()), stderr);
+    const QByteArray utf8 = record.toUtf8();
+    // A message logged while this one is written (a warning of the file itself) gets its own.
+    thread_local std::string perThread;
+    thread_local bool inUse = false;
+    std::string own;
+    std::string& buffer = inUse ? own : perThread;
+    struct Use
+    {
+        bool& flag;
+        const bool was;
+        std::string& buffer;
+        ~Use()
+        {
+            flag = was;
+            // A very long line's room is not kept.
+            if (buffer.capacity() > 64 * 1024)
+                std::string().swap(buffer);
+        }
+    } use{inUse, inUse, buffer};
+    inUse = true;
+    if (localeIsUtf8) {
+        buffer.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+    } else {
+        const QByteArray local = record.toLocal8Bit();
+        buffer.assign(local.constData(), static_cast<size_t>(local.size()));
+    }
+    buffer.append("\r\n\n");
+    std::fwrite(buffer.data(), 1, buffer.size(), stderr);
     std::fflush(stderr);
+    buffer.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+    buffer.append("\r\n\r\n");
 
     QMutexLocker locker(&logMutex());
     QFile& file = logFile();
     if (file.isOpen()) {
-        file.write(fileLine);
+        file.write(buffer.data(), static_cast<qint64>(buffer.size()));
         file.flush();
     }
 }
