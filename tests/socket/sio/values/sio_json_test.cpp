@@ -235,18 +235,24 @@ TEST(ReadNumberDirect, ShortDecimalsMatchTheFullConversion)
         double expected = 0;
         const auto full = std::from_chars(text.data(), text.data() + text.size(), expected);
         ASSERT_EQ(full.ec, std::errc()) << text;
-        const message::ptr read = sio::read_json_number(text.data(), text.size());
-        ASSERT_TRUE(read) << text;
-        int64_t whole = 0;
-        const auto integer = std::from_chars(text.data(), text.data() + text.size(), whole);
-        if (integer.ec == std::errc() && integer.ptr == text.data() + text.size()) {
-            EXPECT_EQ(read->get_kind(), message::kind_integer) << text;
-            EXPECT_EQ(read->get_int(-1), whole) << text;
-            continue;
+        // Alone, and inside a text as frames carry it.
+        const message::ptr alone = sio::read_json_number(text.data(), text.size());
+        const message::ptr inText = sio::read_json("[" + text + "]");
+        ASSERT_TRUE(alone) << text;
+        ASSERT_TRUE(inText) << text;
+        ASSERT_EQ(inText->get_vector().size(), 1u) << text;
+        for (const message::ptr &read : {alone, inText->get_vector()[0]}) {
+            int64_t whole = 0;
+            const auto integer = std::from_chars(text.data(), text.data() + text.size(), whole);
+            if (integer.ec == std::errc() && integer.ptr == text.data() + text.size()) {
+                EXPECT_EQ(read->get_kind(), message::kind_integer) << text;
+                EXPECT_EQ(read->get_int(-1), whole) << text;
+                continue;
+            }
+            EXPECT_EQ(read->get_kind(), message::kind_double) << text;
+            const double value = read->get_double(0);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " read as " << value;
         }
-        EXPECT_EQ(read->get_kind(), message::kind_double) << text;
-        const double value = read->get_double(0);
-        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " read as " << value;
     }
 }
 
