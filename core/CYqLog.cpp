@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <ctime>
@@ -66,6 +67,27 @@ QString baseName(const char* file)
 {
     const QString path = QString::fromUtf8(file ? file : "");
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// make(text), kept per thread for the text last asked: lines in a row mostly come from one file
+// and function. Checked by the text itself, not its address, which may hold other text by now.
+template <QString (*make)(const char*)>
+const QString& lastResult(const char* text)
+{
+    struct Last
+    {
+        bool set = false;
+        std::string text;
+        QString result;
+    };
+    thread_local Last last;
+    const char* given = text ? text : "";
+    if (!last.set || last.text != given) {
+        last.text = given;
+        last.result = make(given);
+        last.set = true;
+    }
+    return last.result;
 }
 
 // Whether the text holds the ASCII needle at @p at. Exact without folding; with folding ASCII
@@ -152,9 +174,11 @@ QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QSt
         return QString();
     // "[level][stamp][file][line][function] message"
     const QString tag = levelTag(type);
-    const QString file = baseName(context.file);
-    const QString line = QString::number(context.line);
-    const QString function = shortFunction(context.function);
+    const QString& file = lastResult<baseName>(context.file);
+    char lineDigits[16];
+    const auto lineEnd = std::to_chars(lineDigits, lineDigits + sizeof lineDigits, context.line).ptr;
+    const QLatin1String line(lineDigits, static_cast<int>(lineEnd - lineDigits));
+    const QString& function = lastResult<shortFunction>(context.function);
     const QString text = words.secret ? redactSecrets(message) : message;
     QString record;
     record.reserve(tag.size() + stamp.size() + file.size() + line.size() + function.size() + text.size() + 10);
