@@ -168,21 +168,25 @@ void node_arena::give_back(void *node, size_t bytes) noexcept
     (void)bytes;
 #endif
     ThreadState &state = t_state;
-    if (state.pendingArena == this) {
-        ++state.pendingNodes;
-        return;
+    if (state.pendingArena != this) {
+        if (state.pendingArena) {
+            node_arena *previous = state.pendingArena;
+            state.pendingArena = nullptr;
+            previous->release(state.pendingNodes);
+        }
+        if (!keeping(state)) {
+            release(1);
+            return;
+        }
+        state.pendingArena = this;
+        state.pendingNodes = 0;
     }
-    if (state.pendingArena) {
-        node_arena *previous = state.pendingArena;
+    // A tree let go whole on this thread goes at its last node. (Every node was taken before the
+    // tree was handed out, so m_taken is final wherever a node is released.)
+    if (++state.pendingNodes == m_taken) {
         state.pendingArena = nullptr;
-        previous->release(state.pendingNodes);
+        release(state.pendingNodes);
     }
-    if (!keeping(state)) {
-        release(1);
-        return;
-    }
-    state.pendingArena = this;
-    state.pendingNodes = 1;
 }
 
 void node_arena::release(int64_t nodes) noexcept

@@ -27,8 +27,9 @@ public:
     // Building thread only, before seal().
     void *take(size_t bytes, size_t alignment);
     // Any thread: one node taken earlier is no longer used. A thread counts the nodes it releases
-    // from one arena and hands them back together, when it releases a node of another arena or
-    // ends, so an arena may outlive its last node until then.
+    // from one arena and hands them back together: when that count covers every node, when it
+    // releases a node of another arena, or when it ends. An arena whose nodes went on several
+    // threads may so outlive its last node until then.
     void give_back(void *node, size_t bytes) noexcept;
     // Any thread: that many nodes are no longer used.
     void release(int64_t nodes) noexcept;
