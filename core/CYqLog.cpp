@@ -11,7 +11,9 @@
 #include <QRegularExpression>
 #include <QTextCodec>
 
+#include <charconv>
 #include <cstdio>
+#include <string>
 #include <ctime>
 #include <sys/time.h>
 
@@ -65,6 +67,27 @@ QString baseName(const char* file)
 {
     const QString path = QString::fromUtf8(file ? file : "");
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// make(text), kept per thread for the text last asked: lines in a row mostly come from one file
+// and function. Checked by the text itself, not its address, which may hold other text by now.
+template <QString (*make)(const char*)>
+const QString& lastResult(const char* text)
+{
+    struct Last
+    {
+        bool set = false;
+        std::string text;
+        QString result;
+    };
+    thread_local Last last;
+    const char* given = text ? text : "";
+    if (!last.set || last.text != given) {
+        last.text = given;
+        last.result = make(given);
+        last.set = true;
+    }
+    return last.result;
 }
 
 // Whether the text holds the ASCII needle at @p at. Exact without folding; with folding ASCII
@@ -151,9 +174,11 @@ QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QSt
         return QString();
     // "[level][stamp][file][line][function] message"
     const QString tag = levelTag(type);
-    const QString file = baseName(context.file);
-    const QString line = QString::number(context.line);
-    const QString function = shortFunction(context.function);
+    const QString& file = lastResult<baseName>(context.file);
+    char lineDigits[16];
+    const auto lineEnd = std::to_chars(lineDigits, lineDigits + sizeof lineDigits, context.line).ptr;
+    const QLatin1String line(lineDigits, static_cast<int>(lineEnd - lineDigits));
+    const QString& function = lastResult<shortFunction>(context.function);
     const QString text = words.secret ? redactSecrets(message) : message;
     QString record;
     record.reserve(tag.size() + stamp.size() + file.size() + line.size() + function.size() + text.size() + 10);
@@ -210,21 +235,47 @@ void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     const QString record = buildRecord(type, context, message, currentStamp());
     if (record.isEmpty())
         return;
-    const QString line = record + QStringLiteral("\r\n");
     // One write per record keeps lines whole when threads log at once. The locale's bytes are the
-    // UTF-8 bytes wherever the locale is UTF-8, so the line is encoded once there.
+    // UTF-8 bytes wherever the locale is UTF-8, so the line is encoded once there. Standard error
+    // gets "\r\n\n" after the record, the file "\r\n\r\n"; both lines are made in one buffer per
+    // thread.
     static const bool localeIsUtf8 = QTextCodec::codecForLocale() && QTextCodec::codecForLocale()->mibEnum() == 106;
-    QByteArray fileLine = line.toUtf8();
-    QByteArray errLine = localeIsUtf8 ? fileLine : line.toLocal8Bit();
-    errLine.append('\n');
-    fileLine.append("\r\n");
-    std::fwrite(errLine.constData(), 1, static_cast<size_t>(errLine.size()), stderr);
+    const QByteArray utf8 = record.toUtf8();
+    // A message logged while this one is written (a warning of the file itself) gets its own.
+    thread_local std::string perThread;
+    thread_local bool inUse = false;
+    std::string own;
+    std::string& buffer = inUse ? own : perThread;
+    struct Use
+    {
+        bool& flag;
+        const bool was;
+        std::string& buffer;
+        ~Use()
+        {
+            flag = was;
+            // A very long line's room is not kept.
+            if (buffer.capacity() > 64 * 1024)
+                std::string().swap(buffer);
+        }
+    } use{inUse, inUse, buffer};
+    inUse = true;
+    if (localeIsUtf8) {
+        buffer.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+    } else {
+        const QByteArray local = record.toLocal8Bit();
+        buffer.assign(local.constData(), static_cast<size_t>(local.size()));
+    }
+    buffer.append("\r\n\n");
+    std::fwrite(buffer.data(), 1, buffer.size(), stderr);
     std::fflush(stderr);
+    buffer.assign(utf8.constData(), static_cast<size_t>(utf8.size()));
+    buffer.append("\r\n\r\n");
 
     QMutexLocker locker(&logMutex());
     QFile& file = logFile();
     if (file.isOpen()) {
-        file.write(fileLine);
+        file.write(buffer.data(), static_cast<qint64>(buffer.size()));
         file.flush();
     }
 }

@@ -4,15 +4,11 @@
 // socket.io 2.5.1 test server (TLS, loopback) as an "echo" emit, and stamps when the server's
 // acknowledgement comes back: add to acknowledged, a whole round trip.
 #include "CSocketForwardEmitter.h"
-#include "sio_client.h"
-#include "sio_peer.h"
+#include "sio_echo_session.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-
-#include <condition_variable>
-#include <mutex>
 
 #include <algorithm>
 #include <atomic>
@@ -33,12 +29,8 @@ void reportLatencies(benchmark::State& state, std::vector<double>& latenciesUs)
     if (latenciesUs.empty())
         return;
     std::sort(latenciesUs.begin(), latenciesUs.end());
-    auto percentile = [&latenciesUs](double p) {
-        const size_t index = std::min(latenciesUs.size() - 1, static_cast<size_t>(p * (latenciesUs.size() - 1)));
-        return latenciesUs[index];
-    };
-    state.counters["median_us"] = percentile(0.5);
-    state.counters["p99_us"] = percentile(0.99);
+    state.counters["median_us"] = sio_peers::percentile(latenciesUs, 0.5);
+    state.counters["p99_us"] = sio_peers::percentile(latenciesUs, 0.99);
     state.counters["max_us"] = latenciesUs.back();
 }
 
@@ -80,32 +72,11 @@ void BM_EmitterThroughSocketIO(benchmark::State& state)
     const int ratePerSecond = static_cast<int>(state.range(0));
     const int messages = static_cast<int>(state.range(1));
     const auto spacing = std::chrono::nanoseconds(1000000000LL / ratePerSecond);
-    QString why;
-    if (!sio_peers::harnessReady(&why)) {
+    sio_peers::EchoSession session;
+    const QString why = session.open();
+    if (!why.isEmpty()) {
         state.SkipWithError(why.toUtf8().constData());
         return;
-    }
-    sio_peers::NodePeer server;
-    if (!server.start(QStringLiteral("sio2-server.js"), {})) {
-        state.SkipWithError("the socket.io 2.5.1 server did not start");
-        return;
-    }
-    sio::client client;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-    client.set_socket_open_listener([&](const std::string&) {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-        changed.notify_all();
-    });
-    client.connect(server.url());
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; })) {
-            state.SkipWithError("no connection");
-            return;
-        }
     }
     const QString data = QString::fromUtf8(kStrokeBatch);
     std::vector<double> latenciesUs;
@@ -113,18 +84,15 @@ void BM_EmitterThroughSocketIO(benchmark::State& state)
     for (auto _ : state) {
         std::vector<Clock::time_point> added(messages);
         std::vector<Clock::time_point> acked(messages);
-        int received = 0;  // under mutex
+        int received = 0;  // under the session's lock
         CSocketForwardEmitter emitter;
         emitter.setForwarder([&](const QString&, const QString& text, const QString& uuid) {
             const int index = uuid.toInt();
-            client.socket()->emit("echo", sio::message::list(sio::string_message::create(text.toStdString())),
-                                  [&, index](const sio::message::list&) {
-                                      const Clock::time_point now = Clock::now();
-                                      std::lock_guard<std::mutex> lock(mutex);
-                                      acked[index] = now;
-                                      ++received;
-                                      changed.notify_all();
-                                  });
+            session.emitEcho(sio::message::list(sio::string_message::create(text.toStdString())),
+                             [&, index](Clock::time_point now) {
+                                 acked[index] = now;
+                                 ++received;
+                             });
         });
         emitter.start();
         const auto begin = Clock::now();
@@ -133,14 +101,10 @@ void BM_EmitterThroughSocketIO(benchmark::State& state)
             added[i] = Clock::now();
             emitter.add(QStringLiteral("whiteboard_data"), data, QString::number(i));
         }
-        {
-            std::unique_lock<std::mutex> lock(mutex);
-            if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return received >= messages; })) {
-                lock.unlock();
-                emitter.stop();
-                state.SkipWithError("acknowledgements lost");
-                return;
-            }
+        if (!session.waitFor(std::chrono::seconds(10), [&] { return received >= messages; })) {
+            emitter.stop();
+            state.SkipWithError("acknowledgements lost");
+            return;
         }
         emitter.stop();
         for (int i = 0; i < messages; ++i)

@@ -1,8 +1,7 @@
 // Acknowledged round trips per second against the socket.io 2.5.1 server on loopback (TLS):
 // "echo" emits with a chat-sized argument, 1 or 16 kept in flight (a new emit as each
 // acknowledgement arrives); p50_us and p99_us are the emit-to-acknowledgement times.
-#include "sio_client.h"
-#include "sio_peer.h"
+#include "sio_echo_session.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,9 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -32,48 +28,24 @@ sio::message::ptr chatArgument()
 
 void AckRoundTrip(benchmark::State &state)
 {
-    QString why;
-    if (!sio_peers::harnessReady(&why)) {
+    sio_peers::EchoSession session;
+    const QString why = session.open();
+    if (!why.isEmpty()) {
         state.SkipWithError(why.toUtf8().constData());
         return;
     }
-    sio_peers::NodePeer server;
-    if (!server.start(QStringLiteral("sio2-server.js"), {})) {
-        state.SkipWithError("the socket.io 2.5.1 server did not start");
-        return;
-    }
-    sio::client client;
-    std::mutex mutex;
-    std::condition_variable changed;
-    bool open = false;
-    client.set_socket_open_listener([&](const std::string &) {
-        std::lock_guard<std::mutex> lock(mutex);
-        open = true;
-        changed.notify_all();
-    });
-    client.connect(server.url());
-    {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(10), [&] { return open; })) {
-            state.SkipWithError("no connection");
-            return;
-        }
-    }
     const sio::message::list args(chatArgument());
     const uint64_t inFlight = static_cast<uint64_t>(state.range(0));
-    using Clock = std::chrono::steady_clock;
-    uint64_t acked = 0;
+    using Clock = sio_peers::EchoSession::Clock;
+    uint64_t acked = 0;                // under the session's lock
     uint64_t sent = 0;
-    std::vector<double> microseconds;  // under mutex
+    std::vector<double> microseconds;  // under the session's lock
     auto emitOne = [&] {
         const Clock::time_point start = Clock::now();
         ++sent;
-        client.socket()->emit("echo", args, [&, start](const sio::message::list &) {
-            const double us = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-            std::lock_guard<std::mutex> lock(mutex);
-            microseconds.push_back(us);
+        session.emitEcho(args, [&, start](Clock::time_point now) {
+            microseconds.push_back(std::chrono::duration<double, std::micro>(now - start).count());
             ++acked;
-            changed.notify_all();
         });
     };
     // Each iteration waits for one acknowledgement and sends the next emit, keeping inFlight out.
@@ -82,22 +54,20 @@ void AckRoundTrip(benchmark::State &state)
     for (auto _ : state) {
         emitOne();
         const uint64_t want = sent - inFlight + 1;
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!changed.wait_for(lock, std::chrono::seconds(5), [&] { return acked >= want; })) {
+        if (!session.waitFor(std::chrono::seconds(5), [&] { return acked >= want; })) {
             state.SkipWithError("acknowledgement lost");
             break;
         }
     }
-    {
-        // The last ones out are waited for, so none calls back into a finished run.
-        std::unique_lock<std::mutex> lock(mutex);
-        changed.wait_for(lock, std::chrono::seconds(5), [&] { return acked >= sent; });
+    // The last ones out are waited for, so none calls back into a finished run.
+    session.waitFor(std::chrono::seconds(5), [&] { return acked >= sent; });
+    session.locked([&] {
         std::sort(microseconds.begin(), microseconds.end());
         if (!microseconds.empty()) {
-            state.counters["p50_us"] = microseconds[microseconds.size() / 2];
-            state.counters["p99_us"] = microseconds[std::min(microseconds.size() - 1, microseconds.size() * 99 / 100)];
+            state.counters["p50_us"] = sio_peers::percentile(microseconds, 0.5);
+            state.counters["p99_us"] = sio_peers::percentile(microseconds, 0.99);
         }
-    }
+    });
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 

@@ -52,6 +52,7 @@ private slots:
     void initTestCase();
     void recordFormat_data();
     void recordFormat();
+    void namesFromOneBufferRewritten();
     void filters_data();
     void filters();
     void secretsAreMasked_data();
@@ -122,6 +123,21 @@ void TestCoreLog::recordFormat()
 
     const QDateTime early(QDate(2021, 3, 4), QTime(5, 6, 7, 5));
     QVERIFY(YqFormatLogRecord(static_cast<QtMsgType>(type), context, message, early).contains(QLatin1String("05:06:07-5]")));
+}
+
+// Call sites that hand over names in a buffer of their own and rewrite it between messages:
+// each record shows the names the buffer held at that message.
+void TestCoreLog::namesFromOneBufferRewritten()
+{
+    char file[32];
+    char function[32];
+    const QMessageLogContext context(file, 7, function, "default");
+    std::snprintf(file, sizeof file, "%s", "/a/first.cpp");
+    std::snprintf(function, sizeof function, "%s", "void A::one()");
+    QVERIFY(YqFormatLogRecord(QtInfoMsg, context, QStringLiteral("m"), kTime).endsWith(QLatin1String("[first.cpp][7][A::one] m")));
+    std::snprintf(file, sizeof file, "%s", "/b/second.cpp");
+    std::snprintf(function, sizeof function, "%s", "void B::two()");
+    QVERIFY(YqFormatLogRecord(QtInfoMsg, context, QStringLiteral("m"), kTime).endsWith(QLatin1String("[second.cpp][7][B::two] m")));
 }
 
 void TestCoreLog::filters_data()

@@ -6,9 +6,12 @@
 
 #include <QJsonDocument>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
+#include <thread>
 
 using sio::message;
 
@@ -167,6 +170,25 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"smallestSubnormal", "4.9406564584124654e-324", message::kind_double, std::numeric_limits<double>::denorm_min()},
         NumberCase{"largest", "1.7976931348623157e308", message::kind_double, std::numeric_limits<double>::max()},
         NumberCase{"exponentOnly", "25E-1", message::kind_double, 2.5},
+        // Around the short form, read without the full conversion: a significand up to 2^53 and
+        // a power of ten up to 22 either way.
+        NumberCase{"shortFraction", "1146.3", message::kind_double, 1146.3},
+        NumberCase{"shortNegativeFraction", "-0.07", message::kind_double, -0.07},
+        NumberCase{"fractionAndExponent", "0.54e2", message::kind_double, 54.0},
+        NumberCase{"minusZeroFraction", "-0.000", message::kind_double, -0.0},
+        NumberCase{"largestExactPower", "7e22", message::kind_double, 7e22},
+        NumberCase{"pastLargestExactPower", "7e23", message::kind_double, 7e23},
+        NumberCase{"smallestExactPower", "3e-22", message::kind_double, 3e-22},
+        NumberCase{"pastSmallestExactPower", "3e-23", message::kind_double, 3e-23},
+        NumberCase{"significandTwoTo53", "9007199254740992e-10", message::kind_double, 9007199254740992e-10},
+        NumberCase{"significandPastTwoTo53", "9007199254740993e-10", message::kind_double, 9007199254740993e-10},
+        NumberCase{"nineteenDigits", "1234567890123456789e-5", message::kind_double, 1234567890123456789e-5},
+        NumberCase{"twentyDigits", "12345678901234567891e-5", message::kind_double, 12345678901234567891e-5},
+        NumberCase{"leadingFractionZeros", "0.000000000000000000001234", message::kind_double, 1.234e-21},
+        NumberCase{"zeroWithExponent", "0e30", message::kind_double, 0.0},
+        // 2^64: twenty digits that wrap a 64-bit significand to zero.
+        NumberCase{"twoTo64", "18446744073709551616", message::kind_double, 18446744073709551616.0},
+        NumberCase{"twoTo64Fraction", "1.8446744073709551616e19", message::kind_double, 18446744073709551616.0},
         // The frame that read out of bounds, and the one that gave -3.54e-220.
         NumberCase{"threeHundredSixtyZeros", "0." + zeros360, message::kind_double, 0.0},
         NumberCase{"threeHundredZeros", "0." + zeros300, message::kind_double, 0.0},
@@ -190,6 +212,85 @@ TEST(ReadNumberDirect, RefusesWhatIsNotANumber)
     EXPECT_FALSE(sio::read_json_number("1x", 2));
     EXPECT_FALSE(sio::read_json_number("inf", 3));
     EXPECT_EQ(sio::read_json_number("-9223372036854775808", 20)->get_int(0), std::numeric_limits<int64_t>::min());
+}
+
+// Short decimals of every length and exponent read exactly as the full conversion reads them.
+TEST(ReadNumberDirect, ShortDecimalsMatchTheFullConversion)
+{
+    std::mt19937_64 random(20231126);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 19);
+        std::string text = std::to_string(random() % 10000000000000000000ull);
+        text.resize(std::min(text.size(), static_cast<size_t>(digits)));
+        if (text.size() > 1 && text[0] == '0')
+            text[0] = '1';
+        if (random() % 2 && text.size() > 1)
+            text.insert(1 + random() % (text.size() - 1), 1, '.');
+        else if (random() % 3 == 0)
+            text = "0." + text;
+        if (random() % 2)
+            text += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+        if (random() % 2)
+            text.insert(0, 1, '-');
+        double expected = 0;
+        const auto full = std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(full.ec, std::errc()) << text;
+        // Alone, and inside a text as frames carry it.
+        const message::ptr alone = sio::read_json_number(text.data(), text.size());
+        const message::ptr inText = sio::read_json("[" + text + "]");
+        ASSERT_TRUE(alone) << text;
+        ASSERT_TRUE(inText) << text;
+        ASSERT_EQ(inText->get_vector().size(), 1u) << text;
+        for (const message::ptr &read : {alone, inText->get_vector()[0]}) {
+            int64_t whole = 0;
+            const auto integer = std::from_chars(text.data(), text.data() + text.size(), whole);
+            if (integer.ec == std::errc() && integer.ptr == text.data() + text.size()) {
+                EXPECT_EQ(read->get_kind(), message::kind_integer) << text;
+                EXPECT_EQ(read->get_int(-1), whole) << text;
+                continue;
+            }
+            EXPECT_EQ(read->get_kind(), message::kind_double) << text;
+            const double value = read->get_double(0);
+            EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << text << " read as " << value;
+        }
+    }
+}
+
+// The nodes of a tree stay whole as long as any of them is held, whichever thread lets the others
+// go; the last one to go frees them all (the sanitizer build checks both).
+TEST(ParseJson, HeldMembersOutliveTheirTreeOnOtherThreads)
+{
+    message::ptr kept;
+    std::thread reader([&kept] {
+        const message::ptr tree = sio::read_json(
+            std::string("{\"points\":[[1.5,2,\"a string longer than the short string form\"]],\"n\":7}"));
+        kept = tree->get_map().at("points")->get_vector().at(0);
+    });
+    reader.join();
+    ASSERT_TRUE(kept);
+    ASSERT_EQ(kept->get_vector().size(), 3u);
+    EXPECT_EQ(kept->get_vector()[0]->get_double(0), 1.5);
+    EXPECT_EQ(kept->get_vector()[1]->get_int(0), 2);
+    EXPECT_EQ(kept->get_vector()[2]->get_string(), "a string longer than the short string form");
+    std::thread releaser([held = std::move(kept)]() mutable { held.reset(); });
+    releaser.join();
+}
+
+TEST(ParseJson, NodesOfTwoTreesReleasedInTurn)
+{
+    std::vector<message::ptr> nodes;
+    {
+        const message::ptr first = sio::read_json(std::string("[1,2,3,4]"));
+        const message::ptr second = sio::read_json(std::string("[5,6,7,8]"));
+        for (size_t i = 0; i < 4; ++i) {
+            nodes.push_back(first->get_vector().at(i));
+            nodes.push_back(second->get_vector().at(i));
+        }
+    }
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        EXPECT_EQ(nodes[i]->get_int(0), static_cast<int64_t>(i % 2 ? 5 + i / 2 : 1 + i / 2));
+        nodes[i].reset();
+    }
 }
 
 // (The cut itself is checked with the packet codec.)
