@@ -1,5 +1,7 @@
 #pragma once
 
+#include "yqyavobs_global.h"
+
 // Where the engine, its modules and their data lie on this platform, and what the engine needs
 // of the platform before it starts. Every bundle path of the recorder that differs here is
 // decided in platform-paths-linux.cpp, nowhere else.
@@ -35,6 +37,6 @@ bool FillWindowCaptureSettings(obs_data_t *settings, unsigned windowId);
 // The number of the viewable window of process pid whose size is exactly width x height and
 // whose origin is not left of or above the screen; the last such window in stacking order
 // wins; 0 when there is none or an argument is 0.
-unsigned getWidInfoByWidget(int width, int height, int pid);
+YQYAVOBS_EXPORT unsigned getWidInfoByWidget(int width, int height, int pid);
 // The display handle a preview's native view belongs to.
 void *EngineNativeDisplay();

@@ -185,11 +185,12 @@ void OBSBasic::StartRecording(bool withStream, const QString &path)
         Reply(Type_StartRecord, false);
         return;
     }
-    if (!outputHandler || !outputHandler->StartRecording(path.toUtf8().toStdString())) {
-        Reply(Type_StartRecord, false);
-        return;
-    }
+    // Set first: the engine may report the start before StartRecording returns.
     recordStartPending = true;
+    if (!outputHandler || !outputHandler->StartRecording(path.toUtf8().toStdString())) {
+        recordStartPending = false;
+        Reply(Type_StartRecord, false);
+    }
 }
 
 void OBSBasic::RecordingStart()

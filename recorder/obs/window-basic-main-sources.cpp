@@ -47,6 +47,24 @@ void SendReply(YqYavOBSMessType command, bool success)
 
 } // namespace
 
+obs_source_t *FindLiveSource(const char *name)
+{
+    struct Lookup {
+        const char *name;
+        obs_source_t *found = nullptr;
+    } lookup{name};
+    obs_enum_sources(
+        [](void *data, obs_source_t *source) {
+            auto *l = static_cast<Lookup *>(data);
+            if (obs_source_removed(source) || strcmp(obs_source_get_name(source), l->name) != 0)
+                return true;
+            l->found = obs_source_get_ref(source);
+            return !l->found;
+        },
+        &lookup);
+    return lookup.found;
+}
+
 int MicLevelFromPeak(float peakDb)
 {
     // NaN (no signal yet) and anything below -60 dB read as silence.
@@ -150,7 +168,7 @@ bool OBSBasic::CreateWindowsSource(unsigned windowId, bool compatibility)
         blog(LOG_ERROR, "scene is null");
         return finish(false);
     }
-    if (obs_source_t *existing = obs_get_source_by_name(windowSourceName)) {
+    if (obs_source_t *existing = FindLiveSource(windowSourceName)) {
         blog(LOG_INFO, "qt_windows_capture source is exists");
         obs_source_remove(existing);
         obs_source_release(existing);
@@ -243,7 +261,7 @@ void OBSBasic::DrawPreview(void *, uint32_t, uint32_t)
     gs_projection_push();
     gs_ortho(0.0f, float(ovi.base_width), 0.0f, float(ovi.base_height), -100.0f, 100.0f);
     gs_set_viewport(0, 0, s_obsDisplayWidth, s_obsDisplayHeight);
-    if (obs_source_t *window = obs_get_source_by_name(windowSourceName)) {
+    if (obs_source_t *window = FindLiveSource(windowSourceName)) {
         obs_source_video_render(window);
         obs_source_release(window);
     } else {

@@ -122,6 +122,10 @@ private:
     bool quitting = false;
 };
 
+// The named source that is not removed yet (a removed one lives on until its last reference
+// goes), with a reference; null when there is none.
+YQYAVOBS_EXPORT obs_source_t *FindLiveSource(const char *name);
+
 // The microphone level 0 to 255 sent for an input peak in dBFS.
 YQYAVOBS_EXPORT int MicLevelFromPeak(float peakDb);
 
