@@ -168,11 +168,6 @@ bool OBSBasic::CreateWindowsSource(unsigned windowId, bool compatibility)
         blog(LOG_ERROR, "scene is null");
         return finish(false);
     }
-    if (obs_source_t *existing = FindLiveSource(windowSourceName)) {
-        blog(LOG_INFO, "qt_windows_capture source is exists");
-        obs_source_remove(existing);
-        obs_source_release(existing);
-    }
 
     OBSDataAutoRelease settings = obs_data_create();
     obs_data_set_int(settings, "method", 0);
@@ -185,6 +180,11 @@ bool OBSBasic::CreateWindowsSource(unsigned windowId, bool compatibility)
     if (!FillWindowCaptureSettings(settings, windowId)) {
         blog(LOG_WARNING, "window %u can't be captured", windowId);
         return finish(false);
+    }
+    if (obs_source_t *existing = FindLiveSource(windowSourceName)) {
+        blog(LOG_INFO, "qt_windows_capture source is exists");
+        obs_source_remove(existing);
+        obs_source_release(existing);
     }
     OBSSourceAutoRelease source =
         obs_source_create(EngineWindowCaptureSource(), windowSourceName, settings, nullptr);

@@ -332,11 +332,12 @@ void TestRecorderDispatch::windowFoundBySize()
     OBSDataAutoRelease replacedSettings = obs_source_get_settings(replaced);
     QCOMPARE(int(obs_data_get_int(replacedSettings, "cut_left")), 400);
 
-    // A number that is no window fails and keeps nothing broken.
+    // A number that is no window fails and keeps the capture there is.
     YqYavOBSMessage gone = command(Type_InitOBS);
     gone.value1 = 0x7ffffff0;
     m_engine.send(gone);
     QVERIFY(reply(Type_InitOBS, false));
+    QCOMPARE(countSources("qt_windows_capture"), 1);
 }
 
 void TestRecorderDispatch::preview()
@@ -365,10 +366,15 @@ void TestRecorderDispatch::preview()
             for (int x = 0; x < 320; ++x)
                 shot.setPixel(x, y, uint(XGetPixel(image, x, y)) | 0xFF000000u);
         XDestroyImage(image);
-        drawn = (shot.pixel(160, 90) & 0xFFFFFF) != 0x2060A0;
+        // The view's middle shows the display's grey; the captured window (blue, at its own
+        // size in canvas units) lies at the top left.
+        const QColor middle(shot.pixel(160, 90));
+        const QColor corner(shot.pixel(8, 8));
+        drawn = qAbs(middle.red() - 0x4C) < 8 && qAbs(middle.blue() - 0x4C) < 8
+            && corner.blue() > corner.red() + 60;
     }
     shot.save(QDir::tempPath() + "/recorder-preview.png");
-    QVERIFY2(drawn, "the preview drew nothing into the view");
+    QVERIFY2(drawn, "the preview shows neither its background nor the captured window");
 
     // Bad sizes keep the running preview.
     YqYavOBSMessage bad = start;
