@@ -311,7 +311,7 @@ void TestRecorderDispatch::windowFoundBySize()
     XSync(m_display, False);
     QCOMPARE(getWidInfoByWidget(320, 200, int(getpid())), unsigned(first));
 
-    m_engine.send(command(Type_InitOBS, "320-200"));
+    m_engine.client()->initOBS(0, "320-200");
     QVERIFY(reply(Type_InitOBS, true));
     QCOMPARE(countSources("qt_windows_capture"), 1);
     OBSSourceAutoRelease capture = FindLiveSource("qt_windows_capture");
@@ -323,9 +323,7 @@ void TestRecorderDispatch::windowFoundBySize()
     QCOMPARE(int(obs_data_get_int(settings, "cut_top")), 10);
 
     // By number, again: still one capture source, now of the other window.
-    YqYavOBSMessage byNumber = command(Type_InitOBS);
-    byNumber.value1 = int(second);
-    m_engine.send(byNumber);
+    m_engine.client()->initOBS(unsigned(second), QString());
     QVERIFY(reply(Type_InitOBS, true));
     QCOMPARE(countSources("qt_windows_capture"), 1);
     OBSSourceAutoRelease replaced = FindLiveSource("qt_windows_capture");
@@ -343,10 +341,7 @@ void TestRecorderDispatch::windowFoundBySize()
 void TestRecorderDispatch::preview()
 {
     const Window view = makeWindow(800, 400, 320, 180);
-    YqYavOBSMessage start = command(Type_StartPreview, QString::number(view));
-    start.value2 = 320;
-    start.value3 = 180;
-    m_engine.send(start);
+    m_engine.client()->startPreview(320, 180, quint64(view));
     QVERIFY(reply(Type_StartPreview, true));
     obs_display_t *display = m_engine.main()->PreviewDisplay();
     QVERIFY(display);
@@ -377,31 +372,29 @@ void TestRecorderDispatch::preview()
     QVERIFY2(drawn, "the preview shows neither its background nor the captured window");
 
     // Bad sizes keep the running preview.
-    YqYavOBSMessage bad = start;
-    bad.value2 = 0;
-    m_engine.send(bad);
+    m_engine.client()->startPreview(0, 180, quint64(view));
     QVERIFY(reply(Type_StartPreview, false));
     QCOMPARE(m_engine.main()->PreviewDisplay(), display);
 
-    m_engine.send(command(Type_EndPreview));
+    m_engine.client()->endPreview();
     QVERIFY(reply(Type_EndPreview, true));
     QVERIFY(!m_engine.main()->PreviewDisplay());
-    m_engine.send(command(Type_EndPreview));
+    m_engine.client()->endPreview();
     QVERIFY(reply(Type_EndPreview, true));
 }
 
 void TestRecorderDispatch::micMeter()
 {
-    m_engine.send(command(Type_StartMicMeter));
+    m_engine.client()->startMicMeter();
     QVERIFY(reply(Type_StartMicMeter, true));
-    m_engine.send(command(Type_StartMicMeter));
+    m_engine.client()->startMicMeter();
     QVERIFY(reply(Type_StartMicMeter, false));
     YqYavOBSMessage level;
     QVERIFY2(m_engine.waitFor([](const YqYavOBSMessage &m) { return isType(m, Type_MicLevel); }, 5000, &level),
              "no level reading from the meter");
     QCOMPARE(level.level, 2);
     QVERIFY(level.value1 >= 0 && level.value1 <= 255);
-    m_engine.send(command(Type_StopMicMeter));
+    m_engine.client()->stopMicMeter();
     QVERIFY(reply(Type_StopMicMeter, true));
     QVERIFY(!m_engine.main()->VolumeMeter());
 
@@ -434,21 +427,21 @@ void TestRecorderDispatch::recordOnly()
 {
     const QString path = m_engine.root() + "/rec/record only.mp4";
     QFile::remove(path);
-    m_engine.send(command(Type_StartRecord, path));
+    m_engine.client()->startRecord(path);
     QVERIFY(reply(Type_StartRecord, true));
     QCOMPARE(QString(config_get_string(m_engine.main()->Config(), "Output", "Mode")), QString("Advanced"));
     QVERIFY(dynamic_cast<AdvancedOutput *>(m_engine.main()->OutputHandler()));
 
-    m_engine.send(command(Type_StartRecord, m_engine.root() + "/rec/other.mp4"));
+    m_engine.client()->startRecord(m_engine.root() + "/rec/other.mp4");
     QVERIFY(reply(Type_StartRecord, false, 2000));
     QTest::qWait(1000);
-    m_engine.send(command(Type_PauseRecording));
+    m_engine.client()->pauseRecording();
     QVERIFY(reply(Type_PauseRecording, true));
     QTest::qWait(500);
-    m_engine.send(command(Type_UnpauseRecording));
+    m_engine.client()->unpauseRecording();
     QVERIFY(reply(Type_UnpauseRecording, true));
     QTest::qWait(1000);
-    m_engine.send(command(Type_StopRecord));
+    m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
     QVERIFY(!m_engine.main()->OutputHandler()->RecordingActive());
 
@@ -469,7 +462,7 @@ void TestRecorderDispatch::streamAndRecord()
     const QString key = "lesson-7f3a9c";
     const QString path = m_engine.root() + "/rec/with stream.mp4";
     QFile::remove(path);
-    m_engine.send(command(Type_StartStreaming, m_rtmp.url(key), path));
+    m_engine.client()->startStreaming(m_rtmp.url(key), path);
     QVERIFY(reply(Type_StartStreaming, true));
     QElapsedTimer streaming;
     streaming.start();
@@ -477,7 +470,7 @@ void TestRecorderDispatch::streamAndRecord()
     QVERIFY(dynamic_cast<SimpleOutput *>(m_engine.main()->OutputHandler()));
 
     QTest::qWait(500);
-    m_engine.send(command(Type_PauseRecording));
+    m_engine.client()->pauseRecording();
     QVERIFY(reply(Type_PauseRecording, true));
     BasicOutputHandler *handler = m_engine.main()->OutputHandler();
     QVERIFY(obs_output_paused(handler->recordingOutput));
@@ -485,20 +478,20 @@ void TestRecorderDispatch::streamAndRecord()
     QVERIFY(!obs_encoder_paused(obs_output_get_video_encoder(handler->streamingOutput)));
     QVERIFY(!obs_encoder_paused(obs_output_get_audio_encoder(handler->streamingOutput, 0)));
     QTest::qWait(2000);
-    m_engine.send(command(Type_UnpauseRecording));
+    m_engine.client()->unpauseRecording();
     QVERIFY(reply(Type_UnpauseRecording, true));
     QTest::qWait(1000);
 
-    m_engine.send(command(Type_StartStreaming, m_rtmp.url(key), path));
+    m_engine.client()->startStreaming(m_rtmp.url(key), path);
     QVERIFY(reply(Type_StartStreaming, false, 2000));
     QVERIFY(reply(Type_StartRecord, false, 2000));
 
-    m_engine.send(command(Type_StopStreaming));
+    m_engine.client()->stopStreaming();
     QVERIFY(reply(Type_StopStreaming, true));
     const double streamSeconds = streaming.elapsed() / 1000.0;
     QVERIFY(m_engine.main()->OutputHandler()->RecordingActive());
     QTest::qWait(500);
-    m_engine.send(command(Type_StopRecord));
+    m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
 
     const YqTestMediaInfo stream = yqProbeMedia(m_rtmp.recordedFile(key));

@@ -18,6 +18,8 @@ YqTestRecorderEngine::~YqTestRecorderEngine()
     if (App()->EngineStarted())
         App()->Quit();
     m_client.reset();
+    CYqYavOBSManager::setRecorderEntry(nullptr);
+    CYqYavOBSManager::setRecorderLogOpenQuery(nullptr);
 }
 
 bool YqTestRecorderEngine::start()
@@ -41,15 +43,15 @@ bool YqTestRecorderEngine::start()
         return false;
     }
 
-    m_client = std::make_unique<CYqYavOBSManager>(RecordChannelEnd::Client,
+    // As the client program does: the channel's start runs the linked recorder's entry.
+    CYqYavOBSManager::setRecorderEntry(StartRecordProgram);
+    CYqYavOBSManager::setRecorderLogOpenQuery([] { return true; });
+    m_client = std::make_unique<CYqYavOBSControl>(RecordChannelEnd::Client,
                                                   QCoreApplication::applicationPid());
-    QObject::connect(m_client.get(), &CYqYavOBSManager::sigChannelMessage,
+    QObject::connect(m_client.get(), &CYqYavOBSControl::sigMessage,
                      [this](YqYavOBSMessage message) { m_messages << message; });
     m_client->startOBS();
-
-    QByteArray word("info");
-    char *argv[] = {word.data(), nullptr};
-    if (StartRecordProgram(1, argv) != -1) {
+    if (!App()->EngineStarted()) {
         m_error = "the recorder did not start";
         return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CYqYavOBSManager.h"
+#include "CYqYavOBSControl.h"
 
 #include <QList>
 #include <QString>
@@ -10,8 +10,9 @@
 
 class OBSBasic;
 
-// The client's end of the recorder channel and the recorder started behind it, for a test
-// program placed in root/bin (the recorder's "../config" is then root/config).
+// The client's facade of the recorder channel, started as the client starts it (its start runs
+// the recorder's entry), for a test program placed in root/bin (the recorder's "../config" is
+// then root/config).
 class YqTestRecorderEngine
 {
 public:
@@ -22,6 +23,7 @@ public:
     // false with errorText() when it can't.
     bool start();
     OBSBasic *main() const;
+    CYqYavOBSControl *client() const { return m_client.get(); }
     QString errorText() const { return m_error; }
     QString root() const { return m_root; }
 
@@ -37,6 +39,6 @@ public:
 private:
     QString m_root;
     QString m_error;
-    std::unique_ptr<CYqYavOBSManager> m_client;
+    std::unique_ptr<CYqYavOBSControl> m_client;
     QList<YqYavOBSMessage> m_messages;
 };
