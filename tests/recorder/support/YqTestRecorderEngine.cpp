@@ -15,6 +15,10 @@ YqTestRecorderEngine::YqTestRecorderEngine() = default;
 
 YqTestRecorderEngine::~YqTestRecorderEngine()
 {
+    // The recorder's own quit also stops its end of the channel.
+    if (OBSBasic *recorder = main(); recorder && !recorder->Quitting())
+        recorder->QuitOBS();
+    QCoreApplication::sendPostedEvents();
     if (App()->EngineStarted())
         App()->Quit();
     m_client.reset();
