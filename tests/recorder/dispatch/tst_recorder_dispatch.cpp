@@ -443,7 +443,8 @@ void TestRecorderDispatch::recordOnly()
     QTest::qWait(1000);
     m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
-    QVERIFY(!m_engine.main()->OutputHandler()->RecordingActive());
+    // The engine clears its active flag just after its stop signal.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
 
     const YqTestMediaInfo info = yqProbeMedia(path);
     QVERIFY2(info.ok, qPrintable(info.error));
@@ -493,6 +494,7 @@ void TestRecorderDispatch::streamAndRecord()
     QTest::qWait(500);
     m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
 
     const YqTestMediaInfo stream = yqProbeMedia(m_rtmp.recordedFile(key));
     QVERIFY2(stream.ok, qPrintable(stream.error));
@@ -530,6 +532,7 @@ void TestRecorderDispatch::fullDiskStopIsAnswered()
     QVERIFY(reply(Type_StopRecord, false));
     // The engine's own stop follows.
     QVERIFY(reply(Type_StopRecord, true));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
     m_engine.received().clear();
 }
 

@@ -11,6 +11,8 @@
 
 #include <obs.h>
 
+#include <dlfcn.h>
+
 YqTestRecorderEngine::YqTestRecorderEngine() = default;
 
 YqTestRecorderEngine::~YqTestRecorderEngine()
@@ -47,6 +49,10 @@ bool YqTestRecorderEngine::start()
         return false;
     }
 
+    // The graphics driver stays loaded between engine starts, as in a client that keeps it;
+    // unloaded, its process-wide set-up would read as leaked.
+    for (const char *library : {"libobs-opengl.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        dlopen(library, RTLD_NOW | RTLD_NODELETE);
     // As the client program does: the channel's start runs the linked recorder's entry.
     CYqYavOBSManager::setRecorderEntry(StartRecordProgram);
     CYqYavOBSManager::setRecorderLogOpenQuery([] { return true; });
