@@ -27,6 +27,20 @@ std::shared_ptr<OBSApp> _program;
 // A blank application object made by instance() while none was registered.
 std::unique_ptr<OBSApp> blankProgram;
 constexpr unsigned long failurePauseMs = 1000;
+
+// Application objects still held when the Qt application goes are released with it, while the
+// engine's and Qt's state is still whole (not among the process's static destructors).
+void releaseAtApplicationEnd()
+{
+    static const bool added = [] {
+        qAddPostRoutine([] {
+            _program.reset();
+            blankProgram.reset();
+        });
+        return true;
+    }();
+    (void)added;
+}
 } // namespace
 
 OBSApp *OBSApp::m_pInstance = nullptr;
@@ -92,7 +106,12 @@ void OBSApp::releaseMainObject()
         return;
     QObject::disconnect(RecorderChannel(), nullptr, main, nullptr);
     main->disconnect();
-    delete main;
+    if (auto *basic = qobject_cast<OBSBasic *>(main))
+        basic->ReleaseEngineObjects();
+    // This may run inside one of the main object's own slots (its quit): it is deleted once
+    // control is back in the event loop.
+    main->deleteLater();
+    mainObject = nullptr;
 }
 
 OBSApp *OBSApp::instance()
@@ -101,6 +120,7 @@ OBSApp *OBSApp::instance()
         int argc = 0;
         blankProgram.reset();
         blankProgram = std::make_unique<OBSApp>(argc, nullptr);
+        releaseAtApplicationEnd();
     }
     return m_pInstance;
 }
@@ -171,6 +191,15 @@ bool OBSApp::OBSInit()
     blog(LOG_INFO, "Current Date/Time: %s", CurrentDateTimeString().c_str());
     blog(LOG_INFO, "Browser Hardware Acceleration: %s", browserHWAccel ? "true" : "false");
     blog(LOG_INFO, "Portable mode: %s", portable_mode ? "true" : "false");
+
+    // Encoders with a sample-rate property are asked about their bitrates at the profile's rate.
+    SetAACSampleRateSource([](unsigned &rate) {
+        OBSMainWindow *window = App()->GetMainWindow();
+        if (!window || !window->Config())
+            return false;
+        rate = unsigned(ReadConfigUInt(window->Config(), "Audio", "SampleRate", 8000, 192000));
+        return true;
+    });
 
     OBSBasic *main = new OBSBasic(nullptr);
     mainObject = main;
@@ -264,6 +293,7 @@ int StartRecordProgram(int argc, char *argv[])
         // The object held before goes once the new one is registered: its engine stops here.
         std::shared_ptr<OBSApp> previous = std::move(_program);
         _program = std::make_shared<OBSApp>(argc, argv);
+        releaseAtApplicationEnd();
     }
 
     int ret = 0;

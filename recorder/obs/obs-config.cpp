@@ -1,5 +1,7 @@
 #include "obs-config.h"
 
+#include "platform-paths.h"
+
 #include <obs.h>
 #include <util/config-file.h>
 #include <util/platform.h>
@@ -28,7 +30,7 @@ int GetProgramDataPath(char *path, size_t size, const char *name)
 
 bool GetDataFilePath(const char *data, std::string &output)
 {
-    output = std::string("../../data/obs-studio/") + (data ? data : "");
+    output = std::string(RecorderDataFolder()) + (data ? data : "");
     return access(output.c_str(), R_OK) == 0;
 }
 
@@ -303,38 +305,58 @@ bool ReadConfigBool(config_t *config, const char *section, const char *key)
     return config_get_default_bool(config, section, key);
 }
 
+namespace {
+
+// The stored value when it reads whole as a number within [min, max]; otherwise false, with a
+// warning when a value is stored.
+template<typename T, typename Parse>
+bool readStoredNumber(config_t *config, const char *section, const char *key, T min, T max,
+                      Parse parse, T &out)
+{
+    const char *text = storedText(config, section, key);
+    if (!text)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    T value{};
+    if (!*text || !parse(text, &end, value) || errno || *end) {
+        reportBadValue(section, key, text, "not a number");
+        return false;
+    }
+    if (!(value >= min && value <= max)) {
+        reportBadValue(section, key, text, "out of range");
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+} // namespace
+
 uint64_t ReadConfigUInt(config_t *config, const char *section, const char *key, uint64_t min,
                         uint64_t max)
 {
-    const char *text = storedText(config, section, key);
-    if (text) {
-        char *end = nullptr;
-        errno = 0;
-        const unsigned long long value = strtoull(text, &end, 10);
-        if (!*text || *text == '-' || *text == '+' || errno || *end)
-            reportBadValue(section, key, text, "not a whole number");
-        else if (value < min || value > max)
-            reportBadValue(section, key, text, "out of range");
-        else
-            return value;
-    }
+    const auto parse = [](const char *text, char **end, uint64_t &value) {
+        if (*text == '-' || *text == '+')
+            return false;
+        value = strtoull(text, end, 10);
+        return true;
+    };
+    uint64_t value = 0;
+    if (readStoredNumber(config, section, key, min, max, parse, value))
+        return value;
     return config ? config_get_default_uint(config, section, key) : 0;
 }
 
 double ReadConfigDouble(config_t *config, const char *section, const char *key, double min,
                         double max)
 {
-    const char *text = storedText(config, section, key);
-    if (text) {
-        char *end = nullptr;
-        errno = 0;
-        const double value = strtod(text, &end);
-        if (!*text || errno || *end || value != value)
-            reportBadValue(section, key, text, "not a number");
-        else if (value < min || value > max)
-            reportBadValue(section, key, text, "out of range");
-        else
-            return value;
-    }
+    const auto parse = [](const char *text, char **end, double &value) {
+        value = strtod(text, end);
+        return value == value;
+    };
+    double value = 0.0;
+    if (readStoredNumber(config, section, key, min, max, parse, value))
+        return value;
     return config ? config_get_default_double(config, section, key) : 0.0;
 }

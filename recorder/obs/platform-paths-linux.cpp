@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,8 +25,16 @@ constexpr const char *modules[] = {"obs-ffmpeg",  "image-source",  "obs-filters"
 
 // Owned for the life of the process: the engine keeps using it between its restarts.
 Display *engineDisplay = nullptr;
+// The graphics module stays loaded for the process: the engine restarts with every session,
+// and each unload would lose the module's own start-up allocations (its GL extension list).
+void *residentRenderModule = nullptr;
 
 } // namespace
+
+const char *RecorderDataFolder()
+{
+    return "../../data/obs-studio/";
+}
 
 const char *EngineRenderModule()
 {
@@ -55,6 +64,8 @@ bool PrepareEnginePlatform()
         blog(LOG_ERROR, "Couldn't open the X display");
         return false;
     }
+    if (!residentRenderModule)
+        residentRenderModule = dlopen(EngineRenderModule(), RTLD_NOW | RTLD_NODELETE);
     obs_set_nix_platform(OBS_NIX_PLATFORM_X11_EGL);
     obs_set_nix_platform_display(engineDisplay);
     return true;

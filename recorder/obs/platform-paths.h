@@ -6,6 +6,10 @@
 // of the platform before it starts. Every bundle path of the recorder that differs here is
 // decided in platform-paths-linux.cpp, nowhere else.
 
+// The folder of the recorder's data files (the translation table), relative to the current
+// folder (a macOS build finds them in the application bundle's resources instead).
+const char *RecorderDataFolder();
+
 // The engine's graphics module, as the engine's video reset loads it.
 const char *EngineRenderModule();
 // Engine source types of microphone and loudspeaker capture.

@@ -372,16 +372,3 @@ void OBSBasic::StreamingStop(int errorcode, QString last_error)
          message.toUtf8().constData());
     SendNotice(Type_StreamingError, description);
 }
-
-void OBSBasic::QuitOBS()
-{
-    if (quitting)
-        return;
-    quitting = true;
-    RecorderChannel()->quitOBS();
-    ClearSceneData();
-    // Later, from the event loop: the application object takes this object with it.
-    QMetaObject::invokeMethod(
-        App(), [] { App()->Quit(); }, Qt::QueuedConnection);
-    OBS_TRACE("QuitOBS");
-}

@@ -16,6 +16,8 @@
 #include <util/util.hpp>
 
 #include <cstring>
+#include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -30,6 +32,18 @@ const char *Str(const char *key)
 bool equalsIgnoringCase(const char *text, const char *word)
 {
     return text && astrcmpi(text, word) == 0;
+}
+
+// The value a setting's text names in a table, or the fallback.
+template<typename T>
+T lookup(const char *text, int (*compare)(const char *, const char *),
+         std::initializer_list<std::pair<const char *, T>> table, T fallback)
+{
+    for (const auto &entry : table) {
+        if (text && compare(text, entry.first) == 0)
+            return entry.second;
+    }
+    return fallback;
 }
 
 } // namespace
@@ -75,6 +89,13 @@ OBSBasic::OBSBasic(QObject *parent) : OBSMainWindow(parent)
 OBSBasic::~OBSBasic()
 {
     OBS_TRACE("~OBSBasic");
+    ReleaseEngineObjects();
+    if (profileConfig)
+        config_close(profileConfig);
+}
+
+void OBSBasic::ReleaseEngineObjects()
+{
     if (volumeMeter) {
         obs_volmeter_remove_callback(volumeMeter, OBSVolumeLevel, this);
         obs_volmeter_destroy(volumeMeter);
@@ -95,8 +116,19 @@ OBSBasic::~OBSBasic()
     }
     currentSceneSource = nullptr;
     scene = nullptr;
-    if (profileConfig)
-        config_close(profileConfig);
+}
+
+void OBSBasic::QuitOBS()
+{
+    if (quitting)
+        return;
+    quitting = true;
+    RecorderChannel()->quitOBS();
+    ClearSceneData();
+    // The application object lets this object go (later, from the event loop): no member is
+    // touched after this call.
+    App()->Quit();
+    OBS_TRACE("QuitOBS");
 }
 
 int OBSBasic::GetProfilePath(char *path, size_t size, const char *file) const
@@ -306,39 +338,22 @@ void OBSBasic::GetVideoSettings(obs_video_info &ovi)
     ovi.output_width = size("OutputCX");
     ovi.output_height = size("OutputCY");
 
-    const char *colorFormat = c ? config_get_string(c, "Video", "ColorFormat") : nullptr;
-    if (equalsIgnoringCase(colorFormat, "I420"))
-        ovi.output_format = VIDEO_FORMAT_I420;
-    else if (equalsIgnoringCase(colorFormat, "NV12"))
-        ovi.output_format = VIDEO_FORMAT_NV12;
-    else if (equalsIgnoringCase(colorFormat, "I444"))
-        ovi.output_format = VIDEO_FORMAT_I444;
-    else
-        ovi.output_format = VIDEO_FORMAT_RGBA;
-
-    const char *colorSpace = c ? config_get_string(c, "Video", "ColorSpace") : nullptr;
-    if (colorSpace && strcmp(colorSpace, "601") == 0)
-        ovi.colorspace = VIDEO_CS_601;
-    else if (colorSpace && strcmp(colorSpace, "709") == 0)
-        ovi.colorspace = VIDEO_CS_709;
-    else
-        ovi.colorspace = VIDEO_CS_SRGB;
-
-    const char *colorRange = c ? config_get_string(c, "Video", "ColorRange") : nullptr;
+    const auto text = [c](const char *key) { return c ? config_get_string(c, "Video", key) : nullptr; };
+    ovi.output_format = lookup(text("ColorFormat"), astrcmpi,
+                               {{"I420", VIDEO_FORMAT_I420}, {"NV12", VIDEO_FORMAT_NV12},
+                                {"I444", VIDEO_FORMAT_I444}},
+                               VIDEO_FORMAT_RGBA);
+    ovi.colorspace = lookup(text("ColorSpace"), strcmp,
+                            {{"601", VIDEO_CS_601}, {"709", VIDEO_CS_709}}, VIDEO_CS_SRGB);
+    const char *colorRange = text("ColorRange");
     qDebug() << "ResetVideo" << ", colorRange: " << (colorRange ? colorRange : "");
     ovi.range = VIDEO_RANGE_PARTIAL;
     ovi.gpu_conversion = true;
     ovi.adapter = 0;
-
-    const char *scaleType = c ? config_get_string(c, "Video", "ScaleType") : nullptr;
-    if (equalsIgnoringCase(scaleType, "bilinear"))
-        ovi.scale_type = OBS_SCALE_BILINEAR;
-    else if (equalsIgnoringCase(scaleType, "lanczos"))
-        ovi.scale_type = OBS_SCALE_LANCZOS;
-    else if (equalsIgnoringCase(scaleType, "area"))
-        ovi.scale_type = OBS_SCALE_AREA;
-    else
-        ovi.scale_type = OBS_SCALE_BICUBIC;
+    ovi.scale_type = lookup(text("ScaleType"), astrcmpi,
+                            {{"bilinear", OBS_SCALE_BILINEAR}, {"lanczos", OBS_SCALE_LANCZOS},
+                             {"area", OBS_SCALE_AREA}},
+                            OBS_SCALE_BICUBIC);
 
     if (ovi.base_width < 8 || ovi.base_height < 8) {
         ovi.base_width = 1920;

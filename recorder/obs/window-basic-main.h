@@ -48,6 +48,12 @@ public:
     obs_source_t *CurrentSceneSource() const { return currentSceneSource; }
     obs_scene_t *CurrentScene() const { return scene; }
     bool Quitting() const { return quitting; }
+    // Stops the recorder: the channel, the scene data, then the application object. Once only;
+    // every later message is ignored.
+    void QuitOBS();
+    // Lets go of every engine object held (meter, preview, service, handler, scene); the
+    // engine may then shut down while this object still exists.
+    void ReleaseEngineObjects();
 
     // Steps of OBSInit.
     // Opens "obs_basic.ini" when it exists (else empty settings) and installs the defaults.
@@ -85,7 +91,6 @@ public:
     void UnpauseRecording();
     void StartStreaming(const QString &url);
     void StopStreaming();
-    void QuitOBS();
 
     void GetFPSCommon(uint32_t &num, uint32_t &den) const;
     // The frame rate that "Video"/"FPSType" selects.

@@ -618,12 +618,13 @@ void TestRecorderDispatch::quit()
     m_engine.received().clear();
     main->onReceivedClientMessage(command(Type_QuitOBS));
     QVERIFY(main->Quitting());
-    // Until the quit has run, commands are ignored and a second quit does nothing.
+    // The engine is down at once; the object goes later; until then commands are ignored and
+    // a second quit does nothing.
+    QVERIFY(!obs_initialized());
+    QVERIFY(guard);
     main->onReceivedClientMessage(command(Type_StopRecord));
     main->onReceivedClientMessage(command(Type_QuitOBS));
-    QCOMPARE(countSources("qt_windows_capture"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!guard, 5000);
-    QVERIFY(!obs_initialized());
     QTest::qWait(200);
     QVERIFY(m_engine.received().isEmpty());
 }

@@ -18,6 +18,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -72,12 +74,14 @@ private slots:
     void levelWord_data();
     void levelWord();
     void missingLocaleFails();
+    void engineStartFailure();
     void startSucceeds();
     void waitTaskRunsOnGuiThread();
     void shortRecordingIsValidMp4();
     void mainObjectStartFailureReported();
     void secondEntryAfterQuit();
     void secondEntryWhileHeld();
+    void quitFromClient();
 
 private:
     QList<YqYavOBSMessage> takeMessages(YqYavOBSMessType type);
@@ -104,6 +108,12 @@ void TestRecorderEntry::initTestCase()
     QVERIFY(QDir(m_appDir + "/logs").removeRecursively());
     QVERIFY(QDir(m_dataDir).removeRecursively());
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "no X display: the engine needs one (run under xvfb-run)");
+    // Mesa's software driver is unloaded at every engine stop and loses a few blocks each time;
+    // kept loaded, the leak checker of the sanitizer runs can still tell whose they are.
+    for (const char *driver : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+        if (QFile::exists(driver))
+            dlopen(driver, RTLD_NOW | RTLD_NODELETE);
+    }
 
     // The client's end of the channel, as the client runs it; its recorder entry is not set.
     m_client = std::make_unique<CYqYavOBSManager>(RecordChannelEnd::Client,
@@ -119,6 +129,8 @@ void TestRecorderEntry::cleanupTestCase()
         App()->Quit();
     QVERIFY(!obs_initialized());
     m_client.reset();
+    // Threads and objects let go by the quits are deleted from the event loop.
+    QTest::qWait(300);
 }
 
 bool TestRecorderEntry::installLocale()
@@ -215,9 +227,30 @@ void TestRecorderEntry::missingLocaleFails()
     QCOMPARE(text, QString("Failed to load locale"));
 }
 
-void TestRecorderEntry::startSucceeds()
+// Without an X display the engine cannot start: the client hears so, after which the entry
+// pauses a second; the log file is open by then.
+void TestRecorderEntry::engineStartFailure()
 {
     QVERIFY(installLocale());
+    const QByteArray display = qgetenv("DISPLAY");
+    qunsetenv("DISPLAY");
+    QElapsedTimer timer;
+    timer.start();
+    const int result = startRecorder("info");
+    qputenv("DISPLAY", display);
+    QCOMPARE(result, 0);
+    QVERIFY(timer.elapsed() >= 1000);
+    QString text;
+    QVERIFY(waitForMessage(Type_InitOBSFailed, &text));
+    QCOMPARE(text, QString("OBSInit Failed!"));
+    QVERIFY(!obs_initialized());
+    QVERIFY(!App()->GetMainWindow());
+    QCOMPARE(logFiles().size(), 1);
+    QVERIFY(logText().contains("StartupOBS Failed!"));
+}
+
+void TestRecorderEntry::startSucceeds()
+{
     QVERIFY(writeServiceFile("{\"type\": \"rtmp_custom\", \"settings\": {\"server\": \"rtmp://127.0.0.1/live\"}}"));
     QCOMPARE(startRecorder("debug"), -1);
     QString text;
@@ -391,8 +424,9 @@ void TestRecorderEntry::secondEntryAfterQuit()
 
     App()->Quit();
     QVERIFY(!obs_initialized());
-    // The main object went with the application object, before the engine stopped.
-    QVERIFY(!oldMain);
+    // The main object was cut off before the engine stopped, and goes from the event loop.
+    QVERIFY(!App()->GetMainWindow());
+    QTRY_VERIFY(!oldMain);
 
     // A service file without a type gives the common RTMP service.
     QVERIFY(writeServiceFile("{\"settings\": {\"service\": \"Twitch\"}}"));
@@ -419,13 +453,33 @@ void TestRecorderEntry::secondEntryWhileHeld()
     QCOMPARE(startRecorder("info"), -1);
     QString text;
     QVERIFY(waitForMessage(Type_InitOBSSuccess, &text));
-    QVERIFY(!oldMain);
+    QTRY_VERIFY(!oldMain);
     auto *main = qobject_cast<OBSBasic *>(App()->GetMainWindow());
     QVERIFY(main);
     QCOMPARE(QString(obs_service_get_id(main->GetService())), QString("rtmp_common"));
     QCOMPARE(QString(obs_service_get_name(main->GetService())), QString("default_service"));
     QVERIFY(obs_initialized());
     QCOMPARE(logText().count("==== Startup complete ===="), 4);
+}
+
+// The client's quit command stops the recorder: its channel, the engine and the main object.
+void TestRecorderEntry::quitFromClient()
+{
+    QVERIFY(obs_initialized());
+    QPointer<OBSMainWindow> main = App()->GetMainWindow();
+    QVERIFY(main);
+    YqYavOBSMessage quit;
+    quit.nType = Type_QuitOBS;
+    quit.level = 0;
+    m_client->sendMessage(quit);
+    QTRY_VERIFY_WITH_TIMEOUT(!obs_initialized(), 5000);
+    QTRY_VERIFY(!main);
+    QVERIFY(!App()->EngineStarted());
+    QVERIFY(logText().contains("All scene data cleared"));
+    // No answer comes to a quit.
+    QTest::qWait(600);
+    for (const YqYavOBSMessage &message : qAsConst(m_messages))
+        QVERIFY(message.nType != Type_Response);
 }
 
 QTEST_GUILESS_MAIN(TestRecorderEntry)

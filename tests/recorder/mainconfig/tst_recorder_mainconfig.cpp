@@ -104,6 +104,7 @@ private slots:
 
 private:
     void writeProfile(const QByteArray &text);
+    QByteArray profileBytes() const;
     std::unique_ptr<OBSBasic> loadedMain();
 
     std::unique_ptr<QTemporaryDir> m_root;
@@ -140,6 +141,12 @@ void TestRecorderMainConfig::writeProfile(const QByteArray &text)
     QFile file(m_profile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
+}
+
+QByteArray TestRecorderMainConfig::profileBytes() const
+{
+    QFile file(m_profile);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 std::unique_ptr<OBSBasic> TestRecorderMainConfig::loadedMain()
@@ -335,9 +342,7 @@ void TestRecorderMainConfig::profileValues()
         QVERIFY2(logged(warning) && logged("using the default"), qPrintable(warning));
 
     // Whatever was read or forced, the file is as it was.
-    QFile file(m_profile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), ini);
+    QCOMPARE(profileBytes(), ini);
 }
 
 void TestRecorderMainConfig::fpsCommon_data()
@@ -420,9 +425,7 @@ void TestRecorderMainConfig::unreadableFileLeftAlone()
     QCOMPARE(ovi.base_width, 1920u);
     QCOMPARE(ovi.output_format, VIDEO_FORMAT_NV12);
     QVERIFY(ovi.fps_num > 0 && ovi.fps_den > 0);
-    QFile file(m_profile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), content);
+    QCOMPARE(profileBytes(), content);
 }
 
 void TestRecorderMainConfig::resetCodeTexts_data()
@@ -487,9 +490,7 @@ void TestRecorderMainConfig::fallbackInMemoryOnly()
     main->CheckForSimpleModeX264Fallback();
     QCOMPARE(str(main->Config(), "SimpleOutput", "StreamEncoder"), QString("x264"));
     QCOMPARE(str(main->Config(), "SimpleOutput", "RecEncoder"), QString("x264"));
-    QFile file(m_profile);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), ini);
+    QCOMPARE(profileBytes(), ini);
 }
 
 void TestRecorderMainConfig::profilePath_data()
