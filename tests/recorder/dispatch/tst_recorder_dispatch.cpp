@@ -434,13 +434,15 @@ void TestRecorderDispatch::recordOnly()
 
     m_engine.client()->startRecord(m_engine.root() + "/rec/other.mp4");
     QVERIFY(reply(Type_StartRecord, false, 2000));
-    QTest::qWait(1000);
+    // Media reaches the file before the pause, and again after it.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 40000, 15000);
     m_engine.client()->pauseRecording();
     QVERIFY(reply(Type_PauseRecording, true));
     QTest::qWait(500);
     m_engine.client()->unpauseRecording();
     QVERIFY(reply(Type_UnpauseRecording, true));
-    QTest::qWait(1000);
+    const qint64 resumedAt = QFileInfo(path).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > resumedAt + 40000, 15000);
     m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
     // The engine clears its active flag just after its stop signal.
