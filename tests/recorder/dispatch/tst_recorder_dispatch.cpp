@@ -88,6 +88,7 @@ private slots:
     void recordOnly();
     void streamAndRecord();
     void fullDiskStopIsAnswered();
+    void unwritablePathFailsTheStart();
     void recordingStopCodes_data();
     void recordingStopCodes();
     void streamingStopCodes_data();
@@ -535,6 +536,19 @@ void TestRecorderDispatch::fullDiskStopIsAnswered()
     // The engine's own stop follows.
     QVERIFY(reply(Type_StopRecord, true));
     QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    m_engine.received().clear();
+}
+
+// A start the engine takes and then cannot carry out is still answered, once.
+void TestRecorderDispatch::unwritablePathFailsTheStart()
+{
+    m_engine.received().clear();
+    m_engine.client()->startRecord("/proc/no such folder/record.mp4");
+    QVERIFY(reply(Type_StartRecord, false));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    QTest::qWait(1000);
+    for (const YqYavOBSMessage &m : m_engine.received())
+        QVERIFY2(!(m.nType == Type_Response && m.spare == Type_StartRecord), "a second reply to the start");
     m_engine.received().clear();
 }
 
