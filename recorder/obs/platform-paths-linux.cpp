@@ -71,6 +71,11 @@ bool PrepareEnginePlatform()
     return true;
 }
 
+void *EngineNativeDisplay()
+{
+    return engineDisplay;
+}
+
 bool PrepareModuleConfig(const char *pluginConfigPath)
 {
     if (os_mkdirs(pluginConfigPath) == MKDIR_ERROR)

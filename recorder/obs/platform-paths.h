@@ -1,5 +1,7 @@
 #pragma once
 
+#include "yqyavobs_global.h"
+
 // Where the engine, its modules and their data lie on this platform, and what the engine needs
 // of the platform before it starts. Every bundle path of the recorder that differs here is
 // decided in platform-paths-linux.cpp, nowhere else.
@@ -27,3 +29,18 @@ bool PrepareModuleConfig(const char *pluginConfigPath);
 // Opens and initialises the recorder's modules, one by one from a fixed list: loading every
 // module found would also load ones that make widgets or open servers.
 void LoadEngineModules();
+
+// Window capture on this platform.
+struct obs_data;
+typedef struct obs_data obs_data_t;
+// The engine source type that captures one window.
+const char *EngineWindowCaptureSource();
+// Adds what that source type needs to capture the window (on X11: the cut of the screen that
+// the window covers); false when the window is gone.
+bool FillWindowCaptureSettings(obs_data_t *settings, unsigned windowId);
+// The number of the viewable window of process pid whose size is exactly width x height and
+// whose origin is not left of or above the screen; the last such window in stacking order
+// wins; 0 when there is none or an argument is 0.
+YQYAVOBS_EXPORT unsigned getWidInfoByWidget(int width, int height, int pid);
+// The display handle a preview's native view belongs to.
+void *EngineNativeDisplay();

@@ -97,10 +97,12 @@ OBSBasic::~OBSBasic()
 void OBSBasic::ReleaseEngineObjects()
 {
     if (volumeMeter) {
+        obs_volmeter_remove_callback(volumeMeter, OBSVolumeLevel, this);
         obs_volmeter_destroy(volumeMeter);
         volumeMeter = nullptr;
     }
     if (previewDisplay) {
+        obs_display_remove_draw_callback(previewDisplay, DrawPreview, this);
         obs_display_destroy(previewDisplay);
         previewDisplay = nullptr;
     }
@@ -464,10 +466,11 @@ void OBSBasic::ClearSceneData()
 
 void OBSBasic::CreateDefaultScene(bool firstStart)
 {
-    (void)firstStart;
     ClearSceneData();
     OBSSceneAutoRelease created = obs_scene_create(Str("Basic.Scene"));
     scene = created.Get();
+    if (firstStart)
+        CreateFirstRunSources();
     currentSceneSource = obs_scene_get_source(scene);
 }
 
@@ -519,17 +522,4 @@ void OBSBasic::OBSInit()
 
     CreateDefaultScene(true);
     obs_set_output_source(0, currentSceneSource);
-}
-
-void OBSBasic::onReceivedClientMessage(YqYavOBSMessage message)
-{
-    if (quitting) {
-        blog(LOG_INFO, "message %d after quit ignored", message.nType);
-        return;
-    }
-    if (message.nType == Type_QuitOBS) {
-        QuitOBS();
-        return;
-    }
-    blog(LOG_DEBUG, "message %d not handled", message.nType);
 }

@@ -65,6 +65,32 @@ public:
     bool LoadService();
     void CreateDefaultScene(bool firstStart);
     void ClearSceneData();
+    void CreateFirstRunSources();
+    void ResetAudioDevice(const char *sourceId, const char *deviceId, const char *deviceDesc,
+                          int channel);
+
+    // Sources, preview and meter; each reports its outcome in the command's reply.
+    bool SetMicrophone(const QString &deviceId);
+    bool SetLoudspeaker(const QString &deviceId);
+    bool CreateWindowsSource(unsigned windowId, bool compatibility);
+    bool StartPreview(int width, int height, unsigned long long viewHandle);
+    bool StopPreview();
+    bool createInputAudioVolmeter();
+    bool destroyInputAudioVolmeter();
+    obs_display_t *PreviewDisplay() const { return previewDisplay; }
+    obs_volmeter_t *VolumeMeter() const { return volumeMeter; }
+    static void DrawPreview(void *data, uint32_t cx, uint32_t cy);
+    static void OBSVolumeLevel(void *data, const float magnitude[MAX_AUDIO_CHANNELS],
+                               const float peak[MAX_AUDIO_CHANNELS],
+                               const float inputPeak[MAX_AUDIO_CHANNELS]);
+
+    // Command handlers.
+    void StartRecording(bool withStream, const QString &path);
+    void StopRecording();
+    void PauseRecording();
+    void UnpauseRecording();
+    void StartStreaming(const QString &url);
+    void StopStreaming();
 
     void GetFPSCommon(uint32_t &num, uint32_t &den) const;
     // The frame rate that "Video"/"FPSType" selects.
@@ -75,8 +101,22 @@ public:
 
 public slots:
     void onReceivedClientMessage(YqYavOBSMessage message);
+    void RecordingStart();
+    void RecordingStop(int code, QString last_error);
+    void StreamingStart();
+    void StreamingStop(int errorcode, QString last_error);
 
 private:
+    void InitOBSCommand(const YqYavOBSMessage &message);
+    // Makes the handler of the other mode when none of its outputs runs; false when that threw.
+    bool SwitchOutputMode(const char *mode, const char *what);
+    bool SetAudioDevice(const char *sourceId, const QString &deviceId, const char *name,
+                        int channel, bool logSteps);
+
+    // A start or stop asked and its reply not sent yet.
+    bool recordStartPending = false;
+    bool recordStopPending = false;
+
     config_t *profileConfig = nullptr;
     obs_display_t *previewDisplay = nullptr;
     OBSService streamService;
@@ -86,6 +126,22 @@ private:
     obs_volmeter_t *volumeMeter = nullptr;
     bool quitting = false;
 };
+
+// The named source that is not removed yet (a removed one lives on until its last reference
+// goes), with a reference; null when there is none.
+YQYAVOBS_EXPORT obs_source_t *FindLiveSource(const char *name);
+
+// The microphone level 0 to 255 sent for an input peak in dBFS.
+YQYAVOBS_EXPORT int MicLevelFromPeak(float peakDb);
+
+// A stream URL split at its last "/" into the server (with the "/") and the key; false when
+// either part is longer than 255 bytes.
+YQYAVOBS_EXPORT bool SplitStreamUrl(const QByteArray &url, QByteArray &server, QByteArray &key);
+// The URL with its key masked, for the log.
+YQYAVOBS_EXPORT QByteArray MaskedStreamUrl(const QByteArray &url);
+
+// The reply to a command: a Type_Response with spare = the command type, flag = success.
+YQYAVOBS_EXPORT YqYavOBSMessage CommandReply(YqYavOBSMessType command, bool success);
 
 // The text OBSInit throws for a failed video reset with this engine code.
 YQYAVOBS_EXPORT const char *ResetVideoErrorText(int code);
