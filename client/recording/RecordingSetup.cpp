@@ -4,11 +4,14 @@
 #include "CYqYavCore.h"
 #include "CYqYavOBSManager.h"
 #include "YavClientGlobal.h"
+#include "yqyavobs_entry.h"
 
 #include <memory>
 
 void RecordingSetup::install()
 {
+    // The recorder runs in this process, started on the channel's thread by startOBS.
+    CYqYavOBSManager::setRecorderEntry(StartRecordProgram);
     CYqYavOBSManager::setRecorderLogOpenQuery([] { return CYqYavCore::instance()->appConfig.obsLogOpen; });
     // Made here so the setting is read on the GUI thread; the shell's thread only runs handle().
     auto handler = std::make_shared<CRecordFileHandle>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "yqyavobs_global.h"
+#include "yqyavobs_entry.h"
 
 #include <QObject>
 #include <QPointer>
@@ -15,10 +16,6 @@ struct text_lookup;
 typedef struct text_lookup lookup_t;
 class OBSMainWindow;
 
-// The recorder's entry: argv[0] is the log level word ("error", "warn", "info", "debug").
-// Runs the whole start-up on the calling (GUI) thread; -1 after a successful start, 0 after a
-// failed one. The outcome also reaches the client as a channel message.
-YQYAVOBS_EXPORT int StartRecordProgram(int argc, char *argv[]);
 
 // The log threshold that a level word selects (300 for anything but the four words); 300 when
 // there is no word.
