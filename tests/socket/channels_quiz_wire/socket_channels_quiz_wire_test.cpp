@@ -1,9 +1,8 @@
 // The answer machine and the red packets as the room server sees them (event name, argument JSON
 // types, acknowledgement asked for), requests refused before sending, their results when it
 // answers or sends events (64-bit red-packet numbers whole), their failures when it never
-// answers, and a quiz round end to end: a
-// teacher starts a question, two student clients submit, the statistics reach the teacher. All
-// against a socket.io 2.5.1 server on 127.0.0.1.
+// answers, and a quiz round end to end: a teacher starts a question, two student clients submit,
+// the statistics reach the teacher. All against a socket.io 2.5.1 server on 127.0.0.1.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
