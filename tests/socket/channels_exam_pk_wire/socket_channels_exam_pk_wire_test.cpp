@@ -82,9 +82,7 @@ void ExamPKWireTest::initTestCase()
 
 void ExamPKWireTest::cleanupTestCase()
 {
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_log.reset();
     m_server.stop();
@@ -104,19 +102,8 @@ void ExamPKWireTest::script(const QString& line)
 
 QStringList ExamPKWireTest::settle(int quietMs)
 {
-    int seen = -1;
-    QElapsedTimer quiet;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = m_log->size();
-        if (now != seen) {
-            seen = now;
-            quiet.start();
-        }
-        if (quiet.elapsed() >= quietMs)
-            return m_log->take();
-        QThread::msleep(5);
-    }
+    reqtest::waitUntilQuiet([this] { return m_log->size(); }, quietMs);
+    return m_log->take();
 }
 
 bool ExamPKWireTest::waitFor(const QString& prefix, int count, int timeoutMs)
@@ -350,20 +337,13 @@ void ExamPKWireTest::unanswered()
     QFETCH(QString, event);
     QFETCH(QString, expect);
     using channelframe::ChannelAckDeadlines;
-    ChannelAckDeadlines& deadlines = ChannelAckDeadlines::instance();
-    struct Restore {
-        ~Restore() { ChannelAckDeadlines::instance().setTimeoutMs(ChannelAckDeadlines::defaultTimeoutMs); }
-    } restore;
-    deadlines.setTimeoutMs(120);
-    script(QStringLiteral("never ") + event);
-    request(*facade());
-    QJsonObject sent;
-    QVERIFY(nextRequest(&sent));
-    QCOMPARE(sent.value("name").toString(), event);
+    const reqtest::ShortAckDeadline deadline(120);
+    QString why;
+    QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, event, [this, &request] { request(*facade()); }, &why), qPrintable(why));
     // Ends once, in failure, when its time is up; the request then waits no more.
     QCOMPARE(settleFor(expect), expect.arg(ChannelAckDeadlines::timeoutText()));
-    QCOMPARE(deadlines.waitingCount(), 0);
-    script(QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(event));
+    QCOMPARE(ChannelAckDeadlines::instance().waitingCount(), 0);
+    QVERIFY(reqtest::answerAgain(m_server, event));
 }
 
 void ExamPKWireTest::serverEvents_data()

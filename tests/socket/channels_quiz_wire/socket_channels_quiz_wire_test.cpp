@@ -114,15 +114,8 @@ void QuizChannelsWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+             qPrintable(why));
     m_reports = std::make_unique<quiztest::Reports>();
     facade()->connectServer();
     QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
@@ -136,9 +129,7 @@ void QuizChannelsWireTest::cleanupTestCase()
             QVERIFY(student->reapRetiredClients());
         }
     }
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_reports.reset();
     m_server.stop();
@@ -152,20 +143,7 @@ void QuizChannelsWireTest::init()
 
 void QuizChannelsWireTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value("event").toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return;
-        }
-        reqtest::pumpEvents();
-    }
-    QFAIL(qPrintable("the server did not take: " + line));
+    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
 }
 
 bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
@@ -188,19 +166,7 @@ bool QuizChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
 // What arrived until nothing came for @p quietMs, described and freed.
 QString QuizChannelsWireTest::settle(int quietMs)
 {
-    int seen = -1;
-    QElapsedTimer quiet;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = m_reports->size();
-        if (now != seen) {
-            seen = now;
-            quiet.start();
-        }
-        if (quiet.elapsed() >= quietMs)
-            break;
-        QThread::msleep(5);
-    }
+    reqtest::waitUntilQuiet([this] { return m_reports->size(); }, quietMs);
     return m_reports->take();
 }
 
@@ -434,24 +400,17 @@ void QuizChannelsWireTest::unanswered()
     QFETCH(QString, event);
     QFETCH(QString, expect);
     using channelframe::ChannelAckDeadlines;
-    ChannelAckDeadlines& deadlines = ChannelAckDeadlines::instance();
-    struct Restore {
-        ~Restore() { ChannelAckDeadlines::instance().setTimeoutMs(ChannelAckDeadlines::defaultTimeoutMs); }
-    } restore;
-    deadlines.setTimeoutMs(120);
-    script(QStringLiteral("never ") + event);
-    request(*facade());
-    QJsonObject sent;
-    QVERIFY(nextRequest(m_seen, &sent));
-    QCOMPARE(sent.value("name").toString(), event);
+    const reqtest::ShortAckDeadline deadline(120);
+    QString why;
+    QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, event, [this, &request] { request(*facade()); }, &why), qPrintable(why));
     // Ends once, in failure, when its time is up; the request then waits no more.
     QElapsedTimer clock;
     clock.start();
-    while (deadlines.waitingCount() > 0 && clock.elapsed() < 3000)
+    while (ChannelAckDeadlines::instance().waitingCount() > 0 && clock.elapsed() < 3000)
         reqtest::pumpEvents();
-    QCOMPARE(deadlines.waitingCount(), 0);
+    QCOMPARE(ChannelAckDeadlines::instance().waitingCount(), 0);
     QCOMPARE(settle(), expect.isEmpty() ? expect : expect.arg(ChannelAckDeadlines::timeoutText()));
-    script(QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(event));
+    QVERIFY(reqtest::answerAgain(m_server, event));
 }
 
 void QuizChannelsWireTest::serverEvents_data()
