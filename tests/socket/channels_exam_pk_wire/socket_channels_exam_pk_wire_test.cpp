@@ -108,14 +108,7 @@ QStringList ExamPKWireTest::settle(int quietMs)
 
 bool ExamPKWireTest::waitFor(const QString& prefix, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_log->countStartingWith(prefix) < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        reqtest::pumpEvents();
-    }
-    return true;
+    return reqtest::waitUntil([this, &prefix, count] { return m_log->countStartingWith(prefix) >= count; }, timeoutMs);
 }
 
 QStringList ExamPKWireTest::settleSorted()

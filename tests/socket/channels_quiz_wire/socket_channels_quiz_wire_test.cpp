@@ -153,14 +153,7 @@ bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int tim
 
 bool QuizChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_reports->codes().count(code) < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        reqtest::pumpEvents();
-    }
-    return true;
+    return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
 }
 
 // What arrived until nothing came for @p quietMs, described and freed.
@@ -404,11 +397,7 @@ void QuizChannelsWireTest::unanswered()
     QString why;
     QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, event, [this, &request] { request(*facade()); }, &why), qPrintable(why));
     // Ends once, in failure, when its time is up; the request then waits no more.
-    QElapsedTimer clock;
-    clock.start();
-    while (ChannelAckDeadlines::instance().waitingCount() > 0 && clock.elapsed() < 3000)
-        reqtest::pumpEvents();
-    QCOMPARE(ChannelAckDeadlines::instance().waitingCount(), 0);
+    QVERIFY(reqtest::waitUntil([] { return ChannelAckDeadlines::instance().waitingCount() == 0; }, 3000));
     QCOMPARE(settle(), expect.isEmpty() ? expect : expect.arg(ChannelAckDeadlines::timeoutText()));
     QVERIFY(reqtest::answerAgain(m_server, event));
 }

@@ -38,16 +38,23 @@ inline bool nextRequest(sio_peers::NodePeer& server, size_t& from, QJsonObject* 
     return false;
 }
 
-inline bool waitForCode(ResultRecorder& recorder, int code, int count, int timeoutMs)
+// Runs the loop until @p done() holds; false when it did not within @p timeoutMs.
+template <typename Done>
+bool waitUntil(Done done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (recorder.codes().count(code) < count) {
+    while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
         pumpEvents();
     }
     return true;
+}
+
+inline bool waitForCode(ResultRecorder& recorder, int code, int count, int timeoutMs)
+{
+    return waitUntil([&recorder, code, count] { return recorder.codes().count(code) >= count; }, timeoutMs);
 }
 
 // Returns once @p count() (what has arrived so far) has not changed for @p quietMs.
