@@ -1,17 +1,14 @@
 #include "CSocketControlImpl.h"
 
-#include "CCompetitiveAnswerSocket.h"
-#include "CRandomSelectionSocket.h"
-#include "CTeamClassSocket.h"
-// Drill room, self-study room and micro-lesson channels.
-#include "CDrillRoomSocket.h"
-#include "CSelfStudyRoomSocket.h"
-// Classroom exam, fill-in correcting and video PK channels.
-#include "CClassroomExamSocket.h"
-#include "CVideoPKSocket.h"
-// Answer machine and red packets channels.
 #include "CAnswerQuestionSocket.h"
+#include "CClassroomExamSocket.h"
+#include "CCompetitiveAnswerSocket.h"
+#include "CDrillRoomSocket.h"
+#include "CRandomSelectionSocket.h"
 #include "CRedPacketsSocket.h"
+#include "CSelfStudyRoomSocket.h"
+#include "CTeamClassSocket.h"
+#include "CVideoPKSocket.h"
 
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -21,6 +18,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <type_traits>
 
 // The room client whose network thread this is; set by its listeners and handlers, which run
 // before any acknowledgement can arrive on that thread. Null on every other thread.
@@ -134,22 +132,25 @@ const std::vector<CSocketControlImpl::EventBinding>& CSocketControlImpl::eventBi
     return table;
 }
 
+template <typename F>
+void CSocketControlImpl::forEachChannel(F&& f)
+{
+    f(m_redPacketsSocket);
+    f(m_randomSelectionSocket);
+    f(m_competitiveAnswerSocket);
+    f(m_answerQuestionSocket);
+    f(m_classroomExamSocket);
+    f(m_drillRoomSocket);
+    f(m_selfStudyRoomSocket);
+    f(m_videoPKSocket);
+    f(m_teamClassSocket);
+}
+
 CSocketControlImpl::CSocketControlImpl()
 {
     client = makeClient(policy.firstClientDelayMs);
-    // In the order they bind; they live as long as the process.
-    m_randomSelectionSocket = new CRandomSelectionSocket(this);
-    m_competitiveAnswerSocket = new CCompetitiveAnswerSocket(this);
-    m_teamClassSocket = new CTeamClassSocket(this);
-    // Drill room, self-study room and micro-lesson channels.
-    m_drillRoomSocket = new CDrillRoomSocket(this);
-    m_selfStudyRoomSocket = new CSelfStudyRoomSocket(this);
-    // Classroom exam, fill-in correcting and video PK channels.
-    m_classroomExamSocket = new CClassroomExamSocket(this);
-    m_videoPKSocket = new CVideoPKSocket(this);
-    // Answer machine and red packets channels.
-    m_answerQuestionSocket = new CAnswerQuestionSocket(this);
-    m_redPacketsSocket = new CRedPacketsSocket(this);
+    // They live as long as the process.
+    forEachChannel([this](auto*& channel) { channel = new std::remove_reference_t<decltype(*channel)>(this); });
 }
 
 void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
@@ -601,18 +602,7 @@ void CSocketControlImpl::bind_event(RoomClient& room)
     // The feature channels, in their creation order; t_networkRoom names this client meanwhile.
     const RoomClient* previous = t_networkRoom;
     t_networkRoom = r;
-    m_randomSelectionSocket->bind_event(s);
-    m_competitiveAnswerSocket->bind_event(s);
-    m_teamClassSocket->bind_event(s);
-    // Drill room, self-study room and micro-lesson channels.
-    m_drillRoomSocket->bind_event(s);
-    m_selfStudyRoomSocket->bind_event(s);
-    // Classroom exam, fill-in correcting and video PK channels.
-    m_classroomExamSocket->bind_event(s);
-    m_videoPKSocket->bind_event(s);
-    // Answer machine and red packets channels.
-    m_answerQuestionSocket->bind_event(s);
-    m_redPacketsSocket->bind_event(s);
+    forEachChannel([&s](auto* channel) { channel->bind_event(s); });
     t_networkRoom = previous;
 }
 

@@ -32,14 +32,15 @@
 
 class CSocketControl;
 class CYqYavCore;
-class CRandomSelectionSocket;
-class CCompetitiveAnswerSocket;
-class CTeamClassSocket;
-// Drill room, self-study room and micro-lesson channels.
-class CDrillRoomSocket;
-class CSelfStudyRoomSocket;
-// Classroom exam, fill-in correcting and video PK channels.
+// The feature channels.
+class CAnswerQuestionSocket;
 class CClassroomExamSocket;
+class CCompetitiveAnswerSocket;
+class CDrillRoomSocket;
+class CRandomSelectionSocket;
+class CRedPacketsSocket;
+class CSelfStudyRoomSocket;
+class CTeamClassSocket;
 class CVideoPKSocket;
 
 class CSocketControlImpl
@@ -104,15 +105,15 @@ public:
     std::string currentNamespace() const;
 
     // ---- Feature channels (socket/channels/): made with this object, never freed. ----
+    CRedPacketsSocket* redPacketsSocket() const { return m_redPacketsSocket; }
     CRandomSelectionSocket* randomSelectionSocket() const { return m_randomSelectionSocket; }
     CCompetitiveAnswerSocket* competitiveAnswerSocket() const { return m_competitiveAnswerSocket; }
-    CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
-    // Drill room, self-study room and micro-lesson channels.
+    CAnswerQuestionSocket* answerQuestionSocket() const { return m_answerQuestionSocket; }
+    CClassroomExamSocket* classroomExamSocket() const { return m_classroomExamSocket; }
     CDrillRoomSocket* drillRoomSocket() const { return m_drillRoomSocket; }
     CSelfStudyRoomSocket* selfStudyRoomSocket() const { return m_selfStudyRoomSocket; }
-    // Classroom exam, fill-in correcting and video PK channels.
-    CClassroomExamSocket* classroomExamSocket() const { return m_classroomExamSocket; }
     CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
+    CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
     void sendChannelRequest(const char* event, const sio::message::list& args,
                             std::function<void(const sio::message::list&)> ack);
@@ -122,15 +123,19 @@ public:
         std::function<void(const std::string&, const sio::message::ptr&, bool, sio::message::list&)> handler);
 
 private:
+    // Calls @p f with each channel member, in the order the channels are made and bound.
+    template <typename F>
+    void forEachChannel(F&& f);
+
+    CRedPacketsSocket* m_redPacketsSocket = nullptr;
     CRandomSelectionSocket* m_randomSelectionSocket = nullptr;
     CCompetitiveAnswerSocket* m_competitiveAnswerSocket = nullptr;
-    CTeamClassSocket* m_teamClassSocket = nullptr;
-    // Drill room, self-study room and micro-lesson channels.
+    CAnswerQuestionSocket* m_answerQuestionSocket = nullptr;
+    CClassroomExamSocket* m_classroomExamSocket = nullptr;
     CDrillRoomSocket* m_drillRoomSocket = nullptr;
     CSelfStudyRoomSocket* m_selfStudyRoomSocket = nullptr;
-    // Classroom exam, fill-in correcting and video PK channels.
-    CClassroomExamSocket* m_classroomExamSocket = nullptr;
     CVideoPKSocket* m_videoPKSocket = nullptr;
+    CTeamClassSocket* m_teamClassSocket = nullptr;
 
     struct RoomClient {
         std::mutex mutex;  // held while a listener or handler of this client runs
@@ -570,11 +575,8 @@ private:
     std::mutex policyMutex;
     ReconnectPolicy policy;
 
-    // ---- Answer machine and red packets channels (socket/channels/): made with this object,
-    // never freed. ----
+    // ---- Answer machine and red packets channels (socket/channels/). ----
 public:
-    class CAnswerQuestionSocket* answerQuestionSocket() const { return m_answerQuestionSocket; }
-    class CRedPacketsSocket* redPacketsSocket() const { return m_redPacketsSocket; }
     // A channel's handler that takes every argument of its event, wrapped like
     // guardedChannelHandler.
     sio::socket::adapts_func guardedChannelListHandler(
@@ -588,9 +590,5 @@ public:
         respondRedPacketsWith(code, text, status, SocketPayload(std::move(payload)));
     }
     static void respondRedPacketsWith(SignalEventType code, const QString& text, int status, SocketPayload payload);
-
-private:
-    class CAnswerQuestionSocket* m_answerQuestionSocket = nullptr;
-    class CRedPacketsSocket* m_redPacketsSocket = nullptr;
     // ---- end of the answer machine and red packets channels ----
 };

@@ -45,17 +45,25 @@ BoundChannel describeChannel(const char* channel, Channel* (CSocketControlImpl::
     for (const Binding<Channel>& binding : Channel::eventBindings()) {
         BoundEvent event;
         event.name = binding.name ? binding.name : "";
-        event.hasHandler = binding.handler != nullptr;
+        event.hasHandler = binding.handler != nullptr || binding.listHandler != nullptr;
         const auto found = codes.find(event.name);
         event.declared = found != codes.end();
         if (event.declared)
             event.codes = found->second;
         const auto handler = binding.handler;
-        event.call = [getter, handler](CSocketControlImpl& impl, const std::string& name, const sio::message::ptr& data,
-                                       bool needAck, sio::message::list& ack) {
+        const auto listHandler = binding.listHandler;
+        event.call = [getter, handler, listHandler](CSocketControlImpl& impl, const std::string& name,
+                                                    const sio::message::ptr& data, bool needAck, sio::message::list& ack) {
             Channel* object = (impl.*getter)();
-            if (object && handler)
+            if (!object)
+                return;
+            if (listHandler) {
+                // The argument list of an event sent with @p data alone (none when it is null).
+                const sio::message::list args = data ? sio::message::list(data) : sio::message::list();
+                (object->*listHandler)(name, args, needAck, ack);
+            } else if (handler) {
                 (object->*handler)(name, data, needAck, ack);
+            }
         };
         bound[event.name] = true;
         out.events.push_back(std::move(event));

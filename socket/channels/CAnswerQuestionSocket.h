@@ -114,7 +114,9 @@ private:
     void onQuestionSetEvent(const sio::message::ptr& data, int code);
     static void onSetNumberEvent(const char* line, const sio::message::ptr& data, int code);
     // End, publish, hide or clear: the seq as the one argument, nothing for a seq below 1.
-    void sendSetAction(const char* method, const char* event, int seq, std::function<void(const sio::message::list&)> ack);
+    // Sends a set action; with no answer in time, @p failureCode reports it with @p failureStatus.
+    void sendSetAction(const char* method, const char* event, int seq, std::function<void(const sio::message::list&)> ack,
+                       int failureCode, int failureStatus);
     static sio::message::ptr answersMessage(const char* key, const AnswerInfo& info);
 
     CSocketControlImpl* m_impl; // not owned; set once

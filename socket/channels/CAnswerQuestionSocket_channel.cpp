@@ -4,6 +4,7 @@
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "RoomAckReading.h"
 #include "SocketAck.h"
 
@@ -96,8 +97,9 @@ void CAnswerQuestionSocket::startQuestion(const QuestionInfo& info)
     const sio::message::ptr object = sio::object_message::create();
     roomack::set(object, "category", str(info.category));
     roomack::set(object, "questionInfos", questions);
-    m_impl->sendChannelRequest("start_question", sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_start_question_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, "start_question", sio::message::list(object),
+        [this](const sio::message::list& ack) { on_start_question_ack(ack); }, channelframe::genericFailure());
 }
 
 sio::message::ptr CAnswerQuestionSocket::answersMessage(const char* key, const AnswerInfo& info)
@@ -165,7 +167,9 @@ void CAnswerQuestionSocket::saveQuestion(const AnswerInfo& info)
     sio::message::list args;
     args.push(answersMessage("saveResults", info));
     args.push(integer(info.seq));
-    m_impl->sendChannelRequest("save_question", args, [this](const sio::message::list& ack) { on_save_question_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, "save_question", args, [this](const sio::message::list& ack) { on_save_question_ack(ack); },
+        channelframe::failureAs(SE_SAVE_QUESTION_ACK, -1));
 }
 
 void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
@@ -192,43 +196,50 @@ void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
     args.push(answersMessage("submitResults", info));
     args.push(integer(info.seq));
     const int seq = info.seq;
+    // Without needAck nobody waits for the answer: it is bounded, but ends silently.
     if (info.needAck)
-        m_impl->sendChannelRequest("submit_question", args,
-                                   [this, seq](const sio::message::list& ack) { on_submit_question_ack(ack, seq); });
+        channelframe::ChannelAckDeadlines::instance().send(
+            m_impl, "submit_question", args, [this, seq](const sio::message::list& ack) { on_submit_question_ack(ack, seq); },
+            channelframe::failureAs(SE_SUBMIT_QUESTION_ACK, -1));
     else
-        m_impl->sendChannelRequest("submit_question", args,
-                                   [this](const sio::message::list& ack) { on_response_no_process_ack(ack); });
+        channelframe::ChannelAckDeadlines::instance().send(
+            m_impl, "submit_question", args, [this](const sio::message::list& ack) { on_response_no_process_ack(ack); },
+            nullptr);
 }
 
 void CAnswerQuestionSocket::sendSetAction(const char* method, const char* event, int seq,
-                                          std::function<void(const sio::message::list&)> ack)
+                                          std::function<void(const sio::message::list&)> ack, int failureCode,
+                                          int failureStatus)
 {
     qDebug() << method << seq;
     if (seq <= 0)
         return;
-    m_impl->sendChannelRequest(event, sio::message::list(integer(seq)), std::move(ack));
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, event, sio::message::list(integer(seq)), std::move(ack),
+                                                       channelframe::failureAs(failureCode, failureStatus));
 }
 
 void CAnswerQuestionSocket::endQuestion(int seq)
 {
-    sendSetAction("endQuestion", "end_question", seq, [this](const sio::message::list& ack) { on_end_question_ack(ack); });
+    sendSetAction("endQuestion", "end_question", seq, [this](const sio::message::list& ack) { on_end_question_ack(ack); },
+                  SE_END_QUESTION_ACK, -1);
 }
 
 void CAnswerQuestionSocket::publishQuestionAnswer(int seq)
 {
     sendSetAction("publishQuestionAnswer", "publish_question_answer", seq,
-                  [this](const sio::message::list& ack) { on_publish_question_answer_ack(ack); });
+                  [this](const sio::message::list& ack) { on_publish_question_answer_ack(ack); }, SE_GENERIC_ERROR, 0);
 }
 
 void CAnswerQuestionSocket::hideQuestionAnswer(int seq)
 {
     sendSetAction("hideQuestionAnswer", "hide_question_answer", seq,
-                  [this](const sio::message::list& ack) { on_hide_question_answer_ack(ack); });
+                  [this](const sio::message::list& ack) { on_hide_question_answer_ack(ack); }, SE_GENERIC_ERROR, 0);
 }
 
 void CAnswerQuestionSocket::clearQuestion(int seq)
 {
-    sendSetAction("clearQuestion", "clear_question", seq, [this](const sio::message::list& ack) { on_clear_question_ack(ack); });
+    sendSetAction("clearQuestion", "clear_question", seq, [this](const sio::message::list& ack) { on_clear_question_ack(ack); },
+                  SE_GENERIC_ERROR, 0);
 }
 
 void CAnswerQuestionSocket::getQuestionStatistics(int seq, int questionIndex, bool aiLesson)
@@ -239,8 +250,9 @@ void CAnswerQuestionSocket::getQuestionStatistics(int seq, int questionIndex, bo
     const sio::message::ptr object = sio::object_message::create();
     roomack::set(object, "seq", integer(seq));
     roomack::set(object, "questionIndex", integer(questionIndex));
-    m_impl->sendChannelRequest(aiLesson ? "imitation_question_stat" : "question_stat", sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_question_stat_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, aiLesson ? "imitation_question_stat" : "question_stat", sio::message::list(object),
+        [this](const sio::message::list& ack) { on_question_stat_ack(ack); }, channelframe::failureAs(SE_GENERIC_ERROR, 0));
 }
 
 void CAnswerQuestionSocket::getQuestionResultPage(int seq, int questionIndex, const QString& sortType, int pageNum,
@@ -254,9 +266,10 @@ void CAnswerQuestionSocket::getQuestionResultPage(int seq, int questionIndex, co
     roomack::set(object, "questionIndex", integer(questionIndex));
     roomack::set(object, "sortType", str(sortType));
     roomack::set(object, "pageNum", integer(pageNum));
-    m_impl->sendChannelRequest(aiLesson ? "imitation_question_result_page" : "question_result_page",
-                               sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_question_result_page_ack(ack); });
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, aiLesson ? "imitation_question_result_page" : "question_result_page", sio::message::list(object),
+        [this](const sio::message::list& ack) { on_question_result_page_ack(ack); },
+        channelframe::failureAs(SE_GENERIC_ERROR, 0));
 }
 
 // ---- acknowledgements ------------------------------------------------------------------------

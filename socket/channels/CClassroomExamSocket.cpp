@@ -113,22 +113,23 @@ const char* CClassroomExamSocket::issueExamEvent()
 }
 
 void CClassroomExamSocket::emitSocket(const char* event, const sio::message::list& args,
-                                      std::function<void(const sio::message::list&)> ack)
+                                      std::function<void(const sio::message::list&)> ack, channelframe::FailureReport failure)
 {
-    if (m_impl)
-        m_impl->sendChannelRequest(event, args, std::move(ack));
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, event, args, std::move(ack), std::move(failure));
 }
 
 // ---- exam requests ---------------------------------------------------------------------------
 
 void CClassroomExamSocket::getExamSettingInfo()
 {
-    emitSocket(examListEvent(), {}, [this](const sio::message::list& ack) { on_get_exam_setting_info_ack(ack); });
+    emitSocket(examListEvent(), {}, [this](const sio::message::list& ack) { on_get_exam_setting_info_ack(ack); },
+               channelframe::failureAs(SE_EXAM_SETTING_INFO_ACK, -1));
 }
 
 void CClassroomExamSocket::getExamRecordInfo()
 {
-    emitSocket("doorexam_record", {}, [this](const sio::message::list& ack) { on_get_exam_record_info_ack(ack); });
+    emitSocket("doorexam_record", {}, [this](const sio::message::list& ack) { on_get_exam_record_info_ack(ack); },
+               channelframe::failureAs(SE_EXAM_RECORD_INFO_ACK, -1));
 }
 
 void CClassroomExamSocket::lssueExamPaper(int examTemplateId, const QString& examTypeId, int durationTime)
@@ -143,7 +144,8 @@ void CClassroomExamSocket::lssueExamPaper(int examTemplateId, const QString& exa
     map["durationTime"] = sio::int_message::create(durationTime);
     map["examTemplateId"] = sio::int_message::create(examTemplateId);
     map["examTypeId"] = sioread::str(examTypeId);
-    emitSocket(issueExamEvent(), sio::message::list(object), [this](const sio::message::list& ack) { on_lssue_exam_paper_ack(ack); });
+    emitSocket(issueExamEvent(), sio::message::list(object), [this](const sio::message::list& ack) { on_lssue_exam_paper_ack(ack); },
+               channelframe::failureAs(SE_ISSUE_EXAM_PAPER_ACK, -1));
 }
 
 void CClassroomExamSocket::getExamCommittedList(int examId)
@@ -156,7 +158,8 @@ void CClassroomExamSocket::getExamCommittedList(int examId)
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["examId"] = sio::int_message::create(examId);
     emitSocket("doorexam_committed_list", sio::message::list(object),
-               [this](const sio::message::list& ack) { on_get_exam_committed_list_ack(ack); });
+               [this](const sio::message::list& ack) { on_get_exam_committed_list_ack(ack); },
+               channelframe::failureAs(SE_EXAM_COMMITTED_LIST_ACK, -1));
 }
 
 // ---- exam acknowledgements -------------------------------------------------------------------
@@ -304,7 +307,8 @@ sio::message::ptr CClassroomExamSocket::yqlMessage(const char* operation, const 
     return message;
 }
 
-void CClassroomExamSocket::emitWhiteboardData(const sio::message::ptr& yql, std::function<void(const sio::message::list&)> ack)
+void CClassroomExamSocket::emitWhiteboardData(const sio::message::ptr& yql, std::function<void(const sio::message::list&)> ack,
+                                              channelframe::FailureReport failure)
 {
     CSocketControlImpl* impl = m_impl;
     if (!impl)
@@ -312,8 +316,9 @@ void CClassroomExamSocket::emitWhiteboardData(const sio::message::ptr& yql, std:
     // The page's whiteboard messages may still wait in the forward emitter: this one goes
     // behind them, or at once when the emitter does not run (the page then sends at once too).
     const sio::message::list args(yql);
-    CSocketForwardEmitter::instance()->addSend(
-        [impl, args, ack = std::move(ack)]() { impl->sendChannelRequest("whiteboard_data", args, ack); });
+    CSocketForwardEmitter::instance()->addSend([impl, args, ack = std::move(ack), failure = std::move(failure)]() {
+        channelframe::ChannelAckDeadlines::instance().send(impl, "whiteboard_data", args, ack, failure);
+    });
 }
 
 void CClassroomExamSocket::getBlankAnswerInfo(const QString& questionId)
@@ -325,7 +330,8 @@ void CClassroomExamSocket::getBlankAnswerInfo(const QString& questionId)
     object->get_map()["questionId"] = sioread::str(questionId);
     object->get_map()["role"] = sio::string_message::create("teacher");
     emitWhiteboardData(yqlMessage("sendClickAnswerDetail", object),
-                       [this](const sio::message::list& ack) { on_get_blank_answer_info_ack(ack); });
+                       [this](const sio::message::list& ack) { on_get_blank_answer_info_ack(ack); },
+                       channelframe::genericFailure());
 }
 
 void CClassroomExamSocket::getBlankAnswerCorrectInfo(const QString& questionId, const QString& userId, int pageSize, int pageNo)
@@ -340,7 +346,8 @@ void CClassroomExamSocket::getBlankAnswerCorrectInfo(const QString& questionId, 
     map["questionId"] = sioread::str(questionId);
     map["userId"] = sioread::str(userId);
     emitSocket("yql_fbquestion_answer_detail", sio::message::list(object),
-               [this](const sio::message::list& ack) { on_yql_fbquestion_answer_detail_ack(ack); });
+               [this](const sio::message::list& ack) { on_yql_fbquestion_answer_detail_ack(ack); },
+               channelframe::failureAs(SE_FB_ANSWER_DETAIL_ACK, -1));
 }
 
 void CClassroomExamSocket::getUserCorrectInfo(const QString& questionId, const QString& userId)
@@ -352,7 +359,8 @@ void CClassroomExamSocket::getUserCorrectInfo(const QString& questionId, const Q
     object->get_map()["questionId"] = sioread::str(questionId);
     object->get_map()["userId"] = sioread::str(userId);
     emitSocket("yql_fbquestion_user_answer", sio::message::list(object),
-               [this](const sio::message::list& ack) { on_yql_fbquestion_user_answer_ack(ack); });
+               [this](const sio::message::list& ack) { on_yql_fbquestion_user_answer_ack(ack); },
+               channelframe::failureAs(SE_FB_USER_ANSWER_ACK, 0));
 }
 
 void CClassroomExamSocket::correctAnswer(const QString& questionId, const QString& sid, QList<QString> correctionResult)
@@ -374,7 +382,8 @@ void CClassroomExamSocket::correctAnswer(const QString& questionId, const QStrin
     map["questionId"] = sioread::str(questionId);
     map["role"] = sio::string_message::create("teacher");
     emitWhiteboardData(yqlMessage("teacherCorrection", object),
-                       [this](const sio::message::list& ack) { on_yql_fbquestion_teacher_correction_ack(ack); });
+                       [this](const sio::message::list& ack) { on_yql_fbquestion_teacher_correction_ack(ack); },
+                       channelframe::failureAs(SE_FB_TEACHER_CORRECTION_ACK, -1));
 }
 
 void CClassroomExamSocket::on_get_blank_answer_info_ack(const sio::message::list& ack)

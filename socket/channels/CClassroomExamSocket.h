@@ -7,6 +7,7 @@
 // Threads: requests run on the caller's thread (the GUI thread through the facade); handlers run
 // on the network thread. The channel keeps no state; the exam mode is read from the core's
 // atomic flag by each request and each acknowledgement for itself.
+#include "ChannelAckDeadlines.h"
 #include "ChannelFrame.h"
 #include "ClassroomExamRecords.h"
 #include "sio_socket.h"
@@ -91,10 +92,13 @@ public:
     static void parseUserAnswerInfo(const sio::message::ptr& data, UserAnswerInfo* info);
 
 private:
-    // Sends only while the back pointer and the room's client exist.
-    void emitSocket(const char* event, const sio::message::list& args, std::function<void(const sio::message::list&)> ack);
-    // "whiteboard_data" in the order of the courseware page's own whiteboard messages.
-    void emitWhiteboardData(const sio::message::ptr& yql, std::function<void(const sio::message::list&)> ack);
+    // Sends while the back pointer exists; no answer in time, or no room client, runs @p failure.
+    void emitSocket(const char* event, const sio::message::list& args, std::function<void(const sio::message::list&)> ack,
+                    channelframe::FailureReport failure);
+    // "whiteboard_data" in the order of the courseware page's own whiteboard messages; its
+    // deadline starts when the forward emitter sends it.
+    void emitWhiteboardData(const sio::message::ptr& yql, std::function<void(const sio::message::list&)> ack,
+                            channelframe::FailureReport failure);
     // Codes 147 and 148: a payload for an object message, status 0 only with a question id.
     static void answerOverviewEvent(const sio::message::ptr& data, int code);
 

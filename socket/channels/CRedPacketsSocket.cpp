@@ -2,6 +2,7 @@
 
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "ChannelAckDeadlines.h"
 #include "RoomAckReading.h"
 #include "SocketAck.h"
 #include "sio_json.h"
@@ -77,21 +78,39 @@ void CRedPacketsSocket::bind_event(std::shared_ptr<sio::socket> socket)
 
 // ---- requests --------------------------------------------------------------------------------
 
+namespace {
+
+// A teacher's red-packet request that gets no answer: its own code on the red-packet signal.
+channelframe::FailureReport redPacketsFailure(int code)
+{
+    return [code](const QString& text) { CSocketControlImpl::respondRedPackets(static_cast<SignalEventType>(code), text, -1); };
+}
+
+} // namespace
+
+void CRedPacketsSocket::send(const char* event, const sio::message::list& args,
+                             void (CRedPacketsSocket::*handler)(const sio::message::list&), int code)
+{
+    channelframe::ChannelAckDeadlines::instance().send(
+        m_impl, event, args, [this, handler](const sio::message::list& ack) { (this->*handler)(ack); },
+        code == SE_GRAB_RED_PACKET_ACK ? channelframe::failureAs(code, -1) : redPacketsFailure(code));
+}
+
 void CRedPacketsSocket::wholeInteractSubjectTargetUser()
 {
-    m_impl->sendChannelRequest("whole_interact_subject_target_user", {},
-                               [this](const sio::message::list& ack) { on_whole_interact_subject_target_user_ack(ack); });
+    send("whole_interact_subject_target_user", {}, &CRedPacketsSocket::on_whole_interact_subject_target_user_ack,
+         SE_WHOLE_INTERACT_TARGET_USER_ACK);
 }
 
 void CRedPacketsSocket::interact_subject_target_user(const QString& subject)
 {
-    m_impl->sendChannelRequest("interact_subject_target_user", sio::message::list(str(subject)),
-                               [this](const sio::message::list& ack) { on_interact_subject_target_user_ack(ack); });
+    send("interact_subject_target_user", sio::message::list(str(subject)),
+         &CRedPacketsSocket::on_interact_subject_target_user_ack, SE_INTERACT_TARGET_USER_ACK);
 }
 
 void CRedPacketsSocket::red_packet_state()
 {
-    m_impl->sendChannelRequest("red_packet_state", {}, [this](const sio::message::list& ack) { on_red_packet_state_ack(ack); });
+    send("red_packet_state", {}, &CRedPacketsSocket::on_red_packet_state_ack, SE_RED_PACKET_STATE_ACK);
 }
 
 void CRedPacketsSocket::award_red_packet(const QString& subject, const QString& redPacketType, int coinAmount)
@@ -105,14 +124,14 @@ void CRedPacketsSocket::award_red_packet(const QString& subject, const QString& 
     roomack::set(object, "redPacketSubject", str(subject));
     roomack::set(object, "redPacketType", str(redPacketType));
     roomack::set(object, "coinAmount", sio::int_message::create(coinAmount));
-    m_impl->sendChannelRequest("award_red_packet#1.9.0", sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_award_red_packet_ack(ack); });
+    send("award_red_packet#1.9.0", sio::message::list(object), &CRedPacketsSocket::on_award_red_packet_ack,
+         SE_AWARD_RED_PACKET_ACK);
 }
 
 void CRedPacketsSocket::specific_red_packet_state()
 {
-    m_impl->sendChannelRequest("specific_red_packet_state", {},
-                               [this](const sio::message::list& ack) { on_specific_red_packet_state_ack(ack); });
+    send("specific_red_packet_state", {}, &CRedPacketsSocket::on_specific_red_packet_state_ack,
+         SE_SPECIFIC_RED_PACKET_STATE_ACK);
 }
 
 void CRedPacketsSocket::award_specific_red_packet(const QString& userId, int coinAmount)
@@ -122,13 +141,13 @@ void CRedPacketsSocket::award_specific_red_packet(const QString& userId, int coi
         CSocketControlImpl::respondRedPackets(SE_AWARD_SPECIFIC_RED_PACKET_ACK, QStringLiteral("coin amount must be positive"), -1);
         return;
     }
-    m_impl->sendChannelRequest("award_specific_red_packet", {str(userId), sio::int_message::create(coinAmount)},
-                               [this](const sio::message::list& ack) { on_award_specific_red_packet_ack(ack); });
+    send("award_specific_red_packet", {str(userId), sio::int_message::create(coinAmount)},
+         &CRedPacketsSocket::on_award_specific_red_packet_ack, SE_AWARD_SPECIFIC_RED_PACKET_ACK);
 }
 
 void CRedPacketsSocket::red_packet_list()
 {
-    m_impl->sendChannelRequest("red_packet_list", {}, [this](const sio::message::list& ack) { on_red_packet_list_ack(ack); });
+    send("red_packet_list", {}, &CRedPacketsSocket::on_red_packet_list_ack, SE_RED_PACKET_LIST_ACK);
 }
 
 void CRedPacketsSocket::red_packet_info(qint64 seq, int pageNum)
@@ -136,14 +155,14 @@ void CRedPacketsSocket::red_packet_info(qint64 seq, int pageNum)
     const sio::message::ptr object = sio::object_message::create();
     roomack::set(object, "seq", sio::int_message::create(seq));
     roomack::set(object, "pageNum", sio::int_message::create(pageNum));
-    m_impl->sendChannelRequest("red_packet_result_page", sio::message::list(object),
-                               [this](const sio::message::list& ack) { on_red_packet_info_ack(ack); });
+    send("red_packet_result_page", sio::message::list(object), &CRedPacketsSocket::on_red_packet_info_ack,
+         SE_RED_PACKET_RESULT_PAGE_ACK);
 }
 
 void CRedPacketsSocket::grab_red_packet(const qint64& seq)
 {
-    m_impl->sendChannelRequest("grab_red_packet", sio::message::list(sio::int_message::create(seq)),
-                               [this](const sio::message::list& ack) { on_grab_red_packet_ack(ack); });
+    send("grab_red_packet", sio::message::list(sio::int_message::create(seq)), &CRedPacketsSocket::on_grab_red_packet_ack,
+         SE_GRAB_RED_PACKET_ACK);
 }
 
 // ---- acknowledgements ------------------------------------------------------------------------

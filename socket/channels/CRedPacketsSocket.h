@@ -61,6 +61,9 @@ public:
     static QString awardChatMessage(const sio::message::ptr& announcement);
 
 private:
+    // Sends @p event; its answer goes to @p handler, and no answer in time is reported as @p code's failure.
+    void send(const char* event, const sio::message::list& args, void (CRedPacketsSocket::*handler)(const sio::message::list&),
+              int code);
     // The reply's "data" on success; otherwise reports @p code with status -1 and returns false.
     bool readAck(const char* label, const sio::message::list& ack, int code, bool redPackets, sio::message::ptr& data);
     void onNewPacketAck(const char* label, const sio::message::list& ack, int code);

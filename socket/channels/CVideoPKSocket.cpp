@@ -72,21 +72,21 @@ void CVideoPKSocket::bind_event(std::shared_ptr<sio::socket> socket)
 }
 
 void CVideoPKSocket::emitSocket(const std::string& name, const sio::message::list& arguments,
-                                const std::function<void(const sio::message::list&)>& ack)
+                                const std::function<void(const sio::message::list&)>& ack, channelframe::FailureReport failure)
 {
-    if (m_impl)
-        m_impl->sendChannelRequest(name.c_str(), arguments, ack);
+    channelframe::ChannelAckDeadlines::instance().send(m_impl, name, arguments, ack, std::move(failure));
 }
 
 // ---- requests --------------------------------------------------------------------------------
 
 void CVideoPKSocket::sendPkId(const char* event, const char* logText, int pkId,
-                              void (CVideoPKSocket::*handler)(const sio::message::list&))
+                              void (CVideoPKSocket::*handler)(const sio::message::list&), channelframe::FailureReport failure)
 {
     qDebug().noquote() << logText << pkId;
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["pkId"] = sio::int_message::create(pkId);
-    emitSocket(event, sio::message::list(object), [this, handler](const sio::message::list& ack) { (this->*handler)(ack); });
+    emitSocket(event, sio::message::list(object), [this, handler](const sio::message::list& ack) { (this->*handler)(ack); },
+               std::move(failure));
 }
 
 void CVideoPKSocket::pkReady(int vsCount)
@@ -94,7 +94,8 @@ void CVideoPKSocket::pkReady(int vsCount)
     qDebug().noquote() << "pkReady" << vsCount;
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["vsCount"] = sio::int_message::create(vsCount);
-    emitSocket("pk_ready", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_ready_ack(ack); });
+    emitSocket("pk_ready", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_ready_ack(ack); },
+               channelframe::failureAs(SE_PK_READY_ACK, -1));
 }
 
 void CVideoPKSocket::pkAddUser(int pkId, const QString& userId, bool opsLeft, int seat, int groupId)
@@ -111,7 +112,8 @@ void CVideoPKSocket::pkAddUser(int pkId, const QString& userId, bool opsLeft, in
     map["seat"] = sio::int_message::create(seat);
     if (groupId >= 0)
         map["groupId"] = sio::int_message::create(groupId);
-    emitSocket("pk_add_user", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_add_user_ack(ack); });
+    emitSocket("pk_add_user", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_add_user_ack(ack); },
+               channelframe::genericFailure());
 }
 
 void CVideoPKSocket::pkRemoveUser(int pkId, const QString& userId)
@@ -122,12 +124,13 @@ void CVideoPKSocket::pkRemoveUser(int pkId, const QString& userId)
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["pkId"] = sio::int_message::create(pkId);
     object->get_map()["userId"] = sioread::str(userId);
-    emitSocket("pk_remove_user", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_remove_user_ack(ack); });
+    emitSocket("pk_remove_user", sio::message::list(object), [this](const sio::message::list& ack) { on_pk_remove_user_ack(ack); },
+               channelframe::genericFailure());
 }
 
 void CVideoPKSocket::pkBasicInfo(int pkId)
 {
-    sendPkId("pk_basic_info", "pkBasicInfo", pkId, &CVideoPKSocket::on_pk_basic_info_ack);
+    sendPkId("pk_basic_info", "pkBasicInfo", pkId, &CVideoPKSocket::on_pk_basic_info_ack, channelframe::genericFailure());
 }
 
 void CVideoPKSocket::pkUsersInfo(int pkId, bool refresh)
@@ -136,22 +139,24 @@ void CVideoPKSocket::pkUsersInfo(int pkId, bool refresh)
     const sio::message::ptr object = sio::object_message::create();
     object->get_map()["pkId"] = sio::int_message::create(pkId);
     emitSocket("pk_users_info", sio::message::list(object),
-               [this, refresh](const sio::message::list& ack) { on_pk_users_info_ack(ack, refresh); });
+               [this, refresh](const sio::message::list& ack) { on_pk_users_info_ack(ack, refresh); },
+               channelframe::genericFailure());
 }
 
 void CVideoPKSocket::pkStart(int pkId)
 {
-    sendPkId("pk_start", "pkStart", pkId, &CVideoPKSocket::on_pk_start_ack);
+    sendPkId("pk_start", "pkStart", pkId, &CVideoPKSocket::on_pk_start_ack, channelframe::failureAs(SE_PK_START_ACK, -1));
 }
 
 void CVideoPKSocket::pkEnd(int pkId)
 {
-    sendPkId("pk_end", "pkEnd", pkId, &CVideoPKSocket::on_pk_end_ack);
+    sendPkId("pk_end", "pkEnd", pkId, &CVideoPKSocket::on_pk_end_ack, channelframe::genericFailure());
 }
 
 void CVideoPKSocket::pkResultInfo(int pkId)
 {
-    sendPkId("pk_result_info", "pkResultInfo", pkId, &CVideoPKSocket::on_pk_result_info_ack);
+    sendPkId("pk_result_info", "pkResultInfo", pkId, &CVideoPKSocket::on_pk_result_info_ack,
+             channelframe::failureAs(SE_PK_RESULT_INFO_ACK, -1));
 }
 
 void CVideoPKSocket::pkResultPageClose(int pkId, bool uiForceClose)
@@ -161,7 +166,8 @@ void CVideoPKSocket::pkResultPageClose(int pkId, bool uiForceClose)
     object->get_map()["pkId"] = sio::int_message::create(pkId);
     object->get_map()["uiForceClose"] = sio::bool_message::create(uiForceClose);
     emitSocket("pk_result_page_close", sio::message::list(object),
-               [this](const sio::message::list& ack) { on_pk_result_page_close_ack(ack); });
+               [this](const sio::message::list& ack) { on_pk_result_page_close_ack(ack); },
+               channelframe::failureAs(SE_PK_RESULT_PAGE_CLOSE_ACK, -1));
 }
 
 // ---- acknowledgements ------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Threads: requests run on the caller's thread (the GUI thread through the facade); handlers and
 // parsers run on the network thread. The channel keeps no state: the refresh flag of
 // pkUsersInfo travels to its acknowledgement as a copy inside the bound callback.
+#include "ChannelAckDeadlines.h"
 #include "ChannelFrame.h"
 #include "SignalEventType.h"
 #include "VideoPKRecords.h"
@@ -92,10 +93,11 @@ public:
     static std::unique_ptr<QMap<QString, int>> coinRefreshChunk(const sio::message::ptr& message);
 
 private:
-    // Sends only while the back pointer and the room's client exist.
+    // Sends while the back pointer exists; no answer in time, or no room client, runs @p failure.
     void emitSocket(const std::string& name, const sio::message::list& arguments,
-                    const std::function<void(const sio::message::list&)>& ack);
-    void sendPkId(const char* event, const char* logText, int pkId, void (CVideoPKSocket::*handler)(const sio::message::list&));
+                    const std::function<void(const sio::message::list&)>& ack, channelframe::FailureReport failure);
+    void sendPkId(const char* event, const char* logText, int pkId, void (CVideoPKSocket::*handler)(const sio::message::list&),
+                  channelframe::FailureReport failure);
 
     CSocketControlImpl* m_impl; // not owned; set once
 };

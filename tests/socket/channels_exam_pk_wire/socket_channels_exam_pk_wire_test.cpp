@@ -1,6 +1,6 @@
 // The classroom exam, fill-in correcting and video PK channels as the room server sees them
 // (event name, argument JSON types, acknowledgement asked for), their results when it answers
-// or sends events, an exam round and a PK round between a teacher and a student client, and the
+// or sends events, their failures when it never answers, an exam round and a PK round between a teacher and a student client, and the
 // channel's whiteboard requests behind the page's queued whiteboard messages, all against a
 // socket.io 2.5.1 server on 127.0.0.1.
 #include "CClassroomExamSocket.h"
@@ -9,6 +9,7 @@
 #include "CSocketForwardEmitter.h"
 #include "CVideoPKSocket.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "ExamPKResults.h"
 #include "WireWaits.h"
 #include "logcapture/YqLogCapture.h"
@@ -39,6 +40,8 @@ private slots:
     void answered();
     void serverEvents_data();
     void serverEvents();
+    void unanswered_data();
+    void unanswered();
     void examRoundEndToEnd();
     void pkRoundEndToEnd();
     void correctingKeepsThePagesOrder();
@@ -79,9 +82,7 @@ void ExamPKWireTest::initTestCase()
 
 void ExamPKWireTest::cleanupTestCase()
 {
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_log.reset();
     m_server.stop();
@@ -101,31 +102,13 @@ void ExamPKWireTest::script(const QString& line)
 
 QStringList ExamPKWireTest::settle(int quietMs)
 {
-    int seen = -1;
-    QElapsedTimer quiet;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = m_log->size();
-        if (now != seen) {
-            seen = now;
-            quiet.start();
-        }
-        if (quiet.elapsed() >= quietMs)
-            return m_log->take();
-        QThread::msleep(5);
-    }
+    reqtest::waitUntilQuiet([this] { return m_log->size(); }, quietMs);
+    return m_log->take();
 }
 
 bool ExamPKWireTest::waitFor(const QString& prefix, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_log->countStartingWith(prefix) < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        reqtest::pumpEvents();
-    }
-    return true;
+    return reqtest::waitUntil([this, &prefix, count] { return m_log->countStartingWith(prefix) >= count; }, timeoutMs);
 }
 
 QStringList ExamPKWireTest::settleSorted()
@@ -302,6 +285,58 @@ void ExamPKWireTest::answered()
         script(QStringLiteral("answer ") + answer);
     request(*facade());
     QCOMPARE(settleFor(expect), expect);
+}
+
+void ExamPKWireTest::unanswered_data()
+{
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("expect"); // %1: the time-out text
+    auto row = [](const char* name, Request r, const char* event, const char* expect) {
+        QTest::newRow(name) << r << QString::fromLatin1(event) << QString::fromUtf8(expect);
+    };
+    row("paper list", [](CSocketControl& f) { f.getExamSettingInfo(); }, "doorexam_list", "142:-1:%1:-");
+    row("self-study paper list",
+        [](CSocketControl& f) {
+            CYqYavCore::instance()->setInSelfStudyRoomExam(true);
+            f.getExamSettingInfo();
+        },
+        "studyexam_std_list", "142:-1:%1:-");
+    row("records", [](CSocketControl& f) { f.getExamRecordInfo(); }, "doorexam_record", "143:-1:%1:-");
+    row("issue", [](CSocketControl& f) { f.lssueExamPaper(3, "t", 60); }, "doorexam_ready", "144:-1:%1:-");
+    row("committed", [](CSocketControl& f) { f.getExamCommittedList(9); }, "doorexam_committed_list", "152:-1:%1:-");
+    row("overview", [](CSocketControl& f) { f.getBlankAnswerInfo("q1"); }, "whiteboard_data", "1:-1:%1:-");
+    row("answer table", [](CSocketControl& f) { f.getBlankAnswerCorrectInfo("q1", "u1", 8, 1); },
+        "yql_fbquestion_answer_detail", "149:-1:%1:-");
+    row("user answers", [](CSocketControl& f) { f.getUserCorrectInfo("q1", "u1"); }, "yql_fbquestion_user_answer",
+        "150:0:%1:-");
+    row("correction", [](CSocketControl& f) { f.correctAnswer("q1", "s1", {"RIGHT"}); }, "whiteboard_data", "151:-1:%1:-");
+    row("pk ready", [](CSocketControl& f) { f.pkReady(1); }, "pk_ready", "216:-1:%1:-");
+    row("pk add user", [](CSocketControl& f) { f.pkAddUser(7, "s1", true, 1, -1); }, "pk_add_user", "1:-1:%1:-");
+    row("pk remove user", [](CSocketControl& f) { f.pkRemoveUser(7, "s1"); }, "pk_remove_user", "1:-1:%1:-");
+    row("pk basic info", [](CSocketControl& f) { f.pkBasicInfo(7); }, "pk_basic_info", "1:-1:%1:-");
+    row("pk users", [](CSocketControl& f) { f.pkUsersInfo(7); }, "pk_users_info", "1:-1:%1:-");
+    row("pk users refreshed", [](CSocketControl& f) { f.pkRefreshUsersInfo(7); }, "pk_users_info", "1:-1:%1:-");
+    row("pk start", [](CSocketControl& f) { f.pkStart(7); }, "pk_start", "225:-1:%1:-");
+    row("pk end", [](CSocketControl& f) { f.pkEnd(7); }, "pk_end", "1:-1:%1:-");
+    row("pk result", [](CSocketControl& f) { f.pkResultInfo(7); }, "pk_result_info", "229:-1:%1:-");
+    row("pk result page close", [](CSocketControl& f) { f.pkResultPageClose(7, true); }, "pk_result_page_close",
+        "230:-1:%1:-");
+}
+
+void ExamPKWireTest::unanswered()
+{
+    QFETCH(Request, request);
+    QFETCH(QString, event);
+    QFETCH(QString, expect);
+    using channelframe::ChannelAckDeadlines;
+    const reqtest::ShortAckDeadline deadline(120);
+    QString why;
+    QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, event, [this, &request] { request(*facade()); }, &why), qPrintable(why));
+    // Ends once, in failure, when its time is up; the request then waits no more.
+    QCOMPARE(settleFor(expect), expect.arg(ChannelAckDeadlines::timeoutText()));
+    QCOMPARE(ChannelAckDeadlines::instance().waitingCount(), 0);
+    QVERIFY(reqtest::answerAgain(m_server, event));
 }
 
 void ExamPKWireTest::serverEvents_data()

@@ -1,11 +1,12 @@
 // The answer machine and the red packets as the room server sees them (event name, argument JSON
 // types, acknowledgement asked for), requests refused before sending, their results when it
-// answers or sends events (64-bit red-packet numbers whole), and a quiz round end to end: a
-// teacher starts a question, two student clients submit, the statistics reach the teacher. All
-// against a socket.io 2.5.1 server on 127.0.0.1.
+// answers or sends events (64-bit red-packet numbers whole), their failures when it never
+// answers, and a quiz round end to end: a teacher starts a question, two student clients submit,
+// the statistics reach the teacher. All against a socket.io 2.5.1 server on 127.0.0.1.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "QuizPayloadText.h"
 #include "WireWaits.h"
 #include "sio_peer.h"
@@ -93,6 +94,8 @@ private slots:
     void answered();
     void serverEvents_data();
     void serverEvents();
+    void unanswered_data();
+    void unanswered();
     void quizRoundEndToEnd();
 
 private:
@@ -111,15 +114,8 @@ void QuizChannelsWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+             qPrintable(why));
     m_reports = std::make_unique<quiztest::Reports>();
     facade()->connectServer();
     QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
@@ -133,9 +129,7 @@ void QuizChannelsWireTest::cleanupTestCase()
             QVERIFY(student->reapRetiredClients());
         }
     }
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_reports.reset();
     m_server.stop();
@@ -149,20 +143,7 @@ void QuizChannelsWireTest::init()
 
 void QuizChannelsWireTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value("event").toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return;
-        }
-        reqtest::pumpEvents();
-    }
-    QFAIL(qPrintable("the server did not take: " + line));
+    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
 }
 
 bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
@@ -172,32 +153,13 @@ bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int tim
 
 bool QuizChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (m_reports->codes().count(code) < count) {
-        if (clock.elapsed() > timeoutMs)
-            return false;
-        reqtest::pumpEvents();
-    }
-    return true;
+    return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
 }
 
 // What arrived until nothing came for @p quietMs, described and freed.
 QString QuizChannelsWireTest::settle(int quietMs)
 {
-    int seen = -1;
-    QElapsedTimer quiet;
-    for (;;) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = m_reports->size();
-        if (now != seen) {
-            seen = now;
-            quiet.start();
-        }
-        if (quiet.elapsed() >= quietMs)
-            break;
-        QThread::msleep(5);
-    }
+    reqtest::waitUntilQuiet([this] { return m_reports->size(); }, quietMs);
     return m_reports->take();
 }
 
@@ -380,6 +342,64 @@ void QuizChannelsWireTest::answered()
     script(QStringLiteral("answer ") + answer);
     request(*facade());
     QCOMPARE(settle(), expect);
+}
+
+void QuizChannelsWireTest::unanswered_data()
+{
+    QTest::addColumn<Request>("request");
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("expect"); // %1: the time-out text
+    auto row = [](const char* name, Request r, const char* event, const char* expect) {
+        QTest::newRow(name) << r << QString::fromLatin1(event) << QString::fromUtf8(expect);
+    };
+    const AnswerResult a{0, {"A"}, false};
+    row("start", [](CSocketControl& f) { f.startQuestion(singleQuestion({"A"}, {"A"})); }, "start_question", "1:-1:%1:-");
+    row("save", [a](CSocketControl& f) { f.saveQuestion(answer(91, false, {a})); }, "save_question", "74:-1:%1:-");
+    row("submit", [a](CSocketControl& f) { f.submitQuestion(answer(92, true, {a})); }, "submit_question", "67:-1:%1:-");
+    row("submit without needAck", [a](CSocketControl& f) { f.submitQuestion(answer(93, false, {a})); }, "submit_question", "");
+    row("end", [](CSocketControl& f) { f.endQuestion(5); }, "end_question", "72:-1:%1:-");
+    row("publish", [](CSocketControl& f) { f.publishQuestionAnswer(5); }, "publish_question_answer", "1:0:%1:-");
+    row("hide", [](CSocketControl& f) { f.hideQuestionAnswer(5); }, "hide_question_answer", "1:0:%1:-");
+    row("clear", [](CSocketControl& f) { f.clearQuestion(5); }, "clear_question", "1:0:%1:-");
+    row("statistics", [](CSocketControl& f) { f.getQuestionStatistics(5, 0, false); }, "question_stat", "1:0:%1:-");
+    row("AI lesson statistics", [](CSocketControl& f) { f.getQuestionStatistics(5, 0, true); }, "imitation_question_stat",
+        "1:0:%1:-");
+    row("result page", [](CSocketControl& f) { f.getQuestionResultPage(5, 0, "DURATION", 1, false); }, "question_result_page",
+        "1:0:%1:-");
+    row("AI lesson result page", [](CSocketControl& f) { f.getQuestionResultPage(5, 0, "DURATION", 1, true); },
+        "imitation_question_result_page", "1:0:%1:-");
+
+    row("subjects", [](CSocketControl& f) { f.wholeInteractSubjectTargetUser(); }, "whole_interact_subject_target_user",
+        "R 79:-1:%1:-");
+    row("subject users", [](CSocketControl& f) { f.interact_subject_target_user("WHOLE"); }, "interact_subject_target_user",
+        "R 84:-1:%1:-");
+    row("state", [](CSocketControl& f) { f.red_packet_state(); }, "red_packet_state", "R 82:-1:%1:-");
+    row("award", [](CSocketControl& f) { f.award_red_packet("WHOLE", "RANDOM", 10); }, "award_red_packet#1.9.0",
+        "R 85:-1:%1:-");
+    row("specific state", [](CSocketControl& f) { f.specific_red_packet_state(); }, "specific_red_packet_state",
+        "R 83:-1:%1:-");
+    row("specific award", [](CSocketControl& f) { f.award_specific_red_packet("u1", 10); }, "award_specific_red_packet",
+        "R 88:-1:%1:-");
+    row("history", [](CSocketControl& f) { f.red_packet_list(); }, "red_packet_list", "R 80:-1:%1:-");
+    row("result page of a packet", [](CSocketControl& f) { f.red_packet_info(9007199254740994LL, 1); },
+        "red_packet_result_page", "R 81:-1:%1:-");
+    // The grab result goes where its answer would: to every window, not the teacher's tools.
+    row("grab", [](CSocketControl& f) { f.grab_red_packet(9007199254740994LL); }, "grab_red_packet", "87:-1:%1:-");
+}
+
+void QuizChannelsWireTest::unanswered()
+{
+    QFETCH(Request, request);
+    QFETCH(QString, event);
+    QFETCH(QString, expect);
+    using channelframe::ChannelAckDeadlines;
+    const reqtest::ShortAckDeadline deadline(120);
+    QString why;
+    QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, event, [this, &request] { request(*facade()); }, &why), qPrintable(why));
+    // Ends once, in failure, when its time is up; the request then waits no more.
+    QVERIFY(reqtest::waitUntil([] { return ChannelAckDeadlines::instance().waitingCount() == 0; }, 3000));
+    QCOMPARE(settle(), expect.isEmpty() ? expect : expect.arg(ChannelAckDeadlines::timeoutText()));
+    QVERIFY(reqtest::answerAgain(m_server, event));
 }
 
 void QuizChannelsWireTest::serverEvents_data()

@@ -7,6 +7,8 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
+#include "ExamPKResults.h"
+#include "QuizPayloadText.h"
 #include "RoomPayloadText.h"
 
 #include <QFile>
@@ -112,6 +114,19 @@ bool drainWaiting(int timeoutMs)
     return true;
 }
 
+// Frees the payloads of @p results as the receivers of @p channel's codes do.
+void freePayloads(const std::string& channel, const QList<reqtest::Result>& results)
+{
+    for (const reqtest::Result& r : results) {
+        if (channel == "answer question" || channel == "red packets")
+            quiztest::takePayload(r.code, r.payload);
+        else if (channel == "classroom exam" || channel == "video PK")
+            exampk::takePayload(r.code, r.payload);
+        else
+            roomtest::takePayload(r.code, r.payload);
+    }
+}
+
 } // namespace
 
 class ChannelsRoomsTest : public QObject
@@ -180,9 +195,16 @@ void ChannelsRoomsTest::boundChannelsAreWhole()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
-    // Both channels of this unit are in the list, with every event they bind.
-    for (const char* name : {"open_drill_room", "drill_room_setup_mic", "studyroom_status_change_chunk",
-                             "studyexam_std_update_student_answer_review"})
+    // Every channel the room binds is in the list, in the room's order, with its events.
+    QStringList channels;
+    for (const channelframe::BoundChannel& channel : channelframe::boundChannels())
+        channels << QString::fromStdString(channel.channel);
+    QCOMPARE(channels.join(", "), QStringLiteral("red packets, random selection, competitive answer, answer question, "
+                                                 "classroom exam, drill room, self-study room, video PK, team class"));
+    for (const char* name : {"give_red_packet", "selector_close", "competitive_answer_completed", "question_prompt",
+                             "yql_fbquestion_teacher_correction", "open_drill_room", "drill_room_setup_mic",
+                             "studyroom_status_change_chunk", "studyexam_std_update_student_answer_review",
+                             "refresh_user_coin_chunk", "close_manual_choose_group"})
         QVERIFY2(boundEvent(name), name);
 }
 
@@ -516,8 +538,8 @@ void ChannelsRoomsTest::waitingRequestsAreBounded()
 
 void ChannelsRoomsTest::hostileInputNeverCrashes()
 {
-    // Every handler of the two channels, with empty, wrong-kind and wrong-member input: at most
-    // one result each.
+    // Every bound handler of every channel, and every acknowledgement handler of the two
+    // channels here, with empty, wrong-kind and wrong-member input: at most one result each.
     const QList<QByteArray> inputs = {
         "<none>", "0", "1.5", R"("text")", "true", "null", "[]", R"([1,"a",null,[],{}])", "{}",
         R"({"success":"yes","data":[1],"desc":{},"msg":[],"roomRealm":5,"seatInfos":{"a":1},"userId":[],"username":{},)"
@@ -527,18 +549,14 @@ void ChannelsRoomsTest::hostileInputNeverCrashes()
         R"([[{"success":true}]])",
     };
     for (const QByteArray& input : inputs) {
-        for (const char* channel : {"drill room", "self-study room"}) {
-            for (const channelframe::BoundChannel& bound : channelframe::boundChannels()) {
-                if (bound.channel != channel)
-                    continue;
-                for (const channelframe::BoundEvent& event : bound.events) {
-                    ResultRecorder recorder;
-                    sio::message::list ack;
-                    event.call(impl(), event.name, eventMessage(input), true, ack);
-                    const QList<reqtest::Result> results = recorder.takeResults();
-                    QVERIFY2(results.size() <= 1, qPrintable(QString::fromStdString(event.name) + " " + input));
-                    roomtest::describe(results);
-                }
+        for (const channelframe::BoundChannel& bound : channelframe::boundChannels()) {
+            for (const channelframe::BoundEvent& event : bound.events) {
+                ResultRecorder recorder;
+                sio::message::list ack;
+                event.call(impl(), event.name, eventMessage(input), true, ack);
+                const QList<reqtest::Result> results = recorder.takeResults();
+                QVERIFY2(results.size() <= 1, qPrintable(QString::fromStdString(event.name) + " " + input));
+                freePayloads(bound.channel, results);
             }
         }
         const sio::message::ptr m = eventMessage(input);

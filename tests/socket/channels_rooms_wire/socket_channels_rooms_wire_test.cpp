@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 using Request = std::function<void(CSocketControl&)>;
 Q_DECLARE_METATYPE(Request)
@@ -55,15 +56,8 @@ void ChannelsRoomsWireTest::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
+    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+             qPrintable(why));
     m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
     facade()->connectServer();
     QVERIFY(reqtest::waitForCode(*m_recorder, SE_SOCKET_OPEN, 1, 15000));
@@ -71,9 +65,7 @@ void ChannelsRoomsWireTest::initTestCase()
 
 void ChannelsRoomsWireTest::cleanupTestCase()
 {
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_recorder.reset();
     m_server.stop();
@@ -87,20 +79,7 @@ void ChannelsRoomsWireTest::init()
 
 void ChannelsRoomsWireTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 3000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value("event").toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return;
-        }
-        reqtest::pumpEvents();
-    }
-    QFAIL(qPrintable("the server did not take: " + line));
+    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
 }
 
 QString ChannelsRoomsWireTest::settle(int quietMs)
@@ -313,8 +292,7 @@ void ChannelsRoomsWireTest::serverEvents()
 
 void ChannelsRoomsWireTest::lateAnswerAfterTimeout()
 {
-    ChannelAckDeadlines::instance().setTimeoutMs(150);
-    QStringList pages;
+    std::optional<reqtest::ShortAckDeadline> deadline(150);
     script(QStringLiteral(R"(late drill_room_state 700 [{"success":true,"data":{"studentCapacity":9}}])"));
     script(QStringLiteral(R"(late studyroom_start 700 [{"success":true,"data":{"studyRoomId":1}}])"));
     facade()->drillRoomState();
@@ -323,7 +301,7 @@ void ChannelsRoomsWireTest::lateAnswerAfterTimeout()
     QVERIFY(reqtest::waitForCode(*m_recorder, SE_START_STUDY_ROOM_ACK, 1, 3000));
     QTest::qWait(900);
     QCOMPARE(settle(), QStringLiteral("1:-1:%1:- | 200:-1:%1:-").arg(ChannelAckDeadlines::timeoutText()));
-    ChannelAckDeadlines::instance().setTimeoutMs(ChannelAckDeadlines::defaultTimeoutMs);
+    deadline.reset();
     // Later answers that do come in time reach their handlers again.
     script(QStringLiteral(R"(answer drill_room_state [{"success":true,"data":{"studentCapacity":9}}])"));
     facade()->drillRoomState();

@@ -61,9 +61,7 @@ void ChannelsWireTest::initTestCase()
 
 void ChannelsWireTest::cleanupTestCase()
 {
-    facade()->quit(11);
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     settle(50);
     m_recorder.reset();
     m_server.stop();

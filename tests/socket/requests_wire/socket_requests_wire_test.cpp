@@ -64,10 +64,8 @@ void SocketRequestsWireTest::initTestCase()
 
 void SocketRequestsWireTest::cleanupTestCase()
 {
-    facade()->quit(11);
     // The client and its network thread end (joined) before the test does.
-    facade()->implementation()->shutdown();
-    QVERIFY(facade()->implementation()->reapRetiredClients());
+    QVERIFY(reqtest::closeRoom());
     m_recorder.reset();
     m_server.stop();
 }

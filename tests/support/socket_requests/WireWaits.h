@@ -1,7 +1,9 @@
 #pragma once
 // Bounded waits of the room-socket wire tests, which run the GUI loop while they wait: for the
 // scripted server's next request report, for a result code, for the results to settle.
+#include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "RequestTestSupport.h"
 #include "sio_peer.h"
 
@@ -36,11 +38,13 @@ inline bool nextRequest(sio_peers::NodePeer& server, size_t& from, QJsonObject* 
     return false;
 }
 
-inline bool waitForCode(ResultRecorder& recorder, int code, int count, int timeoutMs)
+// Runs the loop until @p done() holds; false when it did not within @p timeoutMs.
+template <typename Done>
+bool waitUntil(Done done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (recorder.codes().count(code) < count) {
+    while (!done()) {
         if (clock.elapsed() > timeoutMs)
             return false;
         pumpEvents();
@@ -48,14 +52,20 @@ inline bool waitForCode(ResultRecorder& recorder, int code, int count, int timeo
     return true;
 }
 
-// Returns once no result has arrived for @p quietMs.
-inline void waitUntilQuiet(ResultRecorder& recorder, int quietMs)
+inline bool waitForCode(ResultRecorder& recorder, int code, int count, int timeoutMs)
+{
+    return waitUntil([&recorder, code, count] { return recorder.codes().count(code) >= count; }, timeoutMs);
+}
+
+// Returns once @p count() (what has arrived so far) has not changed for @p quietMs.
+template <typename Count>
+void waitUntilQuiet(Count count, int quietMs)
 {
     int seen = -1;
     QElapsedTimer quiet;
     for (;;) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        const int now = recorder.results().size();
+        const int now = count();
         if (now != seen) {
             seen = now;
             quiet.start();
@@ -64,6 +74,12 @@ inline void waitUntilQuiet(ResultRecorder& recorder, int quietMs)
             return;
         QThread::msleep(5);
     }
+}
+
+// Returns once no result has arrived for @p quietMs.
+inline void waitUntilQuiet(ResultRecorder& recorder, int quietMs)
+{
+    waitUntilQuiet([&recorder] { return static_cast<int>(recorder.results().size()); }, quietMs);
 }
 
 } // namespace reqtest
@@ -108,6 +124,56 @@ inline bool scriptServer(sio_peers::NodePeer& server, const QString& line, int t
         pumpEvents();
     }
     return false;
+}
+
+// Closes the facade's room connection and frees its clients; false when a client is left.
+inline bool closeRoom()
+{
+    CSocketControl* facade = CSocketControl::instance();
+    facade->quit(11);
+    facade->implementation()->shutdown();
+    return facade->implementation()->reapRetiredClients();
+}
+
+// The channels' acknowledgement time-out set to @p ms while this lives.
+class ShortAckDeadline
+{
+public:
+    explicit ShortAckDeadline(int ms) { channelframe::ChannelAckDeadlines::instance().setTimeoutMs(ms); }
+    ~ShortAckDeadline()
+    {
+        channelframe::ChannelAckDeadlines::instance().setTimeoutMs(channelframe::ChannelAckDeadlines::defaultTimeoutMs);
+    }
+    ShortAckDeadline(const ShortAckDeadline&) = delete;
+    ShortAckDeadline& operator=(const ShortAckDeadline&) = delete;
+};
+
+// Has the scripted server never answer @p event, runs @p request and waits until @p event has
+// been sent; false, with the reason, otherwise. Reports from @p from on are read.
+template <typename Request>
+bool sendUnanswered(sio_peers::NodePeer& server, size_t& from, const QString& event, Request request, QString* why)
+{
+    if (!scriptServer(server, QStringLiteral("never ") + event)) {
+        *why = QStringLiteral("the server did not take: never ") + event;
+        return false;
+    }
+    request();
+    QJsonObject sent;
+    if (!nextRequest(server, from, &sent, 5000)) {
+        *why = QStringLiteral("nothing was sent for ") + event;
+        return false;
+    }
+    if (sent.value("name").toString() != event) {
+        *why = QStringLiteral("sent %1 in place of %2").arg(sent.value("name").toString(), event);
+        return false;
+    }
+    return true;
+}
+
+// Has the scripted server answer @p event with its usual empty success again.
+inline bool answerAgain(sio_peers::NodePeer& server, const QString& event)
+{
+    return scriptServer(server, QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(event));
 }
 
 } // namespace reqtest
