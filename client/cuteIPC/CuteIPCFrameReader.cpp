@@ -1,5 +1,6 @@
 #include "CuteIPCFrameReader.h"
 
+#include "CuteIPCBuffers.h"
 #include "CuteIPCBuildVariant.h"
 
 #include <QAbstractSocket>
@@ -20,21 +21,18 @@ CuteIPCFrameReader::Step CuteIPCFrameReader::readStep(QIODevice *device, QByteAr
             reset();
             return FrameTooLarge;
         }
-        m_gathered.clear();
+        if (m_gathered.capacity() == 0)
+            m_gathered = CuteIPCBuffers::take();
+        m_gathered.resize(0);
     }
     const qint64 missing = qint64(m_announcedLength) - m_gathered.size();
     if (missing > 0) {
         const qint64 available = device->bytesAvailable();
         if (available <= 0)
             return NeedMoreData;
-        if (m_gathered.isEmpty() && available >= missing) {
-            // The whole payload has arrived: one read, straight into the caller's array.
-            *payload = device->read(missing);
-            reset();
-            return FrameComplete;
-        }
         // Only what has arrived: reserving the whole announced length would let a peer make us
-        // allocate it up front. The bytes go straight into the gathered array.
+        // allocate it up front. The bytes go straight into the gathered array, which reuses a
+        // spare's memory and grows geometrically beyond it.
         const qint64 chunk = qMin(missing, available);
         const int had = m_gathered.size();
         m_gathered.resize(had + int(chunk));
@@ -43,7 +41,8 @@ CuteIPCFrameReader::Step CuteIPCFrameReader::readStep(QIODevice *device, QByteAr
     }
     if (m_gathered.size() < qint64(m_announcedLength))
         return NeedMoreData;
-    *payload = m_gathered;
+    // The caller gets the gathered array itself; its previous array goes back to the spares.
+    payload->swap(m_gathered);
     reset();
     return FrameComplete;
 }
@@ -52,7 +51,7 @@ void CuteIPCFrameReader::reset()
 {
     m_lengthPending = false;
     m_announcedLength = 0;
-    m_gathered.clear();
+    CuteIPCBuffers::give(m_gathered);
 }
 
 bool CuteIPCFrameReader::writeFrame(QIODevice *device, const QByteArray &payload)
@@ -61,12 +60,26 @@ bool CuteIPCFrameReader::writeFrame(QIODevice *device, const QByteArray &payload
         qWarning() << "CuteIPC:" << "Frame too large to send:" << payload.size() << "bytes";
         return false;
     }
-    bool complete = true;
     {
         QDataStream stream(device);
         stream << quint32(payload.size());
     }
-    if (device->write(payload) != payload.size()) {
+    return writeAndFlush(device, payload);
+}
+
+bool CuteIPCFrameReader::writeFramed(QIODevice *device, const QByteArray &frame)
+{
+    if (frame.size() < 4 || quint32(frame.size() - 4) > maximumPayloadLength) {
+        qWarning() << "CuteIPC:" << "Frame too large to send:" << frame.size() << "bytes";
+        return false;
+    }
+    return writeAndFlush(device, frame);
+}
+
+bool CuteIPCFrameReader::writeAndFlush(QIODevice *device, const QByteArray &bytes)
+{
+    bool complete = true;
+    if (device->write(bytes) != bytes.size()) {
         qWarning() << "CuteIPC:" << "Socket error: Written bytes and request size doesn't match";
         CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Socket error: Written bytes and request size doesn't match"));
         complete = false;

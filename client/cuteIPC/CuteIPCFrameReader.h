@@ -25,8 +25,13 @@ public:
     // Writes one frame and flushes the socket; false when the payload is too large or the write
     // came out short.
     static bool writeFrame(QIODevice *device, const QByteArray &payload);
+    // Writes a frame that already starts with its length (see CuteIPCMarshaller::marshallFrame)
+    // in one write, and flushes the socket.
+    static bool writeFramed(QIODevice *device, const QByteArray &frame);
 
 private:
+    static bool writeAndFlush(QIODevice *device, const QByteArray &bytes);
+
     bool m_lengthPending = false;
     quint32 m_announcedLength = 0;
     QByteArray m_gathered;

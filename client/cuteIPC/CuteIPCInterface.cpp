@@ -1,6 +1,7 @@
 #include "CuteIPCInterface.h"
 #include "CuteIPCInterface_p.h"
 
+#include "CuteIPCBuffers.h"
 #include "CuteIPCInterfaceConnection.h"
 #include "CuteIPCInterfaceWorker.h"
 #include "CuteIPCMarshaller.h"
@@ -68,9 +69,16 @@ void CuteIPCInterfacePrivate::setLastError(const QString &error)
     m_lastError = error;
 }
 
-bool CuteIPCInterfacePrivate::sendSynchronousRequest(const QByteArray &request, QGenericReturnArgument ret)
+bool CuteIPCInterfacePrivate::sendSynchronousRequest(const CuteIPCMessage &message, QGenericReturnArgument ret)
 {
     Q_Q(CuteIPCInterface);
+    // Marshalled into a spare of this thread, which goes back once the socket holds the bytes.
+    QByteArray frame = CuteIPCBuffers::take();
+    if (!CuteIPCMarshaller::marshallFrame(message, &frame)) {
+        // An argument that can't be written would leave an empty frame that nobody answers.
+        setLastError(QStringLiteral("CuteIPC: Failed to serialize the call of ") + message.method());
+        return false;
+    }
     std::unique_ptr<QIODevice> socket;
     bool connected = false;
     if (!m_localServer.isEmpty()) {
@@ -127,7 +135,8 @@ bool CuteIPCInterfacePrivate::sendSynchronousRequest(const QByteArray &request, 
     QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
     timeout.start(m_replyTimeoutMs);
 
-    connection->sendCallRequest(request);
+    connection->sendCallFrame(frame);
+    CuteIPCBuffers::give(frame);
     if (!ended)
         loop.exec();
 
@@ -208,7 +217,7 @@ bool CuteIPCInterfacePrivate::sendRemoteConnectRequest(const QString &signal)
     const QString id = m_worker->connectionId();
     qDebug() << "CuteIPC:" << "Requesting connection to signal" << signal << "Worker connection ID: " << id;
     const CuteIPCMessage message(CuteIPCMessage::SignalConnectionRequest, signal, Q_ARG(QString, id));
-    return sendSynchronousRequest(CuteIPCMarshaller::marshallMessage(message));
+    return sendSynchronousRequest(message);
 }
 
 bool CuteIPCInterfacePrivate::sendRemoteDisconnectRequest(const QString &signal)
@@ -219,14 +228,14 @@ bool CuteIPCInterfacePrivate::sendRemoteDisconnectRequest(const QString &signal)
                                  QGenericArgument(), QGenericArgument(), QGenericArgument(), QGenericArgument(),
                                  QGenericArgument(), QGenericArgument(), QGenericArgument(), QGenericArgument(),
                                  QGenericArgument(), QStringLiteral("disconnect"));
-    return sendSynchronousRequest(CuteIPCMarshaller::marshallMessage(message));
+    return sendSynchronousRequest(message);
 }
 
 bool CuteIPCInterfacePrivate::checkRemoteSlotExistance(const QString &slot)
 {
     qDebug() << "CuteIPC:" << "Check remote slot existence" << slot;
     const CuteIPCMessage message(CuteIPCMessage::SlotConnectionRequest, slot);
-    return sendSynchronousRequest(CuteIPCMarshaller::marshallMessage(message));
+    return sendSynchronousRequest(message);
 }
 
 void CuteIPCInterfacePrivate::handleLocalSignalRequest(QObject *object, const QString &signal,
@@ -401,14 +410,8 @@ bool CuteIPCInterface::call(const QString &method, QGenericReturnArgument ret, Q
     Q_D(CuteIPCInterface);
     const CuteIPCMessage message(CuteIPCMessage::CallWithReturn, method, val0, val1, val2, val3, val4, val5, val6,
                                  val7, val8, val9, QString::fromLatin1(ret.name()));
-    const QByteArray request = CuteIPCMarshaller::marshallMessage(message);
     qDebug() << "CuteIPC:" << "Remote call" << method;
-    if (request.isEmpty()) {
-        // An argument that can't be written would leave an empty frame that nobody answers.
-        d->setLastError(QStringLiteral("CuteIPC: Failed to serialize the call of ") + method);
-        return false;
-    }
-    return d->sendSynchronousRequest(request, ret);
+    return d->sendSynchronousRequest(message, ret);
 }
 
 bool CuteIPCInterface::call(const QString &method, QGenericArgument val0, QGenericArgument val1,

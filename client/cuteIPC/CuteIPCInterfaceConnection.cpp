@@ -1,5 +1,6 @@
 #include "CuteIPCInterfaceConnection.h"
 
+#include "CuteIPCBuffers.h"
 #include "CuteIPCMarshaller.h"
 
 #include <QDebug>
@@ -30,11 +31,21 @@ void CuteIPCInterfaceConnection::wire()
 void CuteIPCInterfaceConnection::sendCallRequest(const QByteArray &request)
 {
     m_lastCallSuccessful = false;
-    if (!CuteIPCFrameReader::writeFrame(m_socket, request)) {
-        // Nothing usable reached the service: end the call now instead of waiting for a reply.
-        emit errorOccured(QStringLiteral("CuteIPC: Failed to send the request"));
-        emit callFinished();
-    }
+    if (!CuteIPCFrameReader::writeFrame(m_socket, request))
+        failToSend();
+}
+
+void CuteIPCInterfaceConnection::sendCallFrame(const QByteArray &frame)
+{
+    m_lastCallSuccessful = false;
+    if (!CuteIPCFrameReader::writeFramed(m_socket, frame))
+        failToSend();
+}
+
+void CuteIPCInterfaceConnection::failToSend()
+{
+    emit errorOccured(QStringLiteral("CuteIPC: Failed to send the request"));
+    emit callFinished();
 }
 
 void CuteIPCInterfaceConnection::setReturnedObject(QGenericReturnArgument ret)
@@ -74,6 +85,7 @@ void CuteIPCInterfaceConnection::readyRead()
             break;
         }
         const bool endsCall = handlePayload(payload);
+        CuteIPCBuffers::give(payload);
         if (endsCall)
             emit callFinished();
         if (m_socket->bytesAvailable() <= 0)

@@ -19,6 +19,8 @@ public:
     CuteIPCInterfaceConnection(QTcpSocket *socket, QObject *parent = nullptr);
 
     void sendCallRequest(const QByteArray &request);
+    // The same with a frame that already starts with its length.
+    void sendCallFrame(const QByteArray &frame);
     void setReturnedObject(QGenericReturnArgument ret);
     // True only once a Response to the last request has arrived; a request just written, an
     // Error, a close notice or a lost connection all read as false.
@@ -38,6 +40,8 @@ public slots:
 private:
     void wire();
     void disconnectSocket();
+    // Nothing usable reached the service: ends the call now instead of waiting for a reply.
+    void failToSend();
     // Handles one payload; true when it ends the call in progress.
     bool handlePayload(QByteArray &payload);
 

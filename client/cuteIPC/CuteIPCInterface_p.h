@@ -18,7 +18,8 @@ public:
     CuteIPCInterfacePrivate();
     virtual ~CuteIPCInterfacePrivate();
 
-    bool sendSynchronousRequest(const QByteArray &request, QGenericReturnArgument ret = QGenericReturnArgument());
+    // Sends the message on a socket of its own and waits for the reply.
+    bool sendSynchronousRequest(const CuteIPCMessage &message, QGenericReturnArgument ret = QGenericReturnArgument());
     void setLastError(const QString &error);
 
     bool checkConnectCorrection(const QString &signal, const QString &method);

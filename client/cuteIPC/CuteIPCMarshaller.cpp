@@ -259,19 +259,47 @@ bool CuteIPCMarshaller::isQImageContainer(int typeId)
             || typeId == imageContainerId("QStack<QImage>") || typeId == imageContainerId("QVector<QImage>");
 }
 
-QByteArray CuteIPCMarshaller::marshallMessage(const CuteIPCMessage &message)
+bool CuteIPCMarshaller::marshallMessageToStream(const CuteIPCMessage &message, QDataStream &stream)
 {
-    QByteArray payload;
-    QDataStream stream(&payload, QIODevice::WriteOnly);
     stream << qint32(message.messageType());
     stream << message.method();
     stream << message.returnType();
     stream << qint32(message.arguments().size());
     for (const QGenericArgument &argument : message.arguments()) {
         if (!marshallArgumentToStream(argument, stream))
-            return QByteArray();
+            return false;
     }
+    return true;
+}
+
+QByteArray CuteIPCMarshaller::marshallMessage(const CuteIPCMessage &message)
+{
+    QByteArray payload;
+    QDataStream stream(&payload, QIODevice::WriteOnly);
+    if (!marshallMessageToStream(message, stream))
+        return QByteArray();
     return payload;
+}
+
+bool CuteIPCMarshaller::marshallFrame(const CuteIPCMessage &message, QByteArray *frame)
+{
+    // Written over whatever the array held, in its own memory; the length goes in front last.
+    frame->resize(0);
+    {
+        QDataStream stream(frame, QIODevice::WriteOnly);
+        stream << quint32(0);
+        if (!marshallMessageToStream(message, stream)) {
+            frame->resize(0);
+            return false;
+        }
+    }
+    const qint64 length = qint64(frame->size()) - 4;
+    if (length > qint64(CuteIPCFrameReader::maximumPayloadLength)) {
+        frame->resize(0);
+        return false;
+    }
+    qToBigEndian<quint32>(quint32(length), frame->data());
+    return true;
 }
 
 bool CuteIPCMarshaller::marshallArgumentToStream(QGenericArgument value, QDataStream &stream)

@@ -10,7 +10,11 @@ class QDataStream;
 class CuteIPCMarshaller
 {
 public:
+    // The message's payload; empty when an argument can't be written.
     static QByteArray marshallMessage(const CuteIPCMessage &message);
+    // The whole frame (length, then payload) into *frame, reusing its memory; false, with *frame
+    // empty, when an argument can't be written or the payload is too large for a frame.
+    static bool marshallFrame(const CuteIPCMessage &message, QByteArray *frame);
     // The arguments of the result are heap-owned: free them with freeArguments().
     static CuteIPCMessage demarshallMessage(QByteArray &payload);
     static CuteIPCMessage::MessageType demarshallMessageType(QByteArray &payload);
@@ -27,6 +31,7 @@ public:
     static void freeArgument(QGenericArgument argument);
 
 private:
+    static bool marshallMessageToStream(const CuteIPCMessage &message, QDataStream &stream);
     static bool loadValue(int typeId, QDataStream &stream, void *value);
     static bool loadQImageContainer(int typeId, QDataStream &stream, void *container);
     static bool marshallQImageContainer(int typeId, QGenericArgument value, QDataStream &stream);

@@ -1,5 +1,6 @@
 #include "CuteIPCServiceConnection.h"
 
+#include "CuteIPCBuffers.h"
 #include "CuteIPCBuildVariant.h"
 #include "CuteIPCMarshaller.h"
 #include "CuteIPCMessage.h"
@@ -102,7 +103,7 @@ bool CuteIPCServiceConnection::readMessageFromSocket()
         processMessage();
         if (!self || !m_socket)
             return true;
-        m_payload.clear();
+        CuteIPCBuffers::give(m_payload);
         break;
     }
     }
@@ -185,12 +186,9 @@ void CuteIPCServiceConnection::processMessage()
             if (invoked) {
                 const CuteIPCMessage response(CuteIPCMessage::Response, message.method(),
                                               QGenericArgument(returnType.constData(), value.get()));
-                const QByteArray payload = CuteIPCMarshaller::marshallMessage(response);
                 // A reply that can't be written is reported, so the caller doesn't wait for nothing.
-                if (payload.isEmpty())
+                if (!sendMessage(response))
                     sendErrorMessage(QStringLiteral("Failed to serialize return value of type: ") + message.returnType());
-                else
-                    sendResponse(payload);
             } else {
                 sendErrorMessage(QStringLiteral("Unsuccessful invoke"));
             }
@@ -247,8 +245,7 @@ void CuteIPCServiceConnection::processMessage()
 
 void CuteIPCServiceConnection::sendResponseMessage(const QString &method, QGenericArgument arg)
 {
-    const CuteIPCMessage message(CuteIPCMessage::Response, method, arg);
-    sendResponse(CuteIPCMarshaller::marshallMessage(message));
+    sendMessage(CuteIPCMessage(CuteIPCMessage::Response, method, arg));
 }
 
 void CuteIPCServiceConnection::sendResponseMessage(const QString &method)
@@ -258,8 +255,7 @@ void CuteIPCServiceConnection::sendResponseMessage(const QString &method)
 
 void CuteIPCServiceConnection::sendErrorMessage(const QString &error)
 {
-    const CuteIPCMessage message(CuteIPCMessage::Error, error);
-    sendResponse(CuteIPCMarshaller::marshallMessage(message));
+    sendMessage(CuteIPCMessage(CuteIPCMessage::Error, error));
     qWarning() << "CuteIPC:" << "Error message was sent:" << error;
     CUTEIPC_SERVER_LOG(QStringLiteral("cuteIPC:Error message was sent:") + error);
 }
@@ -270,12 +266,23 @@ void CuteIPCServiceConnection::sendAboutToQuit()
     qDebug() << "CuteIPC:" << "Send aboutToClose notification";
     CUTEIPC_SERVER_LOG(QStringLiteral("Send aboutToClose notification "));
     if (m_socket && m_socket->isOpen())
-        sendResponse(CuteIPCMarshaller::marshallMessage(message));
+        sendMessage(message);
 }
 
 void CuteIPCServiceConnection::sendSignal(const QByteArray &data)
 {
     sendResponse(data);
+}
+
+bool CuteIPCServiceConnection::sendMessage(const CuteIPCMessage &message)
+{
+    // Marshalled into a spare of this thread, which goes back once the socket holds the bytes.
+    QByteArray frame = CuteIPCBuffers::take();
+    const bool marshalled = CuteIPCMarshaller::marshallFrame(message, &frame);
+    if (marshalled && m_socket)
+        CuteIPCFrameReader::writeFramed(m_socket, frame);
+    CuteIPCBuffers::give(frame);
+    return marshalled;
 }
 
 void CuteIPCServiceConnection::sendResponse(const QByteArray &response)

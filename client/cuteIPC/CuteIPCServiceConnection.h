@@ -48,6 +48,8 @@ private:
     bool readMessageFromSocket();
     void processMessage();
     void sendResponse(const QByteArray &response);
+    // Marshals and writes one message; false when it can't be marshalled.
+    bool sendMessage(const CuteIPCMessage &message);
     QObject *target() const;
     bool invokeServed(const QString &methodName, QGenericReturnArgument ret, const QGenericArgument *arguments);
     bool readConnectionId(const CuteIPCMessage &message, QString *connectionId);
