@@ -129,6 +129,29 @@ void expectSameAsReference(double d)
     }();
 }
 
+std::string referenceString(const std::string &text)
+{
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    return std::string(out.GetString(), out.GetSize());
+}
+
+// Every byte value at every place of a string longer than the encoder's eight-byte steps, amid
+// plain letters and amid bytes of multi-byte characters.
+TEST(EncodedStrings, EveryByteAtEveryPlaceMatchesTheReference)
+{
+    for (const char filler : {'a', '\xe4'}) {
+        for (int byte = 0; byte < 256; ++byte) {
+            for (size_t at = 0; at < 19; ++at) {
+                std::string text(19, filler);
+                text[at] = static_cast<char>(byte);
+                ASSERT_EQ(encode(array({str(text)})), "42[" + referenceString(text) + "]") << "byte " << byte << " at " << at;
+            }
+        }
+    }
+}
+
 // Decimals with few digits (coordinates, pressures, rates) and whole numbers, on both sides of
 // every range the writer may treat apart.
 TEST(EncodedDoubles, ShortDecimalsMatchTheReference)
