@@ -117,7 +117,7 @@ const char *find_escape(const char *c, const char *end)
                 break;
             c += 8;
         }
-        const char *stop = std::min(end, c + 8);
+        const char *const stop = end - c > 8 ? c + 8 : end;
         for (; c != stop; ++c) {
             if (escapes.code[static_cast<unsigned char>(*c)] != 0)
                 return c;
@@ -127,9 +127,9 @@ const char *find_escape(const char *c, const char *end)
     }
 }
 
-// Whole numbers below 1e15, and decimals of one to three places with at most seven digits, are
-// the digits of that decimal: written here without the general shortest-digits search (whose
-// text for them is the same, checked for every such value). Null for any other double.
+// Whole numbers below 1e15, and decimals of one to three places with at most seven digits: the
+// digits of that decimal, the same text as the general shortest-digits search gives, written
+// without that search. Null for any other double.
 char *write_short_decimal(double d, char *p)
 {
     const double a = std::fabs(d);
