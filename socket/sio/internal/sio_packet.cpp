@@ -3,17 +3,18 @@
 #include "internal/sio_log.h"
 #include "sio_json.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
 
 #include <QString>
 
+#include <algorithm>
 #include <cassert>
 #include <cctype>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
 
 // Debug lines (whole frames, cut) are off unless asked for, e.g. QT_LOGGING_RULES="yq.sio.debug=true".
 Q_LOGGING_CATEGORY(lcSio, "yq.sio", QtInfoMsg)
@@ -73,6 +74,248 @@ size_t stringEnd(const std::string &text, size_t begin)
     return std::string::npos;
 }
 
+// What a JSON string writes for each byte: 0 the byte itself, 'u' \u00XX, else the letter of
+// its short escape. Bytes from 0x7F up and the line separators pass as they are.
+struct escape_table
+{
+    char code[256] = {};
+    constexpr escape_table()
+    {
+        for (int c = 0; c < 0x20; ++c)
+            code[c] = 'u';
+        code['\b'] = 'b';
+        code['\t'] = 't';
+        code['\n'] = 'n';
+        code['\f'] = 'f';
+        code['\r'] = 'r';
+        code['"'] = '"';
+        code['\\'] = '\\';
+    }
+};
+constexpr escape_table escapes;
+
+// True when one of the eight bytes is a control character, a quote or a backslash (bytes from
+// 0x80 up never are).
+constexpr bool needs_escape(uint64_t word)
+{
+    constexpr uint64_t ones = ~uint64_t(0) / 255;
+    constexpr uint64_t high = ones * 0x80;
+    const uint64_t quote = word ^ (ones * '"');
+    const uint64_t backslash = word ^ (ones * '\\');
+    return (((word - ones * 0x20) | (quote - ones) | (backslash - ones)) & ~word & high) != 0;
+}
+
+// The first byte in [c, end) that a JSON string escapes, or end.
+const char *find_escape(const char *c, const char *end)
+{
+    for (;;) {
+        // Eight bytes at a time past those that need no escape.
+        while (end - c >= 8) {
+            uint64_t word;
+            std::memcpy(&word, c, sizeof word);
+            if (needs_escape(word))
+                break;
+            c += 8;
+        }
+        const char *const stop = end - c > 8 ? c + 8 : end;
+        for (; c != stop; ++c) {
+            if (escapes.code[static_cast<unsigned char>(*c)] != 0)
+                return c;
+        }
+        if (c == end)
+            return end;
+    }
+}
+
+// Whole numbers below 1e15, and decimals of one to three places with at most seven digits: the
+// digits of that decimal, the same text as the general shortest-digits search gives, written
+// without that search. Null for any other double.
+char *write_short_decimal(double d, char *p)
+{
+    const double a = std::fabs(d);
+    if (a == 0 || !(a < 1e15))
+        return nullptr;
+    if (d < 0)
+        *p++ = '-';
+    if (a == std::trunc(a)) {
+        p = rapidjson::internal::u64toa(static_cast<uint64_t>(a), p);
+        *p++ = '.';
+        *p++ = '0';
+        return p;
+    }
+    static constexpr double scale[] = {10.0, 100.0, 1000.0};
+    static constexpr uint32_t whole[] = {10, 100, 1000};
+    for (int k = 0; k < 3; ++k) {
+        const double t = a * scale[k];
+        if (!(t < 1e7))
+            return nullptr;
+        const double r = std::nearbyint(t);
+        if (r / scale[k] != a)
+            continue;
+        const auto n = static_cast<uint32_t>(r);
+        if (n % 10 == 0)
+            return nullptr;
+        p = rapidjson::internal::u32toa(n / whole[k], p);
+        *p++ = '.';
+        uint32_t fraction = n % whole[k];
+        for (int i = k; i >= 0; --i) {
+            p[i] = static_cast<char>('0' + fraction % 10);
+            fraction /= 10;
+        }
+        return p + k + 1;
+    }
+    return nullptr;
+}
+
+// JSON text of a message tree appended straight to the frame: compact, object members in key
+// order, strings as UTF-8 bytes with only quotes, backslashes and control characters escaped,
+// doubles in their shortest form that reads back the same (NaN and infinities as null), binary
+// values as placeholders numbered by their place in buffers.
+class json_text_writer
+{
+public:
+    json_text_writer(std::string &out, std::vector<buffer_ptr> &buffers) : m_out(out), m_used(out.size()), m_buffers(buffers) {}
+    ~json_text_writer() { m_out.resize(m_used); }
+    json_text_writer(const json_text_writer &) = delete;
+    json_text_writer &operator=(const json_text_writer &) = delete;
+
+    void value(const message &m)
+    {
+        switch (m.get_kind()) {
+        case message::kind_integer: {
+            char *p = room(24);
+            commit(rapidjson::internal::i64toa(static_cast<const int_message &>(m).int_message::get_int(0), p));
+            break;
+        }
+        case message::kind_double: number(static_cast<const double_message &>(m).double_message::get_double(0)); break;
+        case message::kind_string: string(static_cast<const string_message &>(m).string_message::get_string()); break;
+        case message::kind_binary: placeholder(*static_cast<const binary_message &>(m).binary_message::get_binary()); break;
+        case message::kind_array: {
+            put('[');
+            bool first = true;
+            for (const message::ptr &element : static_cast<const array_message &>(m).array_message::get_vector()) {
+                if (!first)
+                    put(',');
+                first = false;
+                element ? value(*element) : put("null");
+            }
+            put(']');
+            break;
+        }
+        case message::kind_object: {
+            put('{');
+            bool first = true;
+            for (const auto &member : static_cast<const object_message &>(m).object_message::get_map()) {
+                if (!first)
+                    put(',');
+                first = false;
+                string(member.first);
+                put(':');
+                member.second ? value(*member.second) : put("null");
+            }
+            put('}');
+            break;
+        }
+        case message::kind_boolean: put(static_cast<const bool_message &>(m).bool_message::get_bool(false) ? "true" : "false"); break;
+        default: put("null"); break;
+        }
+    }
+
+private:
+    char *room(size_t bytes)
+    {
+        if (m_out.size() - m_used < bytes)
+            m_out.resize(std::max({m_out.size() * 2, m_used + bytes, size_t(512)}));
+        return &m_out[m_used];
+    }
+    void commit(const char *end) { m_used = static_cast<size_t>(end - m_out.data()); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_used;
+    }
+    void put(std::string_view text)
+    {
+        std::memcpy(room(text.size()), text.data(), text.size());
+        m_used += text.size();
+    }
+
+    void number(double d)
+    {
+        if (!std::isfinite(d)) {
+            put("null");
+            return;
+        }
+        char *p = room(32);
+        char *end = write_short_decimal(d, p);
+        commit(end ? end : rapidjson::internal::dtoa(d, p));
+    }
+
+    void string(const std::string &text)
+    {
+        static constexpr char hex[] = "0123456789ABCDEF";
+        const char *run = text.data();
+        const char *const end = run + text.size();
+        const char *special = find_escape(run, end);
+        if (special == end) {
+            // The common case, names and plain text: one copy between the quotes.
+            char *p = room(text.size() + 2);
+            p[0] = '"';
+            std::memcpy(p + 1, run, text.size());
+            p[text.size() + 1] = '"';
+            m_used += text.size() + 2;
+            return;
+        }
+        put('"');
+        for (;;) {
+            put(std::string_view(run, static_cast<size_t>(special - run)));
+            if (special == end)
+                break;
+            const auto byte = static_cast<unsigned char>(*special);
+            const char code = escapes.code[byte];
+            char *p = room(6);
+            p[0] = '\\';
+            p[1] = code;
+            if (code == 'u') {
+                p[2] = '0';
+                p[3] = '0';
+                p[4] = hex[byte >> 4];
+                p[5] = hex[byte & 15];
+                m_used += 6;
+            } else {
+                m_used += 2;
+            }
+            run = special + 1;
+            special = find_escape(run, end);
+        }
+        put('"');
+    }
+
+    void placeholder(const std::string &bytes)
+    {
+        put("{\"_placeholder\":true,\"num\":");
+        commit(rapidjson::internal::u64toa(static_cast<uint64_t>(m_buffers.size()), room(24)));
+        put('}');
+        auto frame = std::make_shared<std::string>();
+        frame->reserve(bytes.size() + 1);
+        frame->push_back(static_cast<char>(4));
+        frame->append(bytes);
+        m_buffers.push_back(std::move(frame));
+    }
+
+    std::string &m_out;
+    size_t m_used;
+    std::vector<buffer_ptr> &m_buffers;
+};
+
+void append_int(std::string &out, long long value)
+{
+    if (value >= 0 && value < 10)
+        out.push_back(static_cast<char>('0' + value));
+    else
+        out.append(std::to_string(value));
+}
+
 } // namespace
 
 // ---- packet ---------------------------------------------------------------------------------
@@ -117,28 +360,12 @@ void packet::reject()
     _buffered_bytes = 0;
 }
 
-bool packet::accept(std::string &payload, std::vector<buffer_ptr> &buffers)
+// The packet header: type, attachment count, namespace and id.
+void packet::write_header(std::string &payload, size_t attachments) const
 {
-    payload.append(std::to_string(static_cast<int>(_frame)));
-    if (_frame != frame_message)
-        return false;
-
-    rapidjson::Document doc;
-    const size_t firstBuffer = buffers.size();
-    if (_message)
-        accept_message(*_message, doc, doc, buffers);
-    const size_t attachments = buffers.size() - firstBuffer;
-
-    _type &= ~type_undetermined;
+    append_int(payload, _type);
     if (attachments > 0) {
-        if (_type == type_event)
-            _type = type_binary_event;
-        else if (_type == type_ack)
-            _type = type_binary_ack;
-    }
-    payload.append(std::to_string(_type));
-    if (attachments > 0) {
-        payload.append(std::to_string(attachments));
+        append_int(payload, static_cast<long long>(attachments));
         payload.push_back('-');
     }
     if (!_nsp.empty() && _nsp != "/") {
@@ -147,14 +374,36 @@ bool packet::accept(std::string &payload, std::vector<buffer_ptr> &buffers)
             payload.push_back(',');
     }
     if (_pack_id >= 0)
-        payload.append(std::to_string(_pack_id));
+        append_int(payload, _pack_id);
+}
+
+bool packet::accept(std::string &payload, std::vector<buffer_ptr> &buffers)
+{
+    append_int(payload, _frame);
+    if (_frame != frame_message)
+        return false;
+
+    _type &= ~type_undetermined;
+    const size_t header = payload.size();
+    write_header(payload, 0);
+    const size_t headerEnd = payload.size();
+    const size_t firstBuffer = buffers.size();
     if (_message) {
-        rapidjson::GenericStringBuffer<rapidjson::UTF8<>, json_stack_allocator> text;
-        rapidjson::Writer<decltype(text), rapidjson::UTF8<>, rapidjson::UTF8<>, json_stack_allocator> writer(text);
-        doc.Accept(writer);
-        payload.append(text.GetString(), text.GetSize());
+        json_text_writer writer(payload, buffers);
+        writer.value(*_message);
     }
-    return attachments > 0;
+    const size_t attachments = buffers.size() - firstBuffer;
+    if (attachments == 0)
+        return false;
+    // Placeholders turn the packet binary: its header, known only now, replaces the text one.
+    if (_type == type_event)
+        _type = type_binary_event;
+    else if (_type == type_ack)
+        _type = type_binary_ack;
+    std::string binaryHeader;
+    write_header(binaryHeader, attachments);
+    payload.replace(header, headerEnd - header, binaryHeader);
+    return true;
 }
 
 bool packet::parse(const std::string &payload)
@@ -360,78 +609,6 @@ message::ptr parse_json(const std::string &text)
 {
     message::ptr parsed = read_json(text.data(), text.size());
     return parsed ? parsed : null_message::create();
-}
-
-void accept_bool_message(const message &msg, rapidjson::Value &val) { val.SetBool(msg.get_bool(false)); }
-void accept_null_message(rapidjson::Value &val) { val.SetNull(); }
-void accept_int_message(const message &msg, rapidjson::Value &val) { val.SetInt64(msg.get_int(0)); }
-
-void accept_double_message(const message &msg, rapidjson::Value &val)
-{
-    const double d = msg.get_double(0);
-    // NaN and infinities have no JSON form.
-    if (std::isfinite(d))
-        val.SetDouble(d);
-    else
-        val.SetNull();
-}
-
-void accept_string_message(const message &msg, rapidjson::Value &val)
-{
-    const std::string &s = msg.get_string();
-    val.SetString(rapidjson::StringRef(s.data(), s.size()));
-}
-
-void accept_binary_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers)
-{
-    val.SetObject();
-    rapidjson::Value num(static_cast<int64_t>(buffers.size()));
-    val.AddMember("_placeholder", rapidjson::Value(true), doc.GetAllocator());
-    val.AddMember("num", num, doc.GetAllocator());
-    const buffer_ptr &bytes = msg.get_binary();
-    auto frame = std::make_shared<std::string>();
-    frame->reserve(bytes->size() + 1);
-    frame->push_back(static_cast<char>(4));
-    frame->append(*bytes);
-    buffers.push_back(frame);
-}
-
-void accept_array_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers)
-{
-    val.SetArray();
-    for (const message::ptr &element : msg.get_vector()) {
-        rapidjson::Value child;
-        if (element)
-            accept_message(*element, child, doc, buffers);
-        val.PushBack(child, doc.GetAllocator());
-    }
-}
-
-void accept_object_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers)
-{
-    val.SetObject();
-    for (const auto &member : msg.get_map()) {
-        rapidjson::Value key(member.first.data(), static_cast<rapidjson::SizeType>(member.first.size()), doc.GetAllocator());
-        rapidjson::Value child;
-        if (member.second)
-            accept_message(*member.second, child, doc, buffers);
-        val.AddMember(key, child, doc.GetAllocator());
-    }
-}
-
-void accept_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers)
-{
-    switch (msg.get_kind()) {
-    case message::kind_integer: accept_int_message(msg, val); break;
-    case message::kind_double: accept_double_message(msg, val); break;
-    case message::kind_string: accept_string_message(msg, val); break;
-    case message::kind_binary: accept_binary_message(msg, val, doc, buffers); break;
-    case message::kind_array: accept_array_message(msg, val, doc, buffers); break;
-    case message::kind_object: accept_object_message(msg, val, doc, buffers); break;
-    case message::kind_boolean: accept_bool_message(msg, val); break;
-    case message::kind_null: accept_null_message(val); break;
-    default: val.SetNull(); break;
-    }
 }
 
 std::string mask_credentials(const std::string &text)

@@ -80,6 +80,7 @@ public:
 
 private:
     void reject();
+    void write_header(std::string &payload, size_t attachments) const;
 
     frame_type _frame;
     int _type;
@@ -121,16 +122,6 @@ constexpr unsigned max_json_depth = 256;
 
 // read_json (sio_json.h) for JSON text; text that does not read gives a null message.
 YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
-
-void accept_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
-void accept_bool_message(const message &msg, rapidjson::Value &val);
-void accept_null_message(rapidjson::Value &val);
-void accept_int_message(const message &msg, rapidjson::Value &val);
-void accept_double_message(const message &msg, rapidjson::Value &val);
-void accept_string_message(const message &msg, rapidjson::Value &val);
-void accept_binary_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
-void accept_array_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
-void accept_object_message(const message &msg, rapidjson::Value &val, rapidjson::Document &doc, std::vector<buffer_ptr> &buffers);
 
 // Bytes of a frame that its debug log line shows.
 constexpr size_t frame_log_bytes = 1024;
