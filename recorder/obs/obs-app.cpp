@@ -36,6 +36,8 @@ void releaseAtApplicationEnd()
         qAddPostRoutine([] {
             _program.reset();
             blankProgram.reset();
+            // No event loop runs any more: a main object let go with deleteLater goes now.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
         return true;
     }();
