@@ -120,15 +120,7 @@ QStringList ExamPKWireTest::settleSorted()
 
 bool ExamPKWireTest::connectStudent(sio::client& student, const std::function<void(sio::socket::ptr)>& bind)
 {
-    // Shared with the listener, which may run again on the client's thread later.
-    const auto open = std::make_shared<std::atomic<bool>>(false);
-    student.set_socket_open_listener([open](const std::string&) { *open = true; });
-    student.connect(m_server.url());
-    QElapsedTimer clock;
-    clock.start();
-    while (!*open && clock.elapsed() < 10000)
-        reqtest::pumpEvents();
-    if (!*open)
+    if (!reqtest::connectSecondClient(student, m_server.url()))
         return false;
     bind(student.socket());
     settle(100);

@@ -313,11 +313,8 @@ void ChannelsRoomsWireTest::groupRoomRound()
     // The student: a second room client whose drill-room channel reports to the same facade,
     // so every event the room spreads arrives twice.
     sio::client student;
-    std::atomic<bool> studentOpen{false};
-    student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
     CDrillRoomSocket studentChannel(facade()->implementation());
-    student.connect(m_server.url());
-    QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
+    QVERIFY2(reqtest::connectSecondClient(student, m_server.url()), "the student's room client did not connect");
     studentChannel.bind_event(student.socket());
     settle(100);
 

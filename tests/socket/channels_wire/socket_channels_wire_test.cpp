@@ -227,11 +227,8 @@ void ChannelsWireTest::randomSelectionEndToEnd()
 {
     // The student: a second room client running the same channel, reporting to the facade.
     sio::client student;
-    std::atomic<bool> studentOpen{false};
-    student.set_socket_open_listener([&studentOpen](const std::string&) { studentOpen = true; });
     CRandomSelectionSocket studentChannel(facade()->implementation());
-    student.connect(m_server.url());
-    QTRY_VERIFY_WITH_TIMEOUT(studentOpen.load(), 10000);
+    QVERIFY2(reqtest::connectSecondClient(student, m_server.url()), "the student's room client did not connect");
     studentChannel.bind_event(student.socket());
     settle(100);
 

@@ -12,6 +12,9 @@
 #include <QJsonObject>
 #include <QThread>
 
+#include <atomic>
+#include <memory>
+
 namespace reqtest {
 
 inline void pumpEvents()
@@ -171,6 +174,21 @@ bool sendUnanswered(sio_peers::NodePeer& server, size_t& from, const QString& ev
 }
 
 // Has the scripted server answer @p event with its usual empty success again.
+// Connects a second room client (a student of the round) to @p url and waits, running the GUI
+// loop, until its socket is open.
+inline bool connectSecondClient(sio::client& client, const std::string& url, int timeoutMs = 10000)
+{
+    // Shared with the listener, which may run again on the client's thread later.
+    const auto open = std::make_shared<std::atomic<bool>>(false);
+    client.set_socket_open_listener([open](const std::string&) { *open = true; });
+    client.connect(url);
+    QElapsedTimer clock;
+    clock.start();
+    while (!*open && clock.elapsed() < timeoutMs)
+        pumpEvents();
+    return *open;
+}
+
 inline bool answerAgain(sio_peers::NodePeer& server, const QString& event)
 {
     return scriptServer(server, QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(event));
