@@ -47,6 +47,36 @@ function(yq_add_library target kind)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
 endfunction()
 
+# yq_add_client_library(<target> ALIAS Yq::X [PUBLIC_DEPENDS ...] [PRIVATE_DEPENDS ...])
+# A library of the client program made of every source below its folder, sub-folders included;
+# each folder that holds a header is on its include path. While the folder holds no code yet it is
+# an interface library that passes its dependencies on.
+function(yq_add_client_library target)
+  cmake_parse_arguments(ARG "" "ALIAS" "PUBLIC_DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  set(dirs ${CMAKE_CURRENT_SOURCE_DIR})
+  set(compiled)
+  foreach(file IN LISTS sources)
+    if(file MATCHES "[.]h$")
+      get_filename_component(dir ${file} DIRECTORY)
+      list(APPEND dirs ${dir})
+    else()
+      list(APPEND compiled ${file})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  if(compiled)
+    yq_add_library(${target} STATIC ALIAS ${ARG_ALIAS} SOURCES ${sources} INCLUDES ${dirs}
+      PUBLIC_DEPENDS ${ARG_PUBLIC_DEPENDS} PRIVATE_DEPENDS ${ARG_PRIVATE_DEPENDS})
+  else()
+    add_library(${target} INTERFACE)
+    add_library(${ARG_ALIAS} ALIAS ${target})
+    target_include_directories(${target} INTERFACE ${dirs})
+    target_link_libraries(${target} INTERFACE ${ARG_PUBLIC_DEPENDS})
+  endif()
+endfunction()
+
 # yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...] [GUI])
 # Every test runs headless, with its own XDG folders under the build tree, never the user's.
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs

@@ -80,6 +80,7 @@ YavClientHooks& YavClientHooks::instance()
 CYavClientControl::CYavClientControl(bool restored)
     : m_restored(restored)
 {
+    qRegisterMetaType<YavClientGlobal::StepUpType>("YavClientGlobal::StepUpType");
     YavClientGlobal::initIconFont();
     CYqLog::instance()->initLog();
     YqTrackAgent::instance()->initConfig(QStringLiteral("11783"), QString());

@@ -83,6 +83,11 @@ Uifeatures::Uifeatures(QObject* parent)
     : QObject(parent)
 {
     qRegisterMetaType<WorkOrderChatInfo>("WorkOrderChatInfo");
+    qRegisterMetaType<PanelType>("PanelType");
+    qRegisterMetaType<QuestionCategory>("QuestionCategory");
+    qRegisterMetaType<QuestionStatistics>("QuestionStatistics");
+    qRegisterMetaType<QuestionStatisticsList>("QuestionStatisticsList");
+    qRegisterMetaType<QuestionResultPage>("QuestionResultPage");
 }
 
 Uifeatures::~Uifeatures()

@@ -4,6 +4,7 @@
 // it offers entry points for web panels and title-bar buttons: the device check, the courseware
 // players, the work-order chat requests and three functions over the core's room users.
 // GUI thread only. Windows and players of later libraries come through UifeaturesHooks.
+#include "AnswerQuestionRecords.h"
 #include "YqGlobal.h"
 #include "YqUserInfo.h"
 
@@ -30,6 +31,17 @@ Q_DECLARE_METATYPE(WorkOrderChatInfo)
 
 // 0 answer panel, 1 publish panel, -1 none.
 enum PanelType { PanelNone = -1, PanelAnswer = 0, PanelPublish = 1 };
+Q_DECLARE_METATYPE(PanelType)
+
+// 0 a single question, 1 a compound set, -1 none.
+enum QuestionCategory { QuestionCategoryNone = -1, QuestionCategorySingle = 0, QuestionCategoryCompound = 1 };
+Q_DECLARE_METATYPE(QuestionCategory)
+
+// The competitive-answer panel's state: -1 none, 0 opened, 1 competing, 2 own try answered,
+// 3 completed, 4 ended without a result.
+using CompeteStatus = int;
+// The random selection's state: -1 none, 0 restored, 1 ready, 2 chosen.
+using SelectStatus = int;
 
 // What the hub reaches in libraries that come after the shell. A missing part makes its
 // request do nothing (one log line).
@@ -78,6 +90,7 @@ public:
     QWidget* deviceDetection() const { return m_deviceDetection; }
 
 signals:
+    void sigShowQuestionSetting(bool visible, QuestionCategory category);
     void sigShowAnswerResult(bool visible, YqGlobal::AnswerState state);
     void sigUpdateAnswerState(YqGlobal::AnswerState state);
     void sigShowAnswerPanel(bool visible, int nQuestionIndex);
@@ -85,13 +98,16 @@ signals:
     void sigShowPanelBar(bool visible, PanelType type, QString text);
     void sigStartQuestion(QString category, QString type, QList<QString> optionList, QList<QString> normalOptions);
     void sigEndQuestion(int seq);
+    void sigUpdateAnswerStatistics(QuestionStatistics statistics);
+    void sigUpdateAnswerStatisticsList(QuestionStatisticsList statisticsList);
+    void sigUpdateAnswerResultPage(QuestionResultPage results);
     void sigSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info = WorkOrderChatInfo());
     void sigGetUserInfoById(QString userId);
     void sigUpdateUserInfo(YqUserInfo userInfo);
     void sigShowClassroomExamSetting(bool visible, ExamSettingInfo* info);
     void sigViewExamInfo(QString examId);
     void sigCurMicDeviceIdChanged();
-    void sigShowCompetitiveAnswer(bool visible, int status, CompetitiveAnswerInfo* info);
+    void sigShowCompetitiveAnswer(bool visible, CompeteStatus status, CompetitiveAnswerInfo* info);
     void sigCloseToolPanel();
     void sigCloseDeviceDetectDlg();
     void sigViewSelfStudyInfo();

@@ -2,6 +2,7 @@
 // Static helpers shared by every window and widget of the client. GUI thread only, except
 // the player log callback, which the decoder calls on its own threads.
 #include <QFont>
+#include <QMetaType>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -25,6 +26,20 @@ struct studentStatusInfo {
 class YavClientGlobal
 {
 public:
+    // How a user reaches or leaves the stage; carried by the classroom's queued signals, so it is
+    // registered as the meta type "YavClientGlobal::StepUpType".
+    enum StepUpType {
+        StepUpSingleToTable = 0,  // one user onto the table
+        StepUpSingleToWall = 1,   // one user dropped on the wall
+        StepUpGroupByHand = 2,    // a group up by hand
+        StepUpGroupRotation = 3,  // a group up by the roster's rotation
+        StepUpMoveOnWall = 4,     // a seat moved on the wall
+        StepDownGroup = 5,        // a group down
+        StepUpWallToTable = 6,    // a wall seat back to the table
+        StepUpGroupAutoRotation = 7,  // a group up by the roster's automatic rotation
+        StepUpToPkSeat = 8,       // a student onto a video-PK seat
+    };
+
     // Icon font ---------------------------------------------------------------------------
     // Loads ":res/font/iconfont.ttf" into the application fonts once; GUI thread only.
     static void initIconFont();
@@ -94,3 +109,5 @@ public:
     // Dotted versions part by part: true when a is lower than b.
     static bool isVersionLowerThan(const QString& a, const QString& b);
 };
+
+Q_DECLARE_METATYPE(YavClientGlobal::StepUpType)

@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 
@@ -78,3 +79,7 @@ struct QuestionResultPage {
     QList<QuestionStatisticsResult> questionStatResults; // at most one entry
     QList<StudentAnswerDetail> questionStuResults;
 };
+
+Q_DECLARE_METATYPE(QuestionStatistics)
+Q_DECLARE_METATYPE(QuestionStatisticsList)
+Q_DECLARE_METATYPE(QuestionResultPage)
