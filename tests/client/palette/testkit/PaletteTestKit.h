@@ -113,3 +113,40 @@ inline QRect paintedArea(const QImage& image)
 }
 
 } // namespace palettetest
+
+#include "CClearButton.h"
+#include "CMultiSourceBtnV2.h"
+#include "CMultiSourceButton.h"
+#include "CRoundButton.h"
+#include "ColorButton.h"
+
+#include <QCheckBox>
+
+namespace palettetest {
+
+// A panel's own buttons, in the order the panel made them.
+template <class Button>
+QList<Button*> buttonsOf(QWidget* panel)
+{
+    return panel->findChildren<Button*>(QString(), Qt::FindDirectChildrenOnly);
+}
+inline QList<CRoundButton*> dots(QWidget* panel) { return buttonsOf<CRoundButton>(panel); }
+inline QList<ColorButton*> colours(QWidget* panel) { return buttonsOf<ColorButton>(panel); }
+inline QList<CMultiSourceButton*> options(QWidget* panel) { return buttonsOf<CMultiSourceButton>(panel); }
+inline QList<CMultiSourceBtnV2*> strokeAndFill(QWidget* panel) { return buttonsOf<CMultiSourceBtnV2>(panel); }
+inline QList<CClearButton*> clearButtons(QWidget* panel) { return buttonsOf<CClearButton>(panel); }
+inline QCheckBox* markBox(QWidget* panel) { return panel->findChild<QCheckBox*>(QString(), Qt::FindDirectChildrenOnly); }
+// A colour is chosen by a click on its swatch.
+inline void pickColour(QWidget* panel, int index) { colours(panel).at(index)->swatch()->click(); }
+// Colour buttons whose badge shows, by index.
+inline QList<int> badgesShown(QWidget* panel)
+{
+    QList<int> shown;
+    const QList<ColorButton*> buttons = colours(panel);
+    for (int i = 0; i < buttons.size(); ++i)
+        if (buttons.at(i)->badge()->isVisibleTo(panel))
+            shown.append(i);
+    return shown;
+}
+
+} // namespace palettetest
