@@ -46,7 +46,7 @@ void CCoordinatePanel::setupUI()
 
     auto* colorRow = new QHBoxLayout;
     colorRow->setContentsMargins(0, 0, 0, 0);
-    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;"));
+    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;border:0px;"));
     for (ColorButton* button : qAsConst(m_colorButtons))
         connect(button->swatch(), &QPushButton::clicked, this, [this, button] { onColorClicked(button); });
     // In force from the start, but marked only from the first colour click.

@@ -81,7 +81,7 @@ void CLinePanel::setupUI()
 
     auto* colorRow = new QHBoxLayout;
     colorRow->setContentsMargins(0, 0, 0, 0);
-    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;"));
+    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;border:0px;"));
     for (ColorButton* button : qAsConst(m_colorButtons)) {
         connect(button->swatch(), &QPushButton::clicked, this, [this, button] {
             OnColorBtnClicked(button);

@@ -61,7 +61,7 @@ void CPenPanel::setupUI()
 
     auto* colorRow = new QHBoxLayout;
     colorRow->setContentsMargins(0, 0, 0, 0);
-    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("#ColorBtn{background:transparent;}"),
+    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("#ColorBtn{background:transparent;border:0px;}"),
                                                     QStringLiteral("ColorBtn"));
     for (ColorButton* button : qAsConst(m_colorButtons)) {
         connect(button->swatch(), &QPushButton::clicked, this, [this, button] {

@@ -68,7 +68,7 @@ void CTextPanel::setupUI()
 
     auto* colorRow = new QHBoxLayout;
     colorRow->setContentsMargins(0, 0, 0, 0);
-    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;"));
+    m_colorButtons = PalettePanelFrame::addColorRow(this, colorRow, QStringLiteral("background:transparent;border:0px;"));
     for (ColorButton* button : qAsConst(m_colorButtons))
         connect(button->swatch(), &QPushButton::clicked, this, [this, button] { onColorClicked(button); });
     // The text panel marks its colour by the badge alone, from the start.

@@ -4,6 +4,7 @@
 #include "CMultiSourceButton.h"
 #include "CRoundButton.h"
 #include "ColorButton.h"
+#include "PaletteResources.h"
 #include "WidgetFont.h"
 #include "YqMacBridget.h"
 
@@ -40,6 +41,7 @@ const QStringList& colorList()
 
 void initWindow(QWidget* panel)
 {
+    initPaletteResources();
     panel->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     panel->setFocusPolicy(Qt::NoFocus);
 }
@@ -105,10 +107,14 @@ QString hintStyle()
 
 QString checkBoxStyle(int indicatorSide)
 {
+    // The box is drawn here: the style's own is dark on the panel's dark background.
     return QStringLiteral("QCheckBox{spacing:6px;background:transparent;" YQ_UI_FONT_CSS
                           "font-size:12px;color:rgba(180, 185, 197, 1);}"
-                          "QCheckBox::indicator{width:%1px;height:%1px;}")
-        .arg(indicatorSide);
+                          "QCheckBox::indicator{width:%1px;height:%1px;border:1px solid rgba(180, 185, 197, 1);"
+                          "border-radius:2px;background:transparent;}"
+                          "QCheckBox::indicator:checked{background:rgba(180, 185, 197, 1);"
+                          "image:url(:/res/images/check_mark.png);}")
+        .arg(indicatorSide - 2);
 }
 
 QPushButton* createSeparator(QWidget* panel, QSize size)

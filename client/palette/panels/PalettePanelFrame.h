@@ -46,7 +46,9 @@ QString checkBoxStyle(int indicatorSide);
 QPushButton* createSeparator(QWidget* panel, QSize size);
 
 // One ColorButton per colour of the list, each 24 x 24 and followed by 12 px in `row`, with
-// `styleSheet` (and `objectName` when given). The buttons are in list order.
+// `styleSheet` (and `objectName` when given). The buttons are in list order. The sheets name
+// "border:0px" besides the transparent background: without it the style draws the push button's
+// own frame around the swatch.
 QList<ColorButton*> addColorRow(QWidget* panel, QHBoxLayout* row, const QString& styleSheet,
                                 const QString& objectName = QString());
 // The swatch's look: white-framed marks the chosen colour in the pen, polygon and shape panels.

@@ -2,7 +2,8 @@
 """Draws the palette's pictures into res/images/ (run at development time; the output is committed).
 
 color_select.png: 10 x 10, the mark of the chosen colour: a green disc with a white rim and a
-white check mark, drawn with 8 x 8 supersampling."""
+white check mark. check_mark.png: 14 x 14, the check of a ticked letter-marks box, dark on
+transparent. Both drawn with 8 x 8 supersampling."""
 import math
 import os
 import struct
@@ -28,6 +29,12 @@ def color_select_sample(x, y):
     if r > 4.1 or check < 0.65:
         return WHITE
     return GREEN
+
+def check_mark_sample(x, y):
+    """A check in the panels' background colour, for the light box of a ticked check box."""
+    if min(segment_distance(x, y, 3.2, 7.2, 5.9, 10.0), segment_distance(x, y, 5.9, 10.0, 11.0, 4.2)) < 0.95:
+        return (45, 45, 45)
+    return None
 
 def render(width, height, sample, grid=8):
     rows = []
@@ -62,6 +69,7 @@ def write_png(path, width, height, raw):
 def main():
     os.makedirs(IMAGES, exist_ok=True)
     write_png(os.path.join(IMAGES, "color_select.png"), 10, 10, render(10, 10, color_select_sample))
+    write_png(os.path.join(IMAGES, "check_mark.png"), 14, 14, render(14, 14, check_mark_sample))
     return 0
 
 if __name__ == "__main__":
