@@ -448,7 +448,7 @@ void TestButtons::screenshot()
     for (const QString& colour : {QStringLiteral("#EF4C4F"), QStringLiteral("#3DD769")}) {
         auto* swatch = new ColorButton(colour, &window);
         swatch->setFixedSize(24, 24);
-        swatch->setStyleSheet(QStringLiteral("background:transparent;"));
+        swatch->setStyleSheet(QStringLiteral("background:transparent;border:0px;"));
         swatch->badge()->setVisible(colour == QLatin1String("#3DD769"));
         row->addWidget(swatch);
     }
