@@ -36,6 +36,8 @@ packages=(
   desktop-file-utils
   # lobby: the media player stand-in plays through Qt Multimedia's GStreamer back end
   libqt5multimedia5-plugins gstreamer1.0-plugins-good gstreamer1.0-libav
+  # palette: the tool messages' JSON Schema check
+  python3-jsonschema
 )
 
 missing=()

@@ -20,6 +20,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QWidget>
+#include <QWindow>
+#include <qpa/qplatformwindow.h>
 
 #include <unistd.h>
 
@@ -39,6 +41,7 @@ IYqWindowSystem* windowSystem()
 const char* const kSnapshotKeys[] = {"UserInfoUid", "CourseInfoClassId", "CourseInfoLessonId", "UserInfoAccessToken"};
 const char kLevelProperty[] = "yqWindowLevel";
 const char kHideOnDeactivateProperty[] = "yqHideOnDeactivate";
+const char kHideOnDeactivateHookedProperty[] = "yqHideOnDeactivateHooked";
 
 } // namespace
 
@@ -224,6 +227,55 @@ void setStaysOnTop(QWidget* widget, bool onTop)
     if (shown)
         widget->show();
 }
+// Hides a floating panel while the application is inactive and shows it again on return. Only
+// the native window is hidden: the widget stays visible to Qt, as a panel the platform hides on
+// deactivation does, so that its owner's own hide() meanwhile still holds when the application
+// comes back. A child of the widget, so it goes with it.
+class DeactivationHider : public QObject
+{
+public:
+    explicit DeactivationHider(QWidget* widget) : QObject(widget), m_widget(widget)
+    {
+        widget->installEventFilter(this);
+        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, this,
+                         [this](Qt::ApplicationState state) { follow(state); });
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Shown again by its owner: Qt has shown the native window itself.
+        if (watched == m_widget && event->type() == QEvent::Show)
+            m_hiddenByUs = false;
+        return false;
+    }
+
+private:
+    void follow(Qt::ApplicationState state)
+    {
+        if (state == Qt::ApplicationActive) {
+            if (!m_hiddenByUs)
+                return;
+            m_hiddenByUs = false;
+            if (m_widget->isVisible())
+                setNativeShown(true);
+            return;
+        }
+        if (m_hiddenByUs || !m_widget->isVisible() || !m_widget->property(kHideOnDeactivateProperty).toBool())
+            return;
+        m_hiddenByUs = true;
+        setNativeShown(false);
+    }
+
+    void setNativeShown(bool shown)
+    {
+        QWindow* window = m_widget->windowHandle();
+        if (window && window->handle())
+            window->handle()->setVisible(shown);
+    }
+
+    QWidget* m_widget;
+    bool m_hiddenByUs = false;
+};
 } // namespace
 
 void YqMacBridget::setWindowLevel(QWidget* widget, int level)
@@ -252,12 +304,9 @@ void YqMacBridget::QtSetFloatAndHide(QWidget* widget, bool floating, bool hideOn
         return;
     widget = widget->window();
     widget->setProperty(kHideOnDeactivateProperty, hideOnDeactivate);
-    if (hideOnDeactivate && !widget->property("yqHideOnDeactivateHooked").toBool()) {
-        widget->setProperty("yqHideOnDeactivateHooked", true);
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, widget, [widget](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive && widget->property(kHideOnDeactivateProperty).toBool())
-                widget->hide();
-        });
+    if (hideOnDeactivate && !widget->property(kHideOnDeactivateHookedProperty).toBool()) {
+        widget->setProperty(kHideOnDeactivateHookedProperty, true);
+        new DeactivationHider(widget);
     }
     setStaysOnTop(widget, floating);
 }

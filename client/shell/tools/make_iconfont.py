@@ -17,6 +17,11 @@ def circle(cx, cy, r, clockwise, steps=48):
            for i in range(steps)]
     return pts[::-1] if clockwise else pts
 
+def ellipse(cx, cy, rx, ry, clockwise, steps=64):
+    pts = [(cx + rx * math.cos(2 * math.pi * i / steps), cy + ry * math.sin(2 * math.pi * i / steps))
+           for i in range(steps)]
+    return pts[::-1] if clockwise else pts
+
 def rect(x0, y0, x1, y1, clockwise):
     pts = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
     return pts[::-1] if clockwise else pts
@@ -58,6 +63,37 @@ def shape(name):
         return [rect(440, -100, 560, 700, True), rect(100, 240, 900, 360, True)]
     if name == "minus":
         return [rect(100, 240, 900, 360, True)]
+    if name == "ellipse":
+        return [ellipse(500, 300, 450, 300, True), ellipse(500, 300, 350, 200, False)]
+    if name == "triangle":
+        return [[(50, -100), (500, 720), (950, -100)], [(230, -30), (770, -30), (500, 470)]]
+    if name == "ring-centre":
+        return [circle(500, 300, 450, True), circle(500, 300, 350, False), circle(500, 300, 80, True)]
+    if name == "ellipse-foci":
+        return [ellipse(500, 300, 450, 300, True), ellipse(500, 300, 350, 200, False),
+                circle(290, 300, 60, True), circle(710, 300, 60, True)]
+    if name == "line":
+        return [bar(120, -80, 880, 680, 90, True)]
+    if name == "arrow":
+        return [bar(120, -80, 760, 560, 90, True), [(880, 680), (560, 620), (820, 420)]]
+    if name == "dashed-line":
+        return [bar(120 + 200 * i, -80 + 200 * i, 240 + 200 * i, 40 + 200 * i, 90, True) for i in range(4)]
+    if name == "dashed-square":
+        dashes = []
+        for i in range(4):
+            a, b = 80 + 220 * i, 200 + 220 * i
+            dashes += [rect(a, -120, b, -40, True), rect(a, 640, b, 720, True),
+                       rect(80, a - 200, 160, b - 200, True), rect(840, a - 200, 920, b - 200, True)]
+        return dashes
+    if name == "trash":
+        return [rect(150, 560, 850, 640, True), rect(400, 640, 600, 720, True),
+                [(220, 520), (780, 520), (720, -120), (280, -120)], rect(360, -40, 420, 440, False),
+                rect(470, -40, 530, 440, False), rect(580, -40, 640, 440, False)]
+    if name == "page-x":
+        return [rect(150, -120, 850, 720, True), rect(240, -30, 760, 630, False),
+                bar(330, 60, 670, 540, 90, True), bar(330, 540, 670, 60, 90, True)]
+    if name == "letter-t":
+        return [rect(120, 600, 880, 720, True), rect(440, -120, 560, 600, True)]
     raise SystemExit("unknown shape: " + name)
 
 def main():

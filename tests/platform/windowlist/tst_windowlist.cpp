@@ -1,6 +1,7 @@
 #include "CYqYavCore.h"
 #include "IYqWindowSystem.h"
 #include "YqMacBridget.h"
+#include "xclient/YqXClient.h"
 
 #include <QCursor>
 #include <QFile>
@@ -63,6 +64,8 @@ private slots:
     void realWindowList();
     void captureByNumber();
     void levels();
+    void hideOnDeactivate_data();
+    void hideOnDeactivate();
     void dragAtCursor();
     void windowManagerStackingList();
 };
@@ -167,6 +170,68 @@ void TestWindowList::levels()
     YqMacBridget::QtSetFloatAndHide(&tool, true, true);
     QVERIFY(tool.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     QCOMPARE(YqMacBridget::getWindowLevel(nullptr), 0);
+}
+
+void TestWindowList::hideOnDeactivate_data()
+{
+    QTest::addColumn<bool>("hides");          // the third argument of QtSetFloatAndHide
+    QTest::addColumn<bool>("shownBefore");    // shown before the application goes inactive
+    QTest::addColumn<QString>("meanwhile");   // what its owner does while the application is inactive
+    QTest::addColumn<bool>("mappedInactive"); // on screen while another client holds the focus
+    QTest::addColumn<bool>("mappedAfter");    // on screen once the application is active again
+    QTest::newRow("shown: hidden, then back") << true << true << "" << false << true;
+    QTest::newRow("hidden before: stays hidden") << true << false << "" << false << false;
+    QTest::newRow("hidden by its owner meanwhile: stays hidden") << true << true << "hide" << false << false;
+    QTest::newRow("hidden and shown by its owner meanwhile: shown") << true << true << "hide show" << true << true;
+    QTest::newRow("not asked to hide: stays") << false << true << "" << true << true;
+}
+
+// The application goes inactive when another X client takes the input focus, and active again
+// when the focus comes back to its main window.
+void TestWindowList::hideOnDeactivate()
+{
+    QFETCH(bool, hides);
+    QFETCH(bool, shownBefore);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, mappedInactive);
+    QFETCH(bool, mappedAfter);
+
+    FilledWindow main(QRect(100, 100, 500, 400), Qt::darkGray);
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    YqXClient other;
+    const QString problem = other.open(QRect(700, 100, 200, 200));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    other.focus(quint32(main.winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationActive, 5000);
+
+    FilledWindow panel(QRect(150, 150, 120, 80), Qt::red);
+    panel.setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+    panel.setGeometry(150, 150, 120, 80);
+    YqMacBridget::QtSetFloatAndHide(&panel, true, hides);
+    if (shownBefore) {
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    } else {
+        panel.winId(); // a native window that was never shown
+    }
+    const quint32 panelWindow = quint32(panel.winId());
+    QTRY_COMPARE_WITH_TIMEOUT(other.isViewable(panelWindow), shownBefore, 3000);
+
+    other.takeFocus();
+    QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::applicationState() != Qt::ApplicationActive, 5000);
+    for (const QString& step : meanwhile.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        step == QLatin1String("hide") ? panel.hide() : panel.show();
+    QTRY_COMPARE_WITH_TIMEOUT(other.isViewable(panelWindow), mappedInactive, 3000);
+    QTest::qWait(200);
+    QCOMPARE(other.isViewable(panelWindow), mappedInactive);
+
+    other.focus(quint32(main.winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationActive, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(other.isViewable(panelWindow), mappedAfter, 3000);
+    QTest::qWait(200);
+    QCOMPARE(other.isViewable(panelWindow), mappedAfter);
+    QCOMPARE(panel.isVisible(), mappedAfter);
 }
 
 namespace {

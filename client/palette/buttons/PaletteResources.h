@@ -1,0 +1,3 @@
+#pragma once
+// Registers the palette's pictures (":/res/images/..."); later calls do nothing.
+void initPaletteResources();

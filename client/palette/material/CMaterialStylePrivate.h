@@ -1,0 +1,10 @@
+#pragma once
+#include <QPointer>
+
+class CMaterialTheme;
+
+class CMaterialStylePrivate
+{
+public:
+    QPointer<CMaterialTheme> theme;
+};

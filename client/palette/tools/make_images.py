@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Draws the palette's pictures into res/images/ (run at development time; the output is committed).
+
+color_select.png: 10 x 10, the mark of the chosen colour: a green disc with a white rim and a
+white check mark. check_mark.png: 14 x 14, the check of a ticked letter-marks box, dark on
+transparent. Both drawn with 8 x 8 supersampling."""
+import math
+import os
+import struct
+import sys
+import zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+IMAGES = os.path.join(HERE, "..", "res", "images")
+GREEN = (0, 215, 4)
+WHITE = (255, 255, 255)
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
+    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
+
+def color_select_sample(x, y):
+    """Colour and coverage at one point of the 10 x 10 picture (y down)."""
+    r = math.hypot(x - 5.0, y - 5.0)
+    if r > 5.0:
+        return None
+    check = min(segment_distance(x, y, 2.6, 5.1, 4.3, 6.9), segment_distance(x, y, 4.3, 6.9, 7.5, 3.3))
+    if r > 4.1 or check < 0.65:
+        return WHITE
+    return GREEN
+
+def check_mark_sample(x, y):
+    """A check in the panels' background colour, for the light box of a ticked check box."""
+    if min(segment_distance(x, y, 3.2, 7.2, 5.9, 10.0), segment_distance(x, y, 5.9, 10.0, 11.0, 4.2)) < 0.95:
+        return (45, 45, 45)
+    return None
+
+def render(width, height, sample, grid=8):
+    rows = []
+    for py in range(height):
+        row = bytearray([0])  # filter: none
+        for px in range(width):
+            acc = [0.0, 0.0, 0.0]
+            covered = 0
+            for sy in range(grid):
+                for sx in range(grid):
+                    c = sample(px + (sx + 0.5) / grid, py + (sy + 0.5) / grid)
+                    if c:
+                        covered += 1
+                        for i in range(3):
+                            acc[i] += c[i]
+            if covered:
+                row += bytes(round(acc[i] / covered) for i in range(3))
+                row.append(round(255 * covered / (grid * grid)))
+            else:
+                row += bytes(4)
+        rows.append(bytes(row))
+    return b"".join(rows)
+
+def write_png(path, width, height, raw):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
+                  + chunk(b"IEND", b""))
+
+def main():
+    os.makedirs(IMAGES, exist_ok=True)
+    write_png(os.path.join(IMAGES, "color_select.png"), 10, 10, render(10, 10, color_select_sample))
+    write_png(os.path.join(IMAGES, "check_mark.png"), 14, 14, render(14, 14, check_mark_sample))
+    return 0
+
+if __name__ == "__main__":
+    sys.exit(main())
