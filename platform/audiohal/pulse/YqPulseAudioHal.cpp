@@ -25,6 +25,8 @@ struct YqAudioIOProc
 namespace {
 
 constexpr UInt32 kDefaultBufferFrames = 512;
+// Sink index 0 is device 2: 0 is no object, 1 the system object.
+constexpr AudioObjectID kFirstDeviceID = 2;
 const AudioObjectPropertySelector kRunningElsewhere = YqFourCC("runo");
 const AudioObjectPropertySelector kEnabledControls = YqFourCC("bgct");
 
@@ -245,7 +247,7 @@ void PulseAudioHal::refresh()
             sink.muted = info->mute;
             sink.running = info->state == PA_SINK_RUNNING;
             sink.latencyFrames = UInt32(uint64_t(info->latency) * sink.rate / 1000000u);
-            hal->m_pendingSinks[info->index + 1] = sink;
+            hal->m_pendingSinks[info->index + kFirstDeviceID] = sink;
         },
         this);
     pa_operation* inputs = pa_context_get_sink_input_info_list(
@@ -258,7 +260,7 @@ void PulseAudioHal::refresh()
                 pa_threaded_mainloop_signal(hal->m_mainloop, 0);
                 return;
             }
-            ++hal->m_pendingInputs[info->sink + 1];
+            ++hal->m_pendingInputs[info->sink + kFirstDeviceID];
         },
         this);
     pa_operation* server = pa_context_get_server_info(
@@ -540,7 +542,7 @@ OSStatus PulseAudioHal::setProperty(AudioObjectID object, const AudioObjectPrope
         return kAudioHardwareNoError;
     }
     const Sink sink = *sinkLocked(object);
-    const uint32_t index = object - 1;
+    const uint32_t index = object - kFirstDeviceID;
     lock.unlock();
     bool done = false;
     if (selector == kAudioDevicePropertyVolumeScalar) {

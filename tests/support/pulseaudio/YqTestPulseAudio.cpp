@@ -58,7 +58,9 @@ bool YqTestPulseAudio::start()
     QProcessEnvironment serverEnvironment = environment();
     serverEnvironment.remove(QStringLiteral("PULSE_SERVER"));
     m_server.setProcessEnvironment(serverEnvironment);
+    // Its log goes to a file: a pipe nobody reads would fill and stall the server.
     m_server.setProcessChannelMode(QProcess::MergedChannels);
+    m_server.setStandardOutputFile(m_dir.filePath(QStringLiteral("pulseaudio.log")));
     m_server.start(program, arguments);
     if (!m_server.waitForStarted(5000)) {
         m_error = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
@@ -68,15 +70,21 @@ bool YqTestPulseAudio::start()
     timer.start();
     while (timer.elapsed() < 10000) {
         if (m_server.state() != QProcess::Running) {
-            m_error = QStringLiteral("pulseaudio ended: ") + QString::fromLocal8Bit(m_server.readAll());
+            m_error = QStringLiteral("pulseaudio ended: ") + logText();
             return false;
         }
         if (QFile::exists(socket) && run(QStringLiteral("pactl"), {QStringLiteral("info")}, nullptr, 3000))
             return true;
         QThread::msleep(50);
     }
-    m_error = QStringLiteral("the private PulseAudio made no socket: ") + QString::fromLocal8Bit(m_server.readAll());
+    m_error = QStringLiteral("the private PulseAudio made no socket: ") + logText();
     return false;
+}
+
+QString YqTestPulseAudio::logText() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("pulseaudio.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(4000)) : QString();
 }
 
 bool YqTestPulseAudio::isRunning() const

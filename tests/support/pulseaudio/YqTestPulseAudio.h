@@ -24,6 +24,8 @@ public:
     void kill();
     bool isRunning() const;
     QString errorText() const { return m_error; }
+    /// The end of the server's own log.
+    QString logText() const;
 
     /// "unix:<socket>".
     QString serverAddress() const;
