@@ -23,6 +23,7 @@ public:
     /// Ends the server at once (SIGKILL), as a crash would.
     void kill();
     bool isRunning() const;
+    qint64 processId() const { return m_server.processId(); }
     QString errorText() const { return m_error; }
     /// The end of the server's own log.
     QString logText() const;
