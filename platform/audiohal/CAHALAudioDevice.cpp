@@ -4,10 +4,6 @@
 #include "YqAudioHal.h"
 
 namespace {
-AudioObjectPropertyAddress global(AudioObjectPropertySelector selector)
-{
-    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
 AudioObjectPropertyScope scopeOf(bool isInput)
 {
     return isInput ? kAudioObjectPropertyScopeInput : kAudioObjectPropertyScopeOutput;
@@ -21,22 +17,22 @@ CAHALAudioDevice::CAHALAudioDevice(const std::string& uid)
 
 std::string CAHALAudioDevice::CopyDeviceUID() const
 {
-    return GetPropertyData_String(global(kAudioDevicePropertyDeviceUID));
+    return GetPropertyData_String(YqGlobalAddress(kAudioDevicePropertyDeviceUID));
 }
 
 bool CAHALAudioDevice::HasDeviceUID() const
 {
-    return HasProperty(global(kAudioDevicePropertyDeviceUID));
+    return HasProperty(YqGlobalAddress(kAudioDevicePropertyDeviceUID));
 }
 
 bool CAHALAudioDevice::IsAlive() const
 {
-    return GetPropertyData_UInt32(global(kAudioDevicePropertyDeviceIsAlive)) != 0;
+    return GetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive)) != 0;
 }
 
 bool CAHALAudioDevice::IsRunning() const
 {
-    return GetPropertyData_UInt32(global(kAudioDevicePropertyDeviceIsRunning)) != 0;
+    return GetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning)) != 0;
 }
 
 bool CAHALAudioDevice::CanBeDefaultDevice(bool isInput, bool) const
@@ -48,7 +44,7 @@ bool CAHALAudioDevice::CanBeDefaultDevice(bool isInput, bool) const
 
 bool CAHALAudioDevice::IsHidden() const
 {
-    return GetPropertyData_UInt32(global(kAudioDevicePropertyIsHidden)) != 0;
+    return GetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyIsHidden)) != 0;
 }
 
 UInt32 CAHALAudioDevice::GetLatency(bool isInput) const
@@ -58,22 +54,22 @@ UInt32 CAHALAudioDevice::GetLatency(bool isInput) const
 
 Float64 CAHALAudioDevice::GetNominalSampleRate() const
 {
-    return GetPropertyData_Float64(global(kAudioDevicePropertyNominalSampleRate));
+    return GetPropertyData_Float64(YqGlobalAddress(kAudioDevicePropertyNominalSampleRate));
 }
 
 void CAHALAudioDevice::SetNominalSampleRate(Float64 rate)
 {
-    SetPropertyData_Float64(global(kAudioDevicePropertyNominalSampleRate), rate);
+    SetPropertyData_Float64(YqGlobalAddress(kAudioDevicePropertyNominalSampleRate), rate);
 }
 
 UInt32 CAHALAudioDevice::GetIOBufferSize() const
 {
-    return GetPropertyData_UInt32(global(kAudioDevicePropertyBufferFrameSize));
+    return GetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyBufferFrameSize));
 }
 
 void CAHALAudioDevice::SetIOBufferSize(UInt32 frames)
 {
-    SetPropertyData_UInt32(global(kAudioDevicePropertyBufferFrameSize), frames);
+    SetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyBufferFrameSize), frames);
 }
 
 UInt32 CAHALAudioDevice::GetNumberStreams(bool isInput) const

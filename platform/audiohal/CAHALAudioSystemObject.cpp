@@ -3,10 +3,6 @@
 #include "YqAudioHal.h"
 
 namespace {
-AudioObjectPropertyAddress global(AudioObjectPropertySelector selector)
-{
-    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
 AudioObjectPropertySelector defaultSelector(bool isSystem)
 {
     return isSystem ? kAudioHardwarePropertyDefaultSystemOutputDevice : kAudioHardwarePropertyDefaultOutputDevice;
@@ -20,7 +16,7 @@ UInt32 CAHALAudioSystemObject::GetNumberAudioDevices() const
 
 std::vector<AudioObjectID> CAHALAudioSystemObject::GetAudioDevices() const
 {
-    return GetPropertyData_UInt32Array(global(kAudioHardwarePropertyDevices));
+    return GetPropertyData_UInt32Array(YqGlobalAddress(kAudioHardwarePropertyDevices));
 }
 
 AudioObjectID CAHALAudioSystemObject::GetAudioDeviceForUID(const std::string& uid) const
@@ -30,12 +26,12 @@ AudioObjectID CAHALAudioSystemObject::GetAudioDeviceForUID(const std::string& ui
 
 AudioObjectID CAHALAudioSystemObject::GetDefaultAudioDevice(bool, bool isSystem) const
 {
-    return GetPropertyData_UInt32(global(defaultSelector(isSystem)));
+    return GetPropertyData_UInt32(YqGlobalAddress(defaultSelector(isSystem)));
 }
 
 void CAHALAudioSystemObject::SetDefaultAudioDevice(bool, bool isSystem, AudioObjectID deviceID)
 {
-    SetPropertyData_UInt32(global(defaultSelector(isSystem)), deviceID);
+    SetPropertyData_UInt32(YqGlobalAddress(defaultSelector(isSystem)), deviceID);
 }
 
 AudioObjectID CAHALAudioSystemObject::GetAudioPlugInForBundleID(const std::string& bundleID) const

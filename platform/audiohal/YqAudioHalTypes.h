@@ -85,6 +85,12 @@ struct AudioObjectPropertyAddress
     AudioObjectPropertyElement mElement = kAudioObjectPropertyElementMaster;
 };
 
+/// A property of the whole object: global scope, main element.
+inline AudioObjectPropertyAddress YqGlobalAddress(AudioObjectPropertySelector selector)
+{
+    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
+}
+
 inline bool operator==(const AudioObjectPropertyAddress& a, const AudioObjectPropertyAddress& b)
 {
     return a.mSelector == b.mSelector && a.mScope == b.mScope && a.mElement == b.mElement;

@@ -15,11 +15,6 @@
 namespace {
 const AudioObjectPropertySelector kRunningSomewhereOtherThanYLPApp = YqFourCC("runo");
 
-AudioObjectPropertyAddress globalAddress(AudioObjectPropertySelector selector)
-{
-    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
-
 // Frames a buffer of an IO cycle holds at the given frame size.
 UInt32 framesIn(const AudioBufferList* list, UInt32 bytesPerFrame)
 {
@@ -95,7 +90,7 @@ UInt64 YLPPlayThrough::IOCycleNanoseconds(const YLPAudioDevice& device)
 bool YLPPlayThrough::IsRunningSomewhereOtherThanYLPApp(const YLPAudioDevice& device)
 {
     // Unreadable (device or sound server gone) counts as idle: play-through then stops.
-    return device.GetPropertyData_UInt32(globalAddress(kRunningSomewhereOtherThanYLPApp)) != 0;
+    return device.GetPropertyData_UInt32(YqGlobalAddress(kRunningSomewhereOtherThanYLPApp)) != 0;
 }
 
 void YLPPlayThrough::SetDevices(const YLPAudioDevice* input, const YLPAudioDevice* output)
@@ -148,10 +143,10 @@ void YLPPlayThrough::Activate()
     const UInt32 frames = mOutputDevice.GetIOBufferSize();
     if (frames > 0)
         mInputDevice.SetIOBufferSize(frames);
-    mInputDevice.AddPropertyListener(globalAddress(kAudioDevicePropertyDeviceIsRunning), &YLPDeviceListenerProc, this);
-    mInputDevice.AddPropertyListener(globalAddress(kAudioDeviceProcessorOverload), &YLPDeviceListenerProc, this);
+    mInputDevice.AddPropertyListener(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning), &YLPDeviceListenerProc, this);
+    mInputDevice.AddPropertyListener(YqGlobalAddress(kAudioDeviceProcessorOverload), &YLPDeviceListenerProc, this);
     if (mInputDevice.IsYLPDevice(true)) {
-        mInputDevice.AddPropertyListener(globalAddress(kRunningSomewhereOtherThanYLPApp), &YLPDeviceListenerProc, this);
+        mInputDevice.AddPropertyListener(YqGlobalAddress(kRunningSomewhereOtherThanYLPApp), &YLPDeviceListenerProc, this);
     } else {
         LogWarning("YLPPlayThrough::Activate: Playthrough activated with an output device other than YLPDevice. This "
                    "hasn't been tested and is almost definitely a bug.");
@@ -212,7 +207,7 @@ void YLPPlayThrough::Deactivate()
     for (AudioObjectPropertySelector selector :
          {kAudioDevicePropertyDeviceIsRunning, kAudioDeviceProcessorOverload, kRunningSomewhereOtherThanYLPApp}) {
         YLP_GUARD("YLPPlayThrough::Deactivate", [&] {
-            mInputDevice.RemovePropertyListener(globalAddress(selector), &YLPDeviceListenerProc, this);
+            mInputDevice.RemovePropertyListener(YqGlobalAddress(selector), &YLPDeviceListenerProc, this);
         });
     }
     YLP_GUARD("YLPPlayThrough::Deactivate", [this] { Stop(); });

@@ -1,18 +1,12 @@
 #include "YqFakeAudioHal.h"
 
+#include "YqAudioIOProc.h"
 #include "YqHostTime.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 
-struct YqAudioIOProc
-{
-    AudioObjectID device = 0;
-    AudioDeviceIOProc proc = nullptr;
-    void* clientData = nullptr;
-    bool started = false;
-};
 
 struct YqFakeAudioHal::Object
 {
@@ -23,7 +17,7 @@ struct YqFakeAudioHal::Object
     std::map<AudioObjectPropertyAddress, Property> properties;
 
     // Devices only.
-    std::vector<std::unique_ptr<YqAudioIOProc>> procs;
+    YqAudioIOProcs procs;
     bool running = false;
     bool otherClient = false;
     std::function<float(int64_t, UInt32)> generator;
@@ -41,10 +35,6 @@ struct YqFakeAudioHal::Object
 };
 
 namespace {
-AudioObjectPropertyAddress global(AudioObjectPropertySelector selector)
-{
-    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
 
 std::string codeText(UInt32 code)
 {
@@ -83,10 +73,10 @@ YqFakeAudioHal::YqFakeAudioHal()
     auto system = std::make_unique<Object>();
     system->id = kAudioObjectSystemObject;
     system->classID = kAudioSystemObjectClassID;
-    system->properties[global(kAudioObjectPropertyClass)] = {UInt32(kAudioSystemObjectClassID), false};
-    system->properties[global(kAudioHardwarePropertyDevices)] = {std::vector<AudioObjectID>(), false};
-    system->properties[global(kAudioHardwarePropertyDefaultOutputDevice)] = {UInt32(0), true};
-    system->properties[global(kAudioHardwarePropertyDefaultSystemOutputDevice)] = {UInt32(0), true};
+    system->properties[YqGlobalAddress(kAudioObjectPropertyClass)] = {UInt32(kAudioSystemObjectClassID), false};
+    system->properties[YqGlobalAddress(kAudioHardwarePropertyDevices)] = {std::vector<AudioObjectID>(), false};
+    system->properties[YqGlobalAddress(kAudioHardwarePropertyDefaultOutputDevice)] = {UInt32(0), true};
+    system->properties[YqGlobalAddress(kAudioHardwarePropertyDefaultSystemOutputDevice)] = {UInt32(0), true};
     m_objects[kAudioObjectSystemObject] = std::move(system);
 }
 
@@ -120,14 +110,14 @@ AudioObjectID YqFakeAudioHal::addDevice(const DeviceSpec& spec)
     const AudioObjectID id = m_nextID++;
     device->id = id;
     auto& p = device->properties;
-    p[global(kAudioObjectPropertyClass)] = {UInt32(kAudioDeviceClassID), false};
-    p[global(kAudioDevicePropertyDeviceUID)] = {spec.uid, false};
-    p[global(kAudioDevicePropertyDeviceIsAlive)] = {UInt32(1), false};
-    p[global(kAudioDevicePropertyDeviceIsRunning)] = {UInt32(0), false};
-    p[global(kAudioDevicePropertyIsHidden)] = {UInt32(spec.hidden), false};
-    p[global(kAudioDevicePropertyNominalSampleRate)] = {spec.sampleRate, true};
-    p[global(kAudioDevicePropertyBufferFrameSize)] = {spec.bufferFrames, true};
-    p[global(kAudioDeviceProcessorOverload)] = {UInt32(0), false};
+    p[YqGlobalAddress(kAudioObjectPropertyClass)] = {UInt32(kAudioDeviceClassID), false};
+    p[YqGlobalAddress(kAudioDevicePropertyDeviceUID)] = {spec.uid, false};
+    p[YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive)] = {UInt32(1), false};
+    p[YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning)] = {UInt32(0), false};
+    p[YqGlobalAddress(kAudioDevicePropertyIsHidden)] = {UInt32(spec.hidden), false};
+    p[YqGlobalAddress(kAudioDevicePropertyNominalSampleRate)] = {spec.sampleRate, true};
+    p[YqGlobalAddress(kAudioDevicePropertyBufferFrameSize)] = {spec.bufferFrames, true};
+    p[YqGlobalAddress(kAudioDeviceProcessorOverload)] = {UInt32(0), false};
     for (bool input : {false, true}) {
         const AudioObjectPropertyScope scope = input ? kAudioObjectPropertyScopeInput : kAudioObjectPropertyScopeOutput;
         const UInt32 channels = input ? spec.inputChannels : spec.outputChannels;
@@ -141,7 +131,7 @@ AudioObjectID YqFakeAudioHal::addDevice(const DeviceSpec& spec)
     if (spec.masterMute)
         p[{kAudioDevicePropertyMute, kAudioObjectPropertyScopeOutput, 0}] = {UInt32(spec.muted), true};
     if (spec.yavLoop) {
-        p[global(YqFourCC("runo"))] = {UInt32(0), false};
+        p[YqGlobalAddress(YqFourCC("runo"))] = {UInt32(0), false};
         p[{YqFourCC("bgct"), kAudioObjectPropertyScopeOutput, 0}] = {std::vector<bool>{true, true}, true};
     }
     Object& stored = *device;
@@ -171,9 +161,9 @@ void YqFakeAudioHal::addYavLoopDriver(bool plugIn, bool uiSounds)
         auto object = std::make_unique<Object>();
         object->id = m_nextID++;
         object->classID = kAudioPlugInClassID;
-        object->properties[global(kAudioObjectPropertyClass)] = {UInt32(kAudioPlugInClassID), false};
-        object->properties[global(YqFourCC("nuld"))] = {UInt32(0), true};
-        object->properties[global(YqFourCC("pibi"))] = {std::string(kDriverBundleID), false};
+        object->properties[YqGlobalAddress(kAudioObjectPropertyClass)] = {UInt32(kAudioPlugInClassID), false};
+        object->properties[YqGlobalAddress(YqFourCC("nuld"))] = {UInt32(0), true};
+        object->properties[YqGlobalAddress(YqFourCC("pibi"))] = {std::string(kDriverBundleID), false};
         m_objects[object->id] = std::move(object);
     }
     updateDeviceListLocked();
@@ -187,7 +177,7 @@ void YqFakeAudioHal::removeDevice(AudioObjectID id)
         return;
     device->alive = false;
     device->listed = false;
-    device->properties[global(kAudioDevicePropertyDeviceIsAlive)].value = UInt32(0);
+    device->properties[YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive)].value = UInt32(0);
     notifyLocked(id, kAudioDevicePropertyDeviceIsAlive);
     updateRunningLocked(*device);
     updateDeviceListLocked();
@@ -228,29 +218,24 @@ YqHalValue YqFakeAudioHal::value(AudioObjectID object, const AudioObjectProperty
 
 void YqFakeAudioHal::startOtherClient(AudioObjectID id, std::function<float(int64_t, UInt32)> generator)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    Object* device = find(id);
-    if (!device)
-        return;
-    device->otherClient = true;
-    device->generator = std::move(generator);
-    if (Property* runo = findProperty(*device, global(YqFourCC("runo")))) {
-        runo->value = UInt32(1);
-        notifyLocked(id, YqFourCC("runo"));
-    }
-    updateRunningLocked(*device);
+    setOtherClient(id, std::move(generator));
 }
 
 void YqFakeAudioHal::stopOtherClient(AudioObjectID id)
+{
+    setOtherClient(id, nullptr);
+}
+
+void YqFakeAudioHal::setOtherClient(AudioObjectID id, std::function<float(int64_t, UInt32)> generator)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     Object* device = find(id);
     if (!device)
         return;
-    device->otherClient = false;
-    device->generator = nullptr;
-    if (Property* runo = findProperty(*device, global(YqFourCC("runo")))) {
-        runo->value = UInt32(0);
+    device->otherClient = bool(generator);
+    device->generator = std::move(generator);
+    if (Property* runo = findProperty(*device, YqGlobalAddress(YqFourCC("runo")))) {
+        runo->value = UInt32(device->otherClient);
         notifyLocked(id, YqFourCC("runo"));
     }
     updateRunningLocked(*device);
@@ -372,6 +357,13 @@ YqFakeAudioHal::Property* YqFakeAudioHal::findProperty(Object& object, const Aud
     return it == object.properties.end() ? nullptr : &it->second;
 }
 
+UInt32 YqFakeAudioHal::firstStreamChannels(Object& device, AudioObjectPropertyScope scope)
+{
+    Property* layout = findProperty(device, {kAudioDevicePropertyStreamConfiguration, scope, 0});
+    const auto* channels = layout ? std::get_if<std::vector<UInt32>>(&layout->value) : nullptr;
+    return channels && !channels->empty() ? channels->front() : 0u;
+}
+
 void YqFakeAudioHal::notifyLocked(AudioObjectID object, AudioObjectPropertySelector selector,
                                   AudioObjectPropertyScope scope, AudioObjectPropertyElement element)
 {
@@ -380,12 +372,12 @@ void YqFakeAudioHal::notifyLocked(AudioObjectID object, AudioObjectPropertySelec
 
 void YqFakeAudioHal::updateRunningLocked(Object& device)
 {
-    const bool started = std::any_of(device.procs.begin(), device.procs.end(), [](const auto& proc) { return proc->started; });
+    const bool started = yqAnyIOProcStarted(device.procs);
     const bool running = device.alive && (started || device.otherClient);
     if (running == device.running)
         return;
     device.running = running;
-    device.properties[global(kAudioDevicePropertyDeviceIsRunning)].value = UInt32(running);
+    device.properties[YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning)].value = UInt32(running);
     notifyLocked(device.id, kAudioDevicePropertyDeviceIsRunning);
     device.wake.notify_all();
 }
@@ -396,7 +388,7 @@ void YqFakeAudioHal::updateDeviceListLocked()
     for (auto& entry : m_objects)
         if (entry.second->classID == kAudioDeviceClassID && entry.second->listed && entry.second->alive)
             list.push_back(entry.first);
-    Property& devices = m_objects[kAudioObjectSystemObject]->properties[global(kAudioHardwarePropertyDevices)];
+    Property& devices = m_objects[kAudioObjectSystemObject]->properties[YqGlobalAddress(kAudioHardwarePropertyDevices)];
     if (std::get_if<std::vector<AudioObjectID>>(&devices.value) && *std::get_if<std::vector<AudioObjectID>>(&devices.value) == list)
         return;
     devices.value = list;
@@ -409,11 +401,8 @@ bool YqFakeAudioHal::hasProperty(AudioObjectID object, const AudioObjectProperty
     Object* target = find(object);
     if (!target || !target->alive)
         return false;
-    if (address.mSelector == kAudioStreamPropertyVirtualFormat) {
-        Property* layout = findProperty(*target, {kAudioDevicePropertyStreamConfiguration, address.mScope, 0});
-        const auto* channels = layout ? std::get_if<std::vector<UInt32>>(&layout->value) : nullptr;
-        return channels && !channels->empty();
-    }
+    if (address.mSelector == kAudioStreamPropertyVirtualFormat)
+        return firstStreamChannels(*target, address.mScope) > 0;
     return findProperty(*target, address) != nullptr;
 }
 
@@ -437,14 +426,13 @@ OSStatus YqFakeAudioHal::getProperty(AudioObjectID object, const AudioObjectProp
     if (!target || !target->alive)
         return kAudioHardwareBadObjectError;
     if (address.mSelector == kAudioStreamPropertyVirtualFormat) {
-        Property* layout = findProperty(*target, {kAudioDevicePropertyStreamConfiguration, address.mScope, 0});
-        const auto* channels = layout ? std::get_if<std::vector<UInt32>>(&layout->value) : nullptr;
-        if (!channels || channels->empty())
+        const UInt32 channels = firstStreamChannels(*target, address.mScope);
+        if (channels == 0)
             return kAudioHardwareUnknownPropertyError;
-        Property* rate = findProperty(*target, global(kAudioDevicePropertyNominalSampleRate));
+        Property* rate = findProperty(*target, YqGlobalAddress(kAudioDevicePropertyNominalSampleRate));
         AudioStreamBasicDescription format;
         format.mSampleRate = rate && std::get_if<Float64>(&rate->value) ? *std::get_if<Float64>(&rate->value) : 0;
-        format.mChannelsPerFrame = channels->front();
+        format.mChannelsPerFrame = channels;
         format.mBytesPerFrame = format.mChannelsPerFrame * 4;
         *value = format;
         return kAudioHardwareNoError;
@@ -480,7 +468,7 @@ OSStatus YqFakeAudioHal::setProperty(AudioObjectID object, const AudioObjectProp
     if (address.mSelector == YqFourCC("nuld")) {
         const bool on = std::get<UInt32>(value) != 0;
         for (auto& entry : m_objects)
-            if (Property* uid = findProperty(*entry.second, global(kAudioDevicePropertyDeviceUID)))
+            if (Property* uid = findProperty(*entry.second, YqGlobalAddress(kAudioDevicePropertyDeviceUID)))
                 if (std::get_if<std::string>(&uid->value) && std::get<std::string>(uid->value) == "YLPNullDevice")
                     entry.second->listed = on;
         updateDeviceListLocked();
@@ -495,7 +483,7 @@ AudioObjectID YqFakeAudioHal::deviceForUID(const std::string& uid)
         Object& object = *entry.second;
         if (object.classID != kAudioDeviceClassID || !object.alive || !object.listed)
             continue;
-        Property* property = findProperty(object, global(kAudioDevicePropertyDeviceUID));
+        Property* property = findProperty(object, YqGlobalAddress(kAudioDevicePropertyDeviceUID));
         if (property && std::get_if<std::string>(&property->value) && std::get<std::string>(property->value) == uid)
             return object.id;
     }
@@ -506,7 +494,7 @@ AudioObjectID YqFakeAudioHal::plugInForBundleID(const std::string& bundleID)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : m_objects) {
-        Property* property = findProperty(*entry.second, global(YqFourCC("pibi")));
+        Property* property = findProperty(*entry.second, YqGlobalAddress(YqFourCC("pibi")));
         if (property && std::get_if<std::string>(&property->value) && std::get<std::string>(property->value) == bundleID)
             return entry.first;
     }
@@ -558,7 +546,7 @@ OSStatus YqFakeAudioHal::destroyIOProcID(AudioObjectID id, AudioDeviceIOProcID p
     Object* device = find(id);
     if (!device)
         return kAudioHardwareBadDeviceError;
-    auto it = std::find_if(device->procs.begin(), device->procs.end(), [proc](const auto& item) { return item.get() == proc; });
+    auto it = yqFindIOProc(device->procs, proc);
     if (it == device->procs.end())
         return kAudioHardwareIllegalOperationError;
     if (std::this_thread::get_id() != device->ioThreadID)
@@ -575,7 +563,7 @@ OSStatus YqFakeAudioHal::startIOProc(AudioObjectID id, AudioDeviceIOProcID proc)
     Object* device = find(id);
     if (!device || !device->alive)
         return kAudioHardwareBadDeviceError;
-    auto it = std::find_if(device->procs.begin(), device->procs.end(), [proc](const auto& item) { return item.get() == proc; });
+    auto it = yqFindIOProc(device->procs, proc);
     if (it == device->procs.end())
         return kAudioHardwareIllegalOperationError;
     (*it)->started = true;
@@ -593,7 +581,7 @@ OSStatus YqFakeAudioHal::stopIOProc(AudioObjectID id, AudioDeviceIOProcID proc)
     lock.lock();
     if (!device || !device->alive)
         return kAudioHardwareBadDeviceError;
-    auto it = std::find_if(device->procs.begin(), device->procs.end(), [proc](const auto& item) { return item.get() == proc; });
+    auto it = yqFindIOProc(device->procs, proc);
     if (it == device->procs.end())
         return kAudioHardwareIllegalOperationError;
     (*it)->started = false;
@@ -636,8 +624,8 @@ void YqFakeAudioHal::ioLoop(AudioObjectID id)
             next = std::chrono::steady_clock::now();
             continue;
         }
-        Property* rate = findProperty(device, global(kAudioDevicePropertyNominalSampleRate));
-        Property* frames = findProperty(device, global(kAudioDevicePropertyBufferFrameSize));
+        Property* rate = findProperty(device, YqGlobalAddress(kAudioDevicePropertyNominalSampleRate));
+        Property* frames = findProperty(device, YqGlobalAddress(kAudioDevicePropertyBufferFrameSize));
         const Float64 sampleRate = rate && std::get_if<Float64>(&rate->value) ? *std::get_if<Float64>(&rate->value) : 0;
         const UInt32 bufferFrames = frames && std::get_if<UInt32>(&frames->value) ? *std::get_if<UInt32>(&frames->value) : 0;
         if (sampleRate <= 0 || bufferFrames == 0) {
@@ -660,15 +648,10 @@ void YqFakeAudioHal::ioLoop(AudioObjectID id)
 
 void YqFakeAudioHal::runCycle(std::unique_lock<std::mutex>& lock, Object& device)
 {
-    Property* frames = findProperty(device, global(kAudioDevicePropertyBufferFrameSize));
+    Property* frames = findProperty(device, YqGlobalAddress(kAudioDevicePropertyBufferFrameSize));
     const UInt32 bufferFrames = frames && std::get_if<UInt32>(&frames->value) ? *std::get_if<UInt32>(&frames->value) : 0;
-    auto channelsOf = [&](AudioObjectPropertyScope scope) {
-        Property* layout = findProperty(device, {kAudioDevicePropertyStreamConfiguration, scope, 0});
-        const auto* channels = layout ? std::get_if<std::vector<UInt32>>(&layout->value) : nullptr;
-        return channels && !channels->empty() ? channels->front() : 0u;
-    };
-    const UInt32 inChannels = channelsOf(kAudioObjectPropertyScopeInput);
-    const UInt32 outChannels = channelsOf(kAudioObjectPropertyScopeOutput);
+    const UInt32 inChannels = firstStreamChannels(device, kAudioObjectPropertyScopeInput);
+    const UInt32 outChannels = firstStreamChannels(device, kAudioObjectPropertyScopeOutput);
     std::vector<float> input(size_t(bufferFrames) * inChannels, 0.0f);
     std::vector<float> out(size_t(bufferFrames) * outChannels, 0.0f);
     const Float64 sampleTime = device.sampleTime;

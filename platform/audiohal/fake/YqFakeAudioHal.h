@@ -117,10 +117,13 @@ private:
 
     Object* find(AudioObjectID object);
     Property* findProperty(Object& object, const AudioObjectPropertyAddress& address);
+    /// Channels of the scope's first stream; 0 when it has none.
+    UInt32 firstStreamChannels(Object& device, AudioObjectPropertyScope scope);
     void notifyLocked(AudioObjectID object, AudioObjectPropertySelector selector,
                       AudioObjectPropertyScope scope = kAudioObjectPropertyScopeGlobal,
                       AudioObjectPropertyElement element = kAudioObjectPropertyElementMaster);
     void updateRunningLocked(Object& device);
+    void setOtherClient(AudioObjectID device, std::function<float(int64_t, UInt32)> generator);
     void updateDeviceListLocked();
     void record(std::string call);
     void ioLoop(AudioObjectID device);

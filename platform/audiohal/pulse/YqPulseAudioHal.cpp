@@ -2,6 +2,7 @@
 
 #include "CADebugMacros.h"
 #include "YqHalListeners.h"
+#include "YqAudioIOProc.h"
 #include "YqHostTime.h"
 
 #include <pulse/pulseaudio.h>
@@ -14,13 +15,6 @@
 #include <mutex>
 #include <thread>
 
-struct YqAudioIOProc
-{
-    AudioObjectID device = 0;
-    AudioDeviceIOProc proc = nullptr;
-    void* clientData = nullptr;
-    bool started = false;
-};
 
 namespace {
 
@@ -35,10 +29,6 @@ bool isYavLoopName(const std::string& name)
     return name == "YLPDevice" || name == "YLPDevice_UISounds";
 }
 
-AudioObjectPropertyAddress global(AudioObjectPropertySelector selector)
-{
-    return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
 
 struct Sink
 {
@@ -59,7 +49,7 @@ class PulseAudioHal;
 struct DeviceIO
 {
     AudioObjectID id = 0;
-    std::vector<std::unique_ptr<YqAudioIOProc>> procs;
+    YqAudioIOProcs procs;
     std::thread thread;
     std::thread::id threadID;
     bool stopRequested = false;
@@ -93,10 +83,12 @@ public:
     OSStatus stopIOProc(AudioObjectID device, AudioDeviceIOProcID id) override;
 
 private:
-    // Property answers; called with m_mutex held. Sets *found to false for an unknown property.
+    // Property answers, with m_mutex held; an unknown property gives kAudioHardwareUnknownPropertyError.
     OSStatus readLocked(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value, bool* settable);
     const Sink* sinkLocked(AudioObjectID id) const;
     DeviceIO& ioLocked(AudioObjectID id);
+    /// The IO of @p device when it holds the IOProc @p id; null with the error otherwise.
+    DeviceIO* ioOfLocked(AudioObjectID device, AudioDeviceIOProcID id, OSStatus* status);
     bool runOnMainloop(const std::function<pa_operation*()>& start);
     void refresh();
     void commitSinks(std::map<AudioObjectID, Sink> sinks);
@@ -296,7 +288,7 @@ void PulseAudioHal::commitSinks(std::map<AudioObjectID, Sink> sinks)
         }
         entry.second.inputs = old->second.inputs;
         if (old->second.running != entry.second.running)
-            m_listeners.post(entry.first, global(kAudioDevicePropertyDeviceIsRunning));
+            m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning));
         if (old->second.volumes != entry.second.volumes)
             m_listeners.post(entry.first, {kAudioDevicePropertyVolumeScalar, kAudioObjectPropertyScopeOutput, 0});
         if (old->second.muted != entry.second.muted)
@@ -305,11 +297,11 @@ void PulseAudioHal::commitSinks(std::map<AudioObjectID, Sink> sinks)
     for (auto& entry : m_sinks)
         if (!sinks.count(entry.first)) {
             listChanged = true;
-            m_listeners.post(entry.first, global(kAudioDevicePropertyDeviceIsAlive));
+            m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive));
         }
     m_sinks = std::move(sinks);
     if (listChanged)
-        m_listeners.post(kAudioObjectSystemObject, global(kAudioHardwarePropertyDevices));
+        m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
 }
 
 void PulseAudioHal::commitInputs(std::map<AudioObjectID, UInt32> counts)
@@ -318,7 +310,7 @@ void PulseAudioHal::commitInputs(std::map<AudioObjectID, UInt32> counts)
     for (auto& entry : m_sinks) {
         const UInt32 now = counts.count(entry.first) ? counts[entry.first] : 0;
         if ((now > 0) != (entry.second.inputs > 0) && isYavLoopName(entry.second.name))
-            m_listeners.post(entry.first, global(kRunningElsewhere));
+            m_listeners.post(entry.first, YqGlobalAddress(kRunningElsewhere));
         entry.second.inputs = now;
     }
 }
@@ -329,22 +321,22 @@ void PulseAudioHal::commitDefault(const std::string& name)
     if (name == m_defaultSink)
         return;
     m_defaultSink = name;
-    m_listeners.post(kAudioObjectSystemObject, global(kAudioHardwarePropertyDefaultOutputDevice));
-    m_listeners.post(kAudioObjectSystemObject, global(kAudioHardwarePropertyDefaultSystemOutputDevice));
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDefaultOutputDevice));
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDefaultSystemOutputDevice));
 }
 
 void PulseAudioHal::connectionLost()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : m_sinks) {
-        m_listeners.post(entry.first, global(kAudioDevicePropertyDeviceIsAlive));
-        m_listeners.post(entry.first, global(kAudioDevicePropertyDeviceIsRunning));
+        m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive));
+        m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning));
         if (isYavLoopName(entry.second.name))
-            m_listeners.post(entry.first, global(kRunningElsewhere));
+            m_listeners.post(entry.first, YqGlobalAddress(kRunningElsewhere));
     }
     m_sinks.clear();
     m_defaultSink.clear();
-    m_listeners.post(kAudioObjectSystemObject, global(kAudioHardwarePropertyDevices));
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
     m_ioChanged.notify_all();
 }
 
@@ -613,21 +605,33 @@ void PulseAudioHal::joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock)
     lock.lock();
 }
 
+DeviceIO* PulseAudioHal::ioOfLocked(AudioObjectID device, AudioDeviceIOProcID id, OSStatus* status)
+{
+    auto found = m_io.find(device);
+    if (found == m_io.end()) {
+        *status = kAudioHardwareBadDeviceError;
+        return nullptr;
+    }
+    if (yqFindIOProc(found->second->procs, id) == found->second->procs.end()) {
+        *status = kAudioHardwareIllegalOperationError;
+        return nullptr;
+    }
+    return found->second.get();
+}
+
 OSStatus PulseAudioHal::destroyIOProcID(AudioObjectID device, AudioDeviceIOProcID id)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto found = m_io.find(device);
-    if (found == m_io.end())
-        return kAudioHardwareBadDeviceError;
-    DeviceIO& io = *found->second;
-    auto it = std::find_if(io.procs.begin(), io.procs.end(), [id](const auto& item) { return item.get() == id; });
-    if (it == io.procs.end())
-        return kAudioHardwareIllegalOperationError;
-    (*it)->started = false;
+    OSStatus status = kAudioHardwareNoError;
+    DeviceIO* found = ioOfLocked(device, id, &status);
+    if (!found)
+        return status;
+    DeviceIO& io = *found;
+    (*yqFindIOProc(io.procs, id))->started = false;
     if (std::this_thread::get_id() != io.threadID)
         m_ioChanged.wait(lock, [&] { return !io.inCycle; });
-    io.procs.erase(std::find_if(io.procs.begin(), io.procs.end(), [id](const auto& item) { return item.get() == id; }));
-    if (std::none_of(io.procs.begin(), io.procs.end(), [](const auto& p) { return p->started; })) {
+    io.procs.erase(yqFindIOProc(io.procs, id));
+    if (!yqAnyIOProcStarted(io.procs)) {
         io.stopRequested = true;
         m_ioChanged.notify_all();
         joinEnded(io, lock);
@@ -641,7 +645,7 @@ OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id
     if (!sinkLocked(device) || !m_connected)
         return kAudioHardwareBadDeviceError;
     DeviceIO& io = ioLocked(device);
-    auto it = std::find_if(io.procs.begin(), io.procs.end(), [id](const auto& item) { return item.get() == id; });
+    auto it = yqFindIOProc(io.procs, id);
     if (it == io.procs.end())
         return kAudioHardwareIllegalOperationError;
     (*it)->started = true;
@@ -657,15 +661,13 @@ OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id
 OSStatus PulseAudioHal::stopIOProc(AudioObjectID device, AudioDeviceIOProcID id)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    auto found = m_io.find(device);
-    if (found == m_io.end())
-        return kAudioHardwareBadDeviceError;
-    DeviceIO& io = *found->second;
-    auto it = std::find_if(io.procs.begin(), io.procs.end(), [id](const auto& item) { return item.get() == id; });
-    if (it == io.procs.end())
-        return kAudioHardwareIllegalOperationError;
-    (*it)->started = false;
-    if (std::none_of(io.procs.begin(), io.procs.end(), [](const auto& p) { return p->started; }))
+    OSStatus status = kAudioHardwareNoError;
+    DeviceIO* found = ioOfLocked(device, id, &status);
+    if (!found)
+        return status;
+    DeviceIO& io = *found;
+    (*yqFindIOProc(io.procs, id))->started = false;
+    if (!yqAnyIOProcStarted(io.procs))
         io.stopRequested = true;
     m_ioChanged.notify_all();
     if (std::this_thread::get_id() != io.threadID) {
