@@ -104,18 +104,21 @@ public:
         return -1;
     }
     void setTone(bool on) { m_tone = on; }
-    /// CPU seconds of this process and of the sound server so far.
-    double cpuSeconds() const
+    /// CPU seconds of this process so far.
+    static double ownCpuSeconds()
     {
         timespec own{};
         clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
-        double total = own.tv_sec + own.tv_nsec / 1e9;
+        return own.tv_sec + own.tv_nsec / 1e9;
+    }
+    /// CPU seconds of the sound server so far.
+    double serverCpuSeconds() const
+    {
         QFile stat(QStringLiteral("/proc/%1/stat").arg(m_pulse->processId()));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
-            total += (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
-        }
-        return total;
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = stat.readAll().split(')').value(1).trimmed().split(' ');
+        return (fields.value(11).toDouble() + fields.value(12).toDouble()) / double(sysconf(_SC_CLK_TCK));
     }
     YqTestPulseAudio& pulse() { return *m_pulse; }
 
@@ -197,17 +200,21 @@ void measure(benchmark::State& state, const std::function<bool()>& wire, const s
     }
     const double cpuSeconds = 5.0;
     r->setTone(true);
-    double before = r->cpuSeconds();
+    double ownBefore = Rig::ownCpuSeconds();
+    double serverBefore = r->serverCpuSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(cpuSeconds));
-    const double baseline = r->cpuSeconds() - before;
+    const double ownBaseline = Rig::ownCpuSeconds() - ownBefore;
+    const double serverBaseline = r->serverCpuSeconds() - serverBefore;
     if (!wire()) {
         state.SkipWithError("the path could not be set up");
         return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    before = r->cpuSeconds();
+    ownBefore = Rig::ownCpuSeconds();
+    serverBefore = r->serverCpuSeconds();
     std::this_thread::sleep_for(std::chrono::duration<double>(cpuSeconds));
-    const double busy = r->cpuSeconds() - before;
+    const double ownBusy = Rig::ownCpuSeconds() - ownBefore - ownBaseline;
+    const double serverBusy = r->serverCpuSeconds() - serverBefore - serverBaseline;
     r->setTone(false);
     r->startWatching();
     int lost = 0;
@@ -228,7 +235,9 @@ void measure(benchmark::State& state, const std::function<bool()>& wire, const s
     std::sort(latencies.begin(), latencies.end());
     state.counters["latency_ms_median"] = latencies.empty() ? -1 : latencies[latencies.size() / 2] * 1000;
     state.counters["lost_clicks"] = lost;
-    state.counters["cpu_ms_per_s"] = (busy - baseline) / cpuSeconds * 1000;
+    state.counters["cpu_ms_per_s"] = (ownBusy + serverBusy) / cpuSeconds * 1000;
+    state.counters["own_cpu_ms_per_s"] = ownBusy / cpuSeconds * 1000;
+    state.counters["server_cpu_ms_per_s"] = serverBusy / cpuSeconds * 1000;
 }
 
 void BM_PlayThrough(benchmark::State& state)

@@ -63,6 +63,7 @@ private slots:
     void devices();
     void defaultsSetAndGivenBack();
     void toneReachesTheRealSink();
+    void controlsAndTheirListeners();
     void serverGoneStopsPlayThrough();
     void cleanupTestCase();
 
@@ -186,6 +187,45 @@ void TestPulseAudioHal::toneReachesTheRealSink()
     const double frequency = crossings / 2.0 / seconds;
     QVERIFY2(frequency > 950 && frequency < 1050, qPrintable(QString::number(frequency)));
     QVERIFY(std::sqrt(energy / (last - first)) > 0.2);
+}
+
+namespace {
+std::atomic<int> volumeChanges{0};
+OSStatus countVolumeChanges(AudioObjectID, UInt32 count, const AudioObjectPropertyAddress* addresses, void*)
+{
+    for (UInt32 i = 0; i < count; ++i)
+        if (addresses[i].mSelector == kAudioDevicePropertyVolumeScalar)
+            ++volumeChanges;
+    return 0;
+}
+} // namespace
+
+void TestPulseAudioHal::controlsAndTheirListeners()
+{
+    YLPAudioDevice speakers{std::string("yq_speakers")};
+    const AudioObjectPropertyAddress volume{kAudioDevicePropertyVolumeScalar, kAudioObjectPropertyScopeOutput, 0};
+    speakers.AddPropertyListener(volume, &countVolumeChanges, nullptr);
+    // A change made outside (the system's volume control) reaches the listener.
+    QVERIFY(m_pulse.run("pactl", {"set-sink-volume", "yq_speakers", "50%"}));
+    QVERIFY(waitFor([] { return volumeChanges.load() > 0; }, 5000));
+    QVERIFY(std::fabs(speakers.GetVolumeControlScalarValue(kAudioObjectPropertyScopeOutput, 0) - 0.5f) < 0.01f);
+    speakers.RemovePropertyListener(volume, &countVolumeChanges, nullptr);
+    // And one made here reaches the server.
+    speakers.SetMuteControlValue(kAudioObjectPropertyScopeOutput, 0, true);
+    QByteArray mute;
+    QVERIFY(m_pulse.run("pactl", {"get-sink-mute", "yq_speakers"}, &mute));
+    QVERIFY2(mute.contains("yes"), mute.constData());
+    speakers.SetVolumeControlScalarValue(kAudioObjectPropertyScopeOutput, 0, 1.0f);
+    QByteArray level;
+    QVERIFY(m_pulse.run("pactl", {"get-sink-volume", "yq_speakers"}, &level));
+    QVERIFY2(level.contains("100%"), level.constData());
+    // The driver's enabled-controls property is kept, without effect.
+    YLPAudioDevice loop{std::string("YLPDevice")};
+    const AudioObjectPropertyAddress controls{YqFourCC("bgct"), kAudioObjectPropertyScopeOutput, 0};
+    loop.SetPropertyData_BoolArray(controls, {true, false});
+    std::vector<bool> read;
+    QVERIFY(loop.GetPropertyData_BoolArray(controls, read));
+    QCOMPARE(read, std::vector<bool>({true, false}));
 }
 
 void TestPulseAudioHal::serverGoneStopsPlayThrough()
