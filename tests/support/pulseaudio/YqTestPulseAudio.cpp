@@ -61,7 +61,12 @@ bool YqTestPulseAudio::start()
     // Its log goes to a file: a pipe nobody reads would fill and stall the server.
     m_server.setProcessChannelMode(QProcess::MergedChannels);
     m_server.setStandardOutputFile(m_dir.filePath(QStringLiteral("pulseaudio.log")));
-    m_server.start(program, arguments);
+    // Ended with this process even when a test dies (util-linux's setpriv sets the signal).
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        m_server.start(program, arguments);
+    else
+        m_server.start(setpriv, QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("TERM"), program} + arguments);
     if (!m_server.waitForStarted(5000)) {
         m_error = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
         return false;
