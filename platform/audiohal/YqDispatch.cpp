@@ -53,7 +53,7 @@ uint64_t monotonicNs()
 }
 
 // Worker threads shared by every queue; one more is started whenever work arrives and none is
-// idle, so a block that sleeps (a bounded stop) never holds up the others.
+// idle (up to kMaxWorkers), so a block that sleeps (a bounded stop) does not hold up the others.
 class Pool
 {
 public:
@@ -61,7 +61,8 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_tasks.push_back(std::move(work));
-        if (m_idle == 0) {
+        if (m_idle == 0 && m_workers < kMaxWorkers) {
+            ++m_workers;
             std::thread([this] { loop(); }).detach();
         } else {
             m_wake.notify_one();
@@ -90,6 +91,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_tasks;
+    static constexpr int kMaxWorkers = 64;
+    int m_workers = 0;
     int m_idle = 0;
 };
 
