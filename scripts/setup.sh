@@ -30,6 +30,8 @@ packages=(
   python3 curl
   # push-and-record server: libobs modules (only obs-studio ships them), X11 lookups, the RTMP peer, a private PulseAudio for the microphone test
   obs-studio libx11-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
+  # system-audio loopback: the audio layer over PulseAudio
+  libpulse-dev
   # bench: spdlog, the reference of the log benchmark
   libspdlog-dev
   # screen-capture desktop entries: desktop-file-validate checks the test entries

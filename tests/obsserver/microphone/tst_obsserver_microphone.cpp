@@ -1,10 +1,10 @@
 // The microphone the server picks among the sources of a private PulseAudio server, and the
 // sound it records from it.
 #include "obsserverprocess/YqTestObsServerProcess.h"
+#include "pulseaudio/YqTestPulseAudio.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -19,39 +19,16 @@ private slots:
     void choice();
 
 private:
-    // Short: the socket path of the sound server must fit 108 bytes.
-    QTemporaryDir m_pulseDir{QStringLiteral("/tmp/yqpulse-XXXXXX")};
-    QProcess m_pulse;
+    YqTestPulseAudio m_pulse{{QStringLiteral("module-null-sink"),
+                              QStringLiteral("module-null-source source_name=yqtestmic description=YqTestMicrophone")}};
     std::unique_ptr<QLabel> m_window;
     std::unique_ptr<YqTestObsServerProcess> m_server;
 };
 
 void TestObsMicrophone::initTestCase()
 {
-    const QString runtime = m_pulseDir.filePath(QStringLiteral("run"));
-    QVERIFY(QDir().mkpath(runtime));
-    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-    environment.insert(QStringLiteral("HOME"), m_pulseDir.path());
-    environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + runtime + QStringLiteral("/pulse/native"));
-    m_pulse.setProcessEnvironment(environment);
-    m_pulse.setProcessChannelMode(QProcess::MergedChannels);
-    m_pulse.start(QStringLiteral("pulseaudio"),
-                  {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                   QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
-                   QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix"),
-                   QStringLiteral("-L"), QStringLiteral("module-null-sink"),
-                   QStringLiteral("-L"), QStringLiteral("module-null-source source_name=yqtestmic "
-                                                        "description=YqTestMicrophone")});
-    QVERIFY2(m_pulse.waitForStarted(5000), "pulseaudio can't be started (package pulseaudio)");
-    bool up = false;
-    for (int i = 0; i < 50 && !up; ++i) {
-        yqSpinEvents(100);
-        up = QFile::exists(runtime + QStringLiteral("/pulse/native"));
-        QVERIFY2(m_pulse.state() == QProcess::Running, m_pulse.readAll().constData());
-    }
-    QVERIFY2(up, "the private PulseAudio server has no socket");
+    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorText()));
+    const QProcessEnvironment environment = m_pulse.environment();
     m_window = std::make_unique<QLabel>(QStringLiteral("GUI label"));
     m_window->resize(320, 240);
     m_window->show();
@@ -63,11 +40,7 @@ void TestObsMicrophone::initTestCase()
 void TestObsMicrophone::cleanupTestCase()
 {
     m_server.reset();
-    m_pulse.terminate();
-    if (!m_pulse.waitForFinished(3000)) {
-        m_pulse.kill();
-        m_pulse.waitForFinished(3000);
-    }
+    m_pulse.stop();
 }
 
 void TestObsMicrophone::choice_data()

@@ -5,6 +5,7 @@
 #include "obs-app.h"
 #include "obs-log.h"
 #include "platform-paths.h"
+#include "pulseaudio/YqTestPulseAudio.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
 #include "window-basic-main.h"
@@ -96,57 +97,23 @@ private slots:
     void quit();
 
 private:
-    bool startPulse(QString *error);
     Window makeWindow(int x, int y, int width, int height);
     bool reply(YqYavOBSMessType type, bool expected, int timeoutMs = 10000);
 
     YqTestRecorderEngine m_engine;
     YqTestRtmpPeer m_rtmp;
-    QProcess m_pulse;
+    YqTestPulseAudio m_pulse{{"module-null-sink sink_name=yq_sink", "module-null-source source_name=yq_mic"}};
     Display *m_display = nullptr;
     QList<Window> m_windows;
     int m_lastLevel = 0;
     int m_lastId = 0;
 };
 
-bool TestRecorderDispatch::startPulse(QString *error)
-{
-    const QString pulse = QStandardPaths::findExecutable("pulseaudio");
-    if (pulse.isEmpty()) {
-        *error = "pulseaudio missing (Debian package pulseaudio)";
-        return false;
-    }
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (runtime.isEmpty() || !QDir().mkpath(runtime)) {
-        *error = "no private XDG_RUNTIME_DIR for PulseAudio";
-        return false;
-    }
-    QFile::remove(runtime + "/pulse/native");
-    m_pulse.setProcessChannelMode(QProcess::MergedChannels);
-    m_pulse.start(pulse, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                          "-L", "module-native-protocol-unix", "-L",
-                          "module-null-sink sink_name=yq_sink", "-L",
-                          "module-null-source source_name=yq_mic"});
-    if (!m_pulse.waitForStarted(5000)) {
-        *error = "pulseaudio did not start";
-        return false;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    while (!QFile::exists(runtime + "/pulse/native") && timer.elapsed() < 10000)
-        QTest::qWait(50);
-    if (!QFile::exists(runtime + "/pulse/native")) {
-        *error = "pulseaudio made no socket: " + QString::fromLocal8Bit(m_pulse.readAll());
-        return false;
-    }
-    return true;
-}
-
 void TestRecorderDispatch::initTestCase()
 {
     QVERIFY2(!QStandardPaths::findExecutable("ffprobe").isEmpty(), "ffprobe missing (Debian package ffmpeg)");
-    QString error;
-    QVERIFY2(startPulse(&error), qPrintable(error));
+    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorText()));
+    m_pulse.applyToThisProcess();
     QVERIFY2(m_rtmp.start(), qPrintable(m_rtmp.errorText()));
     m_display = XOpenDisplay(nullptr);
     QVERIFY2(m_display, "no X display (run under xvfb-run)");
@@ -161,12 +128,7 @@ void TestRecorderDispatch::cleanupTestCase()
     if (m_display)
         XCloseDisplay(m_display);
     m_rtmp.stop();
-    if (m_pulse.state() != QProcess::NotRunning) {
-        m_pulse.terminate();
-        if (!m_pulse.waitForFinished(3000))
-            m_pulse.kill();
-        m_pulse.waitForFinished(3000);
-    }
+    m_pulse.stop();
 }
 
 Window TestRecorderDispatch::makeWindow(int x, int y, int width, int height)

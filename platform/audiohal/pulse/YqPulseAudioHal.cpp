@@ -1,0 +1,781 @@
+#include "YqPulseAudioHal.h"
+
+#include "CADebugMacros.h"
+#include "YqHalListeners.h"
+#include "YqAudioIOProc.h"
+#include "YqHostTime.h"
+
+#include <pulse/pulseaudio.h>
+#include <pulse/simple.h>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+
+
+namespace {
+
+constexpr UInt32 kDefaultBufferFrames = 512;
+// Sink index 0 is device 2: 0 is no object, 1 the system object.
+constexpr AudioObjectID kFirstDeviceID = 2;
+const AudioObjectPropertySelector kRunningElsewhere = YqFourCC("runo");
+const AudioObjectPropertySelector kEnabledControls = YqFourCC("bgct");
+
+bool isYavLoopName(const std::string& name)
+{
+    return name == "YLPDevice" || name == "YLPDevice_UISounds";
+}
+
+
+struct Sink
+{
+    std::string name;
+    UInt32 channels = 0;
+    UInt32 rate = 0;
+    std::vector<Float32> volumes;
+    bool muted = false;
+    bool running = false;
+    UInt32 latencyFrames = 0;
+    UInt32 inputs = 0;
+};
+
+class PulseAudioHal;
+
+// One device's IO: a record stream on a monitor (YavLoop instances) or a playback stream on the
+// sink, read or written one buffer per cycle by the device's own thread.
+struct DeviceIO
+{
+    AudioObjectID id = 0;
+    YqAudioIOProcs procs;
+    std::thread thread;
+    std::thread::id threadID;
+    bool stopRequested = false;
+    bool inCycle = false;
+    bool threadEnded = true;
+    // Per-device settings the server has no notion of.
+    Float64 rate = 0;
+    UInt32 bufferFrames = kDefaultBufferFrames;
+    std::vector<bool> enabledControls{true, true};
+};
+
+class PulseAudioHal : public YqAudioHalBackend
+{
+public:
+    PulseAudioHal();
+    ~PulseAudioHal() override;
+
+    bool hasProperty(AudioObjectID object, const AudioObjectPropertyAddress& address) override;
+    OSStatus isPropertySettable(AudioObjectID object, const AudioObjectPropertyAddress& address, bool* settable) override;
+    OSStatus getProperty(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value) override;
+    OSStatus setProperty(AudioObjectID object, const AudioObjectPropertyAddress& address, const YqHalValue& value) override;
+    AudioObjectID deviceForUID(const std::string& uid) override;
+    AudioObjectID plugInForBundleID(const std::string&) override { return kAudioObjectUnknown; }
+    OSStatus addPropertyListener(AudioObjectID object, const AudioObjectPropertyAddress& address,
+                                 AudioObjectPropertyListenerProc proc, void* clientData) override;
+    OSStatus removePropertyListener(AudioObjectID object, const AudioObjectPropertyAddress& address,
+                                    AudioObjectPropertyListenerProc proc, void* clientData) override;
+    OSStatus createIOProcID(AudioObjectID device, AudioDeviceIOProc proc, void* clientData, AudioDeviceIOProcID* id) override;
+    OSStatus destroyIOProcID(AudioObjectID device, AudioDeviceIOProcID id) override;
+    OSStatus startIOProc(AudioObjectID device, AudioDeviceIOProcID id) override;
+    OSStatus stopIOProc(AudioObjectID device, AudioDeviceIOProcID id) override;
+
+private:
+    // Property answers, with m_mutex held; an unknown property gives kAudioHardwareUnknownPropertyError.
+    OSStatus readLocked(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value, bool* settable);
+    const Sink* sinkLocked(AudioObjectID id) const;
+    DeviceIO& ioLocked(AudioObjectID id);
+    /// The IO of @p device when it holds the IOProc @p id; null with the error otherwise.
+    DeviceIO* ioOfLocked(AudioObjectID device, AudioDeviceIOProcID id, OSStatus* status);
+    bool runOnMainloop(const std::function<pa_operation*()>& start);
+    void refresh();
+    void commitSinks(std::map<AudioObjectID, Sink> sinks);
+    void commitInputs(std::map<AudioObjectID, UInt32> counts);
+    void commitDefault(const std::string& name);
+    void connectionLost();
+    void ioLoop(AudioObjectID id);
+    void joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock);
+
+    static void contextState(pa_context* context, void* self);
+    static void subscribed(pa_context*, pa_subscription_event_type_t, uint32_t, void* self);
+
+    pa_threaded_mainloop* m_mainloop = nullptr;
+    pa_context* m_context = nullptr;
+    std::string m_server;
+    std::atomic<bool> m_connected{false};
+    std::atomic<bool> m_refreshQueued{false};
+
+    std::mutex m_mutex;
+    std::condition_variable m_ioChanged;
+    std::map<AudioObjectID, Sink> m_sinks;
+    std::string m_defaultSink;
+    std::map<AudioObjectID, std::unique_ptr<DeviceIO>> m_io;
+    YqHalListeners m_listeners;
+    // Sinks gathered by a refresh still in flight (mainloop thread only).
+    std::map<AudioObjectID, Sink> m_pendingSinks;
+    std::map<AudioObjectID, UInt32> m_pendingInputs;
+};
+
+PulseAudioHal::PulseAudioHal()
+{
+    m_mainloop = pa_threaded_mainloop_new();
+    if (!m_mainloop) {
+        LogError("YqPulseAudioHal: no PulseAudio main loop");
+        return;
+    }
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "YqYav loopback");
+    m_context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(m_mainloop), "YqYav loopback", properties);
+    pa_proplist_free(properties);
+    pa_context_set_state_callback(m_context, &PulseAudioHal::contextState, this);
+    pa_context_set_subscribe_callback(m_context, &PulseAudioHal::subscribed, this);
+    pa_threaded_mainloop_lock(m_mainloop);
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 || pa_threaded_mainloop_start(m_mainloop) < 0) {
+        LogError("YqPulseAudioHal: cannot connect to PulseAudio: %s", pa_strerror(pa_context_errno(m_context)));
+        pa_threaded_mainloop_unlock(m_mainloop);
+        return;
+    }
+    for (;;) {
+        const pa_context_state_t state = pa_context_get_state(m_context);
+        if (state == PA_CONTEXT_READY)
+            break;
+        if (!PA_CONTEXT_IS_GOOD(state)) {
+            LogError("YqPulseAudioHal: cannot connect to PulseAudio: %s", pa_strerror(pa_context_errno(m_context)));
+            pa_threaded_mainloop_unlock(m_mainloop);
+            return;
+        }
+        pa_threaded_mainloop_wait(m_mainloop);
+    }
+    if (const char* server = pa_context_get_server(m_context))
+        m_server = server;
+    m_connected = true;
+    pa_operation* op = pa_context_subscribe(
+        m_context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER),
+        nullptr, nullptr);
+    if (op)
+        pa_operation_unref(op);
+    pa_threaded_mainloop_unlock(m_mainloop);
+    refresh();
+}
+
+PulseAudioHal::~PulseAudioHal()
+{
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (auto& entry : m_io) {
+            for (auto& proc : entry.second->procs)
+                proc->started = false;
+            entry.second->stopRequested = true;
+        }
+        m_ioChanged.notify_all();
+        for (auto& entry : m_io)
+            joinEnded(*entry.second, lock);
+    }
+    if (m_mainloop)
+        pa_threaded_mainloop_stop(m_mainloop);
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_mainloop)
+        pa_threaded_mainloop_free(m_mainloop);
+}
+
+void PulseAudioHal::contextState(pa_context* context, void* self)
+{
+    auto* hal = static_cast<PulseAudioHal*>(self);
+    const pa_context_state_t state = pa_context_get_state(context);
+    if (!PA_CONTEXT_IS_GOOD(state) && hal->m_connected.exchange(false)) {
+        LogError("YqPulseAudioHal: the connection to PulseAudio was lost: %s", pa_strerror(pa_context_errno(context)));
+        hal->connectionLost();
+    }
+    pa_threaded_mainloop_signal(hal->m_mainloop, 0);
+}
+
+void PulseAudioHal::subscribed(pa_context*, pa_subscription_event_type_t, uint32_t, void* self)
+{
+    // A burst of events asks for one refresh, queued on the main loop after them.
+    auto* hal = static_cast<PulseAudioHal*>(self);
+    if (hal->m_refreshQueued.exchange(true))
+        return;
+    pa_mainloop_api* api = pa_threaded_mainloop_get_api(hal->m_mainloop);
+    pa_mainloop_api_once(api, [](pa_mainloop_api*, void* data) {
+        auto* target = static_cast<PulseAudioHal*>(data);
+        target->m_refreshQueued = false;
+        target->refresh();
+    }, hal);
+}
+
+// Starts the three introspection queries; each commits when its list ends. May run on the
+// main loop thread (from the refresh callback) or outside it (first refresh, which waits).
+void PulseAudioHal::refresh()
+{
+    const bool outside = !pa_threaded_mainloop_in_thread(m_mainloop);
+    if (outside)
+        pa_threaded_mainloop_lock(m_mainloop);
+    if (!m_connected) {
+        if (outside)
+            pa_threaded_mainloop_unlock(m_mainloop);
+        return;
+    }
+    pa_operation* sinks = pa_context_get_sink_info_list(
+        m_context,
+        [](pa_context*, const pa_sink_info* info, int eol, void* data) {
+            auto* hal = static_cast<PulseAudioHal*>(data);
+            if (eol) {
+                hal->commitSinks(std::move(hal->m_pendingSinks));
+                hal->m_pendingSinks.clear();
+                pa_threaded_mainloop_signal(hal->m_mainloop, 0);
+                return;
+            }
+            Sink sink;
+            sink.name = info->name ? info->name : "";
+            sink.channels = info->channel_map.channels;
+            sink.rate = info->sample_spec.rate;
+            for (uint8_t i = 0; i < info->volume.channels; ++i)
+                sink.volumes.push_back(std::min(1.0f, Float32(info->volume.values[i]) / Float32(PA_VOLUME_NORM)));
+            sink.muted = info->mute;
+            sink.running = info->state == PA_SINK_RUNNING;
+            sink.latencyFrames = UInt32(uint64_t(info->latency) * sink.rate / 1000000u);
+            hal->m_pendingSinks[info->index + kFirstDeviceID] = sink;
+        },
+        this);
+    pa_operation* inputs = pa_context_get_sink_input_info_list(
+        m_context,
+        [](pa_context*, const pa_sink_input_info* info, int eol, void* data) {
+            auto* hal = static_cast<PulseAudioHal*>(data);
+            if (eol) {
+                hal->commitInputs(std::move(hal->m_pendingInputs));
+                hal->m_pendingInputs.clear();
+                pa_threaded_mainloop_signal(hal->m_mainloop, 0);
+                return;
+            }
+            ++hal->m_pendingInputs[info->sink + kFirstDeviceID];
+        },
+        this);
+    pa_operation* server = pa_context_get_server_info(
+        m_context,
+        [](pa_context*, const pa_server_info* info, void* data) {
+            auto* hal = static_cast<PulseAudioHal*>(data);
+            hal->commitDefault(info && info->default_sink_name ? info->default_sink_name : "");
+            pa_threaded_mainloop_signal(hal->m_mainloop, 0);
+        },
+        this);
+    if (outside) {
+        for (pa_operation* op : {sinks, inputs, server})
+            while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING && m_connected)
+                pa_threaded_mainloop_wait(m_mainloop);
+    }
+    for (pa_operation* op : {sinks, inputs, server})
+        if (op)
+            pa_operation_unref(op);
+    if (outside)
+        pa_threaded_mainloop_unlock(m_mainloop);
+}
+
+void PulseAudioHal::commitSinks(std::map<AudioObjectID, Sink> sinks)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    bool listChanged = sinks.size() != m_sinks.size();
+    for (auto& entry : sinks) {
+        auto old = m_sinks.find(entry.first);
+        if (old == m_sinks.end()) {
+            listChanged = true;
+            entry.second.inputs = 0;
+            continue;
+        }
+        entry.second.inputs = old->second.inputs;
+        if (old->second.running != entry.second.running)
+            m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning));
+        if (old->second.volumes != entry.second.volumes)
+            m_listeners.post(entry.first, {kAudioDevicePropertyVolumeScalar, kAudioObjectPropertyScopeOutput, 0});
+        if (old->second.muted != entry.second.muted)
+            m_listeners.post(entry.first, {kAudioDevicePropertyMute, kAudioObjectPropertyScopeOutput, 0});
+    }
+    for (auto& entry : m_sinks)
+        if (!sinks.count(entry.first)) {
+            listChanged = true;
+            m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive));
+        }
+    m_sinks = std::move(sinks);
+    if (listChanged)
+        m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
+}
+
+void PulseAudioHal::commitInputs(std::map<AudioObjectID, UInt32> counts)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_sinks) {
+        const UInt32 now = counts.count(entry.first) ? counts[entry.first] : 0;
+        if ((now > 0) != (entry.second.inputs > 0) && isYavLoopName(entry.second.name))
+            m_listeners.post(entry.first, YqGlobalAddress(kRunningElsewhere));
+        entry.second.inputs = now;
+    }
+}
+
+void PulseAudioHal::commitDefault(const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (name == m_defaultSink)
+        return;
+    m_defaultSink = name;
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDefaultOutputDevice));
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDefaultSystemOutputDevice));
+}
+
+void PulseAudioHal::connectionLost()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_sinks) {
+        m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive));
+        m_listeners.post(entry.first, YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning));
+        if (isYavLoopName(entry.second.name))
+            m_listeners.post(entry.first, YqGlobalAddress(kRunningElsewhere));
+    }
+    m_sinks.clear();
+    m_defaultSink.clear();
+    m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
+    m_ioChanged.notify_all();
+}
+
+const Sink* PulseAudioHal::sinkLocked(AudioObjectID id) const
+{
+    auto it = m_sinks.find(id);
+    return it == m_sinks.end() ? nullptr : &it->second;
+}
+
+DeviceIO& PulseAudioHal::ioLocked(AudioObjectID id)
+{
+    std::unique_ptr<DeviceIO>& io = m_io[id];
+    if (!io) {
+        io = std::make_unique<DeviceIO>();
+        io->id = id;
+    }
+    return *io;
+}
+
+OSStatus PulseAudioHal::readLocked(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value,
+                                   bool* settable)
+{
+    bool writable = false;
+    YqHalValue result;
+    const AudioObjectPropertySelector selector = address.mSelector;
+    if (object == kAudioObjectSystemObject) {
+        if (selector == kAudioObjectPropertyClass) {
+            result = UInt32(kAudioSystemObjectClassID);
+        } else if (selector == kAudioHardwarePropertyDevices) {
+            std::vector<AudioObjectID> ids;
+            for (auto& entry : m_sinks)
+                ids.push_back(entry.first);
+            result = ids;
+        } else if (selector == kAudioHardwarePropertyDefaultOutputDevice
+                   || selector == kAudioHardwarePropertyDefaultSystemOutputDevice) {
+            UInt32 id = 0;
+            for (auto& entry : m_sinks)
+                if (entry.second.name == m_defaultSink)
+                    id = entry.first;
+            result = id;
+            writable = true;
+        } else {
+            return kAudioHardwareUnknownPropertyError;
+        }
+    } else {
+        const Sink* sink = sinkLocked(object);
+        if (!sink)
+            return kAudioHardwareBadObjectError;
+        DeviceIO& io = ioLocked(object);
+        const bool yavLoop = isYavLoopName(sink->name);
+        const bool input = address.mScope == kAudioObjectPropertyScopeInput;
+        const UInt32 channels = input ? (yavLoop ? sink->channels : 0) : sink->channels;
+        const Float64 rate = io.rate > 0 ? io.rate : Float64(sink->rate);
+        if (selector == kAudioObjectPropertyClass) {
+            result = UInt32(kAudioDeviceClassID);
+        } else if (selector == kAudioDevicePropertyDeviceUID) {
+            result = sink->name;
+        } else if (selector == kAudioDevicePropertyDeviceIsAlive) {
+            result = UInt32(m_connected ? 1 : 0);
+        } else if (selector == kAudioDevicePropertyDeviceIsRunning) {
+            result = UInt32(sink->running);
+        } else if (selector == kAudioDevicePropertyIsHidden) {
+            result = UInt32(0);
+        } else if (selector == kAudioDevicePropertyDeviceCanBeDefaultDevice) {
+            result = UInt32(!input && channels > 0);
+        } else if (selector == kAudioDevicePropertyLatency) {
+            result = input ? UInt32(0) : sink->latencyFrames;
+        } else if (selector == kAudioDevicePropertyNominalSampleRate) {
+            result = rate;
+            writable = true;
+        } else if (selector == kAudioDevicePropertyBufferFrameSize) {
+            result = io.bufferFrames;
+            writable = true;
+        } else if (selector == kAudioDevicePropertyStreamConfiguration) {
+            result = channels ? std::vector<UInt32>{channels} : std::vector<UInt32>();
+        } else if (selector == kAudioStreamPropertyVirtualFormat) {
+            if (!channels)
+                return kAudioHardwareUnknownPropertyError;
+            AudioStreamBasicDescription format;
+            format.mSampleRate = rate;
+            format.mChannelsPerFrame = channels;
+            format.mBytesPerFrame = channels * UInt32(sizeof(float));
+            result = format;
+        } else if (selector == kAudioDevicePropertyVolumeScalar && !input) {
+            if (address.mElement > sink->volumes.size() || sink->volumes.empty())
+                return kAudioHardwareUnknownPropertyError;
+            if (address.mElement == 0) {
+                Float32 top = 0;
+                for (Float32 volume : sink->volumes)
+                    top = std::max(top, volume);
+                result = top;
+            } else {
+                result = sink->volumes[address.mElement - 1];
+            }
+            writable = true;
+        } else if (selector == kAudioDevicePropertyMute && !input && address.mElement == 0) {
+            result = UInt32(sink->muted);
+            writable = true;
+        } else if (selector == kRunningElsewhere && yavLoop) {
+            result = UInt32(sink->inputs > 0);
+        } else if (selector == kEnabledControls && yavLoop && !input) {
+            result = io.enabledControls;
+            writable = true;
+        } else {
+            return kAudioHardwareUnknownPropertyError;
+        }
+    }
+    if (value)
+        *value = result;
+    if (settable)
+        *settable = writable;
+    return kAudioHardwareNoError;
+}
+
+bool PulseAudioHal::hasProperty(AudioObjectID object, const AudioObjectPropertyAddress& address)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return readLocked(object, address, nullptr, nullptr) == kAudioHardwareNoError;
+}
+
+OSStatus PulseAudioHal::isPropertySettable(AudioObjectID object, const AudioObjectPropertyAddress& address, bool* settable)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return readLocked(object, address, nullptr, settable);
+}
+
+OSStatus PulseAudioHal::getProperty(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return readLocked(object, address, value, nullptr);
+}
+
+// Runs one server operation and waits for it; false when it failed or the server is gone.
+bool PulseAudioHal::runOnMainloop(const std::function<pa_operation*()>& start)
+{
+    if (!m_mainloop || pa_threaded_mainloop_in_thread(m_mainloop))
+        return false;
+    pa_threaded_mainloop_lock(m_mainloop);
+    pa_operation* op = m_connected ? start() : nullptr;
+    while (op && pa_operation_get_state(op) == PA_OPERATION_RUNNING && m_connected)
+        pa_threaded_mainloop_wait(m_mainloop);
+    const bool done = op && pa_operation_get_state(op) == PA_OPERATION_DONE;
+    if (op)
+        pa_operation_unref(op);
+    pa_threaded_mainloop_unlock(m_mainloop);
+    return done;
+}
+
+OSStatus PulseAudioHal::setProperty(AudioObjectID object, const AudioObjectPropertyAddress& address, const YqHalValue& value)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    YqHalValue current;
+    bool settable = false;
+    const OSStatus status = readLocked(object, address, &current, &settable);
+    if (status != kAudioHardwareNoError)
+        return status;
+    if (!settable)
+        return kAudioHardwareIllegalOperationError;
+    if (current.index() != value.index())
+        return kAudioHardwareBadPropertySizeError;
+    const AudioObjectPropertySelector selector = address.mSelector;
+    auto signal = [](pa_context*, int, void* data) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(data), 0); };
+    if (object == kAudioObjectSystemObject) {
+        // The alert-sound default follows the default sink: setting it on its own does nothing.
+        if (selector == kAudioHardwarePropertyDefaultSystemOutputDevice)
+            return kAudioHardwareNoError;
+        const Sink* sink = sinkLocked(std::get<UInt32>(value));
+        if (!sink)
+            return kAudioHardwareBadDeviceError;
+        const std::string name = sink->name;
+        lock.unlock();
+        if (!runOnMainloop([&] { return pa_context_set_default_sink(m_context, name.c_str(), signal, m_mainloop); }))
+            return kAudioHardwareUnspecifiedError;
+        refresh();
+        return kAudioHardwareNoError;
+    }
+    DeviceIO& io = ioLocked(object);
+    if (selector == kAudioDevicePropertyNominalSampleRate) {
+        const Float64 rate = std::get<Float64>(value);
+        if (rate <= 0 || rate > PA_RATE_MAX)
+            return kAudioHardwareIllegalOperationError;
+        io.rate = rate;
+        return kAudioHardwareNoError;
+    }
+    if (selector == kAudioDevicePropertyBufferFrameSize) {
+        const UInt32 frames = std::get<UInt32>(value);
+        if (frames == 0 || frames > 65536)
+            return kAudioHardwareIllegalOperationError;
+        io.bufferFrames = frames;
+        return kAudioHardwareNoError;
+    }
+    if (selector == kEnabledControls) {
+        io.enabledControls = std::get<std::vector<bool>>(value);
+        m_listeners.post(object, address);
+        return kAudioHardwareNoError;
+    }
+    const Sink sink = *sinkLocked(object);
+    const uint32_t index = object - kFirstDeviceID;
+    lock.unlock();
+    bool done = false;
+    if (selector == kAudioDevicePropertyVolumeScalar) {
+        const Float32 scalar = std::clamp(std::get<Float32>(value), 0.0f, 1.0f);
+        pa_cvolume volume;
+        pa_cvolume_init(&volume);
+        volume.channels = uint8_t(std::max<size_t>(1, sink.volumes.size()));
+        for (uint8_t i = 0; i < volume.channels; ++i) {
+            const Float32 target = (address.mElement == 0 || address.mElement == UInt32(i) + 1) ? scalar : sink.volumes[i];
+            volume.values[i] = pa_volume_t(target * PA_VOLUME_NORM);
+        }
+        done = runOnMainloop([&] { return pa_context_set_sink_volume_by_index(m_context, index, &volume, signal, m_mainloop); });
+    } else if (selector == kAudioDevicePropertyMute) {
+        const int mute = std::get<UInt32>(value) ? 1 : 0;
+        done = runOnMainloop([&] { return pa_context_set_sink_mute_by_index(m_context, index, mute, signal, m_mainloop); });
+    }
+    if (!done)
+        return kAudioHardwareUnspecifiedError;
+    refresh();
+    return kAudioHardwareNoError;
+}
+
+AudioObjectID PulseAudioHal::deviceForUID(const std::string& uid)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto& entry : m_sinks)
+        if (entry.second.name == uid)
+            return entry.first;
+    return kAudioObjectUnknown;
+}
+
+OSStatus PulseAudioHal::addPropertyListener(AudioObjectID object, const AudioObjectPropertyAddress& address,
+                                            AudioObjectPropertyListenerProc proc, void* clientData)
+{
+    m_listeners.add(object, address, proc, clientData);
+    return kAudioHardwareNoError;
+}
+
+OSStatus PulseAudioHal::removePropertyListener(AudioObjectID object, const AudioObjectPropertyAddress& address,
+                                               AudioObjectPropertyListenerProc proc, void* clientData)
+{
+    return m_listeners.remove(object, address, proc, clientData) ? kAudioHardwareNoError
+                                                                 : kAudioHardwareIllegalOperationError;
+}
+
+OSStatus PulseAudioHal::createIOProcID(AudioObjectID device, AudioDeviceIOProc proc, void* clientData, AudioDeviceIOProcID* id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!sinkLocked(device) || !m_connected)
+        return kAudioHardwareBadDeviceError;
+    auto handle = std::make_unique<YqAudioIOProc>();
+    handle->device = device;
+    handle->proc = proc;
+    handle->clientData = clientData;
+    *id = handle.get();
+    ioLocked(device).procs.push_back(std::move(handle));
+    return kAudioHardwareNoError;
+}
+
+void PulseAudioHal::joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock)
+{
+    if (!io.thread.joinable() || std::this_thread::get_id() == io.threadID)
+        return;
+    m_ioChanged.wait(lock, [&] { return io.threadEnded; });
+    std::thread ended = std::move(io.thread);
+    lock.unlock();
+    ended.join();
+    lock.lock();
+}
+
+DeviceIO* PulseAudioHal::ioOfLocked(AudioObjectID device, AudioDeviceIOProcID id, OSStatus* status)
+{
+    auto found = m_io.find(device);
+    if (found == m_io.end()) {
+        *status = kAudioHardwareBadDeviceError;
+        return nullptr;
+    }
+    if (yqFindIOProc(found->second->procs, id) == found->second->procs.end()) {
+        *status = kAudioHardwareIllegalOperationError;
+        return nullptr;
+    }
+    return found->second.get();
+}
+
+OSStatus PulseAudioHal::destroyIOProcID(AudioObjectID device, AudioDeviceIOProcID id)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    OSStatus status = kAudioHardwareNoError;
+    DeviceIO* found = ioOfLocked(device, id, &status);
+    if (!found)
+        return status;
+    DeviceIO& io = *found;
+    (*yqFindIOProc(io.procs, id))->started = false;
+    if (std::this_thread::get_id() != io.threadID)
+        m_ioChanged.wait(lock, [&] { return !io.inCycle; });
+    io.procs.erase(yqFindIOProc(io.procs, id));
+    if (!yqAnyIOProcStarted(io.procs)) {
+        io.stopRequested = true;
+        m_ioChanged.notify_all();
+        joinEnded(io, lock);
+    }
+    return kAudioHardwareNoError;
+}
+
+OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!sinkLocked(device) || !m_connected)
+        return kAudioHardwareBadDeviceError;
+    DeviceIO& io = ioLocked(device);
+    auto it = yqFindIOProc(io.procs, id);
+    if (it == io.procs.end())
+        return kAudioHardwareIllegalOperationError;
+    (*it)->started = true;
+    if (io.thread.joinable() && !io.threadEnded && !io.stopRequested)
+        return kAudioHardwareNoError;
+    joinEnded(io, lock);
+    io.stopRequested = false;
+    io.threadEnded = false;
+    io.thread = std::thread([this, device] { ioLoop(device); });
+    return kAudioHardwareNoError;
+}
+
+OSStatus PulseAudioHal::stopIOProc(AudioObjectID device, AudioDeviceIOProcID id)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    OSStatus status = kAudioHardwareNoError;
+    DeviceIO* found = ioOfLocked(device, id, &status);
+    if (!found)
+        return status;
+    DeviceIO& io = *found;
+    (*yqFindIOProc(io.procs, id))->started = false;
+    if (!yqAnyIOProcStarted(io.procs))
+        io.stopRequested = true;
+    m_ioChanged.notify_all();
+    if (std::this_thread::get_id() != io.threadID) {
+        m_ioChanged.wait(lock, [&] { return !io.inCycle; });
+        if (io.stopRequested)
+            joinEnded(io, lock);
+    }
+    return kAudioHardwareNoError;
+}
+
+void PulseAudioHal::ioLoop(AudioObjectID id)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    DeviceIO& io = *m_io[id];
+    io.threadID = std::this_thread::get_id();
+    const Sink* sink = sinkLocked(id);
+    std::string name = sink ? sink->name : std::string();
+    const bool record = sink && isYavLoopName(sink->name);
+    const UInt32 channels = sink ? sink->channels : 0;
+    const UInt32 rate = UInt32(io.rate > 0 ? io.rate : (sink ? sink->rate : 0));
+    const UInt32 frames = io.bufferFrames;
+    auto finish = [&] {
+        io.threadEnded = true;
+        io.inCycle = false;
+        m_ioChanged.notify_all();
+    };
+    if (!sink || channels == 0 || rate == 0 || frames == 0) {
+        LogError("YqPulseAudioHal: device %u has no usable format", id);
+        finish();
+        return;
+    }
+    lock.unlock();
+
+    pa_sample_spec spec;
+    spec.format = PA_SAMPLE_FLOAT32LE;
+    spec.channels = uint8_t(channels);
+    spec.rate = rate;
+    const uint32_t bytes = frames * channels * uint32_t(sizeof(float));
+    pa_buffer_attr attributes;
+    attributes.maxlength = uint32_t(-1);
+    attributes.tlength = record ? uint32_t(-1) : bytes * 2;
+    attributes.prebuf = record ? uint32_t(-1) : bytes;
+    attributes.minreq = record ? uint32_t(-1) : bytes;
+    attributes.fragsize = record ? bytes : uint32_t(-1);
+    int error = 0;
+    const std::string device = record ? name + ".monitor" : name;
+    pa_simple* stream = pa_simple_new(m_server.empty() ? nullptr : m_server.c_str(), "YqYav loopback",
+                                      record ? PA_STREAM_RECORD : PA_STREAM_PLAYBACK, device.c_str(),
+                                      record ? "loopback capture" : "loopback playback", &spec, nullptr, &attributes,
+                                      &error);
+    if (!stream)
+        LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), pa_strerror(error));
+
+    std::vector<float> input(record ? size_t(frames) * channels : 0, 0.0f);
+    std::vector<float> output(record ? 0 : size_t(frames) * channels, 0.0f);
+    Float64 sampleTime = 0;
+    std::vector<YqAudioIOProc> procs;
+    lock.lock();
+    while (stream && !io.stopRequested && m_connected) {
+        lock.unlock();
+        if (record && pa_simple_read(stream, input.data(), bytes, &error) < 0) {
+            LogError("YqPulseAudioHal: reading %s failed: %s", device.c_str(), pa_strerror(error));
+            lock.lock();
+            break;
+        }
+        lock.lock();
+        if (io.stopRequested)
+            break;
+        procs.clear();
+        for (const auto& proc : io.procs)
+            if (proc->started)
+                procs.push_back(*proc);
+        io.inCycle = true;
+        lock.unlock();
+        std::fill(output.begin(), output.end(), 0.0f);
+        AudioTimeStamp time;
+        time.mSampleTime = sampleTime;
+        time.mHostTime = mach_absolute_time();
+        AudioBufferList inputList;
+        inputList.mNumberBuffers = record ? 1 : 0;
+        inputList.mBuffers[0] = {channels, record ? bytes : 0, record ? input.data() : nullptr};
+        AudioBufferList outputList;
+        outputList.mNumberBuffers = record ? 0 : 1;
+        outputList.mBuffers[0] = {channels, record ? 0 : bytes, record ? nullptr : output.data()};
+        for (YqAudioIOProc& proc : procs)
+            proc.proc(id, &time, &inputList, &time, &outputList, &time, proc.clientData);
+        lock.lock();
+        io.inCycle = false;
+        m_ioChanged.notify_all();
+        lock.unlock();
+        sampleTime += frames;
+        if (!record && pa_simple_write(stream, output.data(), bytes, &error) < 0) {
+            LogError("YqPulseAudioHal: playing on %s failed: %s", device.c_str(), pa_strerror(error));
+            lock.lock();
+            break;
+        }
+        lock.lock();
+    }
+    lock.unlock();
+    if (stream)
+        pa_simple_free(stream);
+    lock.lock();
+    finish();
+}
+
+} // namespace
+
+std::shared_ptr<YqAudioHalBackend> yqCreatePulseAudioHal()
+{
+    return std::make_shared<PulseAudioHal>();
+}

@@ -1,0 +1,251 @@
+// The audio layer over a private PulseAudio: devices, defaults, a tone played into the virtual
+// sink reaching the real sink's monitor through the play-through, the server going away.
+#include "CAHALAudioSystemObject.h"
+#include "YLPPlayThrough.h"
+#include "YLPYavLoopDevice.h"
+#include "YqAudioHal.h"
+#include "hallog/YqTestHalLog.h"
+#include "pulseaudio/YqTestPulseAudio.h"
+
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+const char* kSinkOptions = " rate=48000 channels=2 format=float32le";
+
+// A 16-bit stereo WAV file of a sine.
+bool writeTone(const QString& path, double frequency, double seconds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const quint32 rate = 48000;
+    const quint32 frames = quint32(seconds * rate);
+    const quint32 dataBytes = frames * 4;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << rate << quint32(rate * 4) << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (quint32 i = 0; i < frames; ++i) {
+        const qint16 sample = qint16(12000 * std::sin(2 * M_PI * frequency * i / rate));
+        out << sample << sample;
+    }
+    return true;
+}
+
+bool waitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+} // namespace
+
+class TestPulseAudioHal : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void devices();
+    void defaultsSetAndGivenBack();
+    void toneReachesTheRealSink();
+    void controlsAndTheirListeners();
+    void serverGoneStopsPlayThrough();
+    void cleanupTestCase();
+
+private:
+    QString defaultSink();
+    YqTestPulseAudio m_pulse{{QString("module-null-sink sink_name=YLPDevice") + kSinkOptions,
+                              QString("module-null-sink sink_name=YLPDevice_UISounds") + kSinkOptions,
+                              QString("module-null-sink sink_name=yq_speakers") + kSinkOptions}};
+    QTemporaryDir m_dir;
+    YqTestHalLog m_log;
+};
+
+void TestPulseAudioHal::initTestCase()
+{
+    QVERIFY2(m_pulse.start(), qPrintable(m_pulse.errorText()));
+    m_pulse.applyToThisProcess();
+    QVERIFY(m_pulse.run("pactl", {"set-default-sink", "yq_speakers"}));
+}
+
+void TestPulseAudioHal::cleanupTestCase()
+{
+    YqAudioHal::setBackend(nullptr);
+    m_pulse.stop();
+}
+
+QString TestPulseAudioHal::defaultSink()
+{
+    QByteArray name;
+    m_pulse.run("pactl", {"get-default-sink"}, &name);
+    return QString::fromUtf8(name).trimmed();
+}
+
+void TestPulseAudioHal::devices()
+{
+    CAHALAudioSystemObject system;
+    const std::vector<AudioObjectID> devices = system.GetAudioDevices();
+    QCOMPARE(int(devices.size()), 3);
+    QStringList uids;
+    for (AudioObjectID id : devices) {
+        QVERIFY(id != 0);
+        uids << QString::fromStdString(YLPAudioDevice(id).CopyDeviceUID());
+    }
+    uids.sort();
+    QCOMPARE(uids, QStringList({"YLPDevice", "YLPDevice_UISounds", "yq_speakers"}));
+    const YLPAudioDevice speakers{std::string("yq_speakers")};
+    QVERIFY(speakers.CanBeOutputDeviceInYLPApp());
+    QCOMPARE(speakers.GetTotalNumberChannels(false), 2u);
+    QCOMPARE(speakers.GetTotalNumberChannels(true), 0u);
+    YLPYavLoopDevice loop;
+    QVERIFY(loop.mCreateStatus);
+    QCOMPARE(loop.GetTotalNumberChannels(true), 2u);
+    QVERIFY(!loop.CanBeOutputDeviceInYLPApp());
+    QCOMPARE(system.GetDefaultAudioDevice(false, false), speakers.GetObjectID());
+    QCOMPARE(system.GetDefaultAudioDevice(false, true), speakers.GetObjectID());
+    QCOMPARE(system.GetAudioPlugInForBundleID("any driver"), 0u);
+    QVERIFY(speakers.HasSettableMasterVolume(kAudioObjectPropertyScopeOutput));
+}
+
+void TestPulseAudioHal::defaultsSetAndGivenBack()
+{
+    const YLPAudioDevice speakers{std::string("yq_speakers")};
+    YLPYavLoopDevice loop;
+    loop.SetAsOSDefault();
+    QCOMPARE(defaultSink(), QStringLiteral("YLPDevice"));
+    CAHALAudioSystemObject system;
+    QVERIFY(waitFor([&] { return system.GetDefaultAudioDevice(false, false) == loop.GetObjectID(); }, 5000));
+    loop.UnsetAsOSDefault(speakers.GetObjectID());
+    QCOMPARE(defaultSink(), QStringLiteral("yq_speakers"));
+}
+
+void TestPulseAudioHal::toneReachesTheRealSink()
+{
+    const QString tone = m_dir.filePath("tone.wav");
+    QVERIFY(writeTone(tone, 1000, 2.0));
+    YLPPlayThrough play;
+    const YLPAudioDevice in{std::string("YLPDevice")};
+    const YLPAudioDevice out{std::string("yq_speakers")};
+    play.SetDevices(&in, &out);
+    play.Activate();
+
+    QProcess recorder;
+    recorder.setProcessEnvironment(m_pulse.environment());
+    const QString recorded = m_dir.filePath("recorded.raw");
+    recorder.setStandardOutputFile(recorded);
+    recorder.start("parec", {"--device=yq_speakers.monitor", "--format=float32le", "--channels=1", "--rate=48000", "--raw",
+                             "--latency-msec=20"});
+    QVERIFY2(recorder.waitForStarted(5000), "parec can't be started (Debian package pulseaudio-utils)");
+    QProcess player;
+    player.setProcessEnvironment(m_pulse.environment());
+    player.start("paplay", {"--device=YLPDevice", "--latency-msec=20", tone});
+    QVERIFY(player.waitForFinished(10000));
+    QVERIFY(play.IsPlayingThrough());
+    QThread::msleep(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+    QFile file(recorded);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray raw = file.readAll();
+    const int count = raw.size() / 4;
+    QVERIFY2(count > 48000, qPrintable(QString::number(count)));
+    const float* samples = reinterpret_cast<const float*>(raw.constData());
+    // Where the tone sounds: its length, level and frequency (zero crossings; the sink is
+    // digitally silent otherwise).
+    int first = -1, last = -1;
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(samples[i]) > 0.05f) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    QVERIFY2(first >= 0, "silence at the real sink");
+    double energy = 0;
+    int crossings = 0;
+    for (int i = first + 1; i <= last; ++i) {
+        energy += double(samples[i]) * samples[i];
+        if ((samples[i - 1] < 0) != (samples[i] < 0))
+            ++crossings;
+    }
+    const double seconds = double(last - first) / 48000;
+    QVERIFY2(seconds > 1.5 && seconds < 2.5, qPrintable(QString::number(seconds)));
+    const double frequency = crossings / 2.0 / seconds;
+    QVERIFY2(frequency > 950 && frequency < 1050, qPrintable(QString::number(frequency)));
+    QVERIFY(std::sqrt(energy / (last - first)) > 0.2);
+}
+
+namespace {
+std::atomic<int> volumeChanges{0};
+OSStatus countVolumeChanges(AudioObjectID, UInt32 count, const AudioObjectPropertyAddress* addresses, void*)
+{
+    for (UInt32 i = 0; i < count; ++i)
+        if (addresses[i].mSelector == kAudioDevicePropertyVolumeScalar)
+            ++volumeChanges;
+    return 0;
+}
+} // namespace
+
+void TestPulseAudioHal::controlsAndTheirListeners()
+{
+    YLPAudioDevice speakers{std::string("yq_speakers")};
+    const AudioObjectPropertyAddress volume{kAudioDevicePropertyVolumeScalar, kAudioObjectPropertyScopeOutput, 0};
+    speakers.AddPropertyListener(volume, &countVolumeChanges, nullptr);
+    // A change made outside (the system's volume control) reaches the listener.
+    QVERIFY(m_pulse.run("pactl", {"set-sink-volume", "yq_speakers", "50%"}));
+    QVERIFY(waitFor([] { return volumeChanges.load() > 0; }, 5000));
+    QVERIFY(std::fabs(speakers.GetVolumeControlScalarValue(kAudioObjectPropertyScopeOutput, 0) - 0.5f) < 0.01f);
+    speakers.RemovePropertyListener(volume, &countVolumeChanges, nullptr);
+    // And one made here reaches the server.
+    speakers.SetMuteControlValue(kAudioObjectPropertyScopeOutput, 0, true);
+    QByteArray mute;
+    QVERIFY(m_pulse.run("pactl", {"get-sink-mute", "yq_speakers"}, &mute));
+    QVERIFY2(mute.contains("yes"), mute.constData());
+    speakers.SetVolumeControlScalarValue(kAudioObjectPropertyScopeOutput, 0, 1.0f);
+    QByteArray level;
+    QVERIFY(m_pulse.run("pactl", {"get-sink-volume", "yq_speakers"}, &level));
+    QVERIFY2(level.contains("100%"), level.constData());
+    // The driver's enabled-controls property is kept, without effect.
+    YLPAudioDevice loop{std::string("YLPDevice")};
+    const AudioObjectPropertyAddress controls{YqFourCC("bgct"), kAudioObjectPropertyScopeOutput, 0};
+    loop.SetPropertyData_BoolArray(controls, {true, false});
+    std::vector<bool> read;
+    QVERIFY(loop.GetPropertyData_BoolArray(controls, read));
+    QCOMPARE(read, std::vector<bool>({true, false}));
+}
+
+void TestPulseAudioHal::serverGoneStopsPlayThrough()
+{
+    YLPPlayThrough play;
+    const YLPAudioDevice in{std::string("YLPDevice")};
+    const YLPAudioDevice out{std::string("yq_speakers")};
+    play.SetDevices(&in, &out);
+    play.Activate();
+    play.Start();
+    QVERIFY(play.IsPlayingThrough());
+    YqTestHalLog::clear();
+    m_pulse.kill();
+    QVERIFY(waitFor([] { return YqTestHalLog::count(LOG_ERR, "YqPulseAudioHal: the connection to PulseAudio was lost") == 1; },
+                    5000));
+    // The instance can no longer be running for anyone: the idle check stops the play-through.
+    QVERIFY(waitFor([&] { return !play.IsPlayingThrough(); }, 6000));
+    CAHALAudioSystemObject system;
+    QCOMPARE(system.GetNumberAudioDevices(), 0u);
+}
+
+QTEST_GUILESS_MAIN(TestPulseAudioHal)
+#include "tst_pulseaudiohal.moc"

@@ -1,0 +1,142 @@
+#include "YqTestPulseAudio.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QStandardPaths>
+#include <QThread>
+
+YqTestPulseAudio::YqTestPulseAudio(QStringList modules) : m_modules(std::move(modules)) {}
+
+YqTestPulseAudio::~YqTestPulseAudio()
+{
+    stop();
+}
+
+QString YqTestPulseAudio::serverAddress() const
+{
+    return QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("native"));
+}
+
+QProcessEnvironment YqTestPulseAudio::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.filePath(QStringLiteral("run")));
+    environment.insert(QStringLiteral("HOME"), m_dir.path());
+    environment.insert(QStringLiteral("PULSE_SERVER"), serverAddress());
+    return environment;
+}
+
+void YqTestPulseAudio::applyToThisProcess() const
+{
+    qputenv("PULSE_SERVER", serverAddress().toLocal8Bit());
+}
+
+bool YqTestPulseAudio::start()
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+    if (program.isEmpty()) {
+        m_error = QStringLiteral("pulseaudio missing (Debian package pulseaudio)");
+        return false;
+    }
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no folder for the private PulseAudio");
+        return false;
+    }
+    const QString runtime = m_dir.filePath(QStringLiteral("run"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    const QString socket = m_dir.filePath(QStringLiteral("native"));
+    QFile::remove(socket);
+    // The socket lies in a 0700 folder: anonymous access is this user's only.
+    QStringList arguments{QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                          QStringLiteral("--disallow-exit"), QStringLiteral("--use-pid-file=no"),
+                          QStringLiteral("--log-target=stderr"), QStringLiteral("-L"),
+                          QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socket};
+    for (const QString& module : m_modules)
+        arguments << QStringLiteral("-L") << module;
+    QProcessEnvironment serverEnvironment = environment();
+    serverEnvironment.remove(QStringLiteral("PULSE_SERVER"));
+    m_server.setProcessEnvironment(serverEnvironment);
+    // Its log goes to a file: a pipe nobody reads would fill and stall the server.
+    m_server.setProcessChannelMode(QProcess::MergedChannels);
+    m_server.setStandardOutputFile(m_dir.filePath(QStringLiteral("pulseaudio.log")));
+    // Ended with this process even when a test dies (util-linux's setpriv sets the signal).
+    const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+    if (setpriv.isEmpty())
+        m_server.start(program, arguments);
+    else
+        m_server.start(setpriv, QStringList{QStringLiteral("--pdeathsig"), QStringLiteral("TERM"), program} + arguments);
+    if (!m_server.waitForStarted(5000)) {
+        m_error = QStringLiteral("pulseaudio did not start: ") + m_server.errorString();
+        return false;
+    }
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 10000) {
+        if (m_server.state() != QProcess::Running) {
+            m_error = QStringLiteral("pulseaudio ended: ") + logText();
+            return false;
+        }
+        if (QFile::exists(socket) && run(QStringLiteral("pactl"), {QStringLiteral("info")}, nullptr, 3000))
+            return true;
+        QThread::msleep(50);
+    }
+    m_error = QStringLiteral("the private PulseAudio made no socket: ") + logText();
+    return false;
+}
+
+QString YqTestPulseAudio::logText() const
+{
+    QFile log(m_dir.filePath(QStringLiteral("pulseaudio.log")));
+    return log.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(log.readAll().right(4000)) : QString();
+}
+
+bool YqTestPulseAudio::isRunning() const
+{
+    return m_server.state() == QProcess::Running;
+}
+
+void YqTestPulseAudio::stop()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.terminate();
+    if (!m_server.waitForFinished(3000)) {
+        m_server.kill();
+        m_server.waitForFinished(3000);
+    }
+}
+
+void YqTestPulseAudio::kill()
+{
+    if (m_server.state() == QProcess::NotRunning)
+        return;
+    m_server.kill();
+    m_server.waitForFinished(3000);
+}
+
+bool YqTestPulseAudio::run(const QString& program, const QStringList& arguments, QByteArray* output, int timeoutMs)
+{
+    QProcess tool;
+    QProcessEnvironment toolEnvironment = environment();
+    tool.setProcessEnvironment(toolEnvironment);
+    tool.start(program, arguments);
+    if (!tool.waitForStarted(5000)) {
+        m_error = program + QStringLiteral(" can't be started (Debian package pulseaudio-utils)");
+        return false;
+    }
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(1000);
+        m_error = program + QStringLiteral(" did not finish");
+        return false;
+    }
+    if (output)
+        *output = tool.readAllStandardOutput();
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        m_error = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(tool.readAllStandardError());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A private PulseAudio server: its own folder under /tmp (short, for the socket path) with a
+// 0700 runtime folder, a socket only this user can reach, the modules the test names (null sinks
+// and sources), no other module. Clients reach it through PULSE_SERVER.
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+class YqTestPulseAudio
+{
+public:
+    /// @p modules: module lines, e.g. "module-null-sink sink_name=yq_sink".
+    explicit YqTestPulseAudio(QStringList modules);
+    ~YqTestPulseAudio();
+    YqTestPulseAudio(const YqTestPulseAudio&) = delete;
+    YqTestPulseAudio& operator=(const YqTestPulseAudio&) = delete;
+
+    /// Starts the server and waits for its socket; false with errorText() when it can't.
+    bool start();
+    void stop();
+    /// Ends the server at once (SIGKILL), as a crash would.
+    void kill();
+    bool isRunning() const;
+    qint64 processId() const { return m_server.processId(); }
+    QString errorText() const { return m_error; }
+    /// The end of the server's own log.
+    QString logText() const;
+
+    /// "unix:<socket>".
+    QString serverAddress() const;
+    /// The system environment with PULSE_SERVER, XDG_RUNTIME_DIR and HOME of this server.
+    QProcessEnvironment environment() const;
+    /// Points this process's own PulseAudio clients at the server (PULSE_SERVER).
+    void applyToThisProcess() const;
+    /// Runs a client tool (pactl, paplay, parec …) against the server; its standard output.
+    bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 10000);
+
+private:
+    QStringList m_modules;
+    QTemporaryDir m_dir{QStringLiteral("/tmp/yqpulse-XXXXXX")};
+    QProcess m_server;
+    QString m_error;
+};
