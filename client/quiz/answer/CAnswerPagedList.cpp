@@ -1,7 +1,7 @@
 #include "CAnswerPagedList.h"
 
+#include "AnswerStyle.h"
 #include "CEmptyRecordTip.h"
-#include "YavClientGlobal.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -16,6 +16,18 @@
 namespace {
 
 constexpr int kRowHeight = 30;
+
+// %1 the list page, %2 the placeholder, %3 the list.
+const char* const kStyle = R"(
+QWidget#horizontal_header { background: rgba(255, 255, 255, 0.05); }
+QWidget#horizontal_header QLabel { background: transparent; font-size: 12px; color: rgba(255, 255, 255, 0.6); }
+QWidget#%1, CEmptyRecordTip#%2 { background: transparent; }
+QListWidget#%3 { background: transparent; border: none; outline: none; }
+QListWidget#%3::item { border-bottom: 1px solid rgba(255, 255, 255, 0.08); }
+QLabel#answer_page { background: transparent; font-size: 12px; color: rgba(255, 255, 255, 0.6); }
+QPushButton#prev_page, QPushButton#next_page { background: transparent; border: none; color: rgba(255, 255, 255, 0.6); }
+QPushButton#prev_page:disabled, QPushButton#next_page:disabled { color: rgba(255, 255, 255, 0.2); }
+)";
 
 } // namespace
 
@@ -66,17 +78,9 @@ void CAnswerPagedList::build(QWidget* header, const Names& names, Qt::ScrollBarP
     m_pageLabel->setMaximumWidth(100);
     m_pageLabel->setFixedHeight(14);
     m_pageLabel->hide();
-    YavClientGlobal::initIconFont();
-    m_prev = new QPushButton(QChar(0xE615), m_listPage);
-    m_prev->setObjectName(QStringLiteral("prev_page"));
-    m_next = new QPushButton(QChar(0xE61E), m_listPage);
-    m_next->setObjectName(QStringLiteral("next_page"));
+    m_prev = answerstyle::iconButton(QChar(0xE615), 12, QSize(18, 16), "prev_page", m_listPage);
+    m_next = answerstyle::iconButton(QChar(0xE61E), 12, QSize(18, 16), "next_page", m_listPage);
     for (QPushButton* button : {m_prev, m_next}) {
-        button->setFont(YavClientGlobal::getIconFont(12));
-        button->setFlat(true);
-        button->setFixedSize(18, 16);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setCursor(Qt::PointingHandCursor);
         button->setEnabled(false);
         button->hide();
     }
@@ -109,6 +113,8 @@ void CAnswerPagedList::build(QWidget* header, const Names& names, Qt::ScrollBarP
     layout->addWidget(header);
     layout->addLayout(m_pages, 1);
 
+    setStyleSheet(QString::fromLatin1(kStyle).arg(QLatin1String(names.listPage), QLatin1String(names.placeholder),
+                                                  QLatin1String(names.list)));
     connect(m_prev, &QPushButton::clicked, this, &CAnswerPagedList::gotoPrevPage);
     connect(m_next, &QPushButton::clicked, this, &CAnswerPagedList::gotoNextPage);
 }

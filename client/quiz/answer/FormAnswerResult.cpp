@@ -78,14 +78,7 @@ FormAnswerResult::FormAnswerResult(QWidget* parent)
     m_timerLabel->setObjectName(QStringLiteral("timer_label"));
     m_timerLabel->setProperty("active", false);
     m_timerLabel->setAlignment(Qt::AlignCenter);
-    YavClientGlobal::initIconFont();
-    auto* close = new QPushButton(QChar(0xE70C), panel);
-    close->setObjectName(QStringLiteral("close_button"));
-    close->setFont(YavClientGlobal::getIconFont(16));
-    close->setFlat(true);
-    close->setFixedSize(24, 24);
-    close->setCursor(Qt::PointingHandCursor);
-    close->setFocusPolicy(Qt::NoFocus);
+    auto* close = answerstyle::iconButton(QChar(0xE70C), 16, QSize(24, 24), "close_button", panel);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 0, 12, 0);
     header->addWidget(title, 1);
@@ -529,44 +522,35 @@ void FormAnswerResult::onRoomResult(SignalEventType code)
 
 // ---- results -----------------------------------------------------------------------------------
 
-void FormAnswerResult::updateAnswerStatistics(const QuestionStatistics& statistics)
+// A single question's results go to the per-question view; a compound question's to the view
+// shown, the whole paper asking for its current page again on each submission.
+void FormAnswerResult::routeResult(const std::function<void()>& toPartView, const std::function<void()>& toTotalView)
 {
     const CurrentQuestionInfo& question = answerroom::currentQuestion();
     if (answerroom::isSingle(question)) {
-        m_partView->updateAnswerStatistics(statistics);
+        toPartView();
     } else if (answerroom::isCompound(question)) {
         if (m_pages->currentIndex() == 0)
-            m_totalView->getAnswerResultPage();
+            toTotalView();
         else
-            m_partView->updateAnswerStatistics(statistics);
+            toPartView();
         loadingDone();
     }
+}
+
+void FormAnswerResult::updateAnswerStatistics(const QuestionStatistics& statistics)
+{
+    routeResult([&] { m_partView->updateAnswerStatistics(statistics); }, [this] { m_totalView->getAnswerResultPage(); });
 }
 
 void FormAnswerResult::updateAnswerStatisticsList(const QuestionStatisticsList& statisticsList)
 {
-    const CurrentQuestionInfo& question = answerroom::currentQuestion();
-    if (answerroom::isSingle(question)) {
-        m_partView->updateAnswerStatisticsList(statisticsList);
-    } else if (answerroom::isCompound(question)) {
-        if (m_pages->currentIndex() == 0)
-            m_totalView->getAnswerResultPage();
-        else
-            m_partView->updateAnswerStatisticsList(statisticsList);
-        loadingDone();
-    }
+    routeResult([&] { m_partView->updateAnswerStatisticsList(statisticsList); },
+                [this] { m_totalView->getAnswerResultPage(); });
 }
 
 void FormAnswerResult::updateAnswerResultPage(const QuestionResultPage& results)
 {
-    const CurrentQuestionInfo& question = answerroom::currentQuestion();
-    if (answerroom::isSingle(question)) {
-        m_partView->updateAnswerResultPage(results);
-    } else if (answerroom::isCompound(question)) {
-        if (m_pages->currentIndex() == 0)
-            m_totalView->updateAnswerResultPage(results);
-        else
-            m_partView->updateAnswerResultPage(results);
-        loadingDone();
-    }
+    routeResult([&] { m_partView->updateAnswerResultPage(results); },
+                [&] { m_totalView->updateAnswerResultPage(results); });
 }

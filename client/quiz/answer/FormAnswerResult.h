@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "CLimitDClickPushButton.h"
 #include "CYqMessageBox.h"
 
@@ -77,6 +79,7 @@ private:
     QPushButton* createActionButton(const QString& text, const char* name);
     // A result reached the compound question's views: the loading overlay has done its work.
     void loadingDone();
+    void routeResult(const std::function<void()>& toPartView, const std::function<void()>& toTotalView);
     void onQuestionIndexChanged(int index);
     void onRoomResult(SignalEventType code);
     void askConfirmation(const QString& message, const QString& tip, void (FormAnswerResult::*confirmed)());

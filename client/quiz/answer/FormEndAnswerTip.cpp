@@ -1,7 +1,7 @@
 #include "FormEndAnswerTip.h"
 
 #include "AnswerResources.h"
-#include "YavClientGlobal.h"
+#include "AnswerStyle.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,14 +34,7 @@ FormEndAnswerTip::FormEndAnswerTip(QWidget* parent)
         this);
     m_content->setObjectName(QStringLiteral("tip_content"));
     m_content->setWordWrap(true);
-    YavClientGlobal::initIconFont();
-    m_close = new QPushButton(QChar(0xE70C), this);
-    m_close->setObjectName(QStringLiteral("close_button"));
-    m_close->setFont(YavClientGlobal::getIconFont(12));
-    m_close->setFlat(true);
-    m_close->setFixedSize(16, 16);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setFocusPolicy(Qt::NoFocus);
+    m_close = answerstyle::iconButton(QChar(0xE70C), 12, QSize(16, 16), "close_button", this);
     connect(m_close, &QPushButton::clicked, this, &QWidget::hide);
 
     auto* layout = new QHBoxLayout(this);

@@ -26,33 +26,12 @@
 #include <memory>
 
 using quiztest::child;
+using quiztest::HubRecorder;
+using quiztest::showFor;
 using quiztest::Role;
 using quiztest::shown;
 
 namespace {
-
-// The hub's answer-machine signals in the order they came.
-struct HubRecorder {
-    QStringList events;
-    QList<QMetaObject::Connection> connections;
-    HubRecorder()
-    {
-        Uifeatures* hub = Uifeatures::instance();
-        connections << QObject::connect(hub, &Uifeatures::sigUpdateAnswerState,
-                                        [this](YqGlobal::AnswerState s) { events << QStringLiteral("state %1").arg(int(s)); });
-        connections << QObject::connect(hub, &Uifeatures::sigShowQuestionSetting, [this](bool show, QuestionCategory c) {
-            events << QStringLiteral("setting %1 %2").arg(show).arg(int(c));
-        });
-        connections << QObject::connect(hub, &Uifeatures::sigShowAnswerResult, [this](bool show, YqGlobal::AnswerState s) {
-            events << QStringLiteral("result %1 %2").arg(show).arg(int(s));
-        });
-    }
-    ~HubRecorder()
-    {
-        for (const auto& connection : connections)
-            QObject::disconnect(connection);
-    }
-};
 
 // The visible action widgets, in their row's order.
 QString actions(const FormAnswerResult& window)
@@ -63,14 +42,6 @@ QString actions(const FormAnswerResult& window)
             shownNames << QString::fromLatin1(name);
     }
     return shownNames.join(' ');
-}
-
-// What the manager does on every showing.
-void showFor(FormAnswerResult& window, YqGlobal::AnswerState state)
-{
-    window.resetUI();
-    window.setAnswerState(state, true);
-    window.show();
 }
 
 void confirm(FormAnswerResult& window)

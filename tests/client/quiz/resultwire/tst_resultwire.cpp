@@ -85,6 +85,9 @@ private:
     bool sentWithin(const QString& name, int ms);
     void script(const QString& line) { QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable(line)); }
     void submit(int student, int seq, const QString& option);
+    // A window for a new compound set of two questions (its seq in @p seq), once it has asked
+    // for the statistics and, on their answer, for the first page; null otherwise.
+    std::unique_ptr<FormAnswerResult> openOnTheWholePaper(int* seq);
     void relay(SignalEventType code, void* payload);
 
     sio_peers::NodePeer m_server;
@@ -224,6 +227,25 @@ void TestResultWire::submit(int student, int seq, const QString& option)
     m_students[student].socket()->emit("submit_question", args, [](const sio::message::list&) {});
 }
 
+std::unique_ptr<FormAnswerResult> TestResultWire::openOnTheWholePaper(int* seq)
+{
+    *seq = startSet(QStringLiteral("COMPOUND"), 2);
+    if (*seq <= 0)
+        return nullptr;
+    // As the manager does: built for the running question.
+    auto window = std::make_unique<FormAnswerResult>();
+    quiztest::showFor(*window, YqGlobal::AnswerAnswering, false);
+    QJsonObject sent;
+    if (!nextRequest("question_stat", &sent) || !nextRequest("question_result_page", &sent))
+        return nullptr;
+    // Pages count from 1: the first request asks for page 1.
+    if (requestText(sent) != QStringLiteral("%1/0/DURATION/1").arg(*seq)) {
+        qWarning() << "first page request:" << requestText(sent);
+        return nullptr;
+    }
+    return window;
+}
+
 void TestResultWire::firstStatisticsRequest_data()
 {
     QTest::addColumn<QString>("category");
@@ -246,8 +268,7 @@ void TestResultWire::firstStatisticsRequest()
     QVERIFY(seq > 0);
     CYqYavCore::instance()->courseInfo.playType = aiLesson ? 1 : 0;
     FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
+    quiztest::showFor(window, YqGlobal::AnswerAnswering, false);
     QJsonObject sent;
     QVERIFY2(nextRequest(event, &sent), qPrintable(event));
     QCOMPARE(compact(sent.value("args").toArray().at(0)),
@@ -257,16 +278,11 @@ void TestResultWire::firstStatisticsRequest()
 
 void TestResultWire::submissionsRefreshTheWholePaper()
 {
-    const int seq = startSet(QStringLiteral("COMPOUND"), 2);
-    QVERIFY(seq > 0);
-    FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
+    int seq = -1;
+    const std::unique_ptr<FormAnswerResult> opened = openOnTheWholePaper(&seq);
+    QVERIFY(opened);
+    FormAnswerResult& window = *opened;
     QJsonObject sent;
-    QVERIFY(nextRequest("question_stat", &sent));
-    // Its answer refreshes the list, from the first page (pages count from 1).
-    QVERIFY(nextRequest("question_result_page", &sent));
-    QCOMPARE(requestText(sent), QStringLiteral("%1/0/DURATION/1").arg(seq));
     CAnswerStatisticsInfo* list = window.totalView()->statisticsList();
     QVERIFY(reqtest::waitUntil([list] { return list->totalPageNum() == 2; }, 5000));
 
@@ -296,14 +312,11 @@ void TestResultWire::submissionsRefreshTheWholePaper()
 
 void TestResultWire::tabsOfOneQuestion()
 {
-    const int seq = startSet(QStringLiteral("COMPOUND"), 2);
-    QVERIFY(seq > 0);
-    FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
+    int seq = -1;
+    const std::unique_ptr<FormAnswerResult> opened = openOnTheWholePaper(&seq);
+    QVERIFY(opened);
+    FormAnswerResult& window = *opened;
     QJsonObject sent;
-    QVERIFY(nextRequest("question_stat", &sent));
-    QVERIFY(nextRequest("question_result_page", &sent));
     reqtest::waitUntilQuiet([this] { return m_codes.size(); }, 150);
 
     // Question 2, Statistic tab: its statistics.
@@ -338,9 +351,7 @@ void TestResultWire::buttonsOnTheWire()
     const int seq = startSet(QStringLiteral("COMPOUND"), 2);
     QVERIFY(seq > 0);
     FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
-    window.show();
+    quiztest::showFor(window, YqGlobal::AnswerAnswering);
     window.findChild<QPushButton*>(QStringLiteral("end_answer"))->click();
     window.confirmBox()->rightBt()->click();
     QJsonObject sent;
@@ -361,25 +372,15 @@ void TestResultWire::anotherQuestionClears()
     const int seq = startSet(QStringLiteral("SINGLE"), 1);
     QVERIFY(seq > 0);
     FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
+    quiztest::showFor(window, YqGlobal::AnswerAnswering, false);
     window.answerEnded();
-    QStringList hub;
-    const auto state = connect(Uifeatures::instance(), &Uifeatures::sigUpdateAnswerState, this,
-                               [&hub](YqGlobal::AnswerState s) { hub << QStringLiteral("state %1").arg(int(s)); });
-    const auto setting = connect(Uifeatures::instance(), &Uifeatures::sigShowQuestionSetting, this,
-                                 [&hub](bool show, QuestionCategory c) { hub << QStringLiteral("setting %1 %2").arg(show).arg(int(c)); });
-    const auto result = connect(Uifeatures::instance(), &Uifeatures::sigShowAnswerResult, this,
-                                [&hub](bool show, YqGlobal::AnswerState s) { hub << QStringLiteral("result %1 %2").arg(show).arg(int(s)); });
+    quiztest::HubRecorder hub;
     window.findChild<QPushButton*>(QStringLiteral("another_question"))->click();
     window.confirmBox()->rightBt()->click();
-    disconnect(state);
-    disconnect(setting);
-    disconnect(result);
     QJsonObject sent;
     QVERIFY(nextRequest("clear_question", &sent));
     QCOMPARE(compact(sent.value("args")), QStringLiteral("[%1]").arg(seq));
-    QCOMPARE(hub, QStringList({"state 1", "setting 1 0", "result 0 8"}));
+    QCOMPARE(hub.events, QStringList({"state 1", "setting 1 0", "result 0 8"}));
     QCOMPARE(CYqYavCore::instance()->currentQuestion.seq, -1);
 }
 
@@ -391,8 +392,7 @@ void TestResultWire::recordingRoomSendsNothing()
     quiztest::setRole(quiztest::Role::RecordingRoom);
     quiztest::setQuestion(QStringLiteral("COMPOUND"), seq, 2);
     FormAnswerResult window;
-    window.resetUI();
-    window.setAnswerState(YqGlobal::AnswerAnswering, true);
+    quiztest::showFor(window, YqGlobal::AnswerAnswering, false);
     navigationEntry(window, 1)->click();
     navigationEntry(window, 0)->click();
     window.answerEnded();

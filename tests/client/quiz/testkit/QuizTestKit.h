@@ -4,6 +4,8 @@
 #include "AnswerQuestionRecords.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
+#include "FormAnswerResult.h"
+#include "Uifeatures.h"
 #include "YqLessonWords.h"
 
 #include <QCoreApplication>
@@ -122,6 +124,40 @@ inline bool shown(const QWidget* widget)
 {
     return widget && widget->isVisibleTo(widget->window());
 }
+
+// What the answer-machine manager does on every showing of the result window.
+inline void showFor(FormAnswerResult& window, YqGlobal::AnswerState state, bool show = true)
+{
+    window.resetUI();
+    window.setAnswerState(state, true);
+    if (show)
+        window.show();
+}
+
+// The hub's answer-machine signals in the order they came, while this lives.
+struct HubRecorder {
+    QStringList events;
+    QList<QMetaObject::Connection> connections;
+    HubRecorder()
+    {
+        Uifeatures* hub = Uifeatures::instance();
+        connections << QObject::connect(hub, &Uifeatures::sigUpdateAnswerState,
+                                        [this](YqGlobal::AnswerState s) { events << QStringLiteral("state %1").arg(int(s)); });
+        connections << QObject::connect(hub, &Uifeatures::sigShowQuestionSetting, [this](bool show, QuestionCategory c) {
+            events << QStringLiteral("setting %1 %2").arg(show).arg(int(c));
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowAnswerResult, [this](bool show, YqGlobal::AnswerState s) {
+            events << QStringLiteral("result %1 %2").arg(show).arg(int(s));
+        });
+    }
+    ~HubRecorder()
+    {
+        for (const auto& connection : connections)
+            QObject::disconnect(connection);
+    }
+    HubRecorder(const HubRecorder&) = delete;
+    HubRecorder& operator=(const HubRecorder&) = delete;
+};
 
 // The client's Chinese translation installed while the result lives; null when it is missing.
 inline std::unique_ptr<QTranslator> installChinese()
