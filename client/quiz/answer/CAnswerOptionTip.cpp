@@ -44,8 +44,8 @@ CAnswerOptionTip::CAnswerOptionTip(QWidget* parent)
     countRow->setContentsMargins(0, 0, 0, 0);
     countRow->setSpacing(4);
     countRow->addWidget(m_dot);
-    countRow->addWidget(m_count);
-    countRow->addStretch();
+    // No stretch: an expanding layout would give the tip window 200 px at least.
+    countRow->addWidget(m_count, 0, Qt::AlignLeft);
 
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(5, 5, 5, 5);

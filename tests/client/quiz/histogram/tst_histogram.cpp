@@ -330,6 +330,8 @@ void TestHistogram::screenshots()
     widgettest::saveShot(&chart, QStringLiteral("quiz-histogram"));
     widgettest::saveShot(chart.optionTip(), QStringLiteral("quiz-option-tip"));
     QCOMPARE(chart.optionTip()->kind(), 1);
+    QVERIFY(chart.optionTip()->width() < 100);
+    QCOMPARE(chart.optionTip()->height(), 50);
 }
 
 QTEST_MAIN(TestHistogram)

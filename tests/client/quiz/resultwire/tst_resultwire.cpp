@@ -74,6 +74,7 @@ private slots:
     void buttonsOnTheWire();
     void anotherQuestionClears();
     void recordingRoomSendsNothing();
+    void singleWithoutQuestionsAsksNothing();
     void unansweredPageEndsLoading();
 
 private:
@@ -404,6 +405,16 @@ void TestResultWire::recordingRoomSendsNothing()
     for (size_t i = m_seen; i < reports.size(); ++i)
         QVERIFY2(reports[i].value("event").toString() != QLatin1String("request"), qPrintable(compact(reports[i])));
     QVERIFY(!window.loadingWidget());
+}
+
+void TestResultWire::singleWithoutQuestionsAsksNothing()
+{
+    const int seq = startSet(QStringLiteral("SINGLE"), 1);
+    QVERIFY(seq > 0);
+    CYqYavCore::instance()->currentQuestion.questionInfos.clear();
+    FormAnswerResult window;
+    quiztest::showFor(window, YqGlobal::AnswerAnswering, false);
+    QVERIFY(!sentWithin("question_stat", 400));
 }
 
 // A page nobody answers ends in the room's generic error, which ends the loading overlay.
