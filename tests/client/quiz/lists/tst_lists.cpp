@@ -255,13 +255,11 @@ void TestLists::pageReplies()
     }
     // Rows stay out of sight from the reply on, even before the view deletes them.
     list->updateResultDetail(quiztest::page(1, 1, 3));
-    const QList<QWidget*> rows = list->listView()->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     list->updateResultDetail(quiztest::page(1, 1, 1));
     int visible = 0;
     for (QWidget* row : list->listView()->viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         visible += row->isVisibleTo(list.get()) && row->inherits("CAnswerListItem");
-    Q_UNUSED(rows)
-    QVERIFY(visible <= 1);
+    QCOMPARE(visible, 1);
 }
 
 void TestLists::sortIsKeptUntilAsked()
