@@ -38,10 +38,16 @@ enum ThemeColor : int {
     ThemeSkin = 5,
 };
 
+// The answer machine's state; the tool bars treat 3 to 6 alike (results available).
 enum AnswerState {
-    AnswerIdle = 1,
+    AnswerHide = 0,          // hide the result window
+    AnswerIdle = 1,          // no question
     AnswerAnswering = 2,
     AnswerEnded = 3,
+    AnswerEndedRestored = 4, // an ended question found on entering the class
+    AnswerPublished = 5,     // the correct answer is shown to the students
+    AnswerHidden = 6,        // the correct answer is hidden again
+    AnswerDiscard = 8,       // close the result window and delete it
 };
 
 // Values are added by the student list that defines them.
@@ -61,3 +67,4 @@ enum OperationControlType {
 Q_DECLARE_METATYPE(YqGlobal::MediaType)
 Q_DECLARE_METATYPE(YqGlobal::NetworkState)
 Q_DECLARE_METATYPE(YqGlobal::SubscribeType)
+Q_DECLARE_METATYPE(YqGlobal::AnswerState)

@@ -6,9 +6,10 @@
 class QEvent;
 class QTimer;
 
+// @p text is plain text (names and answers from the room among them), shown as it is.
 inline QString greyToolTipHtml(const QString& text)
 {
-    return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text);
+    return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text.toHtmlEscaped());
 }
 
 // Hover tool tips wait this long.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -30,6 +31,7 @@ private slots:
     void elidedLabelBadSizes();
     void elidedLabelToolTipText();
     void elidedLabelBubbleOnlyWhenShortened();
+    void elidedLabelTipsShowMarkupAsText();
 
     void autoElidedTwoLinesOfFour();
     void autoElidedOneLineFallsBack();
@@ -197,6 +199,37 @@ void TestLabels::elidedLabelBubbleOnlyWhenShortened()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
     QVERIFY(!label->tipBubble());
+}
+
+// Previously a name like "<b>Tom</b>" reached both tips as markup.
+void TestLabels::elidedLabelTipsShowMarkupAsText()
+{
+    const QString name = QStringLiteral("<b>Tom</b> & <img src=x> a name too long for this label");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* bubbled = new CElidedLabel(&window);
+    auto* tipped = new CElidedLabel(&window);
+    layout->addWidget(bubbled);
+    layout->addWidget(tipped);
+    bubbled->setShowPopupToolTipAsNeeded(true);
+    for (CElidedLabel* label : {bubbled, tipped}) {
+        label->setText(name);
+        label->setFixedWidth(80);
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    bubbled->showToolTip();
+    QVERIFY(bubbled->tipBubble());
+    QVERIFY(bubbled->tipBubble()->text().contains(name.toHtmlEscaped()));
+    QVERIFY(!bubbled->tipBubble()->text().contains(QStringLiteral("<b>")));
+
+    tipped->grab(); // the tool tip text is taken at paint time
+    tipped->showToolTip();
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 2000);
+    QVERIFY(QToolTip::text().contains(name.toHtmlEscaped()));
+    QVERIFY(!QToolTip::text().contains(QStringLiteral("<img")));
+    QToolTip::hideText();
 }
 
 void TestLabels::autoElidedTwoLinesOfFour()

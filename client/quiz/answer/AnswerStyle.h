@@ -1,0 +1,33 @@
+#pragma once
+// Small style helpers of the answer machine's widgets.
+#include "YavClientGlobal.h"
+
+#include <QPushButton>
+#include <QStyle>
+#include <QWidget>
+
+namespace answerstyle {
+
+// Applies the style sheet again after a dynamic property changed.
+inline void repolish(QWidget* widget)
+{
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    widget->update();
+}
+
+// A flat button showing one glyph of the icon font.
+inline QPushButton* iconButton(QChar glyph, int pixelSize, const QSize& size, const char* name, QWidget* parent)
+{
+    YavClientGlobal::initIconFont();
+    auto* button = new QPushButton(glyph, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setFont(YavClientGlobal::getIconFont(pixelSize));
+    button->setFlat(true);
+    button->setFixedSize(size);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace answerstyle

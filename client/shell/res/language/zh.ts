@@ -1,0 +1,221 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>CAnswerClassHistogram</name>
+    <message>
+        <source>Unanswered</source>
+        <translation>未作答</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerDetailInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>用时</translation>
+    </message>
+    <message>
+        <source>Answers</source>
+        <translation>答案</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerDetailListItem</name>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+    <message>
+        <source>Not Answer</source>
+        <translation>未作答</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerStatisticsInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>用时</translation>
+    </message>
+    <message>
+        <source>CNum</source>
+        <translation>答题数</translation>
+    </message>
+    <message>
+        <source>CRate</source>
+        <translation>正确率</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CAnswerStatisticsListItem</name>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+</context>
+<context>
+    <name>CEmptyRecordTip</name>
+    <message>
+        <source>No answer record</source>
+        <translation>暂无答题记录</translation>
+    </message>
+</context>
+<context>
+    <name>FormAnswerResult</name>
+    <message>
+        <source>Answer info</source>
+        <translation>答题信息</translation>
+    </message>
+    <message>
+        <source>Another</source>
+        <translation>再来一题</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>结束答题</translation>
+    </message>
+    <message>
+        <source>Answering</source>
+        <translation>答题中</translation>
+    </message>
+    <message>
+        <source>Answering...</source>
+        <translation>答题中...</translation>
+    </message>
+    <message>
+        <source>Answer End</source>
+        <translation>答题结束</translation>
+    </message>
+    <message>
+        <source>Publish Answer</source>
+        <translation>公布答案</translation>
+    </message>
+    <message>
+        <source>Hide Answer</source>
+        <translation>隐藏答案</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Are you sure end answer?</source>
+        <translation>确定结束答题吗？</translation>
+    </message>
+    <message>
+        <source>After the end, students cannot answer.</source>
+        <translation>结束后，学生将无法作答。</translation>
+    </message>
+    <message>
+        <source>Are you sure to have another question?</source>
+        <translation>确定再来一题吗？</translation>
+    </message>
+    <message>
+        <source>Restarting to answer the question will not save the current question data.</source>
+        <translation>重新出题将不会保存当前题目的数据。</translation>
+    </message>
+</context>
+<context>
+    <name>FormEndAnswerTip</name>
+    <message>
+        <source>End of answer, click &quot;Publish Answer&quot; to show analysis card on the student side.Please click &quot;Hide Answer&quot; to close the answer sheet.</source>
+        <translation>答题已结束，点击“公布答案”可在学生端展示解析卡，点击“隐藏答案”可关闭答题卡。</translation>
+    </message>
+</context>
+<context>
+    <name>FormPartQuestionResult</name>
+    <message>
+        <source>Statistic</source>
+        <translation>统计</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>详情</translation>
+    </message>
+    <message>
+        <source>People:</source>
+        <translation>人数：</translation>
+    </message>
+    <message>
+        <source>Rate:</source>
+        <translation>正确率：</translation>
+    </message>
+    <message>
+        <source>Answer:</source>
+        <translation>答案：</translation>
+    </message>
+</context>
+<context>
+    <name>FormQuestionNavigation</name>
+    <message>
+        <source>All</source>
+        <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>FormTotalQuestionResult</name>
+    <message>
+        <source>Submit Rate</source>
+        <translation>提交率</translation>
+    </message>
+    <message>
+        <source>Correct Rate</source>
+        <translation>正确率</translation>
+    </message>
+    <message>
+        <source>Submit Num</source>
+        <translation>提交人数</translation>
+    </message>
+</context>
+</TS>
