@@ -115,8 +115,14 @@ public:
     CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
     CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
-    void sendChannelRequest(const char* event, const sio::message::list& args,
-                            std::function<void(const sio::message::list&)> ack);
+    // Returns the emit's handle, by which it can be withdrawn while it waits to be written
+    // (sio::socket::withdraw); an empty handle when nothing was sent.
+    struct SentEmit {
+        std::weak_ptr<sio::socket> socket;
+        int id = -1;
+    };
+    SentEmit sendChannelRequest(const char* event, const sio::message::list& args,
+                                std::function<void(const sio::message::list&)> ack);
     // A channel's event handler wrapped like the room's own: called under the lock of the client
     // being bound (the one whose namespace is opening) and dropped once that client is given up.
     sio::socket::adapt_func guardedChannelHandler(

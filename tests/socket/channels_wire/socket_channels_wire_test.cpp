@@ -5,6 +5,7 @@
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "ChannelPayloadText.h"
 #include "WireWaits.h"
 #include "sio_peer.h"
@@ -34,6 +35,7 @@ private slots:
     void serverEvents_data();
     void serverEvents();
     void boundAgainAfterReconnect();
+    void timedOutWhileQueuedIsNeverSent();
     void randomSelectionEndToEnd();
 
 private:
@@ -221,6 +223,53 @@ void ChannelsWireTest::boundAgainAfterReconnect()
     script(QStringLiteral(R"(emit selector_close [{"success":true}])"));
     script(QStringLiteral(R"(emit update_group_config [{"groupStudentCapacity":3}])"));
     QCOMPARE(settle(), QStringLiteral("122:0::- | 245:3::-"));
+}
+
+void ChannelsWireTest::timedOutWhileQueuedIsNeverSent()
+{
+    CSocketControlImpl::ReconnectPolicy fast;
+    fast.attempts = 100;
+    fast.firstClientDelayMs = fast.replacementDelayMs = fast.openedDelayMs = 200;
+    facade()->implementation()->setReconnectPolicy(fast);
+    // A room client of its own, which reconnects at once.
+    facade()->quit(11);
+    QTRY_VERIFY_WITH_TIMEOUT(!facade()->isSocketOpened(), 5000);
+    facade()->connectServer();
+    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    settle(100);
+    const reqtest::ShortAckDeadline deadline(400);
+
+    // Only the selector's results; the connection's own come and go meanwhile.
+    auto selectorResults = [this] {
+        QStringList results = settle(100).split(QStringLiteral(" | "));
+        results.erase(std::remove_if(results.begin(), results.end(), [](const QString& r) {
+            const int code = r.section(QLatin1Char(':'), 0, 0).toInt();
+            return code < SE_SELECTOR_BEGIN_ACK || code > SE_SELECTOR_CLOSE_EVENT;
+        }), results.end());
+        return results.join(QStringLiteral(" | "));
+    };
+
+    // The server goes away; a request made meanwhile waits in the client's queue.
+    script(QStringLiteral("down"));
+    QVERIFY(waitForCode(SE_RECONNECTING, 1, 5000));
+    settle(100);
+    facade()->beginSelector();
+    // Its window hears that the server did not answer.
+    QVERIFY(waitForCode(SE_SELECTOR_BEGIN_ACK, 1, 5000));
+    QCOMPARE(selectorResults(), QStringLiteral("117:-1:%1:-").arg(channelframe::ChannelAckDeadlines::timeoutText()));
+
+    // The server is back and the room reconnects: the request it gave up on never arrives, the
+    // next one does.
+    script(QStringLiteral(R"(answer selector_close [{"success":true}])"));
+    script(QStringLiteral("up"));
+    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    facade()->closeSelector();
+    QJsonObject sent;
+    QVERIFY(nextRequest(m_seen, &sent, 5000));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("selector_close"));
+    QVERIFY(!nextRequest(m_seen, &sent, 300));
+    QCOMPARE(selectorResults(), QStringLiteral("121:0::-"));
+    facade()->implementation()->setReconnectPolicy(CSocketControlImpl::ReconnectPolicy());
 }
 
 void ChannelsWireTest::randomSelectionEndToEnd()
