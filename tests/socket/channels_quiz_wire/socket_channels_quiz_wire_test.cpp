@@ -7,9 +7,8 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
+#include "ChannelWireRoom.h"
 #include "QuizPayloadText.h"
-#include "WireWaits.h"
-#include "sio_peer.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -101,25 +100,33 @@ private slots:
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000);
-    bool waitForCode(int code, int count, int timeoutMs = 5000);
-    QString settle(int quietMs = 150);
-    void script(const QString& line);
+    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000)
+    {
+        return reqtest::nextRequest(m_room.server(), from, found, timeoutMs);
+    }
+    bool waitForCode(int code, int count, int timeoutMs = 5000)
+    {
+        return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
+    }
+    // What arrived until nothing came for @p quietMs, described and freed.
+    QString settle(int quietMs = 150)
+    {
+        m_room.settle(quietMs);
+        return m_reports->take();
+    }
+    void script(const QString& line) { m_room.script(line); }
 
-    sio_peers::NodePeer m_server;
     std::unique_ptr<quiztest::Reports> m_reports;
-    size_t m_seen = 0;
+    reqtest::ChannelWireRoom m_room{[this] { return m_reports->size(); }, [this] { m_reports->take(); }};
+    sio_peers::NodePeer& m_server = m_room.server();
+    size_t& m_seen = m_room.seen();
 };
 
 void QuizChannelsWireTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
     m_reports = std::make_unique<quiztest::Reports>();
-    facade()->connectServer();
-    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    QString why;
+    QVERIFY2(m_room.open(&why), qPrintable(why));
 }
 
 void QuizChannelsWireTest::cleanupTestCase()
@@ -130,38 +137,13 @@ void QuizChannelsWireTest::cleanupTestCase()
             QVERIFY(student->reapRetiredClients());
         }
     }
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
+    QVERIFY(m_room.close());
     m_reports.reset();
-    m_server.stop();
 }
 
 void QuizChannelsWireTest::init()
 {
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void QuizChannelsWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
-{
-    return reqtest::nextRequest(m_server, from, found, timeoutMs);
-}
-
-bool QuizChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
-{
-    return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
-}
-
-// What arrived until nothing came for @p quietMs, described and freed.
-QString QuizChannelsWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet([this] { return m_reports->size(); }, quietMs);
-    return m_reports->take();
+    m_room.beginCase();
 }
 
 void QuizChannelsWireTest::wireForm_data()
@@ -227,12 +209,11 @@ void QuizChannelsWireTest::wireForm()
     QFETCH(QString, args);
     request(*facade());
     QJsonObject sent;
-    QVERIFY(nextRequest(m_seen, &sent));
+    QVERIFY(m_room.sentOnce(&sent));
     QCOMPARE(sent.value("name").toString(), event);
     // Compared as text: the 64-bit numbers whole.
     QCOMPARE(canonical(sent.value("args")), canonical(QJsonDocument::fromJson(args.toUtf8()).array()));
     QVERIFY(sent.value("ack").toBool());
-    QVERIFY(!nextRequest(m_seen, &sent, 100));
     settle(100);
 }
 

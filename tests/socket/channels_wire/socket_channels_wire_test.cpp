@@ -7,8 +7,7 @@
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
 #include "ChannelPayloadText.h"
-#include "WireWaits.h"
-#include "sio_peer.h"
+#include "ChannelWireRoom.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -40,61 +39,41 @@ private slots:
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000);
-    bool waitForCode(int code, int count = 1, int timeoutMs = 5000);
-    QString settle(int quietMs = 300);
-    void script(const QString& line);
+    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000)
+    {
+        return reqtest::nextRequest(m_room.server(), from, found, timeoutMs);
+    }
+    bool waitForCode(int code, int count = 1, int timeoutMs = 5000) { return reqtest::waitForCode(*m_recorder, code, count, timeoutMs); }
+    // What arrived until nothing came for @p quietMs, described and freed.
+    QString settle(int quietMs = 300)
+    {
+        m_room.settle(quietMs);
+        return chantest::describe(m_recorder->takeResults());
+    }
+    void script(const QString& line) { m_room.script(line); }
 
-    sio_peers::NodePeer m_server;
     std::unique_ptr<reqtest::ResultRecorder> m_recorder;
-    size_t m_seen = 0;
+    reqtest::ChannelWireRoom m_room{[this] { return static_cast<int>(m_recorder->results().size()); },
+                                    [this] { m_recorder->clear(); }};
+    size_t& m_seen = m_room.seen();
 };
 
 void ChannelsWireTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
     m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
-    facade()->connectServer();
-    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    QString why;
+    QVERIFY2(m_room.open(&why), qPrintable(why));
 }
 
 void ChannelsWireTest::cleanupTestCase()
 {
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
+    QVERIFY(m_room.close());
     m_recorder.reset();
-    m_server.stop();
 }
 
 void ChannelsWireTest::init()
 {
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void ChannelsWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-bool ChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
-{
-    return reqtest::nextRequest(m_server, from, found, timeoutMs);
-}
-
-bool ChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
-{
-    return reqtest::waitForCode(*m_recorder, code, count, timeoutMs);
-}
-
-// What arrived until nothing came for @p quietMs, described and freed.
-QString ChannelsWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet(*m_recorder, quietMs);
-    return chantest::describe(m_recorder->takeResults());
+    m_room.beginCase();
 }
 
 void ChannelsWireTest::wireForm_data()
@@ -124,12 +103,7 @@ void ChannelsWireTest::wireForm()
     QFETCH(QString, event);
     QFETCH(QString, args);
     request(*facade());
-    QJsonObject sent;
-    QVERIFY(nextRequest(m_seen, &sent));
-    QCOMPARE(sent.value("name").toString(), event);
-    QCOMPARE(sent.value("args").toArray(), QJsonDocument::fromJson(args.toUtf8()).array());
-    QVERIFY(sent.value("ack").toBool());
-    QVERIFY(!nextRequest(m_seen, &sent, 100));
+    m_room.expectSentOnce(event, args);
     settle(100);
 }
 
@@ -277,9 +251,8 @@ void ChannelsWireTest::randomSelectionEndToEnd()
     // The student: a second room client running the same channel, reporting to the facade.
     sio::client student;
     CRandomSelectionSocket studentChannel(facade()->implementation());
-    QVERIFY2(reqtest::connectSecondClient(student, m_server.url()), "the student's room client did not connect");
-    studentChannel.bind_event(student.socket());
-    settle(100);
+    QVERIFY2(m_room.connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }),
+             "the student's room client did not connect");
 
     // The room spreads the teacher's selector to everyone in it.
     script(QStringLiteral(R"(answer selector_begin [{"success":true,"data":{"desc":"started"}}])"));

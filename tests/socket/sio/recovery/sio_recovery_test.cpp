@@ -142,6 +142,21 @@ protected:
         EXPECT_EQ(rootClosed, 0u);
     }
 
+    // Brings the server up again after "down" and returns, once "/chat" reconnected, what it
+    // recorded ("none" when it did not come to that).
+    std::string recordedOnceBackUp()
+    {
+        server.command(QStringLiteral("up"));
+        if (!c.rec.waitForCount("socket open /chat", 2, waitMs))
+            return "none";
+        auto promise = std::make_shared<std::promise<std::string>>();
+        c.client->socket()->emit("report", message::list(), [promise](const message::list &r) { promise->set_value(json(r)); });
+        auto future = promise->get_future();
+        if (future.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready)
+            return "none";
+        return future.get();
+    }
+
     sio_peers::NodePeer server;
     RecordedClient c;
     std::shared_ptr<sio::socket> chat;
@@ -213,13 +228,7 @@ TEST_F(Namespaces, EmitsWhileTheConnectionIsDownLeaveOnceInOrderAfterTheReconnec
     ASSERT_TRUE(c.rec.waitFor("reconnect 0", waitMs));
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(chat->emit("record", message::list(sio::int_message::create(i))));
-    server.command(QStringLiteral("up"));
-    ASSERT_TRUE(c.rec.waitForCount("socket open /chat", 2, waitMs));
-    auto promise = std::make_shared<std::promise<std::string>>();
-    c.client->socket()->emit("report", message::list(), [promise](const message::list &r) { promise->set_value(json(r)); });
-    auto future = promise->get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
-    EXPECT_EQ(future.get(), "[[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19]]");
+    EXPECT_EQ(recordedOnceBackUp(), "[[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19]]");
 }
 
 TEST_F(Namespaces, AWithdrawnEmitNeverLeavesAndAWrittenOneStays)
@@ -245,13 +254,7 @@ TEST_F(Namespaces, AWithdrawnEmitNeverLeavesAndAWrittenOneStays)
     token.reset();
     EXPECT_TRUE(watch.expired());
 
-    server.command(QStringLiteral("up"));
-    ASSERT_TRUE(c.rec.waitForCount("socket open /chat", 2, waitMs));
-    auto promise = std::make_shared<std::promise<std::string>>();
-    c.client->socket()->emit("report", message::list(), [promise](const message::list &r) { promise->set_value(json(r)); });
-    auto future = promise->get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
-    EXPECT_EQ(future.get(), "[[1,3]]");
+    EXPECT_EQ(recordedOnceBackUp(), "[[1,3]]");
 }
 
 TEST_F(Namespaces, SyncCloseReturnsOnceTheConnectionHasEnded)
