@@ -29,9 +29,13 @@ class ExamPKWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init()
+    {
+        CYqYavCore::instance()->setInSelfStudyRoomExam(false);
+        m_room.beginCase();
+    }
 
     void wireForm_data();
     void wireForm();
@@ -72,30 +76,11 @@ private:
     // nothing is expected.
     QString settleFor(const QString& expect);
 
-    std::unique_ptr<exampk::ChannelLog> m_log;
+    std::unique_ptr<exampk::ChannelLog> m_log = std::make_unique<exampk::ChannelLog>();
     reqtest::ChannelWireRoom m_room{[this] { return m_log->size(); }, [this] { m_log->take(); }};
     sio_peers::NodePeer& m_server = m_room.server();
     size_t& m_seen = m_room.seen();
 };
-
-void ExamPKWireTest::initTestCase()
-{
-    m_log = std::make_unique<exampk::ChannelLog>();
-    QString why;
-    QVERIFY2(m_room.open(&why), qPrintable(why));
-}
-
-void ExamPKWireTest::cleanupTestCase()
-{
-    QVERIFY(m_room.close());
-    m_log.reset();
-}
-
-void ExamPKWireTest::init()
-{
-    CYqYavCore::instance()->setInSelfStudyRoomExam(false);
-    m_room.beginCase();
-}
 
 QString ExamPKWireTest::settleFor(const QString& expect)
 {

@@ -81,9 +81,18 @@ class QuizChannelsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase()
+    {
+        for (CSocketControlImpl* student : g_students) {
+            if (student) {
+                student->shutdown();
+                QVERIFY(student->reapRetiredClients());
+            }
+        }
+        m_room.close();
+    }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -116,35 +125,11 @@ private:
     }
     void script(const QString& line) { m_room.script(line); }
 
-    std::unique_ptr<quiztest::Reports> m_reports;
+    std::unique_ptr<quiztest::Reports> m_reports = std::make_unique<quiztest::Reports>();
     reqtest::ChannelWireRoom m_room{[this] { return m_reports->size(); }, [this] { m_reports->take(); }};
     sio_peers::NodePeer& m_server = m_room.server();
     size_t& m_seen = m_room.seen();
 };
-
-void QuizChannelsWireTest::initTestCase()
-{
-    m_reports = std::make_unique<quiztest::Reports>();
-    QString why;
-    QVERIFY2(m_room.open(&why), qPrintable(why));
-}
-
-void QuizChannelsWireTest::cleanupTestCase()
-{
-    for (CSocketControlImpl* student : g_students) {
-        if (student) {
-            student->shutdown();
-            QVERIFY(student->reapRetiredClients());
-        }
-    }
-    QVERIFY(m_room.close());
-    m_reports.reset();
-}
-
-void QuizChannelsWireTest::init()
-{
-    m_room.beginCase();
-}
 
 void QuizChannelsWireTest::wireForm_data()
 {

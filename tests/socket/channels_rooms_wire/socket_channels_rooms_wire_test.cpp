@@ -26,9 +26,9 @@ class ChannelsRoomsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -51,28 +51,10 @@ private:
     // Sorted, as two clients' results interleave.
     QStringList settleSorted();
 
-    std::unique_ptr<reqtest::ResultRecorder> m_recorder;
+    std::unique_ptr<reqtest::ResultRecorder> m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
     reqtest::ChannelWireRoom m_room{[this] { return static_cast<int>(m_recorder->results().size()); },
                                     [this] { m_recorder->clear(); }};
 };
-
-void ChannelsRoomsWireTest::initTestCase()
-{
-    m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
-    QString why;
-    QVERIFY2(m_room.open(&why), qPrintable(why));
-}
-
-void ChannelsRoomsWireTest::cleanupTestCase()
-{
-    QVERIFY(m_room.close());
-    m_recorder.reset();
-}
-
-void ChannelsRoomsWireTest::init()
-{
-    m_room.beginCase();
-}
 
 QStringList ChannelsRoomsWireTest::settleSorted()
 {

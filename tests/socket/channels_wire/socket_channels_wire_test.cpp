@@ -23,9 +23,9 @@ class ChannelsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -52,29 +52,11 @@ private:
     }
     void script(const QString& line) { m_room.script(line); }
 
-    std::unique_ptr<reqtest::ResultRecorder> m_recorder;
+    std::unique_ptr<reqtest::ResultRecorder> m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
     reqtest::ChannelWireRoom m_room{[this] { return static_cast<int>(m_recorder->results().size()); },
                                     [this] { m_recorder->clear(); }};
     size_t& m_seen = m_room.seen();
 };
-
-void ChannelsWireTest::initTestCase()
-{
-    m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
-    QString why;
-    QVERIFY2(m_room.open(&why), qPrintable(why));
-}
-
-void ChannelsWireTest::cleanupTestCase()
-{
-    QVERIFY(m_room.close());
-    m_recorder.reset();
-}
-
-void ChannelsWireTest::init()
-{
-    m_room.beginCase();
-}
 
 void ChannelsWireTest::wireForm_data()
 {

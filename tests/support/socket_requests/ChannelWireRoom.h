@@ -30,29 +30,26 @@ public:
     {
     }
 
-    // The test's start: the server up and the facade's socket open; false, with the reason, not.
-    bool open(QString* why)
+    // The test's start (initTestCase): the server up and the facade's socket open, else a failure.
+    void open()
     {
         sio_peers::logOtherThreadsToStandardError();
-        if (!startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), why))
-            return false;
+        QString why;
+        QVERIFY2(startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
+                 qPrintable(why));
         CSocketControl::instance()->connectServer();
-        if (!waitUntil([] { return CSocketControl::instance()->isSocketOpened(); }, 15000)) {
-            *why = QStringLiteral("the room did not open");
-            return false;
-        }
-        return true;
+        QVERIFY2(waitUntil([] { return CSocketControl::instance()->isSocketOpened(); }, 15000), "the room did not open");
     }
 
-    // The test's end: the facade's connection closed and freed, the server stopped; false when a
-    // client was left.
-    bool close()
+    // The test's end (cleanupTestCase): the facade's connection closed and freed (a failure when
+    // a client was left), the server stopped.
+    void close()
     {
         const bool closed = closeRoom();
         settle(50);
         m_drop();
         m_server.stop();
-        return closed;
+        QVERIFY2(closed, "a room client was left");
     }
 
     // A case's start: what earlier cases left has arrived and is dropped; requests count from here.
