@@ -460,7 +460,8 @@ public:
     static bool isKickOfEarlierSession(const QString& kickedSessionId, const QString& currentSessionId,
                                        const QStringList& recentSessionIds);
 
-    // The payload as compact JSON (empty unless an object or array) to the chat or whiteboard page.
+    // The whole payload as compact, escaped JSON (empty for an event without argument) to the chat
+    // or whiteboard page.
     static void relayToChat(const std::string& name, const sio::message::ptr& data);
     static void relayToWhiteboard(const std::string& name, const sio::message::ptr& data);
 
