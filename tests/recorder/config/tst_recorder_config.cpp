@@ -1,5 +1,5 @@
 // Global settings, their upgrade flags and defaults, the config path and the en-US look-up.
-#include "obs-config.h"
+#include "ObsConfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,12 +2,12 @@
 // notices that come back, the captured window, preview and meter, recording and streaming to a
 // local RTMP server; files and stream checked with ffprobe.
 #include "YqTestRecorderEngine.h"
-#include "obs-app.h"
-#include "obs-log.h"
-#include "platform-paths.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
-#include "window-basic-main.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>

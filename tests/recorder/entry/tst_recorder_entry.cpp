@@ -2,9 +2,9 @@
 // outcome as seen at the client's end of the channel, engine user-interface tasks, a short
 // recording, and later entries (after a quit, and while the first object is still held).
 #include "CYqYavOBSManager.h"
-#include "obs-app.h"
-#include "obs-log.h"
-#include "window-basic-main.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>

@@ -1,5 +1,5 @@
 // The recorder's log handler: repeated-line filter, line splitting, threshold, forwarding.
-#include "obs-log.h"
+#include "ObsLog.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The main object's profile: defaults without a file, values the engine gets, bad values, the
 // encoder fallback, the reset texts, the profile path and the choice of output handler.
-#include "file-names.h"
-#include "obs-app.h"
-#include "window-basic-main.h"
+#include "FileNames.h"
+#include "OBSApp.h"
+#include "OBSBasic.h"
 
 #include <obs.h>
 #include <util/config-file.h>

@@ -1,7 +1,7 @@
 #include "YqTestRecorderEngine.h"
 
-#include "obs-app.h"
-#include "window-basic-main.h"
+#include "OBSApp.h"
+#include "OBSBasic.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "obs-log.h"
+#include "ObsLog.h"
 
-#include "file-names.h"
+#include "FileNames.h"
 
 #include <obs.h>
 

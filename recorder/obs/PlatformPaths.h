@@ -4,7 +4,7 @@
 
 // Where the engine, its modules and their data lie on this platform, and what the engine needs
 // of the platform before it starts. Every bundle path of the recorder that differs here is
-// decided in platform-paths-linux.cpp, nowhere else.
+// decided in PlatformPaths_linux.cpp, nowhere else.
 
 // The folder of the recorder's data files (the translation table), relative to the current
 // folder (a macOS build finds them in the application bundle's resources instead).

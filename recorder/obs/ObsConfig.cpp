@@ -1,6 +1,6 @@
-#include "obs-config.h"
+#include "ObsConfig.h"
 
-#include "platform-paths.h"
+#include "PlatformPaths.h"
 
 #include <obs.h>
 #include <util/config-file.h>

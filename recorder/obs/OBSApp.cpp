@@ -1,11 +1,11 @@
-#include "obs-app.h"
+#include "OBSApp.h"
 
-#include "audio-encoders.h"
-#include "obs-config.h"
-#include "obs-log.h"
-#include "platform-paths.h"
-#include "recorder-channel.h"
-#include "window-basic-main.h"
+#include "AudioEncoders.h"
+#include "ObsConfig.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
+#include "RecorderChannel.h"
+#include "OBSBasic.h"
 
 #include <obs.h>
 #include <util/config-file.h>
