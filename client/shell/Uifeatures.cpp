@@ -1,5 +1,6 @@
 #include "Uifeatures.h"
 
+#include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ScreenShot.h"
@@ -33,7 +34,9 @@ YqUserInfo* findUser(const QString& userId)
 QString currentDevice(int mediaType)
 {
     const auto& hook = UifeaturesHooks::instance().currentDeviceId;
-    return hook ? hook(mediaType) : QString();
+    if (hook)
+        return hook(mediaType);
+    return CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaType(mediaType));
 }
 
 QJsonObject parseObject(const QString& text)

@@ -1,6 +1,5 @@
 #include "YavClientStartup.h"
 
-#include "CToastMessage.h"
 #include "YavClientGlobal.h"
 #include "YqMacBridget.h"
 
@@ -110,20 +109,6 @@ void installTranslator(QTranslator& translator)
     if (!translator.load(QStringLiteral(":/res/language/zh.qm")))
         qInfo() << "startup: no translation; the source texts show";
     QCoreApplication::installTranslator(&translator);
-}
-
-void installShellServices()
-{
-    YavClientGlobal::setPageTipPresenter([](QWidget* window, const QString& text, int, bool centre, int offset) {
-        if (!window)
-            return;
-        if (centre) {
-            CToastLabel::showMessage(text, window, 2000, QStringLiteral("PageTip"));
-        } else {
-            const QRect bottom(0, window->height() - offset, window->width(), 0);
-            CToastLabel::showMessage(text, window, bottom, 2000, QStringLiteral("PageTip"));
-        }
-    });
 }
 
 void quitOnTerminationSignals(std::function<void()> quit)
