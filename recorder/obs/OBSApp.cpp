@@ -140,8 +140,9 @@ bool OBSApp::InitLocale()
 void OBSApp::AppInit()
 {
     OBS_TRACE("AppInit");
-    if (os_mkdirs("./logs") == MKDIR_ERROR) {
-        OBSErrorBox(nullptr, "Failed to create directory %s", "./logs");
+    const std::string logs = RecorderLogFolder();
+    if (os_mkdirs(logs.c_str()) == MKDIR_ERROR) {
+        OBSErrorBox(nullptr, "Failed to create directory %s", logs.c_str());
         throw "Failed to create required user directories";
     }
     if (!InitGlobalConfig())

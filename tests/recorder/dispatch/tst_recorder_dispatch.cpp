@@ -511,7 +511,7 @@ void TestRecorderDispatch::streamAndRecord()
     QCOMPARE(record.videoCodec, QString("h264"));
     QCOMPARE(record.audioCodec, QString("aac"));
 
-    QFile log(QCoreApplication::applicationDirPath() + "/logs/obs_" + QString::fromStdString(CurrentLogFile()));
+    QFile log(YqTestRecorderEngine::logDir() + "/obs_" + QString::fromStdString(CurrentLogFile()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("==== Streaming Start"));
