@@ -56,6 +56,11 @@ void prepareEnvironment()
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     if (YqMacBridget::judgeMacSysInfoOver11())
         qputenv("QT_MAC_WANTS_LAYER", "1");
+    // On X11 the in-process recorder's engine draws with EGL on the GUI thread, and a thread
+    // holding a current GLX context cannot make an EGL one current: the client's own contexts
+    // use EGL as well.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 }
 
