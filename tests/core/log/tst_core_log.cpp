@@ -274,22 +274,29 @@ void TestCoreLog::crashCatchingOnlyInProduction()
     QVERIFY(qInstallMessageHandler(YqMessageOutput) == &YqMessageOutput);
 }
 
+// Runs this test program in `mode` with its own data folder and no session bus; its standard
+// error, once it ended normally with 0.
+static bool runChild(const QString& dataHome, const QString& mode, QByteArray& err)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/yq-no-bus"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    const bool finished = child.waitForFinished(20000);
+    err = child.readAllStandardError();
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 // A data folder that is a plain file: the run logs to standard error only, says so, and lives on.
 void TestCoreLog::unwritableLogFolder()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QVERIFY(writeFile(home.path() + QStringLiteral("/YqYavClient"), "not a folder"));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/yq-no-bus"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unwritable-log-child")});
-    QVERIFY(child.waitForFinished(20000));
-    const QByteArray err = child.readAllStandardError();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QByteArray err;
+    QVERIFY2(runChild(home.path(), QStringLiteral("--unwritable-log-child"), err), err.constData());
     QVERIFY2(err.contains("cannot create the log folder"), err.constData());
     QVERIFY2(err.contains("still logging"), err.constData());
 }
@@ -299,16 +306,8 @@ void TestCoreLog::unwritableLogFolder()
 void TestCoreLog::loggingFromStaticDestructorsAtExit()
 {
     QTemporaryDir home;
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/yq-no-bus"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--exit-logging-child")});
-    QVERIFY(child.waitForFinished(20000));
-    const QByteArray err = child.readAllStandardError();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QByteArray err;
+    QVERIFY2(runChild(home.path(), QStringLiteral("--exit-logging-child"), err), err.constData());
     for (int i = 0; i < 3; ++i)
         QVERIFY2(err.contains("goodbye " + QByteArray::number(i)), err.constData());
 }
