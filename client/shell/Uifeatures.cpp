@@ -2,7 +2,9 @@
 
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
+#include "ClassroomExamRecords.h"
 #include "CYqYavCore.h"
+#include "FeatureRecords.h"
 #include "ScreenShot.h"
 #include "SocketEventRecords.h"
 #include "UploadPixmapTask.h"
@@ -91,6 +93,11 @@ Uifeatures::Uifeatures(QObject* parent)
     qRegisterMetaType<QuestionStatistics>("QuestionStatistics");
     qRegisterMetaType<QuestionStatisticsList>("QuestionStatisticsList");
     qRegisterMetaType<QuestionResultPage>("QuestionResultPage");
+    // The other records and names the hub's signals carry, so that every one of them can be queued.
+    qRegisterMetaType<YqGlobal::AnswerState>("YqGlobal::AnswerState");
+    qRegisterMetaType<CompeteStatus>("CompeteStatus");
+    qRegisterMetaType<CompetitiveAnswerInfo*>("CompetitiveAnswerInfo*");
+    qRegisterMetaType<ExamSettingInfo*>("ExamSettingInfo*");
 }
 
 Uifeatures::~Uifeatures()

@@ -17,7 +17,7 @@
 #include <functional>
 
 struct CompetitiveAnswerInfo;
-class ExamSettingInfo;
+struct ExamSettingInfo;
 struct MediaInfo;
 class QWidget;
 

@@ -9,6 +9,7 @@
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
+#include "YavClientGlobal.h"
 #include "YavClientHooks.h"
 #include "YavClientWiring.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -212,6 +213,10 @@ void TestControl::startShowsTheLobbyAndChecksForUpdates()
 {
     writeFlags(false, false);
     CYavClientControl control(false);
+    // Classroom signals carrying a step-up kind can be queued: the controller registered it by name.
+    const int stepUp = QMetaType::type("YavClientGlobal::StepUpType");
+    QVERIFY(stepUp != QMetaType::UnknownType);
+    QCOMPARE(stepUp, qMetaTypeId<YavClientGlobal::StepUpType>());
     QCOMPARE(m_lobbies.size(), 1);
     QVERIFY(m_lobbies.first()->isVisible());
     QVERIFY(!control.classroomWindow());
