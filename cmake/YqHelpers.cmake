@@ -45,6 +45,11 @@ function(yq_add_library target kind)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPENDS})
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The program's shared libraries go with it into <prefix>/lib; test equipment does not.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" under_tests)
+  if((kind STREQUAL "SHARED" OR kind STREQUAL "MODULE") AND NOT under_tests EQUAL 0)
+    install(TARGETS ${target} LIBRARY DESTINATION lib)
+  endif()
 endfunction()
 
 # yq_add_client_library(<target> ALIAS Yq::X [PUBLIC_DEPENDS ...] [PRIVATE_DEPENDS ...])

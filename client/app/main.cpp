@@ -1,5 +1,6 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
+#include "CAliOSSUploadManager.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
@@ -37,7 +38,7 @@ int main(int argc, char* argv[])
     YavClientCore::startCrashService();
     RecordingSetup::install();
     YavClientGlobal::handleLocalRecordFiles();
-    YavClientStartup::installShellServices();
+    CAliOSSUploadManager::installAsGrabUploadQueue();
     CYavWindow::installAsLobbyWindow();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))

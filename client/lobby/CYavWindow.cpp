@@ -1,5 +1,6 @@
 #include "CYavWindow.h"
 
+#include "CClassroomServices.h"
 #include "CHttpDownload.h"
 #include "CMediaPlayerManager.h"
 #include "CNetworkDetection.h"
@@ -22,6 +23,7 @@
 #include "Uifeatures.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YavClientWiring.h"
 #include "YqVirtualAudioDevice.h"
 #include "YqTrackAgent.h"
 
@@ -139,6 +141,9 @@ void CYavWindow::setNetworkDetection(CNetworkDetection* detection)
 void CYavWindow::installAsLobbyWindow()
 {
     YavClientHooks::instance().createLobbyWindow = [] { return new CYavWindow(nullptr); };
+    // The web panels' requests to the classroom's parts go through the services it installs.
+    YavClientWiring::declare(QStringLiteral("CClassroomServices::install"), QStringLiteral("classroom"),
+                             [] { return CClassroomServices::isInstalled(); });
 }
 
 CYavWindow::~CYavWindow()

@@ -1,6 +1,5 @@
 #include "YavClientStartup.h"
 
-#include "CToastMessage.h"
 #include "YavClientGlobal.h"
 #include "YqMacBridget.h"
 
@@ -57,6 +56,11 @@ void prepareEnvironment()
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     if (YqMacBridget::judgeMacSysInfoOver11())
         qputenv("QT_MAC_WANTS_LAYER", "1");
+    // On X11 the in-process recorder's engine draws with EGL on the GUI thread, and a thread
+    // holding a current GLX context cannot make an EGL one current: the client's own contexts
+    // use EGL as well.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 }
 
@@ -110,20 +114,6 @@ void installTranslator(QTranslator& translator)
     if (!translator.load(QStringLiteral(":/res/language/zh.qm")))
         qInfo() << "startup: no translation; the source texts show";
     QCoreApplication::installTranslator(&translator);
-}
-
-void installShellServices()
-{
-    YavClientGlobal::setPageTipPresenter([](QWidget* window, const QString& text, int, bool centre, int offset) {
-        if (!window)
-            return;
-        if (centre) {
-            CToastLabel::showMessage(text, window, 2000, QStringLiteral("PageTip"));
-        } else {
-            const QRect bottom(0, window->height() - offset, window->width(), 0);
-            CToastLabel::showMessage(text, window, bottom, 2000, QStringLiteral("PageTip"));
-        }
-    });
 }
 
 void quitOnTerminationSignals(std::function<void()> quit)

@@ -38,9 +38,6 @@ bool restoreAfterCrash(const Options& options);
 // source texts.
 void installTranslator(QTranslator& translator);
 
-// The shell's services over what this build has: the page tips over the toast label.
-void installShellServices();
-
 // SIGTERM and SIGINT end the client through its normal quit sequence: `quit` runs on the main
 // thread from the event loop. Call once, after the application object exists.
 void quitOnTerminationSignals(std::function<void()> quit);

@@ -78,7 +78,11 @@ void TestAppStartup::initTestCase()
     QVERIFY2(m_server.start(), "the local services did not start");
     m_server.setDefaultReply(YqTestHttpServer::Reply::json("{\"code\":1}"));
     QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    // It starts no service on demand: a keyring it started would outlive the client.
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--config-file=") + qEnvironmentVariable("YQ_SOURCE_DIR")
+                     + QStringLiteral("/tests/support/dbus/private-session.conf"),
+                 "--nofork", "--nopidfile", "--print-address=1"});
     QVERIFY2(m_bus.waitForStarted(5000), "dbus-daemon is missing (package dbus)");
     QVERIFY(m_bus.waitForReadyRead(5000));
     m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();

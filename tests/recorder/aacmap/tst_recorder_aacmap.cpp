@@ -1,7 +1,7 @@
 // The closest-bitrate rule, the process-wide bitrate map filled from the engine's encoders,
 // and the data-stream form of scene and scene-item handles.
-#include "audio-encoders.h"
-#include "obs-streams.h"
+#include "AudioEncoders.h"
+#include "ObsStreams.h"
 
 #include <QBuffer>
 

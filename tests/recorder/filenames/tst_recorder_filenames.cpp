@@ -1,5 +1,5 @@
 // Date-time names, format clean-up, de-duplication of output names and the default folder.
-#include "file-names.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QFile>

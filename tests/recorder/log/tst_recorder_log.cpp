@@ -1,5 +1,5 @@
 // The recorder's log handler: repeated-line filter, line splitting, threshold, forwarding.
-#include "obs-log.h"
+#include "ObsLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -181,17 +181,19 @@ void TestRecorderLog::longMessageIsCut()
 
 void TestRecorderLog::openLogFile()
 {
+    // The log folder is the client's, in the user's data folder.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString oldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    const QString logs = dir.filePath("YqYavClient/logs");
 
-    // No "./logs" folder: the messages reach the previous handler only.
+    // No log folder: the messages reach the previous handler only.
     QVERIFY(!OpenRecorderLog());
     QVERIFY(!g_forwarded.empty());
     QCOMPARE(QString::fromStdString(g_forwarded.back().second), QString("Failed to open log file"));
 
-    QVERIFY(QDir(dir.path()).mkdir("logs"));
+    QVERIFY(QDir().mkpath(logs));
     QVERIFY(OpenRecorderLog());
     const QString name = QString::fromStdString(CurrentLogFile());
     QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.txt$")
@@ -201,14 +203,14 @@ void TestRecorderLog::openLogFile()
     // A later call stays on the first file.
     QVERIFY(OpenRecorderLog());
     blog(LOG_INFO, "second entry");
-    const QStringList files = QDir(dir.filePath("logs")).entryList(QDir::Files);
+    const QStringList files = QDir(logs).entryList(QDir::Files);
     QCOMPARE(files, QStringList{"obs_" + name});
-    QFile log(dir.filePath("logs/obs_" + name));
+    QFile log(logs + "/obs_" + name);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     QVERIFY(text.contains(": first entry\n"));
     QVERIFY(text.contains(": second entry\n"));
-    QDir::setCurrent(oldCwd);
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 

@@ -1,8 +1,8 @@
 // The main object's profile: defaults without a file, values the engine gets, bad values, the
 // encoder fallback, the reset texts, the profile path and the choice of output handler.
-#include "file-names.h"
-#include "obs-app.h"
-#include "window-basic-main.h"
+#include "FileNames.h"
+#include "OBSApp.h"
+#include "OBSBasic.h"
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -109,6 +109,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_profile;
+    QByteArray m_oldDataHome;
 };
 
 void TestRecorderMainConfig::initTestCase()
@@ -116,22 +117,22 @@ void TestRecorderMainConfig::initTestCase()
     base_set_log_handler(captureLog, nullptr);
 }
 
-// <tmp>/bin is the current folder, so "../config/obs_basic.ini" is <tmp>/config/obs_basic.ini.
+// <tmp> is the user's data folder, so the profile is <tmp>/YqYavClient/config/obs_basic.ini.
 void TestRecorderMainConfig::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
-    QVERIFY(QDir(m_root->path()).mkpath("bin"));
-    QVERIFY(QDir(m_root->path()).mkpath("config"));
-    QVERIFY(QDir::setCurrent(m_root->path() + "/bin"));
-    m_profile = m_root->path() + "/config/obs_basic.ini";
+    m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_root->path()));
+    QVERIFY(QDir(m_root->path()).mkpath("YqYavClient/config"));
+    m_profile = m_root->path() + "/YqYavClient/config/obs_basic.ini";
     std::lock_guard<std::mutex> lock(g_linesMutex);
     g_lines.clear();
 }
 
 void TestRecorderMainConfig::cleanup()
 {
-    QDir::setCurrent(QDir::tempPath());
+    qputenv("XDG_DATA_HOME", m_oldDataHome);
     m_root.reset();
     SetOutputHandlerMakers(nullptr, nullptr);
 }
@@ -498,10 +499,11 @@ void TestRecorderMainConfig::profilePath_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("null");
     QTest::addColumn<QString>("expected");
+    // After the settings folder.
     QTest::newRow("service.json") << "service.json" << false
-                                  << "../config/obs-studio/basic/profiles/Untitled/service.json";
-    QTest::newRow("empty name") << "" << false << "../config/obs-studio/basic/profiles/Untitled";
-    QTest::newRow("null name") << "" << true << "../config/obs-studio/basic/profiles/Untitled";
+                                  << "/obs-studio/basic/profiles/Untitled/service.json";
+    QTest::newRow("empty name") << "" << false << "/obs-studio/basic/profiles/Untitled";
+    QTest::newRow("null name") << "" << true << "/obs-studio/basic/profiles/Untitled";
 }
 
 void TestRecorderMainConfig::profilePath()
@@ -509,6 +511,7 @@ void TestRecorderMainConfig::profilePath()
     QFETCH(QString, file);
     QFETCH(bool, null);
     QFETCH(QString, expected);
+    expected.prepend(m_root->path() + "/YqYavClient/config");
     OBSBasic main;
     char path[512];
     const QByteArray name = file.toUtf8();

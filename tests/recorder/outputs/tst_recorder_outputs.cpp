@@ -1,8 +1,8 @@
 // The output handlers of both modes on a running engine: encoder settings, the stream output
 // type, track choices and the recording path; and the rules they are built on.
 #include "YqTestRecorderEngine.h"
-#include "window-basic-main-outputs.h"
-#include "window-basic-main.h"
+#include "BasicOutputHandler.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>

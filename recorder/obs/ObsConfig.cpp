@@ -1,6 +1,8 @@
-#include "obs-config.h"
+#include "ObsConfig.h"
 
-#include "platform-paths.h"
+#include "PlatformPaths.h"
+
+#include <QDebug>
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -18,9 +20,10 @@
 
 int GetConfigPath(char *path, size_t size, const char *name)
 {
+    const std::string folder = RecorderConfigFolder();
     if (name && *name)
-        return snprintf(path, size, "../config/%s", name);
-    return snprintf(path, size, "../config");
+        return snprintf(path, size, "%s/%s", folder.c_str(), name);
+    return snprintf(path, size, "%s", folder.c_str());
 }
 
 int GetProgramDataPath(char *path, size_t size, const char *name)
@@ -30,7 +33,7 @@ int GetProgramDataPath(char *path, size_t size, const char *name)
 
 bool GetDataFilePath(const char *data, std::string &output)
 {
-    output = std::string(RecorderDataFolder()) + (data ? data : "");
+    output = RecorderDataFolder() + (data ? data : "");
     return access(output.c_str(), R_OK) == 0;
 }
 
@@ -123,6 +126,9 @@ bool InitLocale(config_t *globalConfig, std::string &localeName, lookup_t **text
     std::string path;
     if (!GetDataFilePath("locale/en-US.ini", path)) {
         blog(LOG_ERROR, "Failed to find locale/en-US.ini");
+        // The recorder's own log is not open yet: the client's log names the path.
+        qWarning().noquote() << "recorder: no readable translation table at" << QString::fromStdString(path)
+                             << "(the recorder's data folder is missing or unreadable)";
         return false;
     }
 

@@ -1,6 +1,7 @@
-#include "obs-log.h"
+#include "ObsLog.h"
 
-#include "file-names.h"
+#include "FileNames.h"
+#include "PlatformPaths.h"
 
 #include <obs.h>
 
@@ -148,7 +149,7 @@ bool OpenRecorderLog()
 {
     if (!_logFile) {
         currentLogFile = GenerateTimeDateFilename("txt");
-        const std::string path = "./logs/obs_" + currentLogFile;
+        const std::string path = RecorderLogFolder() + "/obs_" + currentLogFile;
         _logFile = fopen(path.c_str(), "w+");
     }
     if (!_logFile) {

@@ -1,4 +1,4 @@
-#include "platform-paths.h"
+#include "PlatformPaths.h"
 
 #include <obs.h>
 

@@ -3,7 +3,7 @@
 #include "yqyavobs_global.h"
 
 #include "YqYavOBSMessage.h"
-#include "window-basic-main-outputs.h"
+#include "BasicOutputHandler.h"
 
 #include <QObject>
 

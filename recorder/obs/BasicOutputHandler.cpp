@@ -1,10 +1,10 @@
-#include "window-basic-main-outputs.h"
+#include "BasicOutputHandler.h"
 
-#include "audio-encoders.h"
-#include "file-names.h"
-#include "obs-app.h"
-#include "obs-config.h"
-#include "window-basic-main.h"
+#include "AudioEncoders.h"
+#include "FileNames.h"
+#include "OBSApp.h"
+#include "ObsConfig.h"
+#include "OBSBasic.h"
 
 #include <QMetaObject>
 #include <QString>

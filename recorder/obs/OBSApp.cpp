@@ -1,11 +1,11 @@
-#include "obs-app.h"
+#include "OBSApp.h"
 
-#include "audio-encoders.h"
-#include "obs-config.h"
-#include "obs-log.h"
-#include "platform-paths.h"
-#include "recorder-channel.h"
-#include "window-basic-main.h"
+#include "AudioEncoders.h"
+#include "ObsConfig.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
+#include "RecorderChannel.h"
+#include "OBSBasic.h"
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -140,8 +140,9 @@ bool OBSApp::InitLocale()
 void OBSApp::AppInit()
 {
     OBS_TRACE("AppInit");
-    if (os_mkdirs("./logs") == MKDIR_ERROR) {
-        OBSErrorBox(nullptr, "Failed to create directory %s", "./logs");
+    const std::string logs = RecorderLogFolder();
+    if (os_mkdirs(logs.c_str()) == MKDIR_ERROR) {
+        OBSErrorBox(nullptr, "Failed to create directory %s", logs.c_str());
         throw "Failed to create required user directories";
     }
     if (!InitGlobalConfig())

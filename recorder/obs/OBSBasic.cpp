@@ -1,12 +1,12 @@
-#include "window-basic-main.h"
+#include "OBSBasic.h"
 
-#include "file-names.h"
-#include "obs-app.h"
-#include "obs-config.h"
-#include "obs-log.h"
-#include "obs-streams.h"
-#include "platform-paths.h"
-#include "recorder-channel.h"
+#include "FileNames.h"
+#include "OBSApp.h"
+#include "ObsConfig.h"
+#include "ObsLog.h"
+#include "ObsStreams.h"
+#include "PlatformPaths.h"
+#include "RecorderChannel.h"
 
 #include <QDebug>
 

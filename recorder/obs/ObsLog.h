@@ -17,7 +17,7 @@ YQYAVOBS_EXPORT void do_log(int level, const char *format, va_list args, void *p
 // Installs do_log writing to the stream; the previous handler is fetched once per process.
 YQYAVOBS_EXPORT void InstallRecorderLog(FILE *stream);
 
-// Opens "./logs/obs_<date-time>.txt" once per process and installs do_log on it.
+// Opens "<logs>/obs_<date-time>.txt" (RecorderLogFolder) once per process and installs do_log on it.
 YQYAVOBS_EXPORT bool OpenRecorderLog();
 YQYAVOBS_EXPORT const std::string &CurrentLogFile();
 

@@ -1,4 +1,4 @@
-#include "audio-encoders.h"
+#include "AudioEncoders.h"
 
 #include <obs.h>
 

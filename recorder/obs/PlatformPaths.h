@@ -2,13 +2,23 @@
 
 #include "yqyavobs_global.h"
 
+#include <string>
+
 // Where the engine, its modules and their data lie on this platform, and what the engine needs
 // of the platform before it starts. Every bundle path of the recorder that differs here is
-// decided in platform-paths-linux.cpp, nowhere else.
+// decided in PlatformPaths_linux.cpp, nowhere else.
 
-// The folder of the recorder's data files (the translation table), relative to the current
-// folder (a macOS build finds them in the application bundle's resources instead).
-const char *RecorderDataFolder();
+// The folder of the recorder's data files (the translation table), ending in '/': beside the
+// client program, "<program folder>/../share/YqYavClient/obs-studio/", where the build tree and
+// the install lay them out (a macOS build finds them in the application bundle's resources);
+// without an application object, "../../data/obs-studio/" relative to the current folder.
+YQYAVOBS_EXPORT std::string RecorderDataFolder();
+// The recorder's settings ("../config" of the bundle): the client's configuration folder in the
+// user's data folder, never the program's folder.
+YQYAVOBS_EXPORT std::string RecorderConfigFolder();
+// The recorder's log folder ("./logs" of the bundle): the client's log folder in the user's data
+// folder.
+YQYAVOBS_EXPORT std::string RecorderLogFolder();
 
 // The engine's graphics module, as the engine's video reset loads it.
 const char *EngineRenderModule();

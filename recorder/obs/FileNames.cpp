@@ -1,4 +1,4 @@
-#include "file-names.h"
+#include "FileNames.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,8 +1,14 @@
-#include "platform-paths.h"
+#include "PlatformPaths.h"
+
+#include "YqPlatformPaths.h"
 
 #include <obs-nix-platform.h>
 #include <obs.h>
 #include <util/platform.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 
 #include <X11/Xlib.h>
 
@@ -31,9 +37,23 @@ void *residentRenderModule = nullptr;
 
 } // namespace
 
-const char *RecorderDataFolder()
+std::string RecorderDataFolder()
 {
-    return "../../data/obs-studio/";
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+    if (program.isEmpty())
+        return "../../data/obs-studio/";
+    return QFile::encodeName(QDir::cleanPath(program + QStringLiteral("/../share/YqYavClient/obs-studio")) + '/')
+        .toStdString();
+}
+
+std::string RecorderConfigFolder()
+{
+    return QFile::encodeName(YqPlatformPaths::appDataDir() + QStringLiteral("/config")).toStdString();
+}
+
+std::string RecorderLogFolder()
+{
+    return QFile::encodeName(YqPlatformPaths::appDataDir() + QStringLiteral("/logs")).toStdString();
 }
 
 const char *EngineRenderModule()

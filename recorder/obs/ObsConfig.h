@@ -11,14 +11,14 @@ typedef struct config_data config_t;
 struct text_lookup;
 typedef struct text_lookup lookup_t;
 
-// Fixed folders and data files of the recorder, as this system lays them out on Linux:
-// settings in "../config", data files in "../../data/obs-studio", both relative to the
-// current directory (the client program's folder while the recorder runs).
+// Folders and data files of the recorder, as this system lays them out on Linux (PlatformPaths.h):
+// settings in the client's configuration folder of the user's data folder, data files beside the
+// client program.
 YQYAVOBS_EXPORT int GetConfigPath(char *path, size_t size, const char *name);
 YQYAVOBS_EXPORT int GetProgramDataPath(char *path, size_t size, const char *name);
 YQYAVOBS_EXPORT bool GetDataFilePath(const char *data, std::string &output);
 
-// Opens "../config/obs_global.ini" (empty settings when missing or unreadable), runs the
+// Opens "<config>/obs_global.ini" (empty settings when missing or unreadable), runs the
 // version upgrade flags and installs the defaults. False when no settings could be made.
 YQYAVOBS_EXPORT bool InitGlobalConfig(config_t **globalConfig);
 YQYAVOBS_EXPORT void InitGlobalConfigDefaults(config_t *globalConfig);
@@ -31,7 +31,7 @@ YQYAVOBS_EXPORT const char *TranslateLookup(lookup_t *textLookup, const char *ke
 
 #define MAKE_SEMANTIC_VERSION(major, minor, patch) ((major << 24) | (minor << 16) | patch)
 
-// Once-per-process upgrade of old profiles under "../config/obs-studio/basic/profiles".
+// Once-per-process upgrade of old profiles under "<config>/obs-studio/basic/profiles".
 YQYAVOBS_EXPORT void UpgradeLegacyProfiles();
 YQYAVOBS_EXPORT void convert_14_2_encoder_setting(const char *encoder, const char *file);
 

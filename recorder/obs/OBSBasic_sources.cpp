@@ -1,11 +1,11 @@
 // The main object's scene and audio sources, the captured window, the preview and the
 // microphone level meter.
-#include "window-basic-main.h"
+#include "OBSBasic.h"
 
-#include "obs-app.h"
-#include "obs-log.h"
-#include "platform-paths.h"
-#include "recorder-channel.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
+#include "RecorderChannel.h"
 
 #include <graphics/graphics.h>
 

@@ -1,10 +1,10 @@
 // The recorder's side of the channel: what each command does and the messages sent back.
-#include "window-basic-main.h"
+#include "OBSBasic.h"
 
-#include "obs-app.h"
-#include "obs-log.h"
-#include "platform-paths.h"
-#include "recorder-channel.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
+#include "RecorderChannel.h"
 
 #include <util/config-file.h>
 #include <util/dstr.h>

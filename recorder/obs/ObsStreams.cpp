@@ -1,4 +1,4 @@
-#include "obs-streams.h"
+#include "ObsStreams.h"
 
 namespace {
 
