@@ -12,13 +12,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 struct CompetitiveAnswerInfo;
 class ExamSettingInfo;
 struct MediaInfo;
-class QWidget;
 
 enum WorkOrderChatRequestType { WorkOrderScreenShot = 0, WorkOrderCloseChat = 1 };
 
