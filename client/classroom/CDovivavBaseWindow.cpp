@@ -76,13 +76,15 @@ void CDovivavBaseWindow::initUI()
     auto* rightGroup = new QWidget();
     rightGroup->setFixedSize(95, m_titleBarHeight);
     rightGroup->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
+    // Placed for a 40-pixel bar and kept centred in a taller one.
+    const int lower = (m_titleBarHeight - 40) / 2;
     m_titleSeparator = new QLabel(rightGroup);
-    m_titleSeparator->setGeometry(18, 15, 1, 12);
+    m_titleSeparator->setGeometry(18, 15 + lower, 1, 12);
     m_btMinimize = titleButton(0xE70D, "btMinimize", rightGroup);
-    m_btMinimize->setGeometry(37, 10, 20, 20);
+    m_btMinimize->setGeometry(37, 10 + lower, 20, 20);
     connect(m_btMinimize, &QPushButton::clicked, this, &CDovivavBaseWindow::onBtMinimizeClicked);
     m_btClose = titleButton(0xE70C, "btClose", rightGroup);
-    m_btClose->setGeometry(75, 10, 20, 20);
+    m_btClose->setGeometry(75, 10 + lower, 20, 20);
     connect(m_btClose, &QPushButton::clicked, this, &CDovivavBaseWindow::onBtCloseClicked);
 
     auto* layout = new QHBoxLayout();

@@ -37,8 +37,9 @@ CNoNetworkWidget::CNoNetworkWidget(QWidget* parent)
     auto* refresh = new QPushButton(QStringLiteral("刷新重试"), panel);
     refresh->setObjectName(QStringLiteral("NoNetworkRefresh"));
     refresh->setGeometry(70, 235, 110, 35);
+    // Qt draws no rounding wider than half the button (35 / 2): 17 keeps the pill shape.
     refresh->setStyleSheet(QStringLiteral(
-        "QPushButton{border:1px solid rgba(239,76,79,1);border-radius:18px;font-size:16px;color:rgba(239,76,79,1);}"));
+        "QPushButton{border:1px solid rgba(239,76,79,1);border-radius:17px;font-size:16px;color:rgba(239,76,79,1);}"));
     refresh->setCursor(Qt::PointingHandCursor);
     connect(refresh, &QPushButton::clicked, this, &CNoNetworkWidget::sigRefresh);
 

@@ -164,6 +164,7 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    CYqYavCore::instance()->initAppTheme();
     // The crash-restore snapshot keeps the token in a store of the test.
     YqMacBridget::setCredentialStore(&m_credentials);
     QVERIFY(m_http.start());
@@ -569,7 +570,7 @@ void CDovivavMainWindowTest::closeAsksOnceAndConfirmationQuitsOnce()
     QTest::mouseClick(close, Qt::LeftButton);
     QCOMPARE(quitBoxes().size(), 1);
     auto* box = qobject_cast<CYqMessageBox*>(quitBoxes().first());
-    shoot(w, "classroom-quit-box");
+    shoot(box, "classroom-quit-box");
     QTest::mouseClick(box->rightBt(), Qt::LeftButton);
     QCOMPARE(quit.count(), 1);
     QCOMPARE(quit.first(), (QList<QVariant>{true, false, false}));
