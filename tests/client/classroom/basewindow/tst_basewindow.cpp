@@ -1,6 +1,7 @@
 // The classroom frame: size and place from the core's metrics, the title bar, the close
 // confirmation (one at a time, one quit per confirmation), back and minimise, and the theme.
 #include "CDovivavBaseWindow.h"
+#include "ClassroomTestSupport.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
@@ -10,6 +11,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
+
+using classroomtest::quitBoxes;
 
 namespace {
 
@@ -39,16 +42,6 @@ protected:
         imageStyleAtHook = backgroundImage()->styleSheet();
     }
 };
-
-QList<QWidget*> quitBoxes()
-{
-    QList<QWidget*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("quitAppMsgBox"))
-            boxes << widget;
-    }
-    return boxes;
-}
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "CClassroomServices.h"
 #include "CCourseWareItemRadioGroup.h"
 #include "CDovivavMainWindow.h"
+#include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
@@ -34,40 +35,17 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
 
+using classroomtest::QuietDetection;
+using classroomtest::quitBoxes;
+using classroomtest::shoot;
+
 namespace {
-
-// A detector that probes nothing; offline after the failures that make the real one say so.
-class QuietDetection : public CNetworkDetection
-{
-public:
-    QuietDetection()
-        : CNetworkDetection(quiet())
-    {
-    }
-    void goOffline()
-    {
-        for (int i = 0; i < 5; ++i)
-            onPingFinished(false);
-    }
-    void goOnline() { onPingFinished(true); }
-
-private:
-    static Setup quiet()
-    {
-        Setup setup;
-        setup.startProber = false;
-        setup.lookUpHosts = false;
-        setup.checkUrl = QUrl(QStringLiteral("http://127.0.0.1:9/"));
-        return setup;
-    }
-};
 
 void signInAs(const QString& role)
 {
@@ -81,16 +59,6 @@ void signInAs(const QString& role)
 QList<CToastMessage*> toasts(QWidget* window)
 {
     return window->findChildren<CToastMessage*>();
-}
-
-QList<QWidget*> quitBoxes()
-{
-    QList<QWidget*> boxes;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->objectName() == QLatin1String("quitAppMsgBox"))
-            boxes << widget;
-    }
-    return boxes;
 }
 
 // A fresh record of the row's type, for the chain to free.
@@ -108,19 +76,6 @@ struct FreshRecord {
         return nullptr;
     }
 };
-
-// YQ_CLASSROOM_SHOTS=<folder> saves a picture of the window (and its open boxes) there.
-void shoot(QWidget* widget, const char* name)
-{
-    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    QTest::qWait(200);
-    widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        screen->grabWindow(0).save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral("-screen.png"));
-}
 
 const char kTestToken[] = "0f8fad5b-d9cb-469f-a165-70867728950e";
 

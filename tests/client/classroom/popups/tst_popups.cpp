@@ -3,6 +3,7 @@
 // prepare-class hint and box, the posture widgets' places and the teacher-left banner.
 // YQ_CLASSROOM_SHOTS=<folder> saves a picture of each pop-up there.
 #include "CAutoOnTablePopupWidget.h"
+#include "ClassroomTestSupport.h"
 #include "CLastmileDelayWidget.h"
 #include "CNoNetworkWidget.h"
 #include "CPostureRemindWidget.h"
@@ -22,16 +23,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-namespace {
+using classroomtest::shoot;
 
-void shoot(QWidget* widget, const char* name)
-{
-    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
-    if (folder.isEmpty())
-        return;
-    QDir().mkpath(folder);
-    widget->grab().save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
+namespace {
 
 // Counts the style changes a widget receives.
 class StyleChanges : public QObject

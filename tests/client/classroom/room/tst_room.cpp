@@ -2,6 +2,7 @@
 // of the stand-in engine's remote user reach the window on the GUI thread, and the computer going
 // to sleep sends the room "normal_disconnect" with "SYSTEM_SLEEP".
 #include "CDovivavMainWindow.h"
+#include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CNetworkDetection.h"
 #include "CSocketControl.h"
@@ -53,24 +54,6 @@ QList<Line> linesContaining(const QString& part)
     return found;
 }
 
-class QuietDetection : public CNetworkDetection
-{
-public:
-    QuietDetection()
-        : CNetworkDetection(quiet())
-    {
-    }
-
-private:
-    static Setup quiet()
-    {
-        Setup setup;
-        setup.startProber = false;
-        setup.lookUpHosts = false;
-        return setup;
-    }
-};
-
 } // namespace
 
 class TestRoom : public QObject
@@ -90,7 +73,7 @@ private:
     sio_peers::NodePeer m_server;
     CMemoryCredentialStore m_credentials;
     YqTestHttpServer m_http;
-    QuietDetection m_detection;
+    classroomtest::QuietDetection m_detection;
     CDovivavMainWindow* m_window = nullptr;
 };
 
