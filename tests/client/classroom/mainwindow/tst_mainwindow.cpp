@@ -5,6 +5,8 @@
 #include "CClassroomServices.h"
 #include "CCourseWareItemRadioGroup.h"
 #include "CDovivavMainWindow.h"
+#include "TrackerWire.h"
+#include "YqTrackAgent.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -40,6 +42,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <thread>
 
 using classroomtest::QuietDetection;
 using classroomtest::quitBoxes;
@@ -106,6 +109,7 @@ private slots:
     void everyPayloadIsFreedByItsType();
     void closeAsksOnceAndConfirmationQuitsOnce();
     void destructionLetsGo();
+    void crashNoticeFromAnotherThreadIsReportedAndSent();
 
 private:
     CDovivavMainWindow* make();
@@ -557,5 +561,41 @@ void CDovivavMainWindowTest::destructionLetsGo()
     QCoreApplication::processEvents();
 }
 
+void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    core->appConfig.networkUrl.tracker_url = m_http.url(QStringLiteral("/tracker/recordBatch"));
+    YqTrackAgent* agent = YqTrackAgent::instance();
+    YqTrackIdentitySource identity;
+    identity.serialNumber = [] { return QStringLiteral("SERIAL"); };
+    identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
+    identity.model = [] { return QStringLiteral("TestModel"); };
+    identity.osName = [] { return QStringLiteral("TestOS"); };
+    agent->setIdentitySource(identity);
+    agent->initConfig(QStringLiteral("11783"), QString());
+    signInAs(QStringLiteral("STUDENT"));
+    make();
+    m_http.clearRequests();
+    // The crash handler's thread raises the notice; the window's row runs right there.
+    std::thread crash([core] { emit core->sigCrashNotify(); });
+    crash.join();
+    // The event was recorded and the flush that sends it at once ran on the GUI thread.
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.requests(QStringLiteral("/tracker/recordBatch")).size() >= 1, 15000);
+    QList<TrackerWire::Event> events;
+    for (int i = 0; i < m_http.requests(QStringLiteral("/tracker/recordBatch")).size(); ++i)
+        events += TrackerWire::batch(m_http, i);
+    const QStringList ids = TrackerWire::eids(events);
+    QVERIFY2(ids.contains(QStringLiteral("appCrash")), qPrintable(ids.join(' ')));
+    const TrackerWire::Event crashEvent = events.at(ids.indexOf(QStringLiteral("appCrash")));
+    QCOMPARE(crashEvent.params.value(QStringLiteral("cause")).toString(), QStringLiteral("default"));
+    QCOMPARE(crashEvent.params.value(QStringLiteral("type")).toString(), QStringLiteral("0"));
+    QVERIFY(qAbs(crashEvent.params.value(QStringLiteral("crashTime")).toDouble()
+                 - QDateTime::currentSecsSinceEpoch()) < 60);
+    QCOMPARE(crashEvent.inner.value(QStringLiteral("event_large_type")).toString(), QStringLiteral("0090"));
+    agent->stop();
+}
+
 QTEST_MAIN(CDovivavMainWindowTest)
 #include "tst_mainwindow.moc"
+
