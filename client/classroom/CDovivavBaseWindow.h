@@ -16,16 +16,18 @@ public:
     explicit CDovivavBaseWindow(QWidget* parent = nullptr);
     ~CDovivavBaseWindow() override;
 
-    // Called by the application controller after the primary screen's available area changed
-    // and the core's metrics were recomputed.
+    QWidget* backgroundWidget() const { return m_backgroundWidget; }
+    QWidget* titleBarWidget() const { return m_titleBarWidget; }
+
+public slots:
+    // The application controller and the hub reach these by name through the meta-object.
+    // Called after the primary screen's available area changed and the core's metrics were
+    // recomputed.
     virtual void screenAvailableGeometryChanged();
     // Restacks the window's floating tool windows.
     virtual void processWidgetLevel() = 0;
     // Where courseware audio and video players are opened.
     virtual QWidget* getRECNativeWidget() const = 0;
-
-    QWidget* backgroundWidget() const { return m_backgroundWidget; }
-    QWidget* titleBarWidget() const { return m_titleBarWidget; }
 
 signals:
     // bQuitApp: quit the application instead of returning to the lobby; bLessonEnd: reload the
@@ -35,14 +37,12 @@ signals:
     void sigSendJsMessageToWebView(const QString& name, const QString& json);
     void sigSendMicroVideoJsMessageToWebView(const QString& name, const QString& json);
 
-protected:
+protected slots:
     // Builds the frame; derived windows call this first, then add their own widgets.
     virtual void initUI();
     virtual void initData();
     // Called last by onAppThemeColorChanged so a derived window restyles its own widgets.
     virtual void appThemeColorChanged();
-
-protected slots:
     virtual void onAppThemeColorChanged();
     virtual void onBtBackClicked();
     virtual void onBtMinimizeClicked();

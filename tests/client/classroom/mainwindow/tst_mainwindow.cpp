@@ -205,6 +205,13 @@ void CDovivavMainWindowTest::constructionPerRole()
     QCOMPARE(w->m_courseTimer.interval(), 1000);
     QCOMPARE(w->m_courseTimer.timerType(), Qt::PreciseTimer);
     QCOMPARE(w->findChildren<SystemMonitorWaper*>().size(), 1);
+    // What the controller and the hub call by name.
+    for (const char* method : {"screenAvailableGeometryChanged()", "processWidgetLevel()", "getRECNativeWidget()",
+                               "onConfirmQuitClassroom()"})
+        QVERIFY2(w->metaObject()->indexOfMethod(method) >= 0, method);
+    QWidget* native = nullptr;
+    QVERIFY(QMetaObject::invokeMethod(w, "getRECNativeWidget", Qt::DirectConnection, Q_RETURN_ARG(QWidget*, native)));
+    QCOMPARE(native, w);
     // The backend is asked for the work-order switch and the ticket; a student also for the help index.
     QTRY_COMPARE(m_http.requests(QStringLiteral("/yav-api/yav-device/workOrder/graySwitch")).size(), 1);
     QTRY_COMPARE(m_http.requests(QStringLiteral("/yav-api/yav-device/workOrder/getTicketDetail")).size(), 1);
