@@ -13,13 +13,13 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 struct CompetitiveAnswerInfo;
 struct ExamSettingInfo;
 struct MediaInfo;
-class QWidget;
 
 enum WorkOrderChatRequestType { WorkOrderScreenShot = 0, WorkOrderCloseChat = 1 };
 

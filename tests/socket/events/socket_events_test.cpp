@@ -562,14 +562,18 @@ void SocketEventsTest::payloadGoesToTheReceiver()
     QObject receiver;
     QObject::connect(facade, &CSocketControl::sigSignalResponse, &receiver,
                      [&received](SignalEventType, QString, int, void* payload) { received.append(payload); });
-    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::make_unique<Counted>()));
+    auto praise = std::make_unique<PraiseInfo>();
+    PraiseInfo* sent = praise.get();
+    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::move(praise)));
     facade->deliverResponse(SE_START_LESSON_EVENT, QString(), 0, SocketPayload());
-    QCOMPARE(received.size(), 2);
-    QVERIFY(received[0]);
+    // A record that is not its code's is not handed to a receiver, which would misread it.
+    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::make_unique<Counted>()));
+    QCOMPARE(received.size(), 3);
+    QCOMPARE(received[0], static_cast<void*>(sent)); // the receiver owns it now
     QVERIFY(!received[1]);
-    QCOMPARE(Counted::alive.load(), 1); // the receiver owns it now
-    delete static_cast<Counted*>(received[0]);
+    QVERIFY(!received[2]);
     QCOMPARE(Counted::alive.load(), 0);
+    delete sent;
 }
 
 void SocketEventsTest::groupPageWithoutReceiverFreesItsUsers()
