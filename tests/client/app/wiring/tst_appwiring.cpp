@@ -27,7 +27,6 @@ namespace {
 // The hooks of the libraries not built yet, as the program names them at start-up. A library
 // that installs its hook takes its line out here.
 const char* const kUnsetHooks[] = {
-    "YavClientHooks::createClassroomWindow (classroom)",
     "YavClientHooks::createRecordingRoomWindow (rooms)",
     "YavClientHooks::createAboutDialog (devicecheck)",
     "YavClientHooks::openPenTablet (devicecheck)",
@@ -45,7 +44,6 @@ const char* const kUnsetHooks[] = {
     "UifeaturesHooks::openMicroVideo (players)",
     "UifeaturesHooks::closeMicroVideo (players)",
     "UifeaturesHooks::setExistExamTask (players)",
-    "CClassroomServices::install (classroom)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.
@@ -210,7 +208,7 @@ void TestAppWiring::start()
     // enters the lesson; the tracker's batches reach the backend.
     QVERIFY2(waitForBackend(QStringLiteral("upload %1 studyRoom failed").arg(QLatin1String(kLesson)), 90000),
              qPrintable(m_output.right(4000)));
-    QVERIFY2(waitForOutput(QStringLiteral("controller: the classroom window is not in this build"), 30000),
+    QVERIFY2(waitForOutput(QStringLiteral("classroom window: lesson %1 as").arg(QLatin1String(kLesson)), 30000),
              qPrintable(m_output.right(4000)));
     QElapsedTimer tracked;
     tracked.start();
