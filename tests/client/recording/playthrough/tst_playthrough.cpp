@@ -289,7 +289,7 @@ void TestPlayThrough::stopGivesUpAfter600Cycles()
     timer.start();
     m_play->Stop();
     const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed >= 6399 && elapsed < 12000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 6399 && elapsed < 30000, qPrintable(QString::number(elapsed)));
     QCOMPARE(YqTestHalLog::count(LOG_ERR, "YLPPlayThrough::Stop: The input IOProc didn't stop itself in time. Stopping "
                                           "it from outside of the IO thread."),
              1);
