@@ -228,8 +228,9 @@ void TestRecorderFileNames::outputBackslashFolder()
 
 void TestRecorderFileNames::defaultVideoSavePath()
 {
-    const QString expected = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    QVERIFY(!expected.isEmpty());
+    // The test's own home has no user-dirs.dirs: the videos folder is the XDG default.
+    const QString expected = qEnvironmentVariable("HOME") + QStringLiteral("/Videos");
+    QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs")));
     const QString path = QString::fromStdString(GetDefaultVideoSavePath());
     QCOMPARE(path, expected);
     QVERIFY(QFileInfo(path).isDir());
