@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-
 namespace {
 
 QString str(config_t *config, const char *section, const char *key)

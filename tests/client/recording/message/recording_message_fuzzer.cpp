@@ -38,10 +38,7 @@ struct Channel {
         if (!writer.create(RecordChannelSegment::kSize) && !writer.attach())
             std::abort();
         reader = std::make_unique<CRecordIPCReadThread>(key);
-        QObject::connect(reader.get(), &CRecordIPCReadThread::sigMessage, [this](YqYavOBSMessage m) {
-            if (m.nType != Type_ReadTimeout)
-                ++messages;
-        });
+        QObject::connect(reader.get(), &CRecordIPCReadThread::sigMessage, [this](YqYavOBSMessage) { ++messages; });
         reader->pollOnce(); // attaches
     }
 };
@@ -93,8 +90,10 @@ void segment(const QByteArray& bytes)
     memory.unlock();
     if (after != (inRange ? 0 : length))
         std::abort();
+    // What was read (heartbeats aside), and the reader's own notice after 100 silent polls.
     const bool delivered = readable && expected.nType != Type_Heartbeat;
-    if (c.messages - before != (delivered ? 1 : 0))
+    const bool timedOut = c.reader->silenceCount() == CRecordIPCReadThread::kSilenceLimit;
+    if (c.messages - before != (delivered ? 1 : 0) + (timedOut ? 1 : 0))
         std::abort();
 }
 
