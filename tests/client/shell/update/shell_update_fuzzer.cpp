@@ -83,6 +83,8 @@ struct Fixture {
             delete pending;
             ++sent;
         }
+        // Nothing is pending any more: what the engine posted to itself may run.
+        QCoreApplication::processEvents();
         return sent;
     }
 };
