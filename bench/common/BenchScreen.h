@@ -11,9 +11,20 @@
 #include <QPalette>
 #include <QTimer>
 
+#include "rtmppeer/YqTestRtmpPeer.h"
+
+#include <memory>
+
 #include <unistd.h>
 
 namespace benchscreen {
+
+// Seconds each measurement lasts: YQ_BENCH_SECONDS, else 30.
+inline int seconds()
+{
+    const int value = qEnvironmentVariableIntValue("YQ_BENCH_SECONDS");
+    return value > 0 ? value : 30;
+}
 
 inline void spin(int ms)
 {
@@ -78,6 +89,32 @@ public:
 private:
     QTimer m_timer;
     int m_tick = 0;
+};
+
+// What a capture benchmark captures and where it streams to: a moving window on the X display and
+// a local RTMP server, both made once for the run.
+struct CaptureStage {
+    std::unique_ptr<MovingWindow> window;
+    YqTestRtmpPeer peer;
+
+    // False with `error` when there is no display or the server can't start.
+    bool setUp(int width, int height, int fps, QString* error)
+    {
+        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+            *error = QStringLiteral("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
+            return false;
+        }
+        if (!peer.isRunning() && !peer.start()) {
+            *error = peer.errorText();
+            return false;
+        }
+        if (!window) {
+            window = std::make_unique<MovingWindow>(width, height, fps);
+            window->show();
+            spin(500);
+        }
+        return true;
+    }
 };
 
 } // namespace benchscreen

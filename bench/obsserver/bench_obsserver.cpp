@@ -26,40 +26,16 @@ constexpr int fps = 15;
 constexpr int videoKbps = 1000;
 constexpr int audioKbps = 200;
 
-int seconds()
-{
-    const int value = qEnvironmentVariableIntValue("YQ_BENCH_SECONDS");
-    return value > 0 ? value : 30;
-}
-
-using benchscreen::MovingWindow;
+using benchscreen::seconds;
 using benchscreen::spin;
 using benchscreen::treeCpuSeconds;
 
-struct Fixture
+struct Fixture : benchscreen::CaptureStage
 {
-    std::unique_ptr<MovingWindow> window;
-    YqTestRtmpPeer peer;
     QTemporaryDir work;
     QString error;
 
-    bool setUp()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            error = QStringLiteral("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
-            return false;
-        }
-        if (!peer.isRunning() && !peer.start()) {
-            error = peer.errorText();
-            return false;
-        }
-        if (!window) {
-            window = std::make_unique<MovingWindow>(canvasWidth, canvasHeight, fps);
-            window->show();
-            spin(500);
-        }
-        return true;
-    }
+    bool setUp() { return CaptureStage::setUp(canvasWidth, canvasHeight, fps, &error); }
 };
 
 std::unique_ptr<Fixture> instance;

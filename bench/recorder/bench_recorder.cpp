@@ -29,15 +29,7 @@ constexpr int canvasWidth = 1920;
 constexpr int canvasHeight = 1080;
 constexpr int fps = 15;
 
-int seconds()
-{
-    const int value = qEnvironmentVariableIntValue("YQ_BENCH_SECONDS");
-    return value > 0 ? value : 30;
-}
-
-struct Fixture {
-    std::unique_ptr<benchscreen::MovingWindow> window;
-    YqTestRtmpPeer peer;
+struct Fixture : benchscreen::CaptureStage {
     YqTestRecorderEngine engine;
     bool started = false;
     QString error;
@@ -46,17 +38,8 @@ struct Fixture {
     {
         if (started)
             return true;
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            error = QStringLiteral("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
+        if (!CaptureStage::setUp(canvasWidth, canvasHeight, fps, &error))
             return false;
-        }
-        if (!peer.start()) {
-            error = peer.errorText();
-            return false;
-        }
-        window = std::make_unique<benchscreen::MovingWindow>(canvasWidth, canvasHeight, fps);
-        window->show();
-        benchscreen::spin(500);
         if (!engine.start()) {
             error = engine.errorText();
             return false;
@@ -119,7 +102,7 @@ void measure(benchmark::State &state, bool recording)
         const double cpuStart = benchscreen::treeCpuSeconds(getpid());
         QElapsedTimer wall;
         wall.start();
-        benchscreen::spin(seconds() * 1000);
+        benchscreen::spin(benchscreen::seconds() * 1000);
         const double cpu = benchscreen::treeCpuSeconds(getpid()) - cpuStart;
         const double elapsed = wall.elapsed() / 1000.0;
         const int dropped = obs_output_get_frames_dropped(handler->streamingOutput) - droppedBefore;

@@ -6,6 +6,7 @@
 #include "YqOssCheckpoint.h"
 #include "YqOssSigner.h"
 #include "YqOssXml.h"
+#include "fuzz_application.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -87,10 +88,7 @@ void xml(int reader, const std::string& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static int argc = 1;
-    static char name[] = "platform_objectstorage_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    fuzzsupport::application<QCoreApplication>("platform_objectstorage_fuzzer");
     if (!data || size == 0)
         return 0;
     const QByteArray body(reinterpret_cast<const char*>(data) + 1, int(size) - 1);

@@ -2,6 +2,7 @@
 // its Exec value expanded. No crash; an accepted entry has a name and an Exec value, a folder
 // holding it lists it, and each of its categories finds it.
 #include "desktopfileparser.h"
+#include "fuzz_application.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@
 #include <memory>
 
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 struct Fixture {
     QTemporaryDir dir;
@@ -34,23 +33,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static int argc = 1;
-    static char name[] = "screencapture_desktopentries_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    static Fixture instance;
-    return instance;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(silence), true);
-    (void)quiet;
-    Fixture& f = fixture();
+    Fixture& f = fuzzsupport::fixture<QGuiApplication, Fixture>("screencapture_desktopentries_fuzzer");
     if (!data || size == 0)
         return 0;
     const QString path = f.dir.filePath(QStringLiteral("app.desktop"));

@@ -7,6 +7,7 @@
 #include "WebBridgePolicy.h"
 #include "WhiteboardRoute.h"
 #include "CYqYavCore.h"
+#include "fuzz_application.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -17,8 +18,6 @@
 #include <cstdlib>
 
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 struct CountingSink : IWhiteboardSink {
     int calls = 0;
@@ -57,23 +56,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static int argc = 1;
-    static char name[] = "webview_bridge_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Fixture instance;
-    return instance;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(silence), true);
-    (void)quiet;
-    Fixture& f = fixture();
+    Fixture& f = fuzzsupport::fixture<QCoreApplication, Fixture>("webview_bridge_fuzzer");
     if (!bytes)
         return 0;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(bytes), int(size));

@@ -7,6 +7,7 @@
 #include "CChatWidget.h"
 #include "CCoursewareWidget.h"
 #include "CYqYavCore.h"
+#include "fuzz_application.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,8 +19,6 @@
 #include <unistd.h>
 
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 class UrlSink : public QObject
 {
@@ -53,27 +52,21 @@ struct Fixture {
 
 Fixture& fixture()
 {
-    static int argc = 1;
-    static char name[] = "lobby_protocol_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
+    static const bool prepared = [] {
         if (geteuid() == 0)
             qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
         QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-        return new QApplication(argc, argv);
+        return true;
     }();
-    (void)app;
-    static Fixture instance;
-    return instance;
+    (void)prepared;
+    return fuzzsupport::fixture<QApplication, Fixture>("lobby_protocol_fuzzer");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(silence), true);
-    (void)quiet;
     Fixture& f = fixture();
     if (!data || size == 0)
         return 0;

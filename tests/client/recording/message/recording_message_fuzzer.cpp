@@ -4,6 +4,7 @@
 #include "CRecordIPCReadThread.h"
 #include "RecordChannelSegment.h"
 #include "YqYavOBSMessage.h"
+#include "fuzz_application.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,8 +16,6 @@
 #include <memory>
 
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 bool sameFields(const YqYavOBSMessage& a, const YqYavOBSMessage& b)
 {
@@ -45,12 +44,7 @@ struct Channel {
 
 Channel& channel()
 {
-    static int argc = 1;
-    static char name[] = "recording_message_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
-    static Channel instance;
-    return instance;
+    return fuzzsupport::fixture<QCoreApplication, Channel>("recording_message_fuzzer");
 }
 
 void record(const QByteArray& bytes)
@@ -101,8 +95,7 @@ void segment(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(silence), true);
-    (void)quiet;
+    channel();
     if (!data || size > size_t(RecordChannelSegment::kSize))
         return 0;
     const QByteArray bytes(reinterpret_cast<const char*>(data), int(size));

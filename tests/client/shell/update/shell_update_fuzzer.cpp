@@ -7,6 +7,7 @@
 // Input: flags byte (bit 0: the teacher's packet), then the three bodies separated by NUL bytes.
 #include "CClientUpdate.h"
 #include "CYqYavCore.h"
+#include "fuzz_application.h"
 
 #include <QApplication>
 #include <QJsonDocument>
@@ -19,8 +20,6 @@
 #include <cstring>
 
 namespace {
-
-void silence(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 // A reply that has finished with the given body.
 class CannedReply : public QNetworkReply
@@ -54,7 +53,19 @@ private:
     qint64 m_offset = 0;
 };
 
+// The core's settings the check reads, set before the check copies the version.
+struct UpdateSettings {
+    UpdateSettings()
+    {
+        CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.version = QStringLiteral("1.0.28");
+        core->appConfig.networkUrl.yav_api_url = QStringLiteral("http://api.invalid");
+        core->appConfig.networkUrl.check_update_url = QStringLiteral("http://update.invalid/check.json");
+    }
+};
+
 struct Fixture {
+    UpdateSettings settings;
     CClientUpdate update{nullptr};
     int results = 0;
     bool offered = false;
@@ -89,31 +100,11 @@ struct Fixture {
     }
 };
 
-Fixture& fixture()
-{
-    static int argc = 1;
-    static char name[] = "shell_update_fuzzer";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    static const bool configured = [] {
-        CYqYavCore* core = CYqYavCore::instance();
-        core->appConfig.version = QStringLiteral("1.0.28");
-        core->appConfig.networkUrl.yav_api_url = QStringLiteral("http://api.invalid");
-        core->appConfig.networkUrl.check_update_url = QStringLiteral("http://update.invalid/check.json");
-        return true;
-    }();
-    (void)configured;
-    static Fixture instance;
-    return instance;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (qInstallMessageHandler(silence), true);
-    (void)quiet;
-    Fixture& f = fixture();
+    Fixture& f = fuzzsupport::fixture<QApplication, Fixture>("shell_update_fuzzer");
     if (!data || size == 0)
         return 0;
     CYqYavCore::instance()->loginInfo.configRole = (data[0] & 1) ? QStringLiteral("TEACHER") : QStringLiteral("STUDENT");

@@ -1,0 +1,34 @@
+#pragma once
+// What the Qt fuzzers share: Qt's log silenced (a fuzzer's inputs are mostly wrong on purpose),
+// one application object and the fuzzer's fixture, made on first use and kept for the whole run.
+#include <QtGlobal>
+
+namespace fuzzsupport {
+
+inline void silenceQtLog()
+{
+    static const bool installed = (qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}), true);
+    (void)installed;
+}
+
+// `name` must outlive the run (a literal).
+template <typename Application>
+Application& application(const char* name)
+{
+    static int argc = 1;
+    static char* argv[] = {const_cast<char*>(name), nullptr};
+    static Application app(argc, argv);
+    return app;
+}
+
+// The fuzzer's own fixture, made once after the application; Qt's log silenced first.
+template <typename Application, typename Fixture>
+Fixture& fixture(const char* name)
+{
+    silenceQtLog();
+    application<Application>(name);
+    static Fixture instance;
+    return instance;
+}
+
+} // namespace fuzzsupport
