@@ -11,14 +11,16 @@ inline void silenceQtLog()
     (void)installed;
 }
 
-// `name` must outlive the run (a literal).
+// `name` must outlive the run (a literal). The application is never destroyed: what it keeps
+// for the process (the web engine's threads among it) stays whole until the process ends, and
+// the leak check at exit does not take it for lost.
 template <typename Application>
 Application& application(const char* name)
 {
     static int argc = 1;
     static char* argv[] = {const_cast<char*>(name), nullptr};
-    static Application app(argc, argv);
-    return app;
+    static Application* app = new Application(argc, argv);
+    return *app;
 }
 
 // The fuzzer's own fixture, made once after the application; Qt's log silenced first.
