@@ -6,6 +6,7 @@
 #include "PlatformPaths.h"
 #include "RecorderChannel.h"
 #include "OBSBasic.h"
+#include "RecordChannelLog.h"
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -49,7 +50,13 @@ OBSApp *OBSApp::m_pInstance = nullptr;
 
 CYqYavOBSControl *RecorderChannel()
 {
-    // This library's own copy of the channel facade is the recorder's end.
+    // This library's own copy of the channel facade is the recorder's end; its trace lines go
+    // to the engine log.
+    static const bool traced = [] {
+        RecordChannelTrace::setEngineLog([](const QByteArray &line) { blog(LOG_INFO, "%s", line.constData()); });
+        return true;
+    }();
+    (void)traced;
     CYqYavOBSControl::setInstanceEnd(RecordChannelEnd::Recorder);
     return CYqYavOBSControl::instance();
 }

@@ -52,8 +52,14 @@ void CRecordIPCReadThread::pollOnce()
         case RecordChannelSegment::ReadResult::Message:
             m_silence = 0;
             m_lastBadLength = 0;
-            if (message.nType != Type_Heartbeat)
-                emit sigMessage(message);
+            if (message.nType == Type_Heartbeat)
+                break;
+            if (m_traced && message.nType != Type_MicLevel) {
+                RecordChannelTrace::engine("CRecordIPCReadThread::run mess.nType: %d, *pDataSize: %d", message.nType,
+                                           length);
+                qCInfo(lcRecordChannel) << "yqyavrecord CRecordIPCReadThread::run mess.nType: " << message.nType;
+            }
+            emit sigMessage(message);
             break;
         }
     } else if (!m_sharedMemory->attach(QSharedMemory::ReadWrite)) {
@@ -77,4 +83,6 @@ void CRecordIPCReadThread::run()
         pollOnce();
         m_clock->sleepMs(kPollMs);
     } while (!m_stop);
+    if (m_traced)
+        RECORD_CHANNEL_EXIT_TRACE();
 }

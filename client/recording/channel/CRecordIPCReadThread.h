@@ -21,6 +21,8 @@ public:
 
     void setClock(IRecordChannelClock* clock);
     void setStop(bool stop);
+    // The recorder's end traces what it passes on and its stop (type and size, never the bytes).
+    void setTraced(bool traced) { m_traced = traced; }
 
     // One pass of the poll loop, without its sleep.
     void pollOnce();
@@ -39,4 +41,5 @@ private:
     std::atomic<qint64> m_silence{0};
     QSharedMemory* m_sharedMemory;
     qint32 m_lastBadLength = 0;
+    bool m_traced = false;
 };

@@ -31,6 +31,7 @@ void CRecordIPCSendThread::setStop(bool stop)
         QMetaObject::invokeMethod(this, [this] {
             if (m_heartbeat)
                 m_heartbeat->stop();
+            onSendMessage();
         }, Qt::QueuedConnection);
     }
 }
@@ -134,8 +135,11 @@ void CRecordIPCSendThread::giveUpLastSent()
 
 void CRecordIPCSendThread::onSendMessage()
 {
-    if (!m_sharedMemory || m_stop)
+    if (!m_sharedMemory || m_stop) {
+        if (m_traced)
+            RECORD_CHANNEL_EXIT_TRACE();
         return;
+    }
     if (m_queues[0].isEmpty() && m_queues[1].isEmpty() && m_queues[2].isEmpty())
         return;
 
@@ -166,10 +170,13 @@ void CRecordIPCSendThread::onSendMessage()
         }
     }
     bool tooLarge = false;
+    int written = 0;
     if (taken) {
         m_lastSentMess = next;
         const QByteArray bytes = next.toBytes();
-        if (!RecordChannelSegment::writeLocked(*m_sharedMemory, bytes)) {
+        if (RecordChannelSegment::writeLocked(*m_sharedMemory, bytes)) {
+            written = bytes.size();
+        } else {
             qCWarning(lcRecordChannel) << "RecordIPCSendThread send buffer size > SharedMemorySize:"
                                        << m_sharedMemory->size() << "message size" << bytes.size()
                                        << "type" << next.nType;
@@ -180,7 +187,12 @@ void CRecordIPCSendThread::onSendMessage()
     const YqYavOBSMessage dropped = m_lastSentMess;
     m_sharedMemory->unlock();
 
-    // Notices go out after the lock is released.
+    // Traces and notices go out after the lock is released.
+    if (written > 0 && m_traced && next.nType != Type_Heartbeat && next.nType != Type_MicLevel) {
+        qCInfo(lcRecordChannel) << "yqyavrecord CRecordIPCSendThread send buffer.size():" << written;
+        RecordChannelTrace::engine("yqyavrecord CRecordIPCSendThread send buffer.size(): %d, m_lastSentMess.nType: %d",
+                                   written, next.nType);
+    }
     if (gaveUp)
         emit sigLocalMessage(givenUp);
     if (tooLarge)

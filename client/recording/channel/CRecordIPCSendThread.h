@@ -26,7 +26,10 @@ public:
     ~CRecordIPCSendThread() override;
 
     void setClock(IRecordChannelClock* clock);
+    // On true, the worker also stops its heartbeat and says it has stopped (on its own thread).
     void setStop(bool stop);
+    // The recorder's end traces what it writes and its stop (type and size, never the bytes).
+    void setTraced(bool traced) { m_traced = traced; }
 
     // Worker-thread state, for tests that drive the worker on their own thread.
     int queuedCount(int queue) const;
@@ -55,4 +58,5 @@ private:
     QList<YqYavOBSMessage> m_queues[3];
     YqYavOBSMessage m_lastSentMess;
     bool m_sendScheduled = false;
+    bool m_traced = false;
 };

@@ -1,5 +1,6 @@
 // Global settings, their upgrade flags and defaults, the config path and the en-US look-up.
 #include "ObsConfig.h"
+#include "YqRecorderLogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,8 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<std::pair<int, std::string>> g_lines;
-
-void captureLog(int level, const char *format, va_list args, void *)
-{
-    char text[4096];
-    vsnprintf(text, sizeof(text), format, args);
-    g_lines.emplace_back(level, text);
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -62,6 +53,7 @@ private slots:
     void legacyEncoderJson();
 
 private:
+    YqRecorderLogCapture m_log;
     QString configDir() const { return m_dir->filePath("user/YqYavClient/config"); }
     QString configFile() const { return configDir() + "/obs_global.ini"; }
     static QString dataDir()
@@ -77,7 +69,6 @@ private:
 
 void TestRecorderConfig::initTestCase()
 {
-    base_set_log_handler(captureLog, nullptr);
     m_oldDataHome = qgetenv("XDG_DATA_HOME");
     QVERIFY2(QCoreApplication::applicationDirPath().endsWith("/root/bin"), "the test program lies in root/bin");
 }
@@ -89,7 +80,7 @@ void TestRecorderConfig::init()
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("user")));
     QVERIFY(QDir().mkpath(configDir()));
     QVERIFY(QDir(dataDir()).removeRecursively());
-    g_lines.clear();
+    m_log.clear();
 }
 
 void TestRecorderConfig::cleanup()
@@ -203,10 +194,7 @@ void TestRecorderConfig::badValuesLeaveFileAlone()
     writeConfig(file);
     QVERIFY(InitGlobalConfig(&m_config));
     QCOMPARE(readAll(configFile()), file);
-    bool warned = false;
-    for (const auto &line : g_lines)
-        warned |= line.first == LOG_WARNING && line.second.find("LastVersion") != std::string::npos;
-    QVERIFY(warned);
+    QVERIFY(m_log.contains("LastVersion", LOG_WARNING));
     // Defaults still apply, and the flags are those of "no version".
     QVERIFY(config_get_bool(m_config, "Video", "DisableOSXVSync"));
     QVERIFY(!config_get_bool(m_config, "General", "Pre24.1Defaults"));
@@ -238,10 +226,7 @@ void TestRecorderConfig::checkedBool()
     writeConfig(file);
     QVERIFY(InitGlobalConfig(&m_config));
     QCOMPARE(ReadConfigBool(m_config, "Video", "DisableOSXVSync"), expected);
-    bool logged = false;
-    for (const auto &line : g_lines)
-        logged |= line.first == LOG_WARNING && line.second.find("Video/DisableOSXVSync") != std::string::npos;
-    QCOMPARE(logged, warned);
+    QCOMPARE(m_log.contains("Video/DisableOSXVSync", LOG_WARNING), warned);
     QVERIFY(readAll(configFile()).startsWith(file));
 }
 
@@ -276,10 +261,7 @@ void TestRecorderConfig::checkedNumbers()
     QCOMPARE(qulonglong(ReadConfigUInt(m_config, "Audio", "Rate", 8000, 192000)), whole);
     config_set_default_double(m_config, "Audio", "Rate", 23.53);
     QCOMPARE(ReadConfigDouble(m_config, "Audio", "Rate", -8000.0, 192000.0 - 1), real);
-    bool logged = false;
-    for (const auto &line : g_lines)
-        logged |= line.first == LOG_WARNING && line.second.find("Audio/Rate") != std::string::npos;
-    QCOMPARE(logged, warned);
+    QCOMPARE(m_log.contains("Audio/Rate", LOG_WARNING), warned);
 }
 
 void TestRecorderConfig::locale_data()
@@ -312,7 +294,7 @@ void TestRecorderConfig::locale()
 
     std::string localeName;
     lookup_t *lookup = nullptr;
-    g_lines.clear();
+    m_log.clear();
     if (kind == 1) // the client's log names the path looked at
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^recorder: no readable translation table at "
                                                               + QRegularExpression::escape(localeDir + "/en-US.ini")));
@@ -327,9 +309,8 @@ void TestRecorderConfig::locale()
     } else {
         QVERIFY(!lookup);
         QCOMPARE(QString(TranslateLookup(nullptr, "Untitled")), QString("Untitled"));
-        QCOMPARE(int(g_lines.size()), 1);
-        QCOMPARE(g_lines[0].first, LOG_ERROR);
-        QCOMPARE(QString::fromStdString(g_lines[0].second), error);
+        QCOMPARE(m_log.texts(), QStringList{error});
+        QCOMPARE(m_log.texts(LOG_ERROR), QStringList{error});
     }
 }
 

@@ -495,6 +495,16 @@ void TestRecorderEntry::quitFromClient()
     QTRY_VERIFY(!main);
     QVERIFY(!App()->EngineStarted());
     QVERIFY(logText().contains("All scene data cleared"));
+    // The recorder's end traced the quit it read, the start-up message it wrote ("OBSInit
+    // Success!": 45 bytes and 16 UTF-16 units) and the stop of both its threads; no raw bytes.
+    QVERIFY(logText().contains("CRecordIPCReadThread::run mess.nType: 5, *pDataSize: 45"));
+    QVERIFY(logText().contains("yqyavrecord CRecordIPCSendThread send buffer.size(): 77, m_lastSentMess.nType: 4"));
+    QTRY_VERIFY(logText().contains("CRecordIPCReadThread.cpp") && logText().contains("CRecordIPCSendThread.cpp"));
+    for (const QByteArray &line : logText().split('\n')) {
+        if (line.contains("CRecordIPC") && line.contains(".cpp:"))
+            QVERIFY2(line.endsWith(":  thread exit ....") || line.endsWith(":  thread exit ....\r"), line.constData());
+    }
+    QVERIFY(!logText().contains("pBufferData"));
     // No answer comes to a quit.
     QTest::qWait(600);
     for (const YqYavOBSMessage &message : qAsConst(m_messages))

@@ -110,21 +110,37 @@ qint64 fakeOwner()
     return 900000000 + QCoreApplication::applicationPid() * 10 + (++n);
 }
 
-bool waitFor(QSignalSpy& spy, int type, int spare, YqYavOBSMessage* out, int timeoutMs)
+// The messages of a signal emitted on the channel's threads, taken on the test's own thread.
+class QueuedMessages : public QObject {
+public:
+    template <typename Sender, typename Signal>
+    QueuedMessages(const Sender* sender, Signal signal)
+    {
+        connect(sender, signal, this, [this](const YqYavOBSMessage& m) { m_messages << m; }, Qt::QueuedConnection);
+    }
+    int count() const { return m_messages.size(); }
+    bool isEmpty() const { return m_messages.isEmpty(); }
+    const YqYavOBSMessage& at(int i) const { return m_messages.at(i); }
+
+private:
+    QList<YqYavOBSMessage> m_messages;
+};
+
+bool waitFor(QueuedMessages& messages, int type, int spare, YqYavOBSMessage* out, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     int seen = 0;
     while (timer.elapsed() < timeoutMs) {
-        for (; seen < spy.count(); ++seen) {
-            const auto m = spy.at(seen).at(0).value<YqYavOBSMessage>();
+        for (; seen < messages.count(); ++seen) {
+            const YqYavOBSMessage& m = messages.at(seen);
             if (m.nType == type && (spare < 0 || m.spare == spare)) {
                 if (out)
                     *out = m;
                 return true;
             }
         }
-        spy.wait(100);
+        QTest::qWait(20);
     }
     return false;
 }
@@ -382,7 +398,7 @@ void TestControl::twoProcessesTalkOverRealSegments()
     });
     killShareMemoryById();
     CYqYavOBSControl control(RecordChannelEnd::Client, owner);
-    QSignalSpy received(&control, &CYqYavOBSControl::sigMessage);
+    QueuedMessages received(&control, &CYqYavOBSControl::sigMessage);
     control.startOBS();
     QVERIFY2(peer.waitForStarted(5000), "the recorder double did not start");
 
@@ -414,7 +430,7 @@ void TestControl::twoProcessesTalkOverRealSegments()
     QCOMPARE(peer.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!control.manager()->isStarted(), 3000);
     for (int i = 0; i < received.count(); ++i) {
-        const auto r = received.at(i).at(0).value<YqYavOBSMessage>();
+        const YqYavOBSMessage& r = received.at(i);
         QVERIFY2(r.nType != Type_ShareMemoryError && r.nType != Type_ReadTimeout && (r.nType != Type_Response || r.flag),
                  qPrintable(QStringLiteral("unexpected notice type %1 spare %2").arg(r.nType).arg(r.spare)));
     }
@@ -436,7 +452,7 @@ void TestControl::writerVanishingMidMessageLeavesTheReaderGoing()
     // The reader polls on its own thread, so a lock left held would show as a time-out here
     // rather than hang the test.
     CRecordIPCReadThread reader(key);
-    QSignalSpy messages(&reader, &CRecordIPCReadThread::sigMessage);
+    QueuedMessages messages(&reader, &CRecordIPCReadThread::sigMessage);
     reader.start();
     const auto lengthField = [&segment] {
         if (!segment.lock())
@@ -454,7 +470,7 @@ void TestControl::writerVanishingMidMessageLeavesTheReaderGoing()
     RecordChannelSegment::writeLocked(segment, next.toBytes());
     segment.unlock();
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);
-    QCOMPARE(messages.at(0).at(0).value<YqYavOBSMessage>().nType, qint32(Type_InitOBSSuccess));
+    QCOMPARE(messages.at(0).nType, qint32(Type_InitOBSSuccess));
     reader.setStop(true);
     QVERIFY(reader.wait(5000));
 }
