@@ -7,7 +7,7 @@
 #include "YqTestRecorderEngine.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
-#include "window-basic-main-outputs.h"
+#include "BasicOutputHandler.h"
 #include "OBSBasic.h"
 
 #include <QApplication>
