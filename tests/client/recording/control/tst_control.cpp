@@ -191,6 +191,7 @@ private slots:
     void writerVanishingMidMessageLeavesTheReaderGoing();
     void segmentsOfAnotherUserAreRefused_data();
     void segmentsOfAnotherUserAreRefused();
+    void quitEndsWhileTheLockIsHeld_data();
     void quitEndsWhileTheLockIsHeld();
 };
 
@@ -513,7 +514,7 @@ void TestControl::segmentsOfAnotherUserAreRefused_data()
         << true << RecordChannelSegment::kSize << 1 << false << true;
     QTest::newRow("recorder's segment: a message would be injected")
         << false << RecordChannelSegment::kSize << 1 << true << true;
-    QTest::newRow("client's lock left at 0: the start would hang") << true << 0 << 0 << false << true;
+    QTest::newRow("client's lock made by another user: it would hold the channel") << true << 0 << 0 << false << true;
     // No segment to read yet: the reader keeps looking (the recorder's writer is the one refused).
     QTest::newRow("recorder's lock left at 0: the reader would hang") << false << 0 << 0 << false << false;
 }
@@ -572,12 +573,22 @@ void TestControl::segmentsOfAnotherUserAreRefused()
     }
 }
 
-// Previously a lock held by a process of this user kept the channel's start, and so its quit,
-// waiting for ever.
+void TestControl::quitEndsWhileTheLockIsHeld_data()
+{
+    QTest::addColumn<bool>("clientWrites");
+    QTest::newRow("the reader's lock: the reader waited for ever, and the quit with it") << false;
+    QTest::newRow("the writer's lock: the start took it from its holder") << true;
+}
+
+// A process of this user that holds a segment's lock (or died holding it without undo) makes the
+// channel wait a bounded time only: the start gives up with a notice, the reader skips a poll,
+// and the quit ends.
 void TestControl::quitEndsWhileTheLockIsHeld()
 {
+    QFETCH(bool, clientWrites);
     const qint64 owner = fakeOwner();
-    QSharedMemory held(RecordChannelSegment::key(RecordChannelSegment::kClientWriteBase, owner));
+    QSharedMemory held(RecordChannelSegment::key(
+        clientWrites ? RecordChannelSegment::kClientWriteBase : RecordChannelSegment::kRecorderWriteBase, owner));
     QVERIFY2(held.create(RecordChannelSegment::kSize), qPrintable(held.errorString()));
     QVERIFY(held.lock());
     QProcess channel;
@@ -591,8 +602,8 @@ void TestControl::quitEndsWhileTheLockIsHeld()
     }
     held.unlock();
     QVERIFY2(ended && output.contains("ended\n"), "the channel did not quit");
-    // The start gave up on the lock and said so.
-    QVERIFY2(output.contains("message " + QByteArray::number(Type_ShareMemoryError) + " "), output.constData());
+    if (clientWrites)
+        QVERIFY2(output.contains("message " + QByteArray::number(Type_ShareMemoryError) + " "), output.constData());
 }
 
 int main(int argc, char** argv)
