@@ -65,12 +65,18 @@ void write(bool error, const char *function, int line, const char *format, ...)
     append("\n" + timePrefix() + where + "\"" + maskSecret(message) + "\"");
 }
 
-void initLog()
+void makeLogFolder()
 {
-    setStatusLine(initialStatusLine);
     struct stat info = {};
     if (stat(logFolder, &info) != 0)
         mkdir(logFolder, 0755);
+}
+
+void initLog()
+{
+    setStatusLine(initialStatusLine);
+    makeLogFolder();
+    struct stat info = {};
     if (stat(logFile, &info) == 0 && info.st_size > maxLogBytes)
         remove(logFile);
 }

@@ -26,6 +26,8 @@ void write(bool error, const char *function, int line, const char *format, ...)
 
 // Log preparation of every engine start: initial status line, log folder, size limit.
 void initLog();
+// Makes the log folder when it is missing (mode 0755).
+void makeLogFolder();
 
 // Engine log handler (base_set_log_handler): every level, to standard output and the file.
 void engineLog(int level, const char *format, va_list args, void *param);
