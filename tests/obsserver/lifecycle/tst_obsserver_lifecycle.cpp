@@ -1,4 +1,6 @@
-// The server program ends with its client and cannot be left without a name of its own.
+// The server program as other processes of the machine meet it: it ends with its client, is
+// never left without a name of its own, is never reached under another user's name, and keeps
+// the secrets of the push address out of its log.
 #include "obsserverprocess/YqTestObsServerProcess.h"
 #include "otheruser/YqOtherUser.h"
 #include "rtmppeer/YqTestMediaProbe.h"
@@ -85,6 +87,7 @@ private slots:
     void endsAndFinishesTheFileWhenTheClientIsKilled();
     void exitsWhenTheNameIsAnotherUsers();
     void squattedNameNeverReceivesThePushAddress();
+    void pushAddressSecretsNeverReachTheLog();
 };
 
 void TestObsLifecycle::initTestCase()
@@ -190,6 +193,31 @@ void TestObsLifecycle::squattedNameNeverReceivesThePushAddress()
     QVERIFY(!reports.isEmpty());
     for (const QByteArray &report : qAsConst(reports))
         QVERIFY2(report == "received 0", report.constData());
+}
+
+// Previously the password of a push address was written in the clear, by our lines and by the
+// engine's connection attempt.
+void TestObsLifecycle::pushAddressSecretsNeverReachTheLog()
+{
+    QLabel window(QStringLiteral("pushed window"));
+    window.resize(320, 240);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    YqTestObsServerProcess server;
+    QVERIFY2(server.start(int(window.winId())), qPrintable(server.errorText()));
+    // Nobody listens on port 9: the engine tries, logs its attempt and retries.
+    const QString url = QStringLiteral("rtmp://pushuser:PASSW0RD-71@127.0.0.1:9/live/streamkey-71");
+    QCOMPARE(server.startPush(320, 240, 300, QString(), int(window.winId()), url), 0);
+    QElapsedTimer clock;
+    clock.start();
+    while (!server.logText().contains("127.0.0.1:9") && clock.elapsed() < 10000)
+        yqSpinEvents(200);
+    yqSpinEvents(1000);
+    QCOMPARE(server.callInt("yqStopPush"), 0);
+    const QByteArray log = server.logText();
+    QVERIFY2(log.contains("rtmp://********@127.0.0.1:9/live/"), log.constData());
+    QVERIFY2(!log.contains("PASSW0RD-71") && !log.contains("pushuser"), log.constData());
+    QVERIFY2(!log.contains("streamkey-71"), "the stream key is in the log");
 }
 
 int main(int argc, char **argv)
