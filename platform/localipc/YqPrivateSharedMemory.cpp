@@ -207,35 +207,32 @@ bool YqPrivateSharedMemory::attach()
     return true;
 }
 
+void YqPrivateSharedMemory::removeOwnLock()
+{
+    if (m_semId < 0)
+        return;
+    struct semid_ds info = {};
+    SemaphoreArgument argument;
+    argument.buf = &info;
+    if (::semctl(m_semId, 0, IPC_STAT, argument) == 0) {
+        ::semctl(m_semId, 0, IPC_RMID);
+        removeKeyFile(YqLocalIpc::semaphoreKeyFile(m_key), info.sem_perm.__key);
+    }
+    m_semId = -1;
+}
+
 void YqPrivateSharedMemory::removeAll(int shmId, int shmKey)
 {
     ::shmctl(shmId, IPC_RMID, nullptr);
     removeKeyFile(YqLocalIpc::sharedMemoryKeyFile(m_key), key_t(shmKey));
-    if (m_semId >= 0) {
-        struct semid_ds info = {};
-        SemaphoreArgument argument;
-        argument.buf = &info;
-        if (::semctl(m_semId, 0, IPC_STAT, argument) == 0) {
-            ::semctl(m_semId, 0, IPC_RMID);
-            removeKeyFile(YqLocalIpc::semaphoreKeyFile(m_key), info.sem_perm.__key);
-        }
-        m_semId = -1;
-    }
+    removeOwnLock();
 }
 
 bool YqPrivateSharedMemory::dropLock(bool madeNow)
 {
     // A lock made for a segment that is not there is not left behind.
-    if (madeNow && m_semId >= 0) {
-        struct semid_ds info = {};
-        SemaphoreArgument argument;
-        argument.buf = &info;
-        if (::semctl(m_semId, 0, IPC_STAT, argument) == 0) {
-            ::semctl(m_semId, 0, IPC_RMID);
-            removeKeyFile(YqLocalIpc::semaphoreKeyFile(m_key), info.sem_perm.__key);
-        }
-        m_semId = -1;
-    }
+    if (madeNow)
+        removeOwnLock();
     return false;
 }
 

@@ -69,6 +69,8 @@ private:
     // Removes a lock made by the failing call; returns false.
     bool dropLock(bool madeNow);
     void removeAll(int shmId, int shmKey);
+    // Removes the lock this object holds open, and its key file.
+    void removeOwnLock();
 
     const QString m_key;
     int m_semId = -1;

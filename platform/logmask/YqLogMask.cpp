@@ -28,18 +28,27 @@ bool endsAuthority(char c)
         || static_cast<unsigned char>(c) <= ' ';
 }
 
+// The authority of the URL whose "://" is at `scheme`: [start, end); `at` is its last '@', or
+// npos when it has no user information.
+void findAuthority(const std::string& text, size_t scheme, size_t* start, size_t* at, size_t* end)
+{
+    *start = scheme + 3;
+    *end = *start;
+    while (*end < text.size() && !endsAuthority(text[*end]))
+        ++*end;
+    const size_t last = text.rfind('@', *end == 0 ? 0 : *end - 1);
+    *at = last != std::string::npos && last >= *start && last < *end ? last : std::string::npos;
+}
+
 } // namespace
 
 std::string maskUserInfo(std::string text)
 {
     size_t from = 0;
     while ((from = text.find("://", from)) != std::string::npos) {
-        const size_t start = from + 3;
-        size_t end = start;
-        while (end < text.size() && !endsAuthority(text[end]))
-            ++end;
-        const size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
-        if (at != std::string::npos && at >= start && at < end) {
+        size_t start = 0, at = 0, end = 0;
+        findAuthority(text, from, &start, &at, &end);
+        if (at != std::string::npos) {
             text.replace(start, at - start, kMask);
             end = start + std::strlen(kMask) + (end - at);
         }
@@ -60,12 +69,9 @@ void setPushAddress(const std::string& url)
     std::string pass;
     const size_t scheme = url.find("://");
     if (scheme != std::string::npos) {
-        const size_t start = scheme + 3;
-        size_t end = start;
-        while (end < url.size() && !endsAuthority(url[end]))
-            ++end;
-        const size_t at = url.rfind('@', end == 0 ? 0 : end - 1);
-        if (at != std::string::npos && at >= start && at < end) {
+        size_t start = 0, at = 0, end = 0;
+        findAuthority(url, scheme, &start, &at, &end);
+        if (at != std::string::npos) {
             const std::string info = url.substr(start, at - start);
             const size_t colon = info.find(':');
             user = info.substr(0, colon);

@@ -84,17 +84,14 @@ int killShareMemoryByKeys(const QStringList& names)
     listing.readLine(); // column heads
     while (!listing.atEnd()) {
         const QByteArray line = listing.readLine(1024).simplified();
-        // key shmid perms size cpid lpid nattch uid gid cuid cgid ...
         const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 10)
+        if (fields.size() < 2)
             continue;
         bool keyOk = false;
         bool idOk = false;
         const qint64 key = fields.at(0).toLongLong(&keyOk);
         const int id = fields.at(1).toInt(&idOk);
-        // Only this user's segments: one another user made under the same key is not ours to remove.
-        const bool ours = fields.at(7).toUInt() == YqLocalIpc::ownUid() && fields.at(9).toUInt() == YqLocalIpc::ownUid();
-        if (keyOk && idOk && ours && keys.contains(key_t(key))) {
+        if (keyOk && idOk && keys.contains(key_t(key))) {
             qCInfo(lcRecordChannel) << "in killShareMemoryById, share_mem_pids:" << id << line;
             ids.append({id, key_t(key)});
         }

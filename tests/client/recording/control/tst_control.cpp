@@ -97,6 +97,21 @@ int runChannelUnderAttack(int argc, char** argv, qint64 owner)
     return code;
 }
 
+// Runs the channel of `owner` in a process of its own; its output, and whether it ended.
+QByteArray runChannel(qint64 owner, bool* ended)
+{
+    QProcess channel;
+    channel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    channel.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--channel-under-attack"), QString::number(owner)});
+    *ended = channel.waitForFinished(20000);
+    const QByteArray output = channel.readAllStandardOutput();
+    if (!*ended) {
+        channel.kill();
+        channel.waitForFinished(5000);
+    }
+    return output;
+}
+
 // A raw segment image: the length field, then the message.
 QByteArray segmentImage(const YqYavOBSMessage& m)
 {
@@ -541,15 +556,8 @@ void TestControl::segmentsOfAnotherUserAreRefused()
              qPrintable(other.errorText()));
     const int shmId = other.readyLine().split(' ').value(1).toInt();
 
-    QProcess channel;
-    channel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    channel.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--channel-under-attack"), QString::number(owner)});
-    const bool ended = channel.waitForFinished(20000);
-    const QByteArray output = channel.readAllStandardOutput();
-    if (!ended) {
-        channel.kill();
-        channel.waitForFinished(5000);
-    }
+    bool ended = false;
+    const QByteArray output = runChannel(owner, &ended);
     QVERIFY2(ended && output.contains("ended\n"), "the channel did not quit");
     QVERIFY2(!output.contains("injected"), output.constData());
     if (reported) {
@@ -591,15 +599,8 @@ void TestControl::quitEndsWhileTheLockIsHeld()
         clientWrites ? RecordChannelSegment::kClientWriteBase : RecordChannelSegment::kRecorderWriteBase, owner));
     QVERIFY2(held.create(RecordChannelSegment::kSize), qPrintable(held.errorString()));
     QVERIFY(held.lock());
-    QProcess channel;
-    channel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    channel.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--channel-under-attack"), QString::number(owner)});
-    const bool ended = channel.waitForFinished(20000);
-    const QByteArray output = channel.readAllStandardOutput();
-    if (!ended) {
-        channel.kill();
-        channel.waitForFinished(5000);
-    }
+    bool ended = false;
+    const QByteArray output = runChannel(owner, &ended);
     held.unlock();
     QVERIFY2(ended && output.contains("ended\n"), "the channel did not quit");
     if (clientWrites)
