@@ -340,8 +340,9 @@ private slots:
         QLocalSocket raw;
         raw.connectToServer(primarySocket(name, YqOtherUser::uid()));
         QVERIFY(raw.waitForConnected(2000));
+        // The primary may drop the connection before the greeting is even written.
         raw.write(SingleApplicationPrivate::greeting(name, SingleApplicationPrivate::NewInstance, 7) + "tail");
-        QVERIFY(raw.waitForBytesWritten(2000));
+        raw.waitForBytesWritten(2000);
         QVERIFY(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(2000));
         expectQuiet(first.get());
     }
