@@ -1,3 +1,5 @@
+#include "YqLocalIpc.h"
+#include "YqPrivateSharedMemory.h"
 #include "singleapplication_p.h"
 #include "otheruser/YqOtherUser.h"
 
@@ -9,6 +11,8 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
 #include <unistd.h>
 
 // The guard with real processes: a primary, extra starts, secondaries, raw greetings and signals.
@@ -110,16 +114,41 @@ private slots:
         QVERIFY2(QFile::exists(qEnvironmentVariable("SINGLE_HELPER")), "the helper program is missing");
     }
 
-    // Removes the blocks the helpers left behind: the last detach of a block deletes it.
+    // Removes a block that helpers ended by a signal left behind, with its lock and key files.
+    static void removeBlock(const QString& key)
+    {
+        YqPrivateSharedMemory own(key);
+        if (own.attach()) {
+            own.detach(); // the last one out removes everything
+            return;
+        }
+        // The other user's: its segment goes with the last detach, its lock by hand.
+        QSharedMemory foreign(key);
+        if (foreign.attach())
+            foreign.detach();
+        const QByteArray lockFile = QFile::encodeName(YqLocalIpc::semaphoreKeyFile(key));
+        const key_t lockKey = ::ftok(lockFile.constData(), 'Q');
+        const int lock = lockKey == key_t(-1) ? -1 : ::semget(lockKey, 1, 0);
+        if (lock >= 0)
+            ::semctl(lock, 0, IPC_RMID);
+        ::unlink(lockFile.constData());
+    }
+
     void cleanupTestCase()
     {
         for (const QString& app : qAsConst(m_apps)) {
             for (int options : {int(SingleApplication::User), int(SingleApplication::User | SingleApplication::ExcludeAppPath),
                                 int(SingleApplication::ExcludeAppPath),
                                 int(SingleApplication::User | SingleApplication::SecondaryNotification)}) {
-                QSharedMemory block(SingleApplicationPrivate::blockKeyFor(serverName(app, options)));
-                if (block.attach())
-                    block.detach();
+                // The helper's own name for it: its path counts unless left out.
+                QProcess naming;
+                naming.start(qEnvironmentVariable("SINGLE_HELPER"), {"--name", app, QString::number(options)});
+                naming.waitForFinished(5000);
+                const QString name = QString::fromLatin1(naming.readAllStandardOutput().trimmed());
+                if (name.isEmpty())
+                    continue;
+                removeBlock(SingleApplicationPrivate::blockKeyFor(name));
+                removeBlock(name + QStringLiteral("-%1").arg(YqOtherUser::uid()));
             }
         }
     }
