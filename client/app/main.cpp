@@ -24,6 +24,7 @@ QApplication* application = nullptr;
 
 int main(int argc, char* argv[])
 {
+    YavClientStartup::scrubSecretArguments(argc, argv);
     YavClientStartup::prepareEnvironment();
     application = new QApplication(argc, argv);
 

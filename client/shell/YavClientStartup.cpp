@@ -11,6 +11,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -46,6 +47,27 @@ void onTerminationSignal(int)
 }
 
 } // namespace
+
+void scrubSecretArguments(int argc, char** argv)
+{
+    static const char kSecretOption[] = "access_token";
+    const size_t nameLength = std::strlen(kSecretOption);
+    for (int i = 1; i < argc; ++i) {
+        char* word = argv[i];
+        if (!word || word[0] != '-')
+            continue;
+        word += word[1] == '-' ? 2 : 1;
+        if (std::strncmp(word, kSecretOption, nameLength) != 0)
+            continue;
+        char* value = nullptr;
+        if (word[nameLength] == '=')
+            value = word + nameLength + 1;
+        else if (word[nameLength] == '\0' && i + 1 < argc)
+            value = argv[++i];
+        if (value)
+            std::memset(value, 0, std::strlen(value));
+    }
+}
 
 void prepareEnvironment()
 {

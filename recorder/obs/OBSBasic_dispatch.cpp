@@ -6,6 +6,8 @@
 #include "PlatformPaths.h"
 #include "RecorderChannel.h"
 
+#include "YqLogMask.h"
+
 #include <util/config-file.h>
 #include <util/dstr.h>
 
@@ -70,7 +72,8 @@ QByteArray MaskedStreamUrl(const QByteArray &url)
     QByteArray server;
     QByteArray key;
     SplitStreamUrl(url, server, key);
-    return key.isEmpty() ? server : server + "****";
+    const QByteArray masked = key.isEmpty() ? server : server + "****";
+    return QByteArray::fromStdString(YqLogMask::maskUserInfo(masked.toStdString()));
 }
 
 void OBSBasic::onReceivedClientMessage(YqYavOBSMessage mess)
@@ -296,6 +299,8 @@ void OBSBasic::StartStreaming(const QString &url)
         Reply(Type_StartStreaming, false);
         return;
     }
+    // The engine's own lines may show the key and user information: every line masks them.
+    SetRecorderPushAddress(bytes.toStdString());
     blog(LOG_INFO, "StartStreaming: %s", MaskedStreamUrl(bytes).constData());
 
     OBSDataAutoRelease settings = obs_data_create();

@@ -3,6 +3,8 @@
 #include "FileNames.h"
 #include "PlatformPaths.h"
 
+#include "YqLogMask.h"
+
 #include <obs.h>
 
 #include <chrono>
@@ -29,10 +31,14 @@ std::mutex writeMutex;
 constexpr int maxRepeatedLines = 30;
 constexpr int maxCharDiff = 3 * 255;
 
-void forwardToDefault(int level, const char *format, va_list args)
+void forwardToDefault(int level, const char *format, ...)
 {
-    if (def_log_handler)
-        def_log_handler(level, format, args, nullptr);
+    if (!def_log_handler)
+        return;
+    va_list args;
+    va_start(args, format);
+    def_log_handler(level, format, args, nullptr);
+    va_end(args);
 }
 
 int sumChars(const char *str)
@@ -104,15 +110,19 @@ void LogString(FILE *logFile, const char *timeString, char *str)
     fflush(logFile);
 }
 
+void SetRecorderPushAddress(const std::string &url)
+{
+    YqLogMask::setPushAddress(url);
+}
+
 void do_log(int level, const char *format, va_list args, void *param)
 {
     char str[4096];
-
-    va_list forward;
-    va_copy(forward, args);
     vsnprintf(str, 4095, format, args);
-    forwardToDefault(level, format, forward);
-    va_end(forward);
+    // No line of the engine or of ours shows user information of URLs or the stream key.
+    const std::string masked = YqLogMask::maskSecrets(str);
+    snprintf(str, sizeof str, "%s", masked.c_str());
+    forwardToDefault(level, "%s", str);
 
     FILE *logFile = static_cast<FILE *>(param);
     if (level > _log_level || !logFile)

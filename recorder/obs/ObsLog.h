@@ -11,6 +11,10 @@
 // Threshold of the file: a message is written when its level is at most this (default info).
 YQYAVOBS_EXPORT void SetRecorderLogLevel(int level);
 
+// The push address in use: its key and user information are masked in every line from now on
+// (user information of every URL always is).
+YQYAVOBS_EXPORT void SetRecorderPushAddress(const std::string &url);
+
 // The engine log handler; param is the log file stream.
 YQYAVOBS_EXPORT void do_log(int level, const char *format, va_list args, void *param);
 

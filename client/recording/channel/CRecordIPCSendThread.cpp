@@ -3,8 +3,8 @@
 #include "RecordChannelClock.h"
 #include "RecordChannelLog.h"
 #include "RecordChannelSegment.h"
+#include "YqPrivateSharedMemory.h"
 
-#include <QSharedMemory>
 #include <QTimer>
 
 CRecordIPCSendThread::CRecordIPCSendThread(const QString& writeKey, QObject* parent)
@@ -46,18 +46,30 @@ bool CRecordIPCSendThread::hasSegment() const
     return m_sharedMemory != nullptr;
 }
 
+void CRecordIPCSendThread::reportSegmentError(const QString& error)
+{
+    qCWarning(lcRecordChannel) << "RecordIPCSendThread create shared memory failed!" << error;
+    m_sharedMemory.reset();
+    YqYavOBSMessage notice;
+    notice.nType = Type_ShareMemoryError;
+    notice.level = 1;
+    notice.text1 = error;
+    emit sigLocalMessage(notice);
+}
+
 void CRecordIPCSendThread::onStart()
 {
     if (!m_sharedMemory) {
-        m_sharedMemory = new QSharedMemory(m_key, this);
-        if (!m_sharedMemory->create(RecordChannelSegment::kSize, QSharedMemory::ReadWrite)) {
-            if (m_sharedMemory->error() == QSharedMemory::AlreadyExists) {
+        m_sharedMemory = std::make_unique<YqPrivateSharedMemory>(m_key);
+        if (!m_sharedMemory->create(RecordChannelSegment::kSize)) {
+            if (m_sharedMemory->error() == YqPrivateSharedMemory::AlreadyExists) {
                 if (m_sharedMemory->detach()) {
                     qCInfo(lcRecordChannel) << "CRecordIPCSendThread m_sharedMemory->detach() success."
                                             << m_sharedMemory->errorString();
-                    if (!m_sharedMemory->create(RecordChannelSegment::kSize, QSharedMemory::ReadWrite))
+                    if (!m_sharedMemory->create(RecordChannelSegment::kSize))
                         qCWarning(lcRecordChannel) << "CRecordIPCSendThread error 3:" << m_sharedMemory->error();
-                } else if (!m_sharedMemory->attach(QSharedMemory::ReadWrite)) {
+                } else if (!m_sharedMemory->attach()) {
+                    // A segment of another user is refused here.
                     qCWarning(lcRecordChannel) << "CRecordIPCSendThread attach failed:" << m_sharedMemory->error()
                                                << m_sharedMemory->errorString();
                 }
@@ -65,19 +77,14 @@ void CRecordIPCSendThread::onStart()
         }
     }
     if (!m_sharedMemory->isAttached()) {
-        const QString error = m_sharedMemory->errorString();
-        qCWarning(lcRecordChannel) << "RecordIPCSendThread create shared memory failed!" << error;
-        m_sharedMemory->deleteLater();
-        m_sharedMemory = nullptr;
-        YqYavOBSMessage notice;
-        notice.nType = Type_ShareMemoryError;
-        notice.level = 1;
-        notice.text1 = error;
-        emit sigLocalMessage(notice);
+        reportSegmentError(m_sharedMemory->errorString());
         return;
     }
     // A message left by an earlier run is discarded, not delivered.
-    m_sharedMemory->lock();
+    if (!m_sharedMemory->lock()) {
+        reportSegmentError(m_sharedMemory->errorString());
+        return;
+    }
     RecordChannelSegment::zeroLocked(*m_sharedMemory);
     m_sharedMemory->unlock();
 
@@ -143,7 +150,13 @@ void CRecordIPCSendThread::onSendMessage()
     if (m_queues[0].isEmpty() && m_queues[1].isEmpty() && m_queues[2].isEmpty())
         return;
 
-    m_sharedMemory->lock();
+    if (!m_sharedMemory->lock()) {
+        // Held too long: try again on the next pass rather than wait without end.
+        qCWarning(lcRecordChannel) << "RecordIPCSendThread" << m_sharedMemory->errorString();
+        m_clock->sleepMs(kPacingMs);
+        scheduleSend();
+        return;
+    }
     const qint64 now = m_clock->nowSeconds();
     bool gaveUp = false;
     YqYavOBSMessage givenUp;

@@ -9,10 +9,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class IRecordChannelClock;
-class QSharedMemory;
 class QTimer;
+class YqPrivateSharedMemory;
 
 class CRecordIPCSendThread : public QThread {
     Q_OBJECT
@@ -49,11 +50,14 @@ public slots:
 private:
     void giveUpLastSent();
     void scheduleSend();
+    void reportSegmentError(const QString& error);
 
     const QString m_key;
     IRecordChannelClock* m_clock;
     std::atomic<bool> m_stop{false};
-    QSharedMemory* m_sharedMemory = nullptr;
+    // This user's own segment: made exclusively (0600), or an existing one of this user; never
+    // one another user made first.
+    std::unique_ptr<YqPrivateSharedMemory> m_sharedMemory;
     QTimer* m_heartbeat = nullptr;
     QList<YqYavOBSMessage> m_queues[3];
     YqYavOBSMessage m_lastSentMess;

@@ -53,7 +53,11 @@ CYqYavOBSManager::~CYqYavOBSManager()
         if (!thread)
             continue;
         thread->quit();
-        thread->wait();
+        // Every wait of the threads is bounded; one that still runs is left, not destroyed running.
+        if (!thread->wait(kStopWaitMs)) {
+            qCWarning(lcRecordChannel) << "a recorder channel thread did not end within" << kStopWaitMs << "ms";
+            continue;
+        }
         delete thread.data();
     }
 }

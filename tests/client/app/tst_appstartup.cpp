@@ -139,6 +139,11 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
         QTest::qWait(100);
     }
     QVERIFY2(shown.number != 0, client.readAll().constData());
+    // Other users read every process's command line: the token is gone from it, the option stays.
+    const QByteArray commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(client.processId()));
+    QVERIFY2(!commandLine.contains(kToken), "the token stays in /proc/<pid>/cmdline");
+    QVERIFY(commandLine.contains(QByteArray("-access_token")));
+    QVERIFY(commandLine.contains(QByteArray("-client_type")));
     // The sign-in window at its fixed size (scale factor 1 on the test display).
     QCOMPARE(shown.geometry.size(), QSize(340, 470));
 

@@ -40,6 +40,7 @@ private slots:
     void lineSplitting();
     void thresholdAndForwarding();
     void longMessageIsCut();
+    void secretsReachNoLine();
     void openLogFile();
     void compileDateTime_data();
     void compileDateTime();
@@ -177,6 +178,27 @@ void TestRecorderLog::longMessageIsCut()
     QCOMPARE(lines.size(), 1);
     const int cut = lines[0].size() - lines[0].indexOf(": ") - 2;
     QCOMPARE(cut, 4094);
+}
+
+// Previously the engine's lines showed the push address's password (and any line the stream key)
+// in the recorder's file and on the previous handler's output.
+void TestRecorderLog::secretsReachNoLine()
+{
+    SetRecorderPushAddress("rtmp://pushuser:PASSW0RD@push.example/live/lesson-key-5d2e");
+    blog(LOG_INFO, "Connecting to RTMP URL %s...", "rtmp://pushuser:PASSW0RD@push.example/live/");
+    blog(LOG_WARNING, "stream %s refused", "lesson-key-5d2e");
+    blog(LOG_WARNING, "Could not resolve %s", "pushuser");
+    SetRecorderPushAddress(std::string());
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].endsWith(": Connecting to RTMP URL rtmp://********@push.example/live/..."), qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(": stream ******** refused"), qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith(": Could not resolve ********"), qPrintable(lines[2]));
+    QCOMPARE(int(g_forwarded.size()), 3);
+    for (const auto &forwarded : g_forwarded) {
+        const QString text = QString::fromStdString(forwarded.second);
+        QVERIFY2(!text.contains("PASSW0RD") && !text.contains("lesson-key") && !text.contains("pushuser"), qPrintable(text));
+    }
 }
 
 void TestRecorderLog::openLogFile()

@@ -423,6 +423,9 @@ void TestRecorderOutputs::streamUrlSplit_data()
     QTest::newRow("key too long") << QByteArray("rtmp://h/a/" + QByteArray(256, 'k'))
                                   << QByteArray("rtmp://h/a/") << QByteArray(256, 'k') << false
                                   << QByteArray("rtmp://h/a/****");
+    QTest::newRow("user and password") << QByteArray("rtmp://u:PASSW0RD@host/app/name")
+                                       << QByteArray("rtmp://u:PASSW0RD@host/app/") << QByteArray("name") << true
+                                       << QByteArray("rtmp://********@host/app/****");
     QTest::newRow("key of 255") << QByteArray("rtmp://h/a/" + QByteArray(255, 'k'))
                                 << QByteArray("rtmp://h/a/") << QByteArray(255, 'k') << true
                                 << QByteArray("rtmp://h/a/****");
