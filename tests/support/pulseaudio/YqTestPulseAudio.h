@@ -37,6 +37,18 @@ public:
     /// Runs a client tool (pactl, paplay, parec …) against the server; its standard output.
     bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 10000);
 
+    /// A 16-bit stereo 48 kHz WAV file of a sine (for paplay).
+    static bool writeTone(const QString& path, double frequency, double seconds);
+    /// Where a tone sounds in mono float samples (as parec --format=float32le --channels=1 writes
+    /// them): its length in seconds, frequency (zero crossings) and RMS level; all 0 in silence.
+    struct Tone
+    {
+        double seconds = 0;
+        double frequency = 0;
+        double level = 0;
+    };
+    static Tone findTone(const QByteArray& samples, int rate = 48000);
+
 private:
     QStringList m_modules;
     QTemporaryDir m_dir{QStringLiteral("/tmp/yqpulse-XXXXXX")};

@@ -263,6 +263,9 @@ void TestPlayThrough::stopLetsIOProcsStopThemselves()
     wire(m_main, m_speakers);
     QVERIFY(waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning
                                  && m_play->InputIOProcState() == YLPPlayThrough::IOStateRunning; }));
+    // A running notice of the other client still on its way would start it again after the stop.
+    QVERIFY(m_hal->waitForNotifications());
+    QVERIFY(YqDispatch::waitIdle());
     m_hal->clearCalls();
     QElapsedTimer timer;
     timer.start();
