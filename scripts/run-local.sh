@@ -2,6 +2,7 @@
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
 # client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
 # lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first);
+# YQ_LOCAL_ROLE=teacher signs in a teacher;
 # YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
 # (default build/bin/YqYavClient).
 set -euo pipefail

@@ -8,7 +8,6 @@
 #include "pulseaudio/YqTestPulseAudio.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -119,24 +118,11 @@ void TestPulseAudioHal::toneReachesTheRealSink()
     play.SetDevices(&in, &out);
     play.Activate();
 
-    QProcess recorder;
-    recorder.setProcessEnvironment(m_pulse.environment());
-    const QString recorded = m_dir.filePath("recorded.raw");
-    recorder.setStandardOutputFile(recorded);
-    recorder.start("parec", {"--device=yq_speakers.monitor", "--format=float32le", "--channels=1", "--rate=48000", "--raw",
-                             "--latency-msec=20"});
-    QVERIFY2(recorder.waitForStarted(5000), "parec can't be started (Debian package pulseaudio-utils)");
-    QProcess player;
-    player.setProcessEnvironment(m_pulse.environment());
-    player.start("paplay", {"--device=YLPDevice", "--latency-msec=20", tone});
-    QVERIFY(player.waitForFinished(10000));
-    QVERIFY(play.IsPlayingThrough());
-    QThread::msleep(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    QFile file(recorded);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray raw = file.readAll();
+    bool playing = false;
+    const QByteArray raw = m_pulse.recordWhilePlaying("yq_speakers.monitor", {"--device=YLPDevice", tone},
+                                                      [&] { playing = play.IsPlayingThrough(); });
+    QVERIFY2(!raw.isEmpty(), qPrintable(m_pulse.errorText()));
+    QVERIFY(playing);
     QVERIFY2(raw.size() / 4 > 48000, qPrintable(QString::number(raw.size() / 4)));
     const YqTestPulseAudio::Tone heard = YqTestPulseAudio::findTone(raw);
     QVERIFY2(heard.seconds > 1.5 && heard.seconds < 2.5, qPrintable(QString::number(heard.seconds)));

@@ -194,3 +194,35 @@ YqTestPulseAudio::Tone YqTestPulseAudio::findTone(const QByteArray& raw, int rat
     tone.level = std::sqrt(energy / (last - first));
     return tone;
 }
+
+QByteArray YqTestPulseAudio::recordWhilePlaying(const QString& source, const QStringList& playArguments,
+                                                const std::function<void()>& played)
+{
+    const QString recorded = m_dir.filePath(QStringLiteral("recorded.raw"));
+    QFile::remove(recorded);
+    QProcess recorder;
+    recorder.setProcessEnvironment(environment());
+    recorder.setStandardOutputFile(recorded);
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=") + source, QStringLiteral("--format=float32le"),
+                                             QStringLiteral("--channels=1"), QStringLiteral("--rate=48000"),
+                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
+    if (!recorder.waitForStarted(5000)) {
+        m_error = QStringLiteral("parec can't be started (Debian package pulseaudio-utils)");
+        return QByteArray();
+    }
+    QProcess player;
+    player.setProcessEnvironment(environment());
+    player.start(QStringLiteral("paplay"), QStringList{QStringLiteral("--latency-msec=20")} + playArguments);
+    const bool playedOut = player.waitForFinished(10000) && player.exitCode() == 0;
+    if (played)
+        played();
+    QThread::msleep(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+    if (!playedOut) {
+        m_error = QStringLiteral("paplay failed: ") + QString::fromLocal8Bit(player.readAllStandardError());
+        return QByteArray();
+    }
+    QFile file(recorded);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

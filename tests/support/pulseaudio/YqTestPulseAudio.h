@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class YqTestPulseAudio
 {
 public:
@@ -48,6 +50,11 @@ public:
         double level = 0;
     };
     static Tone findTone(const QByteArray& samples, int rate = 48000);
+    /// Records @p source (mono float at 48 kHz, parec) while paplay runs with @p playArguments;
+    /// @p played runs once paplay has ended, before the recording stops. The samples; empty with
+    /// errorText() when a tool failed.
+    QByteArray recordWhilePlaying(const QString& source, const QStringList& playArguments,
+                                  const std::function<void()>& played = nullptr);
 
 private:
     QStringList m_modules;

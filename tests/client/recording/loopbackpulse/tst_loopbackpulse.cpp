@@ -7,7 +7,6 @@
 #include "pulseaudio/YqTestPulseAudio.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,23 +80,9 @@ void TestLoopbackPulse::classroomSequence()
     // Another program plays to the default sink; the real sink's monitor hears it.
     const QString tone = m_dir.filePath("tone.wav");
     QVERIFY(YqTestPulseAudio::writeTone(tone, 1000, 2.0));
-    QProcess recorder;
-    recorder.setProcessEnvironment(m_pulse.environment());
-    const QString recorded = m_dir.filePath("recorded.raw");
-    recorder.setStandardOutputFile(recorded);
-    recorder.start("parec", {"--device=yq_speakers.monitor", "--format=float32le", "--channels=1", "--rate=48000", "--raw",
-                             "--latency-msec=20"});
-    QVERIFY2(recorder.waitForStarted(5000), "parec can't be started (Debian package pulseaudio-utils)");
-    QProcess player;
-    player.setProcessEnvironment(m_pulse.environment());
-    player.start("paplay", {"--latency-msec=20", tone});
-    QVERIFY(player.waitForFinished(10000));
-    QThread::msleep(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    QFile file(recorded);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const YqTestPulseAudio::Tone heard = YqTestPulseAudio::findTone(file.readAll());
+    const QByteArray raw = m_pulse.recordWhilePlaying("yq_speakers.monitor", {tone});
+    QVERIFY2(!raw.isEmpty(), qPrintable(m_pulse.errorText()));
+    const YqTestPulseAudio::Tone heard = YqTestPulseAudio::findTone(raw);
     QVERIFY2(heard.seconds > 1.5 && heard.seconds < 2.5, qPrintable(QString::number(heard.seconds)));
     QVERIFY2(heard.frequency > 950 && heard.frequency < 1050, qPrintable(QString::number(heard.frequency)));
 
