@@ -235,9 +235,9 @@ void TestAudioMixBridge::setupFailsWhenTheSwitchFails()
     // The speakers die once the controls sync is wired to them, or once all is wired.
     const std::string trigger = step == QLatin1String("sync") ? "addListener " + std::to_string(m.main) + " volm"
                                                               : "addListener " + std::to_string(m.ui) + " runo";
-    m.hal->setCallHook([&](const std::string& call) {
+    m.hal->setCallHook([hal = m.hal.get(), speakers = m_speakers, trigger](const std::string& call) {
         if (call == trigger)
-            m.hal->failProperty(m_speakers, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive), kAudioHardwareBadDeviceError);
+            hal->failProperty(speakers, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive), kAudioHardwareBadDeviceError);
     });
     YqLogCapture log;
     QVERIFY(YqAudioMixBridget::initAudioDeviceManager());

@@ -148,9 +148,9 @@ void TestDeviceManager::failureWhileStartingKeepsTheNewDevice()
     const std::shared_ptr<YLPAudioDeviceManager> manager = YLPAudioDeviceManager::create();
     // The speakers die right after the last rewiring step (the UI-sounds play-through's listener).
     const std::string lastRewiringStep = "addListener " + std::to_string(m.ui) + " runo";
-    m.hal->setCallHook([&](const std::string& call) {
+    m.hal->setCallHook([hal = m.hal.get(), speakers = m_speakers, lastRewiringStep](const std::string& call) {
         if (call == lastRewiringStep)
-            m.hal->failProperty(m_speakers, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive), kAudioHardwareBadDeviceError);
+            hal->failProperty(speakers, YqGlobalAddress(kAudioDevicePropertyDeviceIsAlive), kAudioHardwareBadDeviceError);
     });
     const YLPErrorResult error = manager->setOutputDeviceWithID(m_speakers, false);
     QVERIFY(error);

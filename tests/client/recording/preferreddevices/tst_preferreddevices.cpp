@@ -319,11 +319,12 @@ void TestPreferredDevices::deviceRemovedDuringTheChoiceIsPassedOver()
     // The speakers go as soon as the choice looks at them.
     const AudioObjectID speakers = idOf("speakers");
     const std::string firstLook = "get " + std::to_string(speakers) + " uid ";
-    m.hal->setCallHook([&](const std::string& call) {
+    m.hal->setCallHook([hal = m.hal.get(), speakers, firstLook](const std::string& call) {
         if (call == firstLook)
-            m.hal->removeDevice(speakers);
+            hal->removeDevice(speakers);
     });
     QCOMPARE(uidOf(preferred.findPreferredDevice()), QStringLiteral("headphones"));
+    m.hal->setCallHook(nullptr);
 }
 
 void TestPreferredDevices::deviceAddedDuringTheChoiceChangesNothing()
@@ -342,7 +343,9 @@ void TestPreferredDevices::deviceAddedDuringTheChoiceChangesNothing()
         }
     });
     // The device list was read before "late" came.
-    QCOMPARE(uidOf(preferred.findPreferredDevice()), QStringLiteral("usb"));
+    const AudioObjectID chosen = preferred.findPreferredDevice();
+    m.hal->setCallHook(nullptr);
+    QCOMPARE(uidOf(chosen), QStringLiteral("usb"));
     QVERIFY(added);
 }
 
