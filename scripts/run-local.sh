@@ -5,6 +5,7 @@
 # with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
 # YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_DIR picks the run folder (default
 # build/local-run); YQ_CLIENT the client program (default build/bin/YqYavClient).
+# YQ_LOCAL_ROLE=teacher signs in a teacher.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

@@ -13,9 +13,10 @@ Every batch the analytics tracker posts is printed as {"event":"track","ids":[..
 
 Sign-in replies by mobile number, for trying the page with bad replies: 13800000001 wrong types,
 13800000002 HTTP 500, 13800000003 members missing, 13800000004 no reply within the page's time-out;
-any other number signs in.
+any other number signs in. YQ_LOCAL_ROLE=teacher signs in a teacher (default: a student).
 """
 import json
+import os
 import sys
 import threading
 import time
@@ -37,6 +38,8 @@ LESSONS = [
 ]
 USER = {"uid": "90001", "nickname": "Local Student", "userType": "STUDENT", "roleName": "student",
         "accountNumber": "local-1"}
+if os.environ.get("YQ_LOCAL_ROLE") == "teacher":
+    USER.update({"nickname": "Local Teacher", "userType": "TEACHER", "roleName": "teacher"})
 
 
 BAD_SIGN_INS = {
