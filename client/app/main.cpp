@@ -1,5 +1,6 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
+#include "CMediaPlayerManager.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
@@ -39,6 +40,7 @@ int main(int argc, char* argv[])
     YavClientGlobal::handleLocalRecordFiles();
     YavClientStartup::installShellServices();
     CYavWindow::installAsLobbyWindow();
+    CMediaPlayerManager::installLobbyHooks();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

@@ -105,7 +105,7 @@ void CElidedLabel::showToolTip()
             m_bubble = new CTipsWidget(this, false, QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), 4, false);
         }
         if (m_bubble) {
-            m_bubble->setText(QStringLiteral("<font style=\"font-size:12px;color:#FFFFFF;font-weight:400;\">%1</font>").arg(text()));
+            m_bubble->setText(QStringLiteral("<font style=\"font-size:12px;color:#FFFFFF;font-weight:400;\">%1</font>").arg(text().toHtmlEscaped()));
             m_bubble->show();
             const QPoint global = mapToGlobal(QPoint(0, 0));
             m_bubble->move(global.x() + width() / 2 - m_bubble->width() / 2, global.y() - m_bubble->height());

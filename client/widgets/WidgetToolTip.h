@@ -8,7 +8,7 @@ class QTimer;
 
 inline QString greyToolTipHtml(const QString& text)
 {
-    return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text);
+    return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text.toHtmlEscaped());
 }
 
 // Hover tool tips wait this long.
