@@ -199,6 +199,7 @@ struct YqPlaybackCore::Private {
         std::string url;
         int64_t ms = 0;
         bool readTimeout = false;
+        int epoch = 0; // of an open: the abort requests up to and including its own
     };
 
     explicit Private(Listener* l)
@@ -215,6 +216,7 @@ struct YqPlaybackCore::Private {
     // Written on the control thread; read under sessionMutex by the queries.
     mutable std::mutex sessionMutex;
     std::unique_ptr<Session> session;
+    int abortRequests = 0; // stops, opens and the quit posted so far
     std::unique_ptr<YqAudioSink> sink;
     bool sinkTried = false;
 
@@ -227,17 +229,23 @@ struct YqPlaybackCore::Private {
     void post(Command command)
     {
         const Command::Kind kind = command.kind;
+        const bool aborts = kind == Command::Stop || kind == Command::Open || kind == Command::Quit;
+        {
+            // A blocking read or a wait of the current item ends at once for a stop or a new open;
+            // an item still being opened sees the newer request when it is published.
+            std::lock_guard<std::mutex> lock(sessionMutex);
+            if (aborts)
+                command.epoch = ++abortRequests;
+            if (session && aborts)
+                session->abort = true;
+            if (session)
+                session->notify();
+        }
         {
             std::lock_guard<std::mutex> lock(commandMutex);
             commands.push_back(std::move(command));
         }
         commandReady.notify_one();
-        // A blocking read or a wait of the current item ends at once for a stop or a new open.
-        std::lock_guard<std::mutex> lock(sessionMutex);
-        if (session && (kind == Command::Stop || kind == Command::Open || kind == Command::Quit))
-            session->abort = true;
-        if (session)
-            session->notify();
     }
 
     void run();
@@ -371,6 +379,8 @@ void YqPlaybackCore::Private::openItem(const Command& command)
         // Stop and close reach this open through the session pointer.
         std::lock_guard<std::mutex> lock(sessionMutex);
         session = std::move(s);
+        if (abortRequests != command.epoch)
+            session->abort = true;
     }
     Session* p = session.get();
     if (p->readTimeout)
