@@ -169,6 +169,11 @@ struct Session {
     std::atomic<int> prerollSerial{0};
     // Serial whose last frame the video thread has shown.
     std::atomic<int> videoDrainedSerial{-1};
+    // Serial whose first frame the video thread has shown.
+    std::atomic<int> shownSerial{-1};
+    // A seek ends when its first frame is shown (or, without pictures, its first packet read).
+    int pendingSeekSerial = -1;
+    bool readAfterSeek = false;
     std::atomic<int64_t> ioDeadlineMs{0};
     bool readTimeout = false;
     bool demuxEnded = false;
@@ -255,6 +260,7 @@ struct YqPlaybackCore::Private {
     void setRunning(bool playing);
     void readStep();
     void checkEnd();
+    void checkSeekDone();
     void fail(Failure failure);
     void videoLoop(Session* s);
     void audioLoop(Session* s);
@@ -343,6 +349,7 @@ void YqPlaybackCore::Private::run()
         readStep();
         if (!session)
             continue;
+        checkSeekDone();
         checkEnd();
         if (session && !session->ended && !session->clock.paused()) {
             const int64_t now = steadyMs();
@@ -541,7 +548,22 @@ void YqPlaybackCore::Private::doSeek(int64_t ms)
     if (sink && s->audio)
         sink->clear();
     s->clock.set(ms);
+    s->pendingSeekSerial = serial;
+    s->readAfterSeek = false;
     s->notify();
+}
+
+void YqPlaybackCore::Private::checkSeekDone()
+{
+    Session* s = session.get();
+    const int pending = s->pendingSeekSerial;
+    if (pending < 0 || pending != s->serial)
+        return;
+    const bool shown = s->video ? s->shownSerial == pending || s->videoDrainedSerial == pending
+                                : s->readAfterSeek || s->demuxEnded;
+    if (!shown)
+        return;
+    s->pendingSeekSerial = -1;
     listener->coreSeekFinished(true);
 }
 
@@ -583,6 +605,8 @@ void YqPlaybackCore::Private::readStep()
                         || packet->stream_index == s->audioIndex;
     if (wanted && pts != AV_NOPTS_VALUE)
         s->dataEndMs = std::max(s->dataEndMs, pts + std::max<int64_t>(toMs(packet->duration, stream->time_base), 0));
+    if (wanted)
+        s->readAfterSeek = true;
     if (packet->stream_index == s->videoIndex && s->video)
         s->videoQueue.push({packet, s->serial});
     else if (packet->stream_index == s->audioIndex && s->audio)
@@ -594,7 +618,7 @@ void YqPlaybackCore::Private::readStep()
 void YqPlaybackCore::Private::checkEnd()
 {
     Session* s = session.get();
-    if (s->ended || !s->demuxEnded || s->clock.paused())
+    if (s->ended || !s->demuxEnded || s->clock.paused() || s->pendingSeekSerial >= 0)
         return;
     if (s->video && s->videoDrainedSerial != s->serial)
         return;
@@ -728,6 +752,7 @@ bool YqPlaybackCore::Private::showFrame(Session* s, AVFrame* frame, int serial, 
         return false;
     listener->corePicture(picture);
     ++this->shown;
+    s->shownSerial = serial;
     return true;
 }
 
