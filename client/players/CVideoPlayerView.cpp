@@ -84,6 +84,15 @@ bool CVideoPlayerView::convert422(const agora::media::base::VideoFrame& frame, Q
 
 void CVideoPlayerView::onUpdateFrameImage(QImage frameImage)
 {
+    {
+        // The kit's thread saw the size of the last resize event; a view resized while hidden
+        // has had none yet.
+        QMutexLocker lock(&m_geometryMutex);
+        if (m_viewSize != size()) {
+            m_viewSize = size();
+            m_drawRect = videofit::fittedRect(m_viewSize, QSize(int(m_frameWidth), int(m_frameHeight)));
+        }
+    }
     m_image = frameImage;
     if (m_loading.exchange(false))
         emit sigHasUpdateFrameImage();

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QVector>
 
+#include <cstring>
+
 #include <functional>
 
 namespace PlayerTest {
@@ -127,5 +129,83 @@ struct ThreadedBackend {
     CMediaThread* thread = nullptr;
     SignalLog* log = nullptr;
 };
+
+} // namespace PlayerTest
+
+#include "AgoraMediaBase.h"
+
+#include <QColor>
+
+namespace PlayerTest {
+
+// A planar frame owned by the test: planes with `padding` extra bytes per row (filled with a
+// pattern no picture has), built from tightly packed planes.
+struct OwnedFrame {
+    agora::media::base::VideoFrame frame;
+    QByteArray planes[3];
+
+    OwnedFrame(int format, int width, int height, const QByteArray& packed, int padding = 0)
+    {
+        const int chromaWidth = (width + 1) / 2;
+        const int chromaHeight = format == 16 ? height : (height + 1) / 2;
+        const int widths[3] = {width, chromaWidth, chromaWidth};
+        const int rows[3] = {height, chromaHeight, chromaHeight};
+        qsizetype at = 0;
+        uint8_t* pointers[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const int stride = widths[i] + padding;
+            planes[i] = QByteArray(stride * rows[i], char(0xA5));
+            for (int r = 0; r < rows[i]; ++r) {
+                std::memcpy(planes[i].data() + r * stride, packed.constData() + at, size_t(widths[i]));
+                at += widths[i];
+            }
+            pointers[i] = reinterpret_cast<uint8_t*>(planes[i].data());
+        }
+        frame.type = static_cast<agora::media::base::VIDEO_PIXEL_FORMAT>(format);
+        frame.width = width;
+        frame.height = height;
+        frame.yStride = width + padding;
+        frame.uStride = frame.vStride = chromaWidth + padding;
+        frame.yBuffer = pointers[0];
+        frame.uBuffer = pointers[1];
+        frame.vBuffer = pointers[2];
+    }
+};
+
+// Tightly packed planes of one colour in the top half and another in the bottom half (Y, U, V
+// each), for telling 4:2:2 chroma rows from 4:2:0 ones.
+inline QByteArray halvesFrame(int format, int width, int height, const int top[3], const int bottom[3])
+{
+    const int chromaWidth = (width + 1) / 2;
+    const int chromaHeight = format == 16 ? height : (height + 1) / 2;
+    QByteArray packed;
+    const int rows[3] = {height, chromaHeight, chromaHeight};
+    const int widths[3] = {width, chromaWidth, chromaWidth};
+    for (int i = 0; i < 3; ++i)
+        for (int r = 0; r < rows[i]; ++r)
+            packed.append(QByteArray(widths[i], char(r < rows[i] / 2 ? top[i] : bottom[i])));
+    return packed;
+}
+
+// The colour the players' YUV shader gives for one sample (no range expansion).
+inline QColor shaderColour(int y, int u, int v)
+{
+    const double Y = y / 255.0;
+    const double U = u / 255.0 - 0.5;
+    const double V = v / 255.0 - 0.5;
+    auto channel = [](double c) { return qBound(0, int(c * 255.0 + 0.5), 255); };
+    return QColor(channel(Y + 1.13983 * V), channel(Y - 0.39465 * U - 0.58060 * V), channel(Y + 2.03211 * U));
+}
+
+inline bool near(const QColor& a, const QColor& b, int tolerance)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance
+           && qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+inline QString colourText(const QColor& c)
+{
+    return QStringLiteral("(%1,%2,%3)").arg(c.red()).arg(c.green()).arg(c.blue());
+}
 
 } // namespace PlayerTest
