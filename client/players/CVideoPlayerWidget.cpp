@@ -11,6 +11,7 @@
 #include "CVideoPlayerViewGL.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
+#include "PlayerResources.h"
 #include "YavClientGlobal.h"
 
 #include <QBoxLayout>
@@ -101,6 +102,7 @@ CVideoPlayerWidget::CVideoPlayerWidget(QWidget* parent)
     }
     setAttribute(Qt::WA_DeleteOnClose);
     YavClientGlobal::initIconFont();
+    initPlayerResources();
     buildUi();
 }
 
