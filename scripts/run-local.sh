@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
-# client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
-# lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first);
+# client built in build/, and ffmpeg for the clip of the lobby's Play buttons. Environment:
+# YQ_LOCAL_AUTO=1 lets the pages sign in, play the first lesson's clip for a moment, watch its
+# replay and enter it by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in
+# reply first);
 # YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
 # (default build/bin/YqYavClient).
 set -euo pipefail
@@ -35,8 +37,18 @@ wait_for() {
   return 1
 }
 
-auto=()
-[ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto=(--auto)
+# The lobby's Play buttons play this clip, made once per run folder.
+mkdir -p "$run_dir/media"
+if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
+  ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=25:duration=30 \
+    -f lavfi -i sine=frequency=440:sample_rate=48000:duration=30 -c:v libx264 -preset veryfast -pix_fmt yuv420p \
+    -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/lesson-clip.mp4.part" \
+    && mv "$run_dir/media/lesson-clip.mp4.part" "$run_dir/media/lesson-clip.mp4" \
+    || echo "run-local: ffmpeg made no clip; the lobby's Play buttons will show the player's error page" >&2
+fi
+
+auto=(--media "$run_dir/media")
+[ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
 pids+=($!)
