@@ -165,13 +165,7 @@ void CMediaPlayerManager::openMediaOutClassRoom(MediaInfo* info, const QPoint& o
     m_lobbyPageOffset = offset;
     if (!info || isAudioType(info)) {
         // The audio window still takes the place the page gives (relative to the window).
-        if (m_lobbyVideoPlayer) {
-            CVideoPlayerWidget* player = m_lobbyVideoPlayer;
-            m_lobbyVideoPlayer = nullptr;
-            emit player->sigStopMediaPlayer();
-            player->onBtCloseClicked();
-        }
-        closeLobbyAudio();
+        closeMediaOutClassRoom();
         if (info)
             openLobbyAudio(*info, offset, rect, parent, false);
         return;
@@ -200,16 +194,13 @@ void CMediaPlayerManager::openLobbyVideo(MediaInfo* info, const QRect& limit, QW
     QPoint oldNormalPos;
     QPoint oldTopLeft;
     bool oldMax = false;
-    if (m_lobbyVideoPlayer) {
-        CVideoPlayerWidget* old = m_lobbyVideoPlayer;
-        m_lobbyVideoPlayer = nullptr;
+    if (CVideoPlayerWidget* old = m_lobbyVideoPlayer) {
         replaced = true;
         oldNormalPos = old->normalPos();
         oldTopLeft = old->isWindow() || !old->parentWidget() ? old->pos() : old->parentWidget()->mapToGlobal(old->pos());
         oldMax = old->isMax();
-        emit old->sigStopMediaPlayer();
-        old->onBtCloseClicked();
     }
+    closeLobbyVideo();
     closeLobbyAudio();
     if (!info)
         return;
@@ -283,7 +274,7 @@ void CMediaPlayerManager::closeLobbyAudio()
     }
 }
 
-void CMediaPlayerManager::closeMediaOutClassRoom()
+void CMediaPlayerManager::closeLobbyVideo()
 {
     if (m_lobbyVideoPlayer) {
         CVideoPlayerWidget* player = m_lobbyVideoPlayer;
@@ -291,6 +282,11 @@ void CMediaPlayerManager::closeMediaOutClassRoom()
         emit player->sigStopMediaPlayer();
         player->onBtCloseClicked();
     }
+}
+
+void CMediaPlayerManager::closeMediaOutClassRoom()
+{
+    closeLobbyVideo();
     closeLobbyAudio();
     m_masked = false;
 }

@@ -59,6 +59,7 @@ private:
     CMediaPlayerManager();
     void openLobbyVideo(MediaInfo* info, const QRect& limit, QWidget* parent, bool masked);
     void openLobbyAudio(const MediaInfo& info, const QPoint& offset, const QRect& area, QWidget* parent, bool masked);
+    void closeLobbyVideo();
     void closeLobbyAudio();
 
     QPointer<CVideoPlayerWidget> m_lobbyVideoPlayer;

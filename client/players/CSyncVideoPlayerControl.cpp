@@ -39,6 +39,15 @@ bool CSyncVideoPlayerControl::maySend()
     return core->isSelfTeacher() && core->courseInfo.progress == QLatin1String("IN_LESSON");
 }
 
+void CSyncVideoPlayerControl::storeGeometry(double left, double top, double width, double height, bool fullScreen)
+{
+    m_media.left = left;
+    m_media.top = top;
+    m_media.width = width;
+    m_media.height = height;
+    m_media.fullScreen = fullScreen;
+}
+
 void CSyncVideoPlayerControl::storePosition(int posMs)
 {
     m_media.mediaProgress = media_player_time::milliSecondToSecond(posMs);
@@ -50,11 +59,7 @@ void CSyncVideoPlayerControl::syncOpenMedia(int posMs, double left, double top, 
 {
     if (!maySend())
         return;
-    m_media.left = left;
-    m_media.top = top;
-    m_media.width = width;
-    m_media.height = height;
-    m_media.fullScreen = fullScreen;
+    storeGeometry(left, top, width, height, fullScreen);
     m_media.paused = pause;
     storePosition(posMs);
     CSocketControl::instance()->openMedia(m_media);
@@ -96,11 +101,7 @@ void CSyncVideoPlayerControl::syncMoveAdjustMediaPosition(double left, double to
 {
     if (!maySend())
         return;
-    m_media.left = left;
-    m_media.top = top;
-    m_media.width = width;
-    m_media.height = height;
-    m_media.fullScreen = fullScreen;
+    storeGeometry(left, top, width, height, fullScreen);
     CSocketControl::instance()->adjustMediaPosition(m_media);
 }
 

@@ -38,6 +38,7 @@ public slots:
 private:
     static bool maySend();
     void storePosition(int posMs);
+    void storeGeometry(double left, double top, double width, double height, bool fullScreen);
 
     MediaInfo m_media;
     QTimer m_progressTimer;

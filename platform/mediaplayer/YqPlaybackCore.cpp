@@ -180,6 +180,7 @@ struct Session {
     bool ended = false;
     int64_t dataEndMs = 0;
     std::atomic<int64_t> durationMs{0};
+    int64_t frameMs = 40; // one picture's time, set before the video thread starts
 
     Clock clock;
     std::mutex waitMutex;
@@ -461,8 +462,13 @@ void YqPlaybackCore::Private::openItem(const Command& command)
     }
     p->ioDeadlineMs = 0;
     p->clock.set(start);
-    if (p->video)
+    if (p->video) {
+        AVStream* stream = p->format->streams[p->videoIndex];
+        const AVRational rate = av_guess_frame_rate(p->format, stream, nullptr);
+        if (rate.num > 0 && rate.den > 0)
+            p->frameMs = std::max<int64_t>(1000 * rate.den / rate.num, 1);
         p->videoThread = std::thread([this, p] { videoLoop(p); });
+    }
     if (p->audio) {
         sink->clear();
         sink->setSuspended(true);
@@ -643,9 +649,7 @@ void YqPlaybackCore::Private::videoLoop(Session* s)
     AVFrame* converted = av_frame_alloc();
     SwsContext* scaler = nullptr;
     int serial = -1;
-    const AVStream* stream = s->format->streams[s->videoIndex];
-    AVRational rate = av_guess_frame_rate(s->format, const_cast<AVStream*>(stream), nullptr);
-    const int64_t frameMs = rate.num > 0 && rate.den > 0 ? std::max<int64_t>(1000 * rate.den / rate.num, 1) : 40;
+    const int64_t frameMs = s->frameMs;
     while (!s->abort) {
         PacketItem item;
         if (!s->videoQueue.pop(item, s->abort, 20))
