@@ -25,6 +25,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The lobby's Play buttons play this clip, made once per run folder while the servers start.
+mkdir -p "$run_dir/media"
+clip_pid=
+if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
+  (ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=960x540:rate=25:duration=30 \
+     -f lavfi -i sine=frequency=440:sample_rate=48000:duration=30 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+     -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/lesson-clip.mp4.part" \
+     && mv "$run_dir/media/lesson-clip.mp4.part" "$run_dir/media/lesson-clip.mp4" \
+     || echo "run-local: ffmpeg made no clip; the lobby's Play buttons will show the player's error page" >&2) &
+  clip_pid=$!
+  pids+=("$clip_pid")
+fi
+
 # Reads the first line matching a pattern from a server's output file, bounded to 15 s.
 wait_for() {
   local file=$1 pattern=$2 line=""
@@ -36,16 +49,6 @@ wait_for() {
   echo "run-local: no '$pattern' from $file" >&2
   return 1
 }
-
-# The lobby's Play buttons play this clip, made once per run folder.
-mkdir -p "$run_dir/media"
-if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
-  ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=size=1280x720:rate=25:duration=30 \
-    -f lavfi -i sine=frequency=440:sample_rate=48000:duration=30 -c:v libx264 -preset veryfast -pix_fmt yuv420p \
-    -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/lesson-clip.mp4.part" \
-    && mv "$run_dir/media/lesson-clip.mp4.part" "$run_dir/media/lesson-clip.mp4" \
-    || echo "run-local: ffmpeg made no clip; the lobby's Play buttons will show the player's error page" >&2
-fi
 
 auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
@@ -83,6 +86,7 @@ goods_box_url=$base/room-server/goodsbox
 INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
 
+[ -n "$clip_pid" ] && wait "$clip_pid"
 export XDG_DATA_HOME="$run_dir/data"
 # Nothing probes outside hosts: the network counts as online.
 export YQ_CLIENT_NETWORK_DETECTION=0
