@@ -466,7 +466,7 @@ void YqPlaybackCore::Private::openItem(const Command& command)
         AVStream* stream = p->format->streams[p->videoIndex];
         const AVRational rate = av_guess_frame_rate(p->format, stream, nullptr);
         if (rate.num > 0 && rate.den > 0)
-            p->frameMs = std::max<int64_t>(1000 * rate.den / rate.num, 1);
+            p->frameMs = std::max<int64_t>(1000LL * rate.den / rate.num, 1);
         p->videoThread = std::thread([this, p] { videoLoop(p); });
     }
     if (p->audio) {
