@@ -704,8 +704,9 @@ bool YqPlaybackCore::Private::showFrame(Session* s, AVFrame* frame, int serial, 
                 break;
             s->sleep(s->clock.paused() ? 200 : std::min<int64_t>(wait, 20));
         }
-        // Far behind the clock (a slow machine): drop this one unless it is the last.
-        if (s->clock.nowMs() - pts > 2 * frameMs && !s->videoQueue.empty()) {
+        // Far behind the clock (decoding cannot keep up): drop this one unless it is the last.
+        // A single late wake-up of a busy machine is shown late rather than dropped.
+        if (s->clock.nowMs() - pts > std::max<int64_t>(3 * frameMs, 100) && !s->videoQueue.empty()) {
             ++dropped;
             return false;
         }
