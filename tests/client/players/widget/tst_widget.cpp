@@ -90,7 +90,7 @@ private slots:
     void roomGeometry();
     void lobbyPlayerSize_data();
     void lobbyPlayerSize();
-    void lobbyVideoAndAudio();
+    void lobbyVideoPlayers();
     void realKitPlaysPausesMaximisesAndFails();
 
 private:
@@ -389,7 +389,7 @@ void TestWidget::lobbyPlayerSize()
     QCOMPARE(CMediaPlayerManager::fittedNormalSize(QSize(742, 500), area), size);
 }
 
-void TestWidget::lobbyVideoAndAudio()
+void TestWidget::lobbyVideoPlayers()
 {
     QWidget lobby;
     lobby.resize(1200, 800);
@@ -418,16 +418,13 @@ void TestWidget::lobbyVideoAndAudio()
     QTest::qWait(300);
     QVERIFY(!player->isPlay());
 
-    // A second open replaces it in place; an audio item replaces it by the audio window.
+    // A second open replaces it in place (the audio window is the lobby tests' matter).
     QPointer<CVideoPlayerWidget> first(player);
+    const QPoint place = first->mapToGlobal(QPoint(0, 0));
     manager->openMediaOutClassRoom(&video, QPoint(0, 60), rect, &lobby);
     QVERIFY(manager->lobbyVideoPlayer() != first.data());
+    QCOMPARE(manager->lobbyVideoPlayer()->mapToGlobal(QPoint(0, 0)), place);
     QTRY_VERIFY(first.isNull());
-    MediaInfo audio = video;
-    audio.mediaUrl = QStringLiteral("http://127.0.0.1:9/a.mp3");
-    manager->openMediaOutClassRoom(&audio, QPoint(10, 20), rect, &lobby);
-    QVERIFY(!manager->lobbyVideoPlayer());
-    QVERIFY(manager->playerWindow());
     manager->closeMediaOutClassRoom();
     QVERIFY(!manager->playerWindow());
 
