@@ -12,8 +12,9 @@ enum MediaType {
     MediaTrack = 6,
 };
 
-// Values are added by the media library that defines them.
-enum MediaAction {
+// Values are added by the media library that defines them; the fixed type makes every action
+// number (0 to 19) a valid value.
+enum MediaAction : int {
 };
 
 // Values are added by the media library that defines them.

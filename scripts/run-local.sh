@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
-# client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
-# lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first;
-# with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
-# YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_DIR picks the run folder (default
-# build/local-run); YQ_CLIENT the client program (default build/bin/YqYavClient).
-# YQ_LOCAL_ROLE=teacher signs in a teacher.
+# client built in build/, and ffmpeg for the clip of the lobby's Play buttons. Environment:
+# YQ_LOCAL_AUTO=1 lets the pages sign in, play the first lesson's clip for a moment, watch its
+# replay and enter it by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in
+# reply first; with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
+# YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher signs in a teacher;
+# YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
+# (default build/bin/YqYavClient).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -25,6 +26,19 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The lobby's Play buttons play this clip, made once per run folder while the servers start.
+mkdir -p "$run_dir/media"
+clip_pid=
+if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
+  (ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=960x540:rate=25:duration=30 \
+     -f lavfi -i sine=frequency=440:sample_rate=48000:duration=30 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+     -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/lesson-clip.mp4.part" \
+     && mv "$run_dir/media/lesson-clip.mp4.part" "$run_dir/media/lesson-clip.mp4" \
+     || echo "run-local: ffmpeg made no clip; the lobby's Play buttons will show the player's error page" >&2) &
+  clip_pid=$!
+  pids+=("$clip_pid")
+fi
+
 # Reads the first line matching a pattern from a server's output file, bounded to 15 s.
 wait_for() {
   local file=$1 pattern=$2 line=""
@@ -37,8 +51,8 @@ wait_for() {
   return 1
 }
 
-auto=()
-[ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto=(--auto)
+auto=(--media "$run_dir/media")
+[ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 [ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
@@ -90,6 +104,7 @@ goods_box_url=$base/room-server/goodsbox
 INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
 
+[ -n "$clip_pid" ] && wait "$clip_pid"
 export XDG_DATA_HOME="$run_dir/data"
 # Nothing probes outside hosts: the network counts as online.
 export YQ_CLIENT_NETWORK_DETECTION=0

@@ -2,6 +2,7 @@
 // hands the event loop to the controller, which ends it through its quit sequence.
 #include "CAliOSSUploadManager.h"
 #include "CDovivavMainWindow.h"
+#include "CMediaPlayerManager.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
@@ -43,6 +44,7 @@ int main(int argc, char* argv[])
     CAliOSSUploadManager::installAsGrabUploadQueue();
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
+    CMediaPlayerManager::installLobbyHooks();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

@@ -2,7 +2,8 @@
 
 #include "CClassroomServices.h"
 #include "CHttpDownload.h"
-#include "CMediaPlayerManager.h"
+#include "LobbyPlayerHooks.h"
+#include "SocketEventRecords.h"
 #include "CNetworkDetection.h"
 #include "CNoNetworkWidget.h"
 #include "CReplayWidget.h"
@@ -377,7 +378,7 @@ void CYavWindow::logout()
     m_dragArea->show();
     m_dragArea->raise();
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("lgo"), QStringLiteral("0090"));
-    CMediaPlayerManager::instance()->closeMediaOutClassRoom();
+    closePlayer();
 }
 
 void CYavWindow::switchToLobbyPage()
@@ -1032,15 +1033,22 @@ void CYavWindow::openPlayer(QString json)
     const QPoint point(static_cast<int>(map.value(QStringLiteral("posx")).toInt() * f),
                        static_cast<int>(map.value(QStringLiteral("posy")).toInt() * f));
     const QRect area(mapToGlobal(QPoint(0, 0)), size());
-    if (map.value(QStringLiteral("mask")).toBool())
-        CMediaPlayerManager::instance()->openMicroMediaOutClassRoom(&info, area, this);
+    const LobbyPlayerHooks& players = LobbyPlayerHooks::instance();
+    const bool mask = map.value(QStringLiteral("mask")).toBool();
+    if (mask ? !players.openMicroMediaOutClassRoom : !players.openMediaOutClassRoom) {
+        qWarning() << "openPlayer: no media players installed";
+        return;
+    }
+    if (mask)
+        players.openMicroMediaOutClassRoom(&info, area, this);
     else
-        CMediaPlayerManager::instance()->openMediaOutClassRoom(&info, point, area, this);
+        players.openMediaOutClassRoom(&info, point, area, this);
 }
 
 void CYavWindow::closePlayer()
 {
-    CMediaPlayerManager::instance()->closeMediaOutClassRoom();
+    if (LobbyPlayerHooks::instance().closeMediaOutClassRoom)
+        LobbyPlayerHooks::instance().closeMediaOutClassRoom();
 }
 
 void CYavWindow::onNetworkStatusChanged(bool bOnline)

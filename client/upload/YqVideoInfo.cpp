@@ -1,6 +1,7 @@
 #include "YqVideoInfo.h"
 
 #include "CYqYavCore.h"
+#include "YqMediaInput.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -33,29 +34,6 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
-// Opens a local file, or an http/https address with no other protocol allowed (a page URL
-// must not reach file:, concat:, subfile: and the like).
-int openInput(AVFormatContext** context, const char* path)
-{
-    const QString text = QString::fromUtf8(path);
-    AVDictionary* options = nullptr;
-    const int schemeEnd = text.indexOf(QLatin1String("://"));
-    if (schemeEnd > 0) {
-        const QString scheme = text.left(schemeEnd).toLower();
-        if (scheme != QLatin1String("http") && scheme != QLatin1String("https"))
-            return AVERROR(EINVAL);
-        av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
-        av_dict_set(&options, "tls_verify", "1", 0);
-    } else {
-        if (text.contains(QLatin1Char(':')) && !text.startsWith(QLatin1Char('/')))
-            return AVERROR(EINVAL);
-        av_dict_set(&options, "protocol_whitelist", "file", 0);
-    }
-    const int result = avformat_open_input(context, path, nullptr, &options);
-    av_dict_free(&options);
-    return result;
-}
-
 } // namespace
 
 YqVideoInfo* YqVideoInfo::instance()
@@ -79,7 +57,7 @@ int YqVideoInfo::ExtractVideoInfo(const char* videoPath, int width, int height, 
         return -1;
     }
     AVFormatContext* format = nullptr;
-    int result = openInput(&format, videoPath);
+    int result = YqMediaInput::openInput(&format, videoPath);
     if (result < 0) {
         qWarning().noquote() << "Failed to avformat_open_input(" << videoPath << ") for " << errorText(result);
         return result;
@@ -353,7 +331,7 @@ int YqVideoInfo::MatchedFormat(const char* mediaPath, const char* formatsJson)
         return -1;
     }
     AVFormatContext* format = nullptr;
-    const int opened = openInput(&format, mediaPath);
+    const int opened = YqMediaInput::openInput(&format, mediaPath);
     if (opened < 0) {
         qWarning().noquote() << "Failed on avformat_open_input(" << mediaPath << ") for " << errorText(opened);
         return opened;

@@ -94,6 +94,30 @@ def shape(name):
                 bar(330, 60, 670, 540, 90, True), bar(330, 540, 670, 60, 90, True)]
     if name == "letter-t":
         return [rect(120, 600, 880, 720, True), rect(440, -120, 560, 600, True)]
+    if name == "x":
+        return [bar(180, -40, 820, 600, 110, True), bar(180, 600, 820, -40, 110, True)]
+    if name == "maximise":
+        return [rect(100, -100, 900, 700, True), rect(190, -10, 810, 610, False)]
+    if name == "restore":
+        return [rect(100, -100, 700, 500, True), rect(190, -10, 610, 410, False),
+                rect(300, 500, 390, 700, True), rect(390, 610, 900, 700, True), rect(810, 100, 900, 610, True),
+                rect(700, 100, 810, 190, True)]
+    if name == "play":
+        return [[(200, -100), (200, 700), (850, 300)]]
+    if name == "pause":
+        return [rect(200, -100, 400, 700, True), rect(600, -100, 800, 700, True)]
+    speaker = [(80, 150), (80, 450), (260, 450), (520, 680), (520, -80), (260, 150)]
+    if name == "speaker":
+        return [speaker, rect(620, 200, 700, 400, True), rect(760, 80, 840, 520, True)]
+    if name == "speaker-off":
+        return [speaker, bar(620, 120, 900, 480, 80, True), bar(620, 480, 900, 120, 80, True)]
+    if name == "replay":
+        # Three quarters of a ring, open at the top left, with an arrow head at its open end.
+        outer = [(500 + 420 * math.cos(math.radians(d)), 300 + 420 * math.sin(math.radians(d)))
+                 for d in range(120, 420, 10)]
+        inner = [(500 + 310 * math.cos(math.radians(d)), 300 + 310 * math.sin(math.radians(d)))
+                 for d in range(410, 110, -10)]
+        return [outer + inner, [(120, 560), (420, 660), (330, 360)]]
     raise SystemExit("unknown shape: " + name)
 
 def main():

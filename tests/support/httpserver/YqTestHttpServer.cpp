@@ -24,10 +24,12 @@ QByteArray reasonPhrase(int status)
     case 200: return "OK";
     case 201: return "Created";
     case 204: return "No Content";
+    case 206: return "Partial Content";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
@@ -252,12 +254,14 @@ bool YqTestHttpServerWorker::writeReply(QTcpSocket* socket, const YqTestHttpServ
         head += "Content-Type: application/octet-stream\r\n";
     head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     const bool truncate = reply.mode == YqTestHttpServer::Mode::Truncate;
-    head += (keepAlive && !truncate) ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
+    const bool stall = reply.mode == YqTestHttpServer::Mode::Stall;
+    head += (keepAlive && !truncate && !stall) ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
-    if (truncate) {
+    if (truncate || stall) {
         socket->write(head + reply.body.left(reply.body.size() / 2));
         socket->flush();
-        socket->disconnectFromHost();
+        if (truncate)
+            socket->disconnectFromHost();
         return false;
     }
     socket->write(head + reply.body);
@@ -269,6 +273,42 @@ bool YqTestHttpServerWorker::writeReply(QTcpSocket* socket, const YqTestHttpServ
 }
 
 // ---- server (test thread) --------------------------------------------------------------------
+
+YqTestHttpServer::Reply YqTestHttpServer::byteRange(const QByteArray& data, const QByteArray& contentType,
+                                                    const RecordedRequest& request)
+{
+    Reply reply = Reply::typed(contentType, QByteArray());
+    reply.headers.append(qMakePair(QByteArray("Accept-Ranges"), QByteArray("bytes")));
+    const QByteArray range = request.header("range").trimmed();
+    const qint64 total = data.size();
+    if (!range.startsWith("bytes=")) {
+        reply.body = data;
+        return reply;
+    }
+    const QList<QByteArray> bounds = range.mid(6).split('-');
+    bool okFirst = false;
+    qint64 first = bounds.value(0).toLongLong(&okFirst);
+    bool okLast = false;
+    qint64 last = bounds.value(1).toLongLong(&okLast);
+    if (!okFirst || first >= total) {
+        reply.status = 416;
+        reply.headers.append(qMakePair(QByteArray("Content-Range"), "bytes */" + QByteArray::number(total)));
+        return reply;
+    }
+    if (!okLast || last >= total)
+        last = total - 1;
+    reply.status = 206;
+    reply.headers.append(qMakePair(QByteArray("Content-Range"), "bytes " + QByteArray::number(first) + '-'
+                                                                    + QByteArray::number(last) + '/'
+                                                                    + QByteArray::number(total)));
+    reply.body = data.mid(first, last - first + 1);
+    return reply;
+}
+
+YqTestHttpServer::Handler YqTestHttpServer::byteRangeHandler(const QByteArray& data, const QByteArray& contentType)
+{
+    return [data, contentType](const RecordedRequest& request) { return byteRange(data, contentType, request); };
+}
 
 YqTestHttpServer::YqTestHttpServer()
 {

@@ -49,7 +49,8 @@ public:
         Normal,             ///< the whole reply
         NeverAnswer,        ///< keep the connection open, say nothing
         Truncate,           ///< announce the whole body, send half of it, close
-        CloseWithoutReply   ///< close the connection at once
+        CloseWithoutReply,  ///< close the connection at once
+        Stall               ///< announce the whole body, send half of it, then say nothing more
     };
 
     struct Reply
@@ -70,6 +71,11 @@ public:
     };
 
     using Handler = std::function<Reply(const RecordedRequest&)>;
+
+    /// Serves `data` as a file that answers byte ranges ("Range: bytes=a-" or "bytes=a-b"):
+    /// 206 with Content-Range for a range, 200 for the whole, 416 for a range past the end.
+    static Reply byteRange(const QByteArray& data, const QByteArray& contentType, const RecordedRequest& request);
+    static Handler byteRangeHandler(const QByteArray& data, const QByteArray& contentType);
 
     YqTestHttpServer();
     ~YqTestHttpServer();

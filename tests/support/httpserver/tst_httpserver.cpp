@@ -24,6 +24,8 @@ private slots:
     void scriptedSequenceAndHandler();
     void chunkedBody();
     void unscriptedPathIs404();
+    void byteRanges_data();
+    void byteRanges();
 
 private:
     QNetworkReply* finished(QNetworkReply* reply);
@@ -50,6 +52,37 @@ QNetworkReply* TestHttpServer::finished(QNetworkReply* reply)
         loop.exec();
     }
     return reply;
+}
+
+void TestHttpServer::byteRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QByteArray>("contentRange");
+    QTest::newRow("whole") << QByteArray() << 200 << QByteArray("0123456789") << QByteArray();
+    QTest::newRow("open end") << QByteArray("bytes=7-") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+    QTest::newRow("closed") << QByteArray("bytes=2-4") << 206 << QByteArray("234") << QByteArray("bytes 2-4/10");
+    QTest::newRow("end past the file") << QByteArray("bytes=8-99") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+    QTest::newRow("start past the file") << QByteArray("bytes=10-") << 416 << QByteArray() << QByteArray("bytes */10");
+}
+
+void TestHttpServer::byteRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QByteArray, contentRange);
+    server.setHandler("/file.bin", YqTestHttpServer::byteRangeHandler("0123456789", "application/octet-stream"));
+    QNetworkRequest request(QUrl(server.url("/file.bin")));
+    if (!range.isEmpty())
+        request.setRawHeader("Range", range);
+    QNetworkReply* reply = finished(manager.get(request));
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    QCOMPARE(reply->readAll(), body);
+    QCOMPARE(reply->rawHeader("Content-Range"), contentRange);
+    QCOMPARE(reply->rawHeader("Accept-Ranges"), QByteArray("bytes"));
+    reply->deleteLater();
 }
 
 void TestHttpServer::recordsRequest()

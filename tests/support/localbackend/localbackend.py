@@ -4,6 +4,7 @@
 Test equipment only. Listens on 127.0.0.1 at a run-time port, prints "port N" once it listens and
 one JSON line per request it receives ({"event":"request","method":..,"path":..}) on stdout.
   --auto   the pages sign in and enter the first lesson by themselves (for the end-to-end test)
+  --media DIR  serve the files of DIR at /local/media/<name>, with byte ranges (the lobby's clip)
   --bad-sign-ins  with --auto: the sign-in page first tries each bad reply below, then signs in;
            each message it shows is printed as {"event":"status","mobile":..,"text":..}
   --upload-recordings  with --auto: before entering, the lobby page waits (up to 60 s) for a local
@@ -22,11 +23,12 @@ import threading
 import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
-from urllib.parse import urlsplit
+from urllib.parse import unquote, urlsplit
 
 HERE = Path(__file__).resolve().parent
 AUTO = "--auto" in sys.argv
 UPLOAD_RECORDINGS = "--upload-recordings" in sys.argv
+MEDIA = Path(sys.argv[sys.argv.index("--media") + 1]).resolve() if "--media" in sys.argv else None
 GOOD_MOBILE = "13800000000"
 OUT_LOCK = threading.Lock()
 
@@ -114,10 +116,47 @@ class Handler(BaseHTTPRequestHandler):
         text = text.replace("__UPLOAD_RECORDINGS__", "true" if UPLOAD_RECORDINGS else "false")
         self.send(200, text, "text/html; charset=utf-8")
 
+    def media(self, name):
+        """A file of the media folder, whole or the byte range asked for."""
+        target = (MEDIA / name).resolve() if MEDIA and name and "/" not in name else None
+        if not target or target.parent != MEDIA or not target.is_file():
+            self.answer((404, {"code": 404, "message": "no such file"}))
+            return
+        data = target.read_bytes()
+        first, last, status = 0, len(data) - 1, 200
+        wanted = self.headers.get("Range", "")
+        if wanted.startswith("bytes="):
+            start, _, end = wanted[6:].partition("-")
+            try:
+                first = int(start)
+                last = min(int(end), len(data) - 1) if end else len(data) - 1
+            except ValueError:
+                first = len(data)
+            if first >= len(data):
+                self.send_response(416)
+                self.send_header("Content-Range", "bytes */%d" % len(data))
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
+            status = 206
+        self.send_response(status)
+        self.send_header("Content-Type", "video/mp4")
+        self.send_header("Accept-Ranges", "bytes")
+        if status == 206:
+            self.send_header("Content-Range", "bytes %d-%d/%d" % (first, last, len(data)))
+        self.send_header("Content-Length", str(last - first + 1))
+        self.end_headers()
+        try:
+            self.wfile.write(data[first:last + 1])
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the player went on to another range
+
     def do_GET(self):
         self.report()
         path = urlsplit(self.path).path
-        if path == "/local/bridge.js":
+        if path.startswith("/local/media/"):
+            self.media(unquote(path[len("/local/media/"):]))
+        elif path == "/local/bridge.js":
             self.send(200, (HERE / "bridge.js").read_bytes(), "application/javascript")
         elif path.startswith("/login-server"):
             self.page("login.html")

@@ -87,6 +87,11 @@ void LobbyE2eTest::signsInAndEntersLesson()
     // The lobby page fetched and showed the lessons, watched the first one's replay in the replay
     // window (a mark saved, then closed: the lobby page reloads), then entered it.
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/api/lessons"), 10000);
+    // The lesson's clip plays in the courseware player over the lobby, then the page closes it.
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("receiveMessage: sendMessageToQt openPlayer")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("CVideoPlayerWidget::videoPlayerModeGL: false")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/local/media/lesson-clip.mp4"), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("receiveMessage: sendMessageToQt closePlayer")), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(requested("GET", "/home-server/replay"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yv-lec/preClass/tag/add"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(readAll(httpLog).contains(QLatin1String(R"({"event": "status", "mobile": "", "text": "mark saved"})")),

@@ -60,6 +60,7 @@ private slots:
         urls.tracker_url = m_pages.url(QStringLiteral("/tracker"));
         m_pages.server.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "true"));
         new CYqNetworkRequest(this);
+        CMediaPlayerManager::installLobbyHooks();
         CYavWindow::setNetworkDetection(&m_detection);
         m_window = new CYavWindow(nullptr);
         m_window->show();

@@ -1,0 +1,7 @@
+#include "LobbyPlayerHooks.h"
+
+LobbyPlayerHooks& LobbyPlayerHooks::instance()
+{
+    static LobbyPlayerHooks hooks;
+    return hooks;
+}
