@@ -249,6 +249,10 @@ private slots:
         QVERIFY(manager()->initAgoraSDK(kAppId, true));
         manager()->joinChannel(RtcTest::room(3, kOwnUid, QStringLiteral("token")));
         QTRY_VERIFY(manager()->isInChannel());
+        // The join's device recovery is queued after the in-channel flag: let it run before a
+        // case saves devices of its own.
+        RtcStandIn::flush();
+        QCoreApplication::processEvents();
     }
     void cleanupTestCase() { manager()->quit(true); }
 
