@@ -14,7 +14,7 @@ namespace {
 const char* const kStyle = R"(
 QPushButton#prev_question, QPushButton#next_question { background: transparent; border: none; color: rgba(255, 255, 255, 0.8); }
 QPushButton#prev_question:disabled, QPushButton#next_question:disabled { color: rgba(255, 255, 255, 0.25); }
-QLabel { background: transparent; font-size: 14px; color: #FFFFFF; }
+QLabel { background: transparent; font-size: 12px; color: #FFFFFF; }
 QLabel#answer_result_tip { border-image: url(:/res/images/answer_question/answer_error.png); }
 QLabel#answer_result_tip[right="true"] { border-image: url(:/res/images/answer_question/answer_right.png); }
 QLabel#coin_icon { border-image: url(:/res/images/coin.png); }
@@ -67,7 +67,8 @@ CPublishPanel::CPublishPanel(QWidget* parent)
     answerRow->addWidget(label(tr("Corrects:"), "correct_answer_label", this));
     answerRow->addWidget(m_correctAnswer);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 50, 40, 40);
+    // The three rows need more than the 60 px that equal top and bottom margins would leave.
+    layout->setContentsMargins(40, 50, 40, 20);
     layout->setSpacing(8);
     layout->addLayout(resultRow);
     layout->addLayout(coinRow);

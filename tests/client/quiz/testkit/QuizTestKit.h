@@ -134,7 +134,8 @@ inline void showFor(FormAnswerResult& window, YqGlobal::AnswerState state, bool 
         window.show();
 }
 
-// The hub's answer-machine signals in the order they came, while this lives.
+// The hub's answer-machine signals in the order they came, while this lives (panel-bar texts
+// as the panels write them, with the title glyph).
 struct HubRecorder {
     QStringList events;
     QList<QMetaObject::Connection> connections;
@@ -148,6 +149,15 @@ struct HubRecorder {
         });
         connections << QObject::connect(hub, &Uifeatures::sigShowAnswerResult, [this](bool show, YqGlobal::AnswerState s) {
             events << QStringLiteral("result %1 %2").arg(show).arg(int(s));
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowAnswerPanel, [this](bool show, int number) {
+            events << QStringLiteral("answer %1 %2").arg(show).arg(number);
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowPublishPanel, [this](bool show, int number) {
+            events << QStringLiteral("publish %1 %2").arg(show).arg(number);
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowPanelBar, [this](bool show, PanelType type, const QString& text) {
+            events << QStringLiteral("bar %1 %2 %3").arg(show).arg(int(type)).arg(text);
         });
     }
     ~HubRecorder()
