@@ -81,6 +81,9 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(500, 370);
+    // Before the children: the compound editor's first rows sit in a list's viewport, which a
+    // later style sheet does not reach.
+    setStyleSheet(QString::fromLatin1(kStyle));
     const bool recordingRoom = CYqYavCore::instance()->isRECRoom();
 
     auto* panel = new QWidget(this);
@@ -165,7 +168,6 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
     body->addLayout(m_pages, 1);
     body->addSpacing(10);
     body->addWidget(m_answer, 0, Qt::AlignHCenter);
-    setStyleSheet(QString::fromLatin1(kStyle));
 
     connect(close, &QPushButton::clicked, this,
             [] { emit Uifeatures::instance()->sigShowQuestionSetting(false, QuestionCategoryNone); });
