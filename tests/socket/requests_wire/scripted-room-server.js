@@ -26,6 +26,7 @@
 //                      starts from it; "students" (e.g. ["right","wrong"]) are classmates that
 //                      answer every set the server starts, one every "studentDelayMs" (2000), with
 //                      its correct options or a wrong one, so that its teacher sees statistics.
+//                      A "late" script for one of these requests delays the quiz's own answer.
 'use strict';
 const path = require('path');
 const https = require('https');
@@ -153,7 +154,10 @@ io.of('/').on('connection', (socket) => {
     const ack = typeof last === 'function' ? last : null;
     const args = packet.slice(1, ack ? -1 : undefined);
     report('request', { name: packet[0], args, ack: ack !== null });
-    if (quizRequest(socket, packet[0], args, ack)) {
+    // A late script delays the quiz's own answer too.
+    const scripted = answers.get(packet[0]);
+    const quizAck = ack && scripted && scripted.kind === 'late' ? (...r) => setTimeout(() => ack(...r), scripted.delayMs) : ack;
+    if (quizRequest(socket, packet[0], args, quizAck)) {
       next();
       return;
     }
