@@ -1,7 +1,6 @@
 #include "CPanelBar.h"
 
-#include "AnswerResources.h"
-#include "CYqYavCore.h"
+#include "AnswerStyle.h"
 #include "YavClientGlobal.h"
 
 #include <QBitmap>
@@ -27,14 +26,7 @@ CPanelBar::CPanelBar(QWidget* parent)
     : QWidget(parent)
     , m_text(barGlyph)
 {
-    initAnswerResources();
-    YavClientGlobal::initIconFont();
-    if (CYqYavCore::instance()->isUseCefSelfRendering()) {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
+    answerstyle::studentPanelWindow(this);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(90, 27);
     if (!barPicture().isNull())

@@ -1,6 +1,5 @@
 #include "CQuestionSheetPanel.h"
 
-#include "AnswerResources.h"
 #include "AnswerStyle.h"
 #include "YavClientGlobal.h"
 
@@ -56,15 +55,8 @@ CQuestionSheetPanel::CQuestionSheetPanel(PanelType kind, const QSize& size, QWid
     , m_kind(kind)
     , m_title(titleGlyph())
 {
-    initAnswerResources();
-    YavClientGlobal::initIconFont();
-    if (CYqYavCore::instance()->isUseCefSelfRendering()) {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
-    setAttribute(Qt::WA_TranslucentBackground);
+    answerstyle::studentPanelWindow(this);
     setAttribute(Qt::WA_Hover);
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(size);
     installEventFilter(this);
 }

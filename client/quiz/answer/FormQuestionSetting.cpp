@@ -1,7 +1,6 @@
 #include "FormQuestionSetting.h"
 
 #include "AnswerOptionButton.h"
-#include "AnswerResources.h"
 #include "AnswerStyle.h"
 #include "CIncreaseDecreaseButton.h"
 #include "CLimitDClickPushButton.h"
@@ -15,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QDebug>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -75,10 +73,6 @@ void placeThumb(CSwitchButton* button)
 FormQuestionSetting::FormQuestionSetting(QWidget* parent)
     : QWidget(parent)
 {
-    initAnswerResources();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(500, 370);
     // Before the children: the compound editor's first rows sit in a list's viewport, which a
@@ -86,16 +80,7 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
     setStyleSheet(QString::fromLatin1(kStyle));
     const bool recordingRoom = CYqYavCore::instance()->isRECRoom();
 
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(0x32, 0x32, 0x32));
-    shadow->setOffset(0, 0);
-    panel->setGraphicsEffect(shadow);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    outer->addWidget(panel);
+    QWidget* panel = answerstyle::toolWindowBody(this);
 
     auto* title = new QLabel(tr("Answer Tool"), panel);
     title->setObjectName(QStringLiteral("head_label"));

@@ -9,14 +9,19 @@ corners, the tab its whole shape, and the parts between are the same in every co
 answer_question/answerbar.png: 180 x 54, the collapsed bar (its alpha is the bar's shape).
 answer_question/answer_right.png and answer_error.png: 158 x 50, a green badge with a check and a
 red one with a cross. coin.png: 36 x 36, a gold coin. Drawn with 4 x 4 supersampling."""
+import importlib.util
 import math
 import os
-import struct
 import sys
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "answer", "res", "images")
+
+# The PNG writer of the palette's picture script.
+_spec = importlib.util.spec_from_file_location(
+    "palette_images", os.path.join(HERE, "..", "..", "palette", "tools", "make_images.py"))
+PALETTE_TOOLS = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(PALETTE_TOOLS)
 
 BODY = (36, 37, 42, 235)
 EDGE = (255, 255, 255, 40)
@@ -113,13 +118,8 @@ def render(width, height, sample, grid=4):
 
 
 def write_png(path, width, height, raw):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)  # 8-bit RGBA
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
-                  + chunk(b"IEND", b""))
+    PALETTE_TOOLS.write_png(path, width, height, raw)
 
 
 def main():

@@ -44,14 +44,6 @@ QRect globalRect(const QWidget* widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-template <typename Window>
-void prepare(Window* window)
-{
-    window->setObjectName(QStringLiteral("room"));
-    window->setGeometry(area);
-    window->setStyleSheet(QStringLiteral("QWidget#room { background: #8A9BB0; }"));
-    window->setAttribute(Qt::WA_StyledBackground);
-}
 
 } // namespace
 
@@ -86,7 +78,7 @@ void TestManager::init()
 {
     quiztest::setRole(Role::Teacher);
     m_room = std::make_unique<QWidget>();
-    prepare(m_room.get());
+    quiztest::dressRoom(m_room.get(), area);
     m_room->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_room.get()));
 }
@@ -355,7 +347,7 @@ void TestManager::recordingRoomRound()
 {
     quiztest::setRole(Role::RecordingRoom);
     CDovivavStudyRoomWindow room;
-    prepare(&room);
+    quiztest::dressRoom(&room, area);
     room.show();
     QVERIFY(QTest::qWaitForWindowExposed(&room));
     CAnswerMachineManager* manager = CAnswerMachineManager::instance();
@@ -436,12 +428,9 @@ void TestManager::clearLeavesTheStudentPanels()
 void TestManager::pictures()
 {
     for (const bool chinese : {false, true}) {
-        std::unique_ptr<QTranslator> translator;
-        if (chinese) {
-            translator = quiztest::installChinese();
-            QVERIFY(translator);
-        }
-        const QString suffix = chinese ? QStringLiteral("-zh") : QString();
+        const quiztest::PictureLanguage language = quiztest::pictureLanguage(chinese);
+        QVERIFY(!language.missing);
+        const QString& suffix = language.suffix;
         CAnswerMachineManager* manager = CAnswerMachineManager::instance();
         manager->showQuestionSetting(area, QuestionCategorySingle, m_room.get());
         FormQuestionSetting* setting = manager->questionSetting();

@@ -27,18 +27,6 @@ namespace {
 const QString glyph(QChar(0xE606));
 const QStringList abcd{"A", "B", "C", "D"};
 
-// A room window the panels are children of.
-class Classroom : public QWidget
-{
-public:
-    Classroom()
-    {
-        setObjectName(QStringLiteral("classroom"));
-        setStyleSheet(QStringLiteral("QWidget#classroom { background: #8A9BB0; }"));
-        setAttribute(Qt::WA_StyledBackground);
-        setGeometry(100, 100, 1000, 600);
-    }
-};
 
 // The running set: category, seq 5, and these questions (numbered from 1).
 void setSet(const QString& category, const QList<YqQuestion>& questions)
@@ -171,13 +159,14 @@ private slots:
     void pictures();
 
 private:
-    std::unique_ptr<Classroom> m_classroom;
+    std::unique_ptr<QWidget> m_classroom;
 };
 
 void TestPanels::init()
 {
     quiztest::setRole(Role::Student);
-    m_classroom = std::make_unique<Classroom>();
+    m_classroom = std::make_unique<QWidget>();
+    quiztest::dressRoom(m_classroom.get(), QRect(100, 100, 1000, 600));
     m_classroom->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_classroom.get()));
 }
@@ -630,12 +619,9 @@ void TestPanels::pictures_data()
 void TestPanels::pictures()
 {
     QFETCH(bool, chinese);
-    std::unique_ptr<QTranslator> translator;
-    if (chinese) {
-        translator = quiztest::installChinese();
-        QVERIFY(translator);
-    }
-    const QString suffix = chinese ? QStringLiteral("-zh") : QString();
+    const quiztest::PictureLanguage language = quiztest::pictureLanguage(chinese);
+    QVERIFY(!language.missing);
+    const QString& suffix = language.suffix;
     CAnswerMachineManager* manager = CAnswerMachineManager::instance();
     const QRect area = m_classroom->geometry();
 

@@ -11,6 +11,7 @@
 #include "MultipleChoiceItem.h"
 #include "QuizRoomRelay.h"
 #include "QuizTestKit.h"
+#include "QuizWire.h"
 #include "WidgetTestKit.h"
 #include "WireWaits.h"
 #include "sio_client.h"
@@ -145,18 +146,8 @@ void TestRoundWire::initTestCase()
     WIDGETTEST_FIXED_FONT();
     sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("me"), &why),
-             qPrintable(why));
-    CSocketControl* facade = CSocketControl::instance();
-    connect(facade, &CSocketControl::sigGetQuestionSeq, this, [this](int seq) { m_seqs << seq; });
-    bool open = false;
-    const QMetaObject::Connection opened = connect(facade, &CSocketControl::sigSignalResponse, this,
-                                                   [&open](SignalEventType code, const QString&, int, void*) {
-                                                       open = open || code == SE_SOCKET_OPEN;
-                                                   });
-    facade->connectServer();
-    QVERIFY(reqtest::waitUntil([&open] { return open; }, 15000));
-    disconnect(opened);
+    connect(CSocketControl::instance(), &CSocketControl::sigGetQuestionSeq, this, [this](int seq) { m_seqs << seq; });
+    QVERIFY2(quiztest::openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), &why), qPrintable(why));
     QVERIFY2(reqtest::connectSecondClient(m_other, m_server.url()), "the other room client did not connect");
     for (const char* name : {"start_question", "submit_question", "end_question", "publish_question_answer"})
         m_other.socket()->on(name, [this](const std::string& event, const sio::message::ptr& message, bool,
@@ -180,7 +171,7 @@ void TestRoundWire::init()
     core->loginInfo.accessToken = QStringLiteral("token");
     core->autoSubmittedAtEnd = false;
     m_room = std::make_unique<QWidget>();
-    m_room->setGeometry(area);
+    quiztest::dressRoom(m_room.get(), area);
     m_room->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_room.get()));
     m_relay = std::make_unique<quiztest::RoomRelay>(m_room.get(), area);
@@ -203,20 +194,7 @@ void TestRoundWire::cleanup()
 
 bool TestRoundWire::nextRequest(const QString& name, QJsonObject* found, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (; m_seen < reports.size(); ++m_seen) {
-            const QJsonObject& report = reports[m_seen];
-            if (report.value("event").toString() == QLatin1String("request") && report.value("name").toString() == name) {
-                *found = reports[m_seen++];
-                return true;
-            }
-        }
-        reqtest::pumpEvents();
-    }
-    return false;
+    return reqtest::nextRequestNamed(m_server, m_seen, name, found, timeoutMs);
 }
 
 bool TestRoundWire::sentWithin(const QString& name, int ms)
@@ -442,7 +420,7 @@ void TestRoundWire::recordingRoomSendsNothing()
 {
     quiztest::setRole(Role::RecordingRoom);
     CDovivavStudyRoomWindow recordingRoom;
-    recordingRoom.setGeometry(area);
+    quiztest::dressRoom(&recordingRoom, area);
     recordingRoom.show();
     QVERIFY(QTest::qWaitForWindowExposed(&recordingRoom));
     quiztest::RoomRelay relay(&recordingRoom, area);

@@ -8,6 +8,7 @@
 #include "FormSingleQuestion.h"
 #include "QuizRoomRelay.h"
 #include "QuizTestKit.h"
+#include "QuizWire.h"
 #include "ScenePlayer.h"
 #include "WidgetTestKit.h"
 #include "sio_peer.h"
@@ -99,16 +100,7 @@ void TestScene::initTestCase()
     m_scene = load(&why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     sio_peers::logOtherThreadsToStandardError();
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("me"), &why),
-             qPrintable(why));
-    bool open = false;
-    const QMetaObject::Connection opened = connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
-                                                   [&open](SignalEventType code, const QString&, int, void*) {
-                                                       open = open || code == SE_SOCKET_OPEN;
-                                                   });
-    CSocketControl::instance()->connectServer();
-    QVERIFY(reqtest::waitUntil([&open] { return open; }, 15000));
-    disconnect(opened);
+    QVERIFY2(quiztest::openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), &why), qPrintable(why));
 }
 
 void TestScene::cleanupTestCase()
@@ -125,7 +117,7 @@ void TestScene::init()
     core->courseInfo.lessonId = 7;
     core->loginInfo.accessToken = QStringLiteral("token");
     m_room = std::make_unique<QWidget>();
-    m_room->setGeometry(area);
+    quiztest::dressRoom(m_room.get(), area);
     m_room->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_room.get()));
     m_relay = std::make_unique<quiztest::RoomRelay>(m_room.get(), area);

@@ -21,6 +21,33 @@
 
 namespace quiztest {
 
+// The statistics and result pages of the room (codes 68 to 71) to the hub, their payloads freed;
+// false for other codes.
+inline bool relayResultRecords(SignalEventType code, void* payload)
+{
+    Uifeatures* hub = Uifeatures::instance();
+    switch (code) {
+    case SE_SUBMIT_QUESTION_EVENT:
+    case SE_QUESTION_STAT_ACK: {
+        std::unique_ptr<QuestionStatistics> statistics(static_cast<QuestionStatistics*>(payload));
+        Q_EMIT hub->sigUpdateAnswerStatistics(*statistics);
+        return true;
+    }
+    case SE_SUBMIT_QUESTION_CHUNK_EVENT: {
+        std::unique_ptr<QuestionStatisticsList> list(static_cast<QuestionStatisticsList*>(payload));
+        Q_EMIT hub->sigUpdateAnswerStatisticsList(*list);
+        return true;
+    }
+    case SE_QUESTION_RESULT_PAGE_ACK: {
+        std::unique_ptr<QuestionResultPage> page(static_cast<QuestionResultPage*>(payload));
+        Q_EMIT hub->sigUpdateAnswerResultPage(*page);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 class RoomRelay : public QObject
 {
 public:
@@ -80,6 +107,8 @@ private:
     {
         m_codes << code;
         m_statuses << status;
+        if (relayResultRecords(code, payload))
+            return;
         CAnswerMachineManager* m = CAnswerMachineManager::instance();
         CurrentQuestionInfo& current = CYqYavCore::instance()->currentQuestion;
         Uifeatures* hub = Uifeatures::instance();
@@ -113,22 +142,6 @@ private:
             }
             m->closeAnswerPanel();
             m->closePanelBar();
-            break;
-        }
-        case SE_SUBMIT_QUESTION_EVENT:
-        case SE_QUESTION_STAT_ACK: {
-            std::unique_ptr<QuestionStatistics> statistics(static_cast<QuestionStatistics*>(payload));
-            Q_EMIT hub->sigUpdateAnswerStatistics(*statistics);
-            break;
-        }
-        case SE_SUBMIT_QUESTION_CHUNK_EVENT: {
-            std::unique_ptr<QuestionStatisticsList> list(static_cast<QuestionStatisticsList*>(payload));
-            Q_EMIT hub->sigUpdateAnswerStatisticsList(*list);
-            break;
-        }
-        case SE_QUESTION_RESULT_PAGE_ACK: {
-            std::unique_ptr<QuestionResultPage> page(static_cast<QuestionResultPage*>(payload));
-            Q_EMIT hub->sigUpdateAnswerResultPage(*page);
             break;
         }
         case SE_END_QUESTION_ACK:

@@ -178,4 +178,32 @@ inline std::unique_ptr<QTranslator> installChinese()
     return translator;
 }
 
+// The texts of pictures: the source texts, or the Chinese translation while this lives.
+struct PictureLanguage {
+    std::unique_ptr<QTranslator> translator;
+    QString suffix; // of the picture names
+    bool missing = false;
+};
+
+inline PictureLanguage pictureLanguage(bool chinese)
+{
+    PictureLanguage language;
+    if (!chinese)
+        return language;
+    language.translator = installChinese();
+    language.missing = !language.translator;
+    language.suffix = QStringLiteral("-zh");
+    return language;
+}
+
+// A room window as the answer machine's windows and panels find it: plain, coloured, at @p area
+// (global coordinates).
+inline void dressRoom(QWidget* room, const QRect& area)
+{
+    room->setObjectName(QStringLiteral("room"));
+    room->setStyleSheet(QStringLiteral("QWidget#room { background: #8A9BB0; }"));
+    room->setAttribute(Qt::WA_StyledBackground);
+    room->setGeometry(area);
+}
+
 } // namespace quiztest
