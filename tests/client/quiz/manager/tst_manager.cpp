@@ -85,14 +85,9 @@ void TestManager::init()
 
 void TestManager::cleanup()
 {
-    CAnswerMachineManager* manager = CAnswerMachineManager::instance();
-    manager->clear();
-    manager->closeAnswerPanel();
-    manager->closePublishPanel();
-    manager->closePanelBar();
+    quiztest::closeAnswerWindows();
     CYqYavCore::instance()->useCefSelfRendering = false;
     m_room.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A band as high as the panel whose lower edge lies 30 px above the area's bottom; the panel

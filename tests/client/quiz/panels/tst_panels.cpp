@@ -173,9 +173,7 @@ void TestPanels::init()
 
 void TestPanels::cleanup()
 {
-    CAnswerMachineManager::instance()->closeAnswerPanel();
-    CAnswerMachineManager::instance()->closePublishPanel();
-    CAnswerMachineManager::instance()->closePanelBar();
+    quiztest::closeAnswerWindows();
     m_classroom.reset();
 }
 

@@ -165,11 +165,8 @@ void TestRoundWire::cleanupTestCase()
 void TestRoundWire::init()
 {
     quiztest::setRole(Role::Teacher);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->autoSubmittedAtEnd = false;
+    quiztest::signInTo(m_server);
+    CYqYavCore::instance()->autoSubmittedAtEnd = false;
     m_room = std::make_unique<QWidget>();
     quiztest::dressRoom(m_room.get(), area);
     m_room->show();
@@ -182,14 +179,9 @@ void TestRoundWire::init()
 
 void TestRoundWire::cleanup()
 {
-    CAnswerMachineManager* manager = CAnswerMachineManager::instance();
-    manager->clear();
-    manager->closeAnswerPanel();
-    manager->closePublishPanel();
-    manager->closePanelBar();
+    quiztest::closeAnswerWindows();
     m_relay.reset();
     m_room.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 bool TestRoundWire::nextRequest(const QString& name, QJsonObject* found, int timeoutMs)

@@ -112,10 +112,7 @@ void TestScene::cleanupTestCase()
 void TestScene::init()
 {
     quiztest::setRole(Role::Student);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.accessToken = QStringLiteral("token");
+    quiztest::signInTo(m_server);
     m_room = std::make_unique<QWidget>();
     quiztest::dressRoom(m_room.get(), area);
     m_room->show();
@@ -126,14 +123,9 @@ void TestScene::init()
 
 void TestScene::cleanup()
 {
-    CAnswerMachineManager* manager = CAnswerMachineManager::instance();
-    manager->clear();
-    manager->closeAnswerPanel();
-    manager->closePublishPanel();
-    manager->closePanelBar();
+    quiztest::closeAnswerWindows();
     m_relay.reset();
     m_room.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QList<QJsonObject> TestScene::requests(const QString& name) const

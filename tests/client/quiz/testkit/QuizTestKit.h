@@ -2,6 +2,7 @@
 // What the answer machine's tests share: the core's roles and running question, room records,
 // child widgets by object name.
 #include "AnswerQuestionRecords.h"
+#include "CAnswerMachineManager.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
 #include "FormAnswerResult.h"
@@ -194,6 +195,17 @@ inline PictureLanguage pictureLanguage(bool chinese)
     language.missing = !language.translator;
     language.suffix = QStringLiteral("-zh");
     return language;
+}
+
+// Every window of the answer-machine manager closed and deleted.
+inline void closeAnswerWindows()
+{
+    CAnswerMachineManager* manager = CAnswerMachineManager::instance();
+    manager->clear();
+    manager->closeAnswerPanel();
+    manager->closePublishPanel();
+    manager->closePanelBar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // A room window as the answer machine's windows and panels find it: plain, coloured, at @p area

@@ -9,6 +9,15 @@
 
 namespace quiztest {
 
+// The core pointed at the room again after its state was reset.
+inline void signInTo(const sio_peers::NodePeer& server)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(server.url());
+    core->courseInfo.lessonId = 7;
+    core->loginInfo.accessToken = QStringLiteral("token");
+}
+
 // Starts the room server @p script and connects the facade to it (signed in as "me"); false,
 // with the reason, when either does not happen.
 inline bool openRoom(sio_peers::NodePeer& server, const QString& script, QString* why)
