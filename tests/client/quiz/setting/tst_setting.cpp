@@ -74,7 +74,11 @@ void TestSetting::answerFollowsTheEditor()
 
     window.updateQuestionType(true);
     FormCompoundQuestion* compound = window.compoundEditor();
-    compound->row(0)->items().at(0)->click();
+    // The list's rows take no selection, their options take the mouse.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(compound->row(0)->items().at(0), Qt::LeftButton);
+    QVERIFY(compound->row(0)->items().at(0)->isChecked());
     QVERIFY(!answer->isEnabled());
     compound->row(1)->items().at(2)->click();
     QVERIFY(answer->isEnabled());
