@@ -20,12 +20,10 @@
 //                      "submit_question" event; "question_stat" is answered with them.
 //                      "end_question", "publish_question_answer", "hide_question_answer" and
 //                      "clear_question" of a known set are acknowledged and spread to the room.
-//                      A set the room is sent with "emit start_question" is kept as well, so that
-//                      the answers to it are graded. The optional JSON array holds one object:
-//                      "firstIndex" (0 by default) numbers the questions of the sets the server
-//                      starts from it; "students" (e.g. ["right","wrong"]) are classmates that
-//                      answer every set the server starts, one every "studentDelayMs" (2000), with
-//                      its correct options or a wrong one, so that its teacher sees statistics.
+//                      A set the room or one client is sent ("emit start_question", or the
+//                      scripted teacher's own emit) is kept as well, so that the answers to it are
+//                      graded. The optional JSON array holds one object whose "firstIndex" (0 by
+//                      default) numbers the questions of the sets the server starts from it.
 //                      A "late" script for one of these requests delays the quiz's own answer.
 'use strict';
 const path = require('path');
@@ -42,7 +40,7 @@ const relays = new Map();
 let quiz = null;
 
 function quizStatistics(set) {
-  const students = Object.keys(io.of('/').connected).filter((id) => id !== set.teacher).length + quiz.students.length;
+  const students = Object.keys(io.of('/').connected).filter((id) => id !== set.teacher).length;
   const submitted = set.submitted.size;
   const results = set.questions.map((q) => {
     const stat = {};
@@ -86,21 +84,6 @@ function quizKeep(seq, teacher, category, questionInfos) {
   return set;
 }
 
-// The classmates of the quiz command answer a set the server started, one after another.
-function quizClassmates(set, seq) {
-  quiz.students.forEach((kind, i) => {
-    setTimeout(() => {
-      if (quiz.sets.get(seq) !== set) return;
-      const answers = set.questions.map((q) => {
-        const wrong = q.options.find((o) => !q.normOptions.includes(o));
-        return { index: q.index, resultOptions: kind === 'right' ? q.normOptions : (wrong ? [wrong] : []) };
-      });
-      quizSubmit(set, seq, `classmate-${i + 1}`, answers);
-      report('classmate', { seq, kind });
-    }, quiz.studentDelayMs * (i + 1));
-  });
-}
-
 // The set actions a teacher takes: acknowledged and spread to the room.
 function quizSetAction(name, seq, set) {
   if (name === 'publish_question_answer') {
@@ -121,7 +104,6 @@ function quizRequest(socket, name, args, ack) {
     ack({ success: true, data: { seq } });
     io.of('/').emit('start_question', { seq, category: args[0].category, questionCount: set.questions.length,
                                         questionInfos: set.questions });
-    quizClassmates(set, seq);
     return true;
   }
   if (name === 'submit_question') {
@@ -149,6 +131,13 @@ function quizRequest(socket, name, args, ack) {
 
 io.of('/').on('connection', (socket) => {
   report('connection', { id: socket.id });
+  // A set sent to one client (the local run's scripted teacher does so) is kept in quiz mode too.
+  const emitToClient = socket.emit.bind(socket);
+  socket.emit = (name, ...args) => {
+    if (quiz && name === 'start_question' && args[0] && args[0].seq > 0)
+      quizKeep(args[0].seq, null, args[0].category, args[0].questionInfos);
+    return emitToClient(name, ...args);
+  };
   socket.use((packet, next) => {
     const last = packet[packet.length - 1];
     const ack = typeof last === 'function' ? last : null;
@@ -203,8 +192,7 @@ onCommands((line) => {
   }
   if (command === 'quiz') {
     const options = (rest.length ? JSON.parse(rest.join(' ')) : [])[0] || {};
-    quiz = { next: Number(name), sets: new Map(), firstIndex: options.firstIndex || 0, students: options.students || [],
-             studentDelayMs: options.studentDelayMs || 2000 };
+    quiz = { next: Number(name), sets: new Map(), firstIndex: options.firstIndex || 0 };
     report('scripted', { name: 'quiz' });
     return;
   }

@@ -1,11 +1,10 @@
 #pragma once
-// A scene of the lesson road's scripted teacher, as these tests read and play it:
-// {"scene": name, "for": [roles], "steps": [...]}; a step is one room-server command as an object
-// ({"answer": N, "args": [...]}, {"never": N}, {"emit": N, "args": [...]}, {"relay": N, "event": E,
-// "args": [...]}, {"late": N, "ms": M, "args": [...]}, {"quiz": SEQ, "args": [{...}]}), a pause
-// {"wait": ms} or {"waitFor": N, "timeoutMs": t} (the client's next request N; a time-out ends the
-// scene, or with "onTimeout": "continue" goes on). A step's own "for" plays it only to those roles.
-// "$self", "$teacher" and "$now" in args are filled in.
+// A scene of the lesson road's scripted teacher, as these tests read and play it: a file
+// NN-name.json holding {"scene": name, "for": [roles], "steps": [...]}; a step is one room-server
+// command as an object ({"answer": N, "args": [...]}, {"never": N}, {"emit": N, "args": [...]},
+// {"relay": N, "event": E, "args": [...]}, {"late": N, "ms": M, "args": [...]}, {"quiz": SEQ}), a
+// pause {"wait": ms} or {"waitFor": N, "timeoutMs": t} (the client's next request N, 30000 ms by
+// default; a time-out ends the scene). "$self", "$teacher" and "$now" in args are filled in.
 #include "WireWaits.h"
 #include "sio_peer.h"
 
@@ -14,9 +13,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 namespace scene {
@@ -82,6 +83,10 @@ inline QStringList faults(const QJsonObject& file)
 {
     QStringList found;
     static const QSet<QString> roles{"STUDENT", "TEACHER", "TUTOR"};
+    for (const QString& key : file.keys()) {
+        if (key != QLatin1String("scene") && key != QLatin1String("for") && key != QLatin1String("steps"))
+            found << QStringLiteral("unknown member %1").arg(key);
+    }
     if (file.value("scene").toString().isEmpty())
         found << QStringLiteral("no scene name");
     QSet<QString> sceneRoles;
@@ -114,17 +119,13 @@ inline QStringList faults(const QJsonObject& file)
         const QString kind = own.first();
         static const QMap<QString, QStringList> allowed{
             {"answer", {"args"}}, {"never", {}}, {"emit", {"args"}}, {"relay", {"event", "args"}},
-            {"late", {"ms", "args"}}, {"quiz", {"args"}}, {"wait", {}}, {"waitFor", {"timeoutMs", "onTimeout"}}};
+            {"late", {"ms", "args"}}, {"quiz", {}}, {"wait", {}}, {"waitFor", {"timeoutMs"}}};
         for (const QString& key : step.keys()) {
-            if (key != kind && key != QLatin1String("for") && !allowed.value(kind).contains(key))
+            if (key != kind && !allowed.value(kind).contains(key))
                 found << where + QStringLiteral("unknown member %1").arg(key);
         }
-        for (const QJsonValue& role : step.value("for").toArray()) {
-            if (!sceneRoles.contains(role.toString()))
-                found << where + QStringLiteral("role %1 is not the scene's").arg(role.toString());
-        }
         const QJsonValue value = step.value(kind);
-        const bool named = value.isString() && !value.toString().isEmpty();
+        const bool named = value.isString() && !value.toString().isEmpty() && !value.toString().contains(QLatin1Char(' '));
         if (kind == QLatin1String("quiz") ? !(value.isDouble() && value.toInt() > 0)
                                           : kind == QLatin1String("wait") ? !(value.isDouble() && value.toInt() >= 0) : !named)
             found << where + QStringLiteral("bad %1 %2").arg(kind, compact(value));
@@ -137,8 +138,6 @@ inline QStringList faults(const QJsonObject& file)
             found << where + QStringLiteral("late without ms");
         if (step.contains("timeoutMs") && !(step.value("timeoutMs").isDouble() && step.value("timeoutMs").toInt() > 0))
             found << where + QStringLiteral("bad timeoutMs");
-        if (step.contains("onTimeout") && step.value("onTimeout") != QJsonValue("continue") && step.value("onTimeout") != QJsonValue("end"))
-            found << where + QStringLiteral("bad onTimeout");
         const QString event = value.toString();
         if (kind == QLatin1String("emit") && (event == QLatin1String("start_question") || event == QLatin1String("publish_question_answer"))) {
             const QString fault = setFault(step.value("args").toArray().at(0).toObject());
@@ -149,16 +148,12 @@ inline QStringList faults(const QJsonObject& file)
     return found;
 }
 
-// The steps played to @p role, in order.
-inline QList<QJsonObject> stepsFor(const QJsonObject& file, const QString& role)
+inline QList<QJsonObject> steps(const QJsonObject& file)
 {
-    QList<QJsonObject> steps;
-    for (const QJsonValue& value : file.value("steps").toArray()) {
-        const QJsonObject step = value.toObject();
-        if (!step.contains("for") || step.value("for").toArray().contains(role))
-            steps << step;
-    }
-    return steps;
+    QList<QJsonObject> all;
+    for (const QJsonValue& value : file.value("steps").toArray())
+        all << value.toObject();
+    return all;
 }
 
 inline QJsonValue filled(const QJsonValue& value, const QString& self)
@@ -200,24 +195,28 @@ inline QString commandLine(const QJsonObject& step, const QString& self)
         return QStringLiteral("relay %1 %2 %3").arg(name, step.value("event").toString(), args);
     if (kind == QLatin1String("late"))
         return QStringLiteral("late %1 %2 %3").arg(name).arg(step.value("ms").toInt()).arg(args);
-    if (kind == QLatin1String("quiz") && !step.contains("args"))
+    if (kind == QLatin1String("quiz"))
         return QStringLiteral("quiz %1").arg(name);
     return QStringLiteral("%1 %2 %3").arg(kind, name, args);
 }
 
-// Plays the steps of @p role; pauses run @p scale times as long. @p beforeStep runs before each
-// step (the test acts there). False, with the reason, when the scene ended early.
-inline bool play(sio_peers::NodePeer& server, const QJsonObject& file, const QString& role, const QString& self,
-                 double scale, const std::function<void(const QJsonObject&)>& beforeStep, QString* why)
+// Plays the scene; pauses (but none below a second) and time-outs take @p scale times as long. @p beforeStep runs before
+// each step (the test acts there). An emit goes to the room (its one client in these tests).
+// False, with the reason, when the scene ended early.
+inline bool play(sio_peers::NodePeer& server, const QJsonObject& file, const QString& self, double scale,
+                 const std::function<void(const QJsonObject&)>& beforeStep, QString* why)
 {
-    for (const QJsonObject& step : stepsFor(file, role)) {
+    for (const QJsonObject& step : steps(file)) {
         const size_t from = server.reports().size();
         beforeStep(step);
         const QString kind = kindOf(step);
         if (kind == QLatin1String("wait")) {
+            // Shortened, but never below a second, what a loaded machine may need for an answer.
+            const int wait = step.value("wait").toInt();
+            const double shortened = std::max(wait * scale, double(std::min(wait, 1000)));
             QElapsedTimer clock;
             clock.start();
-            while (clock.elapsed() < step.value("wait").toInt() * scale)
+            while (clock.elapsed() < shortened)
                 reqtest::pumpEvents();
             continue;
         }
@@ -232,7 +231,7 @@ inline bool play(sio_peers::NodePeer& server, const QJsonObject& file, const QSt
                 }
                 return false;
             }, timeout);
-            if (!seen && step.value("onTimeout").toString() != QLatin1String("continue")) {
+            if (!seen) {
                 *why = QStringLiteral("no %1 within %2 ms").arg(name).arg(timeout);
                 return false;
             }

@@ -1,6 +1,6 @@
-// The quiz scene of the lesson road's scripted teacher: the file is well formed (and the check
+// The quiz scenes of the lesson road's scripted teacher: the files are well formed (and the check
 // finds faults), and played to this client as a student (a single question submitted, a
-// compound set submitted by itself at the end, the published answers) and as a teacher (two
+// compound set submitted by itself at its end, the published answers) and as a teacher (two
 // classmates answer, one right and one wrong).
 #include "CAnswerMachineManager.h"
 #include "CSocketControl.h"
@@ -14,6 +14,7 @@
 #include "sio_peer.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
@@ -28,9 +29,14 @@ const QRect area(200, 150, 1000, 600);
 // The scene's pauses at this pace; the time-outs of its waits too.
 constexpr double pace = 0.05;
 
-QJsonObject load(QString* why)
+// A scene file of the scripted teacher's folder, named NN-name.json.
+QJsonObject load(const QString& name, QString* why)
 {
-    QFile file(QStringLiteral(YQ_QUIZ_SCENE));
+    if (!QRegularExpression(QStringLiteral("^\\d{2}-[A-Za-z0-9_-]+\\.json$")).match(name).hasMatch()) {
+        *why = name + QStringLiteral(" is not named NN-name.json");
+        return {};
+    }
+    QFile file(QStringLiteral(YQ_SCENES "/") + name);
     if (!file.open(QIODevice::ReadOnly)) {
         *why = QStringLiteral("cannot read ") + file.fileName();
         return {};
@@ -38,7 +44,7 @@ QJsonObject load(QString* why)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (!document.isObject())
-        *why = QStringLiteral("not a JSON object: ") + error.errorString();
+        *why = name + QStringLiteral(" is not a JSON object: ") + error.errorString();
     return document.object();
 }
 
@@ -87,7 +93,8 @@ private:
     QList<QJsonObject> requests(const QString& name) const;
 
     sio_peers::NodePeer m_server;
-    QJsonObject m_scene;
+    QJsonObject m_student;
+    QJsonObject m_teacher;
     size_t m_seen = 0;
     std::unique_ptr<QWidget> m_room;
     std::unique_ptr<quiztest::RoomRelay> m_relay;
@@ -97,7 +104,9 @@ void TestScene::initTestCase()
 {
     WIDGETTEST_FIXED_FONT();
     QString why;
-    m_scene = load(&why);
+    m_student = load(QStringLiteral("50-quiz.json"), &why);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    m_teacher = load(QStringLiteral("51-quiz-teacher.json"), &why);
     QVERIFY2(why.isEmpty(), qPrintable(why));
     sio_peers::logOtherThreadsToStandardError();
     QVERIFY2(quiztest::openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), &why), qPrintable(why));
@@ -141,32 +150,52 @@ QList<QJsonObject> TestScene::requests(const QString& name) const
 
 void TestScene::sceneIsWellFormed()
 {
-    QCOMPARE(scene::faults(m_scene), QStringList());
-    // To a student: a single question, then a compound set of three, each started, waited for,
-    // ended, published, hidden and cleared.
+    QCOMPARE(scene::faults(m_student), QStringList());
+    QCOMPARE(scene::faults(m_teacher), QStringList());
+    QCOMPARE(m_student.value("for").toArray(), QJsonArray{"STUDENT"});
+    QCOMPARE(m_teacher.value("for").toArray(), QJsonArray{"TEACHER"});
+    // To a student: a single question, then a compound set of three, each started, answered for
+    // 60 s, ended (the open panel then submits by itself), published, hidden and cleared.
     QStringList road;
-    for (const QJsonObject& step : scene::stepsFor(m_scene, QStringLiteral("STUDENT"))) {
-        if (step.contains("emit"))
-            road << step.value("emit").toString();
-        else if (step.contains("waitFor"))
-            road << QStringLiteral("waitFor ") + step.value("waitFor").toString();
-    }
-    const QStringList round{"start_question", "waitFor submit_question", "end_question", "publish_question_answer",
-                            "hide_question_answer", "clear_question"};
-    QCOMPARE(road, round + round);
-    const QList<QJsonObject> student = scene::stepsFor(m_scene, QStringLiteral("STUDENT"));
-    for (const QJsonObject& step : student) {
-        if (step.value("waitFor") == QJsonValue("submit_question")) {
-            QCOMPARE(step.value("timeoutMs").toInt(), 60000);
-            QCOMPARE(step.value("onTimeout").toString(), QStringLiteral("continue"));
+    int previousSeq = 0;
+    for (const QJsonObject& step : scene::steps(m_student)) {
+        if (step.contains("emit")) {
+            const QJsonValue first = step.value("args").toArray().at(0);
+            const int seq = first.isObject() ? first.toObject().value("seq").toInt() : first.toInt();
+            road << QStringLiteral("%1 %2").arg(step.value("emit").toString()).arg(seq);
+            QVERIFY(seq >= previousSeq);
+            previousSeq = seq;
+        } else if (step.contains("wait") && step.value("wait").toInt() >= 60000) {
+            road << QStringLiteral("answering");
         }
     }
-    // To a teacher: two classmates, one right and one wrong, answer the teacher's question.
-    const QList<QJsonObject> teacher = scene::stepsFor(m_scene, QStringLiteral("TEACHER"));
-    QVERIFY(!teacher.isEmpty());
-    QCOMPARE(teacher.first().value("args").toArray().at(0).toObject().value("students").toArray(),
-             (QJsonArray{"right", "wrong"}));
-    QCOMPARE(teacher.at(1).value("waitFor").toString(), QStringLiteral("start_question"));
+    QCOMPARE(road, QStringList({"start_question 950", "answering", "end_question 950", "publish_question_answer 950",
+                                "hide_question_answer 950", "clear_question 950", "start_question 951", "answering",
+                                "end_question 951", "publish_question_answer 951", "hide_question_answer 951",
+                                "clear_question 951"}));
+    const QList<QJsonObject> student = scene::steps(m_student);
+    QCOMPARE(student.first().value("quiz").toInt(), 940);
+    const QJsonObject single = student.at(1).value("args").toArray().at(0).toObject();
+    QCOMPARE(single.value("questionInfos").toArray().at(0).toObject().value("options").toArray(),
+             (QJsonArray{"A", "B", "C", "D"}));
+    // The published sets are the started ones.
+    for (const QJsonObject& step : student) {
+        if (step.value("emit") == QJsonValue("publish_question_answer")) {
+            const QJsonObject published = step.value("args").toArray().at(0).toObject();
+            bool started = false;
+            for (const QJsonObject& other : student)
+                started = started || (other.value("emit") == QJsonValue("start_question")
+                                      && other.value("args").toArray().at(0).toObject() == published);
+            QVERIFY2(started, qPrintable(scene::compact(published)));
+        }
+    }
+    // To a teacher: the teacher's question numbered by the room, then two classmates' answers,
+    // one right and one wrong, then the end.
+    QStringList teacher;
+    for (const QJsonObject& step : scene::steps(m_teacher))
+        teacher << scene::kindOf(step) + QLatin1Char(' ') + scene::compact(step.value(scene::kindOf(step)));
+    QCOMPARE(teacher, QStringList({"quiz 900", "waitFor \"start_question\"", "wait 3000", "emit \"submit_question\"",
+                                   "wait 3000", "emit \"submit_question\"", "waitFor \"end_question\""}));
 }
 
 void TestScene::faultsAreFound_data()
@@ -177,7 +206,9 @@ void TestScene::faultsAreFound_data()
     QTest::newRow("two kinds") << R"([{"wait":1,"never":"x"}])" << "step 1: 2 kinds";
     QTest::newRow("emit without args") << R"([{"emit":"x"}])" << "step 1: args must be an array";
     QTest::newRow("unknown member") << R"([{"wait":1,"loud":true}])" << "step 1: unknown member loud";
-    QTest::newRow("other role") << R"([{"for":["TUTOR"],"wait":1}])" << "step 1: role TUTOR is not the scene's";
+    QTest::newRow("a step's own roles") << R"([{"for":["STUDENT"],"wait":1}])" << "step 1: unknown member for";
+    QTest::newRow("quiz with args") << R"([{"quiz":5,"args":[]}])" << "step 1: unknown member args";
+    QTest::newRow("name with a blank") << R"([{"never":"a b"}])" << "step 1: bad never";
     QTest::newRow("relay without event") << R"([{"relay":"x","args":[]}])" << "step 1: relay without an event";
     QTest::newRow("late without ms") << R"([{"late":"x","args":[]}])" << "step 1: late without ms";
     QTest::newRow("bad time-out") << R"([{"waitFor":"x","timeoutMs":0}])" << "step 1: bad timeoutMs";
@@ -219,7 +250,7 @@ void TestScene::playedToAStudent()
             failure = what;
     };
     const auto actions = [&](const QJsonObject& step) {
-        if (step.value("waitFor") == QJsonValue("submit_question")) {
+        if (step.value("wait").toInt() >= 60000) {
             ++round;
             const bool shown = reqtest::waitUntil([manager] { return manager->answerPanel() && manager->answerPanel()->isVisible(); }, 5000);
             check(shown, QStringLiteral("no answer panel in round %1").arg(round));
@@ -231,7 +262,8 @@ void TestScene::playedToAStudent()
                 option(panel, "B")->click();
                 panel->submitButton()->click();
             } else {
-                // The compound set: chosen on the first two questions, never submitted.
+                // The compound set: chosen on the first two questions, never submitted: the end
+                // submits it.
                 check(panel->questionCount() == 3, QStringLiteral("the compound set has %1 questions").arg(panel->questionCount()));
                 option(panel, "A")->click();
                 panel->gotoNextQuestion();
@@ -239,12 +271,14 @@ void TestScene::playedToAStudent()
             }
         }
         if (isEmit(step, "hide_question_answer", 950)) {
+            reqtest::waitUntil([manager] { return manager->publishPanel() != nullptr; }, 5000);
             CPublishPanel* shown = manager->publishPanel();
             check(shown && shown->isVisible(), QStringLiteral("no publish panel for the single question"));
             if (shown)
                 check(published(shown) == QStringLiteral("right +1 B B"), published(shown));
         }
         if (isEmit(step, "hide_question_answer", 951)) {
+            reqtest::waitUntil([manager] { return manager->publishPanel() != nullptr; }, 5000);
             CPublishPanel* shown = manager->publishPanel();
             check(shown && shown->isVisible(), QStringLiteral("no publish panel for the compound set"));
             if (!shown)
@@ -258,7 +292,7 @@ void TestScene::playedToAStudent()
         }
     };
     QString why;
-    QVERIFY2(scene::play(m_server, m_scene, QStringLiteral("STUDENT"), QStringLiteral("me"), pace, actions, &why), qPrintable(why));
+    QVERIFY2(scene::play(m_server, m_student, QStringLiteral("me"), pace, actions, &why), qPrintable(why));
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(reqtest::waitUntil([manager] { return !manager->publishPanel(); }, 3000));
     // The single question submitted by the student, the compound set by itself at its end.
@@ -281,31 +315,30 @@ void TestScene::playedToATeacher()
     QString failure;
     const auto actions = [&](const QJsonObject& step) {
         if (step.value("waitFor") == QJsonValue("start_question")) {
+            // A question with A correct, as the classmates' answers have it.
             manager->showQuestionSetting(area, QuestionCategorySingle, m_room.get());
-            manager->questionSetting()->singleEditor()->items().at(1)->click();
+            manager->questionSetting()->singleEditor()->items().at(0)->click();
             manager->questionSetting()->answerButton()->click();
         }
         if (step.value("waitFor") == QJsonValue("end_question")) {
-            // The first statistics answer the result window's own request; the classmates' follow.
-            const bool both = reqtest::waitUntil([this] { return m_relay->count(SE_SUBMIT_QUESTION_EVENT) == 2; }, 15000);
-            if (!both) {
+            if (!reqtest::waitUntil([this] { return m_relay->count(SE_SUBMIT_QUESTION_EVENT) == 2; }, 5000)) {
                 failure = QStringLiteral("the classmates' statistics did not come");
                 return;
             }
             const QuestionStatistics last = statistics.last();
-            if (last.activeSubmitStuCount != 2 || last.questionStatResults.value(0).correctRate != 50
-                || last.questionStatResults.value(0).questionOptionStat.value("B") != 1)
-                failure = QStringLiteral("statistics %1/%2/%3").arg(last.activeSubmitStuCount)
-                              .arg(last.questionStatResults.value(0).correctRate)
-                              .arg(last.questionStatResults.value(0).questionOptionStat.value("B"));
-            FormAnswerResult* result = manager->answerResult();
-            result->findChild<QPushButton*>("end_answer")->click();
-            result->confirmBox()->rightBt()->click();
+            const QuestionStatisticsResult result = last.questionStatResults.value(0);
+            if (last.activeSubmitStuCount != 2 || result.correctRate != 50 || result.questionOptionStat.value("A") != 1
+                || result.questionOptionStat.value("B") != 1)
+                failure = QStringLiteral("statistics %1/%2").arg(last.activeSubmitStuCount).arg(result.correctRate);
+            if (CYqYavCore::instance()->currentQuestion.seq != 900)
+                failure = QStringLiteral("the room numbered the question %1").arg(CYqYavCore::instance()->currentQuestion.seq);
+            FormAnswerResult* window = manager->answerResult();
+            window->findChild<QPushButton*>("end_answer")->click();
+            window->confirmBox()->rightBt()->click();
         }
     };
     QString why;
-    QVERIFY2(scene::play(m_server, m_scene, QStringLiteral("TEACHER"), QStringLiteral("teacher"), 1.0, actions, &why),
-             qPrintable(why));
+    QVERIFY2(scene::play(m_server, m_teacher, QStringLiteral("teacher"), 0.2, actions, &why), qPrintable(why));
     disconnect(heard);
     QVERIFY2(failure.isEmpty(), qPrintable(failure));
     QVERIFY(reqtest::waitUntil([manager] { return quiztest::shown(manager->answerResult()->findChild<QPushButton*>("another_question")); },
