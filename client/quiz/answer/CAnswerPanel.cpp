@@ -120,8 +120,9 @@ void CAnswerPanel::updateButtonStatus()
 void CAnswerPanel::clearQuestionChoices()
 {
     for (int i = m_optionBox->count() - 1; i >= 0; --i) {
-        QWidget* button = m_optionBox->itemAt(i)->widget();
-        m_optionBox->removeItem(m_optionBox->itemAt(i));
+        QLayoutItem* item = m_optionBox->takeAt(i);
+        QWidget* button = item->widget();
+        delete item;
         if (auto* option = qobject_cast<QAbstractButton*>(button)) {
             if (m_group)
                 m_group->removeButton(option);
@@ -144,7 +145,7 @@ void CAnswerPanel::initAnswerQuestion(int number)
         connect(m_group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this, &CAnswerPanel::onOptionClicked);
     }
     const int count = current.questionInfos.size();
-    if (number > count)
+    if (number < 1 || number > count)
         return;
     const YqQuestion& shown = current.questionInfos.at(number - 1);
     m_group->setExclusive(!answerroom::isCompound(current) && shown.type == QLatin1String("SINGLE_CHOICE_QUESTION"));

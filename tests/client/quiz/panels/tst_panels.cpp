@@ -231,6 +231,8 @@ void TestPanels::choicesComeBackFromTheCore()
     QCOMPARE(checked(panel), QStringList{"C"});
     panel.initAnswerPanel(4);
     QCOMPARE(panel.optionButtons().size(), 0);
+    panel.initAnswerQuestion(-1);
+    QCOMPARE(panel.optionButtons().size(), 0);
     // Without a running set nothing is taken from the core.
     current.seq = -1;
     panel.initAnswerPanel(1);
