@@ -15,9 +15,11 @@ namespace {
 
 std::atomic<FaceUnity::FaceUnityParams*> g_faceUnityParams{nullptr};
 std::once_flag g_paramsOnce;
-// Set when the loaded file held unreadable values: it is not overwritten until a value changes,
-// so what the user had stays on disk.
-std::atomic<bool> g_keepFile{false};
+// When the loaded file held unreadable values: the record's document as it was then (defaults in
+// their place). Saving leaves the file alone while the record still reads so, whoever edits the
+// record (the setters, or panels writing its members), so what the user had stays on disk until
+// a value changes. Empty otherwise; under FaceUnityRecord::mutex().
+QByteArray g_flawedFileDocument;
 
 void createParams()
 {
@@ -30,7 +32,8 @@ void createParams()
         file.close();
         const QStringList problems = FaceUnityParamsFile::loadFaceUnityParams(*params, bytes);
         if (!problems.isEmpty()) {
-            g_keepFile = true;
+            // Written before the record is published; the lock guards the later reads and clears.
+            g_flawedFileDocument = FaceUnityParamsFile::toJson(*params);
             qWarning().noquote() << "face unity params file" << path << "has unreadable values, defaults used for:"
                                  << problems.join(QStringLiteral("; ")) << "(the file is kept until a value changes)";
         }
@@ -71,7 +74,6 @@ bool editParam(const QString& name, const FaceUnity::BeautyParam& fresh, Update 
     else
         update(*it);
     queued = *it;
-    g_keepFile = false;
     return true;
 }
 
@@ -100,7 +102,6 @@ QString editSticker(const QString& name)
     FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();
     QMutexLocker lock(&mutex());
     params->curStickerName = name;
-    g_keepFile = false;
     auto it = params->stickerBundles.constFind(name);
     if (it == params->stickerBundles.cend())
         return QString();
@@ -117,7 +118,6 @@ bool editBackground(const QString& name, QString& bundlePath)
     FaceUnity::FaceUnityParams* params = FaceUnity::getFaceUnityParams();
     QMutexLocker lock(&mutex());
     params->curBackgroundName = name;
-    g_keepFile = false;
     bundlePath = params->backgroundBundles.value(name).bundlePath;
     return static_cast<unsigned>(params->backgroundMode) > 1;
 }
@@ -141,15 +141,18 @@ void FaceUnity::saveFaceUnityParams()
     if (!params)
         return;
     const QString path = FaceUnityRecord::getFaceUnityParamsFilePath();
-    if (g_keepFile) {
-        qDebug().noquote() << "saveFaceUnityParams: nothing changed since the unreadable file was loaded, kept:" << path;
-        return;
-    }
     QString error;
     bool written = false;
     {
         QMutexLocker lock(&FaceUnityRecord::mutex());
+        if (!g_flawedFileDocument.isEmpty() && FaceUnityParamsFile::toJson(*params) == g_flawedFileDocument) {
+            lock.unlock();
+            qDebug().noquote() << "saveFaceUnityParams: nothing changed since the unreadable file was loaded, kept:" << path;
+            return;
+        }
         written = FaceUnityParamsFile::writeFile(*params, path, &error);
+        if (written)
+            g_flawedFileDocument.clear();
     }
     if (!written)
         qDebug().noquote() << "saveFaceUnityParams open failed:" << path << error;

@@ -45,6 +45,11 @@ function(yq_add_library target kind)
     target_link_libraries(${target} PRIVATE ${ARG_PRIVATE_DEPENDS})
   endif()
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The program's shared libraries go with it into <prefix>/lib; test equipment does not.
+  string(FIND "${CMAKE_CURRENT_SOURCE_DIR}/" "${CMAKE_SOURCE_DIR}/tests/" under_tests)
+  if((kind STREQUAL "SHARED" OR kind STREQUAL "MODULE") AND NOT under_tests EQUAL 0)
+    install(TARGETS ${target} LIBRARY DESTINATION lib)
+  endif()
 endfunction()
 
 # yq_add_client_library(<target> ALIAS Yq::X [PUBLIC_DEPENDS ...] [PRIVATE_DEPENDS ...])
@@ -134,6 +139,7 @@ function(yq_add_fuzzer name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   if(YQ_FUZZ)
     target_link_options(${name} PRIVATE -fsanitize=fuzzer)
     set(workdir ${CMAKE_CURRENT_BINARY_DIR}/${name}_corpus)
@@ -146,8 +152,11 @@ function(yq_add_fuzzer name)
   else()
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
+    # Under the sanitizers the replay runs as the tests do (see yq_add_test).
+    string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
+           sanitizer_env "${YQ_SANITIZER_ENV}")
     set_tests_properties(${name} PROPERTIES LABELS fuzz-replay TIMEOUT 120
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sanitizer_env}")
   endif()
 endfunction()
 

@@ -37,6 +37,14 @@ std::function<void()>& crashCatcherStarter()
     return starter;
 }
 
+// Set on a thread once its caches below are destroyed. The main thread's thread-locals go at exit
+// before the static objects, whose destructors may still log: those messages take the slow way.
+thread_local bool t_cachesGone = false;
+struct CacheSentinel
+{
+    ~CacheSentinel() { t_cachesGone = true; }
+};
+
 QString levelTag(QtMsgType type)
 {
     switch (type) {
@@ -72,8 +80,10 @@ QString baseName(const char* file)
 // make(text), kept per thread for the text last asked: lines in a row mostly come from one file
 // and function. Checked by the text itself, not its address, which may hold other text by now.
 template <QString (*make)(const char*)>
-const QString& lastResult(const char* text)
+QString lastResult(const char* text)
 {
+    if (t_cachesGone)
+        return make(text ? text : "");
     struct Last
     {
         bool set = false;
@@ -174,11 +184,11 @@ QString buildRecord(QtMsgType type, const QMessageLogContext& context, const QSt
         return QString();
     // "[level][stamp][file][line][function] message"
     const QString tag = levelTag(type);
-    const QString& file = lastResult<baseName>(context.file);
+    const QString file = lastResult<baseName>(context.file);
     char lineDigits[16];
     const auto lineEnd = std::to_chars(lineDigits, lineDigits + sizeof lineDigits, context.line).ptr;
     const QLatin1String line(lineDigits, static_cast<int>(lineEnd - lineDigits));
-    const QString& function = lastResult<shortFunction>(context.function);
+    const QString function = lastResult<shortFunction>(context.function);
     const QString text = words.secret ? redactSecrets(message) : message;
     QString record;
     record.reserve(tag.size() + stamp.size() + file.size() + line.size() + function.size() + text.size() + 10);
@@ -204,7 +214,9 @@ QString currentStamp()
     timeval now{};
     gettimeofday(&now, nullptr);
     thread_local time_t second = -1;
-    thread_local QString prefix;  // "yyyy-MM-dd hh:mm:ss-"
+    thread_local QString cached;  // "yyyy-MM-dd hh:mm:ss-"
+    QString exitPrefix;
+    QString& prefix = t_cachesGone ? exitPrefix : cached;
     if (now.tv_sec != second || prefix.isEmpty()) {
         tm local{};
         localtime_r(&now.tv_sec, &local);
@@ -242,10 +254,14 @@ void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     static const bool localeIsUtf8 = QTextCodec::codecForLocale() && QTextCodec::codecForLocale()->mibEnum() == 106;
     const QByteArray utf8 = record.toUtf8();
     // A message logged while this one is written (a warning of the file itself) gets its own.
-    thread_local std::string perThread;
     thread_local bool inUse = false;
     std::string own;
-    std::string& buffer = inUse ? own : perThread;
+    std::string* chosen = &own;
+    if (!inUse && !t_cachesGone) {
+        thread_local std::string perThread;
+        chosen = &perThread;
+    }
+    std::string& buffer = *chosen;
     struct Use
     {
         bool& flag;
@@ -277,6 +293,11 @@ void YqMessageOutput(QtMsgType type, const QMessageLogContext& context, const QS
     if (file.isOpen()) {
         file.write(buffer.data(), static_cast<qint64>(buffer.size()));
         file.flush();
+    }
+    if (!t_cachesGone) {
+        // Made after the caches above, so destroyed before them.
+        thread_local CacheSentinel sentinel;
+        (void)sentinel;
     }
 }
 

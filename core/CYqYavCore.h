@@ -178,6 +178,11 @@ public:
     // Read by the room socket's network thread too (the exam channel's event names).
     std::atomic<bool> inSelfStudyRoomExam{false};
     bool selfStudyRoomUIOpen = false;
+    // The speaker in use, written after the own join.
+    QString currentSpeaker;
+    // A virtual background is on: written by the beauty set-up and the background page, read
+    // by the frame path on the engine's capture thread.
+    std::atomic<bool> virtualBackgroundOn{false};
 
 signals:
     void sigAppThemeColorChanged();

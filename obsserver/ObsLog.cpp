@@ -1,8 +1,9 @@
 #include "ObsLog.h"
 
+#include "YqLogMask.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -14,8 +15,6 @@ namespace {
 
 std::mutex statusMutex; // guards statusBuffer
 std::string statusBuffer = initialStatusLine;
-std::mutex secretMutex; // guards secret
-std::string secret;
 
 std::string timePrefix()
 {
@@ -65,12 +64,18 @@ void write(bool error, const char *function, int line, const char *format, ...)
     append("\n" + timePrefix() + where + "\"" + maskSecret(message) + "\"");
 }
 
-void initLog()
+void makeLogFolder()
 {
-    setStatusLine(initialStatusLine);
     struct stat info = {};
     if (stat(logFolder, &info) != 0)
         mkdir(logFolder, 0755);
+}
+
+void initLog()
+{
+    setStatusLine(initialStatusLine);
+    makeLogFolder();
+    struct stat info = {};
     if (stat(logFile, &info) == 0 && info.st_size > maxLogBytes)
         remove(logFile);
 }
@@ -105,31 +110,26 @@ std::string statusForClient()
 
 std::string maskUrl(const std::string &url)
 {
-    const size_t slash = url.rfind('/');
+    const std::string text = YqLogMask::maskUserInfo(url);
+    const size_t slash = text.rfind('/');
     if (slash == std::string::npos)
-        return url.empty() ? url : std::string(keyMask);
-    return url.substr(0, slash + 1) + keyMask;
+        return text.empty() ? text : std::string(keyMask);
+    return text.substr(0, slash + 1) + keyMask;
 }
 
 void setSecret(const std::string &key)
 {
-    std::lock_guard<std::mutex> lock(secretMutex);
-    secret = key;
+    YqLogMask::setSecret(key);
+}
+
+void setPushAddress(const std::string &url)
+{
+    YqLogMask::setPushAddress(url);
 }
 
 std::string maskSecret(std::string text)
 {
-    std::string key;
-    {
-        std::lock_guard<std::mutex> lock(secretMutex);
-        key = secret;
-    }
-    // Very short keys would mask ordinary words; the URL lines mask them by position instead.
-    if (key.size() < 4)
-        return text;
-    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + strlen(keyMask)))
-        text.replace(at, key.size(), keyMask);
-    return text;
+    return YqLogMask::maskSecrets(std::move(text));
 }
 
 } // namespace ObsLog

@@ -279,7 +279,7 @@ bool MySimpleOutput::StartRecording(const char *path)
     if (obs_output_start(recordingOutput))
         return true;
     const char *error = obs_output_get_last_error(recordingOutput);
-    OBS_ERR("obs_output_start() failed: %s", error ? error : "");
+    OBS_ERR("开始出错了obs_output_start(): %s", error ? error : "");
     return false;
 }
 
@@ -349,8 +349,8 @@ bool myLoadService(const char *url, OBSService *service)
     OBSDataAutoRelease settings = obs_data_create();
     obs_data_set_string(settings, "server", parts.server.c_str());
     obs_data_set_string(settings, "key", parts.key.c_str());
-    // Debian's rtmp_common only knows the services of its own list; a pushed URL is custom.
-    *service = obs_service_create("rtmp_custom", "default_service", settings, nullptr);
+    // No provider is named: the common service streams to the server part as given.
+    *service = obs_service_create("rtmp_common", "default_service", settings, nullptr);
     obs_service_release(*service);
     return bool(*service);
 }

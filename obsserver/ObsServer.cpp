@@ -174,6 +174,8 @@ int ObsServer::yqStartPush(int width, int height, int bitrate, QString microDev,
         OBS_ERR("yqObsInit() error");
         return finish(unknownFail);
     }
+    // The engine writes the address and parts of it in lines of its own.
+    ObsLog::setPushAddress(url);
     OBS_LOG("in yqStartPush,input url: %s %zu", ObsLog::maskUrl(url).c_str(), url.size());
     OBS_LOG("intput bitrate: %d", bitrate);
     if (!url.empty()) {
@@ -360,7 +362,7 @@ int ObsServer::yqStopPush()
         so.reset();
     }
     service = nullptr;
-    ObsLog::setSecret(std::string());
+    ObsLog::setPushAddress(std::string());
     ObsCapture::teardown();
     if (cpuUsageInfo) {
         os_cpu_usage_info_destroy(cpuUsageInfo);

@@ -19,9 +19,10 @@ const char* tf(bool v)
     return v ? "true" : "false";
 }
 
-bool isBackgroundMusic(const QString& name)
+// The system-audio loopback's virtual device: never listed by id nor chosen.
+bool isYavLoop(const QString& name)
 {
-    return name.contains(QLatin1String("Background Music"), Qt::CaseInsensitive);
+    return name.contains(QLatin1String("YavLoop"), Qt::CaseInsensitive);
 }
 } // namespace
 
@@ -98,7 +99,7 @@ QMap<QString, QString> CAgoraAudioManager::getDevicesMap()
     const QString current = GetCurDeviceID();
     QString currentName;
     for (const RtcDeviceEntry& entry : entries()) {
-        if (entry.readFailed || entry.name.isEmpty() || isBackgroundMusic(entry.name))
+        if (entry.readFailed || entry.name.isEmpty() || isYavLoop(entry.name))
             continue;
         if (!entry.id.isEmpty() && entry.id == current)
             currentName = entry.name;
@@ -191,7 +192,7 @@ bool CAgoraAudioManager::SetCurDeviceWithId(const QString& id)
         }
         if (entry.name.isEmpty() || entry.id.isEmpty() || entry.id != id)
             continue;
-        if (isBackgroundMusic(entry.name))
+        if (isYavLoop(entry.name))
             continue;
         if (selectById(entry.id) != 0)
             return false;

@@ -221,8 +221,7 @@ void CAgoraMediaManager::initBeauty()
             virtualBackground = !filter->currentBackgroundName().isEmpty();
     }
     m_videoObserver.m_bBeauty = beauty;
-    // The core has no virtual-background member; the frame path reads it from the observer.
-    m_videoObserver.m_bVirtualBackground = virtualBackground;
+    core->virtualBackgroundOn = virtualBackground;
     core->appConfig.beautyActive = beauty;
     if (beauty)
         filter->Create();

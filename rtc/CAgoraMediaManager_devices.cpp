@@ -178,7 +178,8 @@ void CAgoraMediaManager::onGetCurDevice()
     CYqYavCore* core = CYqYavCore::instance();
     if (m_lpMicManager)
         core->currentMicrophone = m_lpMicManager->GetCurDevice();
-    // The core keeps no current-speaker member; the speaker's name is asked when needed.
+    if (m_lpSpeakerManager)
+        core->currentSpeaker = m_lpSpeakerManager->GetCurDevice();
 }
 
 void CAgoraMediaManager::setSystemVolume(int volume)
@@ -246,16 +247,17 @@ void CAgoraMediaManager::stopCameraDetect()
 
 void CAgoraMediaManager::enableLocalVideo(bool on)
 {
-    if (!m_lpCameraManager || !m_lpAgoraEngine)
+    if (!m_lpCameraManager)
         return;
+    // Through the private local-video switch; a muted camera keeps its state.
     const QString name = m_lpCameraManager->GetCurDeviceName();
     const bool muted = m_lpCameraManager->IsMute();
     if (!muted)
-        m_lpAgoraEngine->enableLocalVideo(false);
+        RtcParameters::setParameters(m_lpAgoraEngine, RtcParameters::localVideoText(false));
     if (!name.isEmpty())
         m_lpCameraManager->SetCurDevice(name);
     if (!muted)
-        m_lpAgoraEngine->enableLocalVideo(on);
+        RtcParameters::setParameters(m_lpAgoraEngine, RtcParameters::localVideoText(on));
 }
 
 void CAgoraMediaManager::setVideoMirror(bool mirror)

@@ -135,7 +135,7 @@ CVideoFrameObserver::Beauty CVideoFrameObserver::composeVirtualBackground(VideoF
 CVideoFrameObserver::Beauty CVideoFrameObserver::applyBeauty(VideoFrame& frame, unsigned int uid)
 {
     IYqBeautyFilter* filter = YqBeautyFilter::get();
-    const bool background = m_bVirtualBackground && filter->isSelfDevelopedVirtualBackground();
+    const bool background = CYqYavCore::instance()->virtualBackgroundOn && filter->isSelfDevelopedVirtualBackground();
     if (frame.type == FRAME_TYPE_RGBA) {
         if (background) {
             QImage composed;

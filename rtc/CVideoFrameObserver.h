@@ -52,7 +52,6 @@ public:
     std::atomic<bool> m_bEncoderMirror{false};
     std::atomic<bool> m_bBeauty{false};
     std::atomic<bool> m_bPreviewSelf{false};
-    std::atomic<bool> m_bVirtualBackground{false}; // a virtual background is chosen (set by the beauty set-up)
     std::atomic<int> m_nFrameCount{0}; // captured frames since the GUI thread last answered
 
     // Remote frames dropped because no converter was free or the size was new (any thread).

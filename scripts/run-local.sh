@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
 # client built in build/. Environment: YQ_LOCAL_AUTO=1 lets the pages sign in and enter the first
-# lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first);
-# YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
-# (default build/bin/YqYavClient).
+# lesson by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in reply first;
+# with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
+# YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_DIR picks the run folder (default
+# build/local-run); YQ_CLIENT the client program (default build/bin/YqYavClient).
+# YQ_LOCAL_ROLE=teacher signs in a teacher.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +40,7 @@ wait_for() {
 auto=()
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
+[ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
 pids+=($!)
 # The room server quits when its standard input closes: this script holds the pipe open.
@@ -47,6 +50,22 @@ exec 3<>"$run_dir/room.stdin"
 (cd tests/peers && exec node "$root/tests/socket/requests_wire/scripted-room-server.js" \
     --certs="$run_dir/certs" <"$run_dir/room.stdin" >"$run_dir/room.log" 2>&1) &
 pids+=($!)
+
+# A private session bus and a Secret Service of our own (tests/support/secretservice: secrets in its
+# memory only), as the tests give themselves one: the remembered password and the crash-restore
+# secrets are kept as on a desktop, and nothing reaches the user's own session or keyring.
+secrets_python=/usr/bin/python3
+if command -v dbus-daemon >/dev/null && "$secrets_python" -c 'import dbus, gi' 2>/dev/null; then
+  dbus-daemon --config-file="$root/tests/support/dbus/private-session.conf" --nofork --nopidfile \
+    --print-address=1 >"$run_dir/bus.address" 2>"$run_dir/bus.log" &
+  pids+=($!)
+  export DBUS_SESSION_BUS_ADDRESS=$(wait_for "$run_dir/bus.address" '^unix:')
+  "$secrets_python" tests/support/secretservice/secretservice.py >"$run_dir/secrets.log" 2>&1 &
+  pids+=($!)
+  wait_for "$run_dir/secrets.log" '^ready' >/dev/null
+else
+  echo "run-local: no dbus-daemon or python3-dbus; the client runs without a credential store" >&2
+fi
 
 http_port=$(wait_for "$run_dir/http.log" '^port ' | awk '{print $2}')
 room_port=$(wait_for "$run_dir/room.log" '"listening"' | sed 's/.*"port":\([0-9]*\).*/\1/')

@@ -40,6 +40,9 @@ packages=(
   libqt5multimedia5-plugins gstreamer1.0-plugins-good gstreamer1.0-libav
   # palette: the tool messages' JSON Schema check
   python3-jsonschema
+  # credential store: libsecret for QtKeychain's Secret Service back end; python3-dbus and
+  # python3-gi run the private Secret Service of the local run (tests/support/secretservice)
+  libsecret-1-0 python3-dbus python3-gi
 )
 
 missing=()

@@ -30,7 +30,9 @@ ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYQ_SANITIZE_THREAD=ON -DYQ_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan -j "$jobs" --target platform_audiohal_test platform_pulseaudiohal_test \
-  recording_ylputils_test recording_ylpdevices_test recording_playthrough_test
+  recording_ylputils_test recording_ylpdevices_test recording_playthrough_test recording_controlsync_test \
+  recording_preferreddevices_test recording_devicemanager_test recording_audiomixbridge_test \
+  recording_loopbackpulse_test
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L audiomixer
 
 # Short libFuzzer runs, in a clang build of their own.

@@ -153,10 +153,17 @@ CSocketControlImpl::CSocketControlImpl()
     forEachChannel([this](auto*& channel) { channel = new std::remove_reference_t<decltype(*channel)>(this); });
 }
 
-void CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
-                                            std::function<void(const sio::message::list&)> ack)
+CSocketControlImpl::SentEmit CSocketControlImpl::sendChannelRequest(const char* event, const sio::message::list& args,
+                                                                    std::function<void(const sio::message::list&)> ack)
 {
-    sendRequest(event, args, std::move(ack));
+    SentEmit sent;
+    const std::string name(event);
+    withRoomSocket([&](sio::socket& s) {
+        sent.id = s.emitWithId(name, args, [ack = std::move(ack)](const sio::message::list& answer, int) { ack(answer); });
+        if (sent.id >= 0)
+            sent.socket = s.weak_from_this();
+    });
+    return sent;
 }
 
 sio::socket::adapt_func CSocketControlImpl::guardedChannelHandler(

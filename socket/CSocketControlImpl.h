@@ -115,8 +115,14 @@ public:
     CVideoPKSocket* videoPKSocket() const { return m_videoPKSocket; }
     CTeamClassSocket* teamClassSocket() const { return m_teamClassSocket; }
     // A channel's request on the room namespace with its acknowledgement; nothing without a client.
-    void sendChannelRequest(const char* event, const sio::message::list& args,
-                            std::function<void(const sio::message::list&)> ack);
+    // Returns the emit's handle, by which it can be withdrawn while it waits to be written
+    // (sio::socket::withdraw); an empty handle when nothing was sent.
+    struct SentEmit {
+        std::weak_ptr<sio::socket> socket;
+        int id = -1;
+    };
+    SentEmit sendChannelRequest(const char* event, const sio::message::list& args,
+                                std::function<void(const sio::message::list&)> ack);
     // A channel's event handler wrapped like the room's own: called under the lock of the client
     // being bound (the one whose namespace is opening) and dropped once that client is given up.
     sio::socket::adapt_func guardedChannelHandler(
@@ -454,7 +460,8 @@ public:
     static bool isKickOfEarlierSession(const QString& kickedSessionId, const QString& currentSessionId,
                                        const QStringList& recentSessionIds);
 
-    // The payload as compact JSON (empty unless an object or array) to the chat or whiteboard page.
+    // The whole payload as compact, escaped JSON (empty for an event without argument) to the chat
+    // or whiteboard page.
     static void relayToChat(const std::string& name, const sio::message::ptr& data);
     static void relayToWhiteboard(const std::string& name, const sio::message::ptr& data);
 

@@ -42,11 +42,12 @@ void CSocketControlImpl::respondWith(SignalEventType code, const QString& text, 
 
 namespace {
 
+// Pages get the whole value the server sent (scalars and empty keys too), escaped for scripts;
+// an event without argument relays an empty text.
 QString jsonOf(const sio::message::ptr& data)
 {
     QString json;
-    if (data)
-        convert_json_str(json, data);
+    get_json_str(json, data);
     return json;
 }
 

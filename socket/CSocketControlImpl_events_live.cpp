@@ -135,7 +135,7 @@ void CSocketControlImpl::on_flexible_blackboard_data_event(const std::string& na
         return;
     const QString event = QString::fromUtf8(name.data(), static_cast<int>(name.size()));
     QString json;
-    convert_json_str(json, data);
+    get_json_str(json, data);
     raise([event, json](CSocketControl& facade) { Q_EMIT facade.sigLittleBlackBoardEvent(event, json); });
 }
 

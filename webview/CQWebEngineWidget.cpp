@@ -15,30 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWebChannel>
+#include <QWebEngineHistory>
 #include <QWebEngineProfile>
-
-// The page of the engine view: before a main-frame navigation it gives the next page the
-// bridge or takes it away.
-class CBridgePage : public QWebEnginePage
-{
-public:
-    CBridgePage(CQWebEngineWidget* owner, QObject* parent)
-        : QWebEnginePage(parent)
-        , m_owner(owner)
-    {
-    }
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
-    {
-        if (isMainFrame)
-            m_owner->updateBridgeFor(url);
-        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
-    }
-
-private:
-    CQWebEngineWidget* m_owner;
-};
 
 CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*option*/)
     : QWidget(parent)
@@ -48,7 +26,7 @@ CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*
 
     m_view = new CYqWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->setPage(new CBridgePage(this, m_view));
+    m_view->setPage(new QWebEnginePage(m_view));
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
 
@@ -59,7 +37,13 @@ CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*
 
     connect(m_view, &QWebEngineView::loadFinished, this, &CQWebEngineWidget::onLoadEnd);
     connect(m_view, &QWebEngineView::renderProcessTerminated, this, &CQWebEngineWidget::onRenderProcessTerminated);
-    connect(m_view->page(), &QWebEnginePage::urlChanged, this, &CQWebEngineWidget::updateBridgeFor);
+    // The bridge follows the committed page; these are the page's signals around a commit.
+    QWebEnginePage* page = m_view->page();
+    connect(page, &QWebEnginePage::urlChanged, this, &CQWebEngineWidget::updateBridge);
+    connect(page, &QWebEnginePage::titleChanged, this, &CQWebEngineWidget::updateBridge);
+    connect(page, &QWebEnginePage::loadStarted, this, &CQWebEngineWidget::updateBridge);
+    connect(page, &QWebEnginePage::loadProgress, this, &CQWebEngineWidget::updateBridge);
+    connect(page, &QWebEnginePage::loadFinished, this, &CQWebEngineWidget::updateBridge);
     connect(m_bridge, &CWebBridge::sigReceivedWebViewMessage, this, &CQWebEngineWidget::sigReceivedWebViewMessage);
     connect(m_bridge, &CWebBridge::sigReceivedWebViewMessageWithCallback, this,
             &CQWebEngineWidget::sigReceivedWebViewMessageWithCallback);
@@ -80,38 +64,49 @@ CQWebEngineWidget::~CQWebEngineWidget()
     }
 }
 
-bool CQWebEngineWidget::bridgeAllowed() const
+QUrl CQWebEngineWidget::committedUrl() const
 {
-    return m_view && WebBridgePolicy::isAllowed(m_view->page()->url());
+    if (!m_view)
+        return QUrl();
+    QWebEnginePage* page = m_view->page();
+    // url() runs ahead for a load the client asked for, the history's current entry for a
+    // history navigation: a page counts once both show the same origin.
+    const QUrl shown = page->url();
+    const QUrl current = page->history()->currentItem().url();
+    if (WebBridgePolicy::originOf(shown).isEmpty() || WebBridgePolicy::originOf(shown) != WebBridgePolicy::originOf(current))
+        return QUrl();
+    return shown;
 }
 
-void CQWebEngineWidget::updateBridgeFor(const QUrl& url)
+bool CQWebEngineWidget::bridgeAllowed() const
 {
-    if (!m_view || url.isEmpty())
+    return m_view && WebBridgePolicy::isAllowed(committedUrl());
+}
+
+void CQWebEngineWidget::updateBridge()
+{
+    if (!m_view)
         return;
-    const bool allowed = WebBridgePolicy::isAllowed(url);
+    const bool allowed = bridgeAllowed();
     if (allowed == m_channelSet)
         return;
     m_view->page()->setWebChannel(allowed ? m_channel : nullptr);
     m_channelSet = allowed;
     if (!allowed)
-        qWarning() << "web view: page outside the backend hosts gets no bridge:" << WebBridgePolicy::loggable(url);
+        qWarning() << "web view: page outside the backend hosts gets no bridge:"
+                   << WebBridgePolicy::loggable(m_view->page()->url());
 }
 
 void CQWebEngineWidget::loadUrl(const QString& url)
 {
     m_renderReloads = 0;
-    const QUrl target = QUrl::fromUserInput(url);
-    updateBridgeFor(target);
-    m_view->load(target);
+    m_view->load(QUrl::fromUserInput(url));
 }
 
 void CQWebEngineWidget::setUrl(const QString& url)
 {
     m_renderReloads = 0;
-    const QUrl target(url);
-    updateBridgeFor(target);
-    m_view->setUrl(target);
+    m_view->setUrl(QUrl(url));
 }
 
 void CQWebEngineWidget::release() {}
@@ -148,6 +143,11 @@ void CQWebEngineWidget::sendMessageToJs(const QString& function, const QString& 
 void CQWebEngineWidget::sendMessageToJsWithCallback(const QString& /*function*/, const QString& name,
                                                     const QString& data, const QString& uuid)
 {
+    // Checked at every send: the channel reaches whatever page is shown.
+    if (!bridgeAllowed() || !m_channelSet) {
+        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << name;
+        return;
+    }
     QJsonObject message;
     message.insert(QStringLiteral("name"), name);
     message.insert(QStringLiteral("data"), data);

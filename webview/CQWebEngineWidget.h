@@ -15,9 +15,10 @@ class QWebChannel;
 /*!
  * A Qt WebEngine view with the web channel that carries "QBridge" to its page.
  *
- * The channel is set on the page only while the main frame shows a page of the backend hosts
- * (WebBridgePolicy); another page gets no bridge, and a warning line, and the bridge drops calls
- * made while such a page is shown. Scripts the client runs in the page go only to backend pages.
+ * The channel is set on the page only once a page of the backend hosts (WebBridgePolicy) has
+ * been committed to the main frame, never for a navigation still on its way: the page shown
+ * until then would get it. Another page gets no bridge, and a warning line; every message to
+ * the page, and every call from it, checks the committed page's origin at that moment.
  * A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
  * times per load asked for; then sigRenderProcessGaveUp. GUI thread only.
  */
@@ -45,6 +46,9 @@ public:
     static QString pageCallScript(const QString& function, const QString& name, const QString& data);
     /// Whether the page now shown may use the bridge.
     bool bridgeAllowed() const;
+    /// The address of the page committed to the main frame; empty while the page shown and the
+    /// history's current entry differ in origin (a navigation on its way).
+    QUrl committedUrl() const;
 
     CYqWebEngineView* view() const { return m_view; }
     CWebBridge* bridge() const { return m_bridge; }
@@ -66,9 +70,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    friend class CBridgePage;
-    /// Sets or removes the channel for a main-frame page at @p url.
-    void updateBridgeFor(const QUrl& url);
+    /// Sets or removes the channel for the committed page.
+    void updateBridge();
 
     CYqWebEngineView* m_view = nullptr;
     QWebChannel* m_channel = nullptr;

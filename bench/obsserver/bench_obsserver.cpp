@@ -2,26 +2,21 @@
 // and recorded at once, by the server and, beside it in the same run, by ffmpeg's x11grab with
 // the same settings (x264 baseline CBR 1000k, 1 s GOP, AAC 200k, FLV stream + MP4 file).
 // Needs an X server of at least 1280x720: xvfb-run -a -s "-screen 0 1920x1080x24" bench_obsserver
+#include "BenchScreen.h"
 #include "CuteIPCInterface.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLabel>
-#include <QLinearGradient>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-
-#include <unistd.h>
 
 namespace {
 
@@ -31,101 +26,16 @@ constexpr int fps = 15;
 constexpr int videoKbps = 1000;
 constexpr int audioKbps = 200;
 
-int seconds()
-{
-    const int value = qEnvironmentVariableIntValue("YQ_BENCH_SECONDS");
-    return value > 0 ? value : 30;
-}
+using benchscreen::seconds;
+using benchscreen::spin;
+using benchscreen::treeCpuSeconds;
 
-void spin(int ms)
+struct Fixture : benchscreen::CaptureStage
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-// CPU seconds used by a process and its living children.
-double treeCpuSeconds(qint64 pid)
-{
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    double total = 0;
-    for (const QString &entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
-        bool numeric = false;
-        const qint64 candidate = entry.toLongLong(&numeric);
-        if (!numeric)
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
-        if (!stat.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray text = stat.readAll();
-        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-        if (fields.size() < 13)
-            continue;
-        const qint64 parent = fields.at(1).toLongLong();
-        if (candidate != pid && parent != pid)
-            continue;
-        total += (fields.at(11).toDouble() + fields.at(12).toDouble()) / tick;
-    }
-    return total;
-}
-
-// A full-size window whose whole picture changes every frame.
-class MovingWindow : public QLabel
-{
-public:
-    MovingWindow()
-    {
-        setWindowTitle(QStringLiteral("Halbrook Yavel"));
-        setAlignment(Qt::AlignCenter);
-        setAutoFillBackground(true);
-        QFont big = font();
-        big.setPointSize(48);
-        setFont(big);
-        resize(canvasWidth, canvasHeight);
-        move(0, 0);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            ++m_tick;
-            QLinearGradient gradient(0, 0, canvasWidth, canvasHeight);
-            gradient.setColorAt(0, QColor::fromHsv((m_tick * 5) % 360, 200, 230));
-            gradient.setColorAt(1, QColor::fromHsv((m_tick * 5 + 180) % 360, 200, 120));
-            QPalette p = palette();
-            p.setBrush(QPalette::Window, gradient);
-            setPalette(p);
-            setText(QStringLiteral("GUI label %1").arg(m_tick));
-        });
-        m_timer.start(1000 / fps);
-    }
-
-private:
-    QTimer m_timer;
-    int m_tick = 0;
-};
-
-struct Fixture
-{
-    std::unique_ptr<MovingWindow> window;
-    YqTestRtmpPeer peer;
     QTemporaryDir work;
     QString error;
 
-    bool setUp()
-    {
-        if (qEnvironmentVariableIsEmpty("DISPLAY")) {
-            error = QStringLiteral("no X display: run under xvfb-run -s \"-screen 0 1920x1080x24\"");
-            return false;
-        }
-        if (!peer.isRunning() && !peer.start()) {
-            error = peer.errorText();
-            return false;
-        }
-        if (!window) {
-            window = std::make_unique<MovingWindow>();
-            window->show();
-            spin(500);
-        }
-        return true;
-    }
+    bool setUp() { return CaptureStage::setUp(canvasWidth, canvasHeight, fps, &error); }
 };
 
 std::unique_ptr<Fixture> instance;

@@ -1,5 +1,7 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
+#include "CAliOSSUploadManager.h"
+#include "CDovivavMainWindow.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
@@ -22,6 +24,7 @@ QApplication* application = nullptr;
 
 int main(int argc, char* argv[])
 {
+    YavClientStartup::scrubSecretArguments(argc, argv);
     YavClientStartup::prepareEnvironment();
     application = new QApplication(argc, argv);
 
@@ -37,8 +40,9 @@ int main(int argc, char* argv[])
     YavClientCore::startCrashService();
     RecordingSetup::install();
     YavClientGlobal::handleLocalRecordFiles();
-    YavClientStartup::installShellServices();
+    CAliOSSUploadManager::installAsGrabUploadQueue();
     CYavWindow::installAsLobbyWindow();
+    CDovivavMainWindow::installAsClassroomWindow();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

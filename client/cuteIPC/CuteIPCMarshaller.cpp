@@ -454,6 +454,11 @@ QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QData
         return QGenericArgument();
     }
 
+    if (!canCreateForPeer(typeId)) {
+        qWarning() << "CuteIPC:" << "Unsupported type of argument " << ":" << typeName;
+        CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC Unsupported type of argument:") + typeName);
+        return QGenericArgument();
+    }
     void *value = QMetaType::create(typeId);
     if (!value || !loadValue(typeId, stream, value)) {
         qWarning() << "CuteIPC:" << "Failed to deserialize argument value" << "of type" << typeName;
@@ -463,6 +468,11 @@ QGenericArgument CuteIPCMarshaller::demarshallArgumentFromStream(bool &ok, QData
     }
     ok = true;
     return QGenericArgument(qstrdup(latinName.constData()), value);
+}
+
+bool CuteIPCMarshaller::canCreateForPeer(int typeId)
+{
+    return typeId == QMetaType::QImage || isQImageContainer(typeId) || isLoadableType(typeId);
 }
 
 bool CuteIPCMarshaller::loadValue(int typeId, QDataStream &stream, void *value)

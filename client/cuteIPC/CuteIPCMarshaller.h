@@ -27,6 +27,11 @@ public:
     static void marshallQImageToStream(QGenericArgument value, QDataStream &stream);
     static bool loadQImage(QDataStream &stream, void *image);
 
+    // Whether a value of the type may be made here for a peer: as an argument read from its bytes
+    // or as the return value it asks for. Types that need a GUI (pixmaps, bitmaps, cursors...) or
+    // nest unchecked data are not; making one of them could end a process without a GUI.
+    static bool canCreateForPeer(int typeId);
+
     static void freeArguments(const CuteIPCMessage::Arguments &arguments);
     static void freeArgument(QGenericArgument argument);
 

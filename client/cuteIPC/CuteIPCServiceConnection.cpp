@@ -169,7 +169,7 @@ void CuteIPCServiceConnection::processMessage()
         if (!message.returnType().isEmpty()) {
             const QByteArray returnType = message.returnType().toLatin1();
             const int typeId = QMetaType::type(returnType.constData());
-            if (typeId < 1) {
+            if (typeId < 1 || !CuteIPCMarshaller::canCreateForPeer(typeId)) {
                 const QString error = QStringLiteral("Unsupported type of expected return value: ") + message.returnType();
                 qWarning() << "CuteIPC:" << error;
                 CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC  ") + error);

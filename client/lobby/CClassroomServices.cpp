@@ -1,6 +1,7 @@
 #include "CClassroomServices.h"
 
 #include "CYqYavCore.h"
+#include "Uifeatures.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -25,11 +26,32 @@ void CClassroomServices::install(CClassroomServices* services)
     g_installed = services;
 }
 
-void CClassroomServices::coursewareOpenPlayer(const QString&, QWidget*) { notAvailable("the courseware player"); }
-void CClassroomServices::coursewareClosePlayer(const QString&) { notAvailable("the courseware player"); }
-void CClassroomServices::coursewareStartMicroLessonPlayer(const QString&, QWidget*) { notAvailable("the micro-lesson player"); }
-void CClassroomServices::coursewareEndMicroLessonPlayer() { notAvailable("the micro-lesson player"); }
-void CClassroomServices::workOrderChatRequest(int, const QString&) { notAvailable("the work-order hub"); }
+bool CClassroomServices::isInstalled()
+{
+    return !g_installed.isNull();
+}
+
+// The player openers and the work-order requests belong to the shell's feature hub.
+void CClassroomServices::coursewareOpenPlayer(const QString& data, QWidget* parent)
+{
+    Uifeatures::instance()->onCoursewareOpenPlayer(data, parent);
+}
+void CClassroomServices::coursewareClosePlayer(const QString& data)
+{
+    Uifeatures::instance()->onCoursewareClosePlayer(data);
+}
+void CClassroomServices::coursewareStartMicroLessonPlayer(const QString& data, QWidget* parent)
+{
+    Uifeatures::instance()->onCoursewareStartMicroLessonPlayer(data, parent);
+}
+void CClassroomServices::coursewareEndMicroLessonPlayer()
+{
+    Uifeatures::instance()->onCoursewareEndMicroLessonPlayer();
+}
+void CClassroomServices::workOrderChatRequest(int kind, const QString& ticketId)
+{
+    Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType(kind), ticketId);
+}
 void CClassroomServices::onTable(int, const QString&, int, const QRect&) { notAvailable("the seat controller"); }
 void CClassroomServices::offTable(const QString&) { notAvailable("the seat controller"); }
 void CClassroomServices::openRTVoice(const QString&, int) { notAvailable("the seat controller"); }

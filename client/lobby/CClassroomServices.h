@@ -11,7 +11,8 @@ class QWidget;
  * What the web panels ask of the classroom's other parts: the player openers and the work-order
  * hub, the seat controller, the screen-capture tool, the red-packet pop-up, the activity and room
  * managers, the goods list and the classroom window. The program installs one that forwards to
- * those parts; until then the default answers "nothing running" and logs each request.
+ * those parts; until then the default hands the player and work-order requests to the shell's
+ * feature hub, answers "nothing running" and logs every other request.
  *
  * GUI thread only. The screen-capture tool's results come back as this object's signals.
  */
@@ -23,6 +24,8 @@ public:
     static CClassroomServices* instance();
     /// Installs @p services (not owned); null restores the default.
     static void install(CClassroomServices* services);
+    /// Whether services other than the default are installed.
+    static bool isInstalled();
 
     // Player openers and the work-order hub.
     virtual void coursewareOpenPlayer(const QString& data, QWidget* parent);

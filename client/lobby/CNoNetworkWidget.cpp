@@ -1,72 +1,57 @@
 #include "CNoNetworkWidget.h"
 
+#include "WidgetResources.h"
+#include "YavClientGlobal.h"
+
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QVBoxLayout>
-
-namespace {
-// A grey cloud with a red cross: the network picture of the overlay.
-QPixmap offlinePicture()
-{
-    QPixmap pixmap(120, 96);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(214, 220, 230));
-    painter.drawEllipse(QRect(10, 38, 50, 44));
-    painter.drawEllipse(QRect(34, 18, 56, 56));
-    painter.drawEllipse(QRect(66, 40, 44, 42));
-    painter.drawRect(QRect(32, 58, 60, 24));
-    painter.setBrush(QColor(240, 90, 90));
-    painter.drawEllipse(QRect(72, 56, 34, 34));
-    painter.setPen(QPen(Qt::white, 4, Qt::SolidLine, Qt::RoundCap));
-    painter.drawLine(82, 66, 96, 80);
-    painter.drawLine(96, 66, 82, 80);
-    return pixmap;
-}
-} // namespace
 
 CNoNetworkWidget::CNoNetworkWidget(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
+    initWidgetResources();
     setObjectName(QStringLiteral("NoNetworkWidget"));
+    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#NoNetworkWidget{background-color:rgb(255,255,255);}"
-                                 "QLabel#NoNetworkMessage{color:rgb(102,102,102);font-size:14px;}"
-                                 "QPushButton#NoNetworkRefresh{color:white;background-color:rgb(64,128,255);"
-                                 "border-radius:16px;font-size:14px;}"
-                                 "QPushButton#NoNetworkClose{color:rgb(153,153,153);background:transparent;"
-                                 "border:0px;font-size:20px;}"));
-    m_panel = new QWidget(this);
-    m_panel->setFixedSize(250, 270);
-    auto* layout = new QVBoxLayout(m_panel);
-    layout->setContentsMargins(0, 20, 0, 20);
-    layout->setSpacing(16);
-    m_picture = new QLabel(m_panel);
-    m_picture->setPixmap(offlinePicture());
-    m_picture->setAlignment(Qt::AlignCenter);
-    m_message = new QLabel(m_panel);
+    setStyleSheet(QStringLiteral("QWidget{background-color:rgb(255,255,255);}"));
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* panel = new QWidget(this);
+    panel->setFixedSize(250, 270);
+    layout->addWidget(panel);
+
+    auto* picture = new QLabel(panel);
+    picture->setObjectName(QStringLiteral("NoNetworkPicture"));
+    picture->setGeometry(5, 0, 240, 190);
+    picture->setStyleSheet(
+        QStringLiteral("QLabel{background:transparent;border-image:url(:res/images/message/nonetwork_light.png);}"));
+    m_message = new QLabel(panel);
     m_message->setObjectName(QStringLiteral("NoNetworkMessage"));
+    m_message->setGeometry(0, 200, 250, 25);
     m_message->setAlignment(Qt::AlignCenter);
-    m_message->setWordWrap(true);
-    m_refresh = new QPushButton(QStringLiteral("刷新"), m_panel);
-    m_refresh->setObjectName(QStringLiteral("NoNetworkRefresh"));
-    m_refresh->setFixedSize(120, 32);
-    m_refresh->setCursor(Qt::PointingHandCursor);
-    layout->addWidget(m_picture);
-    layout->addWidget(m_message);
-    layout->addWidget(m_refresh, 0, Qt::AlignHCenter);
-    layout->addStretch();
+    m_message->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:15px;color:#000000;}"));
+    m_message->setText(QStringLiteral("网络异常"));
+    auto* refresh = new QPushButton(QStringLiteral("刷新重试"), panel);
+    refresh->setObjectName(QStringLiteral("NoNetworkRefresh"));
+    refresh->setGeometry(70, 235, 110, 35);
+    // Qt draws no rounding wider than half the button (35 / 2): 17 keeps the pill shape.
+    refresh->setStyleSheet(QStringLiteral(
+        "QPushButton{border:1px solid rgba(239,76,79,1);border-radius:17px;font-size:16px;color:rgba(239,76,79,1);}"));
+    refresh->setCursor(Qt::PointingHandCursor);
+    connect(refresh, &QPushButton::clicked, this, &CNoNetworkWidget::sigRefresh);
 
-    m_close = new QPushButton(QStringLiteral("✕"), this);
+    YavClientGlobal::initIconFont();
+    m_close = new QPushButton(this);
     m_close->setObjectName(QStringLiteral("NoNetworkClose"));
-    m_close->setFixedSize(30, 30);
+    m_close->setFixedSize(20, 20);
+    m_close->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:grey;}"));
+    m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setCursor(Qt::PointingHandCursor);
-
-    connect(m_refresh, &QPushButton::clicked, this, &CNoNetworkWidget::sigRefresh);
+    m_close->setFont(YavClientGlobal::getIconFont(14));
+    m_close->setText(QString(QChar(0xE68A)));
     connect(m_close, &QPushButton::clicked, this, &CNoNetworkWidget::sigClose);
 }
 
@@ -83,29 +68,31 @@ QString CNoNetworkWidget::messageText() const
 void CNoNetworkWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_panel->move((width() - m_panel->width()) / 2, (height() - m_panel->height()) / 2);
-    m_close->move(width() - m_close->width() - 8, 8);
+    m_close->move(width() - 45, 25);
     m_close->raise();
 }
 
 void CNoNetworkWidget::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && event->pos().y() < kDragStrip) {
-        m_dragging = true;
-        m_pressOffset = event->globalPos() - mapToGlobal(QPoint(0, 0));
+    if (event->button() == Qt::LeftButton) {
+        m_pressOffset = event->globalPos() - frameGeometry().topLeft();
+        if (m_pressOffset.y() < m_dragBandHeight)
+            m_dragging = true;
     }
     QWidget::mousePressEvent(event);
 }
 
 void CNoNetworkWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_dragging && (event->buttons() & Qt::LeftButton))
+    if ((event->buttons() & Qt::LeftButton) && m_dragging && m_pressOffset.y() != -1
+        && m_pressOffset.y() < m_dragBandHeight)
         emit sigPosChanged(event->globalPos() - m_pressOffset);
     QWidget::mouseMoveEvent(event);
 }
 
 void CNoNetworkWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_dragging = false;
+    if (event->button() == Qt::LeftButton)
+        m_dragging = false;
     QWidget::mouseReleaseEvent(event);
 }

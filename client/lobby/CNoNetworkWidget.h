@@ -1,6 +1,7 @@
 #pragma once
-// The no-network overlay, a frameless tool window over its owner: a white cover with a centred panel (picture, message, refresh button)
-// and a close button at the top right. Dragging its top strip asks its owner to move. GUI thread.
+// The no-network cover, an opaque frameless tool window over its owner: a centred panel (picture,
+// message, "刷新重试") and a close button at the top right. A press in its top 40 pixels starts a
+// drag that asks the owner to move. GUI thread.
 #include <QPoint>
 #include <QWidget>
 
@@ -19,7 +20,7 @@ public:
 signals:
     void sigRefresh();
     void sigClose();
-    /// The overlay's wanted global top-left while its top strip is dragged.
+    /// The cover's wanted global top-left while its top band is dragged.
     void sigPosChanged(QPoint pos);
 
 protected:
@@ -29,12 +30,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    static constexpr int kDragStrip = 30;
-    QWidget* m_panel = nullptr;
-    QLabel* m_picture = nullptr;
-    QLabel* m_message = nullptr;
-    QPushButton* m_refresh = nullptr;
-    QPushButton* m_close = nullptr;
+    QPoint m_pressOffset = QPoint(0, -1);
     bool m_dragging = false;
-    QPoint m_pressOffset;
+    int m_dragBandHeight = 40;
+    QPushButton* m_close = nullptr;
+    QLabel* m_message = nullptr;
 };

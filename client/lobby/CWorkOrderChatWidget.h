@@ -2,15 +2,9 @@
 
 #include "CClassroomWebPanel.h"
 #include "CToolControlWidget.h"
+#include "WorkOrderChatInfo.h"
 
 #include <QSize>
-
-/// The work order a chat belongs to, from the reply that created it.
-struct WorkOrderChatInfo {
-    int ticketId = 0;
-    QString groupId;
-    int state = 0;
-};
 
 /*!
  * The support conversation of one work order: loads its page at once, answers the start-up

@@ -1,5 +1,6 @@
 #include "CYavWindow.h"
 
+#include "CClassroomServices.h"
 #include "CHttpDownload.h"
 #include "CMediaPlayerManager.h"
 #include "CNetworkDetection.h"
@@ -22,6 +23,8 @@
 #include "Uifeatures.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "AudioMixDelegate.h"
+#include "YavClientWiring.h"
 #include "YqVirtualAudioDevice.h"
 #include "YqTrackAgent.h"
 
@@ -139,6 +142,9 @@ void CYavWindow::setNetworkDetection(CNetworkDetection* detection)
 void CYavWindow::installAsLobbyWindow()
 {
     YavClientHooks::instance().createLobbyWindow = [] { return new CYavWindow(nullptr); };
+    // The web panels' requests to the classroom's parts go through the services it installs.
+    YavClientWiring::declare(QStringLiteral("CClassroomServices::install"), QStringLiteral("classroom"),
+                             [] { return CClassroomServices::isInstalled(); });
 }
 
 CYavWindow::~CYavWindow()
@@ -396,7 +402,7 @@ void CYavWindow::switchToLobbyPage()
 
 void CYavWindow::checkAudioVirDeviceExist()
 {
-    if (YqVirtualAudioDevice::initAudioDeviceManager())
+    if (YqAudioMixBridget::initAudioDeviceManager())
         return;
     qWarning() << "in yavwindow checkAudioVirDeviceExist, virsual device not exist ";
     auto* box = new CYqMessageBox(this, true, 0);
@@ -409,7 +415,7 @@ void CYavWindow::checkAudioVirDeviceExist()
 
 void CYavWindow::onInstallAudioDriver()
 {
-    YqVirtualAudioDevice::openInstaller(QStringLiteral("../Resources/BackgroundMusic.pkg"));
+    YqVirtualAudioDevice::openInstaller(QStringLiteral("../Resources/YavLoop.pkg"));
 }
 
 void CYavWindow::onLoadEnd(bool bOK)
@@ -600,7 +606,7 @@ void CYavWindow::onEnterDovivav(const QString& data)
         core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
 
     if (core->isSelfTeacher() && core->appConfig.recordPlayout)
-        YqVirtualAudioDevice::setupTerminationCleanUp();
+        YqAudioMixBridget::setupTerminationCleanUp();
     if (m_uploadBoard) {
         m_uploadBoard->hide();
         CUploaderManager::instance()->onUploadBoardResumeUpload();
@@ -756,7 +762,7 @@ void CYavWindow::terminationCleanUp()
 {
     CYqYavCore* core = CYqYavCore::instance();
     if (core->isSelfTeacher() && core->appConfig.recordPlayout)
-        YqVirtualAudioDevice::setupTerminationCleanUp();
+        YqAudioMixBridget::setupTerminationCleanUp();
 }
 
 void CYavWindow::onQuitApp()

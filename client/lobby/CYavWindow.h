@@ -79,7 +79,7 @@ public:
     /// Page data as it may be logged: in JSON, every web address (at any depth) without query and
     /// fragment, as signed addresses carry their signature there; other text unchanged.
     static QString dataForLog(const QString& data);
-    /// Makes this window the controller's lobby window.
+    /// Makes this window the controller's lobby window and declares the lobby's hook.
     static void installAsLobbyWindow();
     static void parseWebMsg(const QString& text, QMap<QString, QVariant>& map);
     /// The network detector that windows made from now on follow (null: the process-wide one).

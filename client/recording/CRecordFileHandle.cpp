@@ -3,7 +3,6 @@
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -66,9 +65,9 @@ void CRecordFileHandle::getDaysConfig()
                    << kDefaultKeepDays << "days";
 }
 
-void CRecordFileHandle::setFolders(const QString& exeDir, const QString& recordDir)
+void CRecordFileHandle::setFolders(const QString& dataDir, const QString& recordDir)
 {
-    m_exeDir = exeDir;
+    m_dataDir = dataDir;
     m_recordDir = recordDir;
 }
 
@@ -100,12 +99,15 @@ void CRecordFileHandle::deleteFiles(const QString& path, int days, const QDateTi
 
 void CRecordFileHandle::delete15daysLogFiles()
 {
-    const QString exeDir = m_exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : m_exeDir;
-    const QString logs = QDir::cleanPath(exeDir + QStringLiteral("/../Resources/logs"));
+    // On Linux the bundle's resource folder is the user's data folder: the client's per-run logs
+    // and the recorder's logs in "logs", crash reports in "logs/crashes", and in "log" the frame
+    // recorder plug-in's log and the push-and-record server's (its "./log" in that folder).
+    const QString data = m_dataDir.isEmpty() ? CYqYavCore::instance()->getDataPath() : m_dataDir;
+    const QString logs = QDir::cleanPath(data + QStringLiteral("/logs"));
     const QString crashes = logs + QStringLiteral("/crashes");
     const QDateTime at = now();
     for (const QString& path : {logs, logs + QStringLiteral("/bak"), crashes, crashes + QStringLiteral("/bak"),
-                                QDir::cleanPath(exeDir + QStringLiteral("/../Resources/log/obs_logs"))})
+                                QDir::cleanPath(data + QStringLiteral("/log"))})
         deleteFiles(path, m_keepDays, at);
 }
 

@@ -31,9 +31,9 @@ public:
     // `now`; hidden files and folders stay.
     static void deleteFiles(const QString& path, int days, const QDateTime& now = QDateTime::currentDateTime());
 
-    // Folders and time used by handle(); default: the program's folder, the local record
-    // folder and the current time.
-    void setFolders(const QString& exeDir, const QString& recordDir);
+    // Folders and time used by handle(); default: the core's data folder (the user's, where the
+    // log folders are), the local record folder and the current time.
+    void setFolders(const QString& dataDir, const QString& recordDir);
     void setNow(const QDateTime& now) { m_now = now; }
 
 private:
@@ -41,7 +41,7 @@ private:
 
     QString m_userInfoFilePath;
     int m_keepDays = kDefaultKeepDays;
-    QString m_exeDir;
+    QString m_dataDir;
     QString m_recordDir;
     QDateTime m_now;
 };

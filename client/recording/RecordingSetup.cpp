@@ -1,6 +1,7 @@
 #include "RecordingSetup.h"
 
 #include "CRecordFileHandle.h"
+#include "CRecordingCheck.h"
 #include "CYqYavCore.h"
 #include "CYqYavOBSManager.h"
 #include "YavClientGlobal.h"
@@ -16,4 +17,6 @@ void RecordingSetup::install()
     // Made here so the setting is read on the GUI thread; the shell's thread only runs handle().
     auto handler = std::make_shared<CRecordFileHandle>();
     YavClientGlobal::setRecordFileCleaner([handler] { handler->handle(); });
+    // Test equipment of the local run: off unless YQ_CLIENT_RECORD_CHECK names a lesson.
+    CRecordingCheck::startFromEnvironment();
 }

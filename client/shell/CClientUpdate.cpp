@@ -1,6 +1,6 @@
 #include "CClientUpdate.h"
 
-#include "CPlainMessageBox.h"
+#include "CYqMessageBox.h"
 #include "CUpdateWindow.h"
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
@@ -300,12 +300,11 @@ void CClientUpdate::onRetryUpdate()
 void CClientUpdate::onCancelUpdate()
 {
     if (m_updateInfo.forced) {
-        auto* box = new CPlainMessageBox(m_updateWindow, false);
+        // Without a mask the kind (10) has no effect.
+        auto* box = new CYqMessageBox(m_updateWindow, false, 10);
         box->setObjectName(QStringLiteral("ForcedUpdateConfirm"));
-        box->setMessage(QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
-        box->setLeftButtonText(QStringLiteral("取消"));
-        box->setRightButtonText(QStringLiteral("确定"));
-        connect(box, &CPlainMessageBox::sigBtRightClicked, this, &CClientUpdate::onConfirmQuit);
+        box->setMsgText(QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
+        connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CClientUpdate::onConfirmQuit);
         box->show();
         return;
     }

@@ -1,16 +1,20 @@
 #include "CYavClientControl.h"
 
+#include "CAliOSSUploadManager.h"
 #include "CClientUpdate.h"
 #include "CLobbyPlaceholderWindow.h"
 #include "CNetworkDetection.h"
-#include "CPlainMessageBox.h"
+#include "CUploaderManager.h"
+#include "CYqAgoraControl.h"
 #include "CYqLog.h"
+#include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "FaceUnity.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YavClientWiring.h"
 #include "YqTrackAgent.h"
 #include "YqYavWebViewSetup.h"
 
@@ -90,6 +94,7 @@ CYavClientControl::CYavClientControl(bool restored)
     YqYavWebView::initializeWebView(YqYavWebView::RendererQtWebEngine);
     YqYavWebView::setWebViewIconFont(QFont(YavClientGlobal::getIconFont(14)));
 
+    YavClientWiring::logUnsetHooks();
     const YavClientHooks& hooks = YavClientHooks::instance();
     if (hooks.networkDetection)
         CNetworkDetection::instance();
@@ -292,14 +297,13 @@ void CYavClientControl::onQuitClassroom(bool quitApp, bool refreshLobby, bool lo
         if (m_lobbyWindow && m_lobbyWindow->metaObject()->indexOfMethod("isUploading()") >= 0)
             QMetaObject::invokeMethod(m_lobbyWindow, "isUploading", Qt::DirectConnection, Q_RETURN_ARG(bool, uploading));
         if (uploading) {
-            if (YavClientHooks::instance().continueUploads)
-                YavClientHooks::instance().continueUploads();
+            CUploaderManager::instance()->onUploadBoardContinueUpload();
             if (leftRecordingRoom) {
-                auto* box = new CPlainMessageBox(m_lobbyWindow);
+                auto* box = new CYqMessageBox(m_lobbyWindow, true, 0);
                 box->setObjectName(QStringLiteral("RecordingUploadNotice"));
-                box->setLeftButtonVisible(false);
-                box->setRightButtonText(QStringLiteral("我知道了"));
-                box->setMessage(QStringLiteral("我们已为您录制本堂课视频，正在上传中...请勿退出客户端"));
+                box->hideLeftBt();
+                box->setRightBtText(QStringLiteral("我知道了"));
+                box->setMsgText(QStringLiteral("我们已为您录制本堂课视频，正在上传中...请勿退出客户端"));
                 box->show();
             }
         }
@@ -325,11 +329,8 @@ void CYavClientControl::onQuitApp()
         CNetworkDetection::instance()->stopDetection();
     CYqYavCore* core = CYqYavCore::instance();
     core->setEyeProtectionMode(false);
-    const YavClientHooks& hooks = YavClientHooks::instance();
-    if (hooks.quitRtc)
-        hooks.quitRtc();
-    if (hooks.stopUploadThreads)
-        hooks.stopUploadThreads();
+    CYqAgoraControl::instance()->quit();
+    CAliOSSUploadManager::instance()->clearThread();
     // Only the classroom window's pending events go; with no classroom window nothing does.
     if (m_classroomWindow)
         QCoreApplication::removePostedEvents(m_classroomWindow);
@@ -460,11 +461,11 @@ void CYavClientControl::onDesktopResize()
     if (!target)
         return;
     if (!m_resolutionPrompt) {
-        m_resolutionPrompt = new CPlainMessageBox(target);
+        m_resolutionPrompt = new CYqMessageBox(target, true, 0);
         m_resolutionPrompt->setObjectName(QStringLiteral("ResolutionPrompt"));
-        m_resolutionPrompt->setLeftButtonText(QStringLiteral("继续上课"));
-        m_resolutionPrompt->setRightButtonText(QStringLiteral("退出"));
-        m_resolutionPrompt->setMessage(
+        m_resolutionPrompt->setLeftBtText(QStringLiteral("继续上课"));
+        m_resolutionPrompt->setRightBtText(QStringLiteral("退出"));
+        m_resolutionPrompt->setMsgText(
             QStringLiteral("当前设备分辨率发生变化，为了更好的上课体验，建议注销后重新登录客户端"));
         connectIfPresent(m_resolutionPrompt, SIGNAL(sigBtRightClicked()), target, SLOT(onConfirmQuitClassroom()));
     }

@@ -3,14 +3,16 @@
 // reports an abnormal end of the previous run, owns and swaps the top-level windows (sign-in
 // and lobby, classroom or recording room), drives the update check and the about dialog, and
 // runs the quit sequence, which ends the event loop once the web views are shut down.
-// Everything runs on the GUI thread. Windows of later libraries come through YavClientHooks.
+// Everything runs on the GUI thread. Windows of later libraries come through YavClientHooks;
+// at construction it logs the hooks still unset (YavClientWiring).
 #include <QObject>
 #include <QPointer>
 #include <QRect>
 #include <QTimer>
 
 #include "CClientUpdate.h"
-#include "CPlainMessageBox.h"
+
+class CYqMessageBox;
 class QWidget;
 
 class CYavClientControl : public QObject
@@ -63,5 +65,5 @@ private:
     QPointer<CClientUpdate> m_updateChecker;
     // A child of the lobby window: the quit sequence's deletion of the lobby takes it along.
     QPointer<QWidget> m_aboutDialog;
-    QPointer<CPlainMessageBox> m_resolutionPrompt;
+    QPointer<CYqMessageBox> m_resolutionPrompt;
 };

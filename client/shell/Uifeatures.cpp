@@ -1,7 +1,10 @@
 #include "Uifeatures.h"
 
+#include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
+#include "ClassroomExamRecords.h"
 #include "CYqYavCore.h"
+#include "FeatureRecords.h"
 #include "ScreenShot.h"
 #include "SocketEventRecords.h"
 #include "UploadPixmapTask.h"
@@ -33,7 +36,9 @@ YqUserInfo* findUser(const QString& userId)
 QString currentDevice(int mediaType)
 {
     const auto& hook = UifeaturesHooks::instance().currentDeviceId;
-    return hook ? hook(mediaType) : QString();
+    if (hook)
+        return hook(mediaType);
+    return CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaType(mediaType));
 }
 
 QJsonObject parseObject(const QString& text)
@@ -88,6 +93,11 @@ Uifeatures::Uifeatures(QObject* parent)
     qRegisterMetaType<QuestionStatistics>("QuestionStatistics");
     qRegisterMetaType<QuestionStatisticsList>("QuestionStatisticsList");
     qRegisterMetaType<QuestionResultPage>("QuestionResultPage");
+    // The other records and names the hub's signals carry, so that every one of them can be queued.
+    qRegisterMetaType<YqGlobal::AnswerState>("YqGlobal::AnswerState");
+    qRegisterMetaType<CompeteStatus>("CompeteStatus");
+    qRegisterMetaType<CompetitiveAnswerInfo*>("CompetitiveAnswerInfo*");
+    qRegisterMetaType<ExamSettingInfo*>("ExamSettingInfo*");
 }
 
 Uifeatures::~Uifeatures()

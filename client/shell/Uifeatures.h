@@ -5,6 +5,7 @@
 // players, the work-order chat requests and three functions over the core's room users.
 // GUI thread only. Windows and players of later libraries come through UifeaturesHooks.
 #include "AnswerQuestionRecords.h"
+#include "WorkOrderChatInfo.h"
 #include "YqGlobal.h"
 #include "YqUserInfo.h"
 
@@ -12,22 +13,15 @@
 #include <QPointer>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 struct CompetitiveAnswerInfo;
-class ExamSettingInfo;
+struct ExamSettingInfo;
 struct MediaInfo;
-class QWidget;
 
 enum WorkOrderChatRequestType { WorkOrderScreenShot = 0, WorkOrderCloseChat = 1 };
-
-struct WorkOrderChatInfo {
-    int ticketId = -1;
-    QString groupId;
-    int state = -1;
-};
-Q_DECLARE_METATYPE(WorkOrderChatInfo)
 
 // 0 answer panel, 1 publish panel, -1 none.
 enum PanelType { PanelNone = -1, PanelAnswer = 0, PanelPublish = 1 };
@@ -51,7 +45,8 @@ struct UifeaturesHooks {
     std::function<QWidget*(bool inClass, QWidget* parent)> createClassicDeviceTest;
     std::function<QWidget*(bool autoStart, bool inClass, QWidget* parent)> createDeviceDetection;
     std::function<QWidget*(int ticketId, QWidget* parent)> createFeedbackResult;
-    // The real-time engine's current device id of a media kind (2 microphone, 4 speaker).
+    // The current device id of a media kind (2 microphone, 4 speaker); unset, the real-time
+    // engine's. Tests replace it.
     std::function<QString(int mediaType)> currentDeviceId;
     std::function<void()> reloadTabletConfig;
     // The courseware page number now shown (from 1), 0 when none; from the courseware panel.

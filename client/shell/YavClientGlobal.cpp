@@ -8,9 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
-#include <QWidget>
 
-#include <utility>
 
 // The resource lives in this static library; the linker keeps it only through this call.
 static void initShellResources()
@@ -25,12 +23,6 @@ QFont& sharedIconFont()
     return font;
 }
 bool g_iconFontTried = false;
-
-YavClientGlobal::PageTipPresenter& pageTipPresenter()
-{
-    static YavClientGlobal::PageTipPresenter presenter;
-    return presenter;
-}
 } // namespace
 
 void YavClientGlobal::initIconFont()
@@ -123,44 +115,4 @@ bool YavClientGlobal::jsonObjectToVariantMap(const QString& json, QVariantMap& m
         return false;
     map = document.object().toVariantMap();
     return true;
-}
-
-void YavClientGlobal::setPageTipPresenter(PageTipPresenter presenter)
-{
-    pageTipPresenter() = std::move(presenter);
-}
-
-void YavClientGlobal::toastMsgWebToQt(const QString& json)
-{
-    QVariantMap request;
-    if (!jsonObjectToVariantMap(json, request))
-        return;
-    const QString type = request.value(QStringLiteral("msgType")).toString();
-    const QString text = request.value(QStringLiteral("msgText")).toString();
-    const QString position = request.value(QStringLiteral("msgPos")).toString();
-    if (text.isEmpty())
-        return;
-    int icon = 1;
-    if (type.compare(QLatin1String("Error"), Qt::CaseInsensitive) == 0)
-        icon = 2;
-    else if (type.compare(QLatin1String("Success"), Qt::CaseInsensitive) == 0)
-        icon = 3;
-    else if (type.compare(QLatin1String("Wrong"), Qt::CaseInsensitive) == 0)
-        icon = 4;
-    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
-    if (!window)
-        return;
-    bool centre = false;
-    int offset = 15;
-    if (position.compare(QLatin1String("Center"), Qt::CaseInsensitive) == 0) {
-        centre = true;
-        offset = window->height() / 2 - 15;
-    } else if (position.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0) {
-        offset = window->height() - 75;
-    }
-    if (!pageTipPresenter()) {
-        qWarning() << "shell: no tip presenter; the page's tip is dropped";
-        return;
-    }
-    pageTipPresenter()(window, text, icon, centre, offset);
 }

@@ -53,13 +53,9 @@ public:
     static QString getWebViewInitData(bool maximize, bool signInPage = false);
     static void getSkinConfigMap(QVariantMap& map);
     static bool jsonObjectToVariantMap(const QString& json, QVariantMap& map);
-    // Shows the tip a page asked for over the classroom window, through the presenter below.
+    // Shows the tip a page asked for over the classroom window, through the widget library's
+    // tip manager. Defined with the shell's top (Yq::ClientShell), which sits above the widgets.
     static void toastMsgWebToQt(const QString& json);
-    // Where page tips go: the window, the text, the icon kind (1 plain, 2 error, 3 success,
-    // 4 wrong), true for the centre tip (else the bottom tip) and its vertical offset. The
-    // controller installs one over the widget library's tip manager.
-    using PageTipPresenter = std::function<void(QWidget*, const QString&, int, bool, int)>;
-    static void setPageTipPresenter(PageTipPresenter presenter);
 
     // Crash-restore data -----------------------------------------------------------------
     static QString getDumpInfoPath();
@@ -76,9 +72,10 @@ public:
     static void interactSceneScreenshotForWeixin(int uploadType, const QString& name);
     static bool addMark(QWidget* window, const CourseInfo& info, int progress);
     // The shared object-storage upload queue: upload kind, local file, result address, name.
-    // The controller installs one over the upload service.
+    // The upload library, above this one, installs its service here at start-up.
     using UploadQueue = std::function<void(int, const QString&, const QString&, const QString&)>;
     static void setUploadQueue(UploadQueue queue);
+    static bool hasUploadQueue();
 
     // Geometry and general utilities -----------------------------------------------------
     static void getScreenResolution(int& availableWidth, int& availableHeight, int& screenHeight);
@@ -98,6 +95,7 @@ public:
     static void handleLocalRecordFiles();
     using RecordFileCleaner = std::function<void()>;
     static void setRecordFileCleaner(RecordFileCleaner cleaner);
+    static bool hasRecordFileCleaner();
     static QString requestErrorText(int code, const QString& message);
     static void showRequestErrorTips(int code, const QString& message);
     static bool showStudentStatus(const studentStatusInfo& info, QLabel* label);

@@ -153,6 +153,11 @@ void YavClientGlobal::setRecordFileCleaner(RecordFileCleaner cleaner)
     recordFileCleaner() = std::move(cleaner);
 }
 
+bool YavClientGlobal::hasRecordFileCleaner()
+{
+    return bool(recordFileCleaner());
+}
+
 void YavClientGlobal::handleLocalRecordFiles()
 {
     const RecordFileCleaner cleaner = recordFileCleaner();

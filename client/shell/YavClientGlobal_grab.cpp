@@ -142,6 +142,11 @@ void YavClientGlobal::setUploadQueue(UploadQueue queue)
     uploadQueue() = std::move(queue);
 }
 
+bool YavClientGlobal::hasUploadQueue()
+{
+    return bool(uploadQueue());
+}
+
 void YavClientGlobal::interactSceneScreenshotForWeixin(int uploadType, const QString& name)
 {
     QWidget* window = CYqYavCore::instance()->classroomWindow.data();

@@ -1,6 +1,7 @@
 // The media-player decoder's log (FFmpeg's log callback) and the OpenGL checks.
 #include "YavClientGlobal.h"
 
+#include "CYqYavCore.h"
 #include "Utility.h"
 
 #include <QCoreApplication>
@@ -82,10 +83,14 @@ QString settingOrDefault(QSettings& settings, const QString& key, const QString&
 
 void YavClientGlobal::initQtAvPlayerLog()
 {
-    QSettings settings(QCoreApplication::applicationDirPath() + QStringLiteral("/config/qtavconfig.ini"),
-                       QSettings::IniFormat);
+    // What the bundle keeps beside the program lives in the user's data folder here: the
+    // settings in its "config" folder, a relative log folder below it (never the program's
+    // folder, which may be read-only).
+    const QString data = CYqYavCore::instance()->getDataPath();
+    QSettings settings(CYqYavCore::instance()->getExeConfigDir() + QStringLiteral("/qtavconfig.ini"), QSettings::IniFormat);
     const QHash<int, QString>& levels = initLevelHash();
-    const QString folder = settingOrDefault(settings, QStringLiteral("ffmpeg_logpath"), QStringLiteral("logs/ffmpeg"));
+    const QString folder =
+        QDir(data).absoluteFilePath(settingOrDefault(settings, QStringLiteral("ffmpeg_logpath"), QStringLiteral("logs/ffmpeg")));
     const QString levelName = settingOrDefault(settings, QStringLiteral("ffmpeg_loglevel"), QStringLiteral("warning"));
     settings.sync();
     QDir().mkpath(folder);

@@ -1,7 +1,8 @@
 #pragma once
 // What the top-level controller reaches through libraries that come after the shell: windows
 // and services it cannot name. Each library installs its part before the controller is built;
-// a missing part is logged once where it is needed and that step is left out.
+// a missing part is logged once where it is needed and that step is left out. The wiring list
+// (YavClientWiring.cpp) names every member.
 //
 // The windows are plain widgets that follow a contract by name (their own classes declare
 // these as signals and slots or Q_INVOKABLE functions):
@@ -23,9 +24,6 @@ struct YavClientHooks {
     std::function<QWidget*()> createClassroomWindow;
     std::function<QWidget*()> createRecordingRoomWindow;
     std::function<QWidget*(QWidget* lobbyWindow)> createAboutDialog;
-    std::function<void()> quitRtc;            // the real-time engine's quit
-    std::function<void()> stopUploadThreads;  // the object-storage upload threads
-    std::function<void()> continueUploads;    // the whiteboard uploads after a classroom
     std::function<void()> openPenTablet;
     std::function<void()> closePenTablet;
     // The online detection probes outside hosts; tests of the controller switch it off.

@@ -1,6 +1,5 @@
 #include "YavClientStartup.h"
 
-#include "CToastMessage.h"
 #include "YavClientGlobal.h"
 #include "YqMacBridget.h"
 
@@ -12,6 +11,7 @@
 #include <QTranslator>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -48,6 +48,27 @@ void onTerminationSignal(int)
 
 } // namespace
 
+void scrubSecretArguments(int argc, char** argv)
+{
+    static const char kSecretOption[] = "access_token";
+    const size_t nameLength = std::strlen(kSecretOption);
+    for (int i = 1; i < argc; ++i) {
+        char* word = argv[i];
+        if (!word || word[0] != '-')
+            continue;
+        word += word[1] == '-' ? 2 : 1;
+        if (std::strncmp(word, kSecretOption, nameLength) != 0)
+            continue;
+        char* value = nullptr;
+        if (word[nameLength] == '=')
+            value = word + nameLength + 1;
+        else if (word[nameLength] == '\0' && i + 1 < argc)
+            value = argv[++i];
+        if (value)
+            std::memset(value, 0, std::strlen(value));
+    }
+}
+
 void prepareEnvironment()
 {
     qputenv("QT_BEARER_POLL_TIMEOUT", QByteArray::number(10000000));
@@ -57,6 +78,11 @@ void prepareEnvironment()
     QCoreApplication::setAttribute(Qt::AA_DontCreateNativeWidgetSiblings);
     if (YqMacBridget::judgeMacSysInfoOver11())
         qputenv("QT_MAC_WANTS_LAYER", "1");
+    // On X11 the in-process recorder's engine draws with EGL on the GUI thread, and a thread
+    // holding a current GLX context cannot make an EGL one current: the client's own contexts
+    // use EGL as well.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 }
 
@@ -110,20 +136,6 @@ void installTranslator(QTranslator& translator)
     if (!translator.load(QStringLiteral(":/res/language/zh.qm")))
         qInfo() << "startup: no translation; the source texts show";
     QCoreApplication::installTranslator(&translator);
-}
-
-void installShellServices()
-{
-    YavClientGlobal::setPageTipPresenter([](QWidget* window, const QString& text, int, bool centre, int offset) {
-        if (!window)
-            return;
-        if (centre) {
-            CToastLabel::showMessage(text, window, 2000, QStringLiteral("PageTip"));
-        } else {
-            const QRect bottom(0, window->height() - offset, window->width(), 0);
-            CToastLabel::showMessage(text, window, bottom, 2000, QStringLiteral("PageTip"));
-        }
-    });
 }
 
 void quitOnTerminationSignals(std::function<void()> quit)

@@ -23,6 +23,11 @@ struct Options {
 // the application attributes.
 void prepareEnvironment();
 
+// Overwrites the value of the launcher's access token in the argument vector itself, so that
+// /proc/<pid>/cmdline no longer shows it to other users of the machine. The option stays (its
+// value reads as empty); every other argument is left as it is. Call first thing in main().
+void scrubSecretArguments(int argc, char** argv);
+
 // Reads the argument list (argv[0] first). Never prints, never stops the start-up.
 Options parseOptions(const QStringList& arguments);
 
@@ -37,9 +42,6 @@ bool restoreAfterCrash(const Options& options);
 // Loads ":/res/language/zh.qm" into `translator` and installs it; a failed load leaves the
 // source texts.
 void installTranslator(QTranslator& translator);
-
-// The shell's services over what this build has: the page tips over the toast label.
-void installShellServices();
 
 // SIGTERM and SIGINT end the client through its normal quit sequence: `quit` runs on the main
 // thread from the event loop. Call once, after the application object exists.

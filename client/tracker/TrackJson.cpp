@@ -191,9 +191,15 @@ void appendEventParam(QByteArray& out, const TrackEvent& event)
         return;
     }
     if (!event.eventParam.isEmpty()) {
-        // Sent as the caller gave it.
-        const QByteArray text = event.eventParam.toUtf8();
-        out.append(text);
+        // Sent as the caller gave it; a lone surrogate becomes U+FFFD here too.
+        QString text = event.eventParam;
+        for (int i = 0; i < text.size(); ++i) {
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+                ++i;
+            else if (text.at(i).isSurrogate())
+                text[i] = QChar(QChar::ReplacementCharacter);
+        }
+        out.append(text.toUtf8());
         return;
     }
     out.append("{}", 2);

@@ -2,6 +2,7 @@
 
 #include "CAliOSSUploadThread.h"
 #include "CYqYavCore.h"
+#include "YavClientGlobal.h"
 
 #include <QDebug>
 #include <QMutex>
@@ -44,6 +45,18 @@ void CAliOSSUploadManager::clearThread()
 {
     delete m_thread;
     m_thread = nullptr;
+}
+
+void CAliOSSUploadManager::installAsGrabUploadQueue()
+{
+    YavClientGlobal::setUploadQueue([](int type, const QString& file, const QString& url, const QString& name) {
+        OSSUploadInfo job;
+        job.type = OSSUploadType(type);
+        job.filePath = file;
+        job.url = url;
+        job.activityId = name;
+        instance()->addUpload(job);
+    });
 }
 
 QString CAliOSSUploadManager::storageDomain()

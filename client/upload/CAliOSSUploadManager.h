@@ -19,6 +19,12 @@ public:
 
     void addUpload(const OSSUploadInfo& job);
     void clearThread();
+    /// Whether the upload thread runs (until clearThread).
+    bool hasUploadThread() const { return m_thread != nullptr; }
+
+    /// Makes this service the shell's upload queue of window grabs; the program calls it at
+    /// start-up.
+    static void installAsGrabUploadQueue();
 
     /// Domain of the storage service: endpoints are "https://<region>.<domain>". Default
     /// "aliyuncs.com", or the local settings' `network_url/oss_domain`.

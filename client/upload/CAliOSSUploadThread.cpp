@@ -96,8 +96,10 @@ void CAliOSSUploadThread::onRequestAliOSSInfoFinished()
 
 void CAliOSSUploadThread::start()
 {
-    if (!m_thread)
+    if (!m_thread) {
         m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("YqUploadService")); // the thread's name in the system
+    }
     if (!m_worker) {
         m_worker = new CUploadThread;
         connect(this, &CAliOSSUploadThread::sigStartUpload, m_worker, &CUploadThread::onStartUpload);

@@ -241,6 +241,7 @@ void CUploaderManager::onNewOssThread()
         ++m_runningCount;
         file.started = true;
         auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("YqLessonUpload")); // the thread's name in the system
         auto* job = new CUploader;
         job->setFilename(file.path);
         job->setLessonId(m_lessonId);

@@ -1,18 +1,18 @@
 #include "YqUploadSeams.h"
 
+#include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "YqTrackAgent.h"
 
 #include <QDebug>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
 #include <QMutex>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QWidget>
 
 namespace YqUploadSeams {
@@ -52,8 +52,18 @@ void trackEvent(const QString& eventId, const QVariantMap& params, const QString
         QMutexLocker lock(&g_mutex);
         sink = g_eventSink;
     }
-    if (sink)
+    if (sink) {
         sink(eventId, params, largeType);
+        return;
+    }
+    if (params.isEmpty()) {
+        YqTrackAgent::instance()->onEventTriger4NormalType(eventId, largeType);
+        return;
+    }
+    QMap<QString, QString> texts;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        texts.insert(it.key(), it.value().toString());
+    YqTrackAgent::instance()->onEventTriger4NormalType(eventId, texts, largeType);
 }
 
 QString localRecordDir()
@@ -107,15 +117,8 @@ void showToast(const QString& text, QWidget* parent)
         sink(text, parent);
         return;
     }
-    if (!parent)
-        return;
-    // The least toast: a label over the top of parent for 3 s.
-    auto* label = new QLabel(text, parent);
-    label->setStyleSheet(QStringLiteral("background: rgba(0,0,0,0.7); color: white; border-radius: 6px; padding: 8px 16px;"));
-    label->adjustSize();
-    label->move((parent->width() - label->width()) / 2, 20);
-    label->show();
-    QTimer::singleShot(3000, label, &QObject::deleteLater);
+    if (parent)
+        CToastMessage::showMessage(text, CToastMessage::TipError, parent, 3000, QString());
 }
 
 YqOss::ClientConfiguration storageConfiguration()

@@ -1,8 +1,8 @@
 #pragma once
 
-// What the upload subsystem needs of neighbours that are built elsewhere (analytics agent,
-// record folders, recording control, toasts) and of the storage client's set-up. Each can be
-// replaced, once at start-up or by a test.
+// What the upload subsystem needs of neighbours (analytics agent, record folders, recording
+// control, toasts) and of the storage client's set-up. Each has the program's default; tests
+// replace them.
 
 #include "YqOssClient.h"
 
@@ -15,7 +15,8 @@ class QWidget;
 
 namespace YqUploadSeams {
 
-/// Analytics: (eventId, params, largeType). Called from any thread.
+/// Analytics: (eventId, params, largeType). Called from any thread. Unset, the events go to the
+/// tracking agent; tests set a sink of their own.
 using EventSink = std::function<void(const QString&, const QVariantMap&, const QString&)>;
 void setEventSink(EventSink sink);
 void trackEvent(const QString& eventId, const QVariantMap& params = QVariantMap(),
@@ -29,7 +30,7 @@ void setLocalRecordDir(const QString& dir);
 /// `file`, plus `offset_start_time` / `offset_end_time` of the file's group in `ini`.
 bool aiRecordFileTime(const QString& file, const QString& ini, qint64& start, qint64& end);
 
-/// A short message over `parent` (GUI thread).
+/// A short message over `parent` (GUI thread): unset, the client's toast.
 using ToastSink = std::function<void(const QString& text, QWidget* parent)>;
 void setToastSink(ToastSink sink);
 void showToast(const QString& text, QWidget* parent);

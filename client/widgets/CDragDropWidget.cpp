@@ -35,10 +35,10 @@ void CDragDropWidget::dropEvent(QDropEvent* event)
     if (p.y() > ui.seatHeight + 2 * kSeatSpacing) {
         const int w = ui.zoomSeatWidth;
         const int h = ui.zoomSeatHeight;
-        controller->onTable(CTableMicController::StepUpWall, payload->userInfo.userId, -1,
+        controller->onTable(YavClientGlobal::StepUpSingleToWall, payload->userInfo.userId, -1,
                             QRect(g.x() - w / 2, g.y() - h / 2, w, h));
     } else {
-        controller->onTable(CTableMicController::StepUpSeat, payload->userInfo.userId, -1, QRect(g, QSize(1, 1)));
+        controller->onTable(YavClientGlobal::StepUpSingleToTable, payload->userInfo.userId, -1, QRect(g, QSize(1, 1)));
     }
     event->accept();
 }

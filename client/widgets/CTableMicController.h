@@ -1,6 +1,9 @@
 #pragma once
-// The seat controller's step-up entry as the widgets need it: a request to put a user into a
-// seat or on the wall, announced to whoever carries it out (the classroom window). GUI thread only.
+// The seat controller as the widgets and web panels see it: requests to put a user on the stage
+// (a seat on the table or a place on the wall) or to take one off it, announced to whoever carries
+// them out (the classroom window), and the end of a user's real-time voice. GUI thread only.
+#include "YavClientGlobal.h"
+
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -9,20 +12,17 @@ class CTableMicController : public QObject
 {
     Q_OBJECT
 public:
-    // What a step-up asks for: a seat in the seat row, or the user's video on the wall at a rect.
-    enum StepUpType : int {
-        StepUpSeat = 0,
-        StepUpWall = 1,
-    };
-    Q_ENUM(StepUpType)
-
     static CTableMicController* instance();
 
-    // group -1 names no group.
-    void onTable(StepUpType kind, const QString& userId, int group, const QRect& rect);
+    // groupSeq -1 names no group; rect is where a drop onto the wall landed (global).
+    void onTable(YavClientGlobal::StepUpType type, const QString& userId, int groupSeq, const QRect& rect);
+    void offTable(const QString& userId);
+    // Ends the user's real-time voice through the room socket.
+    void closeRTVoice(const QString& userId);
 
 signals:
-    void sigUserStepUp(CTableMicController::StepUpType kind, const QString& userId, int group, const QRect& rect);
+    void sigUserStepUp(YavClientGlobal::StepUpType type, QString userId, int groupSeq, QRect rect);
+    void sigUserStepDown(QString uid);
 
 private:
     CTableMicController() = default;

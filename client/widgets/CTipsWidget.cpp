@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QTimer>
 
 CTipsWidget::CTipsWidget(QWidget* parent, bool mouseTransparent, const QString& backgroundColour,
                          const QString& textColour, int radius, bool popup)
@@ -35,4 +36,16 @@ void CTipsWidget::setTextAlignment(Qt::Alignment alignment)
 {
     if (m_label)
         m_label->setAlignment(alignment);
+}
+
+void CTipsWidget::setAutoClose(int ms)
+{
+    if (!m_autoCloseTimer) {
+        m_autoCloseTimer = new QTimer(this);
+        connect(m_autoCloseTimer, &QTimer::timeout, this, &QWidget::close);
+    }
+    m_autoCloseTimer->stop();
+    m_autoCloseTimer->setInterval(ms);
+    m_autoCloseTimer->setSingleShot(true);
+    m_autoCloseTimer->start();
 }

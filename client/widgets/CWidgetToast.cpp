@@ -1,8 +1,6 @@
 #include "CWidgetToast.h"
 
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcWidgetToast, "yq.widgets.toast")
+#include "CToastMessage.h"
 
 namespace {
 CWidgetToast::Handler& handler()
@@ -23,5 +21,5 @@ void CWidgetToast::showMessage(const QString& text, int type, QWidget* parent, i
         handler()(text, type, parent, durationMs);
         return;
     }
-    qCInfo(lcWidgetToast) << "toast without a toast window:" << text << type << durationMs;
+    CToastMessage::showMessage(text, CToastMessage::TipType(type), parent, durationMs, QString());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Where the widgets hand a toast to the client's sliding toast. The shell installs the handler
-// that shows it; until then a toast request is only logged.
+// Where the widgets hand a toast to the client's sliding toast (the shell's CToastMessage);
+// tests replace the handler.
 #include <QString>
 #include <functional>
 

@@ -2,6 +2,7 @@
 
 #include "YqOssCheckpoint.h"
 #include "YqOssHttp.h"
+#include "YqOssSigner.h"
 #include "YqOssXml.h"
 
 #include <curl/curl.h>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -23,6 +25,7 @@ const char* const kErrorRequestDisabled = "ClientError:100002";
 const char* const kErrorLocalFile = "ClientError:100001";
 const char* const kErrorBadReply = "ClientError:100003";
 const char* const kErrorNetwork = "ClientError:200000";
+const char* const kErrorPartDigest = "ClientError:100004";
 
 UploadObjectRequest::UploadObjectRequest(std::string bucket, std::string key, std::string filePath,
                                          std::string checkpointDir)
@@ -85,6 +88,25 @@ std::string contentTypeFor(const std::string& key)
 void logLine(LogLevel level, const std::string& text)
 {
     detail::log(level, "[oss] " + text);
+}
+
+// The hex digest an ETag of a part carries, in lower case, without its quotes.
+std::string eTagDigest(const std::string& eTag)
+{
+    std::string digest;
+    for (char c : eTag) {
+        if (c != '"')
+            digest += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return digest;
+}
+
+bool isDigestRefusal(const HttpResponse& response)
+{
+    if (!response.transportOk || response.status != 400)
+        return false;
+    std::string code, message, requestId;
+    return parseError(response.body, code, message, requestId) && code == "InvalidDigest";
 }
 
 } // namespace
@@ -283,9 +305,16 @@ Outcome OssClient::ResumableUploadObject(const UploadObjectRequest& request) con
         if (listed.ok) {
             uploadId = record.uploadId;
             for (const PartInfo& part : listed.parts) {
-                if (part.partNumber >= 1 && part.partNumber <= partCount && !part.eTag.empty()
-                    && part.size == partLength(part.partNumber))
+                if (part.partNumber < 1 || part.partNumber > partCount || part.eTag.empty()
+                    || part.size != partLength(part.partNumber))
+                    continue;
+                // A stored part whose digest is not our part's is sent again.
+                std::string hex, base64Text;
+                const long long offset = static_cast<long long>(part.partNumber - 1) * static_cast<long long>(partSize);
+                if (md5OfFileRange(fd, offset, part.size, &hex, &base64Text) && eTagDigest(part.eTag) == hex)
                     run.eTags[part.partNumber] = part.eTag;
+                else
+                    logLine(LogLevel::Warn, "stored part " + std::to_string(part.partNumber) + " differs from the file, sending it again");
             }
             logLine(LogLevel::Info, "resuming upload, " + std::to_string(run.eTags.size()) + " of "
                                         + std::to_string(partCount) + " parts stored");
@@ -374,22 +403,35 @@ Outcome OssClient::ResumableUploadObject(const UploadObjectRequest& request) con
             part.fileOffset = static_cast<long long>(number - 1) * static_cast<long long>(partSize);
             part.bodyLength = partLength(number);
             part.onProgress = [&, worker](long long sent) { return report(worker, sent); };
+            // The part's digest goes with it (the service checks it on arrival) and comes back
+            // as its ETag (checked here): a part changed on the way is sent again.
+            std::string digest;
+            const bool digested = md5OfFileRange(fd, part.fileOffset, part.bodyLength, &digest, &part.contentMd5);
             HttpResponse response;
             bool stored = false;
-            for (int attempt = 0; attempt <= d->conf.maxPartRetries; ++attempt) {
+            bool changed = false;
+            for (int attempt = 0; digested && attempt <= d->conf.maxPartRetries; ++attempt) {
                 if (attempt > 0)
                     std::this_thread::sleep_for(std::chrono::milliseconds(d->conf.retryDelayMs * attempt));
                 if (m_disabled)
                     break;
                 response = perform(handle.handle, d->credentials, d->conf, part);
+                changed = false;
                 if (response.transportOk && response.status == 200 && !response.eTag.empty()) {
-                    stored = true;
+                    if (eTagDigest(response.eTag) == digest) {
+                        stored = true;
+                        break;
+                    }
+                    changed = true;
+                    logLine(LogLevel::Warn, "part " + std::to_string(number) + " stored with another digest");
+                } else if (isDigestRefusal(response)) {
+                    changed = true;
+                    logLine(LogLevel::Warn, "part " + std::to_string(number) + " arrived changed");
+                } else if (response.transportOk && response.status == 200) {
+                    logLine(LogLevel::Warn, "part " + std::to_string(number) + " stored without an ETag");
+                } else if (!isRetryable(response)) {
                     break;
                 }
-                if (response.transportOk && response.status == 200)
-                    logLine(LogLevel::Warn, "part " + std::to_string(number) + " stored without an ETag");
-                else if (!isRetryable(response))
-                    break;
                 logLine(LogLevel::Info, "part " + std::to_string(number) + " failed, retrying");
             }
             {
@@ -424,7 +466,15 @@ Outcome OssClient::ResumableUploadObject(const UploadObjectRequest& request) con
                 ++run.active;
                 continue;
             }
-            if (response.transportOk && response.status == 200) {
+            if (!digested) {
+                run.error.code = kErrorLocalFile;
+                run.error.message = "cannot read the local file";
+            } else if (changed) {
+                run.error.code = kErrorPartDigest;
+                run.error.message = "part " + std::to_string(number) + " kept arriving changed";
+                run.error.requestId = response.requestId;
+                run.error.httpStatus = response.status;
+            } else if (response.transportOk && response.status == 200) {
                 run.error.code = kErrorBadReply;
                 run.error.message = "part stored without an ETag";
                 run.error.requestId = response.requestId;

@@ -16,6 +16,7 @@ extern const char* const kErrorRequestDisabled;   // "ClientError:100002"
 extern const char* const kErrorLocalFile;         // "ClientError:100001"
 extern const char* const kErrorBadReply;          // "ClientError:100003"
 extern const char* const kErrorNetwork;           // "ClientError:200000"
+extern const char* const kErrorPartDigest;        // "ClientError:100004": a part kept arriving changed
 
 struct ClientConfiguration
 {

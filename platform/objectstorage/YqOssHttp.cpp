@@ -145,6 +145,7 @@ HttpResponse perform(CURL* handle, const Credentials& credentials, const ClientC
 
     SignInput sign;
     sign.verb = request.verb;
+    sign.contentMd5 = request.contentMd5;
     sign.contentType = request.contentType;
     sign.date = httpDate();
     if (!credentials.securityToken.empty())
@@ -156,6 +157,8 @@ HttpResponse perform(CURL* handle, const Credentials& credentials, const ClientC
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, ("Date: " + sign.date).c_str());
     headers = curl_slist_append(headers, ("Content-Type: " + request.contentType).c_str());
+    if (!request.contentMd5.empty())
+        headers = curl_slist_append(headers, ("Content-MD5: " + request.contentMd5).c_str());
     headers = curl_slist_append(headers, "Expect:");
     if (!credentials.securityToken.empty())
         headers = curl_slist_append(headers, ("x-oss-security-token: " + credentials.securityToken).c_str());

@@ -22,6 +22,7 @@ struct HttpRequest
     std::map<std::string, std::string> subResources;   ///< signed query items
     std::map<std::string, std::string> queryItems;     ///< further query items, not signed
     std::string contentType;
+    std::string contentMd5;                            ///< base64 of the body's MD5, signed; empty: none
     std::string body;
     int fileDescriptor = -1;
     long long fileOffset = 0;

@@ -3,7 +3,9 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include <algorithm>
 #include <ctime>
+#include <unistd.h>
 #include <vector>
 
 namespace YqOss {
@@ -71,6 +73,37 @@ std::string md5Hex(const std::string& data)
         out += hex[digest[i] & 15];
     }
     return out;
+}
+
+bool md5OfFileRange(int fd, long long offset, long long length, std::string* hex, std::string* base64Text)
+{
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    if (!context || EVP_DigestInit_ex(context, EVP_md5(), nullptr) != 1) {
+        EVP_MD_CTX_free(context);
+        return false;
+    }
+    std::vector<char> buffer(1 << 20);
+    bool ok = true;
+    for (long long done = 0; done < length && ok;) {
+        const size_t want = static_cast<size_t>(std::min<long long>(length - done, static_cast<long long>(buffer.size())));
+        const ssize_t got = pread(fd, buffer.data(), want, offset + done);
+        ok = got > 0 && EVP_DigestUpdate(context, buffer.data(), static_cast<size_t>(got)) == 1;
+        done += got > 0 ? got : 0;
+    }
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    ok = ok && EVP_DigestFinal_ex(context, digest, &size) == 1;
+    EVP_MD_CTX_free(context);
+    if (!ok)
+        return false;
+    static const char digits[] = "0123456789abcdef";
+    hex->clear();
+    for (unsigned int i = 0; i < size; ++i) {
+        *hex += digits[digest[i] >> 4];
+        *hex += digits[digest[i] & 15];
+    }
+    *base64Text = base64(digest, size);
+    return true;
 }
 
 } // namespace YqOss

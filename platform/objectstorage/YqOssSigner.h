@@ -28,4 +28,8 @@ std::string httpDate();
 std::string base64(const unsigned char* data, size_t size);
 std::string md5Hex(const std::string& data);
 
+/// The MD5 of `length` bytes of a file from `offset`, as lower-case hex and as the base64 a
+/// Content-MD5 header carries; false when the bytes can't be read.
+bool md5OfFileRange(int fd, long long offset, long long length, std::string* hex, std::string* base64Text);
+
 } // namespace YqOss

@@ -7,6 +7,8 @@
 // State shared with those threads sits behind `Shared::mutex`; observers are called without it.
 #include "RtcStandIn.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMap>
 
 #include <atomic>
@@ -461,8 +463,51 @@ private:
     ~StandInVideoDevices() override = default;
 };
 
+class StandInEngine;
+
+// The private switch of local video: its four keys, each "true" or each "false".
+const char* const kLocalVideoKeys[] = {"rtc.video.capture", "che.video.local.capture", "che.video.local.render",
+                                       "che.video.local.send"};
+
+// Reads a parameter text: -ERR_INVALID_ARGUMENT for text that is no JSON object, or that sets some
+// local-video keys and not all four the same way; else 0, with @p localVideo 1 (on), 0 (off) or -1
+// (the text does not touch local video).
+int readParameterText(const char* parameters, int& localVideo)
+{
+    localVideo = -1;
+    if (!parameters)
+        return -ERR_INVALID_ARGUMENT;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray(parameters));
+    if (!document.isObject())
+        return -ERR_INVALID_ARGUMENT;
+    const QJsonObject object = document.object();
+    int present = 0;
+    int on = 0;
+    for (const char* key : kLocalVideoKeys) {
+        const QJsonValue value = object.value(QLatin1String(key));
+        if (value.isUndefined())
+            continue;
+        if (!value.isBool())
+            return -ERR_INVALID_ARGUMENT;
+        ++present;
+        on += value.toBool() ? 1 : 0;
+    }
+    if (present == 0)
+        return 0;
+    if (present != 4 || (on != 0 && on != 4))
+        return -ERR_INVALID_ARGUMENT;
+    localVideo = on == 4 ? 1 : 0;
+    return 0;
+}
+
+void applyLocalVideoText(StandInEngine* engine, bool on);
+
 class StandInParameters final : public IRtcEngineParameter {
 public:
+    explicit StandInParameters(StandInEngine* engine)
+        : m_engine(engine)
+    {
+    }
     int setBool(const char* key, bool value) override
     {
         return recordParameter(QStringLiteral("setBool"), text(key), b(value));
@@ -497,12 +542,22 @@ public:
     }
     int setParameters(const char* parameters) override
     {
-        return recordParameter(QStringLiteral("setParameters"), QString(), text(parameters));
+        const int code = recordParameter(QStringLiteral("setParameters"), QString(), text(parameters));
+        if (code != 0)
+            return code;
+        int localVideo = -1;
+        const int read = readParameterText(parameters, localVideo);
+        if (read != 0)
+            return read;
+        if (localVideo >= 0)
+            applyLocalVideoText(m_engine, localVideo == 1);
+        return 0;
     }
     void release() override { delete this; }
 
 private:
     ~StandInParameters() override = default;
+    StandInEngine* m_engine;
 };
 
 class StandInMediaEngine;
@@ -581,6 +636,12 @@ public:
         m_localVideo = enabled;
         updateCapture();
         return code;
+    }
+    // The private local-video switch (capture, render and send together).
+    void setLocalVideoSwitch(bool on)
+    {
+        m_localVideoSwitch = on;
+        updateCapture();
     }
     int setVideoEncoderConfiguration(const VideoEncoderConfiguration& c) override
     {
@@ -791,7 +852,7 @@ private:
         bool wanted = false;
         {
             std::lock_guard<std::mutex> lock(m_observerMutex);
-            wanted = m_videoObserver && m_videoEnabled && m_localVideo;
+            wanted = m_videoObserver && m_videoEnabled && m_localVideo && m_localVideoSwitch;
         }
         if (wanted && !m_capture.running())
             m_capture.start([this]() { return capture(); });
@@ -883,6 +944,7 @@ private:
     QByteArray m_version;
     std::atomic<bool> m_videoEnabled{false};
     std::atomic<bool> m_localVideo{true};
+    std::atomic<bool> m_localVideoSwitch{true};
     std::atomic<bool> m_inChannel{false};
     std::atomic<int> m_encoderWidth{320};
     std::atomic<int> m_encoderHeight{240};
@@ -956,13 +1018,19 @@ int StandInEngine::queryInterface(INTERFACE_ID_TYPE iid, void** inter)
         *inter = static_cast<IVideoDeviceManager*>(new StandInVideoDevices);
         return 0;
     case AGORA_IID_RTC_ENGINE_PARAMETER:
-        *inter = static_cast<IRtcEngineParameter*>(new StandInParameters);
+        *inter = static_cast<IRtcEngineParameter*>(new StandInParameters(this));
         return 0;
     case AGORA_IID_MEDIA_ENGINE:
         *inter = static_cast<media::IMediaEngine*>(new StandInMediaEngine(this));
         return 0;
     }
     return -ERR_NOT_SUPPORTED;
+}
+
+void applyLocalVideoText(StandInEngine* engine, bool on)
+{
+    if (engine)
+        engine->setLocalVideoSwitch(on);
 }
 
 StandInEngine* currentEngine()

@@ -27,7 +27,10 @@ public:
     // Every engine call as "name(arguments)", in call order (parameters included).
     static QStringList calls();
     // Every private parameter write as "kind key=value" ("setObject", "setBool", "setInt",
-    // "setString", "setNumber") or "setParameters text".
+    // "setString", "setNumber") or "setParameters text". A setParameters text must be a JSON
+    // object; its local-video keys ("rtc.video.capture", "che.video.local.capture",
+    // "che.video.local.render", "che.video.local.send") come all four with one boolean, which
+    // switches the capture, else the call fails with -ERR_INVALID_ARGUMENT.
     static QStringList parameters();
     static void clearLog();
     static int countCalls(const QString& prefix);

@@ -2,14 +2,17 @@
 #include "singleapplication_p.h"
 
 #include <QCryptographicHash>
+#include <QDebug>
 #include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
-#include <QSharedMemory>
 #include <QStandardPaths>
+
+#include "YqLocalIpc.h"
+#include "YqPrivateSharedMemory.h"
 
 #include <csignal>
 #include <cstring>
@@ -21,6 +24,9 @@ constexpr int greetingStreamVersion = QDataStream::Qt_5_6; // version 15
 constexpr int acceptWaitMs = 100;
 // A greeting's name is the 44-character server name; anything much longer is not ours.
 constexpr quint32 maxGreetingName = 256;
+// Characters of the server name in the socket's file name: short enough for a socket path in a
+// deep runtime folder, still unique.
+constexpr int socketNameLength = 22;
 
 // What the signal handler may touch: the mapped block and the socket path, set before the handler is
 // installed and only read from signal context.
@@ -51,24 +57,23 @@ SingleApplicationPrivate::~SingleApplicationPrivate()
         delete socket;
         socket = nullptr;
     }
-    if (memory) {
-        memory->lock();
-        auto* inst = static_cast<InstancesInfo*>(memory->data());
-        if (server) {
-            g_isPrimary = 0;
-            server->close();
-            delete server;
-            server = nullptr;
-            if (inst) {
-                inst->primary = false;
-                inst->primaryPid = -1;
-            }
+    const bool locked = memory && memory->lock();
+    auto* inst = locked ? static_cast<InstancesInfo*>(memory->data()) : nullptr;
+    if (server) {
+        g_isPrimary = 0;
+        server->close();
+        delete server;
+        server = nullptr;
+        if (inst) {
+            inst->primary = false;
+            inst->primaryPid = -1;
         }
-        memory->unlock();
-        g_block = nullptr;
-        delete memory;
-        memory = nullptr;
     }
+    if (locked)
+        memory->unlock();
+    g_block = nullptr;
+    delete memory;
+    memory = nullptr;
 }
 
 void SingleApplicationPrivate::genBlockServerName(int timeout)
@@ -95,6 +100,22 @@ void SingleApplicationPrivate::genBlockServerName(int timeout)
     blockServerName = QString::fromLatin1(appData.result().toBase64().replace('/', '_'));
 }
 
+QString SingleApplicationPrivate::blockKeyFor(const QString& serverName)
+{
+    return serverName + QStringLiteral("-%1").arg(YqLocalIpc::ownUid());
+}
+
+QString SingleApplicationPrivate::socketPathFor(const QString& serverName)
+{
+    QString error;
+    const QString dir = YqLocalIpc::privateRuntimeDir(&error);
+    if (dir.isEmpty()) {
+        qWarning() << "single instance: no folder of this user for the socket:" << error;
+        return QString();
+    }
+    return dir + QLatin1Char('/') + serverName.left(socketNameLength) + QStringLiteral("-%1").arg(YqLocalIpc::ownUid());
+}
+
 void SingleApplicationPrivate::crashHandler()
 {
     g_block = memory ? static_cast<InstancesInfo*>(memory->data()) : nullptr;
@@ -112,11 +133,15 @@ void SingleApplicationPrivate::startSecondary() { crashHandler(); }
 void SingleApplicationPrivate::startPrimary(bool resetMemory)
 {
     crashHandler();
-    QLocalServer::removeServer(blockServerName);
     server = new QLocalServer();
     // This user only, whatever the mode: other users must not reach the primary.
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    server->listen(blockServerName);
+    if (!socketPath.isEmpty()) {
+        // The folder is this user's: a name left there is a stale socket of ours.
+        QLocalServer::removeServer(socketPath);
+        if (!server->listen(socketPath))
+            qWarning() << "single instance: can't listen on" << socketPath << server->errorString();
+    }
     const QByteArray path = QFile::encodeName(server->fullServerName());
     if (path.size() < int(sizeof(g_socketPath))) {
         std::memcpy(g_socketPath, path.constData(), size_t(path.size()));
@@ -125,13 +150,14 @@ void SingleApplicationPrivate::startPrimary(bool resetMemory)
     QObject::connect(server, &QLocalServer::newConnection, this,
                      &SingleApplicationPrivate::slotConnectionEstablished);
 
-    memory->lock();
-    auto* inst = static_cast<InstancesInfo*>(memory->data());
-    if (resetMemory)
-        inst->secondary = 0;
-    inst->primary = true;
-    inst->primaryPid = QCoreApplication::applicationPid();
-    memory->unlock();
+    if (memory && memory->lock()) {
+        auto* inst = static_cast<InstancesInfo*>(memory->data());
+        if (resetMemory)
+            inst->secondary = 0;
+        inst->primary = true;
+        inst->primaryPid = QCoreApplication::applicationPid();
+        memory->unlock();
+    }
     g_isPrimary = 1;
     instanceNumber = 0;
 }
@@ -190,10 +216,17 @@ void SingleApplicationPrivate::connectToPrimary(int timeout, ConnectionType conn
         socket = new QLocalSocket();
     if (socket->state() == QLocalSocket::ConnectedState)
         return;
+    if (socketPath.isEmpty())
+        return;
     if (socket->state() == QLocalSocket::UnconnectedState || socket->state() == QLocalSocket::ClosingState)
-        socket->connectToServer(blockServerName);
+        socket->connectToServer(socketPath);
     if (socket->state() == QLocalSocket::ConnectingState)
         socket->waitForConnected(timeout);
+    if (socket->state() == QLocalSocket::ConnectedState && !YqLocalIpc::isOwnPeer(socket->socketDescriptor())) {
+        qWarning() << "single instance: the primary's socket is another user's; nothing sent";
+        socket->abort();
+        return;
+    }
     if (socket->state() == QLocalSocket::ConnectedState) {
         socket->write(greeting(blockServerName, connectionType, instanceNumber));
         socket->flush();
@@ -201,9 +234,23 @@ void SingleApplicationPrivate::connectToPrimary(int timeout, ConnectionType conn
     }
 }
 
+bool SingleApplicationPrivate::primaryAnswers(int timeout) const
+{
+    if (socketPath.isEmpty())
+        return false;
+    QLocalSocket probe;
+    probe.connectToServer(socketPath);
+    const bool answers = probe.waitForConnected(timeout) && YqLocalIpc::isOwnPeer(probe.socketDescriptor());
+    probe.abort();
+    return answers;
+}
+
 qint64 SingleApplicationPrivate::primaryPid() const
 {
-    memory->lock();
+    if (!memory)
+        return server ? QCoreApplication::applicationPid() : -1;
+    if (!memory->lock())
+        return -1;
     const qint64 pid = static_cast<const InstancesInfo*>(memory->constData())->primaryPid;
     memory->unlock();
     return pid;
@@ -214,6 +261,12 @@ void SingleApplicationPrivate::slotConnectionEstablished()
     QLocalSocket* nextConn = server->nextPendingConnection();
     if (!nextConn)
         return;
+    if (!YqLocalIpc::isOwnPeer(nextConn->socketDescriptor())) {
+        qWarning() << "single instance: refused a connection of another user";
+        nextConn->abort();
+        delete nextConn;
+        return;
+    }
 
     // The greeting is read by its length: whatever follows it is the first message.
     QByteArray data;
@@ -276,35 +329,59 @@ SingleApplication::SingleApplication(int& argc, char* argv[], bool allowSecondar
     d->options = options;
     d->genBlockServerName(timeout);
 
-    d->memory = new QSharedMemory(d->blockServerName);
-    // Drops a block left by a crashed process on platforms that keep it.
-    d->memory->attach();
-    delete d->memory;
-    d->memory = new QSharedMemory(d->blockServerName);
+    d->socketPath = SingleApplicationPrivate::socketPathFor(d->blockServerName);
+    const QString blockKey = SingleApplicationPrivate::blockKeyFor(d->blockServerName);
+
+    d->memory = new YqPrivateSharedMemory(blockKey);
+    // Drops a block left by a crashed process: the last one to detach removes it.
+    if (d->memory->attach())
+        d->memory->detach();
 
     if (d->memory->create(sizeof(InstancesInfo))) {
         std::memset(d->memory->data(), 0, sizeof(InstancesInfo));
         d->startPrimary(true);
         return;
     }
-    if (d->memory->attach()) {
-        d->memory->lock();
-        auto* inst = static_cast<InstancesInfo*>(d->memory->data());
-        if (!inst->primary) {
+    bool usable = d->memory->error() != YqPrivateSharedMemory::NotOurs;
+    if (usable && d->memory->attach()) {
+        if (!d->memory->lock()) {
+            usable = false;
+        } else {
+            auto* inst = static_cast<InstancesInfo*>(d->memory->data());
+            if (!inst->primary) {
+                d->memory->unlock();
+                d->startPrimary(false);
+                return;
+            }
+            if (allowSecondary) {
+                inst->secondary += 1;
+                d->instanceNumber = inst->secondary;
+                d->startSecondary();
+                d->memory->unlock();
+                if (options.testFlag(SecondaryNotification))
+                    d->connectToPrimary(timeout, SingleApplicationPrivate::SecondaryInstance);
+                return;
+            }
             d->memory->unlock();
-            d->startPrimary(false);
+        }
+    }
+    if (!usable || d->memory->error() == YqPrivateSharedMemory::NotOurs) {
+        // Not an instance of ours: say so and run, rather than take it as one already running.
+        qWarning() << "single instance: the instance block can't be used, running without it:"
+                   << d->memory->errorString();
+        delete d->memory;
+        d->memory = nullptr;
+        // The socket, in a folder of this user's, still tells whether a primary runs.
+        if (!d->primaryAnswers(timeout)) {
+            d->startPrimary(true);
             return;
         }
         if (allowSecondary) {
-            inst->secondary += 1;
-            d->instanceNumber = inst->secondary;
             d->startSecondary();
-            d->memory->unlock();
             if (options.testFlag(SecondaryNotification))
                 d->connectToPrimary(timeout, SingleApplicationPrivate::SecondaryInstance);
             return;
         }
-        d->memory->unlock();
     }
     d->connectToPrimary(timeout, SingleApplicationPrivate::NewInstance);
     delete d_ptr;

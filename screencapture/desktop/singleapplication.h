@@ -7,8 +7,9 @@
 class SingleApplicationPrivate;
 
 // Lets one process of a program be the primary one; later ones tell it that they were started and exit,
-// or keep running as numbered secondary instances when allowed. The primary's socket is open to this
-// user only.
+// or keep running as numbered secondary instances when allowed. Instances are this user's only: the
+// instance block and the socket carry the user id, the socket lives in a folder of the user's, peers
+// of other users are refused, and a block another user made is reported, never taken for an instance.
 class SingleApplication : public QApplication
 {
     Q_OBJECT

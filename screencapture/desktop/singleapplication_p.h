@@ -7,7 +7,7 @@
 
 class QLocalServer;
 class QLocalSocket;
-class QSharedMemory;
+class YqPrivateSharedMemory;
 
 // The instance block, 16 bytes in shared memory, touched only under its lock (or, from a signal
 // handler, by plain stores without the lock).
@@ -30,9 +30,15 @@ public:
     ~SingleApplicationPrivate() override;
 
     void genBlockServerName(int timeout);
+    // The instance block's key and the socket's path: both carry the user's id, and the socket
+    // lives in a folder only this user can create names in (empty when there is none).
+    static QString blockKeyFor(const QString& serverName);
+    static QString socketPathFor(const QString& serverName);
     void startPrimary(bool resetMemory);
     void startSecondary();
     void connectToPrimary(int timeout, ConnectionType connectionType);
+    // Whether a primary of this user listens on the socket (asked when the block can't be used).
+    bool primaryAnswers(int timeout) const;
     void crashHandler();
     qint64 primaryPid() const;
 
@@ -44,11 +50,13 @@ public:
                              quint32& instanceNumber);
 
     SingleApplication* q_ptr;
-    QSharedMemory* memory = nullptr;
+    // Null when the block can't be used (another user's): the process then runs as primary alone.
+    YqPrivateSharedMemory* memory = nullptr;
     QLocalSocket* socket = nullptr;
     QLocalServer* server = nullptr;
     quint32 instanceNumber = 0;
     QString blockServerName;
+    QString socketPath;
     SingleApplication::Options options;
 
 public slots:

@@ -6,7 +6,7 @@
 // Threads: requests run on the caller's thread (the GUI thread), handlers on the network
 // thread. Core members are written through CYqYavCore::postToCore, before the result that
 // follows them. The only state of the channel is what guards against bad answers (the questions
-// of the sets seen and the seqs already accepted), under m_mutex.
+// of the sets seen and the answers the server accepted), under m_mutex.
 #include "AnswerQuestionRecords.h"
 #include "ChannelFrame.h"
 #include "YqSocketRecords.h"
@@ -15,7 +15,6 @@
 
 #include <QList>
 #include <QMap>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,8 +54,8 @@ public:
     void on_publish_question_answer_ack(const sio::message::list& ack) const;
     void on_hide_question_answer_ack(const sio::message::list& ack) const;
     void on_clear_question_ack(const sio::message::list& ack) const;
-    // @p seq is the set the answers were sent for.
-    void on_submit_question_ack(const sio::message::list& ack, int seq = -1);
+    // @p sent is the submission answered; once accepted, the same answers are not sent again.
+    void on_submit_question_ack(const sio::message::list& ack, const AnswerInfo& sent = AnswerInfo());
     void on_end_question_ack(const sio::message::list& ack);
     void on_question_stat_ack(const sio::message::list& ack);
     void on_question_result_page_ack(const sio::message::list& ack);
@@ -98,14 +97,16 @@ public:
 
     // Why figures cannot be right (a negative count, a rate outside 0..100, more students
     // answering than counted, an option chosen more often than the question was answered), or
-    // an empty text when they can.
+    // an empty text when they can. Such figures are still delivered, with a warning line.
     static QString statisticsFault(const QuestionStatistics& statistics);
     static QString resultPageFault(const QuestionResultPage& page);
 
 private:
-    // Why these answers cannot be sent (an option the set does not offer, or a set already
-    // answered), or an empty text.
-    QString answerFault(const AnswerInfo& info) const;
+    // Why these answers cannot be sent: an option their question does not offer (in a set this
+    // client was sent); an empty text otherwise (the server judges the rest).
+    QString optionFault(const AnswerInfo& info) const;
+    // True when the server accepted exactly these answers of the set already.
+    bool acceptedAlready(const AnswerInfo& info) const;
     // Keeps the option labels of a set the room announced, for the checks of answers.
     void rememberQuestionSet(const QuestionInfo& info);
     // Reports a refused "publish", "hide", "clear", statistics or result-page request.
@@ -123,5 +124,5 @@ private:
 
     mutable std::mutex m_mutex;
     QMap<int, QList<YqQuestion>> m_setQuestions; // seq to the questions the room announced
-    QSet<int> m_acceptedSeqs;                   // sets whose answers the server accepted
+    QMap<int, QMap<int, QStringList>> m_accepted; // seq to the answers the server accepted
 };

@@ -14,8 +14,23 @@ using namespace sioread;
 
 namespace {
 
-// Sets whose options are kept for the checks of answers; older ones are forgotten first.
+// Sets whose options and accepted answers are kept for the checks of answers; older ones are
+// forgotten first.
 constexpr int keptQuestionSets = 16;
+
+// A submission's answers by question index, each question's options in order: the same choices
+// compare equal however they were listed.
+QMap<int, QStringList> answerSet(const AnswerInfo& info)
+{
+    QMap<int, QStringList> set;
+    for (const AnswerResult& result : info.results) {
+        QStringList options = result.resultOptions;
+        options.sort();
+        options.removeDuplicates();
+        set[result.index] = options;
+    }
+    return set;
+}
 
 const sio::object_message* asObject(const sio::message::ptr& m)
 {
@@ -124,11 +139,9 @@ void CAnswerQuestionSocket::rememberQuestionSet(const QuestionInfo& info)
         m_setQuestions.erase(m_setQuestions.begin());
 }
 
-QString CAnswerQuestionSocket::answerFault(const AnswerInfo& info) const
+QString CAnswerQuestionSocket::optionFault(const AnswerInfo& info) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_acceptedSeqs.contains(info.seq))
-        return QStringLiteral("the answers of set %1 were submitted already").arg(info.seq);
     const auto set = m_setQuestions.constFind(info.seq);
     if (set == m_setQuestions.constEnd())
         return QString(); // a set this client has not seen announced: the server judges
@@ -144,7 +157,7 @@ QString CAnswerQuestionSocket::answerFault(const AnswerInfo& info) const
         if (!question && result.index >= 0 && result.index < set->size())
             question = &set->at(result.index);
         if (!question)
-            return QStringLiteral("set %1 has no question %2").arg(info.seq).arg(result.index);
+            continue; // the server knows its questions
         for (const QString& option : result.resultOptions) {
             if (!question->options.isEmpty() && !question->options.contains(option))
                 return QStringLiteral("question %1 of set %2 has no option \"%3\"").arg(result.index).arg(info.seq).arg(option);
@@ -153,12 +166,19 @@ QString CAnswerQuestionSocket::answerFault(const AnswerInfo& info) const
     return QString();
 }
 
+bool CAnswerQuestionSocket::acceptedAlready(const AnswerInfo& info) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto accepted = m_accepted.constFind(info.seq);
+    return accepted != m_accepted.constEnd() && *accepted == answerSet(info);
+}
+
 void CAnswerQuestionSocket::saveQuestion(const AnswerInfo& info)
 {
     qDebug() << "saveQuestion" << info.seq << info.results.size();
     if (info.seq < 0)
         return;
-    const QString fault = answerFault(info);
+    const QString fault = optionFault(info);
     if (!fault.isEmpty()) {
         qWarning().noquote() << "saveQuestion refused:" << fault;
         CSocketControlImpl::respond(SE_SAVE_QUESTION_ACK, fault, -1);
@@ -177,7 +197,13 @@ void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
     qDebug() << "submitQuestion" << info.seq << info.results.size();
     if (info.seq < 0)
         return;
-    const QString fault = answerFault(info);
+    // The server has these answers already (the panel submits again when the question ends):
+    // nothing to send, and nothing went wrong.
+    if (acceptedAlready(info)) {
+        qWarning().noquote() << "submitQuestion not sent: the server accepted these answers of set" << info.seq << "already";
+        return;
+    }
+    const QString fault = optionFault(info);
     if (!fault.isEmpty()) {
         qWarning().noquote() << "submitQuestion refused:" << fault;
         if (info.needAck)
@@ -195,11 +221,10 @@ void CAnswerQuestionSocket::submitQuestion(const AnswerInfo& info)
     sio::message::list args;
     args.push(answersMessage("submitResults", info));
     args.push(integer(info.seq));
-    const int seq = info.seq;
     // Without needAck nobody waits for the answer: it is bounded, but ends silently.
     if (info.needAck)
         channelframe::ChannelAckDeadlines::instance().send(
-            m_impl, "submit_question", args, [this, seq](const sio::message::list& ack) { on_submit_question_ack(ack, seq); },
+            m_impl, "submit_question", args, [this, info](const sio::message::list& ack) { on_submit_question_ack(ack, info); },
             channelframe::failureAs(SE_SUBMIT_QUESTION_ACK, -1));
     else
         channelframe::ChannelAckDeadlines::instance().send(
@@ -310,14 +335,16 @@ void CAnswerQuestionSocket::on_end_question_ack(const sio::message::list& ack)
     CSocketControlImpl::respond(SE_END_QUESTION_ACK, text, success ? 0 : -1);
 }
 
-void CAnswerQuestionSocket::on_submit_question_ack(const sio::message::list& ack, int seq)
+void CAnswerQuestionSocket::on_submit_question_ack(const sio::message::list& ack, const AnswerInfo& sent)
 {
     bool success = false;
     QString text;
     const sio::message::ptr data = m_impl->parseCommonAck(QStringLiteral("submit_question"), ack, success, text);
-    if (success && seq >= 0) {
+    if (success && sent.seq >= 0) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_acceptedSeqs.insert(seq);
+        m_accepted[sent.seq] = answerSet(sent);
+        while (m_accepted.size() > keptQuestionSets)
+            m_accepted.erase(m_accepted.begin());
     }
     if (!success || !data) {
         CSocketControlImpl::respond(SE_SUBMIT_QUESTION_ACK, text, success ? 0 : -1);
@@ -399,11 +426,8 @@ void CAnswerQuestionSocket::on_question_stat_ack(const sio::message::list& ack)
     auto statistics = std::make_unique<QuestionStatistics>();
     parseQuestionStatistics(data, statistics.get());
     const QString fault = statisticsFault(*statistics);
-    if (!fault.isEmpty()) {
+    if (!fault.isEmpty())
         qWarning().noquote() << "on_question_stat_ack: statistics don't add up:" << fault;
-        CSocketControlImpl::respond(SE_GENERIC_ERROR, fault, 0);
-        return;
-    }
     CSocketControlImpl::respond(SE_QUESTION_STAT_ACK, std::move(statistics));
 }
 
@@ -423,11 +447,8 @@ void CAnswerQuestionSocket::on_question_result_page_ack(const sio::message::list
     auto page = std::make_unique<QuestionResultPage>();
     parseQuestionResultPage(data, *page);
     const QString fault = resultPageFault(*page);
-    if (!fault.isEmpty()) {
+    if (!fault.isEmpty())
         qWarning().noquote() << "on_question_result_page_ack: figures don't add up:" << fault;
-        CSocketControlImpl::respond(SE_GENERIC_ERROR, fault, 0);
-        return;
-    }
     CSocketControlImpl::respond(SE_QUESTION_RESULT_PAGE_ACK, std::move(page));
 }
 
@@ -469,10 +490,8 @@ bool pushedStatistics(const sio::message::ptr& object, QuestionStatistics& stati
     if (!has(object, "seq") || int32(object, "seq") <= 0)
         return false;
     const QString fault = CAnswerQuestionSocket::statisticsFault(statistics);
-    if (!fault.isEmpty()) {
-        qWarning().noquote() << "submit_question: statistics don't add up, dropped:" << fault;
-        return false;
-    }
+    if (!fault.isEmpty())
+        qWarning().noquote() << "submit_question: statistics don't add up:" << fault;
     return true;
 }
 

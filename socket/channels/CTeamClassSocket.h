@@ -56,12 +56,12 @@ struct JoinAllocatedGroupInfo {
 void deleteTeamClassGroups(GroupAllocateStatusInfo& info);
 
 template <>
-struct SocketPayloadTraits<GroupAllocateStatusInfo> {
+struct YQYAVSOCKET_EXPORT SocketPayloadTraits<GroupAllocateStatusInfo> {
     static void destroy(GroupAllocateStatusInfo* info);
 };
 // A group payload (code 236) owns its students.
 template <>
-struct SocketPayloadTraits<StudentGroup> {
+struct YQYAVSOCKET_EXPORT SocketPayloadTraits<StudentGroup> {
     static void destroy(StudentGroup* group);
 };
 

@@ -78,7 +78,10 @@ void ChannelAckDeadlines::send(CSocketControlImpl* impl, const std::string& even
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_waiting.size() < static_cast<size_t>(maxWaiting)) {
             id = m_nextId++;
-            m_waiting[id] = {std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs), event, failure};
+            Waiting& waiting = m_waiting[id];
+            waiting.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_timeoutMs);
+            waiting.event = event;
+            waiting.failure = failure;
         }
     }
     if (id == 0) {
@@ -89,12 +92,19 @@ void ChannelAckDeadlines::send(CSocketControlImpl* impl, const std::string& even
         return;
     }
     armTimer();
-    impl->sendChannelRequest(event.c_str(), args, [id, event, ack = std::move(ack)](const sio::message::list& answer) {
-        if (instance().settle(id))
-            ack(answer);
-        else
-            qDebug().noquote() << "a late answer ignored:" << QString::fromStdString(event);
-    });
+    const CSocketControlImpl::SentEmit sent =
+        impl->sendChannelRequest(event.c_str(), args, [id, event, ack = std::move(ack)](const sio::message::list& answer) {
+            if (instance().settle(id))
+                ack(answer);
+            else
+                qDebug().noquote() << "a late answer ignored:" << QString::fromStdString(event);
+        });
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto waiting = m_waiting.find(id);
+    if (waiting != m_waiting.end()) {
+        waiting->second.socket = sent.socket;
+        waiting->second.emitId = sent.id;
+    }
 }
 
 bool ChannelAckDeadlines::settle(uint64_t id)
@@ -118,7 +128,7 @@ void ChannelAckDeadlines::armTimer()
 
 void ChannelAckDeadlines::expire()
 {
-    std::vector<FailureReport> due;
+    std::vector<Waiting> due;
     bool idle = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -128,17 +138,22 @@ void ChannelAckDeadlines::expire()
                 ++it;
                 continue;
             }
-            qWarning().noquote() << "socket request timed out:" << QString::fromStdString(it->second.event);
-            if (it->second.failure)
-                due.push_back(std::move(it->second.failure));
+            due.push_back(std::move(it->second));
             it = m_waiting.erase(it);
         }
         idle = m_waiting.empty();
     }
     if (idle)
         m_timer->stop();
-    for (const FailureReport& report : due)
-        report(timeoutText());
+    for (const Waiting& request : due) {
+        // Not written yet: it is taken back, so a retry cannot make it happen twice.
+        const sio::socket_ptr socket = request.socket.lock();
+        const bool withdrawn = socket && socket->withdraw(request.emitId);
+        qWarning().noquote() << "socket request timed out:" << QString::fromStdString(request.event)
+                             << (withdrawn ? "(withdrawn before it was sent)" : "");
+        if (request.failure)
+            request.failure(timeoutText());
+    }
 }
 
 } // namespace channelframe

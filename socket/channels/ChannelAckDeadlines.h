@@ -1,7 +1,9 @@
 #pragma once
 // Requests of the feature channels whose answer a window waits for: each ends in exactly one
 // result. The answer goes to its handler; when none comes within the time-out, or the request
-// cannot be sent, the request's failure report runs instead with a text of its own. At most
+// cannot be sent, the request's failure report runs instead with a text of its own. A request
+// that timed out while still queued (the room was disconnected) is withdrawn then, so it never
+// reaches the server after its window was told it failed; one already written stays. At most
 // maxWaiting requests wait at a time, those queued while the room is disconnected included; a
 // request beyond that is refused at once through its failure report and not sent.
 //
@@ -9,6 +11,7 @@
 // run on the facade's thread. The table of waiting requests is guarded by a mutex, and every
 // handler and report runs after it is unlocked.
 #include "sio_message.h"
+#include "sio_socket.h"
 
 #include <QString>
 
@@ -16,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -63,6 +67,8 @@ private:
         std::chrono::steady_clock::time_point deadline;
         std::string event;
         FailureReport failure;
+        std::weak_ptr<sio::socket> socket; // where it was emitted, and its handle there
+        int emitId = -1;
     };
     // True when the request @p id was still waiting; it waits no more.
     bool settle(uint64_t id);

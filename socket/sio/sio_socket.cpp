@@ -46,7 +46,8 @@ socket::event_listener event_adapter::do_adapt(const socket::adapts_func &func)
 
 // Locks: callbacks_mutex guards the listeners and acknowledgement maps; pending_mutex guards the
 // queue together with send_direct and ended, so the connected check, queueing and flushing cannot
-// interleave; close_mutex serialises on_close. Callbacks always run outside the locks.
+// interleave; transit_mutex guards in_transit and is taken after pending_mutex, never before it;
+// close_mutex serialises on_close. Callbacks always run outside the locks.
 // wait_timer is touched on the network thread only.
 class socket::impl
 {
@@ -63,6 +64,12 @@ public:
     // Takes back a packet no connection took; it leaves again in order after the next connect.
     void requeue(uint64_t sequence, packet &&p);
     void end_pending();
+    // Emits with an event id that the engine holds: not yet written, and not come back.
+    void hand_to_engine(const std::shared_ptr<client_impl> &engine, uint64_t sequence, const packet &p);
+    void settle_transit(int id);
+    bool withdraw(int id);
+    // Releases the acknowledgement callback of @p id uncalled (outside the locks).
+    void drop_callback(int id);
     void arm_timer(unsigned ms, void (impl::*onExpiry)());
     void cancel_timer();
     void timeout_connection();
@@ -96,9 +103,13 @@ public:
     uint64_t next_sequence = 0;
     bool send_direct = false;
     bool ended = false;  // under pending_mutex
+    // Event id to "withdrawn": emits handed to the engine whose frame has neither been written
+    // nor come back unsent. One withdrawn meanwhile is dropped should it come back.
+    std::map<int, bool> in_transit;  // under transit_mutex
     bool closed = false;  // under close_mutex; a closed socket has left its engine for good
     std::mutex callbacks_mutex;
     std::mutex pending_mutex;
+    std::mutex transit_mutex;
     std::mutex close_mutex;
 };
 
@@ -182,38 +193,86 @@ bool socket::impl::send_packet(const packet &p)
         pending_packets.push_back({sequence, p});
         return true;
     }
+    hand_to_engine(engine, sequence, p);
+    return true;
+}
+
+namespace {
+
+// The event id of an emit that can be withdrawn (one with a callback), else -1.
+int withdrawable_id(const packet &p)
+{
+    // Until it is encoded, a packet's type carries the "undetermined" mark.
+    const int type = p.raw_type() & ~packet::type_undetermined;
+    const bool event = type == packet::type_event || type == packet::type_binary_event;
+    return event ? p.get_pack_id() : -1;
+}
+
+} // namespace
+
+void socket::impl::hand_to_engine(const std::shared_ptr<client_impl> &engine, uint64_t sequence, const packet &p)
+{
+    const int id = withdrawable_id(p);
     std::weak_ptr<socket> weakOwner = owner.weak_from_this();
+    client_impl::settled_callback settled;
+    if (id >= 0) {
+        {
+            std::lock_guard<std::mutex> lock(transit_mutex);
+            in_transit[id] = false;
+        }
+        settled = [weakOwner, id] {
+            if (const socket::ptr self = weakOwner.lock())
+                self->m_impl->settle_transit(id);
+        };
+    }
     engine->send(p, [weakOwner, sequence](packet &&back) {
         if (const socket::ptr self = weakOwner.lock())
             self->m_impl->requeue(sequence, std::move(back));
         else
             qCWarning(lcSio) << "a frame was not sent: its socket is gone";
-    });
-    return true;
+    }, settled);
+}
+
+void socket::impl::settle_transit(int id)
+{
+    std::lock_guard<std::mutex> lock(transit_mutex);
+    in_transit.erase(id);
 }
 
 void socket::impl::requeue(uint64_t sequence, packet &&p)
 {
-    std::lock_guard<std::mutex> lock(pending_mutex);
-    if (ended) {
-        qCWarning(lcSio).noquote() << "a frame was not sent: namespace" << QString::fromStdString(namespace_name) << "has ended";
-        return;
+    const int id = withdrawable_id(p);
+    bool withdrawn = false;
+    {
+        std::lock_guard<std::mutex> lock(pending_mutex);
+        if (id >= 0) {
+            std::lock_guard<std::mutex> transit(transit_mutex);
+            const auto found = in_transit.find(id);
+            if (found != in_transit.end()) {
+                withdrawn = found->second;
+                in_transit.erase(found);
+            }
+        }
+        if (ended) {
+            qCWarning(lcSio).noquote() << "a frame was not sent: namespace" << QString::fromStdString(namespace_name) << "has ended";
+            return;
+        }
+        if (!withdrawn) {
+            const auto at = std::upper_bound(pending_packets.begin(), pending_packets.end(), sequence,
+                                             [](uint64_t s, const pending_packet &q) { return s < q.sequence; });
+            pending_packets.insert(at, {sequence, std::move(p)});
+            return;
+        }
     }
-    const auto at = std::upper_bound(pending_packets.begin(), pending_packets.end(), sequence,
-                                     [](uint64_t s, const pending_packet &q) { return s < q.sequence; });
-    pending_packets.insert(at, {sequence, std::move(p)});
+    qCInfo(lcSio) << "a withdrawn frame came back unsent and is dropped, event id" << id;
+    drop_callback(id);
 }
 
 void socket::impl::flush_pending(const std::shared_ptr<client_impl> &engine)
 {
     std::lock_guard<std::mutex> lock(pending_mutex);
-    std::weak_ptr<socket> weakOwner = owner.weak_from_this();
     while (!pending_packets.empty()) {
-        const uint64_t sequence = pending_packets.front().sequence;
-        engine->send(pending_packets.front().p, [weakOwner, sequence](packet &&back) {
-            if (const socket::ptr self = weakOwner.lock())
-                self->m_impl->requeue(sequence, std::move(back));
-        });
+        hand_to_engine(engine, pending_packets.front().sequence, pending_packets.front().p);
         pending_packets.pop_front();
     }
     send_direct = true;
@@ -228,6 +287,46 @@ void socket::impl::end_pending()
         qCWarning(lcSio).noquote() << pending_packets.size() << "queued frame(s) not sent: namespace"
                                    << QString::fromStdString(namespace_name) << "has ended";
     pending_packets.clear();
+    std::lock_guard<std::mutex> transit(transit_mutex);
+    in_transit.clear();
+}
+
+bool socket::impl::withdraw(int id)
+{
+    if (id < 0)
+        return false;
+    {
+        std::lock_guard<std::mutex> lock(pending_mutex);
+        const auto queued = std::find_if(pending_packets.begin(), pending_packets.end(),
+                                         [id](const pending_packet &q) { return withdrawable_id(q.p) == id; });
+        if (queued == pending_packets.end()) {
+            std::lock_guard<std::mutex> transit(transit_mutex);
+            const auto held = in_transit.find(id);
+            if (held != in_transit.end())
+                held->second = true;
+            return false;
+        }
+        pending_packets.erase(queued);
+    }
+    drop_callback(id);
+    return true;
+}
+
+void socket::impl::drop_callback(int id)
+{
+    ack_callback plain;
+    id_ack_callback withId;
+    std::lock_guard<std::mutex> lock(callbacks_mutex);
+    const auto found = ack_callbacks.find(static_cast<unsigned>(id));
+    if (found != ack_callbacks.end()) {
+        plain = std::move(found->second);
+        ack_callbacks.erase(found);
+    }
+    const auto foundId = id_ack_callbacks.find(static_cast<unsigned>(id));
+    if (foundId != id_ack_callbacks.end()) {
+        withId = std::move(foundId->second);
+        id_ack_callbacks.erase(foundId);
+    }
 }
 
 int socket::impl::emit_event(const std::string &name, const message::list &args, const ack_callback &ack, const id_ack_callback &idAck,
@@ -409,6 +508,8 @@ int socket::emitWithId(const std::string &name, const message::list &msglist, co
     const int id = m_impl->emit_event(name, msglist, ack_callback(), ack, sent);
     return sent ? id : -1;
 }
+
+bool socket::withdraw(int id) { return m_impl->withdraw(id); }
 
 void socket::close()
 {

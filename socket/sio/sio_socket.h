@@ -97,6 +97,12 @@ public:
     bool emit(const std::string &name, const message::list &msglist = message::list(), const ack_callback &ack = ack_callback());
     // Returns the event id, or -1 without callback or when refused.
     int emitWithId(const std::string &name, const message::list &msglist, const id_ack_callback &ack);
+    // Withdraws the emit whose event id is @p id (the handle emitWithId returned) while its frame
+    // has not been written: the frame is dropped from the queue and its callback released
+    // uncalled. True when it was withdrawn so. False when there is no such emit or its frame had
+    // already gone to the connection; a frame written stays as it is, and one that the lost
+    // connection hands back unsent is dropped then, with its callback.
+    bool withdraw(int id);
 
     // Leaves the namespace: the server is told, and it ends once the server confirms or after
     // three seconds. Only this namespace ends; the client and its other namespaces go on (when

@@ -46,6 +46,8 @@ inline void reset(Role role = Role::Teacher)
     core->courseInfo.flexibleRoom = false;
     core->courseInfo.rtcRoomInfo = RtcRoomInfo();
     core->currentMicrophone.clear();
+    core->currentSpeaker.clear();
+    core->virtualBackgroundOn = false;
     QFile::remove(core->getUserInfoFilePath());
     QFile::remove(core->getLocalSettingsFilePath());
 }

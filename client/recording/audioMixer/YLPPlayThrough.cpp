@@ -5,12 +5,7 @@
 #include "YqDispatch.h"
 #include "YqHostTime.h"
 
-#include <condition_variable>
-#include <mutex>
 #include <time.h>
-
-#define YLP_GUARD(function, ...) YLP_Utils::LogAndSwallowExceptions(__FILE__, __LINE__, function, __VA_ARGS__)
-#define YLP_UNEXPECTED(function, ...) YLP_Utils::LogUnexpectedExceptions(__FILE__, __LINE__, function, __VA_ARGS__)
 
 namespace {
 const AudioObjectPropertySelector kRunningSomewhereOtherThanYLPApp = YqFourCC("runo");
@@ -24,47 +19,18 @@ UInt32 framesIn(const AudioBufferList* list, UInt32 bytesPerFrame)
 }
 } // namespace
 
-// Whether the play-through still exists, and how many queued handlers run inside it right now.
-struct YLPPlayThrough::Life
-{
-    std::mutex mutex;
-    std::condition_variable idle;
-    YLPPlayThrough* owner = nullptr;
-    int running = 0;
-};
-
 template <typename Work>
 std::function<void()> YLPPlayThrough::WhileAlive(Work work)
 {
-    std::shared_ptr<Life> life = mLife;
-    return [life, work] {
-        YLPPlayThrough* owner;
-        {
-            std::lock_guard<std::mutex> lock(life->mutex);
-            owner = life->owner;
-            if (!owner)
-                return;
-            ++life->running;
-        }
-        work(owner);
-        std::lock_guard<std::mutex> lock(life->mutex);
-        --life->running;
-        life->idle.notify_all();
-    };
+    std::shared_ptr<YLPLife<YLPPlayThrough>> life = mLife;
+    return [life, work] { life->Enter(work); };
 }
 
-YLPPlayThrough::YLPPlayThrough() : mLife(std::make_shared<Life>())
-{
-    mLife->owner = this;
-}
+YLPPlayThrough::YLPPlayThrough() : mLife(std::make_shared<YLPLife<YLPPlayThrough>>(this)) {}
 
 YLPPlayThrough::~YLPPlayThrough()
 {
-    {
-        std::unique_lock<std::mutex> lock(mLife->mutex);
-        mLife->owner = nullptr;
-        mLife->idle.wait(lock, [this] { return mLife->running == 0; });
-    }
+    mLife->Close();
     YLP_GUARD("YLPPlayThrough::~YLPPlayThrough", "Deactivate", [this] { Deactivate(); });
 }
 

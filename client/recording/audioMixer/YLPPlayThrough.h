@@ -14,6 +14,7 @@
 #include "CAMutex.h"
 #include "CARingBuffer.h"
 #include "YLPAudioDevice.h"
+#include "YLPLife.h"
 
 #include <atomic>
 #include <functional>
@@ -54,8 +55,6 @@ public:
     static constexpr UInt64 kStopTimeoutCycles = 600;
 
 private:
-    struct Life;
-
     void CreateIOProcIDs();
     void DestroyIOProcIDs();
     void CheckIOProcsAreStopped();
@@ -98,5 +97,5 @@ private:
     // bytes over these (not bytes / 8, which overruns the ring on a device of more than two channels).
     UInt32 mInputBytesPerFrame = 0;
     UInt32 mOutputBytesPerFrame = 0;
-    std::shared_ptr<Life> mLife;
+    std::shared_ptr<YLPLife<YLPPlayThrough>> mLife;
 };

@@ -56,5 +56,10 @@ OSStatus LogUnexpectedExceptions(const char* file, int line, const char* functio
 
 } // namespace YLP_Utils
 
+/// A guarded step at the caller's place: YLP_GUARD("Class::Function", [&] { ... }) or with a
+/// message before the step.
+#define YLP_GUARD(function, ...) YLP_Utils::LogAndSwallowExceptions(__FILE__, __LINE__, function, __VA_ARGS__)
+#define YLP_UNEXPECTED(function, ...) YLP_Utils::LogUnexpectedExceptions(__FILE__, __LINE__, function, __VA_ARGS__)
+
 /// The high-priority global queue: user-interactive quality of service.
 dispatch_queue_t YLPGetDispatchQueue_PriorityUserInteractive();

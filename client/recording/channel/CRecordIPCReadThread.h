@@ -6,9 +6,10 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class IRecordChannelClock;
-class QSharedMemory;
+class YqPrivateSharedMemory;
 
 class CRecordIPCReadThread : public QThread {
     Q_OBJECT
@@ -21,22 +22,32 @@ public:
 
     void setClock(IRecordChannelClock* clock);
     void setStop(bool stop);
+    // The recorder's end traces what it passes on and its stop (type and size, never the bytes).
+    void setTraced(bool traced) { m_traced = traced; }
 
     // One pass of the poll loop, without its sleep.
     void pollOnce();
     qint64 silenceCount() const { return m_silence; }
 
 signals:
-    // Every message read (heartbeats excepted) and every Type_ReadTimeout; read thread.
+    // Every message read (heartbeats excepted), every Type_ReadTimeout, and one
+    // Type_ShareMemoryError when the read segment is another user's; read thread.
     void sigMessage(YqYavOBSMessage message);
 
 protected:
     void run() override;
 
 private:
+    // The silence notice at the end of every poll.
+    void endPoll();
+
     IRecordChannelClock* m_clock;
     std::atomic<bool> m_stop{false};
     std::atomic<qint64> m_silence{0};
-    QSharedMemory* m_sharedMemory;
+    // Attached only to a segment of this user; one another user made is never read.
+    std::unique_ptr<YqPrivateSharedMemory> m_sharedMemory;
     qint32 m_lastBadLength = 0;
+    bool m_traced = false;
+    bool m_refusalReported = false;
+    bool m_lockFailureReported = false;
 };

@@ -3,8 +3,8 @@
 #include "RecordChannelClock.h"
 #include "RecordChannelLog.h"
 #include "RecordChannelSegment.h"
+#include "YqPrivateSharedMemory.h"
 
-#include <QSharedMemory>
 #include <QTimer>
 
 CRecordIPCSendThread::CRecordIPCSendThread(const QString& writeKey, QObject* parent)
@@ -31,6 +31,7 @@ void CRecordIPCSendThread::setStop(bool stop)
         QMetaObject::invokeMethod(this, [this] {
             if (m_heartbeat)
                 m_heartbeat->stop();
+            onSendMessage();
         }, Qt::QueuedConnection);
     }
 }
@@ -45,18 +46,30 @@ bool CRecordIPCSendThread::hasSegment() const
     return m_sharedMemory != nullptr;
 }
 
+void CRecordIPCSendThread::reportSegmentError(const QString& error)
+{
+    qCWarning(lcRecordChannel) << "RecordIPCSendThread create shared memory failed!" << error;
+    m_sharedMemory.reset();
+    YqYavOBSMessage notice;
+    notice.nType = Type_ShareMemoryError;
+    notice.level = 1;
+    notice.text1 = error;
+    emit sigLocalMessage(notice);
+}
+
 void CRecordIPCSendThread::onStart()
 {
     if (!m_sharedMemory) {
-        m_sharedMemory = new QSharedMemory(m_key, this);
-        if (!m_sharedMemory->create(RecordChannelSegment::kSize, QSharedMemory::ReadWrite)) {
-            if (m_sharedMemory->error() == QSharedMemory::AlreadyExists) {
+        m_sharedMemory = std::make_unique<YqPrivateSharedMemory>(m_key);
+        if (!m_sharedMemory->create(RecordChannelSegment::kSize)) {
+            if (m_sharedMemory->error() == YqPrivateSharedMemory::AlreadyExists) {
                 if (m_sharedMemory->detach()) {
                     qCInfo(lcRecordChannel) << "CRecordIPCSendThread m_sharedMemory->detach() success."
                                             << m_sharedMemory->errorString();
-                    if (!m_sharedMemory->create(RecordChannelSegment::kSize, QSharedMemory::ReadWrite))
+                    if (!m_sharedMemory->create(RecordChannelSegment::kSize))
                         qCWarning(lcRecordChannel) << "CRecordIPCSendThread error 3:" << m_sharedMemory->error();
-                } else if (!m_sharedMemory->attach(QSharedMemory::ReadWrite)) {
+                } else if (!m_sharedMemory->attach()) {
+                    // A segment of another user is refused here.
                     qCWarning(lcRecordChannel) << "CRecordIPCSendThread attach failed:" << m_sharedMemory->error()
                                                << m_sharedMemory->errorString();
                 }
@@ -64,19 +77,14 @@ void CRecordIPCSendThread::onStart()
         }
     }
     if (!m_sharedMemory->isAttached()) {
-        const QString error = m_sharedMemory->errorString();
-        qCWarning(lcRecordChannel) << "RecordIPCSendThread create shared memory failed!" << error;
-        m_sharedMemory->deleteLater();
-        m_sharedMemory = nullptr;
-        YqYavOBSMessage notice;
-        notice.nType = Type_ShareMemoryError;
-        notice.level = 1;
-        notice.text1 = error;
-        emit sigLocalMessage(notice);
+        reportSegmentError(m_sharedMemory->errorString());
         return;
     }
     // A message left by an earlier run is discarded, not delivered.
-    m_sharedMemory->lock();
+    if (!m_sharedMemory->lock()) {
+        reportSegmentError(m_sharedMemory->errorString());
+        return;
+    }
     RecordChannelSegment::zeroLocked(*m_sharedMemory);
     m_sharedMemory->unlock();
 
@@ -134,12 +142,21 @@ void CRecordIPCSendThread::giveUpLastSent()
 
 void CRecordIPCSendThread::onSendMessage()
 {
-    if (!m_sharedMemory || m_stop)
+    if (!m_sharedMemory || m_stop) {
+        if (m_traced)
+            RECORD_CHANNEL_EXIT_TRACE();
         return;
+    }
     if (m_queues[0].isEmpty() && m_queues[1].isEmpty() && m_queues[2].isEmpty())
         return;
 
-    m_sharedMemory->lock();
+    if (!m_sharedMemory->lock()) {
+        // Held too long: try again on the next pass rather than wait without end.
+        qCWarning(lcRecordChannel) << "RecordIPCSendThread" << m_sharedMemory->errorString();
+        m_clock->sleepMs(kPacingMs);
+        scheduleSend();
+        return;
+    }
     const qint64 now = m_clock->nowSeconds();
     bool gaveUp = false;
     YqYavOBSMessage givenUp;
@@ -166,10 +183,13 @@ void CRecordIPCSendThread::onSendMessage()
         }
     }
     bool tooLarge = false;
+    int written = 0;
     if (taken) {
         m_lastSentMess = next;
         const QByteArray bytes = next.toBytes();
-        if (!RecordChannelSegment::writeLocked(*m_sharedMemory, bytes)) {
+        if (RecordChannelSegment::writeLocked(*m_sharedMemory, bytes)) {
+            written = bytes.size();
+        } else {
             qCWarning(lcRecordChannel) << "RecordIPCSendThread send buffer size > SharedMemorySize:"
                                        << m_sharedMemory->size() << "message size" << bytes.size()
                                        << "type" << next.nType;
@@ -180,7 +200,12 @@ void CRecordIPCSendThread::onSendMessage()
     const YqYavOBSMessage dropped = m_lastSentMess;
     m_sharedMemory->unlock();
 
-    // Notices go out after the lock is released.
+    // Traces and notices go out after the lock is released.
+    if (written > 0 && m_traced && next.nType != Type_Heartbeat && next.nType != Type_MicLevel) {
+        qCInfo(lcRecordChannel) << "yqyavrecord CRecordIPCSendThread send buffer.size():" << written;
+        RecordChannelTrace::engine("yqyavrecord CRecordIPCSendThread send buffer.size(): %d, m_lastSentMess.nType: %d",
+                                   written, next.nType);
+    }
     if (gaveUp)
         emit sigLocalMessage(givenUp);
     if (tooLarge)

@@ -9,10 +9,11 @@
 #include <QThread>
 
 #include <atomic>
+#include <memory>
 
 class IRecordChannelClock;
-class QSharedMemory;
 class QTimer;
+class YqPrivateSharedMemory;
 
 class CRecordIPCSendThread : public QThread {
     Q_OBJECT
@@ -26,7 +27,10 @@ public:
     ~CRecordIPCSendThread() override;
 
     void setClock(IRecordChannelClock* clock);
+    // On true, the worker also stops its heartbeat and says it has stopped (on its own thread).
     void setStop(bool stop);
+    // The recorder's end traces what it writes and its stop (type and size, never the bytes).
+    void setTraced(bool traced) { m_traced = traced; }
 
     // Worker-thread state, for tests that drive the worker on their own thread.
     int queuedCount(int queue) const;
@@ -46,13 +50,17 @@ public slots:
 private:
     void giveUpLastSent();
     void scheduleSend();
+    void reportSegmentError(const QString& error);
 
     const QString m_key;
     IRecordChannelClock* m_clock;
     std::atomic<bool> m_stop{false};
-    QSharedMemory* m_sharedMemory = nullptr;
+    // This user's own segment: made exclusively (0600), or an existing one of this user; never
+    // one another user made first.
+    std::unique_ptr<YqPrivateSharedMemory> m_sharedMemory;
     QTimer* m_heartbeat = nullptr;
     QList<YqYavOBSMessage> m_queues[3];
     YqYavOBSMessage m_lastSentMess;
     bool m_sendScheduled = false;
+    bool m_traced = false;
 };

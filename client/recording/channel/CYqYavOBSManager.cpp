@@ -53,7 +53,11 @@ CYqYavOBSManager::~CYqYavOBSManager()
         if (!thread)
             continue;
         thread->quit();
-        thread->wait();
+        // Every wait of the threads is bounded; one that still runs is left, not destroyed running.
+        if (!thread->wait(kStopWaitMs)) {
+            qCWarning(lcRecordChannel) << "a recorder channel thread did not end within" << kStopWaitMs << "ms";
+            continue;
+        }
         delete thread.data();
     }
 }
@@ -104,6 +108,7 @@ void CYqYavOBSManager::startOBS()
     if (!m_readThread) {
         m_readThread = new CRecordIPCReadThread(m_readKey);
         m_readThread->setClock(m_clock);
+        m_readThread->setTraced(m_end == RecordChannelEnd::Recorder);
         connect(m_readThread, &CRecordIPCReadThread::sigMessage, this, &CYqYavOBSManager::onReceivedMessage,
                 Qt::QueuedConnection);
         connect(m_readThread, &QThread::finished, m_readThread, &QObject::deleteLater);
@@ -116,6 +121,7 @@ void CYqYavOBSManager::startOBS()
     if (!m_sendWorker) {
         m_sendWorker = new CRecordIPCSendThread(m_writeKey);
         m_sendWorker->setClock(m_clock);
+        m_sendWorker->setTraced(m_end == RecordChannelEnd::Recorder);
         connect(m_workerThread, &QThread::started, m_sendWorker, &CRecordIPCSendThread::onStart);
         connect(m_workerThread, &QThread::finished, m_sendWorker, &QObject::deleteLater);
         connect(m_workerThread, &QThread::finished, m_workerThread, &QObject::deleteLater);
@@ -143,7 +149,12 @@ void CYqYavOBSManager::quitOBS()
     if (m_sendWorker)
         m_sendWorker->setStop(true);
     if (m_workerThread) {
-        m_workerThread->quit();
+        // The worker takes its stop before its thread ends: the quit is queued behind it.
+        QThread* thread = m_workerThread;
+        if (m_sendWorker)
+            QMetaObject::invokeMethod(m_sendWorker, [thread] { thread->quit(); }, Qt::QueuedConnection);
+        else
+            thread->quit();
         m_stopping.append(m_workerThread);
         m_workerThread = nullptr;
         m_sendWorker = nullptr;

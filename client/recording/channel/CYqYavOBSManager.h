@@ -28,6 +28,9 @@ public:
     using LogOpenQuery = std::function<bool()>;
     static void setRecorderLogOpenQuery(LogOpenQuery query);
 
+    // How long the destructor waits for each stopping thread.
+    static constexpr unsigned long kStopWaitMs = 5000;
+
     CYqYavOBSManager(RecordChannelEnd end, qint64 channelOwnerPid, QObject* parent = nullptr);
     ~CYqYavOBSManager() override;
 

@@ -2,10 +2,13 @@
 
 #include "RecordChannelLog.h"
 #include "RecordChannelSegment.h"
+#include "YqLocalIpc.h"
+#include "YqPrivateSharedMemory.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSharedMemory>
+#include <QHash>
+#include <QPair>
 
 #include <sys/ipc.h>
 #include <sys/shm.h>
@@ -54,21 +57,20 @@ namespace {
 // segment of that name was made on this machine.
 key_t systemVKey(const QString& name)
 {
-    QSharedMemory probe(name);
-    const QByteArray path = QFile::encodeName(probe.nativeKey());
-    if (!QFile::exists(probe.nativeKey()))
+    const QString keyFile = YqLocalIpc::sharedMemoryKeyFile(name);
+    if (!QFile::exists(keyFile))
         return key_t(-1);
-    return ::ftok(path.constData(), 'Q');
+    return ::ftok(QFile::encodeName(keyFile).constData(), 'Q');
 }
 } // namespace
 
 int killShareMemoryByKeys(const QStringList& names)
 {
-    QList<key_t> keys;
+    QHash<key_t, QString> keys;
     for (const QString& name : names) {
         const key_t key = systemVKey(name);
         if (key != key_t(-1))
-            keys.append(key);
+            keys.insert(key, name);
     }
     if (keys.isEmpty())
         return 0;
@@ -78,7 +80,7 @@ int killShareMemoryByKeys(const QStringList& names)
         qCWarning(lcRecordChannel) << "in killShareMemoryById, the listing can't be read:" << listing.errorString();
         return 0;
     }
-    QList<int> ids;
+    QList<QPair<int, key_t>> ids;
     listing.readLine(); // column heads
     while (!listing.atEnd()) {
         const QByteArray line = listing.readLine(1024).simplified();
@@ -91,13 +93,16 @@ int killShareMemoryByKeys(const QStringList& names)
         const int id = fields.at(1).toInt(&idOk);
         if (keyOk && idOk && keys.contains(key_t(key))) {
             qCInfo(lcRecordChannel) << "in killShareMemoryById, share_mem_pids:" << id << line;
-            ids.append(id);
+            ids.append({id, key_t(key)});
         }
     }
     int removed = 0;
-    for (int id : ids) {
+    for (const auto& entry : qAsConst(ids)) {
+        const int id = entry.first;
         if (::shmctl(id, IPC_RMID, nullptr) == 0) {
             ++removed;
+            // Its key files and lock go too, so that nothing of the old channel stays behind.
+            YqPrivateSharedMemory::removeKeyFiles(keys.value(entry.second), int(entry.second));
             qCInfo(lcRecordChannel) << "in killShareMemoryById, removed segment" << id;
         } else {
             qCWarning(lcRecordChannel) << "in killShareMemoryById, removing segment" << id << "failed, errno is:" << errno;

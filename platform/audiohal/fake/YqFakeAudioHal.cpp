@@ -330,10 +330,34 @@ void YqFakeAudioHal::clearCalls()
     m_calls.clear();
 }
 
-void YqFakeAudioHal::record(std::string call)
+void YqFakeAudioHal::setCallHook(std::function<void(const std::string&)> hook)
 {
     std::lock_guard<std::mutex> lock(m_callsMutex);
+    m_hasHook = bool(hook);
+    m_hook = std::move(hook);
+}
+
+void YqFakeAudioHal::record(std::string call)
+{
+    runHook(call);
+    std::lock_guard<std::mutex> lock(m_callsMutex);
     m_calls.push_back(std::move(call));
+}
+
+void YqFakeAudioHal::runHook(const std::string& call)
+{
+    // What the hook does to the fake is not handed to the hook again.
+    static thread_local bool inHook = false;
+    std::function<void(const std::string&)> hook;
+    {
+        std::lock_guard<std::mutex> lock(m_callsMutex);
+        hook = m_hook;
+    }
+    if (!hook || inHook)
+        return;
+    inHook = true;
+    hook(call);
+    inHook = false;
 }
 
 bool YqFakeAudioHal::waitForNotifications(int timeoutMs)
@@ -421,6 +445,8 @@ OSStatus YqFakeAudioHal::isPropertySettable(AudioObjectID object, const AudioObj
 
 OSStatus YqFakeAudioHal::getProperty(AudioObjectID object, const AudioObjectPropertyAddress& address, YqHalValue* value)
 {
+    if (m_hasHook.load())
+        runHook("get " + std::to_string(object) + " " + codeText(address.mSelector));
     std::lock_guard<std::mutex> lock(m_mutex);
     Object* target = find(object);
     if (!target || !target->alive)

@@ -6,6 +6,7 @@
 #include "YqAudioHal.h"
 #include "YqHalListeners.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -88,6 +89,10 @@ public:
     /// Calls made by the code under test, e.g. "set 1 dOut 3", "start 3", "addListener 3 goin".
     std::vector<std::string> calls();
     void clearCalls();
+    /// Runs @p hook with the text of every recorded call and of every property read ("get 3 uid "),
+    /// on the caller's thread before the fake acts and with no lock of the fake held: a test makes
+    /// a device go or fail in the middle of an operation. Null removes it.
+    void setCallHook(std::function<void(const std::string&)> hook);
     /// Waits until every queued notification was delivered.
     bool waitForNotifications(int timeoutMs = 5000);
 
@@ -126,6 +131,7 @@ private:
     void setOtherClient(AudioObjectID device, std::function<float(int64_t, UInt32)> generator);
     void updateDeviceListLocked();
     void record(std::string call);
+    void runHook(const std::string& call);
     void ioLoop(AudioObjectID device);
     void runCycle(std::unique_lock<std::mutex>& lock, Object& device);
 
@@ -135,5 +141,7 @@ private:
     YqHalListeners m_listeners;
     bool m_manualIO = false;
     std::vector<std::string> m_calls;
+    std::function<void(const std::string&)> m_hook;
+    std::atomic<bool> m_hasHook{false};
     std::mutex m_callsMutex;
 };

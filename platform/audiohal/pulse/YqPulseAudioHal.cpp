@@ -6,11 +6,11 @@
 #include "YqHostTime.h"
 
 #include <pulse/pulseaudio.h>
-#include <pulse/simple.h>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -61,6 +61,140 @@ struct DeviceIO
     std::vector<bool> enabledControls{true, true};
 };
 
+// A stream on the layer's own connection, read or written blocking by one device's IO thread. It
+// stays on its device (PA_STREAM_DONT_MOVE): the server moves streams that have none of their
+// own when the default device changes, which would make the play-through play into the virtual
+// sink it records.
+class DeviceStream
+{
+public:
+    DeviceStream(pa_threaded_mainloop* mainloop, pa_context* context, const std::atomic<bool>& connected)
+        : m_mainloop(mainloop), m_context(context), m_connected(connected)
+    {
+    }
+    ~DeviceStream()
+    {
+        if (!m_stream)
+            return;
+        pa_threaded_mainloop_lock(m_mainloop);
+        if (m_peeked)
+            pa_stream_drop(m_stream);
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        if (m_connected && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
+            pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        pa_threaded_mainloop_unlock(m_mainloop);
+    }
+    DeviceStream(const DeviceStream&) = delete;
+    DeviceStream& operator=(const DeviceStream&) = delete;
+
+    bool open(bool record, const std::string& device, const pa_sample_spec& spec, const pa_buffer_attr& attributes)
+    {
+        pa_threaded_mainloop_lock(m_mainloop);
+        m_stream = m_connected ? pa_stream_new(m_context, record ? "loopback capture" : "loopback playback", &spec, nullptr)
+                               : nullptr;
+        bool ready = false;
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, &DeviceStream::wake, m_mainloop);
+            pa_stream_set_read_callback(m_stream, &DeviceStream::wakeForBytes, m_mainloop);
+            pa_stream_set_write_callback(m_stream, &DeviceStream::wakeForBytes, m_mainloop);
+            const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY
+                                                 | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
+            const int connected =
+                record ? pa_stream_connect_record(m_stream, device.c_str(), &attributes, flags)
+                       : pa_stream_connect_playback(m_stream, device.c_str(), &attributes, flags, nullptr, nullptr);
+            if (connected == 0) {
+                while (m_connected && pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
+                    pa_threaded_mainloop_wait(m_mainloop);
+                ready = pa_stream_get_state(m_stream) == PA_STREAM_READY;
+            }
+        }
+        if (!ready)
+            m_error = pa_strerror(pa_context_errno(m_context));
+        pa_threaded_mainloop_unlock(m_mainloop);
+        return ready;
+    }
+
+    bool read(void* data, size_t bytes)
+    {
+        auto* out = static_cast<uint8_t*>(data);
+        pa_threaded_mainloop_lock(m_mainloop);
+        while (bytes > 0 && usable()) {
+            if (!m_peeked) {
+                if (pa_stream_peek(m_stream, &m_fragment, &m_fragmentSize) < 0)
+                    break;
+                if (m_fragmentSize == 0) {
+                    pa_threaded_mainloop_wait(m_mainloop);
+                    continue;
+                }
+                m_peeked = true;
+                m_offset = 0;
+            }
+            const size_t take = std::min(bytes, m_fragmentSize - m_offset);
+            if (m_fragment)
+                memcpy(out, static_cast<const uint8_t*>(m_fragment) + m_offset, take);
+            else
+                memset(out, 0, take); // a hole in the stream
+            out += take;
+            bytes -= take;
+            m_offset += take;
+            if (m_offset == m_fragmentSize) {
+                pa_stream_drop(m_stream);
+                m_peeked = false;
+            }
+        }
+        const bool done = bytes == 0;
+        if (!done)
+            m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
+        pa_threaded_mainloop_unlock(m_mainloop);
+        return done;
+    }
+
+    bool write(const void* data, size_t bytes)
+    {
+        auto* in = static_cast<const uint8_t*>(data);
+        pa_threaded_mainloop_lock(m_mainloop);
+        while (bytes > 0 && usable()) {
+            const size_t writable = pa_stream_writable_size(m_stream);
+            if (writable == size_t(-1))
+                break;
+            if (writable == 0) {
+                pa_threaded_mainloop_wait(m_mainloop);
+                continue;
+            }
+            const size_t give = std::min(bytes, writable);
+            if (pa_stream_write(m_stream, in, give, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+                break;
+            in += give;
+            bytes -= give;
+        }
+        const bool done = bytes == 0;
+        if (!done)
+            m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
+        pa_threaded_mainloop_unlock(m_mainloop);
+        return done;
+    }
+
+    const char* errorText() const { return m_error.c_str(); }
+
+private:
+    bool usable() const { return m_connected && pa_stream_get_state(m_stream) == PA_STREAM_READY; }
+    static void wake(pa_stream*, void* mainloop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(mainloop), 0); }
+    static void wakeForBytes(pa_stream* stream, size_t, void* mainloop) { wake(stream, mainloop); }
+
+    pa_threaded_mainloop* m_mainloop;
+    pa_context* m_context;
+    const std::atomic<bool>& m_connected;
+    pa_stream* m_stream = nullptr;
+    const void* m_fragment = nullptr;
+    size_t m_fragmentSize = 0;
+    size_t m_offset = 0;
+    bool m_peeked = false;
+    std::string m_error;
+};
+
 class PulseAudioHal : public YqAudioHalBackend
 {
 public:
@@ -103,7 +237,6 @@ private:
 
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_context = nullptr;
-    std::string m_server;
     std::atomic<bool> m_connected{false};
     std::atomic<bool> m_refreshQueued{false};
 
@@ -148,8 +281,6 @@ PulseAudioHal::PulseAudioHal()
         }
         pa_threaded_mainloop_wait(m_mainloop);
     }
-    if (const char* server = pa_context_get_server(m_context))
-        m_server = server;
     m_connected = true;
     pa_operation* op = pa_context_subscribe(
         m_context, pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SINK_INPUT | PA_SUBSCRIPTION_MASK_SERVER),
@@ -712,24 +843,21 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
     attributes.prebuf = record ? uint32_t(-1) : bytes;
     attributes.minreq = record ? uint32_t(-1) : bytes;
     attributes.fragsize = record ? bytes : uint32_t(-1);
-    int error = 0;
     const std::string device = record ? name + ".monitor" : name;
-    pa_simple* stream = pa_simple_new(m_server.empty() ? nullptr : m_server.c_str(), "YqYav loopback",
-                                      record ? PA_STREAM_RECORD : PA_STREAM_PLAYBACK, device.c_str(),
-                                      record ? "loopback capture" : "loopback playback", &spec, nullptr, &attributes,
-                                      &error);
-    if (!stream)
-        LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), pa_strerror(error));
+    auto stream = std::make_unique<DeviceStream>(m_mainloop, m_context, m_connected);
+    const bool opened = stream->open(record, device, spec, attributes);
+    if (!opened)
+        LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), stream->errorText());
 
     std::vector<float> input(record ? size_t(frames) * channels : 0, 0.0f);
     std::vector<float> output(record ? 0 : size_t(frames) * channels, 0.0f);
     Float64 sampleTime = 0;
     std::vector<YqAudioIOProc> procs;
     lock.lock();
-    while (stream && !io.stopRequested && m_connected) {
+    while (opened && !io.stopRequested && m_connected) {
         lock.unlock();
-        if (record && pa_simple_read(stream, input.data(), bytes, &error) < 0) {
-            LogError("YqPulseAudioHal: reading %s failed: %s", device.c_str(), pa_strerror(error));
+        if (record && !stream->read(input.data(), bytes)) {
+            LogError("YqPulseAudioHal: reading %s failed: %s", device.c_str(), stream->errorText());
             lock.lock();
             break;
         }
@@ -759,16 +887,16 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
         m_ioChanged.notify_all();
         lock.unlock();
         sampleTime += frames;
-        if (!record && pa_simple_write(stream, output.data(), bytes, &error) < 0) {
-            LogError("YqPulseAudioHal: playing on %s failed: %s", device.c_str(), pa_strerror(error));
+        if (!record && !stream->write(output.data(), bytes)) {
+            LogError("YqPulseAudioHal: playing on %s failed: %s", device.c_str(), stream->errorText());
             lock.lock();
             break;
         }
         lock.lock();
     }
+    // Closed without the layer's mutex: the main loop's callbacks take it under the loop's lock.
     lock.unlock();
-    if (stream)
-        pa_simple_free(stream);
+    stream.reset();
     lock.lock();
     finish();
 }

@@ -616,15 +616,15 @@ void client_impl::clear_timers()
 
 // ---- sending and closing --------------------------------------------------------------------
 
-void client_impl::send(const packet &p, const unsent_callback &unsent)
+void client_impl::send(const packet &p, const unsent_callback &unsent, const settled_callback &settled)
 {
     auto pending = std::make_shared<packet>(p);
     // On the network thread at once (a namespace that just connected sends its queue ahead of
     // a close the owner has posted meanwhile); from other threads in the order of the calls.
-    boost::asio::dispatch(m_io, [this, pending, unsent] { send_now(*pending, unsent); });
+    boost::asio::dispatch(m_io, [this, pending, unsent, settled] { send_now(*pending, unsent, settled); });
 }
 
-void client_impl::send_now(packet &p, const unsent_callback &unsent)
+void client_impl::send_now(packet &p, const unsent_callback &unsent, const settled_callback &settled)
 {
     // While closing, frames queued before the close frame still leave (the close is queued after
     // them); a request sent right before close() would be lost otherwise.
@@ -650,8 +650,11 @@ void client_impl::send_now(packet &p, const unsent_callback &unsent)
             }
         });
     }
-    if (handedOver)
+    if (handedOver) {
+        if (settled)
+            settled();
         return;
+    }
     if (unsent && !lasting) {
         qCInfo(lcSio).noquote() << "send postponed to the next connection:" << q(failure);
         // Posted: the sender may still hold its queue's lock.
@@ -660,6 +663,8 @@ void client_impl::send_now(packet &p, const unsent_callback &unsent)
         return;
     }
     qCWarning(lcSio).noquote() << "a frame for namespace" << q(p.get_nsp()) << "could not be sent:" << q(failure);
+    if (settled)
+        settled();
 }
 
 void client_impl::close()

@@ -95,8 +95,12 @@ public:
 
     // Used by the namespace sockets. send() hands the packet to the network thread; when no open
     // connection takes it there, unsent gets it back (on the network thread) to keep for the next one.
+    // Otherwise settled runs (on the network thread, at once, under no lock of the engine): the
+    // frame was handed to the connection, or could not be sent at all.
     using unsent_callback = std::function<void(packet &&)>;
-    void send(const packet &p, const unsent_callback &unsent = unsent_callback());
+    using settled_callback = std::function<void()>;
+    void send(const packet &p, const unsent_callback &unsent = unsent_callback(),
+              const settled_callback &settled = settled_callback());
     io_service &get_io_service() { return m_io; }
     void on_socket_opened(const std::string &nsp);
     void on_socket_closed(const std::string &nsp);
@@ -134,7 +138,7 @@ private:
     void run_loop();
     void connect_impl(const std::string &uri, const std::string &query);
     void close_impl(websocketpp::close::status::value code, const std::string &reason);
-    void send_now(packet &p, const unsent_callback &unsent);
+    void send_now(packet &p, const unsent_callback &unsent, const settled_callback &settled);
     // Tells the owner the connection is over (reason, or -1 for a failure) and wakes sync_close().
     void report_end(int reason);
     void stop_thread(unsigned gracefulMs);

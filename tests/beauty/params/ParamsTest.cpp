@@ -204,13 +204,25 @@ private slots:
         const QByteArray before = BeautyTest::readFile(BeautyTest::paramsFilePath());
         FaceUnity::saveFaceUnityParams();
         QCOMPARE(BeautyTest::readFile(BeautyTest::paramsFilePath()), before);
-        // Once the user changes a value, the file is written.
-        FaceUnity::SetBeautyParam(QStringLiteral("color_level"), 0.75);
+        // Once a value changes, the file is written, also when a panel wrote the record's member
+        // itself rather than through a setter.
+        {
+            QMutexLocker lock(&FaceUnityRecord::mutex());
+            params->backgroundMode = FaceUnity::SelfDevelopedLowPerformanceBackground;
+        }
         FaceUnity::saveFaceUnityParams();
         FaceUnityParams back = freshRecord();
         QVERIFY(FaceUnityParamsFile::loadFaceUnityParams(back, BeautyTest::readFile(BeautyTest::paramsFilePath())).isEmpty());
-        QCOMPARE(back.beautyParams.value("color_level").curValue, 0.75);
+        QCOMPARE(back.backgroundMode, int(FaceUnity::SelfDevelopedLowPerformanceBackground));
+        QCOMPARE(back.beautyParams.value("color_level").curValue, 0.5);
         QCOMPARE(back.beautyParams.value("red_level").curValue, 0.25);
+        // From then on every save writes.
+        FaceUnity::SetBeautyParam(QStringLiteral("color_level"), 0.75);
+        FaceUnity::saveFaceUnityParams();
+        back = freshRecord();
+        FaceUnityParamsFile::loadFaceUnityParams(back, BeautyTest::readFile(BeautyTest::paramsFilePath()));
+        QCOMPARE(back.beautyParams.value("color_level").curValue, 0.75);
+        params->backgroundMode = FaceUnity::SdkBackground;
     }
 
     void saveCreatesFolder()

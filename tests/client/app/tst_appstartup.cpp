@@ -78,7 +78,11 @@ void TestAppStartup::initTestCase()
     QVERIFY2(m_server.start(), "the local services did not start");
     m_server.setDefaultReply(YqTestHttpServer::Reply::json("{\"code\":1}"));
     QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
-    m_bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
+    // It starts no service on demand: a keyring it started would outlive the client.
+    m_bus.start(QStringLiteral("dbus-daemon"),
+                {QStringLiteral("--config-file=") + qEnvironmentVariable("YQ_SOURCE_DIR")
+                     + QStringLiteral("/tests/support/dbus/private-session.conf"),
+                 "--nofork", "--nopidfile", "--print-address=1"});
     QVERIFY2(m_bus.waitForStarted(5000), "dbus-daemon is missing (package dbus)");
     QVERIFY(m_bus.waitForReadyRead(5000));
     m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
@@ -135,6 +139,11 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
         QTest::qWait(100);
     }
     QVERIFY2(shown.number != 0, client.readAll().constData());
+    // Other users read every process's command line: the token is gone from it, the option stays.
+    const QByteArray commandLine = readFile(QStringLiteral("/proc/%1/cmdline").arg(client.processId()));
+    QVERIFY2(!commandLine.contains(kToken), "the token stays in /proc/<pid>/cmdline");
+    QVERIFY(commandLine.contains(QByteArray("-access_token")));
+    QVERIFY(commandLine.contains(QByteArray("-client_type")));
     // The sign-in window at its fixed size (scale factor 1 on the test display).
     QCOMPARE(shown.geometry.size(), QSize(340, 470));
 

@@ -63,6 +63,7 @@ private slots:
     void crashCatchingOnlyInProduction_data();
     void crashCatchingOnlyInProduction();
     void unwritableLogFolder();
+    void loggingFromStaticDestructorsAtExit();
 
 private:
     void logMarker() { qInfo("after-the-log marker"); }
@@ -273,28 +274,69 @@ void TestCoreLog::crashCatchingOnlyInProduction()
     QVERIFY(qInstallMessageHandler(YqMessageOutput) == &YqMessageOutput);
 }
 
+// Runs this test program in `mode` with its own data folder and no session bus; its standard
+// error, once it ended normally with 0.
+static bool runChild(const QString& dataHome, const QString& mode, QByteArray& err)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/yq-no-bus"));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {mode});
+    const bool finished = child.waitForFinished(20000);
+    err = child.readAllStandardError();
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
+}
+
 // A data folder that is a plain file: the run logs to standard error only, says so, and lives on.
 void TestCoreLog::unwritableLogFolder()
 {
     QTemporaryDir home;
     QVERIFY(home.isValid());
     QVERIFY(writeFile(home.path() + QStringLiteral("/YqYavClient"), "not a folder"));
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.path());
-    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/yq-no-bus"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--unwritable-log-child")});
-    QVERIFY(child.waitForFinished(20000));
-    const QByteArray err = child.readAllStandardError();
-    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(child.exitCode(), 0);
+    QByteArray err;
+    QVERIFY2(runChild(home.path(), QStringLiteral("--unwritable-log-child"), err), err.constData());
     QVERIFY2(err.contains("cannot create the log folder"), err.constData());
     QVERIFY2(err.contains("still logging"), err.constData());
 }
 
+// Objects destroyed at exit that still log, as singletons of the program do: they run after the
+// main thread's thread-locals are gone.
+void TestCoreLog::loggingFromStaticDestructorsAtExit()
+{
+    QTemporaryDir home;
+    QByteArray err;
+    QVERIFY2(runChild(home.path(), QStringLiteral("--exit-logging-child"), err), err.constData());
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(err.contains("goodbye " + QByteArray::number(i)), err.constData());
+}
+
+namespace {
+struct LogsWhenDestroyed
+{
+    int id;
+    ~LogsWhenDestroyed()
+    {
+        // Longer than a short string's inline room, so the buffer is on the heap.
+        qInfo().noquote() << "goodbye" << id << QString(300, QLatin1Char('x'));
+    }
+};
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--exit-logging-child") == 0) {
+        static LogsWhenDestroyed first{0};
+        QCoreApplication app(argc, argv);
+        CYqYavCore::instance()->init(false);
+        CYqYavCore::instance()->appConfig.environment = QStringLiteral("test");
+        CYqLog::instance()->initLog();
+        qInfo() << QString(300, QLatin1Char('y')); // the main thread's buffer grows
+        static LogsWhenDestroyed second{1};
+        static LogsWhenDestroyed third{2};
+        return 0;
+    }
     if (argc > 1 && std::strcmp(argv[1], "--unwritable-log-child") == 0) {
         QCoreApplication app(argc, argv);
         CYqYavCore::instance()->init(false);

@@ -34,6 +34,7 @@ private slots:
     void rotationAtExactSize_data();
     void rotationAtExactSize();
     void streamKeyNeverLogged();
+    void userInformationNeverLogged();
     void maskUrl_data();
     void maskUrl();
     void statusForClientIsBounded();
@@ -130,6 +131,20 @@ void TestObsLog::streamKeyNeverLogged()
     QCOMPARE(text.count(QString::fromLatin1(ObsLog::keyMask)), 3);
 }
 
+// Previously the password of a push address went to the log in the clear, from our lines and
+// from the engine's ("Connecting to RTMP URL ...").
+void TestObsLog::userInformationNeverLogged()
+{
+    ObsLog::initLog();
+    OBS_LOG("in yqStartPush,parameters: %s", "rtmp://pushuser:PASSW0RD@push.example/live/");
+    engineLine("Connecting to RTMP URL %s...", "rtmp://pushuser:PASSW0RD@push.example/live/");
+    OBS_ERR("two: %s %s", "http://a:b@x/", "rtmps://u:PASSW0RD@y:443");
+    const QString text = readLog();
+    QVERIFY2(!text.contains(QStringLiteral("PASSW0RD")) && !text.contains(QStringLiteral("pushuser")), qPrintable(text));
+    QCOMPARE(text.count(QStringLiteral("rtmp://********@push.example/live/")), 2);
+    QVERIFY(text.contains(QStringLiteral("http://********@x/ rtmps://********@y:443")));
+}
+
 void TestObsLog::maskUrl_data()
 {
     QTest::addColumn<QString>("url");
@@ -138,6 +153,9 @@ void TestObsLog::maskUrl_data()
     QTest::newRow("no slash") << "key" << "********";
     QTest::newRow("empty") << "" << "";
     QTest::newRow("trailing slash") << "rtmp://h/live/" << "rtmp://h/live/********";
+    QTest::newRow("user and password") << "rtmp://pushuser:PASSW0RD@h:1935/live/abc"
+                                       << "rtmp://********@h:1935/live/********";
+    QTest::newRow("user only, no path") << "rtmp://pushuser@h" << "rtmp://********";
 }
 
 void TestObsLog::maskUrl()

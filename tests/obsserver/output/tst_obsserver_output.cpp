@@ -1,4 +1,6 @@
-// The push URL split and the checks of a recording path, without the engine.
+// The push URL split and the checks of a recording path, without the engine; the bit-rate
+// bounds and a recording start the engine refuses, on the server's engine.
+#include "ObsCapture.h"
 #include "ObsLog.h"
 #include "ObsOutput.h"
 
@@ -6,6 +8,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <obs.hpp>
 
 class TestObsOutput : public QObject
 {
@@ -19,10 +23,44 @@ private slots:
     void pathReasons();
     void freeSpaceFolder_data();
     void freeSpaceFolder();
+    void bitRates_data();
+    void bitRates();
+    void refusedRecordingStartIsLogged();
+    void serviceOfThePushUrl();
+    void cleanupTestCase();
 
 private:
+    bool startEngine();
+    QByteArray logText() const;
+
     QTemporaryDir m_dir;
+    bool m_engine = false;
 };
+
+constexpr const char *kEngineMissing = "the engine did not start (it needs an X display and package obs-studio)";
+
+bool TestObsOutput::startEngine()
+{
+    if (m_engine)
+        return true;
+    base_set_log_handler(ObsLog::engineLog, nullptr);
+    // The server's own engine start: its modules, audio and a small canvas.
+    m_engine = ObsCapture::CreateOBS(320, 240) == 0;
+    return m_engine;
+}
+
+QByteArray TestObsOutput::logText() const
+{
+    QFile file(QString::fromLatin1(ObsLog::logFile));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestObsOutput::cleanupTestCase()
+{
+    if (m_engine)
+        obs_shutdown();
+    base_set_log_handler(nullptr, nullptr);
+}
 
 void TestObsOutput::initTestCase()
 {
@@ -122,6 +160,96 @@ void TestObsOutput::freeSpaceFolder()
     });
     QCOMPARE(isPathAvailable(path.toUtf8().constData()), int(PathUsable));
     QCOMPARE(asked, folder);
+}
+
+void TestObsOutput::bitRates_data()
+{
+    QTest::addColumn<int>("video");
+    QTest::addColumn<int>("audio");
+    QTest::addColumn<int>("videoKbps");
+    QTest::addColumn<int>("audioKbps");
+    QTest::addColumn<QByteArray>("error");
+    const QByteArray small = "vBitrate: %1 or aBitrate: %2 is too small";
+    QTest::newRow("1000 and 200") << 1000 << 200 << 1000 << 200 << QByteArray();
+    QTest::newRow("both at the bound") << 50 << 50 << 50 << 50 << QByteArray();
+    QTest::newRow("video below the bound") << 40 << 200 << 1200 << 200 << QByteArray("vBitrate: 40 or aBitrate: 200 is too small");
+    QTest::newRow("video one below") << 49 << 200 << 1200 << 200 << QByteArray("vBitrate: 49 or aBitrate: 200 is too small");
+    QTest::newRow("audio one below") << 1000 << 49 << 1200 << 200 << QByteArray("vBitrate: 1000 or aBitrate: 49 is too small");
+    QTest::newRow("negative") << -1 << -1 << 1200 << 200 << QByteArray("vBitrate: -1 or aBitrate: -1 is too small");
+    QTest::newRow("beyond what x264 is given") << 100001 << 200 << 1200 << 200
+                                               << QByteArray("vBitrate: 100001 or aBitrate: 200 is too large");
+}
+
+// A bit rate past the bound leaves both at what they were, with the error lines, and the
+// encoders get what was kept.
+void TestObsOutput::bitRates()
+{
+    QFETCH(int, video);
+    QFETCH(int, audio);
+    QFETCH(int, videoKbps);
+    QFETCH(int, audioKbps);
+    QFETCH(QByteArray, error);
+    QVERIFY2(startEngine(), kEngineMissing);
+    QFile::remove(QString::fromLatin1(ObsLog::logFile));
+    MySimpleOutput output;
+    output.setAVBitrate(video, audio);
+    QCOMPARE(output.videoKbps(), videoKbps);
+    QCOMPARE(output.audioKbps(), audioKbps);
+    output.Update();
+    OBSEncoderAutoRelease h264 = obs_get_encoder_by_name("simple_h264_stream");
+    OBSEncoderAutoRelease aac = obs_get_encoder_by_name("simple_aac");
+    QVERIFY(h264 && aac);
+    OBSDataAutoRelease videoSettings = obs_encoder_get_settings(h264);
+    OBSDataAutoRelease audioSettings = obs_encoder_get_settings(aac);
+    QCOMPARE(int(obs_data_get_int(videoSettings, "bitrate")), videoKbps);
+    QCOMPARE(QString(obs_data_get_string(videoSettings, "rate_control")), QString("CBR"));
+    QCOMPARE(QString(obs_data_get_string(videoSettings, "profile")), QString("baseline"));
+    QCOMPARE(int(obs_data_get_int(videoSettings, "keyint_sec")), 1);
+    QCOMPARE(int(obs_data_get_int(audioSettings, "bitrate")), audioKbps);
+    const QByteArray log = logText();
+    if (error.isEmpty()) {
+        QVERIFY2(!log.contains("Bitrate"), log.constData());
+    } else {
+        QVERIFY2(log.contains(error), log.constData());
+        if (error.endsWith("small"))
+            QVERIFY2(log.contains("mini vBitrate is 50, aBitrate is 50"), log.constData());
+    }
+}
+
+// A start the engine refuses (the file output is busy with another recording): false, and
+// the error line with the engine's text; the running recording goes on.
+void TestObsOutput::refusedRecordingStartIsLogged()
+{
+    QVERIFY2(startEngine(), kEngineMissing);
+    MySimpleOutput output;
+    const QByteArray first = QFile::encodeName(m_dir.filePath(QStringLiteral("first.mp4")));
+    const QByteArray second = QFile::encodeName(m_dir.filePath(QStringLiteral("second.mp4")));
+    QVERIFY(output.StartRecording(first.constData()));
+    QTRY_VERIFY(output.RecordingActive());
+    QFile::remove(QString::fromLatin1(ObsLog::logFile));
+    QVERIFY(!output.StartRecording(second.constData()));
+    QVERIFY(output.RecordingActive());
+    const QByteArray log = logText();
+    QVERIFY2(log.contains("开始出错了obs_output_start(): "), log.constData());
+    output.StopRecording(false);
+    output.waitForRecordingEnd();
+    QVERIFY(!output.RecordingActive());
+}
+
+// The push goes through the engine's common RTMP service, as the recorder's does; with no
+// provider named it streams to the URL's server part with its stream name as key.
+void TestObsOutput::serviceOfThePushUrl()
+{
+    QVERIFY2(startEngine(), kEngineMissing);
+    OBSService service;
+    QVERIFY(myLoadService("rtmp://127.0.0.1:1935/live/room-7?t=9", &service));
+    QCOMPARE(QString(obs_service_get_id(service)), QString("rtmp_common"));
+    OBSDataAutoRelease settings = obs_service_get_settings(service);
+    QCOMPARE(QString(obs_data_get_string(settings, "server")), QString("rtmp://127.0.0.1:1935/live/"));
+    QCOMPARE(QString(obs_data_get_string(settings, "key")), QString("room-7?t=9"));
+    QCOMPARE(QString(obs_service_get_url(service)),
+             QString("rtmp://127.0.0.1:1935/live/"));
+    QCOMPARE(QString(obs_service_get_key(service)), QString("room-7?t=9"));
 }
 
 QTEST_GUILESS_MAIN(TestObsOutput)

@@ -1,7 +1,10 @@
 // Who may call the server program, and the socket name it listens on.
+#include "CuteIPCFrameReader.h"
+#include "CuteIPCMarshaller.h"
 #include "ObsServer.h"
 #include "obsserverprocess/YqTestObsServerProcess.h"
 
+#include <QLocalSocket>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -15,7 +18,24 @@ private slots:
     void socketName();
     void startingProcessIsServed();
     void otherProcessIsRefused();
+    void typesTheServerCannotMakeAreAnsweredWithAnError_data();
+    void typesTheServerCannotMakeAreAnsweredWithAnError();
 };
+
+namespace {
+
+// A call naming types by hand: this test can't make a bitmap either.
+QByteArray rawCall(const QString &method, const QString &returnType, const QString &argumentType)
+{
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out << qint32(CuteIPCMessage::CallWithReturn) << method << returnType << qint32(argumentType.isEmpty() ? 0 : 1);
+    if (!argumentType.isEmpty())
+        out << argumentType << quint32(0) << quint32(0);
+    return payload;
+}
+
+} // namespace
 
 void TestObsPeer::socketName_data()
 {
@@ -82,6 +102,48 @@ void TestObsPeer::otherProcessIsRefused()
     QCOMPARE(status, -100);
     ::kill(pid_t(serverPid), SIGTERM);
     QVERIFY(shell.waitForFinished(5000));
+}
+
+void TestObsPeer::typesTheServerCannotMakeAreAnsweredWithAnError_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QString>("returnType");
+    QTest::addColumn<QString>("argumentType");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("bitmap argument") << "yqObsMsgHandler" << "" << "QBitmap" << "Unsuccessful invoke";
+    QTest::newRow("bitmap result") << "yqGetObsPushStatus" << "QBitmap" << ""
+                                   << "Unsupported type of expected return value: QBitmap";
+    QTest::newRow("cursor result") << "yqGetObsPushStatus" << "QCursor" << ""
+                                   << "Unsupported type of expected return value: QCursor";
+}
+
+// Previously one such frame from the client ended the server (bitmaps and cursors need a GUI).
+void TestObsPeer::typesTheServerCannotMakeAreAnsweredWithAnError()
+{
+    QFETCH(QString, method);
+    QFETCH(QString, returnType);
+    QFETCH(QString, argumentType);
+    QFETCH(QString, error);
+    YqTestObsServerProcess server;
+    const int number = int(QRandomGenerator::global()->bounded(100000, 1000000));
+    QVERIFY2(server.start(number), qPrintable(server.errorText()));
+    QLocalSocket socket;
+    socket.connectToServer(QStringLiteral("YavClient%1").arg(number));
+    QVERIFY(socket.waitForConnected(5000));
+    QVERIFY(CuteIPCFrameReader::writeFrame(&socket, rawCall(method, returnType, argumentType)));
+    CuteIPCFrameReader reader;
+    QByteArray reply;
+    QElapsedTimer clock;
+    clock.start();
+    while (reader.readStep(&socket, &reply) != CuteIPCFrameReader::FrameComplete && clock.elapsed() < 10000)
+        socket.waitForReadyRead(100);
+    QVERIFY2(!reply.isEmpty(), "no reply: the server ended");
+    const CuteIPCMessage message = CuteIPCMarshaller::demarshallMessage(reply);
+    QCOMPARE(message.messageType(), CuteIPCMessage::Error);
+    QCOMPARE(message.method(), error);
+    // And it goes on serving.
+    QCOMPARE(server.callInt("yqGetObsPushStatus"), 8);
+    QCOMPARE(server.process().state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestObsPeer)

@@ -1,7 +1,11 @@
 // The object-storage client against the fake storage server over TLS.
 #include "YqOssClient.h"
 #include "YqOssCheckpoint.h"
+#include "YqOssHttp.h"
+#include "YqOssXml.h"
 #include "YqTestStorageServer.h"
+
+#include <curl/curl.h>
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -241,6 +245,99 @@ private slots:
         const Outcome outcome = client()->ResumableUploadObject(request);
         QVERIFY2(outcome.isSuccess(), outcome.error.code.c_str());
         QCOMPARE(m_server.objectMd5(kBucket, QStringLiteral("v/retry.mp4")), md5Of(path));
+    }
+
+    int partRequests(int number)
+    {
+        int count = 0;
+        for (const QJsonValue& entry : m_server.requestLog()) {
+            const QJsonObject request = entry.toObject();
+            if (request.value("op").toString() == QLatin1String("part") && request.value("part").toInt() == number)
+                ++count;
+        }
+        return count;
+    }
+
+    void changedPartIsSentAgain_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("changed on the way: refused by its Content-MD5") << "corrupt";
+        QTest::newRow("stored changed: its ETag is not its digest") << "corruptstored";
+    }
+    // Previously a part corrupted in transit was stored and the object differed from the file.
+    void changedPartIsSentAgain()
+    {
+        QFETCH(QString, mode);
+        const QString path = makeFile(250 * 1024);
+        const std::string key = "v/changed-" + std::to_string(++m_keyCounter) + ".mp4";
+        UploadObjectRequest request(kBucket.toStdString(), key, path.toStdString(),
+                                    checkpointDir(QStringLiteral("changed%1").arg(m_keyCounter)).toStdString());
+        request.setPartSize(100 * 1024);
+        m_server.inject(QStringLiteral("part"), mode, 2, 1);
+        const Outcome outcome = client()->ResumableUploadObject(request);
+        QVERIFY2(outcome.isSuccess(), outcome.error.code.c_str());
+        QCOMPARE(m_server.objectMd5(kBucket, QString::fromStdString(key)), md5Of(path));
+        QCOMPARE(partRequests(2), 2);
+        QCOMPARE(partRequests(1), 1);
+    }
+
+    void partThatKeepsArrivingChangedFailsTheUpload()
+    {
+        const QString path = makeFile(250 * 1024);
+        const QString dir = checkpointDir(QStringLiteral("always-changed"));
+        UploadObjectRequest request(kBucket.toStdString(), "v/always-changed.mp4", path.toStdString(), dir.toStdString());
+        request.setPartSize(100 * 1024);
+        request.setThreadNum(1);
+        m_server.inject(QStringLiteral("part"), QStringLiteral("corruptstored"), 2, 100);
+        const Outcome outcome = client()->ResumableUploadObject(request);
+        QVERIFY(!outcome.isSuccess());
+        QCOMPARE(QString::fromStdString(outcome.error.code), QString::fromLatin1(kErrorPartDigest));
+        QCOMPARE(m_server.objectMd5(kBucket, QStringLiteral("v/always-changed.mp4")), QString());
+        QCOMPARE(partRequests(2), conf().maxPartRetries + 1);
+
+        // The changed part the service kept is not taken for ours when the upload resumes.
+        m_server.clear();
+        const Outcome resumed = client()->ResumableUploadObject(request);
+        QVERIFY2(resumed.isSuccess(), resumed.error.code.c_str());
+        QCOMPARE(partRequests(2), 1);
+        QCOMPARE(partRequests(1), 0);
+        QCOMPARE(m_server.objectMd5(kBucket, QStringLiteral("v/always-changed.mp4")), md5Of(path));
+    }
+
+    // Previously the fake service hung for good on a complete naming a part it did not store.
+    void completeNamingABadPartIsRefused()
+    {
+        const int before = m_server.uploadsInProgress();
+        Credentials credentials;
+        credentials.endpointScheme = "https";
+        credentials.endpointHost = QUrl(m_server.endpoint()).authority().toStdString();
+        credentials.accessKeyId = "KEY1";
+        credentials.accessKeySecret = "SECRET1";
+        credentials.securityToken = "TOKEN1";
+        CURL* handle = curl_easy_init();
+        HttpRequest initiate;
+        initiate.verb = "POST";
+        initiate.bucket = kBucket.toStdString();
+        initiate.key = "v/bad-complete.mp4";
+        initiate.subResources["uploads"] = "";
+        const HttpResponse started = perform(handle, credentials, conf(), initiate);
+        std::string uploadId;
+        QVERIFY(started.status == 200 && parseInitiate(started.body, uploadId));
+        HttpRequest complete;
+        complete.verb = "POST";
+        complete.bucket = initiate.bucket;
+        complete.key = initiate.key;
+        complete.subResources["uploadId"] = uploadId;
+        complete.contentType = "application/xml";
+        complete.body = "<CompleteMultipartUpload><Part><PartNumber>1</PartNumber><ETag>\"0BAD\"</ETag></Part>"
+                        "</CompleteMultipartUpload>";
+        const HttpResponse refused = perform(handle, credentials, conf(), complete);
+        curl_easy_cleanup(handle);
+        QVERIFY2(refused.transportOk, refused.curlError.c_str());
+        QCOMPARE(int(refused.status), 400);
+        QVERIFY(QByteArray::fromStdString(refused.body).contains("InvalidPart"));
+        // And it goes on answering.
+        QCOMPARE(m_server.uploadsInProgress(), before + 1);
     }
 
     void badRepliesFailCleanly_data()

@@ -7,9 +7,7 @@
 #include "hallog/YqTestHalLog.h"
 #include "pulseaudio/YqTestPulseAudio.h"
 
-#include <QDataStream>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -17,30 +15,6 @@
 
 namespace {
 const char* kSinkOptions = " rate=48000 channels=2 format=float32le";
-
-// A 16-bit stereo WAV file of a sine.
-bool writeTone(const QString& path, double frequency, double seconds)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const quint32 rate = 48000;
-    const quint32 frames = quint32(seconds * rate);
-    const quint32 dataBytes = frames * 4;
-    QDataStream out(&file);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + dataBytes);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(2) << rate << quint32(rate * 4) << quint16(4) << quint16(16);
-    out.writeRawData("data", 4);
-    out << dataBytes;
-    for (quint32 i = 0; i < frames; ++i) {
-        const qint16 sample = qint16(12000 * std::sin(2 * M_PI * frequency * i / rate));
-        out << sample << sample;
-    }
-    return true;
-}
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -137,56 +111,23 @@ void TestPulseAudioHal::defaultsSetAndGivenBack()
 void TestPulseAudioHal::toneReachesTheRealSink()
 {
     const QString tone = m_dir.filePath("tone.wav");
-    QVERIFY(writeTone(tone, 1000, 2.0));
+    QVERIFY(YqTestPulseAudio::writeTone(tone, 1000, 2.0));
     YLPPlayThrough play;
     const YLPAudioDevice in{std::string("YLPDevice")};
     const YLPAudioDevice out{std::string("yq_speakers")};
     play.SetDevices(&in, &out);
     play.Activate();
 
-    QProcess recorder;
-    recorder.setProcessEnvironment(m_pulse.environment());
-    const QString recorded = m_dir.filePath("recorded.raw");
-    recorder.setStandardOutputFile(recorded);
-    recorder.start("parec", {"--device=yq_speakers.monitor", "--format=float32le", "--channels=1", "--rate=48000", "--raw",
-                             "--latency-msec=20"});
-    QVERIFY2(recorder.waitForStarted(5000), "parec can't be started (Debian package pulseaudio-utils)");
-    QProcess player;
-    player.setProcessEnvironment(m_pulse.environment());
-    player.start("paplay", {"--device=YLPDevice", "--latency-msec=20", tone});
-    QVERIFY(player.waitForFinished(10000));
-    QVERIFY(play.IsPlayingThrough());
-    QThread::msleep(300);
-    recorder.terminate();
-    recorder.waitForFinished(3000);
-    QFile file(recorded);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray raw = file.readAll();
-    const int count = raw.size() / 4;
-    QVERIFY2(count > 48000, qPrintable(QString::number(count)));
-    const float* samples = reinterpret_cast<const float*>(raw.constData());
-    // Where the tone sounds: its length, level and frequency (zero crossings; the sink is
-    // digitally silent otherwise).
-    int first = -1, last = -1;
-    for (int i = 0; i < count; ++i)
-        if (std::fabs(samples[i]) > 0.05f) {
-            if (first < 0)
-                first = i;
-            last = i;
-        }
-    QVERIFY2(first >= 0, "silence at the real sink");
-    double energy = 0;
-    int crossings = 0;
-    for (int i = first + 1; i <= last; ++i) {
-        energy += double(samples[i]) * samples[i];
-        if ((samples[i - 1] < 0) != (samples[i] < 0))
-            ++crossings;
-    }
-    const double seconds = double(last - first) / 48000;
-    QVERIFY2(seconds > 1.5 && seconds < 2.5, qPrintable(QString::number(seconds)));
-    const double frequency = crossings / 2.0 / seconds;
-    QVERIFY2(frequency > 950 && frequency < 1050, qPrintable(QString::number(frequency)));
-    QVERIFY(std::sqrt(energy / (last - first)) > 0.2);
+    bool playing = false;
+    const QByteArray raw = m_pulse.recordWhilePlaying("yq_speakers.monitor", {"--device=YLPDevice", tone},
+                                                      [&] { playing = play.IsPlayingThrough(); });
+    QVERIFY2(!raw.isEmpty(), qPrintable(m_pulse.errorText()));
+    QVERIFY(playing);
+    QVERIFY2(raw.size() / 4 > 48000, qPrintable(QString::number(raw.size() / 4)));
+    const YqTestPulseAudio::Tone heard = YqTestPulseAudio::findTone(raw);
+    QVERIFY2(heard.seconds > 1.5 && heard.seconds < 2.5, qPrintable(QString::number(heard.seconds)));
+    QVERIFY2(heard.frequency > 950 && heard.frequency < 1050, qPrintable(QString::number(heard.frequency)));
+    QVERIFY(heard.level > 0.2);
 }
 
 namespace {

@@ -119,6 +119,8 @@ private slots:
     void audioBlocksAreMixedAt44100();
     void devicesAreAVirtualList();
     void parametersAreRecordedAndScripted();
+    void localVideoTextSwitchesCapture_data();
+    void localVideoTextSwitchesCapture();
     void noFramesAfterRelease();
 
 private:
@@ -289,6 +291,53 @@ void TestRtcEngine::parametersAreRecordedAndScripted()
     parameters->release();
     QCOMPARE(RtcStandIn::parameters(),
              (QStringList{"setObject che.audio.x={\"a\":1}", "setBool rtc.audio.mute_peers=true"}));
+}
+
+void TestRtcEngine::localVideoTextSwitchesCapture_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("capturing"); // afterwards, capture having run before
+    const QByteArray off = R"({"rtc.video.capture":false,"che.video.local.capture":false,"che.video.local.render":false,"che.video.local.send":false})";
+    QByteArray on = off;
+    on.replace("false", "true");
+    QTest::newRow("all four off") << off << 0 << false;
+    QTest::newRow("all four on") << on << 0 << true;
+    QTest::newRow("other keys") << QByteArray(R"({"che.audio.enable.agc":false})") << 0 << true;
+    QTest::newRow("three of the keys")
+        << QByteArray(R"({"rtc.video.capture":false,"che.video.local.capture":false,"che.video.local.render":false})") << -2 << true;
+    QTest::newRow("the keys disagree")
+        << QByteArray(R"({"rtc.video.capture":false,"che.video.local.capture":true,"che.video.local.render":false,"che.video.local.send":false})")
+        << -2 << true;
+    QByteArray texts = off;
+    texts.replace("false", "\"false\"");
+    QTest::newRow("texts for flags") << texts << -2 << true;
+    QTest::newRow("not JSON") << QByteArray("{rtc.video.capture:false") << -2 << true;
+    QTest::newRow("an array") << QByteArray("[false]") << -2 << true;
+}
+
+void TestRtcEngine::localVideoTextSwitchesCapture()
+{
+    // The private switch of local video is taken whole or not at all.
+    QFETCH(QByteArray, text);
+    QFETCH(int, result);
+    QFETCH(bool, capturing);
+    CountingObserver observer;
+    auto* media = query<media::IMediaEngine>(m_engine, AGORA_IID_MEDIA_ENGINE);
+    auto* parameters = query<IRtcEngineParameter>(m_engine, AGORA_IID_RTC_ENGINE_PARAMETER);
+    QVERIFY(media && parameters);
+    QCOMPARE(media->registerVideoFrameObserver(&observer), 0);
+    m_engine->enableVideo();
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::capturedFrames() >= 1, 3000);
+    QCOMPARE(parameters->setParameters(text.constData()), result);
+    QCOMPARE(RtcStandIn::parameters().last(), QStringLiteral("setParameters ") + QString::fromUtf8(text));
+    QTest::qWait(100); // a frame under way when capture stopped
+    const long before = RtcStandIn::capturedFrames();
+    QTest::qWait(300);
+    QCOMPARE(RtcStandIn::capturedFrames() > before, capturing);
+    media->registerVideoFrameObserver(nullptr);
+    media->release();
+    parameters->release();
 }
 
 void TestRtcEngine::noFramesAfterRelease()

@@ -1,7 +1,8 @@
 // The closest-bitrate rule, the process-wide bitrate map filled from the engine's encoders,
 // and the data-stream form of scene and scene-item handles.
-#include "audio-encoders.h"
-#include "obs-streams.h"
+#include "AudioEncoders.h"
+#include "ObsStreams.h"
+#include "YqRecorderLogCapture.h"
 
 #include <QBuffer>
 
@@ -17,27 +18,8 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<std::pair<int, std::string>> g_lines;
-
-void captureLog(int level, const char *format, va_list args, void *)
-{
-    char text[8192];
-    vsnprintf(text, sizeof(text), format, args);
-    g_lines.emplace_back(level, text);
-}
-
-bool logged(int level, const std::string &start)
-{
-    for (const auto &line : g_lines) {
-        if (line.first == level && line.second.compare(0, start.size(), start) == 0)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -82,7 +64,7 @@ void TestRecorderAacMap::engineMap()
     QVERIFY(config.isValid());
     Display *display = XOpenDisplay(nullptr);
     QVERIFY2(display, "no X display: the engine needs one (run under xvfb-run)");
-    base_set_log_handler(captureLog, nullptr);
+    YqRecorderLogCapture log;
     obs_set_nix_platform(OBS_NIX_PLATFORM_X11_EGL);
     obs_set_nix_platform_display(display);
     QVERIFY(obs_startup("en-US", QFile::encodeName(config.path()).constData(), nullptr));
@@ -100,7 +82,7 @@ void TestRecorderAacMap::engineMap()
     QVERIFY(obs_init_module(module));
     QCOMPARE(QString(obs_get_encoder_codec("ffmpeg_aac")), QString("AAC"));
 
-    g_lines.clear();
+    log.clear();
     const auto &map = GetAACEncoderBitrateMap();
     QVERIFY(!map.empty());
     for (const auto &entry : map)
@@ -116,8 +98,8 @@ void TestRecorderAacMap::engineMap()
     char first[128];
     snprintf(first, sizeof(first), "AAC encoder bitrate mapping:\n\t%3d kbit/s: '%s' (ffmpeg_aac)",
              map.begin()->first, name.c_str());
-    QVERIFY2(logged(LOG_DEBUG, first), first);
-    QVERIFY(!logged(LOG_ERROR, ""));
+    QVERIFY2(log.startsWith(first, LOG_DEBUG), first);
+    QVERIFY(log.texts(LOG_ERROR).isEmpty());
 
     // Scene handles by name: read back they hold the same scene; gone once it is removed.
     {
@@ -150,12 +132,11 @@ void TestRecorderAacMap::engineMap()
     }
 
     // Filled once: a second look-up neither refills nor logs again.
-    g_lines.clear();
+    log.clear();
     QCOMPARE(&GetAACEncoderBitrateMap(), &map);
-    QVERIFY(g_lines.empty());
+    QVERIFY(log.texts().isEmpty());
 
     obs_shutdown();
-    base_set_log_handler(nullptr, nullptr);
     XCloseDisplay(display);
 }
 

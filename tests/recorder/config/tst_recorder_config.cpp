@@ -1,5 +1,6 @@
 // Global settings, their upgrade flags and defaults, the config path and the en-US look-up.
-#include "obs-config.h"
+#include "ObsConfig.h"
+#include "YqRecorderLogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,18 +13,8 @@
 #include <unistd.h>
 
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<std::pair<int, std::string>> g_lines;
-
-void captureLog(int level, const char *format, va_list args, void *)
-{
-    char text[4096];
-    vsnprintf(text, sizeof(text), format, args);
-    g_lines.emplace_back(level, text);
-}
 
 QByteArray readAll(const QString &path)
 {
@@ -33,8 +24,9 @@ QByteArray readAll(const QString &path)
 
 } // namespace
 
-// Runs each case in <tmp>/app/bin, so "../config" is <tmp>/app/config and
-// "../../data/obs-studio" is <tmp>/data/obs-studio.
+// Each case has its own user data folder <tmp>/user, so the recorder's settings are in
+// <tmp>/user/YqYavClient/config; the program lies in root/bin, its data files in
+// root/share/YqYavClient/obs-studio.
 class TestRecorderConfig : public QObject
 {
     Q_OBJECT
@@ -61,28 +53,34 @@ private slots:
     void legacyEncoderJson();
 
 private:
-    QString configFile() const { return m_dir->filePath("app/config/obs_global.ini"); }
+    YqRecorderLogCapture m_log;
+    QString configDir() const { return m_dir->filePath("user/YqYavClient/config"); }
+    QString configFile() const { return configDir() + "/obs_global.ini"; }
+    static QString dataDir()
+    {
+        return QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/YqYavClient/obs-studio");
+    }
     void writeConfig(const QByteArray &text);
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    QString m_oldCwd;
+    QByteArray m_oldDataHome;
     config_t *m_config = nullptr;
 };
 
 void TestRecorderConfig::initTestCase()
 {
-    base_set_log_handler(captureLog, nullptr);
-    m_oldCwd = QDir::currentPath();
+    m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    QVERIFY2(QCoreApplication::applicationDirPath().endsWith("/root/bin"), "the test program lies in root/bin");
 }
 
 void TestRecorderConfig::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    QVERIFY(QDir(m_dir->path()).mkpath("app/bin"));
-    QVERIFY(QDir(m_dir->path()).mkpath("app/config"));
-    QVERIFY(QDir::setCurrent(m_dir->filePath("app/bin")));
-    g_lines.clear();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath("user")));
+    QVERIFY(QDir().mkpath(configDir()));
+    QVERIFY(QDir(dataDir()).removeRecursively());
+    m_log.clear();
 }
 
 void TestRecorderConfig::cleanup()
@@ -90,8 +88,9 @@ void TestRecorderConfig::cleanup()
     if (m_config)
         config_close(m_config);
     m_config = nullptr;
-    QDir::setCurrent(m_oldCwd);
+    qputenv("XDG_DATA_HOME", m_oldDataHome);
     m_dir.reset();
+    QDir(dataDir()).removeRecursively();
 }
 
 void TestRecorderConfig::writeConfig(const QByteArray &text)
@@ -105,10 +104,10 @@ void TestRecorderConfig::configPath_data()
 {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<bool>("isNull");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << QByteArray("") << false << "../config";
-    QTest::newRow("null") << QByteArray() << true << "../config";
-    QTest::newRow("file") << QByteArray("obs_basic.ini") << false << "../config/obs_basic.ini";
+    QTest::addColumn<QString>("expected"); // after the settings folder
+    QTest::newRow("empty") << QByteArray("") << false << "";
+    QTest::newRow("null") << QByteArray() << true << "";
+    QTest::newRow("file") << QByteArray("obs_basic.ini") << false << "/obs_basic.ini";
 }
 
 void TestRecorderConfig::configPath()
@@ -116,10 +115,13 @@ void TestRecorderConfig::configPath()
     QFETCH(QByteArray, name);
     QFETCH(bool, isNull);
     QFETCH(QString, expected);
-    char path[64];
+    expected.prepend(configDir());
+    char path[512];
     const int len = GetConfigPath(path, sizeof(path), isNull ? nullptr : name.constData());
     QCOMPARE(QString(path), expected);
     QCOMPARE(len, expected.size());
+    // Never beside the program.
+    QVERIFY(!expected.startsWith(QCoreApplication::applicationDirPath()));
 }
 
 void TestRecorderConfig::defaultsWithoutFile()
@@ -192,10 +194,7 @@ void TestRecorderConfig::badValuesLeaveFileAlone()
     writeConfig(file);
     QVERIFY(InitGlobalConfig(&m_config));
     QCOMPARE(readAll(configFile()), file);
-    bool warned = false;
-    for (const auto &line : g_lines)
-        warned |= line.first == LOG_WARNING && line.second.find("LastVersion") != std::string::npos;
-    QVERIFY(warned);
+    QVERIFY(m_log.contains("LastVersion", LOG_WARNING));
     // Defaults still apply, and the flags are those of "no version".
     QVERIFY(config_get_bool(m_config, "Video", "DisableOSXVSync"));
     QVERIFY(!config_get_bool(m_config, "General", "Pre24.1Defaults"));
@@ -227,10 +226,7 @@ void TestRecorderConfig::checkedBool()
     writeConfig(file);
     QVERIFY(InitGlobalConfig(&m_config));
     QCOMPARE(ReadConfigBool(m_config, "Video", "DisableOSXVSync"), expected);
-    bool logged = false;
-    for (const auto &line : g_lines)
-        logged |= line.first == LOG_WARNING && line.second.find("Video/DisableOSXVSync") != std::string::npos;
-    QCOMPARE(logged, warned);
+    QCOMPARE(m_log.contains("Video/DisableOSXVSync", LOG_WARNING), warned);
     QVERIFY(readAll(configFile()).startsWith(file));
 }
 
@@ -265,10 +261,7 @@ void TestRecorderConfig::checkedNumbers()
     QCOMPARE(qulonglong(ReadConfigUInt(m_config, "Audio", "Rate", 8000, 192000)), whole);
     config_set_default_double(m_config, "Audio", "Rate", 23.53);
     QCOMPARE(ReadConfigDouble(m_config, "Audio", "Rate", -8000.0, 192000.0 - 1), real);
-    bool logged = false;
-    for (const auto &line : g_lines)
-        logged |= line.first == LOG_WARNING && line.second.find("Audio/Rate") != std::string::npos;
-    QCOMPARE(logged, warned);
+    QCOMPARE(m_log.contains("Audio/Rate", LOG_WARNING), warned);
 }
 
 void TestRecorderConfig::locale_data()
@@ -279,8 +272,7 @@ void TestRecorderConfig::locale_data()
     QTest::newRow("present") << 0 << true << QString();
     QTest::newRow("missing") << 1 << false << "Failed to find locale/en-US.ini";
     QTest::newRow("not loadable") << 2 << false
-                                  << "Failed to create locale from file "
-                                     "'../../data/obs-studio/locale/en-US.ini'";
+                                  << "Failed to create locale from file '" + dataDir() + "/locale/en-US.ini'";
 }
 
 void TestRecorderConfig::locale()
@@ -288,7 +280,7 @@ void TestRecorderConfig::locale()
     QFETCH(int, kind);
     QFETCH(bool, ok);
     QFETCH(QString, error);
-    const QString localeDir = m_dir->filePath("data/obs-studio/locale");
+    const QString localeDir = dataDir() + "/locale";
     QVERIFY(QDir().mkpath(localeDir));
     if (kind == 0) {
         const QString source = qEnvironmentVariable("YQ_RECORDER_LOCALE");
@@ -302,7 +294,10 @@ void TestRecorderConfig::locale()
 
     std::string localeName;
     lookup_t *lookup = nullptr;
-    g_lines.clear();
+    m_log.clear();
+    if (kind == 1) // the client's log names the path looked at
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^recorder: no readable translation table at "
+                                                              + QRegularExpression::escape(localeDir + "/en-US.ini")));
     QCOMPARE(InitLocale(m_config, localeName, &lookup), ok);
     QCOMPARE(QString::fromStdString(localeName), QString("en-US"));
     if (ok) {
@@ -314,9 +309,8 @@ void TestRecorderConfig::locale()
     } else {
         QVERIFY(!lookup);
         QCOMPARE(QString(TranslateLookup(nullptr, "Untitled")), QString("Untitled"));
-        QCOMPARE(int(g_lines.size()), 1);
-        QCOMPARE(g_lines[0].first, LOG_ERROR);
-        QCOMPARE(QString::fromStdString(g_lines[0].second), error);
+        QCOMPARE(m_log.texts(), QStringList{error});
+        QCOMPARE(m_log.texts(LOG_ERROR), QStringList{error});
     }
 }
 
@@ -344,7 +338,7 @@ void TestRecorderConfig::legacyProfile()
 {
     QFETCH(QByteArray, ini);
     QFETCH(QStringList, expected);
-    const QString profile = m_dir->filePath("app/config/obs-studio/basic/profiles/Untitled");
+    const QString profile = configDir() + "/obs-studio/basic/profiles/Untitled";
     QVERIFY(QDir().mkpath(profile));
     {
         QFile f(profile + "/basic.ini");

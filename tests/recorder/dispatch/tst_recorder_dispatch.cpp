@@ -2,13 +2,13 @@
 // notices that come back, the captured window, preview and meter, recording and streaming to a
 // local RTMP server; files and stream checked with ffprobe.
 #include "YqTestRecorderEngine.h"
-#include "obs-app.h"
-#include "obs-log.h"
-#include "platform-paths.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "PlatformPaths.h"
 #include "pulseaudio/YqTestPulseAudio.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
-#include "window-basic-main.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>
@@ -473,7 +473,7 @@ void TestRecorderDispatch::streamAndRecord()
     QCOMPARE(record.videoCodec, QString("h264"));
     QCOMPARE(record.audioCodec, QString("aac"));
 
-    QFile log(QCoreApplication::applicationDirPath() + "/logs/obs_" + QString::fromStdString(CurrentLogFile()));
+    QFile log(YqTestRecorderEngine::logDir() + "/obs_" + QString::fromStdString(CurrentLogFile()));
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QByteArray text = log.readAll();
     QVERIFY(text.contains("==== Streaming Start"));

@@ -2,9 +2,9 @@
 // outcome as seen at the client's end of the channel, engine user-interface tasks, a short
 // recording, and later entries (after a quit, and while the first object is still held).
 #include "CYqYavOBSManager.h"
-#include "obs-app.h"
-#include "obs-log.h"
-#include "window-basic-main.h"
+#include "OBSApp.h"
+#include "ObsLog.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>
@@ -94,6 +94,8 @@ private:
     QString m_root;
     QString m_appDir;
     QString m_dataDir;
+    QString m_configDir;
+    QString m_logDir;
     std::unique_ptr<CYqYavOBSManager> m_client;
     QList<YqYavOBSMessage> m_messages;
 };
@@ -102,11 +104,19 @@ void TestRecorderEntry::initTestCase()
 {
     m_appDir = QCoreApplication::applicationDirPath();
     m_root = QDir::cleanPath(m_appDir + "/..");
-    m_dataDir = QDir::cleanPath(m_appDir + "/../../data/obs-studio");
+    // Data beside the program; settings and logs in the user's data folder.
+    m_dataDir = m_root + "/share/YqYavClient/obs-studio";
+    m_configDir = qEnvironmentVariable("XDG_DATA_HOME") + "/YqYavClient/config";
+    m_logDir = qEnvironmentVariable("XDG_DATA_HOME") + "/YqYavClient/logs";
     QVERIFY2(m_appDir.endsWith("/root/bin"), qPrintable(m_appDir));
-    QVERIFY(QDir(m_root + "/config").removeRecursively());
-    QVERIFY(QDir(m_appDir + "/logs").removeRecursively());
+    QVERIFY(QDir(m_configDir).removeRecursively());
+    QVERIFY(QDir(m_logDir).removeRecursively());
     QVERIFY(QDir(m_dataDir).removeRecursively());
+    // What earlier runs left beside the program: the recording, and the folders of the layout
+    // before settings and logs moved to the user's data folder.
+    QFile::remove(m_root + "/short.mp4");
+    QDir(m_root + "/config").removeRecursively();
+    QDir(m_appDir + "/logs").removeRecursively();
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "no X display: the engine needs one (run under xvfb-run)");
     // Mesa's software driver is unloaded at every engine stop and loses a few blocks each time;
     // kept loaded, the leak checker of the sanitizer runs can still tell whose they are.
@@ -142,7 +152,7 @@ bool TestRecorderEntry::installLocale()
 
 bool TestRecorderEntry::writeServiceFile(const QByteArray &json)
 {
-    const QString folder = m_root + "/config/obs-studio/basic/profiles/Untitled";
+    const QString folder = m_configDir + "/obs-studio/basic/profiles/Untitled";
     QFile file(folder + "/service.json");
     if (json.isNull())
         return !file.exists() || file.remove();
@@ -151,12 +161,12 @@ bool TestRecorderEntry::writeServiceFile(const QByteArray &json)
 
 QStringList TestRecorderEntry::logFiles() const
 {
-    return QDir(m_appDir + "/logs").entryList({"obs_*.txt"}, QDir::Files);
+    return QDir(m_logDir).entryList({"obs_*.txt"}, QDir::Files);
 }
 
 QByteArray TestRecorderEntry::logText() const
 {
-    QFile file(m_appDir + "/logs/obs_" + QString::fromStdString(CurrentLogFile()));
+    QFile file(m_logDir + "/obs_" + QString::fromStdString(CurrentLogFile()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
@@ -209,6 +219,10 @@ void TestRecorderEntry::missingLocaleFails()
 {
     QElapsedTimer timer;
     timer.start();
+    // The client's log names the path that was looked at.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression("^recorder: no readable translation table at " + QRegularExpression::escape(m_dataDir)
+                                            + "/locale/en-US.ini"));
     QCOMPARE(startRecorder("info"), 0);
     // The failure is sent, then the entry pauses a second before returning.
     QVERIFY(timer.elapsed() >= 1000);
@@ -222,6 +236,7 @@ void TestRecorderEntry::missingLocaleFails()
     QCOMPARE(QDir::currentPath(), m_appDir);
 
     // No arguments at all: the same failure, no crash.
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^recorder: no readable translation table at "));
     QCOMPARE(StartRecordProgram(0, nullptr), 0);
     QVERIFY(waitForMessage(Type_InitOBSFailed, &text));
     QCOMPARE(text, QString("Failed to load locale"));
@@ -292,8 +307,12 @@ void TestRecorderEntry::startSucceeds()
     QVERIFY(log.contains("warn argc: 1, argv[0]: debug"));
     QVERIFY(log.contains("App Build@"));
     // The module-settings folder holds the file that keeps the service list offline.
-    QFileInfo blocker(m_root + "/config/obs-studio/plugin_config/rtmp-services");
+    QFileInfo blocker(m_configDir + "/obs-studio/plugin_config/rtmp-services");
     QVERIFY(blocker.isFile());
+    // Nothing was written beside the program.
+    QCOMPARE(QDir(m_appDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName()});
+    QCOMPARE(QDir(m_root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"bin", "share"}));
 }
 
 void TestRecorderEntry::waitTaskRunsOnGuiThread()
@@ -476,6 +495,16 @@ void TestRecorderEntry::quitFromClient()
     QTRY_VERIFY(!main);
     QVERIFY(!App()->EngineStarted());
     QVERIFY(logText().contains("All scene data cleared"));
+    // The recorder's end traced the quit it read, the start-up message it wrote ("OBSInit
+    // Success!": 45 bytes and 16 UTF-16 units) and the stop of both its threads; no raw bytes.
+    QVERIFY(logText().contains("CRecordIPCReadThread::run mess.nType: 5, *pDataSize: 45"));
+    QVERIFY(logText().contains("yqyavrecord CRecordIPCSendThread send buffer.size(): 77, m_lastSentMess.nType: 4"));
+    QTRY_VERIFY(logText().contains("CRecordIPCReadThread.cpp") && logText().contains("CRecordIPCSendThread.cpp"));
+    for (const QByteArray &line : logText().split('\n')) {
+        if (line.contains("CRecordIPC") && line.contains(".cpp:"))
+            QVERIFY2(line.endsWith(":  thread exit ....") || line.endsWith(":  thread exit ....\r"), line.constData());
+    }
+    QVERIFY(!logText().contains("pBufferData"));
     // No answer comes to a quit.
     QTest::qWait(600);
     for (const YqYavOBSMessage &message : qAsConst(m_messages))

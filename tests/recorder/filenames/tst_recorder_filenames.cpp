@@ -1,5 +1,6 @@
 // Date-time names, format clean-up, de-duplication of output names and the default folder.
-#include "file-names.h"
+#include "FileNames.h"
+#include "YqRecorderLogCapture.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,19 +15,8 @@
 #include <X11/Xlib.h>
 
 #include <string>
-#include <vector>
 
 namespace {
-
-std::vector<std::string> g_lines;
-
-void captureLog(int level, const char *format, va_list args, void *)
-{
-    char text[4096];
-    vsnprintf(text, sizeof(text), format, args);
-    if (level == LOG_ERROR)
-        g_lines.emplace_back(text);
-}
 
 void touch(const QString &path)
 {
@@ -56,13 +46,13 @@ private slots:
     void defaultVideoSavePath();
 
 private:
+    YqRecorderLogCapture m_log;
     QTemporaryDir m_config;
     Display *m_display = nullptr;
 };
 
 void TestRecorderFileNames::initTestCase()
 {
-    base_set_log_handler(captureLog, nullptr);
     // The engine expands the name formats; no modules or video are needed for that.
     QVERIFY(m_config.isValid());
     m_display = XOpenDisplay(nullptr);
@@ -76,14 +66,13 @@ void TestRecorderFileNames::initTestCase()
 void TestRecorderFileNames::cleanupTestCase()
 {
     obs_shutdown();
-    base_set_log_handler(nullptr, nullptr);
     if (m_display)
         XCloseDisplay(m_display);
 }
 
 void TestRecorderFileNames::init()
 {
-    g_lines.clear();
+    m_log.clear();
 }
 
 void TestRecorderFileNames::timeDateName_data()
@@ -162,8 +151,7 @@ void TestRecorderFileNames::outputBadPath()
     const std::string result =
         GetOutputFilename(kind == 0 ? nullptr : path.constData(), "mp4", false, false, "x");
     QVERIFY(result.empty());
-    QCOMPARE(g_lines.size(), size_t(1));
-    QCOMPARE(QString::fromStdString(g_lines[0]), QString("GetOutputFilename BadPath"));
+    QCOMPARE(m_log.texts(LOG_ERROR), QStringList{"GetOutputFilename BadPath"});
     QVERIFY(!QDir(dir.filePath("nowhere")).exists());
 }
 
@@ -196,7 +184,7 @@ void TestRecorderFileNames::outputDeduplicates()
     const QByteArray folder = QFile::encodeName(dir.path());
     const std::string result = GetOutputFilename(folder.constData(), "mp4", noSpace, overwrite, "x");
     QCOMPARE(QString::fromStdString(result), dir.path() + "/" + expected);
-    QVERIFY(g_lines.empty());
+    QVERIFY(m_log.texts(LOG_ERROR).isEmpty());
 }
 
 void TestRecorderFileNames::outputCreatesFormatFolders()
@@ -228,8 +216,9 @@ void TestRecorderFileNames::outputBackslashFolder()
 
 void TestRecorderFileNames::defaultVideoSavePath()
 {
-    const QString expected = QStandardPaths::writableLocation(QStandardPaths::MoviesLocation);
-    QVERIFY(!expected.isEmpty());
+    // The test's own home has no user-dirs.dirs: the videos folder is the XDG default.
+    const QString expected = qEnvironmentVariable("HOME") + QStringLiteral("/Videos");
+    QVERIFY(!QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + QStringLiteral("/user-dirs.dirs")));
     const QString path = QString::fromStdString(GetDefaultVideoSavePath());
     QCOMPARE(path, expected);
     QVERIFY(QFileInfo(path).isDir());

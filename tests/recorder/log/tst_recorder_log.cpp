@@ -1,5 +1,5 @@
 // The recorder's log handler: repeated-line filter, line splitting, threshold, forwarding.
-#include "obs-log.h"
+#include "ObsLog.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,6 +40,7 @@ private slots:
     void lineSplitting();
     void thresholdAndForwarding();
     void longMessageIsCut();
+    void secretsReachNoLine();
     void openLogFile();
     void compileDateTime_data();
     void compileDateTime();
@@ -179,19 +180,42 @@ void TestRecorderLog::longMessageIsCut()
     QCOMPARE(cut, 4094);
 }
 
+// Previously the engine's lines showed the push address's password (and any line the stream key)
+// in the recorder's file and on the previous handler's output.
+void TestRecorderLog::secretsReachNoLine()
+{
+    SetRecorderPushAddress("rtmp://pushuser:PASSW0RD@push.example/live/lesson-key-5d2e");
+    blog(LOG_INFO, "Connecting to RTMP URL %s...", "rtmp://pushuser:PASSW0RD@push.example/live/");
+    blog(LOG_WARNING, "stream %s refused", "lesson-key-5d2e");
+    blog(LOG_WARNING, "Could not resolve %s", "pushuser");
+    SetRecorderPushAddress(std::string());
+    const QStringList lines = fileLines();
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[0].endsWith(": Connecting to RTMP URL rtmp://********@push.example/live/..."), qPrintable(lines[0]));
+    QVERIFY2(lines[1].endsWith(": stream ******** refused"), qPrintable(lines[1]));
+    QVERIFY2(lines[2].endsWith(": Could not resolve ********"), qPrintable(lines[2]));
+    QCOMPARE(int(g_forwarded.size()), 3);
+    for (const auto &forwarded : g_forwarded) {
+        const QString text = QString::fromStdString(forwarded.second);
+        QVERIFY2(!text.contains("PASSW0RD") && !text.contains("lesson-key") && !text.contains("pushuser"), qPrintable(text));
+    }
+}
+
 void TestRecorderLog::openLogFile()
 {
+    // The log folder is the client's, in the user's data folder.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString oldCwd = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir.path()));
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.path()));
+    const QString logs = dir.filePath("YqYavClient/logs");
 
-    // No "./logs" folder: the messages reach the previous handler only.
+    // No log folder: the messages reach the previous handler only.
     QVERIFY(!OpenRecorderLog());
     QVERIFY(!g_forwarded.empty());
     QCOMPARE(QString::fromStdString(g_forwarded.back().second), QString("Failed to open log file"));
 
-    QVERIFY(QDir(dir.path()).mkdir("logs"));
+    QVERIFY(QDir().mkpath(logs));
     QVERIFY(OpenRecorderLog());
     const QString name = QString::fromStdString(CurrentLogFile());
     QVERIFY2(QRegularExpression("^\\d{4}-\\d{2}-\\d{2} \\d{2}-\\d{2}-\\d{2}\\.txt$")
@@ -201,14 +225,14 @@ void TestRecorderLog::openLogFile()
     // A later call stays on the first file.
     QVERIFY(OpenRecorderLog());
     blog(LOG_INFO, "second entry");
-    const QStringList files = QDir(dir.filePath("logs")).entryList(QDir::Files);
+    const QStringList files = QDir(logs).entryList(QDir::Files);
     QCOMPARE(files, QStringList{"obs_" + name});
-    QFile log(dir.filePath("logs/obs_" + name));
+    QFile log(logs + "/obs_" + name);
     QVERIFY(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
     QVERIFY(text.contains(": first entry\n"));
     QVERIFY(text.contains(": second entry\n"));
-    QDir::setCurrent(oldCwd);
+    qputenv("XDG_DATA_HOME", oldData);
 }
 
 

@@ -1,8 +1,9 @@
 // The main object's profile: defaults without a file, values the engine gets, bad values, the
 // encoder fallback, the reset texts, the profile path and the choice of output handler.
-#include "file-names.h"
-#include "obs-app.h"
-#include "window-basic-main.h"
+#include "FileNames.h"
+#include "OBSApp.h"
+#include "OBSBasic.h"
+#include "YqRecorderLogCapture.h"
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -12,30 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <mutex>
-
 namespace {
-
-std::mutex g_linesMutex;
-QStringList g_lines;
-
-void captureLog(int level, const char *format, va_list args, void *)
-{
-    char text[4096];
-    vsnprintf(text, sizeof(text), format, args);
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    g_lines << QString::number(level) + ": " + QString::fromUtf8(text);
-}
-
-bool logged(const QString &part)
-{
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    for (const QString &line : qAsConst(g_lines)) {
-        if (line.contains(part))
-            return true;
-    }
-    return false;
-}
 
 QString str(config_t *config, const char *section, const char *key)
 {
@@ -76,7 +54,6 @@ class TestRecorderMainConfig : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void init();
     void cleanup();
 
@@ -103,35 +80,31 @@ private slots:
     void activeHandlerKeptAndUpdated();
 
 private:
+    YqRecorderLogCapture m_log;
     void writeProfile(const QByteArray &text);
     QByteArray profileBytes() const;
     std::unique_ptr<OBSBasic> loadedMain();
 
     std::unique_ptr<QTemporaryDir> m_root;
     QString m_profile;
+    QByteArray m_oldDataHome;
 };
 
-void TestRecorderMainConfig::initTestCase()
-{
-    base_set_log_handler(captureLog, nullptr);
-}
-
-// <tmp>/bin is the current folder, so "../config/obs_basic.ini" is <tmp>/config/obs_basic.ini.
+// <tmp> is the user's data folder, so the profile is <tmp>/YqYavClient/config/obs_basic.ini.
 void TestRecorderMainConfig::init()
 {
     m_root = std::make_unique<QTemporaryDir>();
     QVERIFY(m_root->isValid());
-    QVERIFY(QDir(m_root->path()).mkpath("bin"));
-    QVERIFY(QDir(m_root->path()).mkpath("config"));
-    QVERIFY(QDir::setCurrent(m_root->path() + "/bin"));
-    m_profile = m_root->path() + "/config/obs_basic.ini";
-    std::lock_guard<std::mutex> lock(g_linesMutex);
-    g_lines.clear();
+    m_oldDataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_root->path()));
+    QVERIFY(QDir(m_root->path()).mkpath("YqYavClient/config"));
+    m_profile = m_root->path() + "/YqYavClient/config/obs_basic.ini";
+    m_log.clear();
 }
 
 void TestRecorderMainConfig::cleanup()
 {
-    QDir::setCurrent(QDir::tempPath());
+    qputenv("XDG_DATA_HOME", m_oldDataHome);
     m_root.reset();
     SetOutputHandlerMakers(nullptr, nullptr);
 }
@@ -337,9 +310,9 @@ void TestRecorderMainConfig::profileValues()
     QCOMPARE(int(ovi.scale_type), scale);
     QCOMPARE(int(aoi.samples_per_sec), sampleRate);
     if (warning.isEmpty())
-        QVERIFY(!logged("using the default"));
+        QVERIFY(!m_log.contains("using the default"));
     else
-        QVERIFY2(logged(warning) && logged("using the default"), qPrintable(warning));
+        QVERIFY2(m_log.contains(warning) && m_log.contains("using the default"), qPrintable(warning));
 
     // Whatever was read or forced, the file is as it was.
     QCOMPARE(profileBytes(), ini);
@@ -498,10 +471,11 @@ void TestRecorderMainConfig::profilePath_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("null");
     QTest::addColumn<QString>("expected");
+    // After the settings folder.
     QTest::newRow("service.json") << "service.json" << false
-                                  << "../config/obs-studio/basic/profiles/Untitled/service.json";
-    QTest::newRow("empty name") << "" << false << "../config/obs-studio/basic/profiles/Untitled";
-    QTest::newRow("null name") << "" << true << "../config/obs-studio/basic/profiles/Untitled";
+                                  << "/obs-studio/basic/profiles/Untitled/service.json";
+    QTest::newRow("empty name") << "" << false << "/obs-studio/basic/profiles/Untitled";
+    QTest::newRow("null name") << "" << true << "/obs-studio/basic/profiles/Untitled";
 }
 
 void TestRecorderMainConfig::profilePath()
@@ -509,6 +483,7 @@ void TestRecorderMainConfig::profilePath()
     QFETCH(QString, file);
     QFETCH(bool, null);
     QFETCH(QString, expected);
+    expected.prepend(m_root->path() + "/YqYavClient/config");
     OBSBasic main;
     char path[512];
     const QByteArray name = file.toUtf8();
@@ -545,7 +520,7 @@ void TestRecorderMainConfig::outputHandlerChoice()
         QVERIFY(handler);
         QCOMPARE(handler->kind, kind);
         QCOMPARE(handler->owner, main.get());
-        QVERIFY(logged(QString("OBSBasic::ResetOutputs:advOut:%1").arg(kind == "advanced" ? 1 : 0)));
+        QVERIFY(m_log.contains(QString("OBSBasic::ResetOutputs:advOut:%1").arg(kind == "advanced" ? 1 : 0)));
         // An idle handler is replaced, and the old one deleted.
         const int first = handler->serial;
         main->ResetOutputs();

@@ -1,8 +1,8 @@
 // The output handlers of both modes on a running engine: encoder settings, the stream output
 // type, track choices and the recording path; and the rules they are built on.
 #include "YqTestRecorderEngine.h"
-#include "window-basic-main-outputs.h"
-#include "window-basic-main.h"
+#include "BasicOutputHandler.h"
+#include "OBSBasic.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>
@@ -423,6 +423,9 @@ void TestRecorderOutputs::streamUrlSplit_data()
     QTest::newRow("key too long") << QByteArray("rtmp://h/a/" + QByteArray(256, 'k'))
                                   << QByteArray("rtmp://h/a/") << QByteArray(256, 'k') << false
                                   << QByteArray("rtmp://h/a/****");
+    QTest::newRow("user and password") << QByteArray("rtmp://u:PASSW0RD@host/app/name")
+                                       << QByteArray("rtmp://u:PASSW0RD@host/app/") << QByteArray("name") << true
+                                       << QByteArray("rtmp://********@host/app/****");
     QTest::newRow("key of 255") << QByteArray("rtmp://h/a/" + QByteArray(255, 'k'))
                                 << QByteArray("rtmp://h/a/") << QByteArray(255, 'k') << true
                                 << QByteArray("rtmp://h/a/****");

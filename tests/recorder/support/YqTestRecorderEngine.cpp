@@ -1,7 +1,7 @@
 #include "YqTestRecorderEngine.h"
 
-#include "obs-app.h"
-#include "window-basic-main.h"
+#include "OBSApp.h"
+#include "OBSBasic.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,6 +28,16 @@ YqTestRecorderEngine::~YqTestRecorderEngine()
     CYqYavOBSManager::setRecorderLogOpenQuery(nullptr);
 }
 
+QString YqTestRecorderEngine::configDir()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/YqYavClient/config";
+}
+
+QString YqTestRecorderEngine::logDir()
+{
+    return qEnvironmentVariable("XDG_DATA_HOME") + "/YqYavClient/logs";
+}
+
 bool YqTestRecorderEngine::start()
 {
     const QString appDir = QCoreApplication::applicationDirPath();
@@ -40,9 +50,10 @@ bool YqTestRecorderEngine::start()
         m_error = "no X display: the engine needs one (run under xvfb-run)";
         return false;
     }
-    const QString dataDir = QDir::cleanPath(appDir + "/../../data/obs-studio");
+    // The data beside the program, as the build lays it out for the client; no settings left.
+    const QString dataDir = m_root + "/share/YqYavClient/obs-studio";
     const QString locale = qEnvironmentVariable("YQ_SOURCE_DIR") + "/recorder/data/locale/en-US.ini";
-    QDir(m_root + "/config").removeRecursively();
+    QDir(configDir()).removeRecursively();
     QFile::remove(dataDir + "/locale/en-US.ini");
     if (!QDir().mkpath(dataDir + "/locale") || !QFile::copy(locale, dataDir + "/locale/en-US.ini")) {
         m_error = "the translations can't be installed from " + locale;

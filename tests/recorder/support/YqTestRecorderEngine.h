@@ -11,8 +11,8 @@
 class OBSBasic;
 
 // The client's facade of the recorder channel, started as the client starts it (its start runs
-// the recorder's entry), for a test program placed in root/bin (the recorder's "../config" is
-// then root/config).
+// the recorder's entry), for a test program placed in root/bin: the recorder's data files are
+// laid out in root/share, its settings and logs go to the user's data folder.
 class YqTestRecorderEngine
 {
 public:
@@ -26,6 +26,9 @@ public:
     CYqYavOBSControl *client() const { return m_client.get(); }
     QString errorText() const { return m_error; }
     QString root() const { return m_root; }
+    // The recorder's settings and log folders in the user's data folder.
+    static QString configDir();
+    static QString logDir();
 
     void send(const YqYavOBSMessage &message);
     // The first message received that matches, waited for up to timeoutMs; it is taken out

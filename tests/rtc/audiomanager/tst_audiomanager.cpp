@@ -33,7 +33,7 @@ private slots:
     {
         RtcTest::reset();
         RtcStandIn::setDevices(Kind::Recording, {{"Built-in Microphone", "mic-a"},
-                                                 {"Background Music", "bgm"},
+                                                 {"YavLoop", "loop"},
                                                  {"USB Headset Microphone", "mic-b"}});
         RtcStandIn::setCurrentDevice(Kind::Recording, "mic-b");
         QVERIFY(manager()->initAgoraSDK(QStringLiteral("0123456789abcdef0123456789abcdef"), true));
@@ -43,8 +43,8 @@ private slots:
 
     void currentDeviceIsListedFirst();
     void deviceListIgnoresEmptyDuplicateAndUnreadableEntries();
-    void devicesMapLeavesOutBackgroundMusic_data();
-    void devicesMapLeavesOutBackgroundMusic();
+    void devicesMapLeavesOutTheLoopbackDevice_data();
+    void devicesMapLeavesOutTheLoopbackDevice();
     void selectByNamePrefixKeepsVolumeAndSavesNothing_data();
     void selectByNamePrefixKeepsVolumeAndSavesNothing();
     void selectByIdSavesTheId_data();
@@ -63,7 +63,7 @@ private slots:
 void TestAudioManager::currentDeviceIsListedFirst()
 {
     QCOMPARE(mic()->GetDeviceList(),
-             (QStringList{"USB Headset Microphone", "Built-in Microphone", "Background Music"}));
+             (QStringList{"USB Headset Microphone", "Built-in Microphone", "YavLoop"}));
     QCOMPARE(mic()->GetCurDevice(), QStringLiteral("USB Headset Microphone"));
     QCOMPARE(mic()->GetCurDeviceID(), QStringLiteral("mic-b"));
 }
@@ -86,27 +86,27 @@ void TestAudioManager::deviceListIgnoresEmptyDuplicateAndUnreadableEntries()
     QVERIFY(!speaker()->SetCurDevice(QStringLiteral("Headphones")));
 }
 
-void TestAudioManager::devicesMapLeavesOutBackgroundMusic_data()
+void TestAudioManager::devicesMapLeavesOutTheLoopbackDevice_data()
 {
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("currentName");
     QTest::newRow("another device is current") << "mic-b" << "USB Headset Microphone";
-    QTest::newRow("background music is current") << "bgm" << "";
+    QTest::newRow("the loopback device is current") << "loop" << "";
 }
 
-void TestAudioManager::devicesMapLeavesOutBackgroundMusic()
+void TestAudioManager::devicesMapLeavesOutTheLoopbackDevice()
 {
     QFETCH(QString, current);
     QFETCH(QString, currentName);
     RtcStandIn::setDevices(Kind::Recording, {{"Built-in Microphone", "mic-a"},
-                                             {"background music (2ch)", "bgm"},
+                                             {"yavloop (2ch)", "loop"},
                                              {"USB Headset Microphone", "mic-b"}});
     RtcStandIn::setCurrentDevice(Kind::Recording, current);
     const QMap<QString, QString> map = mic()->getDevicesMap();
     QCOMPARE(map.value("mic-a"), QStringLiteral("Built-in Microphone"));
-    QCOMPARE(map.contains("bgm"), current == "bgm");
+    QCOMPARE(map.contains("loop"), current == "loop");
     QCOMPARE(map.value(current), currentName);
-    QCOMPARE(map.size(), current == "bgm" ? 3 : 2);
+    QCOMPARE(map.size(), current == "loop" ? 3 : 2);
 }
 
 void TestAudioManager::selectByNamePrefixKeepsVolumeAndSavesNothing_data()
@@ -137,7 +137,7 @@ void TestAudioManager::selectByIdSavesTheId_data()
     QTest::addColumn<QString>("id");
     QTest::addColumn<bool>("selected");
     QTest::newRow("microphone") << true << "mic-a" << true;
-    QTest::newRow("background music is never chosen") << true << "bgm" << false;
+    QTest::newRow("the loopback device is never chosen") << true << "loop" << false;
     QTest::newRow("unknown id") << true << "nope" << false;
     QTest::newRow("empty id") << true << "" << false;
     QTest::newRow("speaker") << false << "spk-usb" << true;

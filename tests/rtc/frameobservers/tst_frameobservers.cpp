@@ -111,6 +111,7 @@ private slots:
     void remoteFrames();
     void beautyOnCapturedFrames_data();
     void beautyOnCapturedFrames();
+    void virtualBackgroundFollowsTheCoreFlag();
     void clipValue_data();
     void clipValue();
 };
@@ -320,7 +321,7 @@ void TestFrameObservers::beautyOnCapturedFrames()
     observer.setMediaManager(manager());
     observer.setSelfUid(kOwnUid);
     observer.m_bBeauty = true;
-    observer.m_bVirtualBackground = true;
+    CYqYavCore::instance()->virtualBackgroundOn = true;
     observer.m_bPreviewSelf = true;
     observer.m_bMirror = true;
     observer.m_bEncoderMirror = true;
@@ -334,6 +335,7 @@ void TestFrameObservers::beautyOnCapturedFrames()
     disconnect(connection);
     YqBeautyFilter::set(nullptr);
     CYqYavCore::instance()->deviceDetectState = 1;
+    CYqYavCore::instance()->virtualBackgroundOn = false;
 
     QCOMPARE(beauty.yuvCalls, yuvCalls);
     QCOMPARE(beauty.rgbaCalls, rgbaCalls);
@@ -352,6 +354,30 @@ void TestFrameObservers::beautyOnCapturedFrames()
         QVERIFY(observer.m_bEncoderMirror.load());
         QVERIFY(mirrorOff.isEmpty());
     }
+}
+
+void TestFrameObservers::virtualBackgroundFollowsTheCoreFlag()
+{
+    // The background page switches the core's flag; the frame path reads it on every frame.
+    FakeBeauty beauty;
+    beauty.selfDeveloped = true;
+    YqBeautyFilter::set(&beauty);
+    CVideoFrameObserver observer;
+    observer.setMediaManager(manager());
+    observer.setSelfUid(kOwnUid);
+    observer.m_bBeauty = true;
+    TestFrame test(64, 48, true);
+    CYqYavCore::instance()->virtualBackgroundOn = false;
+    QVERIFY(observer.onCaptureVideoFrame(test.frame));
+    const int withoutFlag = beauty.backgroundCalls;
+    CYqYavCore::instance()->virtualBackgroundOn = true;
+    QVERIFY(observer.onCaptureVideoFrame(test.frame));
+    const int withFlag = beauty.backgroundCalls - withoutFlag;
+    CYqYavCore::instance()->virtualBackgroundOn = false;
+    YqBeautyFilter::set(nullptr);
+    QCOMPARE(withoutFlag, 0);
+    QCOMPARE(withFlag, 1);
+    QCOMPARE(beauty.rgbaCalls, 2);
 }
 
 void TestFrameObservers::clipValue_data()

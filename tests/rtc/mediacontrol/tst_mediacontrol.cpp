@@ -1,4 +1,5 @@
-// The media actions that reach the device managers, and the system-audio loopback.
+// The media actions that reach the device managers, local video through the private switch, and
+// the system-audio loopback.
 #include "../RtcTestSupport.h"
 
 #include <QtTest>
@@ -48,6 +49,8 @@ private slots:
     void actions_data();
     void actions();
     void withoutEngineNoActionRuns();
+    void enableLocalVideo_data();
+    void enableLocalVideo();
     void loopbackRecordsFromTheVirtualDevice();
     void loopbackWithoutTheVirtualDevice();
     void loopbackDisabledTwiceStopsOnce();
@@ -103,6 +106,38 @@ void TestMediaControl::withoutEngineNoActionRuns()
     for (int action = 0; action <= 19; ++action)
         manager()->mediaControl(action, QStringLiteral("USB Camera"), 1);
     QVERIFY(RtcTest::callsSince(first).isEmpty());
+}
+
+void TestMediaControl::enableLocalVideo_data()
+{
+    QTest::addColumn<bool>("cameraMuted");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QStringList>("expected");
+    // Capture goes off, the same camera is selected again, then the wanted state.
+    QTest::newRow("on") << false << true << QStringList{QString(kLocalVideoOff), "setDevice(cam-usb", QString(kLocalVideoOn)};
+    QTest::newRow("off") << false << false << QStringList{QString(kLocalVideoOff), "setDevice(cam-usb", QString(kLocalVideoOff)};
+    // A muted camera keeps its state: only the selection.
+    QTest::newRow("muted camera") << true << true << QStringList{"setDevice(cam-usb"};
+}
+
+void TestMediaControl::enableLocalVideo()
+{
+    QFETCH(bool, cameraMuted);
+    QFETCH(bool, on);
+    QFETCH(QStringList, expected);
+    manager()->setCurDevice(YqGlobal::MediaCamera, QStringLiteral("USB Camera"));
+    if (cameraMuted)
+        manager()->setDeviceMute(YqGlobal::MediaCamera, true);
+    const int first = RtcStandIn::calls().size();
+    manager()->enableLocalVideo(on);
+    const QStringList calls = RtcTest::callsSince(first);
+    QCOMPARE(callsLike(first, {QString(kLocalVideoOff), QString(kLocalVideoOn), "setDevice(cam-usb", "enableLocalVideo("}), expected);
+    QCOMPARE(calls.filter(QStringLiteral("setDevice(")).size(), 1);
+    QCOMPARE(calls.filter(QStringLiteral("enableLocalVideo(")), QStringList());
+    // The engine took the text: its capture follows.
+    const long before = RtcStandIn::capturedFrames();
+    QTest::qWait(300);
+    QCOMPARE(RtcStandIn::capturedFrames() > before, on && !cameraMuted);
 }
 
 void TestMediaControl::loopbackRecordsFromTheVirtualDevice()

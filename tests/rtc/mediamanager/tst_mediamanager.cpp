@@ -108,7 +108,7 @@ void TestMediaManager::beautyFollowsTheSwitches()
     YqBeautyFilter::set(nullptr);
     QVERIFY(started);
     QCOMPARE(manager()->videoObserver().m_bBeauty.load(), beauty);
-    QCOMPARE(manager()->videoObserver().m_bVirtualBackground.load(), virtualBackground);
+    QCOMPARE(core->virtualBackgroundOn.load(), virtualBackground);
     QCOMPARE(core->appConfig.beautyActive, beauty);
     QCOMPARE(filter.creates, beauty ? 1 : 0);
 }
@@ -336,18 +336,23 @@ void TestMediaManager::joinNoticesCrossToTheGuiThread()
     auto connection = connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraJoinChannel, this, [&] { ++joined; },
                               Qt::DirectConnection);
     manager()->joinChannel(RtcTest::room(3, 4, QStringLiteral("t")));
-    // The own join leads to the current microphone's name in the core, written on this thread.
+    // The own join leads to the current microphone's and speaker's names in the core, written on
+    // this thread.
     QTRY_COMPARE_WITH_TIMEOUT(CYqYavCore::instance()->currentMicrophone, QStringLiteral("Built-in Microphone"), 3000);
+    QCOMPARE(CYqYavCore::instance()->currentSpeaker, manager()->getCurSpeakerName());
+    QVERIFY(!CYqYavCore::instance()->currentSpeaker.isEmpty());
     QCOMPARE(joined.load(), 1);
     QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
 
     // A join notice for another uid sets the flag but asks for no device.
     CYqYavCore::instance()->currentMicrophone.clear();
+    CYqYavCore::instance()->currentSpeaker.clear();
     RtcStandIn::post([](agora::rtc::IRtcEngineEventHandler& h) { h.onRejoinChannelSuccess("3", 999, 1); });
     QVERIFY(RtcStandIn::flush());
     QTRY_COMPARE_WITH_TIMEOUT(joined.load(), 2, 3000);
     QCoreApplication::processEvents();
     QVERIFY(CYqYavCore::instance()->currentMicrophone.isEmpty());
+    QVERIFY(CYqYavCore::instance()->currentSpeaker.isEmpty());
     disconnect(connection);
 }
 

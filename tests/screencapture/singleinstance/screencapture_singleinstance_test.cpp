@@ -1,5 +1,9 @@
+#include "YqLocalIpc.h"
+#include "YqPrivateSharedMemory.h"
 #include "singleapplication_p.h"
+#include "otheruser/YqOtherUser.h"
 
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSharedMemory>
@@ -7,6 +11,9 @@
 
 #include <memory>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/sem.h>
+#include <unistd.h>
 
 // The guard with real processes: a primary, extra starts, secondaries, raw greetings and signals.
 class SingleInstanceTest : public QObject
@@ -49,6 +56,25 @@ class SingleInstanceTest : public QObject
         return p;
     }
 
+    // An instance run as the other user.
+    Process startAsOther(const QString& app, bool allowSecondary, int options, const QString& message = QString())
+    {
+        Process p(new QProcess, stop);
+        QStringList args{app, allowSecondary ? "1" : "0", QString::number(options)};
+        if (!message.isEmpty())
+            args << message;
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        YqOtherUser::startProgram(*p, qEnvironmentVariable("SINGLE_HELPER"), args);
+        return p;
+    }
+
+    // Where a user's primary may listen: a folder of that user's, else (as before) the temp folder.
+    static QString primarySocket(const QString& name, uint uid)
+    {
+        const QString own = QDir::tempPath() + QStringLiteral("/yq-%1/%2-%1").arg(uid).arg(name.left(22));
+        return QFileInfo::exists(own) ? own : QDir::tempPath() + QLatin1Char('/') + name;
+    }
+
     // Waits for the next line of the process, bounded.
     static QByteArray nextLine(QProcess* p, int timeoutMs = 5000)
     {
@@ -88,16 +114,41 @@ private slots:
         QVERIFY2(QFile::exists(qEnvironmentVariable("SINGLE_HELPER")), "the helper program is missing");
     }
 
-    // Removes the blocks the helpers left behind: the last detach of a block deletes it.
+    // Removes a block that helpers ended by a signal left behind, with its lock and key files.
+    static void removeBlock(const QString& key)
+    {
+        YqPrivateSharedMemory own(key);
+        if (own.attach()) {
+            own.detach(); // the last one out removes everything
+            return;
+        }
+        // The other user's: its segment goes with the last detach, its lock by hand.
+        QSharedMemory foreign(key);
+        if (foreign.attach())
+            foreign.detach();
+        const QByteArray lockFile = QFile::encodeName(YqLocalIpc::semaphoreKeyFile(key));
+        const key_t lockKey = ::ftok(lockFile.constData(), 'Q');
+        const int lock = lockKey == key_t(-1) ? -1 : ::semget(lockKey, 1, 0);
+        if (lock >= 0)
+            ::semctl(lock, 0, IPC_RMID);
+        ::unlink(lockFile.constData());
+    }
+
     void cleanupTestCase()
     {
         for (const QString& app : qAsConst(m_apps)) {
             for (int options : {int(SingleApplication::User), int(SingleApplication::User | SingleApplication::ExcludeAppPath),
                                 int(SingleApplication::ExcludeAppPath),
                                 int(SingleApplication::User | SingleApplication::SecondaryNotification)}) {
-                QSharedMemory block(serverName(app, options));
-                if (block.attach())
-                    block.detach();
+                // The helper's own name for it: its path counts unless left out.
+                QProcess naming;
+                naming.start(qEnvironmentVariable("SINGLE_HELPER"), {"--name", app, QString::number(options)});
+                naming.waitForFinished(5000);
+                const QString name = QString::fromLatin1(naming.readAllStandardOutput().trimmed());
+                if (name.isEmpty())
+                    continue;
+                removeBlock(SingleApplicationPrivate::blockKeyFor(name));
+                removeBlock(name + QStringLiteral("-%1").arg(YqOtherUser::uid()));
             }
         }
     }
@@ -180,7 +231,7 @@ private slots:
         QCOMPARE(nextLine(first.get()), QByteArray("ready"));
 
         QLocalSocket raw;
-        raw.connectToServer(serverName(app, options));
+        raw.connectToServer(SingleApplicationPrivate::socketPathFor(serverName(app, options)));
         QVERIFY(raw.waitForConnected(2000));
         raw.write(bytes);
         QVERIFY(raw.waitForBytesWritten(2000));
@@ -203,7 +254,7 @@ private slots:
         QVERIFY(nextLine(first.get()).startsWith("instance 1 0"));
         QCOMPARE(nextLine(first.get()), QByteArray("ready"));
         QLocalSocket probe;
-        probe.connectToServer(serverName(app, options));
+        probe.connectToServer(SingleApplicationPrivate::socketPathFor(serverName(app, options)));
         QVERIFY(probe.waitForConnected(2000));
         const QFileInfo info(probe.fullServerName());
         probe.abort();
@@ -235,7 +286,7 @@ private slots:
         QCOMPARE(first->exitCode(), exitCode);
 
         {
-            QSharedMemory block(serverName(app, options));
+            QSharedMemory block(SingleApplicationPrivate::blockKeyFor(serverName(app, options)));
             QVERIFY2(block.attach(QSharedMemory::ReadOnly), qPrintable(block.errorString()));
             QVERIFY(block.lock());
             const auto* inst = static_cast<const InstancesInfo*>(block.constData());
@@ -250,6 +301,79 @@ private slots:
         Process next = start(app, false, options);
         QVERIFY(nextLine(next.get()).startsWith("instance 1 0"));
         QCOMPARE(nextLine(next.get()), QByteArray("ready"));
+    }
+
+    // Previously another user's block, flagged "primary", made every start exit silently.
+    void anotherUsersBlockIsReportedNotTakenAsRunning()
+    {
+        if (!YqOtherUser::unavailableReason().isEmpty())
+            QSKIP(qPrintable(YqOtherUser::unavailableReason()));
+        // The instances run as the other user; this process holds the blocks, flagged "primary"
+        // (pid 1), under the plain name and under the name with that user's id.
+        const int options = SingleApplication::ExcludeAppPath;
+        const QString app = appName("foreign-block");
+        const QString name = serverName(app, options);
+        QSharedMemory plain(name);
+        QSharedMemory withId(name + QStringLiteral("-%1").arg(YqOtherUser::uid()));
+        for (QSharedMemory* block : {&plain, &withId}) {
+            QVERIFY2(block->create(sizeof(InstancesInfo)), qPrintable(block->errorString()));
+            *static_cast<InstancesInfo*>(block->data()) = InstancesInfo{true, 0, 1};
+        }
+
+        Process first(new QProcess, stop);
+        YqOtherUser::startProgram(*first, qEnvironmentVariable("SINGLE_HELPER"), {app, "0", QString::number(options)});
+        QCOMPARE(nextLine(first.get()), QByteArray("instance 1 0 " + QByteArray::number(first->processId())));
+        QCOMPARE(nextLine(first.get()), QByteArray("ready"));
+        QVERIFY(first->readAllStandardError().contains("instance block can't be used"));
+        // It serves as the primary.
+        Process second = startAsOther(app, false, options);
+        QVERIFY(second->waitForFinished(5000));
+        QCOMPARE(second->exitCode(), 0);
+        QCOMPARE(nextLine(first.get()), QByteArray("started"));
+    }
+
+    // Previously a name another user bound first received the second start's message.
+    void anotherUsersSocketNeverGetsTheMessage()
+    {
+        if (!YqOtherUser::unavailableReason().isEmpty())
+            QSKIP(qPrintable(YqOtherUser::unavailableReason()));
+        // The instances run as the other user; this process is the one who binds the name first.
+        const int options = SingleApplication::ExcludeAppPath;
+        const QString app = appName("squat");
+        const QString name = serverName(app, options);
+        QLocalServer squat;
+        squat.setSocketOptions(QLocalServer::WorldAccessOption);
+        QVERIFY(squat.listen(name));
+        Process first = startAsOther(app, true, options);
+        QVERIFY(nextLine(first.get()).startsWith("instance 1 0"));
+        QCOMPARE(nextLine(first.get()), QByteArray("ready"));
+        Process other = startAsOther(app, true, options, QStringLiteral("hello"));
+        QVERIFY(nextLine(other.get()).startsWith("instance 0 1"));
+        QVERIFY(other->waitForFinished(5000));
+        QCOMPARE(nextLine(first.get()), QByteArray("message 1 hello"));
+        QTest::qWait(200);
+        QVERIFY2(!squat.hasPendingConnections(), "the name bound by someone else got the connection");
+    }
+
+    // Previously any user could greet the primary and be taken for an instance.
+    void greetingOfAnotherUserIsRefused()
+    {
+        if (!YqOtherUser::unavailableReason().isEmpty())
+            QSKIP(qPrintable(YqOtherUser::unavailableReason()));
+        const int options = SingleApplication::ExcludeAppPath;
+        const QString app = appName("greet");
+        const QString name = serverName(app, options);
+        Process first = startAsOther(app, false, options);
+        QVERIFY(nextLine(first.get()).startsWith("instance 1 0"));
+        QCOMPARE(nextLine(first.get()), QByteArray("ready"));
+        QLocalSocket raw;
+        raw.connectToServer(primarySocket(name, YqOtherUser::uid()));
+        QVERIFY(raw.waitForConnected(2000));
+        // The primary may drop the connection before the greeting is even written.
+        raw.write(SingleApplicationPrivate::greeting(name, SingleApplicationPrivate::NewInstance, 7) + "tail");
+        raw.waitForBytesWritten(2000);
+        QVERIFY(raw.state() == QLocalSocket::UnconnectedState || raw.waitForDisconnected(2000));
+        expectQuiet(first.get());
     }
 
     void quitReleases()

@@ -1,6 +1,8 @@
 // One instance of a guarded program: singleinstance_helper <app name> <allow secondary 0|1> <options>
 // [message]. Reports on standard output, one line per event; the primary quits on the message "quit".
+// "singleinstance_helper --name <app name> <options>" prints the server name its instances use.
 #include "singleapplication.h"
+#include "singleapplication_p.h"
 
 #include <cstdio>
 
@@ -15,6 +17,16 @@ void report(const QByteArray& line)
 
 int main(int argc, char* argv[])
 {
+    if (argc == 4 && QByteArray(argv[1]) == "--name") {
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[2]));
+        QCoreApplication::setApplicationVersion(QStringLiteral("1.0"));
+        SingleApplicationPrivate d(nullptr);
+        d.options = SingleApplication::Options(QByteArray(argv[3]).toInt());
+        d.genBlockServerName(1000);
+        report(d.blockServerName.toLatin1());
+        return 0;
+    }
     if (argc < 4)
         return 2;
     QCoreApplication::setApplicationName(QString::fromLocal8Bit(argv[1]));

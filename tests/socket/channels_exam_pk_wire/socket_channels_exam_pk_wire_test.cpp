@@ -10,10 +10,9 @@
 #include "CVideoPKSocket.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
+#include "ChannelWireRoom.h"
 #include "ExamPKResults.h"
-#include "WireWaits.h"
 #include "logcapture/YqLogCapture.h"
-#include "sio_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,9 +29,13 @@ class ExamPKWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init()
+    {
+        CYqYavCore::instance()->setInSelfStudyRoomExam(false);
+        m_room.beginCase();
+    }
 
     void wireForm_data();
     void wireForm();
@@ -49,83 +52,35 @@ private slots:
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    bool nextRequest(QJsonObject* found, int timeoutMs = 5000) { return reqtest::nextRequest(m_server, m_seen, found, timeoutMs); }
-    void script(const QString& line);
+    bool nextRequest(QJsonObject* found, int timeoutMs = 5000) { return m_room.nextRequest(found, timeoutMs); }
+    void script(const QString& line) { m_room.script(line); }
     // What arrived until nothing came for @p quietMs, in order.
-    QStringList settle(int quietMs = 300);
+    QStringList settle(int quietMs = 300)
+    {
+        m_room.settle(quietMs);
+        return m_log->take();
+    }
     // Waits until @p count entries starting with @p prefix arrived.
-    bool waitFor(const QString& prefix, int count, int timeoutMs = 5000);
+    bool waitFor(const QString& prefix, int count, int timeoutMs = 5000)
+    {
+        return reqtest::waitUntil([this, &prefix, count] { return m_log->countStartingWith(prefix) >= count; }, timeoutMs);
+    }
     // Settles and returns what arrived, sorted (two clients' results interleave).
-    QStringList settleSorted();
+    QStringList settleSorted()
+    {
+        QStringList got = settle();
+        std::sort(got.begin(), got.end());
+        return got;
+    }
     // What arrived once the entries of @p expect ("a | b") are in, or after a quiet wait when
     // nothing is expected.
     QString settleFor(const QString& expect);
-    // Connects a second room client and binds a student's channel on it.
-    bool connectStudent(sio::client& student, const std::function<void(sio::socket::ptr)>& bind);
 
-    sio_peers::NodePeer m_server;
-    std::unique_ptr<exampk::ChannelLog> m_log;
-    size_t m_seen = 0;
+    std::unique_ptr<exampk::ChannelLog> m_log = std::make_unique<exampk::ChannelLog>();
+    reqtest::ChannelWireRoom m_room{[this] { return m_log->size(); }, [this] { m_log->take(); }};
+    sio_peers::NodePeer& m_server = m_room.server();
+    size_t& m_seen = m_room.seen();
 };
-
-void ExamPKWireTest::initTestCase()
-{
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
-    m_log = std::make_unique<exampk::ChannelLog>();
-    reqtest::ResultRecorder opened(Qt::QueuedConnection);
-    facade()->connectServer();
-    QVERIFY(reqtest::waitForCode(opened, SE_SOCKET_OPEN, 1, 15000));
-}
-
-void ExamPKWireTest::cleanupTestCase()
-{
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
-    m_log.reset();
-    m_server.stop();
-}
-
-void ExamPKWireTest::init()
-{
-    CYqYavCore::instance()->setInSelfStudyRoomExam(false);
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void ExamPKWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-QStringList ExamPKWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet([this] { return m_log->size(); }, quietMs);
-    return m_log->take();
-}
-
-bool ExamPKWireTest::waitFor(const QString& prefix, int count, int timeoutMs)
-{
-    return reqtest::waitUntil([this, &prefix, count] { return m_log->countStartingWith(prefix) >= count; }, timeoutMs);
-}
-
-QStringList ExamPKWireTest::settleSorted()
-{
-    QStringList got = settle();
-    std::sort(got.begin(), got.end());
-    return got;
-}
-
-bool ExamPKWireTest::connectStudent(sio::client& student, const std::function<void(sio::socket::ptr)>& bind)
-{
-    if (!reqtest::connectSecondClient(student, m_server.url()))
-        return false;
-    bind(student.socket());
-    settle(100);
-    return true;
-}
 
 QString ExamPKWireTest::settleFor(const QString& expect)
 {
@@ -367,7 +322,7 @@ void ExamPKWireTest::examRoundEndToEnd()
     // The channel outlives the client, whose network thread calls it.
     CClassroomExamSocket studentChannel(facade()->implementation());
     sio::client student;
-    QVERIFY(connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
+    QVERIFY(m_room.connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
 
     // Issue: the room spreads the teacher's paper to everyone.
     script(QStringLiteral(R"(answer doorexam_ready [{"success":true,"data":{"examId":9,"questionCount":2,"durationTime":60,"examTypeId":"t"}}])"));
@@ -412,7 +367,7 @@ void ExamPKWireTest::pkRoundEndToEnd()
     // The channel outlives the client, whose network thread calls it.
     CVideoPKSocket studentChannel(facade()->implementation());
     sio::client student;
-    QVERIFY(connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
+    QVERIFY(m_room.connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }));
 
     // Invite: the teacher prepares the PK and seats the student on the left.
     script(QStringLiteral(R"(answer pk_ready [{"success":true,"data":{"pkId":7,"vsCount":1}}])"));

@@ -5,7 +5,9 @@
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "QuizPayloadText.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -47,7 +49,11 @@ const QMap<QString, AckDriver>& ackTable()
     static const QMap<QString, AckDriver> table = {
         {"start_question", [](const sio::message::list& a) { answers().on_start_question_ack(a); }},
         {"save_question", [](const sio::message::list& a) { answers().on_save_question_ack(a); }},
-        {"submit_question", [](const sio::message::list& a) { answers().on_submit_question_ack(a, 1000); }},
+        {"submit_question", [](const sio::message::list& a) {
+             AnswerInfo sent;
+             sent.seq = 1000;
+             answers().on_submit_question_ack(a, sent);
+         }},
         {"end_question", [](const sio::message::list& a) { answers().on_end_question_ack(a); }},
         {"publish_question_answer", [](const sio::message::list& a) { answers().on_publish_question_answer_ack(a); }},
         {"hide_question_answer", [](const sio::message::list& a) { answers().on_hide_question_answer_ack(a); }},
@@ -120,10 +126,12 @@ private slots:
     void acknowledgements();
     void events_data();
     void events();
+    void figuresThatDontAddUp_data();
+    void figuresThatDontAddUp();
     void awardAnnouncement_data();
     void awardAnnouncement();
     void coreWrittenOnItsThreadBeforeTheResult();
-    void badAnswersAreRefused();
+    void submissionRules();
     void coinAmountsBelowOneAreRefused();
     void redPacketPayloadHasOneOwner();
     void subjectTravelsThroughQueuedSignals();
@@ -307,8 +315,6 @@ void QuizChannelsTest::acknowledgements_data()
         "70:0::stat 2/0/2/100 [-1/2/0////{A=2}]");
     row("stat data array", "question_stat", R"([{"success":true,"data":[1]}])", "");
     row("stat refused", "question_stat", R"([{"success":false,"desc":"no set"}])", "1:0:no set:-");
-    row("stat counts don't add up", "question_stat", R"([{"success":true,"data":{"stuCount":2,"activeSubmitStuCount":5}}])",
-        "1:0:5 submitted of 2 students:-");
     row("stat empty ack", "question_stat", "[]", "");
 
     row("page", "question_result_page",
@@ -322,11 +328,6 @@ void QuizChannelsTest::acknowledgements_data()
     row("page with only a count", "question_result_page", R"([{"success":true,"data":{"completeStuCount":7,"stuCount":9}}])",
         "71:0::page 0/0 9/0/0/0 [-1/7/0////{}] []");
     row("page refused", "question_result_page", R"([{"success":false,"msg":"m"}])", "1:0:m:-");
-    row("page beyond the last", "question_result_page", R"([{"success":true,"data":{"currPageNum":3,"totalPage":2}}])",
-        "1:0:page 3 of 2:-");
-    row("page student rate", "question_result_page",
-        R"([{"success":true,"data":{"stuCount":1,"questionStuResults":[{"userId":"s","individualCorrectRate":101}]}}])",
-        "1:0:student s: figures out of range:-");
 
     // Red packets.
     row("subjects by name", "whole_interact_subject_target_user",
@@ -420,11 +421,10 @@ void QuizChannelsTest::events_data()
         "68:0::stat 2/0/1/0 [0/1/0////{B=1}]");
     row("submitted seq 0", "submit_question", R"([{"seq":0,"questionStat":{}}])", "");
     row("submitted without questionStat", "submit_question", R"([{"seq":2}])", "68:0::stat 0/0/0/0 []");
-    row("submitted counts don't add up", "submit_question", R"([{"seq":2,"questionStat":{"stuCount":1,"activeSubmitStuCount":4}}])", "");
     row("chunk all seq 0", "submit_question_chunk", R"([[{"seq":0},{"seq":0}]])", "");
     row("chunk mixed", "submit_question_chunk",
         R"([[{"seq":1,"questionStat":{"stuCount":3}},"x",{"seq":0},{"seq":2,"questionStat":{"stuCount":1,"activeSubmitStuCount":2}},{"seq":4}]])",
-        "69:0::stats [stat 3/0/0/0 [] ; stat 0/0/0/0 []]");
+        "69:0::stats [stat 3/0/0/0 [] ; stat 1/0/2/0 [] ; stat 0/0/0/0 []]");
     row("chunk empty", "submit_question_chunk", "[[]]", "");
     row("chunk object", "submit_question_chunk", R"([{"seq":1}])", "");
     row("end -1", "end_question", "[-1]", "73:-1::int -1");
@@ -461,6 +461,54 @@ void QuizChannelsTest::events()
     QCoreApplication::processEvents(); // results posted through the core
     QCOMPARE(reports.take(), expected);
     QVERIFY(ack.empty());
+}
+
+void QuizChannelsTest::figuresThatDontAddUp_data()
+{
+    QTest::addColumn<QString>("source"); // "ack <name>" or "event <name>"
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("expected");
+    auto row = [](const char* name, const char* source, const char* message, const char* expected) {
+        QTest::newRow(name) << QString::fromLatin1(source) << QByteArray(message) << QString::fromUtf8(expected);
+    };
+    row("requested statistics", "ack question_stat", R"([{"success":true,"data":{"stuCount":2,"activeSubmitStuCount":5}}])",
+        "70:0::stat 2/0/5/0 []");
+    row("an option chosen more often than answered", "ack question_stat",
+        R"([{"success":true,"data":{"stuCount":2,"questionStatResults":[{"index":0,"completeStuCount":1,"questionOptionStat":{"A":4}}]}}])",
+        "70:0::stat 2/0/0/0 [0/1/0////{A=4}]");
+    row("page beyond the last", "ack question_result_page", R"([{"success":true,"data":{"currPageNum":3,"totalPage":2}}])",
+        "71:0::page 3/2 0/0/0/0 [] []");
+    row("a student's rate above 100", "ack question_result_page",
+        R"([{"success":true,"data":{"stuCount":1,"questionStuResults":[{"userId":"s","individualCorrectRate":101}]}}])",
+        "71:0::page 0/0 1/0/0/0 [] [s//0/0/101 000 @0,0,0x0 []]");
+    row("pushed statistics", "event submit_question", R"([{"seq":2,"questionStat":{"stuCount":1,"activeSubmitStuCount":4}}])",
+        "68:0::stat 1/0/4/0 []");
+    row("one item of a chunk", "event submit_question_chunk",
+        R"([[{"seq":2,"questionStat":{"stuCount":1,"activeSubmitStuCount":4}},{"seq":3}]])",
+        "69:0::stats [stat 1/0/4/0 [] ; stat 0/0/0/0 []]");
+}
+
+void QuizChannelsTest::figuresThatDontAddUp()
+{
+    // Delivered as they came, with one warning line.
+    QFETCH(QString, source);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, expected);
+    quiztest::Reports reports;
+    YqLogCapture log;
+    const QString name = source.section(QLatin1Char(' '), 1);
+    if (source.startsWith(QLatin1String("ack "))) {
+        ackTable()[name](ackOf(message.constData()));
+    } else {
+        sio::message::list ack;
+        eventTable()[name](name.toStdString(), argsOf(message), ack);
+    }
+    QCoreApplication::processEvents();
+    QCOMPARE(reports.take(), expected);
+    int warnings = 0;
+    for (const QString& line : log.lines())
+        warnings += line.contains(QLatin1String("don't add up")) ? 1 : 0;
+    QCOMPARE(warnings, 1);
 }
 
 void QuizChannelsTest::awardAnnouncement_data()
@@ -550,7 +598,7 @@ void QuizChannelsTest::coreWrittenOnItsThreadBeforeTheResult()
     QCOMPARE(core->questionSubmittedOptions, QStringList({"B", "D"}));
 }
 
-void QuizChannelsTest::badAnswersAreRefused()
+void QuizChannelsTest::submissionRules()
 {
     quiztest::Reports reports;
     sio::message::list ack;
@@ -559,7 +607,13 @@ void QuizChannelsTest::badAnswersAreRefused()
                                    ack);
     QCoreApplication::processEvents();
     QVERIFY(reports.take().startsWith("66:0::set 41"));
+    // What is sent waits for the room (not connected here) until its deadline, counted meanwhile.
+    channelframe::ChannelAckDeadlines& deadlines = channelframe::ChannelAckDeadlines::instance();
+    deadlines.setTimeoutMs(1500);
+    const int waiting = deadlines.waitingCount();
+    auto sent = [&deadlines, waiting] { return deadlines.waitingCount() - waiting; };
 
+    // An option the question does not offer is refused, submitted or saved.
     AnswerInfo answer;
     answer.seq = 41;
     answer.needAck = true;
@@ -568,26 +622,49 @@ void QuizChannelsTest::badAnswersAreRefused()
     QCOMPARE(reports.take(), QStringLiteral("67:-1:question 0 of set 41 has no option \"E\":-"));
     CSocketControl::instance()->saveQuestion(answer);
     QCOMPARE(reports.take(), QStringLiteral("74:-1:question 0 of set 41 has no option \"E\":-"));
-    answer.results = {AnswerResult{2, {"A"}, false}};
-    CSocketControl::instance()->submitQuestion(answer);
-    QCOMPARE(reports.take(), QStringLiteral("67:-1:set 41 has no question 2:-"));
     answer.needAck = false; // reports nothing, sends nothing
     CSocketControl::instance()->submitQuestion(answer);
     QCOMPARE(reports.take(), QString());
-
-    // After the server took the answers of a set, a second submission is refused.
-    answer.results = {AnswerResult{0, {"B"}, false}, AnswerResult{1, {"N"}, false}};
-    answers().on_submit_question_ack(ackOf(R"([{"success":true,"data":{}}])"), 41);
-    reports.take();
-    answer.needAck = true;
+    QCOMPARE(sent(), 0);
+    // A question this client does not know of is the server's to judge.
+    answer.results = {AnswerResult{2, {"A"}, false}};
     CSocketControl::instance()->submitQuestion(answer);
-    QCOMPARE(reports.take(), QStringLiteral("67:-1:the answers of set 41 were submitted already:-"));
-    // A refused submission does not count as taken.
-    answers().on_submit_question_ack(ackOf(R"([{"success":false,"desc":"late"}])"), 42);
+    QCOMPARE(reports.take(), QString());
+    QCOMPARE(sent(), 1);
+
+    // Once the server took answers of the set, those same answers are not sent again, and that
+    // is no error (the panel submits by itself when the question ends)...
+    answer.needAck = true;
+    answer.results = {AnswerResult{0, {"B"}, false}, AnswerResult{1, {"N"}, false}};
+    answers().on_submit_question_ack(ackOf(R"([{"success":true,"data":{}}])"), answer);
     reports.take();
-    answer.seq = 42;
+    answer.results = {AnswerResult{1, {"N"}, false}, AnswerResult{0, {"B", "B"}, false}};
+    CSocketControl::instance()->submitQuestion(answer);
+    answer.needAck = false;
+    CSocketControl::instance()->submitQuestion(answer);
+    QCOMPARE(reports.take(), QString());
+    QCOMPARE(sent(), 1);
+    // ...but other answers are, and so is a save.
+    answer.needAck = true;
+    answer.results = {AnswerResult{0, {"C"}, false}, AnswerResult{1, {"N"}, false}};
+    CSocketControl::instance()->submitQuestion(answer);
     CSocketControl::instance()->saveQuestion(answer);
     QCOMPARE(reports.take(), QString());
+    QCOMPARE(sent(), 3);
+
+    // A refused submission does not count as taken: it is sent again.
+    answer.seq = 42;
+    answers().on_submit_question_ack(ackOf(R"([{"success":false,"desc":"late"}])"), answer);
+    QCOMPARE(reports.take(), QStringLiteral("67:-1:late:-"));
+    CSocketControl::instance()->submitQuestion(answer);
+    QCOMPARE(reports.take(), QString());
+    QCOMPARE(sent(), 4);
+
+    // They all end at their deadline.
+    QTRY_COMPARE_WITH_TIMEOUT(sent(), 0, 10000);
+    deadlines.setTimeoutMs(channelframe::ChannelAckDeadlines::defaultTimeoutMs);
+    QCoreApplication::processEvents();
+    reports.take();
 }
 
 void QuizChannelsTest::coinAmountsBelowOneAreRefused()

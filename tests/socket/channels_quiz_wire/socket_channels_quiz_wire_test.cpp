@@ -7,9 +7,8 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
+#include "ChannelWireRoom.h"
 #include "QuizPayloadText.h"
-#include "WireWaits.h"
-#include "sio_peer.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -82,9 +81,18 @@ class QuizChannelsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase()
+    {
+        for (CSocketControlImpl* student : g_students) {
+            if (student) {
+                student->shutdown();
+                QVERIFY(student->reapRetiredClients());
+            }
+        }
+        m_room.close();
+    }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -96,72 +104,32 @@ private slots:
     void serverEvents();
     void unanswered_data();
     void unanswered();
+    void resubmissions();
     void quizRoundEndToEnd();
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000);
-    bool waitForCode(int code, int count, int timeoutMs = 5000);
-    QString settle(int quietMs = 150);
-    void script(const QString& line);
-
-    sio_peers::NodePeer m_server;
-    std::unique_ptr<quiztest::Reports> m_reports;
-    size_t m_seen = 0;
-};
-
-void QuizChannelsWireTest::initTestCase()
-{
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
-    m_reports = std::make_unique<quiztest::Reports>();
-    facade()->connectServer();
-    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
-}
-
-void QuizChannelsWireTest::cleanupTestCase()
-{
-    for (CSocketControlImpl* student : g_students) {
-        if (student) {
-            student->shutdown();
-            QVERIFY(student->reapRetiredClients());
-        }
+    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000)
+    {
+        return reqtest::nextRequest(m_room.server(), from, found, timeoutMs);
     }
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
-    m_reports.reset();
-    m_server.stop();
-}
+    bool waitForCode(int code, int count, int timeoutMs = 5000)
+    {
+        return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
+    }
+    // What arrived until nothing came for @p quietMs, described and freed.
+    QString settle(int quietMs = 150)
+    {
+        m_room.settle(quietMs);
+        return m_reports->take();
+    }
+    void script(const QString& line) { m_room.script(line); }
 
-void QuizChannelsWireTest::init()
-{
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void QuizChannelsWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-bool QuizChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
-{
-    return reqtest::nextRequest(m_server, from, found, timeoutMs);
-}
-
-bool QuizChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
-{
-    return reqtest::waitUntil([this, code, count] { return m_reports->codes().count(code) >= count; }, timeoutMs);
-}
-
-// What arrived until nothing came for @p quietMs, described and freed.
-QString QuizChannelsWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet([this] { return m_reports->size(); }, quietMs);
-    return m_reports->take();
-}
+    std::unique_ptr<quiztest::Reports> m_reports = std::make_unique<quiztest::Reports>();
+    reqtest::ChannelWireRoom m_room{[this] { return m_reports->size(); }, [this] { m_reports->take(); }};
+    sio_peers::NodePeer& m_server = m_room.server();
+    size_t& m_seen = m_room.seen();
+};
 
 void QuizChannelsWireTest::wireForm_data()
 {
@@ -226,12 +194,11 @@ void QuizChannelsWireTest::wireForm()
     QFETCH(QString, args);
     request(*facade());
     QJsonObject sent;
-    QVERIFY(nextRequest(m_seen, &sent));
+    QVERIFY(m_room.sentOnce(&sent));
     QCOMPARE(sent.value("name").toString(), event);
     // Compared as text: the 64-bit numbers whole.
     QCOMPARE(canonical(sent.value("args")), canonical(QJsonDocument::fromJson(args.toUtf8()).array()));
     QVERIFY(sent.value("ack").toBool());
-    QVERIFY(!nextRequest(m_seen, &sent, 100));
     settle(100);
 }
 
@@ -304,7 +271,7 @@ void QuizChannelsWireTest::answered_data()
         "70:0::stat 2/0/0/0 [0/1/0////{A=1}]");
     row("statistics that don't add up", [](CSocketControl& f) { f.getQuestionStatistics(5, 0, false); },
         R"(question_stat [{"success":true,"data":{"stuCount":2,"questionStatResults":[{"index":0,"completeStuCount":1,"questionOptionStat":{"A":4}}]}}])",
-        "1:0:question 0: option A chosen 4 times by 1 students:-");
+        "70:0::stat 2/0/0/0 [0/1/0////{A=4}]");
     row("result page", [](CSocketControl& f) { f.getQuestionResultPage(5, 0, "DURATION", 1, false); },
         R"(question_result_page [{"success":true,"data":{"currPageNum":1,"totalPage":1,"stuCount":1,"questionStuResults":[{"userId":"s","username":"Sue"}]}}])",
         "71:0::page 1/1 1/0/0/0 [] [s/Sue/0/0/0 000 @0,0,0x0 []]");
@@ -402,6 +369,40 @@ void QuizChannelsWireTest::unanswered()
     QVERIFY(reqtest::answerAgain(m_server, event));
 }
 
+void QuizChannelsWireTest::resubmissions()
+{
+    const reqtest::ShortAckDeadline deadline(150);
+    const AnswerInfo first = answer(95, true, {AnswerResult{0, {"A"}, false}});
+    QJsonObject sent;
+    // No answer in time, then an answer: the same submission is sent again.
+    QString why;
+    QVERIFY2(reqtest::sendUnanswered(m_server, m_seen, "submit_question", [&] { facade()->submitQuestion(first); }, &why),
+             qPrintable(why));
+    QVERIFY(reqtest::waitUntil([] { return channelframe::ChannelAckDeadlines::instance().waitingCount() == 0; }, 3000));
+    QCOMPARE(settle(), QStringLiteral("67:-1:%1:-").arg(channelframe::ChannelAckDeadlines::timeoutText()));
+    script(QStringLiteral(R"(answer submit_question [{"success":false,"desc":"question_busy"}])"));
+    facade()->submitQuestion(first);
+    QVERIFY(nextRequest(m_seen, &sent));
+    QCOMPARE(settle(), QStringLiteral("67:-1:question_busy:-"));
+    // Refused by the server: sent again, and this time taken.
+    script(QStringLiteral(R"(answer submit_question [{"success":true,"data":{"questionProofResults":[]}}])"));
+    facade()->submitQuestion(first);
+    QVERIFY(nextRequest(m_seen, &sent));
+    QCOMPARE(settle(), QStringLiteral("67:0::proofs []"));
+    // Taken: the same answers again (the panel at the question's end) go nowhere and show nothing.
+    facade()->submitQuestion(first);
+    facade()->submitQuestion(answer(95, false, {AnswerResult{0, {"A"}, false}}));
+    QVERIFY(!nextRequest(m_seen, &sent, 300));
+    QCOMPARE(settle(), QString());
+    // Other answers are the server's to judge.
+    facade()->submitQuestion(answer(95, true, {AnswerResult{0, {"B"}, false}}));
+    QVERIFY(nextRequest(m_seen, &sent));
+    QCOMPARE(sent.value("args").toArray().at(0).toObject().value("submitResults").toArray().at(0).toObject().value("resultOptions").toArray(),
+             QJsonArray({"B"}));
+    QCOMPARE(settle(), QStringLiteral("67:0::proofs []"));
+    QVERIFY(reqtest::answerAgain(m_server, "submit_question"));
+}
+
 void QuizChannelsWireTest::serverEvents_data()
 {
     QTest::addColumn<QString>("command");
@@ -494,13 +495,18 @@ void QuizChannelsWireTest::quizRoundEndToEnd()
     QVERIFY(waitForCode(SE_QUESTION_STAT_ACK, 1));
     QCOMPARE(settle(), QStringLiteral("70:0::stat 2/0/2/100 [0/2/50/SINGLE/A,B,C,D/B/{A=0,B=1,C=1,D=0}]"));
 
-    // A second submission is refused before sending.
+    // The answers the server took are not sent again; other answers and saves are, and the
+    // server has its say.
     from = m_server.reports().size();
+    g_students[0]->answerQuestionSocket()->submitQuestion(answer(500, true, {AnswerResult{0, {"B"}, false}}));
+    QVERIFY(!nextRequest(from, &sent, 300));
     g_students[0]->answerQuestionSocket()->submitQuestion(answer(500, true, {AnswerResult{0, {"A"}, false}}));
+    QVERIFY(nextRequest(from, &sent));
+    QCOMPARE(settle(), QStringLiteral("67:-1:question_submitted:-"));
     g_students[1]->answerQuestionSocket()->saveQuestion(answer(500, false, {AnswerResult{0, {"B"}, false}}));
-    QCOMPARE(settle(), QStringLiteral("67:-1:the answers of set 500 were submitted already:- | "
-                                      "74:-1:the answers of set 500 were submitted already:-"));
-    QVERIFY(!nextRequest(from, &sent, 100));
+    QVERIFY(nextRequest(from, &sent));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("save_question"));
+    QCOMPARE(settle(), QStringLiteral("74:0::-"));
 }
 
 QTEST_GUILESS_MAIN(QuizChannelsWireTest)

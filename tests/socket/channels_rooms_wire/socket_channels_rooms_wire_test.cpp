@@ -6,9 +6,8 @@
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
+#include "ChannelWireRoom.h"
 #include "RoomPayloadText.h"
-#include "WireWaits.h"
-#include "sio_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -27,9 +26,9 @@ class ChannelsRoomsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -42,51 +41,20 @@ private slots:
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    QString settle(int quietMs = 300);
-    void script(const QString& line);
+    // What arrived until nothing came for @p quietMs, described and freed.
+    QString settle(int quietMs = 300)
+    {
+        m_room.settle(quietMs);
+        return roomtest::describe(m_recorder->takeResults());
+    }
+    void script(const QString& line) { m_room.script(line); }
     // Sorted, as two clients' results interleave.
     QStringList settleSorted();
 
-    sio_peers::NodePeer m_server;
-    std::unique_ptr<reqtest::ResultRecorder> m_recorder;
-    size_t m_seen = 0;
+    std::unique_ptr<reqtest::ResultRecorder> m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
+    reqtest::ChannelWireRoom m_room{[this] { return static_cast<int>(m_recorder->results().size()); },
+                                    [this] { m_recorder->clear(); }};
 };
-
-void ChannelsRoomsWireTest::initTestCase()
-{
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
-    m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
-    facade()->connectServer();
-    QVERIFY(reqtest::waitForCode(*m_recorder, SE_SOCKET_OPEN, 1, 15000));
-}
-
-void ChannelsRoomsWireTest::cleanupTestCase()
-{
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
-    m_recorder.reset();
-    m_server.stop();
-}
-
-void ChannelsRoomsWireTest::init()
-{
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void ChannelsRoomsWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-QString ChannelsRoomsWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet(*m_recorder, quietMs);
-    return roomtest::describe(m_recorder->takeResults());
-}
 
 QStringList ChannelsRoomsWireTest::settleSorted()
 {
@@ -193,12 +161,7 @@ void ChannelsRoomsWireTest::wireForm()
     QFETCH(QString, event);
     QFETCH(QString, args);
     request(*facade());
-    QJsonObject sent;
-    QVERIFY(reqtest::nextRequest(m_server, m_seen, &sent, 5000));
-    QCOMPARE(sent.value("name").toString(), event);
-    QCOMPARE(sent.value("args").toArray(), QJsonDocument::fromJson(args.toUtf8()).array());
-    QVERIFY(sent.value("ack").toBool());
-    QVERIFY(!reqtest::nextRequest(m_server, m_seen, &sent, 100));
+    m_room.expectSentOnce(event, args);
     settle(100);
 }
 
@@ -314,9 +277,8 @@ void ChannelsRoomsWireTest::groupRoomRound()
     // so every event the room spreads arrives twice.
     sio::client student;
     CDrillRoomSocket studentChannel(facade()->implementation());
-    QVERIFY2(reqtest::connectSecondClient(student, m_server.url()), "the student's room client did not connect");
-    studentChannel.bind_event(student.socket());
-    settle(100);
+    QVERIFY2(m_room.connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }),
+             "the student's room client did not connect");
 
     // Enter: the teacher opens a room for the student, the student applies, the teacher agrees.
     script(QStringLiteral(R"(answer open_drill_room [{"success":true,"data":{"roomRealm":"g1","seatInfos":[{"seatName":"A"}]}}])"));

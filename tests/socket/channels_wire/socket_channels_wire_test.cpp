@@ -5,9 +5,9 @@
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
 #include "CYqYavCore.h"
+#include "ChannelAckDeadlines.h"
 #include "ChannelPayloadText.h"
-#include "WireWaits.h"
-#include "sio_peer.h"
+#include "ChannelWireRoom.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,9 +23,9 @@ class ChannelsWireTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_room.open(); }
+    void cleanupTestCase() { m_room.close(); }
+    void init() { m_room.beginCase(); }
 
     void wireForm_data();
     void wireForm();
@@ -34,66 +34,29 @@ private slots:
     void serverEvents_data();
     void serverEvents();
     void boundAgainAfterReconnect();
+    void timedOutWhileQueuedIsNeverSent();
     void randomSelectionEndToEnd();
 
 private:
     CSocketControl* facade() { return CSocketControl::instance(); }
-    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000);
-    bool waitForCode(int code, int count = 1, int timeoutMs = 5000);
-    QString settle(int quietMs = 300);
-    void script(const QString& line);
+    bool nextRequest(size_t& from, QJsonObject* found, int timeoutMs = 5000)
+    {
+        return reqtest::nextRequest(m_room.server(), from, found, timeoutMs);
+    }
+    bool waitForCode(int code, int count = 1, int timeoutMs = 5000) { return reqtest::waitForCode(*m_recorder, code, count, timeoutMs); }
+    // What arrived until nothing came for @p quietMs, described and freed.
+    QString settle(int quietMs = 300)
+    {
+        m_room.settle(quietMs);
+        return chantest::describe(m_recorder->takeResults());
+    }
+    void script(const QString& line) { m_room.script(line); }
 
-    sio_peers::NodePeer m_server;
-    std::unique_ptr<reqtest::ResultRecorder> m_recorder;
-    size_t m_seen = 0;
+    std::unique_ptr<reqtest::ResultRecorder> m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
+    reqtest::ChannelWireRoom m_room{[this] { return static_cast<int>(m_recorder->results().size()); },
+                                    [this] { m_recorder->clear(); }};
+    size_t& m_seen = m_room.seen();
 };
-
-void ChannelsWireTest::initTestCase()
-{
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(reqtest::startRoomServer(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("teacher"), &why),
-             qPrintable(why));
-    m_recorder = std::make_unique<reqtest::ResultRecorder>(Qt::QueuedConnection);
-    facade()->connectServer();
-    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
-}
-
-void ChannelsWireTest::cleanupTestCase()
-{
-    QVERIFY(reqtest::closeRoom());
-    settle(50);
-    m_recorder.reset();
-    m_server.stop();
-}
-
-void ChannelsWireTest::init()
-{
-    settle(50);
-    m_seen = m_server.reports().size();
-}
-
-void ChannelsWireTest::script(const QString& line)
-{
-    QVERIFY2(reqtest::scriptServer(m_server, line), qPrintable("the server did not take: " + line));
-}
-
-bool ChannelsWireTest::nextRequest(size_t& from, QJsonObject* found, int timeoutMs)
-{
-    return reqtest::nextRequest(m_server, from, found, timeoutMs);
-}
-
-bool ChannelsWireTest::waitForCode(int code, int count, int timeoutMs)
-{
-    return reqtest::waitForCode(*m_recorder, code, count, timeoutMs);
-}
-
-// What arrived until nothing came for @p quietMs, described and freed.
-QString ChannelsWireTest::settle(int quietMs)
-{
-    reqtest::waitUntilQuiet(*m_recorder, quietMs);
-    return chantest::describe(m_recorder->takeResults());
-}
 
 void ChannelsWireTest::wireForm_data()
 {
@@ -122,12 +85,7 @@ void ChannelsWireTest::wireForm()
     QFETCH(QString, event);
     QFETCH(QString, args);
     request(*facade());
-    QJsonObject sent;
-    QVERIFY(nextRequest(m_seen, &sent));
-    QCOMPARE(sent.value("name").toString(), event);
-    QCOMPARE(sent.value("args").toArray(), QJsonDocument::fromJson(args.toUtf8()).array());
-    QVERIFY(sent.value("ack").toBool());
-    QVERIFY(!nextRequest(m_seen, &sent, 100));
+    m_room.expectSentOnce(event, args);
     settle(100);
 }
 
@@ -223,14 +181,60 @@ void ChannelsWireTest::boundAgainAfterReconnect()
     QCOMPARE(settle(), QStringLiteral("122:0::- | 245:3::-"));
 }
 
+void ChannelsWireTest::timedOutWhileQueuedIsNeverSent()
+{
+    CSocketControlImpl::ReconnectPolicy fast;
+    fast.attempts = 100;
+    fast.firstClientDelayMs = fast.replacementDelayMs = fast.openedDelayMs = 200;
+    facade()->implementation()->setReconnectPolicy(fast);
+    // A room client of its own, which reconnects at once.
+    facade()->quit(11);
+    QTRY_VERIFY_WITH_TIMEOUT(!facade()->isSocketOpened(), 5000);
+    facade()->connectServer();
+    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    settle(100);
+    const reqtest::ShortAckDeadline deadline(400);
+
+    // Only the selector's results; the connection's own come and go meanwhile.
+    auto selectorResults = [this] {
+        QStringList results = settle(100).split(QStringLiteral(" | "));
+        results.erase(std::remove_if(results.begin(), results.end(), [](const QString& r) {
+            const int code = r.section(QLatin1Char(':'), 0, 0).toInt();
+            return code < SE_SELECTOR_BEGIN_ACK || code > SE_SELECTOR_CLOSE_EVENT;
+        }), results.end());
+        return results.join(QStringLiteral(" | "));
+    };
+
+    // The server goes away; a request made meanwhile waits in the client's queue.
+    script(QStringLiteral("down"));
+    QVERIFY(waitForCode(SE_RECONNECTING, 1, 5000));
+    settle(100);
+    facade()->beginSelector();
+    // Its window hears that the server did not answer.
+    QVERIFY(waitForCode(SE_SELECTOR_BEGIN_ACK, 1, 5000));
+    QCOMPARE(selectorResults(), QStringLiteral("117:-1:%1:-").arg(channelframe::ChannelAckDeadlines::timeoutText()));
+
+    // The server is back and the room reconnects: the request it gave up on never arrives, the
+    // next one does.
+    script(QStringLiteral(R"(answer selector_close [{"success":true}])"));
+    script(QStringLiteral("up"));
+    QVERIFY(waitForCode(SE_SOCKET_OPEN, 1, 15000));
+    facade()->closeSelector();
+    QJsonObject sent;
+    QVERIFY(nextRequest(m_seen, &sent, 5000));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("selector_close"));
+    QVERIFY(!nextRequest(m_seen, &sent, 300));
+    QCOMPARE(selectorResults(), QStringLiteral("121:0::-"));
+    facade()->implementation()->setReconnectPolicy(CSocketControlImpl::ReconnectPolicy());
+}
+
 void ChannelsWireTest::randomSelectionEndToEnd()
 {
     // The student: a second room client running the same channel, reporting to the facade.
     sio::client student;
     CRandomSelectionSocket studentChannel(facade()->implementation());
-    QVERIFY2(reqtest::connectSecondClient(student, m_server.url()), "the student's room client did not connect");
-    studentChannel.bind_event(student.socket());
-    settle(100);
+    QVERIFY2(m_room.connectStudent(student, [&studentChannel](sio::socket::ptr s) { studentChannel.bind_event(s); }),
+             "the student's room client did not connect");
 
     // The room spreads the teacher's selector to everyone in it.
     script(QStringLiteral(R"(answer selector_begin [{"success":true,"data":{"desc":"started"}}])"));

@@ -317,7 +317,7 @@ void SocketEventsTest::events_data()
         "realmStage=LESSON_STARTED;progress=in_lesson;teacher=T1");
 
     // Whiteboard, chat and reputations.
-    row("whiteboard, text", "whiteboard_data", R"("x")", {"wb whiteboard_data "});
+    row("whiteboard, text", "whiteboard_data", R"("x")", {R"(wb whiteboard_data "x")"});
     row("whiteboard", "whiteboard_data", R"([{"a":1}])", {R"(wb whiteboard_data [{"a":1}])"});
     row("chat", "chat_message", R"({"m":"hi"})", {R"(chat chat_message {"m":"hi"})"});
     row("chat removal keeps its name", "remove_chat_message", R"({"id":1})", {R"(chat remove_chat_message {"id":1})"});
@@ -454,7 +454,7 @@ void SocketEventsTest::events_data()
     row("blackboard data", "flexible_blackboard_data", R"({"d":[1,2]})", {R"(lbb flexible_blackboard_data {"d":[1,2]})"});
     row("blackboard data, array", "flexible_blackboard_data", "[1]", none);
     row("blackboard page", "flexible_blackboard_page", R"({"seq":1,"pageNum":4})", none);
-    row("courseware sync, text", "teacher_sync_yql", R"("t")", {"wb teacher_sync_yql "});
+    row("courseware sync, text", "teacher_sync_yql", R"("t")", {R"(wb teacher_sync_yql "t")"});
     row("courseware sync", "teacher_sync_yql", R"({"a":[1]})", {R"(wb teacher_sync_yql {"a":[1]})"});
 
     // Virtual commodities and answer ranks.
@@ -562,14 +562,18 @@ void SocketEventsTest::payloadGoesToTheReceiver()
     QObject receiver;
     QObject::connect(facade, &CSocketControl::sigSignalResponse, &receiver,
                      [&received](SignalEventType, QString, int, void* payload) { received.append(payload); });
-    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::make_unique<Counted>()));
+    auto praise = std::make_unique<PraiseInfo>();
+    PraiseInfo* sent = praise.get();
+    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::move(praise)));
     facade->deliverResponse(SE_START_LESSON_EVENT, QString(), 0, SocketPayload());
-    QCOMPARE(received.size(), 2);
-    QVERIFY(received[0]);
+    // A record that is not its code's is not handed to a receiver, which would misread it.
+    facade->deliverResponse(SE_PRAISE_EVENT, QString(), 0, SocketPayload(std::make_unique<Counted>()));
+    QCOMPARE(received.size(), 3);
+    QCOMPARE(received[0], static_cast<void*>(sent)); // the receiver owns it now
     QVERIFY(!received[1]);
-    QCOMPARE(Counted::alive.load(), 1); // the receiver owns it now
-    delete static_cast<Counted*>(received[0]);
+    QVERIFY(!received[2]);
     QCOMPARE(Counted::alive.load(), 0);
+    delete sent;
 }
 
 void SocketEventsTest::groupPageWithoutReceiverFreesItsUsers()

@@ -11,6 +11,8 @@
 //   late NAME MS JSON  answer the next requests NAME with the elements of the JSON array, MS
 //                      milliseconds after they arrive
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
+// Connection tests:
+//   down / up          stop listening and drop every connection / listen again on the same port
 // Answer machine rounds:
 //   quiz SEQ [JSON]    from here on the server runs answer-machine rounds itself, numbering sets
 //                      from SEQ: "start_question" is answered with the set's seq and spread to
@@ -33,6 +35,11 @@ const { tlsOptions, report, onCommands, arg } = require(path.join(harness, 'comm
 const socketio = require(require.resolve('socket.io', { paths: [harness] }));
 
 const server = https.createServer(tlsOptions(arg('certs')));
+const rawSockets = new Set();
+server.on('secureConnection', (s) => {
+  rawSockets.add(s);
+  s.on('close', () => rawSockets.delete(s));
+});
 const io = socketio(server, { pingInterval: 25000, pingTimeout: 5000, serveClient: false, transports: ['websocket'] });
 const answers = new Map();
 const relays = new Map();
@@ -167,8 +174,27 @@ io.of('/').on('connection', (socket) => {
   });
 });
 
+let port = 0;
+function listen() {
+  server.listen(port, '127.0.0.1', () => {
+    port = server.address().port;
+    report('listening', { port });
+  });
+}
+
 onCommands((line) => {
   const [command, name, ...rest] = line.split(' ');
+  if (command === 'down') {
+    server.close();
+    for (const s of rawSockets) s.destroy();
+    report('scripted', { name: 'down' });
+    return;
+  }
+  if (command === 'up') {
+    listen();
+    report('scripted', { name: 'up' });
+    return;
+  }
   if (command === 'emit') {
     const args = rest.length ? JSON.parse(rest.join(' ')) : [];
     if (quiz && name === 'start_question' && args[0] && args[0].seq > 0)
@@ -201,4 +227,4 @@ onCommands((line) => {
   report('scripted', { name });
 });
 
-server.listen(0, '127.0.0.1', () => report('listening', { port: server.address().port }));
+listen();

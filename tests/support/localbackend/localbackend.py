@@ -6,12 +6,17 @@ one JSON line per request it receives ({"event":"request","method":..,"path":..}
   --auto   the pages sign in and enter the first lesson by themselves (for the end-to-end test)
   --bad-sign-ins  with --auto: the sign-in page first tries each bad reply below, then signs in;
            each message it shows is printed as {"event":"status","mobile":..,"text":..}
+  --upload-recordings  with --auto: before entering, the lobby page waits (up to 60 s) for a local
+           recording of the first lesson and has the client upload it; the upload's credentials
+           point at a storage that is not there, so it fails
+Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}.
 
 Sign-in replies by mobile number, for trying the page with bad replies: 13800000001 wrong types,
 13800000002 HTTP 500, 13800000003 members missing, 13800000004 no reply within the page's time-out;
-any other number signs in.
+any other number signs in. YQ_LOCAL_ROLE=teacher signs in a teacher (default: a student).
 """
 import json
+import os
 import sys
 import threading
 import time
@@ -21,6 +26,7 @@ from urllib.parse import urlsplit
 
 HERE = Path(__file__).resolve().parent
 AUTO = "--auto" in sys.argv
+UPLOAD_RECORDINGS = "--upload-recordings" in sys.argv
 GOOD_MOBILE = "13800000000"
 OUT_LOCK = threading.Lock()
 
@@ -32,6 +38,8 @@ LESSONS = [
 ]
 USER = {"uid": "90001", "nickname": "Local Student", "userType": "STUDENT", "roleName": "student",
         "accountNumber": "local-1"}
+if os.environ.get("YQ_LOCAL_ROLE") == "teacher":
+    USER.update({"nickname": "Local Teacher", "userType": "TEACHER", "roleName": "teacher"})
 
 
 BAD_SIGN_INS = {
@@ -72,6 +80,12 @@ def reply_for(path, base, body=None):
         return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/device/pushDeviceInfo"):
         return 200, {"code": 0, "success": True, "data": True}
+    if path.endswith("/createOSSUploadVideo") or path.endswith("/refreshOSSUploadVideo"):
+        # Upload credentials of no value, for a storage endpoint where nothing listens.
+        return 200, {"code": 0, "success": True, "data": {
+            "accessKeyId": "local-key", "accessKeySecret": "local-not-a-secret", "bucket": "local-bucket",
+            "securityToken": "local-sts", "videoId": "local-video-1", "endpoint": "https://127.0.0.1:9",
+            "fileName": "local/recording.mp4"}}
     return 200, {"code": 0, "success": True, "data": {}}
 
 
@@ -97,6 +111,7 @@ class Handler(BaseHTTPRequestHandler):
         numbers = ([*BAD_SIGN_INS, SLOW_SIGN_IN] if "--bad-sign-ins" in sys.argv else []) + [GOOD_MOBILE]
         text = (HERE / name).read_text(encoding="utf-8")
         text = text.replace("__AUTO__", "true" if AUTO else "false").replace("__AUTO_NUMBERS__", json.dumps(numbers))
+        text = text.replace("__UPLOAD_RECORDINGS__", "true" if UPLOAD_RECORDINGS else "false")
         self.send(200, text, "text/html; charset=utf-8")
 
     def do_GET(self):
@@ -117,6 +132,9 @@ class Handler(BaseHTTPRequestHandler):
         self.report()
         length = int(self.headers.get("Content-Length") or 0)
         raw = self.rfile.read(length) if length else b""
+        if urlsplit(self.path).path.endswith("/tracker/recordBatch"):
+            self.track(raw)
+            return
         try:
             body = json.loads(raw or b"{}")
         except ValueError:
@@ -131,6 +149,19 @@ class Handler(BaseHTTPRequestHandler):
             self.answer((200, {"code": 0}))
             return
         self.answer(reply_for(path, self.base(), body))
+
+    def track(self, raw):
+        try:
+            batch = json.loads(raw or b"[]")
+        except ValueError:
+            batch = None
+        if not isinstance(batch, list):
+            self.answer((400, {"code": 1, "message": "not a batch"}))
+            return
+        ids = [str(event.get("eid", "")) for event in batch if isinstance(event, dict)]
+        with OUT_LOCK:
+            print(json.dumps({"event": "track", "ids": ids}), flush=True)
+        self.answer((200, {"code": 0, "success": True}))
 
     def base(self):
         return "http://127.0.0.1:%d" % self.server.server_address[1]

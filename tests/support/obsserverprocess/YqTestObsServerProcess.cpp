@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
 
 void yqSpinEvents(int ms)
 {
@@ -22,6 +23,9 @@ YqTestObsServerProcess::~YqTestObsServerProcess()
     if (m_process.state() != QProcess::NotRunning) {
         m_process.kill();
         m_process.waitForFinished(5000);
+        // A killed server leaves its socket behind.
+        if (!m_name.isEmpty())
+            QLocalServer::removeServer(m_name);
     }
 }
 
@@ -50,6 +54,7 @@ bool YqTestObsServerProcess::start(int windowNumber, const QProcessEnvironment &
         return false;
     }
     const QString name = QStringLiteral("YavClient%1").arg(windowNumber);
+    m_name = name;
     for (int i = 0; i < 50; ++i) {
         yqSpinEvents(100);
         if (m_ipc.connectToServer(name))

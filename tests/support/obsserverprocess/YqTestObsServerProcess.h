@@ -32,6 +32,7 @@ private:
     QTemporaryDir m_work;
     QProcess m_process;
     CuteIPCInterface m_ipc;
+    QString m_name;
     QString m_error;
 };
 

@@ -1,10 +1,13 @@
 #include "YqTestPulseAudio.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <cmath>
 
 YqTestPulseAudio::YqTestPulseAudio(QStringList modules) : m_modules(std::move(modules)) {}
 
@@ -139,4 +142,87 @@ bool YqTestPulseAudio::run(const QString& program, const QStringList& arguments,
         return false;
     }
     return true;
+}
+
+bool YqTestPulseAudio::writeTone(const QString& path, double frequency, double seconds)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    const quint32 rate = 48000;
+    const quint32 frames = quint32(seconds * rate);
+    const quint32 dataBytes = frames * 4;
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + dataBytes);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(2) << rate << quint32(rate * 4) << quint16(4) << quint16(16);
+    out.writeRawData("data", 4);
+    out << dataBytes;
+    for (quint32 i = 0; i < frames; ++i) {
+        const qint16 sample = qint16(12000 * std::sin(2 * M_PI * frequency * i / rate));
+        out << sample << sample;
+    }
+    return true;
+}
+
+YqTestPulseAudio::Tone YqTestPulseAudio::findTone(const QByteArray& raw, int rate)
+{
+    const int count = raw.size() / 4;
+    const float* samples = reinterpret_cast<const float*>(raw.constData());
+    // The sinks are digitally silent apart from the tone.
+    int first = -1, last = -1;
+    for (int i = 0; i < count; ++i)
+        if (std::fabs(samples[i]) > 0.05f) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    Tone tone;
+    if (first < 0 || last == first)
+        return tone;
+    double energy = 0;
+    int crossings = 0;
+    for (int i = first + 1; i <= last; ++i) {
+        energy += double(samples[i]) * samples[i];
+        if ((samples[i - 1] < 0) != (samples[i] < 0))
+            ++crossings;
+    }
+    tone.seconds = double(last - first) / rate;
+    tone.frequency = crossings / 2.0 / tone.seconds;
+    tone.level = std::sqrt(energy / (last - first));
+    return tone;
+}
+
+QByteArray YqTestPulseAudio::recordWhilePlaying(const QString& source, const QStringList& playArguments,
+                                                const std::function<void()>& played)
+{
+    const QString recorded = m_dir.filePath(QStringLiteral("recorded.raw"));
+    QFile::remove(recorded);
+    QProcess recorder;
+    recorder.setProcessEnvironment(environment());
+    recorder.setStandardOutputFile(recorded);
+    recorder.start(QStringLiteral("parec"), {QStringLiteral("--device=") + source, QStringLiteral("--format=float32le"),
+                                             QStringLiteral("--channels=1"), QStringLiteral("--rate=48000"),
+                                             QStringLiteral("--raw"), QStringLiteral("--latency-msec=20")});
+    if (!recorder.waitForStarted(5000)) {
+        m_error = QStringLiteral("parec can't be started (Debian package pulseaudio-utils)");
+        return QByteArray();
+    }
+    QProcess player;
+    player.setProcessEnvironment(environment());
+    player.start(QStringLiteral("paplay"), QStringList{QStringLiteral("--latency-msec=20")} + playArguments);
+    const bool playedOut = player.waitForFinished(10000) && player.exitCode() == 0;
+    if (played)
+        played();
+    QThread::msleep(300);
+    recorder.terminate();
+    recorder.waitForFinished(3000);
+    if (!playedOut) {
+        m_error = QStringLiteral("paplay failed: ") + QString::fromLocal8Bit(player.readAllStandardError());
+        return QByteArray();
+    }
+    QFile file(recorded);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
+
 class YqTestPulseAudio
 {
 public:
@@ -36,6 +38,23 @@ public:
     void applyToThisProcess() const;
     /// Runs a client tool (pactl, paplay, parec …) against the server; its standard output.
     bool run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr, int timeoutMs = 10000);
+
+    /// A 16-bit stereo 48 kHz WAV file of a sine (for paplay).
+    static bool writeTone(const QString& path, double frequency, double seconds);
+    /// Where a tone sounds in mono float samples (as parec --format=float32le --channels=1 writes
+    /// them): its length in seconds, frequency (zero crossings) and RMS level; all 0 in silence.
+    struct Tone
+    {
+        double seconds = 0;
+        double frequency = 0;
+        double level = 0;
+    };
+    static Tone findTone(const QByteArray& samples, int rate = 48000);
+    /// Records @p source (mono float at 48 kHz, parec) while paplay runs with @p playArguments;
+    /// @p played runs once paplay has ended, before the recording stops. The samples; empty with
+    /// errorText() when a tool failed.
+    QByteArray recordWhilePlaying(const QString& source, const QStringList& playArguments,
+                                  const std::function<void()>& played = nullptr);
 
 private:
     QStringList m_modules;

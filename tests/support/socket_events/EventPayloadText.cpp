@@ -1,6 +1,7 @@
 #include "EventPayloadText.h"
 
 #include "SocketEventRecords.h"
+#include "SocketPayloadTable.h"
 #include "SocketRecords.h"
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
@@ -11,9 +12,15 @@
 #include <QStringList>
 
 #include <memory>
+#include <type_traits>
 
 namespace socket_events {
 namespace {
+
+template <typename Tag>
+struct IsRecord : std::false_type {};
+template <typename T>
+struct IsRecord<socketpayload::Record<T>> : std::true_type {};
 
 QJsonValue jsonOf(bool v) { return v; }
 QJsonValue jsonOf(int v) { return v; }
@@ -285,59 +292,49 @@ QJsonObject textOf(const StudentPage& page)
     return o;
 }
 
+template <typename T, typename = void>
+struct HasText : std::false_type {};
 template <typename T>
-QJsonValue take(void* payload)
-{
-    std::unique_ptr<T> record(static_cast<T*>(payload));
-    return textOf(*record);
-}
+struct HasText<T, std::void_t<decltype(textOf(std::declval<const T&>()))>> : std::true_type {};
 
 template <typename T>
-QJsonValue takeList(void* payload)
+struct ListOf : std::false_type {};
+template <typename E>
+struct ListOf<QList<E>> : HasText<E> {
+    using element = E;
+};
+
+// The record's text; records the tests never look at read "unexpected payload".
+template <typename T>
+QJsonValue valueOf(const T& record)
 {
-    std::unique_ptr<QList<T>> list(static_cast<QList<T>*>(payload));
-    QJsonArray out;
-    for (const T& element : *list)
-        out.append(textOf(element));
-    return out;
+    if constexpr (std::is_same<T, QStringList>::value) {
+        return QJsonArray::fromStringList(record);
+    } else if constexpr (HasText<T>::value) {
+        return textOf(record);
+    } else if constexpr (ListOf<T>::value) {
+        QJsonArray out;
+        for (const typename ListOf<T>::element& element : record)
+            out.append(textOf(element));
+        return out;
+    } else {
+        return QStringLiteral("unexpected payload");
+    }
 }
 
-QJsonValue takeStrings(void* payload)
-{
-    std::unique_ptr<QStringList> list(static_cast<QStringList*>(payload));
-    return QJsonArray::fromStringList(*list);
-}
-
-QJsonValue takeStudentPage(void* payload)
-{
-    std::unique_ptr<StudentPage> page(static_cast<StudentPage*>(payload));
-    const QJsonValue text = textOf(*page);
-    deleteStudentGroups(page->studentGroups);
-    return text;
-}
-
+// Takes the payload over as the room socket's table says and writes its record; the owner frees it.
 QJsonValue takePayload(int code, void* payload)
 {
-    switch (code) {
-    case 18: return takeStudentPage(payload);
-    case 20: case 21: case 22: case 28: case 42: return take<YqUserInfo>(payload);
-    case 23: case 25: case 26: case 29: case 94: return takeList<YqUserInfo>(payload);
-    case 45: case 47: case 49: case 51: case 53: return take<TableWallInfo>(payload);
-    case 55: return take<MediaControlInfo>(payload);
-    case 57: case 59: return take<HandsCountInfo>(payload);
-    case 61: return take<DeviceState>(payload);
-    case 93: return take<PraiseInfo>(payload);
-    case 96: case 98: return takeList<YqSimpleUserInfo>(payload);
-    case 99: case 100: case 101: case 102: case 103: case 104: return take<MediaInfo>(payload);
-    case 123: case 156: return takeStrings(payload);
-    case 162: case 164: case 166: return take<FlexibleBlackboardPage>(payload);
-    case 175: case 177: return take<ProhibitChatInfo>(payload);
-    case 181: return takeList<LiveMediaInfo>(payload);
-    case 182: return take<LiveMediaInfo>(payload);
-    case 211: return takeList<VirtualCommodityInfo>(payload);
-    case 212: case 213: return take<AnswerRankInfo>(payload);
-    default: return QStringLiteral("unexpected payload");
-    }
+    const SocketPayload owner = socketpayload::adopt(code, payload);
+    return socketpayload::forCode(code, [&owner](auto tag) -> QJsonValue {
+        using Tag = decltype(tag);
+        if constexpr (IsRecord<Tag>::value) {
+            using T = typename Tag::type;
+            return valueOf(*owner.as<T>());
+        } else {
+            return QStringLiteral("unexpected payload");
+        }
+    });
 }
 
 } // namespace

@@ -6,8 +6,14 @@ Control is by lines on stdin, each answered by one line on stdout:
   cred <id> <secret> <token>        accept these credentials
   revoke <id>                        refuse this key from now on (InvalidAccessKeyId)
   inject <op> <mode> [part] [count]  op: put|initiate|part|list|complete; mode: fail500|drop|
-                                     stall|badxml|noetag|wrongpart|forbidden; part 0 = any;
-                                     count: how many times (default 1)
+                                     stall|badxml|noetag|wrongpart|forbidden|corrupt|corruptstored;
+                                     part 0 = any; count: how many times (default 1).
+                                     corrupt: a byte of the part changes on the way in (a
+                                     Content-MD5 then refuses it); corruptstored: the part is
+                                     stored changed after the checks and its ETag says so
+
+A body with a Content-MD5 header is checked against it, as the real service does: a mismatch
+is refused with 400 InvalidDigest.
   clear                              drop the injections and the request log
   log                                JSON list of the requests so far
   object <bucket> <key>              JSON {size, md5} of a stored object, or null
@@ -76,6 +82,17 @@ class Handler(BaseHTTPRequestHandler):
             else:
                 data.append(chunk)
         return length if md5 is not None else b"".join(data)
+
+    def digest_refused(self, data=None, md5=None):
+        """True (and the refusal sent) when the body (or its digest) does not match its Content-MD5."""
+        given = self.headers.get("Content-MD5")
+        if given is None:
+            return False
+        digest = (md5 if md5 is not None else hashlib.md5(data)).digest()
+        if base64.b64encode(digest).decode() == given.strip():
+            return False
+        self.error(400, "InvalidDigest", "The Content-MD5 you specified was invalid.")
+        return True
 
     def target(self):
         host = (self.headers.get("Host") or "").split(":")[0]
@@ -178,6 +195,8 @@ class Handler(BaseHTTPRequestHandler):
     def do_put(self, bucket, key, query, part, mode):
         md5 = hashlib.md5()
         size = self.read_body(md5)
+        if self.digest_refused(md5=md5):
+            return self.record("put", 0, 400)
         with lock:
             objects[(bucket, key)] = {"size": size, "md5": md5.hexdigest()}
         self.record("put", 0, 200)
@@ -211,6 +230,12 @@ class Handler(BaseHTTPRequestHandler):
         if part < 1 or part > 10000:
             self.record("part", part, 400)
             return self.error(400, "InvalidArgument", "bad part number")
+        if mode == "corrupt" and data:
+            data = bytes([data[0] ^ 0xFF]) + data[1:]
+        if self.digest_refused(data):
+            return self.record("part", part, 400)
+        if mode == "corruptstored" and data:
+            data = data[:-1] + bytes([data[-1] ^ 0xFF])
         etag = '"%s"' % hashlib.md5(data).hexdigest().upper()
         with lock:
             entry["parts"][part] = (etag, len(data), data)
@@ -260,21 +285,27 @@ class Handler(BaseHTTPRequestHandler):
         if not listed or numbers != sorted(numbers) or len(set(numbers)) != len(numbers):
             self.record("complete", 0, 400)
             return self.error(400, "InvalidPartOrder", "parts out of order")
+        refusal = None
+        # Only the check and the update under the lock: recording and replying take it again.
         with lock:
             parts = entry["parts"]
             for i, (n, etag) in enumerate(listed):
                 if n not in parts or parts[n][0] != etag:
-                    self.record("complete", 0, 400)
-                    return self.error(400, "InvalidPart", "part %d not stored" % n)
+                    refusal = ("InvalidPart", "part %d not stored" % n)
+                    break
                 if i < len(listed) - 1 and parts[n][1] < MIN_PART:
-                    self.record("complete", 0, 400)
-                    return self.error(400, "EntityTooSmall", "part too small")
-            # The object's digest is taken when a test asks for it, not on the upload's time.
-            chunks = [parts[n][2] for n, _ in listed]
-            size = sum(len(c) for c in chunks)
-            # Objects above 64 MiB (benchmarks) keep no content: their digest is not known.
-            objects[(bucket, key)] = {"size": size, "chunks": chunks} if size <= (64 << 20) else {"size": size, "md5": None}
-            del uploads[query["uploadId"]]
+                    refusal = ("EntityTooSmall", "part too small")
+                    break
+            if refusal is None:
+                # The object's digest is taken when a test asks for it, not on the upload's time.
+                chunks = [parts[n][2] for n, _ in listed]
+                size = sum(len(c) for c in chunks)
+                # Objects above 64 MiB (benchmarks) keep no content: their digest is not known.
+                objects[(bucket, key)] = {"size": size, "chunks": chunks} if size <= (64 << 20) else {"size": size, "md5": None}
+                del uploads[query["uploadId"]]
+        if refusal is not None:
+            self.record("complete", 0, 400)
+            return self.error(400, refusal[0], refusal[1])
         self.record("complete", 0, 200)
         etag = hashlib.md5("".join(e for _, e in listed).encode()).hexdigest().upper()
         body = ("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompleteMultipartUploadResult><Bucket>%s</Bucket>"

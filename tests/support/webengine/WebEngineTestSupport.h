@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -19,6 +20,7 @@
 #include <QWebEnginePage>
 
 #include <cstdlib>
+#include <memory>
 #include <unistd.h>
 
 namespace WebEngineTest {
@@ -34,20 +36,27 @@ inline void prepareEnvironment()
 }
 
 /// Runs @p script in @p page and waits for its result (an invalid value after @p timeoutMs).
+/// A result that comes after the time-out finds only the shared state, never the finished loop.
 inline QVariant runScript(QWebEnginePage* page, const QString& script, int timeoutMs = 5000)
 {
-    QVariant result;
-    bool done = false;
+    struct State {
+        QVariant result;
+        bool done = false;
+        QPointer<QEventLoop> loop;
+    };
+    const auto state = std::make_shared<State>();
     QEventLoop loop;
-    page->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-        loop.quit();
+    state->loop = &loop;
+    page->runJavaScript(script, [state](const QVariant& value) {
+        state->result = value;
+        state->done = true;
+        if (state->loop)
+            state->loop->quit();
     });
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!state->done)
         loop.exec();
-    return result;
+    return state->result;
 }
 
 /// Polls @p script until it gives true or @p timeoutMs pass.

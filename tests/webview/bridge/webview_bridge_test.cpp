@@ -341,6 +341,64 @@ private slots:
         QVERIFY(m_view->engineWidget()->bridgeAllowed());
     }
 
+    void foreignPageNavigatingToTheBackendGetsNothing_data()
+    {
+        QTest::addColumn<bool>("noContent");
+        QTest::addColumn<bool>("clientStarts"); // the client, not the page, starts the navigation
+        QTest::newRow("a reply that does not come") << false << false;
+        QTest::newRow("a 204 reply: the navigation never commits") << true << false;
+        QTest::newRow("the client's own load of a backend page that does not answer") << false << true;
+    }
+
+    // Previously a foreign page that started a navigation to a backend address got the bridge
+    // while that navigation was on its way, and with it every message the client sent.
+    void foreignPageNavigatingToTheBackendGetsNothing()
+    {
+        QFETCH(bool, noContent);
+        QFETCH(bool, clientStarts);
+        const QString target = noContent ? QStringLiteral("/room-server/empty.html") : QStringLiteral("/room-server/slow.html");
+        YqTestHttpServer::Reply reply;
+        if (noContent)
+            reply.status = 204;
+        else
+            reply.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_backend.server.setReply(target, reply);
+        m_foreign.setPage(QStringLiteral("/thief.html"), QStringLiteral(R"(<!doctype html><html><head>
+<script src="/qwebchannel.js"></script><script>
+window.got = 0; window.connected = false; window.leaving = false;
+setInterval(function() {
+  if (!window.connected && typeof qt !== 'undefined' && qt.webChannelTransport) {
+    window.connected = true;
+    new QWebChannel(qt.webChannelTransport, function(channel) {
+      channel.objects.QBridge.dovivav_socket.connect(function(text) { window.got++; });
+    });
+  }
+}, 5);
+setTimeout(function() { window.leaving = true; if (%2) location.href = '%1'; }, 50);
+</script></head><body>not the backend</body></html>)").arg(m_backend.url(target), clientStarts ? "false" : "true").toUtf8());
+        QSignalSpy loaded(m_view->engineWidget()->view(), &QWebEngineView::loadFinished);
+        m_view->loadUrl(m_foreign.url(QStringLiteral("/thief.html")));
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+        QVERIFY(waitForScript(page(), QStringLiteral("window.leaving === true")));
+        if (clientStarts)
+            m_view->loadUrl(m_backend.url(target));
+        QTest::qWait(200);
+
+        // The host keeps talking to its page, 121 messages over 2.5 s.
+        for (int i = 0; i <= 120; ++i) {
+            m_view->sendMessageToJsWithCallback(QStringLiteral("unused"), QStringLiteral("whiteboard_data_ack"),
+                                                QStringLiteral("[%1]").arg(i), QStringLiteral("u-%1").arg(i));
+            QTest::qWait(20);
+        }
+        // Still the foreign page, which got neither the bridge nor a message.
+        QCOMPARE(runScript(page(), QStringLiteral("location.port")).toString(),
+                 QString::number(m_foreign.server.port()));
+        QCOMPARE(runScript(page(), QStringLiteral("window.got")).toInt(), 0);
+        QCOMPARE(runScript(page(), QStringLiteral("window.connected")).toBool(), false);
+        QVERIFY(!m_view->engineWidget()->bridgeAllowed());
+        openBridgePage();
+    }
+
     void redirectToAForeignPageTakesTheBridgeAway()
     {
         YqTestHttpServer::Reply redirect;

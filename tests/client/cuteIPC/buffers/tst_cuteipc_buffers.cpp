@@ -76,8 +76,10 @@ void TestCuteIPCBuffers::frameMatchesPlainFrame()
     QFETCH(QVariant, value);
     QFETCH(int, staleBytes);
     const QByteArray typeName = QMetaType::typeName(value.userType());
+    // A message holds its arguments by address: each value lives as long as the message.
+    const int nine = 9;
     const CuteIPCMessage message(CuteIPCMessage::CallWithReturn, QStringLiteral("echo"),
-                                 QGenericArgument(typeName.constData(), value.constData()), Q_ARG(int, 9),
+                                 QGenericArgument(typeName.constData(), value.constData()), Q_ARG(int, nine),
                                  QGenericArgument(), QGenericArgument(), QGenericArgument(), QGenericArgument(),
                                  QGenericArgument(), QGenericArgument(), QGenericArgument(), QGenericArgument(),
                                  QString::fromLatin1(typeName));
@@ -100,7 +102,8 @@ void TestCuteIPCBuffers::unwritableFrameIsEmpty()
 {
     struct Unregistered {
     } value;
-    const CuteIPCMessage message(CuteIPCMessage::Signal, QStringLiteral("s()"), Q_ARG(int, 1),
+    const int one = 1;
+    const CuteIPCMessage message(CuteIPCMessage::Signal, QStringLiteral("s()"), Q_ARG(int, one),
                                  QGenericArgument("Unregistered", &value));
     QByteArray frame = pattern(1000, 4);
     QTest::ignoreMessage(QtWarningMsg, "CuteIPC: Type Unregistered have not been registered in Qt metaobject system");
@@ -144,10 +147,12 @@ void TestCuteIPCBuffers::spareKeeping()
     QByteArray taken = CuteIPCBuffers::take();
     QCOMPARE(taken.size(), 0);
     QCOMPARE(taken.capacity() >= size, kept);
-    QCOMPARE(taken.constData() == memory, kept);
+    if (!kept)
+        return; // freed memory may serve the next allocation: its address tells nothing
+    QVERIFY(taken.constData() == memory);
     // Filling the spare up to its capacity stays in its memory.
     taken.resize(size);
-    QCOMPARE(taken.constData() == memory, kept);
+    QVERIFY(taken.constData() == memory);
 }
 
 void TestCuteIPCBuffers::readerAcrossSizes_data()

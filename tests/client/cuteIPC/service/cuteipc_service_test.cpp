@@ -476,7 +476,9 @@ void TestCuteIPCService::closedConnectionForgetsItsIds()
 
     RawClient second;
     QVERIFY(second.connectTo(m_name));
-    const CuteIPCMessage request(CuteIPCMessage::SignalConnectionRequest, "valueChanged(int)", Q_ARG(QString, QStringLiteral("b")));
+    // A message holds its arguments by address: the id lives as long as the message.
+    const QString id = QStringLiteral("b");
+    const CuteIPCMessage request(CuteIPCMessage::SignalConnectionRequest, "valueChanged(int)", Q_ARG(QString, id));
     QTRY_VERIFY_WITH_TIMEOUT([&] {
         second.replies().clear();
         second.send(request);

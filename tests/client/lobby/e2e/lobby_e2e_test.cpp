@@ -96,9 +96,9 @@ void LobbyE2eTest::signsInAndEntersLesson()
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("CYqYavCore:  1001")), 5000);
     // A student's lesson entry asks which skins the user owns.
     QTRY_VERIFY_WITH_TIMEOUT(requested("POST", "/yav-api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin"), 10000);
-    // No classroom window in this build: the controller says so when asked to open it.
-    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("controller: the classroom window is not in this build")),
-                             5000);
+    // The classroom window opens for the entered lesson.
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QLatin1String("classroom window: lesson 2001 as")), 10000);
+    QVERIFY2(!output.contains(QLatin1String("window is not in this build")), "no classroom window was made");
     QVERIFY2(!output.contains(QLatin1String("local-token")), "the access token reached the log");
     // Sanitised builds: the client ran without a sanitizer report.
     for (const char* report : {"runtime error:", "ERROR: AddressSanitizer"})

@@ -2,6 +2,7 @@
 // traffic both ways through the room socket to a socket.io room server, the routing of
 // acknowledgements by the callback event list, panels without the room, and bad page input.
 #include "CChatWidget.h"
+#include "CGlobalMessageTipManage.h"
 #include "CCoursewareWidget.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
@@ -10,6 +11,7 @@
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -112,16 +114,21 @@ private slots:
                  qPrintable(why));
     }
 
-    void pageTipReachesThePresenter()
+    void pageTipReachesTheTipManager()
     {
-        QStringList shown;
-        YavClientGlobal::setPageTipPresenter([&](QWidget*, const QString& text, int icon, bool centre, int) {
-            shown << QStringLiteral("%1 %2 %3").arg(text).arg(icon).arg(centre);
-        });
+        QWidget window;
+        window.resize(500, 300);
+        window.show();
+        QPointer<QWidget> before = CYqYavCore::instance()->classroomWindow;
+        CYqYavCore::instance()->classroomWindow = &window;
         pageSends(m_chat->webView(), QStringLiteral("sendMessageToQt"), QStringLiteral("toastMsg"),
                   QStringLiteral(R"({"msgType":"Error","msgText":"<b>网络</b>","msgPos":"Center"})"));
-        QTRY_COMPARE_WITH_TIMEOUT(shown, QStringList{QStringLiteral("<b>网络</b> 2 1")}, 5000);
-        YavClientGlobal::setPageTipPresenter(nullptr);
+        CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(tips->centerTip() && tips->centerTip()->parentWidget() == &window, 5000);
+        QCOMPARE(tips->centerTip()->shownText(), QStringLiteral("<b>网络</b>"));
+        QCOMPARE(tips->centerTip()->iconType(), CMessageTip::Error);
+        delete tips->centerTip();
+        CYqYavCore::instance()->classroomWindow = before;
     }
 
     // A chat message typed in the page reaches the room server, and the server's

@@ -14,7 +14,8 @@
 #include "LobbyPanelTest.h"
 #include "PingUtility.h"
 #include "YavClientGlobal.h"
-#include "YqVirtualAudioDevice.h"
+#include "AudioMixDelegate.h"
+#include "YqFakeAudioHal.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QDateTime>
@@ -697,7 +698,14 @@ private slots:
     void missingAudioDriverLetsATeacherGoOn()
     {
         QFETCH(int, present);
-        YqVirtualAudioDevice::setPresentForTest(present);
+        // The machine's audio layer: the virtual device's driver installed or not.
+        const std::shared_ptr<YqFakeAudioHal> hal = YqFakeAudioHal::install();
+        if (present)
+            hal->addYavLoopDriver();
+        YqFakeAudioHal::DeviceSpec speakers;
+        speakers.uid = "speakers";
+        hal->addDevice(speakers);
+        YqLogCapture log;
         CYqYavCore::instance()->appConfig.recordPlayout = true;
         m_window->logout();
         QVERIFY(m_window->onSignInPage());
@@ -709,11 +717,13 @@ private slots:
         QTRY_VERIFY(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0);
         CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
         QCOMPARE(box != nullptr && box->isVisible(), present == 0);
-        QCOMPARE(YqVirtualAudioDevice::isInUse(), present == 1);
+        QCOMPARE(log.anyContains(QStringLiteral("in initAudioDeviceManager, create manager success")), present == 1);
         if (present) {
-            // Quitting gives the system its previous output back.
+            // Quitting releases the manager; it never chose an output device, so no default changes.
             m_window->onConfirmQuitClassroom();
-            QVERIFY(!YqVirtualAudioDevice::isInUse());
+            QVERIFY(log.anyContains(QStringLiteral("device manager released, no output device was set, error code 1")));
+            for (const std::string& call : hal->calls())
+                QVERIFY2(call.rfind("set 1 ", 0) != 0, call.c_str());
             m_window->show();
             QVERIFY(QTest::qWaitForWindowExposed(m_window));
         }
@@ -723,7 +733,8 @@ private slots:
             QVERIFY(m_window->isVisible());
             QTRY_VERIFY(!m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox")));
         }
-        YqVirtualAudioDevice::setPresentForTest(-1);
+        YqAudioMixBridget::setupTerminationCleanUp();
+        YqAudioHal::setBackend(nullptr);
     }
 };
 

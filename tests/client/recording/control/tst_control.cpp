@@ -5,6 +5,7 @@
 #include "CYqYavOBSManager.h"
 #include "RecordChannelSegment.h"
 #include "RecordProcessUtils.h"
+#include "otheruser/YqOtherUser.h"
 
 #include <QProcess>
 #include <QSharedMemory>
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <sys/shm.h>
 
 namespace {
 // The recorder's side as a test double: answers every command, quits on Type_QuitOBS.
@@ -67,6 +69,59 @@ int runVanishingWriter(const QString& key)
     return 5;
 }
 
+const char kStreamKey[] = "SECRETKEY-4c1d";
+
+// The client's end of a channel that someone else may have got at first: sends a push address,
+// reports on standard output every message its listeners get ("message <type> <text1>"), then
+// quits. Ends by itself; a channel that can't quit keeps it running.
+int runChannelUnderAttack(int argc, char** argv, qint64 owner)
+{
+    QCoreApplication app(argc, argv);
+    CYqYavOBSManager::setRecorderEntry([](int, char**) { return 0; });
+    auto* control = new CYqYavOBSControl(RecordChannelEnd::Client, owner);
+    QObject::connect(control, &CYqYavOBSControl::sigMessage, &app, [](const YqYavOBSMessage& m) {
+        std::printf("message %d %s\n", m.nType, m.text1.toLocal8Bit().constData());
+        std::fflush(stdout);
+    });
+    control->startOBS();
+    control->startStreaming(QStringLiteral("rtmp://push.example/live/") + QLatin1String(kStreamKey),
+                            QStringLiteral("/r/b.mp4"));
+    QTimer::singleShot(3000, &app, [&app, control] {
+        control->quitOBS();
+        QTimer::singleShot(CYqYavOBSControl::kQuitDelayMs + 500, &app, [&app] { app.exit(0); });
+    });
+    const int code = app.exec();
+    delete control; // waits for the channel's threads
+    std::printf("ended\n");
+    std::fflush(stdout);
+    return code;
+}
+
+// Runs the channel of `owner` in a process of its own; its output, and whether it ended.
+QByteArray runChannel(qint64 owner, bool* ended)
+{
+    QProcess channel;
+    channel.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    channel.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--channel-under-attack"), QString::number(owner)});
+    *ended = channel.waitForFinished(20000);
+    const QByteArray output = channel.readAllStandardOutput();
+    if (!*ended) {
+        channel.kill();
+        channel.waitForFinished(5000);
+    }
+    return output;
+}
+
+// A raw segment image: the length field, then the message.
+QByteArray segmentImage(const YqYavOBSMessage& m)
+{
+    const QByteArray bytes = m.toBytes();
+    QByteArray image(RecordChannelSegment::kLengthFieldSize, '\0');
+    const qint32 length = bytes.size();
+    std::memcpy(image.data(), &length, sizeof length);
+    return image + bytes;
+}
+
 // Runs the operation numbered `op` on the facade.
 void runOperation(CYqYavOBSControl& control, int op)
 {
@@ -110,21 +165,37 @@ qint64 fakeOwner()
     return 900000000 + QCoreApplication::applicationPid() * 10 + (++n);
 }
 
-bool waitFor(QSignalSpy& spy, int type, int spare, YqYavOBSMessage* out, int timeoutMs)
+// The messages of a signal emitted on the channel's threads, taken on the test's own thread.
+class QueuedMessages : public QObject {
+public:
+    template <typename Sender, typename Signal>
+    QueuedMessages(const Sender* sender, Signal signal)
+    {
+        connect(sender, signal, this, [this](const YqYavOBSMessage& m) { m_messages << m; }, Qt::QueuedConnection);
+    }
+    int count() const { return m_messages.size(); }
+    bool isEmpty() const { return m_messages.isEmpty(); }
+    const YqYavOBSMessage& at(int i) const { return m_messages.at(i); }
+
+private:
+    QList<YqYavOBSMessage> m_messages;
+};
+
+bool waitFor(QueuedMessages& messages, int type, int spare, YqYavOBSMessage* out, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
     int seen = 0;
     while (timer.elapsed() < timeoutMs) {
-        for (; seen < spy.count(); ++seen) {
-            const auto m = spy.at(seen).at(0).value<YqYavOBSMessage>();
+        for (; seen < messages.count(); ++seen) {
+            const YqYavOBSMessage& m = messages.at(seen);
             if (m.nType == type && (spare < 0 || m.spare == spare)) {
                 if (out)
                     *out = m;
                 return true;
             }
         }
-        spy.wait(100);
+        QTest::qWait(20);
     }
     return false;
 }
@@ -149,6 +220,10 @@ private slots:
     void purgeRemovesOnlyTheNamedSegments();
     void twoProcessesTalkOverRealSegments();
     void writerVanishingMidMessageLeavesTheReaderGoing();
+    void segmentsOfAnotherUserAreRefused_data();
+    void segmentsOfAnotherUserAreRefused();
+    void quitEndsWhileTheLockIsHeld_data();
+    void quitEndsWhileTheLockIsHeld();
 };
 
 void TestControl::init()
@@ -382,7 +457,7 @@ void TestControl::twoProcessesTalkOverRealSegments()
     });
     killShareMemoryById();
     CYqYavOBSControl control(RecordChannelEnd::Client, owner);
-    QSignalSpy received(&control, &CYqYavOBSControl::sigMessage);
+    QueuedMessages received(&control, &CYqYavOBSControl::sigMessage);
     control.startOBS();
     QVERIFY2(peer.waitForStarted(5000), "the recorder double did not start");
 
@@ -414,7 +489,7 @@ void TestControl::twoProcessesTalkOverRealSegments()
     QCOMPARE(peer.exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(!control.manager()->isStarted(), 3000);
     for (int i = 0; i < received.count(); ++i) {
-        const auto r = received.at(i).at(0).value<YqYavOBSMessage>();
+        const YqYavOBSMessage& r = received.at(i);
         QVERIFY2(r.nType != Type_ShareMemoryError && r.nType != Type_ReadTimeout && (r.nType != Type_Response || r.flag),
                  qPrintable(QStringLiteral("unexpected notice type %1 spare %2").arg(r.nType).arg(r.spare)));
     }
@@ -436,7 +511,7 @@ void TestControl::writerVanishingMidMessageLeavesTheReaderGoing()
     // The reader polls on its own thread, so a lock left held would show as a time-out here
     // rather than hang the test.
     CRecordIPCReadThread reader(key);
-    QSignalSpy messages(&reader, &CRecordIPCReadThread::sigMessage);
+    QueuedMessages messages(&reader, &CRecordIPCReadThread::sigMessage);
     reader.start();
     const auto lengthField = [&segment] {
         if (!segment.lock())
@@ -454,9 +529,98 @@ void TestControl::writerVanishingMidMessageLeavesTheReaderGoing()
     RecordChannelSegment::writeLocked(segment, next.toBytes());
     segment.unlock();
     QTRY_COMPARE_WITH_TIMEOUT(messages.count(), 1, 5000);
-    QCOMPARE(messages.at(0).at(0).value<YqYavOBSMessage>().nType, qint32(Type_InitOBSSuccess));
+    QCOMPARE(messages.at(0).nType, qint32(Type_InitOBSSuccess));
     reader.setStop(true);
     QVERIFY(reader.wait(5000));
+}
+
+void TestControl::segmentsOfAnotherUserAreRefused_data()
+{
+    QTest::addColumn<bool>("clientWrites"); // the segment taken is the one the client writes
+    QTest::addColumn<int>("size");           // 0: only the lock is taken
+    QTest::addColumn<int>("lockValue");
+    QTest::addColumn<bool>("inject");
+    QTest::addColumn<bool>("reported"); // the client's end reports a failed start
+    QTest::newRow("client's segment: the push address would be read")
+        << true << RecordChannelSegment::kSize << 1 << false << true;
+    QTest::newRow("recorder's segment: a message would be injected")
+        << false << RecordChannelSegment::kSize << 1 << true << true;
+    QTest::newRow("client's lock made by another user: it would hold the channel") << true << 0 << 0 << false << true;
+    // No segment to read yet: the reader keeps looking (the recorder's writer is the one refused).
+    QTest::newRow("recorder's lock left at 0: the reader would hang") << false << 0 << 0 << false << false;
+}
+
+// Previously the channel attached to whatever segment and lock another user had made first.
+void TestControl::segmentsOfAnotherUserAreRefused()
+{
+    QFETCH(bool, clientWrites);
+    QFETCH(int, size);
+    QFETCH(int, lockValue);
+    QFETCH(bool, inject);
+    QFETCH(bool, reported);
+    if (!YqOtherUser::unavailableReason().isEmpty())
+        QSKIP(qPrintable(YqOtherUser::unavailableReason()));
+    const qint64 owner = fakeOwner();
+    const QString key = RecordChannelSegment::key(
+        clientWrites ? RecordChannelSegment::kClientWriteBase : RecordChannelSegment::kRecorderWriteBase, owner);
+    YqYavOBSMessage injected;
+    injected.nType = Type_StreamingError;
+    injected.text1 = QStringLiteral("injected");
+    YqOtherUser other;
+    QVERIFY2(other.start({QStringLiteral("segment"), key, QString::number(size), QString::number(lockValue),
+                          inject ? QString::fromLatin1(segmentImage(injected).toHex()) : QString()}),
+             qPrintable(other.errorText()));
+    const int shmId = other.readyLine().split(' ').value(1).toInt();
+
+    bool ended = false;
+    const QByteArray output = runChannel(owner, &ended);
+    QVERIFY2(ended && output.contains("ended\n"), "the channel did not quit");
+    QVERIFY2(!output.contains("injected"), output.constData());
+    if (reported) {
+        QVERIFY2(output.contains("message " + QByteArray::number(Type_ShareMemoryError) + " "), output.constData());
+        QVERIFY2(output.contains("another user"), output.constData());
+    }
+
+    if (size > 0 && clientWrites) {
+        // The other user's segment never saw the push address.
+        void* data = ::shmat(shmId, nullptr, SHM_RDONLY);
+        QVERIFY(data != reinterpret_cast<void*>(-1));
+        const QByteArray content(static_cast<const char*>(data), size);
+        ::shmdt(data);
+        QByteArray keyUtf16; // as the message's text is stored
+        for (const QChar c : QString::fromLatin1(kStreamKey)) {
+            keyUtf16.append(char(c.unicode() >> 8));
+            keyUtf16.append(char(c.unicode() & 0xff));
+        }
+        QVERIFY(!content.contains(keyUtf16));
+        QCOMPARE(content, QByteArray(size, '\0'));
+    }
+}
+
+void TestControl::quitEndsWhileTheLockIsHeld_data()
+{
+    QTest::addColumn<bool>("clientWrites");
+    QTest::newRow("the reader's lock: the reader waited for ever, and the quit with it") << false;
+    QTest::newRow("the writer's lock: the start took it from its holder") << true;
+}
+
+// A process of this user that holds a segment's lock (or died holding it without undo) makes the
+// channel wait a bounded time only: the start gives up with a notice, the reader skips a poll,
+// and the quit ends.
+void TestControl::quitEndsWhileTheLockIsHeld()
+{
+    QFETCH(bool, clientWrites);
+    const qint64 owner = fakeOwner();
+    QSharedMemory held(RecordChannelSegment::key(
+        clientWrites ? RecordChannelSegment::kClientWriteBase : RecordChannelSegment::kRecorderWriteBase, owner));
+    QVERIFY2(held.create(RecordChannelSegment::kSize), qPrintable(held.errorString()));
+    QVERIFY(held.lock());
+    bool ended = false;
+    const QByteArray output = runChannel(owner, &ended);
+    held.unlock();
+    QVERIFY2(ended && output.contains("ended\n"), "the channel did not quit");
+    if (clientWrites)
+        QVERIFY2(output.contains("message " + QByteArray::number(Type_ShareMemoryError) + " "), output.constData());
 }
 
 int main(int argc, char** argv)
@@ -464,6 +628,8 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--vanishing-writer") == 0)
             return runVanishingWriter(QString::fromLocal8Bit(argv[i + 1]));
+        if (std::strcmp(argv[i], "--channel-under-attack") == 0)
+            return runChannelUnderAttack(argc, argv, QByteArray(argv[i + 1]).toLongLong());
         if (std::strcmp(argv[i], "--recorder-peer") == 0)
             return runRecorderPeer(argc, argv, QByteArray(argv[i + 1]).toLongLong());
     }

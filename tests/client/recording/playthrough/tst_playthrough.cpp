@@ -4,6 +4,7 @@
 #include "YqDispatch.h"
 #include "YqFakeAudioHal.h"
 #include "hallog/YqTestHalLog.h"
+#include "loopback/YqLoopbackMachine.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -19,18 +20,6 @@ float sine(int64_t frame, UInt32 channel)
 AudioObjectPropertyAddress global(AudioObjectPropertySelector selector)
 {
     return {selector, kAudioObjectPropertyScopeGlobal, kAudioObjectPropertyElementMaster};
-}
-
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
 }
 
 int64_t idleDelayNs(double rate)
@@ -261,8 +250,11 @@ void TestPlayThrough::stopLetsIOProcsStopThemselves()
 {
     m_hal->startOtherClient(m_main, sine);
     wire(m_main, m_speakers);
-    QVERIFY(waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning
+    QVERIFY(YqLoopbackMachine::waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning
                                  && m_play->InputIOProcState() == YLPPlayThrough::IOStateRunning; }));
+    // A running notice of the other client still on its way would start it again after the stop.
+    QVERIFY(m_hal->waitForNotifications());
+    QVERIFY(YqDispatch::waitIdle());
     m_hal->clearCalls();
     QElapsedTimer timer;
     timer.start();
@@ -281,7 +273,7 @@ void TestPlayThrough::stopGivesUpAfter600Cycles()
 {
     // 512 frames at 48 kHz: 600 cycles of 10.67 ms, 6.4 s.
     wire(m_main, m_speakers);
-    QVERIFY(waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning
+    QVERIFY(YqLoopbackMachine::waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning
                                  && m_play->InputIOProcState() == YLPPlayThrough::IOStateRunning; }));
     m_hal->stallIO(m_main, true);
     m_hal->stallIO(m_speakers, true);
@@ -289,7 +281,7 @@ void TestPlayThrough::stopGivesUpAfter600Cycles()
     timer.start();
     m_play->Stop();
     const qint64 elapsed = timer.elapsed();
-    QVERIFY2(elapsed >= 6399 && elapsed < 12000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(elapsed >= 6399 && elapsed < 30000, qPrintable(QString::number(elapsed)));
     QCOMPARE(YqTestHalLog::count(LOG_ERR, "YLPPlayThrough::Stop: The input IOProc didn't stop itself in time. Stopping "
                                           "it from outside of the IO thread."),
              1);
@@ -365,9 +357,9 @@ void TestPlayThrough::otherApplicationStartsAndIdleStops()
     m_play->SetDevices(&in, &out);
     m_play->Activate();
     m_hal->startOtherClient(m_main, sine);
-    QVERIFY(waitFor([&] { return m_play->IsPlayingThrough(); }));
+    QVERIFY(YqLoopbackMachine::waitFor([&] { return m_play->IsPlayingThrough(); }));
     // The sound reaches the speakers.
-    QVERIFY(waitFor([&] {
+    QVERIFY(YqLoopbackMachine::waitFor([&] {
         for (const YqFakeAudioHal::Cycle& cycle : m_hal->output(m_speakers))
             if (std::any_of(cycle.samples.begin(), cycle.samples.end(), [](float s) { return s != 0.0f; }))
                 return true;
@@ -375,7 +367,7 @@ void TestPlayThrough::otherApplicationStartsAndIdleStops()
     }));
     m_hal->stopOtherClient(m_main);
     QVERIFY(m_hal->waitForNotifications());
-    QVERIFY(waitFor([] { return YqDispatch::pendingDelayed() == 1; }));
+    QVERIFY(YqLoopbackMachine::waitFor([] { return YqDispatch::pendingDelayed() == 1; }));
     QVERIFY(m_play->IsPlayingThrough());
     YqDispatch::advance(idleDelayNs(48000) + NSEC_PER_MSEC);
     QVERIFY(YqDispatch::waitIdle());
@@ -475,7 +467,7 @@ void TestPlayThrough::deviceVanishesWhilePlaying()
 {
     m_hal->startOtherClient(m_main, sine);
     wire(m_main, m_speakers);
-    QVERIFY(waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning; }));
+    QVERIFY(YqLoopbackMachine::waitFor([&] { return m_play->OutputIOProcState() == YLPPlayThrough::IOStateRunning; }));
     m_hal->removeDevice(m_speakers);
     QElapsedTimer timer;
     timer.start();

@@ -78,17 +78,20 @@ void TestPurge::logFiles_data()
     QTest::addColumn<QString>("relative");
     QTest::addColumn<int>("daysAgo");
     QTest::addColumn<bool>("removed");
-    QTest::newRow("logs, 16 days goes") << "Resources/logs/a.log" << 16 << true;
-    QTest::newRow("logs, 15 days stays") << "Resources/logs/b.log" << 15 << false;
-    QTest::newRow("logs, today stays") << "Resources/logs/c.log" << 0 << false;
-    QTest::newRow("logs, hidden stays") << "Resources/logs/.hidden.log" << 40 << false;
-    QTest::newRow("logs/bak, 20 days goes") << "Resources/logs/bak/d.log" << 20 << true;
-    QTest::newRow("crashes, 16 days goes") << "Resources/logs/crashes/e.dmp" << 16 << true;
-    QTest::newRow("crashes/bak, 16 days goes") << "Resources/logs/crashes/bak/f.dmp" << 16 << true;
-    QTest::newRow("below crashes, kept") << "Resources/logs/crashes/deeper/g.dmp" << 40 << false;
-    QTest::newRow("subfolder of logs, kept") << "Resources/logs/other/h.log" << 40 << false;
-    QTest::newRow("obs_logs, 16 days goes") << "Resources/log/obs_logs/i.txt" << 16 << true;
-    QTest::newRow("obs_logs, 15 days stays") << "Resources/log/obs_logs/j.txt" << 15 << false;
+    // Below the user's data folder.
+    QTest::newRow("logs, 16 days goes") << "logs/a.log" << 16 << true;
+    QTest::newRow("logs, 15 days stays") << "logs/b.log" << 15 << false;
+    QTest::newRow("logs, today stays") << "logs/c.log" << 0 << false;
+    QTest::newRow("logs, hidden stays") << "logs/.hidden.log" << 40 << false;
+    QTest::newRow("recorder log, 16 days goes") << "logs/obs_2026-01-01 10-00-00.txt" << 16 << true;
+    QTest::newRow("logs/bak, 20 days goes") << "logs/bak/d.log" << 20 << true;
+    QTest::newRow("crashes, 16 days goes") << "logs/crashes/e.txt" << 16 << true;
+    QTest::newRow("crashes/bak, 16 days goes") << "logs/crashes/bak/f.txt" << 16 << true;
+    QTest::newRow("below crashes, kept") << "logs/crashes/deeper/g.txt" << 40 << false;
+    QTest::newRow("subfolder of logs, kept") << "logs/other/h.log" << 40 << false;
+    QTest::newRow("log, 16 days goes") << "log/obs_log.log" << 16 << true;
+    QTest::newRow("log, 15 days stays") << "log/zuDaru.log" << 15 << false;
+    QTest::newRow("config, never") << "config/setting_core.ini" << 40 << false;
 }
 
 void TestPurge::logFiles()
@@ -98,14 +101,14 @@ void TestPurge::logFiles()
     QFETCH(bool, removed);
     QTemporaryDir dir;
     const QDateTime now = QDateTime::currentDateTime();
-    const QString path = dir.filePath(QStringLiteral("app/") + relative);
+    const QString path = dir.filePath(QStringLiteral("data/") + relative);
     QVERIFY(makeFile(path, now.addDays(-daysAgo)));
     // A neighbour that must stay whatever happens to the file under test.
-    const QString fresh = dir.filePath(QStringLiteral("app/Resources/logs/fresh.log"));
+    const QString fresh = dir.filePath(QStringLiteral("data/logs/fresh.log"));
     QVERIFY(makeFile(fresh, now));
     CRecordFileHandle handle(dir.filePath(QStringLiteral("userinfo.ini")), nullptr);
     QCOMPARE(handle.keepDays(), 15);
-    handle.setFolders(dir.filePath(QStringLiteral("app/MacOS")), dir.filePath(QStringLiteral("records")));
+    handle.setFolders(dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("records")));
     handle.setNow(now);
     handle.handle();
     QCOMPARE(!QFile::exists(path), removed);
@@ -136,7 +139,7 @@ void TestPurge::recordFolders()
     const QString loose = records + QStringLiteral("/loose.mp4");
     QVERIFY(makeFile(loose, now));
     CRecordFileHandle handle(dir.filePath(QStringLiteral("userinfo.ini")), nullptr);
-    handle.setFolders(dir.filePath(QStringLiteral("app/MacOS")), records);
+    handle.setFolders(dir.filePath(QStringLiteral("data")), records);
     handle.setNow(now.addDays(daysLater));
     handle.handle();
     QCOMPARE(!QDir(records + QStringLiteral("/2026-12-26")).exists(), removed);
@@ -148,16 +151,16 @@ void TestPurge::missingFoldersAreSkipped()
 {
     QTemporaryDir dir;
     CRecordFileHandle handle(dir.filePath(QStringLiteral("userinfo.ini")), nullptr);
-    handle.setFolders(dir.filePath(QStringLiteral("none/MacOS")), dir.filePath(QStringLiteral("none/records")));
+    handle.setFolders(dir.filePath(QStringLiteral("none/data")), dir.filePath(QStringLiteral("none/records")));
     handle.handle();
     QVERIFY(!QDir(dir.filePath(QStringLiteral("none"))).exists());
 }
 
 void TestPurge::installedCleanerRunsOnTheShellsThread()
 {
-    // The program's own folders: the log folder beside the test program, the record folder
+    // The program's own folders: the log folder in the user's data folder, the record folder
     // under the test's HOME.
-    const QString logs = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../Resources/logs"));
+    const QString logs = CYqYavCore::instance()->getDataPath() + QStringLiteral("/logs");
     const QString old = logs + QStringLiteral("/recording_purge_test-old.log");
     const QString fresh = logs + QStringLiteral("/recording_purge_test-fresh.log");
     const QDateTime now = QDateTime::currentDateTime();

@@ -3,6 +3,7 @@
 #include "CRecordIPCReadThread.h"
 #include "CRecordIPCSendThread.h"
 #include "RecordChannelClock.h"
+#include "RecordChannelLog.h"
 #include "RecordChannelSegment.h"
 
 #include <QSharedMemory>
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <mutex>
 
 namespace {
 class FakeClock final : public IRecordChannelClock {
@@ -73,6 +75,56 @@ QString uniqueKey(const char* tag)
     return QStringLiteral("yq-test-threads-%1-%2-%3").arg(QLatin1String(tag)).arg(QCoreApplication::applicationPid()).arg(++n);
 }
 
+// The recorder's engine log while it exists.
+class EngineLog {
+public:
+    EngineLog()
+    {
+        RecordChannelTrace::setEngineLog([this](const QByteArray& line) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_lines << QString::fromUtf8(line);
+        });
+    }
+    ~EngineLog() { RecordChannelTrace::setEngineLog(nullptr); }
+    QStringList lines()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_lines;
+    }
+
+private:
+    std::mutex m_mutex;
+    QStringList m_lines;
+};
+
+// Qt log lines of the channel while it exists.
+class ChannelLog {
+public:
+    ChannelLog() { s_lines.clear(); m_previous = qInstallMessageHandler(handle); }
+    ~ChannelLog() { qInstallMessageHandler(m_previous); }
+    QStringList lines() { std::lock_guard<std::mutex> lock(s_mutex); return s_lines; }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        std::lock_guard<std::mutex> lock(s_mutex);
+        s_lines << message;
+    }
+    static std::mutex s_mutex;
+    static QStringList s_lines;
+    QtMessageHandler m_previous;
+};
+std::mutex ChannelLog::s_mutex;
+QStringList ChannelLog::s_lines;
+
+YqYavOBSMessage streaming()
+{
+    YqYavOBSMessage m = command(Type_StartStreaming);
+    m.text1 = QStringLiteral("rtmp://127.0.0.1/live/secret-key");
+    m.text2 = QStringLiteral("/tmp/lesson.mp4");
+    return m;
+}
+
 void drainEvents(int rounds = 200)
 {
     for (int i = 0; i < rounds; ++i)
@@ -96,6 +148,8 @@ private slots:
     void oneTimeoutPerSilence();
     void heartbeatIsConsumedButNotPassedOn();
     void readerSurvivesBadSegmentContent();
+    void recorderEndTracesTypeSizeAndStop();
+    void clientEndDoesNotTrace();
 };
 
 void TestThreads::quitOvertakesCommandsAndCommandsOvertakeLowLevel()
@@ -412,6 +466,101 @@ void TestThreads::readerSurvivesBadSegmentContent()
     reader.pollOnce();
     QCOMPARE(messages.count(), 1);
     QCOMPARE(messages.at(0).at(0).value<YqYavOBSMessage>().value1, 5);
+}
+
+// The recorder's end: each message read and written (heartbeats and microphone levels aside)
+// with its type and size, never its bytes; a line when each thread stops.
+void TestThreads::recorderEndTracesTypeSizeAndStop()
+{
+    EngineLog engine;
+    ChannelLog qt;
+    FakeClock clock;
+    const QString readKey = uniqueKey("trace-read");
+    QSharedMemory peer(readKey);
+    QVERIFY2(peer.create(RecordChannelSegment::kSize), qPrintable(peer.errorString()));
+    CRecordIPCReadThread reader(readKey);
+    reader.setClock(&clock);
+    reader.setTraced(true);
+    reader.pollOnce();
+    const QByteArray bytes = streaming().toBytes();
+    for (const QByteArray& message : {low(Type_Heartbeat).toBytes(), low(Type_MicLevel).toBytes(), bytes}) {
+        peer.lock();
+        RecordChannelSegment::writeLocked(peer, message);
+        peer.unlock();
+        reader.pollOnce();
+    }
+    QCOMPARE(engine.lines(), QStringList{QStringLiteral("CRecordIPCReadThread::run mess.nType: 13, *pDataSize: %1")
+                                             .arg(bytes.size())});
+    QVERIFY(qt.lines().contains(QStringLiteral("yqyavrecord CRecordIPCReadThread::run mess.nType:  13")));
+
+    const QString writeKey = uniqueKey("trace-write");
+    CRecordIPCSendThread sender(writeKey);
+    sender.setClock(&clock);
+    sender.setTraced(true);
+    sender.onStart();
+    sender.onSendTimerTimeout(); // a heartbeat
+    Peer reading(writeKey);
+    QVERIFY(reading.attach());
+    YqYavOBSMessage taken;
+    QVERIFY(reading.take(taken));
+    sender.onReceiveSendMessage(streaming());
+    QVERIFY(reading.take(taken));
+    QCOMPARE(taken.nType, qint32(Type_StartStreaming));
+    const QString written = QStringLiteral("yqyavrecord CRecordIPCSendThread send buffer.size(): %1, m_lastSentMess.nType: 13")
+                                .arg(bytes.size());
+    QCOMPARE(engine.lines().mid(1), QStringList{written});
+    QVERIFY(qt.lines().contains(QStringLiteral("yqyavrecord CRecordIPCSendThread send buffer.size(): %1").arg(bytes.size())));
+
+    // A stopped writer says so each time it is asked to write, its own stop included.
+    sender.setStop(true);
+    drainEvents(3);
+    const QRegularExpression writerExit(
+        QStringLiteral("^onSendMessage:.*CRecordIPCSendThread\\.cpp:\\d+:  thread exit \\.\\.\\.\\.$"));
+    QVERIFY(engine.lines().size() > 2);
+    for (const QString& line : engine.lines().mid(2))
+        QVERIFY2(writerExit.match(line).hasMatch(), qPrintable(line));
+    const int beforeReader = engine.lines().size();
+    reader.setStop(true);
+    reader.start();
+    QVERIFY(reader.wait(5000));
+    QCOMPARE(engine.lines().size(), beforeReader); // stopped before it ran: no loop to leave
+    reader.setStop(false);
+    reader.start();
+    QTest::qWait(50);
+    reader.setStop(true);
+    QVERIFY(reader.wait(5000));
+    QCOMPARE(engine.lines().size(), beforeReader + 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^run:.*CRecordIPCReadThread\\.cpp:\\d+:  thread exit \\.\\.\\.\\.$"))
+                 .match(engine.lines().last()).hasMatch(),
+             qPrintable(engine.lines().last()));
+    for (const QString& line : engine.lines() + qt.lines())
+        QVERIFY2(!line.contains(QLatin1String("secret-key")) && !line.contains(QLatin1String("lesson.mp4")), qPrintable(line));
+}
+
+void TestThreads::clientEndDoesNotTrace()
+{
+    EngineLog engine;
+    ChannelLog qt;
+    FakeClock clock;
+    const QString key = uniqueKey("untraced");
+    CRecordIPCSendThread sender(key);
+    sender.setClock(&clock);
+    sender.onStart();
+    sender.onReceiveSendMessage(streaming());
+    Peer reading(key);
+    QVERIFY(reading.attach());
+    YqYavOBSMessage taken;
+    QVERIFY(reading.take(taken));
+    sender.setStop(true);
+    drainEvents(3);
+    CRecordIPCReadThread reader(key);
+    reader.pollOnce();
+    sender.setStop(false);
+    sender.onReceiveSendMessage(streaming());
+    reader.pollOnce();
+    QVERIFY(engine.lines().isEmpty());
+    for (const QString& line : qt.lines())
+        QVERIFY2(!line.startsWith(QLatin1String("yqyavrecord")), qPrintable(line));
 }
 
 QTEST_GUILESS_MAIN(TestThreads)

@@ -1,16 +1,22 @@
 // The top-level controller with windows of its own making in place of the later libraries':
 // the abnormal-exit report, the first window, the window swap, the quit sequence, the
 // resolution prompt and the about dialog.
+#include "CAliOSSUploadManager.h"
 #include "CClientUpdate.h"
 #include "CLobbyPlaceholderWindow.h"
-#include "CPlainMessageBox.h"
+#include "CUploaderManager.h"
 #include "CYavClientControl.h"
+#include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
+#include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YavClientWiring.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QPointer>
 #include <QSettings>
@@ -114,6 +120,7 @@ private slots:
     void promptFollowsTheLobby();
     void offeredUpdateHidesTheLobbyUntilCancelled();
     void aboutDialogTakesTheResultAndDiesWithTheLobby();
+    void wiringNamesTheUnsetHooks();
 
 private:
     QString settingsPath() const { return CYqYavCore::instance()->getLocalSettingsFilePath(); }
@@ -123,9 +130,6 @@ private:
     QList<QPointer<FakeLobby>> m_lobbies;
     QList<QPointer<FakeClassroom>> m_classrooms;
     bool m_recordingRoom = false;
-    int m_rtcQuits = 0;
-    int m_uploadStops = 0;
-    int m_uploadContinues = 0;
 };
 
 void TestControl::initTestCase()
@@ -145,9 +149,6 @@ void TestControl::initTestCase()
         return room;
     };
     hooks.createRecordingRoomWindow = hooks.createClassroomWindow;
-    hooks.quitRtc = [this] { ++m_rtcQuits; };
-    hooks.stopUploadThreads = [this] { ++m_uploadStops; };
-    hooks.continueUploads = [this] { ++m_uploadContinues; };
 }
 
 void TestControl::init()
@@ -169,7 +170,6 @@ void TestControl::init()
     m_server.clearRequests();
     m_lobbies.clear();
     m_classrooms.clear();
-    m_rtcQuits = m_uploadStops = m_uploadContinues = 0;
 }
 
 void TestControl::cleanup()
@@ -213,6 +213,10 @@ void TestControl::startShowsTheLobbyAndChecksForUpdates()
 {
     writeFlags(false, false);
     CYavClientControl control(false);
+    // Classroom signals carrying a step-up kind can be queued: the controller registered it by name.
+    const int stepUp = QMetaType::type("YavClientGlobal::StepUpType");
+    QVERIFY(stepUp != QMetaType::UnknownType);
+    QCOMPARE(stepUp, qMetaTypeId<YavClientGlobal::StepUpType>());
     QCOMPARE(m_lobbies.size(), 1);
     QVERIFY(m_lobbies.first()->isVisible());
     QVERIFY(!control.classroomWindow());
@@ -262,6 +266,8 @@ void TestControl::quitSequenceEndsTheLoopOnce()
     guard.setSingleShot(true);
     connect(&guard, &QTimer::timeout, &loop, [&loop] { loop.exit(99); });
     guard.start(5000);
+    QVERIFY(CAliOSSUploadManager::instance()->hasUploadThread());
+    YqLogCapture log;
     emit lobby->sigQuitApp(); // queued: handled once the loop runs
     emit lobby->sigQuitApp();
     QVERIFY(lobby); // not yet
@@ -272,8 +278,9 @@ void TestControl::quitSequenceEndsTheLoopOnce()
     QVERIFY2(clock.elapsed() >= 450, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!lobby);
     QVERIFY(!control.isQuitting());
-    QCOMPARE(m_rtcQuits, 1);
-    QCOMPARE(m_uploadStops, 1);
+    // The real-time engine quit once, the shared upload service's thread stopped.
+    QCOMPARE(log.lines().filter(QStringLiteral("CAgoraMediaManager::quit()")).size(), 1);
+    QVERIFY(!CAliOSSUploadManager::instance()->hasUploadThread());
     QSettings settings(settingsPath(), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("dump_record/is_exception")).toBool(), false);
 }
@@ -320,17 +327,23 @@ void TestControl::leavingTheClassroom()
     EventCounter other;
     QCoreApplication::postEvent(room, new QEvent(QEvent::Type(QEvent::User + 7)));
     QCoreApplication::postEvent(&other, new QEvent(QEvent::Type(QEvent::User + 7)));
+    QSignalSpy continued(CUploaderManager::instance(), &CUploaderManager::sigContinueUpload);
     emit room->sigQuitClassroom(false, true, false);
     QTRY_VERIFY(!room);
     QCOMPARE(other.count, 1);
     QVERIFY(m_lobbies.first()->isVisible());
     QCOMPARE(m_lobbies.first()->refreshed, 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 0);
-    QCOMPARE(m_uploadContinues, uploading ? 1 : 0);
-    auto* box = m_lobbies.first()->findChild<CPlainMessageBox*>(QStringLiteral("RecordingUploadNotice"));
+    QCOMPARE(continued.size(), uploading ? 1 : 0);
+    auto* box = m_lobbies.first()->findChild<CYqMessageBox*>(QStringLiteral("RecordingUploadNotice"));
     QCOMPARE(bool(box), notice);
-    if (box)
+    if (box) {
+        QVERIFY(box->hasMask());
+        QVERIFY(!box->leftBt()->isVisible());
+        QCOMPARE(box->rightBt()->text(), QStringLiteral("我知道了"));
+        QCOMPARE(box->msgLine()->text(), QStringLiteral("我们已为您录制本堂课视频，正在上传中...请勿退出客户端"));
         saveShot(box, QStringLiteral("recording-upload-notice"));
+    }
     QCOMPARE(core->loginInfo.selfInfo.role, QStringLiteral("TUTOR"));
     core->courseInfo.courseMark = 0;
     core->courseInfo.grindingScenario = 0;
@@ -358,11 +371,17 @@ void TestControl::oneResolutionPromptAtATime()
     saveShot(prompt, QStringLiteral("resolution-prompt"));
     control.onDesktopResize();
     QCOMPARE(control.resolutionPrompt(), prompt.data());
-    QCOMPARE(m_lobbies.first()->findChildren<CPlainMessageBox*>().size(), 1);
-    // Its right button quits through the target window.
+    QCOMPARE(m_lobbies.first()->findChildren<CYqMessageBox*>().size(), 1);
+    auto* box = qobject_cast<CYqMessageBox*>(prompt.data());
+    QVERIFY(box && box->hasMask());
+    QCOMPARE(box->leftBt()->text(), QStringLiteral("继续上课"));
+    QCOMPARE(box->rightBt()->text(), QStringLiteral("退出"));
+    QCOMPARE(box->msgLine()->text(), QStringLiteral("当前设备分辨率发生变化，为了更好的上课体验，建议注销后重新登录客户端"));
+    // Its right button closes it and quits through the target window.
     QSignalSpy quit(m_lobbies.first().data(), &FakeLobby::sigQuitApp);
-    emit static_cast<CPlainMessageBox*>(prompt.data())->sigBtRightClicked();
+    box->rightBt()->click();
     QCOMPARE(quit.size(), 1);
+    QTRY_VERIFY(!prompt);
 }
 
 void TestControl::promptFollowsTheLobby()
@@ -423,6 +442,38 @@ void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
     QVERIFY(!control.aboutDialog());
     control.onCheckUpdateResult(true, true);
     YavClientHooks::instance().createAboutDialog = nullptr;
+}
+
+void TestControl::wiringNamesTheUnsetHooks()
+{
+    YavClientHooks& hooks = YavClientHooks::instance();
+    QStringList unset = YavClientWiring::unsetHooks();
+    // This test installs the lobby and both classroom windows, nothing else.
+    QVERIFY(!unset.contains(QStringLiteral("YavClientHooks::createLobbyWindow (lobby)")));
+    QVERIFY(!unset.contains(QStringLiteral("YavClientHooks::createClassroomWindow (classroom)")));
+    QVERIFY(unset.contains(QStringLiteral("YavClientHooks::createAboutDialog (devicecheck)")));
+    QVERIFY(unset.contains(QStringLiteral("YavClientGlobal::setUploadQueue (upload)")));
+    hooks.createAboutDialog = [](QWidget*) -> QWidget* { return nullptr; };
+    QVERIFY(!YavClientWiring::unsetHooks().contains(QStringLiteral("YavClientHooks::createAboutDialog (devicecheck)")));
+    hooks.createAboutDialog = nullptr;
+
+    // A hook declared by a library above the shell comes last, as long as it is unset.
+    static bool installed = false; // the list keeps the test for the life of the process
+    YavClientWiring::declare(QStringLiteral("Above::hook"), QStringLiteral("above"), [] { return installed; });
+    YavClientWiring::declare(QStringLiteral("Above::hook"), QStringLiteral("twice"), [] { return false; });
+    unset = YavClientWiring::unsetHooks();
+    QCOMPARE(unset.last(), QStringLiteral("Above::hook (above)"));
+    QCOMPARE(unset.filter(QStringLiteral("Above::hook")).size(), 1);
+    installed = true;
+    QVERIFY(YavClientWiring::unsetHooks().filter(QStringLiteral("Above::hook")).isEmpty());
+
+    YqLogCapture log;
+    YavClientWiring::logUnsetHooks();
+    const QStringList lines = log.lines().filter(QStringLiteral("wiring: unset hooks: "));
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().endsWith(QStringLiteral("wiring: unset hooks: ") + YavClientWiring::unsetHooks().join(QStringLiteral(", "))),
+             qPrintable(lines.first()));
+    installed = false;
 }
 
 int main(int argc, char** argv)

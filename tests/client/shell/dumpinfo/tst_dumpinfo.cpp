@@ -76,7 +76,7 @@ void TestDumpInfo::cleanup()
 void TestDumpInfo::pathCreatesFolder()
 {
     const QString path = YavClientGlobal::getDumpInfoPath();
-    QCOMPARE(path, CYqYavCore::instance()->getDataPath() + QStringLiteral("/userdata/dumpinfo.data"));
+    QCOMPARE(path, qEnvironmentVariable("XDG_DATA_HOME") + QStringLiteral("/YqYavClient/userdata/dumpinfo.data"));
     QVERIFY(QFileInfo(path).dir().exists());
 }
 

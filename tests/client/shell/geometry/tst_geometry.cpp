@@ -63,9 +63,9 @@ void TestGeometry::screenMetrics()
     // The offscreen platform has one 800 x 600 screen.
     int width = 0, height = 0, screenHeight = 0;
     YavClientGlobal::getScreenResolution(width, height, screenHeight);
-    QCOMPARE(QSize(width, height), QGuiApplication::screens().first()->availableGeometry().size());
-    QCOMPARE(screenHeight, QGuiApplication::screens().first()->geometry().height());
-    QCOMPARE(YavClientGlobal::getScreenAvailableGeometry(), QGuiApplication::screens().first()->availableGeometry());
+    QCOMPARE(QSize(width, height), QSize(800, 600));
+    QCOMPARE(screenHeight, 600);
+    QCOMPARE(YavClientGlobal::getScreenAvailableGeometry(), QRect(0, 0, 800, 600));
     QCOMPARE(YavClientGlobal::getScreenDpiFactor(), 1.0);
 }
 

@@ -1,3 +1,4 @@
+#include "CGlobalMessageTipManage.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
 #include "YavClientGlobal.h"
@@ -19,15 +20,6 @@ QJsonObject startUpData(bool maximize, bool signInPage = false)
     const QJsonDocument doc = QJsonDocument::fromJson(YavClientGlobal::getWebViewInitData(maximize, signInPage).toUtf8(), &error);
     return error.error == QJsonParseError::NoError ? doc.object() : QJsonObject();
 }
-
-struct ShownTip {
-    QWidget* window = nullptr;
-    QString text;
-    int icon = 0;
-    bool centre = false;
-    int offset = 0;
-    int count = 0;
-};
 } // namespace
 
 class TestPageData : public QObject
@@ -201,11 +193,11 @@ void TestPageData::pageTips_data()
     QTest::addColumn<int>("icon");
     QTest::addColumn<bool>("centre");
     QTest::addColumn<int>("offset");
-    // The window is 400 high.
+    // The window is 400 high. Icons are the tip's own kinds: Wrong 1, Error 2, Success 3, Info 4.
     QTest::newRow("error lower case, bottom") << R"({"msgType":"error","msgText":"t","msgPos":"bottom"})" << 2 << false << 325;
     QTest::newRow("success centre") << R"({"msgType":"Success","msgText":"t","msgPos":"CENTER"})" << 3 << true << 185;
-    QTest::newRow("wrong, no position") << R"({"msgType":"WRONG","msgText":"t"})" << 4 << false << 15;
-    QTest::newRow("other type, other position") << R"({"msgType":"x","msgText":"t","msgPos":"top"})" << 1 << false << 15;
+    QTest::newRow("wrong, no position") << R"({"msgType":"WRONG","msgText":"t"})" << 1 << false << 15;
+    QTest::newRow("other type, other position") << R"({"msgType":"x","msgText":"t","msgPos":"top"})" << 4 << false << 15;
 }
 
 void TestPageData::pageTips()
@@ -216,19 +208,22 @@ void TestPageData::pageTips()
     QFETCH(int, offset);
     QWidget window;
     window.resize(600, 400);
+    window.show();
     CYqYavCore::instance()->classroomWindow = &window;
-    ShownTip shown;
-    YavClientGlobal::setPageTipPresenter([&](QWidget* w, const QString& text, int kind, bool c, int y) {
-        shown = {w, text, kind, c, y, shown.count + 1};
-    });
     YavClientGlobal::toastMsgWebToQt(request);
-    YavClientGlobal::setPageTipPresenter(nullptr);
-    QCOMPARE(shown.count, 1);
-    QCOMPARE(shown.window, &window);
-    QCOMPARE(shown.text, QStringLiteral("t"));
-    QCOMPARE(shown.icon, icon);
-    QCOMPARE(shown.centre, centre);
-    QCOMPARE(shown.offset, offset);
+    CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
+    CMessageTip* tip = centre ? tips->centerTip() : tips->bottomTip();
+    CMessageTip* other = centre ? tips->bottomTip() : tips->centerTip();
+    QVERIFY(tip);
+    QVERIFY(!other || other->parentWidget() != &window);
+    QCOMPARE(tip->parentWidget(), &window);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->shownText(), QStringLiteral("t"));
+    QCOMPARE(int(tip->iconType()), icon);
+    QCOMPARE(tip->yOffset(), offset);
+    // Shown with its countdown: it goes 3 s later.
+    QVERIFY(tip->isCounting());
+    delete tip;
 }
 
 void TestPageData::pageTipDropped_data()
@@ -246,11 +241,10 @@ void TestPageData::pageTipDropped()
     QFETCH(bool, withWindow);
     QWidget window;
     CYqYavCore::instance()->classroomWindow = withWindow ? &window : nullptr;
-    int count = 0;
-    YavClientGlobal::setPageTipPresenter([&](QWidget*, const QString&, int, bool, int) { ++count; });
     YavClientGlobal::toastMsgWebToQt(request);
-    YavClientGlobal::setPageTipPresenter(nullptr);
-    QCOMPARE(count, 0);
+    CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
+    QVERIFY(!tips->centerTip());
+    QVERIFY(!tips->bottomTip());
 }
 
 void TestPageData::iconFontSizes()

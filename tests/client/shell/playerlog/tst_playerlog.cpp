@@ -1,3 +1,4 @@
+#include "CYqYavCore.h"
 #include "YavClientGlobal.h"
 
 #include <QCoreApplication>
@@ -32,17 +33,23 @@ struct FakeContext {
     const AVClass* avClass = &kDecoderClass;
 };
 
+// The settings and the log folder are in the user's data folder, not beside the program.
 QString configPath()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/config/qtavconfig.ini");
+    return CYqYavCore::instance()->getDataPath() + QStringLiteral("/config/qtavconfig.ini");
+}
+
+QString logFolder()
+{
+    return CYqYavCore::instance()->getDataPath() + QStringLiteral("/logs/ffmpeg");
 }
 
 QStringList logLines()
 {
-    const QStringList files = QDir(QStringLiteral("logs/ffmpeg")).entryList({QStringLiteral("ffmpeg_*.log")}, QDir::Files);
+    const QStringList files = QDir(logFolder()).entryList({QStringLiteral("ffmpeg_*.log")}, QDir::Files);
     if (files.size() != 1)
         return {QStringLiteral("expected one log file, found %1").arg(files.size())};
-    QFile file(QStringLiteral("logs/ffmpeg/") + files.first());
+    QFile file(logFolder() + QLatin1Char('/') + files.first());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -77,7 +84,9 @@ void TestPlayerLog::initTestCase()
     QVERIFY(m_work.isValid());
     QFile::remove(configPath());
     m_previousDir = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(m_work.path())); // the log folder is relative to the working directory
+    QDir(logFolder()).removeRecursively();
+    // The log folder does not depend on the working directory.
+    QVERIFY(QDir::setCurrent(m_work.path()));
     QCOMPARE(YavClientGlobal::getOpenglVersion(), QStringLiteral("default"));
 }
 
@@ -86,6 +95,8 @@ void TestPlayerLog::cleanupTestCase()
     av_log_set_callback(av_log_default_callback);
     QDir::setCurrent(m_previousDir);
     QFile::remove(configPath());
+    QVERIFY(!QDir(m_work.path() + QStringLiteral("/logs")).exists());
+    QVERIFY(!QFileInfo::exists(QCoreApplication::applicationDirPath() + QStringLiteral("/config/qtavconfig.ini")));
 }
 
 void TestPlayerLog::defaultsWrittenAndWarningsKept()

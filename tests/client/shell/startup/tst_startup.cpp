@@ -17,6 +17,8 @@ private slots:
     void options_data();
     void options();
     void ignoredOptionsAreLoggedByNameOnly();
+    void tokenIsScrubbedFromTheArguments_data();
+    void tokenIsScrubbedFromTheArguments();
     void environmentForTheWebEngine();
     void onlyRestoreRequestOneRestores_data();
     void onlyRestoreRequestOneRestores();
@@ -74,6 +76,43 @@ void TestStartup::ignoredOptionsAreLoggedByNameOnly()
     QVERIFY(log.anyContains(QStringLiteral("ignored unknown options: accessToken, weird")));
     for (const QString& line : log.lines())
         QVERIFY2(!line.contains(QStringLiteral("SECRET")), qPrintable(line));
+}
+
+void TestStartup::tokenIsScrubbedFromTheArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("scrubbed");
+    QTest::newRow("value apart") << QStringList{"c", "-client_type", "student", "-access_token", "S3CRET", "-is_dump", "1"}
+                                 << QStringList{"c", "-client_type", "student", "-access_token", "", "-is_dump", "1"};
+    QTest::newRow("value joined") << QStringList{"c", "-access_token=S3CRET", "-user_id", "7"}
+                                  << QStringList{"c", "-access_token=", "-user_id", "7"};
+    QTest::newRow("two dashes") << QStringList{"c", "--access_token", "S3CRET"} << QStringList{"c", "--access_token", ""};
+    QTest::newRow("no value") << QStringList{"c", "-access_token"} << QStringList{"c", "-access_token"};
+    QTest::newRow("other names alike") << QStringList{"c", "-access_tokens", "x", "access_token", "y"}
+                                       << QStringList{"c", "-access_tokens", "x", "access_token", "y"};
+}
+
+// Previously the token stayed readable by every local user in /proc/<pid>/cmdline.
+void TestStartup::tokenIsScrubbedFromTheArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, scrubbed);
+    QList<QByteArray> storage;
+    for (const QString& argument : arguments)
+        storage << argument.toUtf8();
+    std::vector<char*> argv;
+    for (QByteArray& item : storage)
+        argv.push_back(item.data());
+    YavClientStartup::scrubSecretArguments(int(argv.size()), argv.data());
+    QStringList after;
+    for (char* item : argv)
+        after << QString::fromUtf8(item);
+    QCOMPARE(after, scrubbed);
+    // The bytes themselves are overwritten, not only the text up to a new end.
+    for (const QByteArray& item : storage)
+        QVERIFY(!item.contains("S3CRET"));
+    const YavClientStartup::Options options = YavClientStartup::parseOptions(after);
+    QVERIFY(!options.notes.join(' ').contains(QLatin1String("S3CRET")));
 }
 
 void TestStartup::environmentForTheWebEngine()

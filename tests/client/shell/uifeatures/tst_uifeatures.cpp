@@ -1,6 +1,8 @@
 // The feature hub: the room-user functions, the device check, the courseware player rules
 // and the work-order chat requests, with windows and players of the test's own.
 #include "CYqYavCore.h"
+#include "ClassroomExamRecords.h"
+#include "FeatureRecords.h"
 #include "SocketEventRecords.h"
 #include "Uifeatures.h"
 
@@ -44,6 +46,7 @@ private slots:
     void microLessonFromTheStart();
     void closeWorkChat_data();
     void closeWorkChat();
+    void answerMachineSignalsTravelQueued();
 
 private:
     QString m_mic;
@@ -282,6 +285,68 @@ void TestUifeatures::closeWorkChat()
     CYqYavCore::instance()->classroomWindow = nullptr;
     Uifeatures::instance()->showFeedbackResult(data);
     QCOMPARE(m_feedback.size(), 1);
+}
+
+// The answer machine's and the competitive answer's signals reach windows through the event loop:
+// their records are registered, and the values arrive whole.
+void TestUifeatures::answerMachineSignalsTravelQueued()
+{
+    Uifeatures* hub = Uifeatures::instance();
+    QObject receiver;
+    QStringList got;
+    const auto queued = Qt::QueuedConnection;
+    connect(hub, &Uifeatures::sigShowQuestionSetting, &receiver,
+            [&got](bool visible, QuestionCategory category) { got << QStringLiteral("setting %1 %2").arg(visible).arg(category); },
+            queued);
+    connect(hub, &Uifeatures::sigUpdateAnswerStatistics, &receiver,
+            [&got](QuestionStatistics s) { got << QStringLiteral("statistics %1 %2").arg(s.stuCount).arg(s.averCorrectRate); }, queued);
+    connect(hub, &Uifeatures::sigUpdateAnswerStatisticsList, &receiver,
+            [&got](QuestionStatisticsList list) {
+                got << QStringLiteral("list %1 %2").arg(list.items.size()).arg(list.items.value(1).stuCount);
+            },
+            queued);
+    connect(hub, &Uifeatures::sigUpdateAnswerResultPage, &receiver,
+            [&got](QuestionResultPage page) {
+                got << QStringLiteral("page %1/%2 %3").arg(page.currPageNum).arg(page.totalPage).arg(page.questionStuResults.size());
+            },
+            queued);
+    connect(hub, &Uifeatures::sigShowAnswerResult, &receiver,
+            [&got](bool visible, YqGlobal::AnswerState state) { got << QStringLiteral("result %1 %2").arg(visible).arg(state); },
+            queued);
+    connect(hub, &Uifeatures::sigShowClassroomExamSetting, &receiver,
+            [&got](bool visible, ExamSettingInfo* exam) { got << QStringLiteral("exam %1 %2").arg(visible).arg(exam != nullptr); },
+            queued);
+    connect(hub, &Uifeatures::sigShowCompetitiveAnswer, &receiver,
+            [&got](bool visible, CompeteStatus status, CompetitiveAnswerInfo* info) {
+                got << QStringLiteral("compete %1 %2 %3").arg(visible).arg(status).arg(info ? info->userId : QStringLiteral("none"));
+            },
+            queued);
+
+    QuestionStatistics statistics;
+    statistics.stuCount = 31;
+    statistics.averCorrectRate = 87;
+    QuestionStatisticsList list;
+    list.items << QuestionStatistics() << statistics;
+    QuestionResultPage page;
+    page.currPageNum = 2;
+    page.totalPage = 5;
+    page.questionStuResults << StudentAnswerDetail() << StudentAnswerDetail() << StudentAnswerDetail();
+    CompetitiveAnswerInfo info;
+    info.userId = QStringLiteral("u-9");
+    emit hub->sigShowQuestionSetting(true, QuestionCategoryCompound);
+    emit hub->sigUpdateAnswerStatistics(statistics);
+    emit hub->sigUpdateAnswerStatisticsList(list);
+    emit hub->sigUpdateAnswerResultPage(page);
+    ExamSettingInfo exam;
+    emit hub->sigShowAnswerResult(true, YqGlobal::AnswerState(3));
+    emit hub->sigShowClassroomExamSetting(true, &exam);
+    emit hub->sigShowCompetitiveAnswer(true, 2, &info);
+    emit hub->sigShowCompetitiveAnswer(false, -1, nullptr);
+    QVERIFY(got.isEmpty()); // nothing before the event loop runs
+    QTRY_COMPARE(got, (QStringList{QStringLiteral("setting 1 1"), QStringLiteral("statistics 31 87"), QStringLiteral("list 2 31"),
+                                   QStringLiteral("page 2/5 3"), QStringLiteral("result 1 3"), QStringLiteral("exam 1 1"),
+                                   QStringLiteral("compete 1 2 u-9"),
+                                   QStringLiteral("compete 0 -1 none")}));
 }
 
 QTEST_MAIN(TestUifeatures)

@@ -1,8 +1,8 @@
 // The update check against a local update service, the start, cancel and error paths, and
 // the update window's layout.
 #include "CClientUpdate.h"
-#include "CPlainMessageBox.h"
 #include "CUpdateWindow.h"
+#include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
 #include "YqUrlOpener.h"
@@ -436,20 +436,22 @@ void TestUpdate::cancelOfAForcedUpdateAsksFirst()
     QSignalSpy finished(&update, &CClientUpdate::sigUpdateFinished);
 
     update.onCancelUpdate();
-    QPointer<CPlainMessageBox> box = window->findChild<CPlainMessageBox*>(QStringLiteral("ForcedUpdateConfirm"));
+    QPointer<CYqMessageBox> box = window->findChild<CYqMessageBox*>(QStringLiteral("ForcedUpdateConfirm"));
     QVERIFY(box);
-    QCOMPARE(box->message(), QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
+    QVERIFY(!box->hasMask());
+    QCOMPARE(box->msgLine()->text(), QStringLiteral("本次更新为强制更新版本，您必须更新后才可以进入软件，确认退出？"));
+    QCOMPARE(box->leftBt()->text(), QStringLiteral("取消"));
+    QCOMPARE(box->rightBt()->text(), QStringLiteral("确定"));
     saveShot(box, QStringLiteral("update-forced-confirm"));
-    emit box->sigBtLeftClicked();
-    box->close();
+    box->leftBt()->click(); // closes the box, nothing else
     QTRY_VERIFY(!box);
     QCOMPARE(finished.size(), 0);
     QVERIFY(update.updateWindow());
 
     update.onCancelUpdate();
-    box = window->findChild<CPlainMessageBox*>(QStringLiteral("ForcedUpdateConfirm"));
+    box = window->findChild<CYqMessageBox*>(QStringLiteral("ForcedUpdateConfirm"));
     QVERIFY(box);
-    box->findChildren<QPushButton*>().at(1)->click(); // the confirm button
+    box->rightBt()->click(); // the confirm button
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().at(0).toBool(), true);
     QTRY_VERIFY(!window);

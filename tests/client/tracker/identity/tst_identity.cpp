@@ -51,10 +51,8 @@ void TestIdentity::md5DigestBytesMatchTheText()
     const std::string message("\x00\xff\x80 tail", 8);
     MD5 md5(message);
     const QByteArray bytes(reinterpret_cast<const char*>(md5.getDigest()), 16);
-    QCOMPARE(bytes, QCryptographicHash::hash(QByteArray::fromStdString(message), QCryptographicHash::Md5));
-    const QString text = QString::fromStdString(md5.toStr());
-    QCOMPARE(text, QString::fromLatin1(bytes.toHex()));
-    QCOMPARE(text, text.toLower());
+    QCOMPARE(bytes, QByteArray::fromHex("bd0e71c8202fcb741a7b179bb2a2f6d2"));
+    QCOMPARE(QString::fromStdString(md5.toStr()), QStringLiteral("bd0e71c8202fcb741a7b179bb2a2f6d2"));
 }
 
 void TestIdentity::deviceId_data()
@@ -64,11 +62,10 @@ void TestIdentity::deviceId_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("serial of 12") << "C02XK0ABJGH5" << "00:11:22:33:44:55" << "C02XK0ABJGH5";
     QTest::newRow("serial of 10 taken whole") << "C02XK0ABJG" << "" << "C02XK0ABJG";
+    // MD5 of "virsual_did|" followed by the address.
     QTest::newRow("no serial: digest of the address")
-        << "" << "00:11:22:33:44:55"
-        << QString::fromLatin1(QCryptographicHash::hash("virsual_did|00:11:22:33:44:55", QCryptographicHash::Md5).toHex());
-    QTest::newRow("no serial, no address")
-        << "" << "" << QString::fromLatin1(QCryptographicHash::hash("virsual_did|", QCryptographicHash::Md5).toHex());
+        << "" << "00:11:22:33:44:55" << "eadff1cd85589cfea7039c24dd5cdbf5";
+    QTest::newRow("no serial, no address") << "" << "" << "ae39c642073b5238ee15b23cde267215";
 }
 
 void TestIdentity::deviceId()
@@ -95,7 +92,8 @@ void TestIdentity::linuxSerialStandsInWithoutExposingTheMachineId()
 {
     const QString machineId = QStringLiteral("0123456789abcdef0123456789abcdef");
     const QString serial = YqDeviceIdentity::serialForMachineId(machineId);
-    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9A-F]{12}$")).match(serial).hasMatch(), qPrintable(serial));
+    // The first 12 hex digits, in capitals, of SHA-256 of "YqYavClient device|" and the id.
+    QCOMPARE(serial, QStringLiteral("8C81661E0697"));
     QCOMPARE(YqDeviceIdentity::serialForMachineId(machineId), serial);            // stable across runs
     QVERIFY(!machineId.toUpper().contains(serial));                               // not cut out of the id
     QVERIFY(YqDeviceIdentity::serialForMachineId(QStringLiteral("fedcba9876543210fedcba9876543210")) != serial);

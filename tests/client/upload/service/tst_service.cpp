@@ -2,6 +2,7 @@
 // credential endpoint over TLS.
 #include "CAliOSSUploadManager.h"
 #include "UploadTestSupport.h"
+#include "YavClientGlobal.h"
 #include "YqTestStorageServer.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 using namespace UploadTestSupport;
@@ -202,6 +204,26 @@ private slots:
         QVERIFY(!done.at(1).url.isEmpty());
         QCOMPARE(tokenRequests(), 2);            // renewed after the 1st and 2nd failure
         QVERIFY(timer.elapsed() >= 50 + 100);    // 50 ms, then 100 ms
+    }
+
+    // The program installs the service as the shell's queue of window grabs.
+    void interactionSceneGrabIsUploaded()
+    {
+        CAliOSSUploadManager::installAsGrabUploadQueue();
+        QWidget window;
+        window.resize(320, 200);
+        window.show();
+        CYqYavCore::instance()->classroomWindow = &window;
+        QSignalSpy spy(CAliOSSUploadManager::instance(), &CAliOSSUploadManager::sigUploadFinished);
+        YavClientGlobal::interactSceneScreenshotForWeixin(UploadType_Answer, QStringLiteral("question-7"));
+        QVERIFY(spy.wait(20000));
+        const OSSUploadInfo done = results(spy).first();
+        QCOMPARE(done.type, UploadType_Answer);
+        QCOMPARE(done.activityId, QStringLiteral("question-7"));
+        QVERIFY2(done.filePath.startsWith(YavClientGlobal::getGrabWindowImageDir()), qPrintable(done.filePath));
+        QVERIFY2(!done.url.isEmpty(), "the grab was not uploaded");
+        CYqYavCore::instance()->classroomWindow = nullptr;
+        YavClientGlobal::setUploadQueue(nullptr);
     }
 
     void jobAfterClearThreadIsDropped()

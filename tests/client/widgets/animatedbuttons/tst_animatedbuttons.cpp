@@ -241,7 +241,14 @@ void TestAnimatedButtons::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("animatedbuttons"));
-    QVERIFY(!window.grab().isNull());
+    // The checked switch shows its blue track, the unchecked one none; the button is red with
+    // white text.
+    const QImage shot = widgettest::painted(&window);
+    const QColor blue(0x6F, 0xB2, 0xFF);
+    QVERIFY2(widgettest::pixelsNear(shot, on->geometry(), blue) > 100, "no blue track");
+    QCOMPARE(widgettest::pixelsNear(shot, off->geometry(), blue), 0);
+    QVERIFY2(widgettest::pixelsNear(shot, start->geometry(), QColor(0xEF, 0x4C, 0x4F)) > 2000, "no red button");
+    QVERIFY2(widgettest::pixelsNear(shot, start->geometry().adjusted(20, 8, -20, -8), Qt::white, 40) > 40, "no label");
 }
 
 QTEST_MAIN(TestAnimatedButtons)

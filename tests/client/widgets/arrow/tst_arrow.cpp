@@ -212,11 +212,23 @@ void TestArrow::screenshot()
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     widgettest::saveShot(&sheet, QStringLiteral("arrow_bubbles"));
+    // Each bubble is painted over the sheet with its white label; its triangle sits outside the
+    // body on the side its alignment names.
+    const QImage shot = widgettest::painted(&sheet);
+    const QColor sheetColour(0xf0, 0xf0, 0xf0);
+    for (auto* bubble : sheet.findChildren<CArrowShadowWidget*>()) {
+        const QRect area = bubble->geometry();
+        QVERIFY2(widgettest::inkPixels(shot, area, sheetColour) > area.width() * area.height() / 2, "bubble not painted");
+        QVERIFY2(widgettest::pixelsNear(shot, area.adjusted(8, 8, -8, -8), Qt::white, 40) > 20, "no white label");
+    }
     CTipsWidget tip(nullptr, false, QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), 4, false);
     tip.setText(QStringLiteral("tip bubble"));
     tip.show();
     widgettest::saveShot(&tip, QStringLiteral("arrow_tip"));
     QVERIFY(tip.height() > 7);
+    const QImage tipShot = widgettest::painted(&tip);
+    QVERIFY2(widgettest::pixelsNear(tipShot, tipShot.rect(), Qt::black, 40) > 200, "no black body");
+    QVERIFY2(widgettest::pixelsNear(tipShot, tipShot.rect(), Qt::white, 40) > 20, "no white text");
 }
 
 QTEST_MAIN(TestArrow)

@@ -206,7 +206,17 @@ void TestBubbles::screenshot()
     widgettest::saveShot(&window, QStringLiteral("bubbles"));
     QPointer<CPraiseMessageTip> tip = CPraiseMessageTip::showText(QStringLiteral("Well done! +10"), &window, Qt::AlignLeft | Qt::AlignBottom, QPoint(77, 85));
     widgettest::saveShot(tip, QStringLiteral("praise"));
-    QVERIFY(!window.grab().isNull());
+    // The toast's body is lighter than the window with dark text; the guide is coloured with
+    // light text and its button.
+    const QImage shot = widgettest::painted(&window);
+    const QColor windowColour(0xee, 0xee, 0xee);
+    const QRect toastText = toast->geometry().adjusted(20, 30, -20, -20);
+    QVERIFY2(widgettest::pixelsNear(shot, toast->geometry(), Qt::white, 4) > 5000, "no white toast body");
+    QVERIFY2(widgettest::inkPixels(shot, toastText, Qt::white, 64) > 40, "no toast text");
+    const QRect guideBody = guide->geometry().adjusted(15, 5, -5, -5);
+    QVERIFY2(widgettest::inkPixels(shot, guideBody, windowColour) > guideBody.width() * guideBody.height() * 3 / 4,
+             "guide body not painted");
+    QVERIFY2(widgettest::pixelsNear(shot, guideBody, Qt::white, 40) > 200, "no guide text or button");
     tip->close();
 }
 

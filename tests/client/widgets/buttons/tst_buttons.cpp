@@ -285,7 +285,15 @@ void TestButtons::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     radio->setCurrentText(QStringLiteral("Option A: a long answer that is elided"));
     widgettest::saveShot(&window, QStringLiteral("buttons"));
-    QVERIFY(!window.grab().isNull());
+    // Every button paints its own face over the dark window, with its text or glyph.
+    const QImage shot = widgettest::painted(&window);
+    const QColor windowColour(0x2b, 0x2b, 0x2b);
+    for (QWidget* button : QList<QWidget*>{radio, icon, image, spin}) {
+        const QRect area = button->geometry();
+        QVERIFY2(widgettest::inkPixels(shot, area, windowColour) > 60, button->metaObject()->className());
+    }
+    QVERIFY2(widgettest::pixelsNear(shot, icon->geometry(), Qt::white, 8) > 1000, "no white icon button");
+    QVERIFY2(widgettest::inkPixels(shot, icon->geometry().adjusted(30, 5, -5, -5), Qt::white) > 40, "no label");
 }
 
 QTEST_MAIN(TestButtons)

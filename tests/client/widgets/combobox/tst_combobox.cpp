@@ -194,7 +194,15 @@ void TestComboBox::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("combobox"));
-    QVERIFY(!window.grab().isNull());
+    // The box shows its elided device name, the tip its text on its own background.
+    const QImage shot = widgettest::painted(&window);
+    const QColor windowColour = window.palette().color(QPalette::Window);
+    QVERIFY2(widgettest::inkPixels(shot, box->geometry().adjusted(4, 4, -24, -4), windowColour) > 80, "no item text");
+    const QRect tipArea = tip->geometry();
+    QVERIFY2(widgettest::inkPixels(shot, tipArea, windowColour, 8) > tipArea.width() * tipArea.height() / 2, "no tip body");
+    const QImage tipShot = widgettest::painted(tip);
+    const QColor tipColour = tipShot.pixelColor(3, tipShot.height() / 2);
+    QVERIFY2(widgettest::inkPixels(tipShot, tipShot.rect().adjusted(20, 4, -20, -4), tipColour) > 80, "no tip text");
 }
 
 QTEST_MAIN(TestComboBox)

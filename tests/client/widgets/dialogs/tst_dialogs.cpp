@@ -138,7 +138,15 @@ void TestDialogs::screenshot()
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     widgettest::saveShot(dialog, QStringLiteral("commondialog"));
-    QVERIFY(!dialog->grab().isNull());
+    // The white rounded content inside a soft shadow that fades towards the dialog's edge.
+    const QImage shot = widgettest::painted(dialog);
+    const QRect content(dialog->contentWidget()->mapTo(dialog, QPoint(0, 0)), dialog->contentWidget()->size());
+    QCOMPARE(widgettest::pixelsNear(shot, content.adjusted(8, 8, -8, -8), Qt::white, 2), (content.width() - 16) * (content.height() - 16));
+    // The shadow is translucent: denser beside the content than at the dialog's edge.
+    const QImage alpha = dialog->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int middle = content.center().y();
+    QVERIFY2(qAlpha(alpha.pixel(content.left() - 2, middle)) > qAlpha(alpha.pixel(1, middle)), "no shadow beside the content");
+    QVERIFY2(qAlpha(alpha.pixel(content.left() - 2, middle)) < 255, "the shadow is not translucent");
 }
 
 QTEST_MAIN(TestDialogs)

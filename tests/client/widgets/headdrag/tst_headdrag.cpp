@@ -125,7 +125,7 @@ void TestHeadDrag::drop()
     QVERIFY(event.isAccepted());
     QCOMPARE(spy.count(), 1);
     const QList<QVariant> args = spy.takeFirst();
-    QCOMPARE(int(args.at(0).value<CTableMicController::StepUpType>()), kind);
+    QCOMPARE(int(args.at(0).value<YavClientGlobal::StepUpType>()), kind);
     QCOMPARE(args.at(1).toString(), QStringLiteral("stu-7"));
     QCOMPARE(args.at(2).toInt(), -1);
     QCOMPARE(args.at(3).toRect(), rect);

@@ -264,6 +264,15 @@ void TestHeadPicture::screenshot()
     row.show();
     QTRY_VERIFY_WITH_TIMEOUT(!online->headImage().isNull() && !mine->headImage().isNull(), 5000);
     widgettest::saveShot(&row, QStringLiteral("heads"));
+    // Each head in its own look: the served green and red pictures, the robot and the grey
+    // offline head, over the dark row.
+    QTest::qWait(50);
+    const QImage shot = widgettest::painted(&row);
+    QVERIFY2(widgettest::pixelsNear(shot, online->geometry(), Qt::green, 30) > 400, "no green head");
+    QVERIFY2(widgettest::pixelsNear(shot, mine->geometry(), Qt::red, 30) > 400, "no red head");
+    QCOMPARE(widgettest::pixelsNear(shot, offline->geometry(), Qt::green, 30), 0);
+    QVERIFY2(widgettest::inkPixels(shot, robot->geometry(), QColor(0x2b, 0x2d, 0x33)) > 400, "no robot head");
+    QVERIFY2(widgettest::inkPixels(shot, offline->geometry(), QColor(0x2b, 0x2d, 0x33)) > 400, "no offline head");
 }
 
 QTEST_MAIN(TestHeadPicture)

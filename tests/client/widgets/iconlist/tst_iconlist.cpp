@@ -315,6 +315,17 @@ void TestIconList::screenshot()
     list.updateContentHeight(60);
     widgettest::saveShot(&list, QStringLiteral("iconlist"));
     QVERIFY(!list.visibleCells().isEmpty());
+    // Every visible cell paints its box and its number.
+    const QImage shot = widgettest::painted(&list);
+    for (QWidget* cell : list.visibleCells()) {
+        const QRect area(cell->mapTo(&list, QPoint(0, 0)), cell->size());
+        const QRect inside = area.intersected(shot.rect());
+        if (inside.height() < area.height())
+            continue; // cut by the list's edge
+        QVERIFY2(widgettest::inkPixels(shot, area, Qt::white, 8) > area.width() * area.height() / 2, "no cell box");
+        const QColor box = shot.pixelColor(area.left() + 10, area.top() + 10);
+        QVERIFY2(widgettest::inkPixels(shot, area.adjusted(10, 10, -10, -10), box) > 10, "no cell number");
+    }
 }
 
 QTEST_MAIN(TestIconList)

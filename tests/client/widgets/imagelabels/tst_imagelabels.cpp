@@ -239,7 +239,26 @@ void TestImageLabels::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("imagelabels"));
-    QVERIFY(!window.grab().isNull());
+    // Each badge shows its figure in its own colour band; the picture keeps its blue.
+    const QImage shot = widgettest::painted(&window);
+    const QColor windowColour(0x2b, 0x2b, 0x2b);
+    QList<QColor> inks;
+    for (auto* badge : window.findChildren<CPUUsageLabel*>()) {
+        const QImage own = widgettest::painted(badge);
+        QVERIFY2(widgettest::inkPixels(shot, badge->geometry(), windowColour) > 100, "badge not painted");
+        // The brightest pixel is the text's colour.
+        QColor brightest;
+        for (int y = 0; y < own.height(); ++y)
+            for (int x = 0; x < own.width(); ++x)
+                if (own.pixelColor(x, y).value() > brightest.value())
+                    brightest = own.pixelColor(x, y);
+        inks << brightest;
+    }
+    QCOMPARE(inks.size(), 3);
+    QVERIFY2(inks[0].hue() != inks[1].hue() && inks[1].hue() != inks[2].hue(), "the three levels share a colour");
+    QVERIFY2(widgettest::pixelsNear(shot, picture->geometry(), QColor(0x6F, 0xB2, 0xFF), 4) > 1500, "no blue picture");
+    // Rounded: the corner shows the window.
+    QVERIFY(widgettest::pixelsNear(shot, QRect(picture->geometry().topLeft(), QSize(2, 2)), QColor(0x6F, 0xB2, 0xFF), 4) == 0);
 }
 
 QTEST_MAIN(TestImageLabels)

@@ -432,7 +432,10 @@ void TestLabels::screenshot()
     common->setWrapText(QStringLiteral("A common label broken into lines"));
     QCoreApplication::processEvents(); // let the layout take the new height
     widgettest::saveShot(&window, QStringLiteral("labels"));
-    QVERIFY(!window.grab().isNull());
+    // Each label's text is painted over the dark window.
+    const QImage shot = widgettest::painted(&window);
+    for (QWidget* label : QList<QWidget*>{common, elided, autoElided, combo, sort})
+        QVERIFY2(widgettest::inkPixels(shot, label->geometry(), QColor(0x2b, 0x2b, 0x2b)) > 30, label->metaObject()->className());
 }
 
 QTEST_MAIN(TestLabels)

@@ -246,7 +246,11 @@ void TestMask::screenshot()
     item.show();
     QVERIFY(QTest::qWaitForWindowExposed(&item));
     widgettest::saveShot(&item, QStringLiteral("expanditem"));
-    QVERIFY(!item.grab().isNull());
+    // Expanded: the title above and the answer below it are both painted.
+    const QImage shot = widgettest::painted(&item);
+    const QColor background = shot.pixelColor(2, 2);
+    QVERIFY2(widgettest::inkPixels(shot, QRect(0, 0, item.width() / 2, 40), background) > 150, "no title");
+    QVERIFY2(widgettest::inkPixels(shot, QRect(0, 45, item.width() * 2 / 3, 40), background) > 150, "no answer");
 }
 
 QTEST_MAIN(TestMask)

@@ -258,6 +258,11 @@ void TestMessageTip::screenshot()
         tip.showText(QStringLiteral("上传失败，请重试"), nullptr, false, type, QStringLiteral("%1").arg(int(type)));
         QVERIFY(tip.width() > 0);
         widgettest::saveShot(&tip, QStringLiteral("messagetip_%1").arg(index++));
+        // Its body, its icon at the left and its text after it.
+        const QImage shot = widgettest::painted(&tip);
+        const QColor body = shot.pixelColor(shot.width() - 4, shot.height() / 2);
+        QVERIFY2(widgettest::inkPixels(shot, QRect(0, 0, 40, shot.height()), body) > 20, "no icon");
+        QVERIFY2(widgettest::inkPixels(shot, QRect(40, 0, shot.width() - 50, shot.height()), body) > 100, "no text");
     }
 }
 

@@ -252,6 +252,18 @@ void TestMsgBox::screenshot()
     dark->show();
     widgettest::saveShot(dark, QStringLiteral("msgbox_dark"));
     QVERIFY(box->grab().size() == QSize(330, 222));
+    // The light box: its title and message, the red confirm button with white text; the dark
+    // one its dark body with the same button.
+    for (QWidget* shown : QList<QWidget*>{box, dark}) {
+        const QImage shot = widgettest::painted(shown);
+        const QRect lower(shot.width() / 2, shot.height() * 3 / 5, shot.width() / 2, shot.height() / 3);
+        QVERIFY2(widgettest::pixelsNear(shot, lower, QColor(0xEF, 0x4C, 0x4F), 24) > 2000, "no red button");
+        QVERIFY2(widgettest::pixelsNear(shot, lower, Qt::white, 40) > 40, "no button text");
+    }
+    const QImage light = widgettest::painted(box);
+    QVERIFY2(widgettest::inkPixels(light, QRect(80, 30, 170, 60), Qt::white) > 300, "no title or message");
+    const QImage darkShot = widgettest::painted(dark);
+    QVERIFY2(widgettest::pixelsNear(darkShot, QRect(40, 30, 240, 80), QColor(0x44, 0x44, 0x44), 24) > 10000, "no dark body");
     delete box;
     delete dark;
 }

@@ -257,7 +257,18 @@ void TestProgress::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     bar->setValue(62);
     widgettest::saveShot(&window, QStringLiteral("progress"));
-    QVERIFY(!window.grab().isNull());
+    // 62 %: the blue arc runs clockwise from the top, so it covers the ring's upper right and
+    // leaves its upper left; the white figure in the middle; each spin box shows its digit.
+    const QImage shot = widgettest::painted(&window);
+    const QRect ring = bar->geometry();
+    const QColor blue(0x6F, 0xB2, 0xFF);
+    const QRect upperRight(ring.center().x(), ring.top(), ring.width() / 2, ring.height() / 2);
+    const QRect upperLeft(ring.left(), ring.top(), ring.width() / 2 - 10, ring.height() / 2 - 10);
+    QVERIFY2(widgettest::pixelsNear(shot, upperRight, blue) > 100, "no arc");
+    QCOMPARE(widgettest::pixelsNear(shot, upperLeft, blue), 0);
+    QVERIFY2(widgettest::pixelsNear(shot, ring.adjusted(25, 35, -25, -35), Qt::white, 60) > 30, "no figure");
+    for (auto* spin : window.findChildren<TimerSpinBox*>())
+        QVERIFY2(widgettest::pixelsNear(shot, spin->geometry(), Qt::white, 60) > 100, "no digit");
 }
 
 QTEST_MAIN(TestProgress)

@@ -243,7 +243,18 @@ void TestSliders::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("sliders"));
-    QVERIFY(!window.grab().isNull());
+    // Each slider's filled part ends at its value: blue before the handle, none well after it.
+    const QImage shot = widgettest::painted(&window);
+    const QColor blue(0x6F, 0xB2, 0xFF);
+    for (QSlider* slider : QList<QSlider*>{common, speaker->slider(), media}) {
+        const QRect area(slider->mapTo(&window, QPoint(0, 0)), slider->size());
+        const double share = double(slider->value() - slider->minimum()) / (slider->maximum() - slider->minimum());
+        const int handleX = area.left() + int(area.width() * share);
+        const QRect before(area.left(), area.top(), qMax(1, handleX - area.left() - 12), area.height());
+        const QRect after(handleX + 16, area.top(), qMax(1, area.right() - handleX - 16), area.height());
+        QVERIFY2(widgettest::pixelsNear(shot, before, blue, 60) > 20, slider->metaObject()->className());
+        QCOMPARE(widgettest::pixelsNear(shot, after, blue, 30), 0);
+    }
 }
 
 QTEST_MAIN(TestSliders)

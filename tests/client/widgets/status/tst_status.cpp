@@ -279,6 +279,17 @@ void TestStatus::screenshot()
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     widgettest::saveShot(&sheet, QStringLiteral("status_widgets"));
     QVERIFY(meter->litCount() == 5);
+    // Success and failure icons with their texts; the meter lit on its left half only; the
+    // check mark shown.
+    const QImage shot = widgettest::painted(&sheet);
+    QVERIFY2(widgettest::inkPixels(shot, loading->geometry(), Qt::white) > 150, "no loading state");
+    QVERIFY2(widgettest::inkPixels(shot, reload->geometry(), Qt::white) > 150, "no reload state");
+    const QRect lamps = meter->geometry();
+    const QRect left(lamps.left(), lamps.top(), lamps.width() / 2, lamps.height());
+    const QRect right(lamps.center().x() + 1, lamps.top(), lamps.width() / 2 - 1, lamps.height());
+    QVERIFY2(widgettest::inkPixels(shot, left, Qt::white, 64) > 2 * widgettest::inkPixels(shot, right, Qt::white, 64),
+             "the lit half is not the left one");
+    QVERIFY2(widgettest::inkPixels(shot, check->geometry(), Qt::white) > 1000, "no check-mark button");
 }
 
 QTEST_MAIN(TestStatus)

@@ -5,8 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QColor>
+#include <QImage>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <cstdlib>
 
 namespace widgettest {
 
@@ -36,6 +41,36 @@ inline void saveShot(QWidget* widget, const QString& name)
         return;
     QDir().mkpath(dir);
     widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// The widget as it paints itself, one pixel per logical pixel.
+inline QImage painted(QWidget* widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How many pixels of `area` lie within `tolerance` of `colour` in each channel.
+inline int pixelsNear(const QImage& image, const QRect& area, const QColor& colour, int tolerance = 24)
+{
+    int count = 0;
+    const QRect inside = area.intersected(image.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        for (int x = inside.left(); x <= inside.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (std::abs(qRed(p) - colour.red()) <= tolerance && std::abs(qGreen(p) - colour.green()) <= tolerance
+                && std::abs(qBlue(p) - colour.blue()) <= tolerance)
+                ++count;
+        }
+    }
+    return count;
+}
+
+// How many pixels of `area` differ from `background` by more than `tolerance` in a channel: what
+// was painted over it, text included.
+inline int inkPixels(const QImage& image, const QRect& area, const QColor& background, int tolerance = 48)
+{
+    const QRect inside = area.intersected(image.rect());
+    return inside.width() * inside.height() - pixelsNear(image, inside, background, tolerance);
 }
 
 } // namespace widgettest

@@ -170,7 +170,12 @@ void TestTextFields::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("textfields"));
-    QVERIFY(!window.grab().isNull());
+    // The white edit with its dark text and counter; the search field with its light text.
+    const QImage shot = widgettest::painted(&window);
+    const QRect edit2 = edit->geometry();
+    QVERIFY2(widgettest::pixelsNear(shot, edit2, Qt::white, 4) > edit2.width() * edit2.height() / 2, "no white edit");
+    QVERIFY2(widgettest::pixelsNear(shot, edit2, Qt::black, 100) > 100, "no edit text");
+    QVERIFY2(widgettest::pixelsNear(shot, search->geometry(), Qt::white, 100) > 40, "no search text");
 }
 
 QTEST_MAIN(TestTextFields)

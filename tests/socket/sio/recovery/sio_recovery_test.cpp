@@ -1,6 +1,7 @@
 // The client against the real socket.io 2.5.1 server when the server ends things: closes the
 // client did not ask for (server shut down, process gone, server-side ping time-out), one
-// namespace kicked, left or refused, emits on an ended namespace, and sync_close().
+// namespace kicked, left or refused, emits on an ended namespace, withdrawing a queued emit, and
+// sync_close().
 #include "sio_client_fixture.h"
 #include "sio_json.h"
 
@@ -141,6 +142,21 @@ protected:
         EXPECT_EQ(rootClosed, 0u);
     }
 
+    // Brings the server up again after "down" and returns, once "/chat" reconnected, what it
+    // recorded ("none" when it did not come to that).
+    std::string recordedOnceBackUp()
+    {
+        server.command(QStringLiteral("up"));
+        if (!c.rec.waitForCount("socket open /chat", 2, waitMs))
+            return "none";
+        auto promise = std::make_shared<std::promise<std::string>>();
+        c.client->socket()->emit("report", message::list(), [promise](const message::list &r) { promise->set_value(json(r)); });
+        auto future = promise->get_future();
+        if (future.wait_for(std::chrono::milliseconds(waitMs)) != std::future_status::ready)
+            return "none";
+        return future.get();
+    }
+
     sio_peers::NodePeer server;
     RecordedClient c;
     std::shared_ptr<sio::socket> chat;
@@ -212,13 +228,33 @@ TEST_F(Namespaces, EmitsWhileTheConnectionIsDownLeaveOnceInOrderAfterTheReconnec
     ASSERT_TRUE(c.rec.waitFor("reconnect 0", waitMs));
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(chat->emit("record", message::list(sio::int_message::create(i))));
-    server.command(QStringLiteral("up"));
-    ASSERT_TRUE(c.rec.waitForCount("socket open /chat", 2, waitMs));
-    auto promise = std::make_shared<std::promise<std::string>>();
-    c.client->socket()->emit("report", message::list(), [promise](const message::list &r) { promise->set_value(json(r)); });
-    auto future = promise->get_future();
-    ASSERT_EQ(future.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
-    EXPECT_EQ(future.get(), "[[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19]]");
+    EXPECT_EQ(recordedOnceBackUp(), "[[0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19]]");
+}
+
+TEST_F(Namespaces, AWithdrawnEmitNeverLeavesAndAWrittenOneStays)
+{
+    // Written (the echo behind it was answered): withdrawing changes nothing.
+    const int written = chat->emitWithId("record", message::list(sio::int_message::create(1)), [](const message::list &, int) {});
+    ASSERT_GE(written, 0);
+    ASSERT_EQ(echo(chat, "behind"), "[\"behind\"]");
+    EXPECT_FALSE(chat->withdraw(written));
+
+    server.command(QStringLiteral("down"));
+    ASSERT_TRUE(c.rec.waitFor("reconnect 0", waitMs));
+    auto token = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = token;
+    const int queued = chat->emitWithId("record", message::list(sio::int_message::create(2)),
+                                        [token](const message::list &, int) { ++*token; });
+    ASSERT_GE(queued, 0);
+    EXPECT_TRUE(chat->emit("record", message::list(sio::int_message::create(3))));
+    EXPECT_TRUE(chat->withdraw(queued));
+    EXPECT_FALSE(chat->withdraw(queued));
+    EXPECT_FALSE(chat->withdraw(-1));
+    // Its callback is released uncalled.
+    token.reset();
+    EXPECT_TRUE(watch.expired());
+
+    EXPECT_EQ(recordedOnceBackUp(), "[[1,3]]");
 }
 
 TEST_F(Namespaces, SyncCloseReturnsOnceTheConnectionHasEnded)

@@ -1,0 +1,27 @@
+#pragma once
+// The goods shop window and goods box of the lesson. Least form: the goods list and whether the
+// goods tool is shown.
+#include <QObject>
+#include <QRect>
+#include <QStringList>
+
+class CSpuManager : public QObject
+{
+    Q_OBJECT
+public:
+    static CSpuManager* instance();
+
+    void updateSpuList(const QStringList& spuIds);
+    const QStringList& spuList() const { return m_spuIds; }
+    void showSpuToolWidget(bool show, const QRect& area = QRect());
+    bool isSpuToolShown() const { return m_toolShown; }
+    void closeSpuSettingWidget() {}
+    void openGoodsboxWebView() {}
+    void closeShopwindowWebView() {}
+    void closeGoodsboxWebView() {}
+
+private:
+    CSpuManager() = default;
+    QStringList m_spuIds;
+    bool m_toolShown = false;
+};

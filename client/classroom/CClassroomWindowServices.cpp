@@ -1,0 +1,104 @@
+#include "CClassroomWindowServices.h"
+
+#include "CCompetitiveAnswerManager.h"
+#include "CDovivavMainWindow.h"
+#include "CRandomSelectionManager.h"
+#include "CSocketControl.h"
+#include "CTableMicController.h"
+#include "CYqYavCore.h"
+#include "Uifeatures.h"
+
+#include <QDebug>
+
+namespace {
+
+CDovivavBaseWindow* classroomWindow()
+{
+    return qobject_cast<CDovivavBaseWindow*>(CYqYavCore::instance()->classroomWindow.data());
+}
+
+} // namespace
+
+void CClassroomWindowServices::install()
+{
+    static CClassroomWindowServices services;
+    CClassroomServices::install(&services);
+}
+
+void CClassroomWindowServices::coursewareOpenPlayer(const QString& data, QWidget* parent)
+{
+    Uifeatures::instance()->onCoursewareOpenPlayer(data, parent);
+}
+
+void CClassroomWindowServices::coursewareClosePlayer(const QString& data)
+{
+    Uifeatures::instance()->onCoursewareClosePlayer(data);
+}
+
+void CClassroomWindowServices::coursewareStartMicroLessonPlayer(const QString& data, QWidget* parent)
+{
+    Uifeatures::instance()->onCoursewareStartMicroLessonPlayer(data, parent);
+}
+
+void CClassroomWindowServices::coursewareEndMicroLessonPlayer()
+{
+    Uifeatures::instance()->onCoursewareEndMicroLessonPlayer();
+}
+
+void CClassroomWindowServices::workOrderChatRequest(int kind, const QString& ticketId)
+{
+    if (kind != WorkOrderScreenShot && kind != WorkOrderCloseChat) {
+        qWarning() << "classroom services: unknown work-order request" << kind;
+        return;
+    }
+    Uifeatures::instance()->onWorkOrderChatRequest(WorkOrderChatRequestType(kind), ticketId);
+}
+
+void CClassroomWindowServices::onTable(int stepUpKind, const QString& userId, int group, const QRect& rect)
+{
+    if (stepUpKind < YavClientGlobal::StepUpSingleToTable || stepUpKind > YavClientGlobal::StepUpToPkSeat) {
+        qWarning() << "classroom services: unknown step-up kind" << stepUpKind;
+        return;
+    }
+    CTableMicController::instance()->onTable(YavClientGlobal::StepUpType(stepUpKind), userId, group, rect);
+}
+
+void CClassroomWindowServices::offTable(const QString& userId)
+{
+    CTableMicController::instance()->offTable(userId);
+}
+
+void CClassroomWindowServices::openRTVoice(const QString& userId, int group)
+{
+    CSocketControl::instance()->openRTVoice(userId, group);
+}
+
+void CClassroomWindowServices::closeRTVoice(const QString& userId)
+{
+    CTableMicController::instance()->closeRTVoice(userId);
+}
+
+bool CClassroomWindowServices::isRandomSelectionRunning()
+{
+    return CRandomSelectionManager::instance()->isRandomSelectionRunning();
+}
+
+bool CClassroomWindowServices::isCompetitiveAnswerRunning()
+{
+    return CCompetitiveAnswerManager::instance()->isCompetitiveAnswerRunning();
+}
+
+bool CClassroomWindowServices::classroomTokenExpired()
+{
+    auto* window = qobject_cast<CDovivavMainWindow*>(classroomWindow());
+    if (!window)
+        return false;
+    emit window->sigTokenExpired();
+    return true;
+}
+
+QWidget* CClassroomWindowServices::recNativeWidget()
+{
+    CDovivavBaseWindow* window = classroomWindow();
+    return window ? window->getRECNativeWidget() : nullptr;
+}

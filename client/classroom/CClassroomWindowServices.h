@@ -1,0 +1,25 @@
+#pragma once
+// What the classroom's web panels ask of the classroom, forwarded to the seats, the hub, the
+// activity managers and the live classroom window. Installed once at start-up.
+#include "CClassroomServices.h"
+
+class CClassroomWindowServices : public CClassroomServices
+{
+    Q_OBJECT
+public:
+    static void install();
+
+    void coursewareOpenPlayer(const QString& data, QWidget* parent) override;
+    void coursewareClosePlayer(const QString& data) override;
+    void coursewareStartMicroLessonPlayer(const QString& data, QWidget* parent) override;
+    void coursewareEndMicroLessonPlayer() override;
+    void workOrderChatRequest(int kind, const QString& ticketId) override;
+    void onTable(int stepUpKind, const QString& userId, int group, const QRect& rect) override;
+    void offTable(const QString& userId) override;
+    void openRTVoice(const QString& userId, int group) override;
+    void closeRTVoice(const QString& userId) override;
+    bool isRandomSelectionRunning() override;
+    bool isCompetitiveAnswerRunning() override;
+    bool classroomTokenExpired() override;
+    QWidget* recNativeWidget() override;
+};

@@ -1,0 +1,466 @@
+#pragma once
+// The live-lesson window: one per entered lesson, created by the application controller and
+// deleted after the user leaves. It connects the room socket, follows the lesson from connect to
+// quit, lays out the courseware, the right-hand panels and the video seats, and hands every result
+// and event of the room socket to a fixed chain of handlers (onSignalResponse).
+//
+// Where the code lives:
+//   CDovivavMainWindow.cpp             construction, members, wiring, test mode, destruction
+//   CDovivavMainWindow_dispatch.cpp    the event chain, the generic error and the after-class rank
+//   CDovivavMainWindow_layout.cpp      layout, window events, panels, overlays, chat in class
+//   CDovivavMainWindow_road.cpp        lesson flow; connection, lesson, group-room and allocation events
+//   CDovivavMainWindow_media.cpp       media engine, seats, lecturer presence, stage events, live push
+//   CDovivavMainWindow_students.cpp    student, chat-ban and answer events; praise; key moments; title bar
+//   CDovivavMainWindow_activities.cpp  PK, exam, activity and AI events; the self-test
+// A handler takes (code, text, status, payload) and returns true when the code is its family's; it
+// borrows the payload, which onSignalResponse owns and frees, or releases it to a manager that keeps
+// it. GUI thread only.
+#include "CDovivavBaseWindow.h"
+#include "CToolControlWidget.h"
+#include "PingResultData.h"
+#include "Request.h"
+#include "Response.h"
+#include "SignalEventType.h"
+#include "SocketPayload.h"
+#include "Uifeatures.h"
+#include "YavClientGlobal.h"
+#include "YqGlobal.h"
+#include "YqUserInfo.h"
+
+#include "CBriefCoveredMsgWidget.h"
+#include "CCoveredMsgWidget.h"
+#include "CSlideMsgWidget.h"
+
+#include <QImage>
+#include <QList>
+#include <QMap>
+#include <QPoint>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class CAnimationButton;
+class CCameraDisplayWidget;
+class CChatEmotionPanel;
+class CChatWidget;
+class CClassSortListWidget;
+class CClientUpdate;
+class CCourseWareItemRadioGroup;
+class CCoursewareWidget;
+class CDragDropWidget;
+class CFormAgreeSwitchToTutor;
+class CFormSwitchToTutor;
+class CHandsupToolWidget;
+class CLastmileDelayWidget;
+class CMainProcessTest;
+class CNetworkDetection;
+class CYqNetworkRequest;
+class CMessageTip;
+class CPaletteWidget;
+class CPostureRemindWidget;
+class CPostureWidget;
+class CPrepareClassArrowWidget;
+class CProhibitChatData;
+class CPUUsageLabel;
+class CRealTimeVoiceWidget;
+class CSpecifyStyleButton;
+class CStudentGroupRoomWidget;
+class CStudentListWidget;
+class CStudentToolsWidget;
+class CSystemTeamClassWidget;
+class CTeacherLeaveTipsWidget;
+class CTeamClassWidget;
+class CTutorInLessonToolPanel;
+class CWonderfulMoment;
+class CYqMessageBox;
+class CYqYavAiBackupPlayer;
+class FormHelpCenter;
+class FormWorkOrderChat;
+class QLabel;
+class QPushButton;
+
+class ExamSettingInfo;
+struct AnswerRankInfo;
+struct BlankAnswerInfo;
+struct CompetitiveAnswerInfo;
+struct PKUserExtraInfo;
+struct PraiseInfo;
+struct RandomSelectionInfo;
+struct RankInfo;
+struct TutorSwitchInfos;
+struct UserAnswerInfo;
+struct UserOnWallPos;
+struct LiveMediaInfo;
+using UserVedioInfo = LiveMediaInfo;
+
+class CDovivavMainWindow : public CDovivavBaseWindow
+{
+    Q_OBJECT
+public:
+    explicit CDovivavMainWindow(QWidget* parent = nullptr);
+    ~CDovivavMainWindow() override;
+
+    // Installs the factory through which the application controller creates this window, and
+    // the classroom's services for the web panels; main() calls it once before the controller.
+    static void installAsClassroomWindow();
+
+    // The online detector the window follows: the one set here (tests), else the program's,
+    // else none when the program runs without probes of outside hosts (then it counts as online).
+    static void setNetworkDetection(CNetworkDetection* detection);
+    static CNetworkDetection* networkDetection();
+
+    // The chat-ban state; null for a student.
+    CProhibitChatData* getProhibitChatData() const { return m_prohibitChatData; }
+
+    // ---- the event chain (dispatch) ------------------------------------------------------------
+public slots:
+    void onSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0, void* pData = nullptr);
+
+public:
+    // ---- base-window operations (layout) -------------------------------------------------------
+    void screenAvailableGeometryChanged() override;
+    void processWidgetLevel() override;
+    QWidget* getRECNativeWidget() const override;
+
+    // Rectangles the seat tiles ask for while dragged (layout).
+    QRect getCameraMoveRect() const;
+    QRect getTopCameraRect() const;
+    QRect getWebViewRect() const;
+    QRect getRightListRect() const;
+    // The group-room panel the group-room manager reads (layout).
+    CStudentGroupRoomWidget* getStudentGroupRoomWidget() const { return m_studentGroupRoomWidget; }
+
+    // ---- panels, overlays and chat in class (layout) --------------------------------------------
+    void showQuestionSetting(bool visible, const QuestionCategory& category);
+    void showAnswerResult(bool visible, const YqGlobal::AnswerState& state);
+    void showClassroomExamSetting(bool visible, ExamSettingInfo* info);
+    void showExamCorrecting(bool visible, BlankAnswerInfo* info);
+    void showCorrectingPanel(bool visible, UserAnswerInfo* info);
+    void showStudyTaskSetting(bool visible);
+    void showMicroLectureSetting(bool visible);
+    void showMusterRoster(bool visible);
+    void showCompetitiveAnswer(bool visible, const CompeteStatus& status, CompetitiveAnswerInfo* info);
+    void showRandomSelector(bool visible, SelectStatus status, RandomSelectionInfo* info);
+    void showPanelBar(bool visible, const PanelType& type, const QString& text);
+    void showAnswerPanel(bool visible, int questionIndex);
+    void showPublishPanel(bool visible, int questionIndex);
+    void showLittleBlackBoard(int seq, int page);
+    void closeLittleBlackBoard(int seq, int page);
+    void switchLittleBlackBoard(int seq, int page);
+    void showCoveredMsgWidget(CCoveredMsgWidget::WidgetType kind, const QString& text);
+    void showSlideMsgWidget(CSlideMsgWidget::WidgetType kind);
+    void showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::WidgetType kind, int count, QString text, QString text2);
+    void showCenterMessageTip(QString text);
+    void showChatEmotionPanel(bool show);
+    void updateOnChatStatus();
+    void updateStudentListOnChatStatus();
+    void showConnectTipPanel(bool show);
+    void updateGroupRoomBtnStatus(bool entering);
+
+    // ---- lesson flow (road) --------------------------------------------------------------------
+    void stopClass(int reason);
+    void requestInitConnect(bool reRequest);
+    void processSocketInitConnect(bool reRequest);
+    void lessonStateChange(bool flag);
+    void showStudentLessonNotStartWidget(bool show);
+    void quitClassroomMsg(const QString& text);
+    void quitClassroom(bool quitApp, bool logout);
+    void teacherReadyQuitClassroom();
+    void processAiLessonQuitClassroom();
+    void closeAiLesson();
+    void clearBeforeSwitchUI();
+    void refreshLessonWidget(bool inDrillRoom, bool entering);
+    void closeAllOpenPanel();
+    void clearHandsUpStatus();
+    void adjustWidgetCoursewareWidget(bool pkLayout);
+    void exitGroupRoomAndRestoreLesson();
+
+    // ---- seats, lecturer presence, media (media) -----------------------------------------------
+    void manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring);
+    UserOnWallPos getUserOnWallPos(const QRect& rect);
+    UserOnWallPos calOnWallStudentCameraPos(UserOnWallPos pos, bool screenCoordinates);
+    void updateStudentCameraPos(const QString& userId, const QString& kind, const UserOnWallPos& pos);
+    void updateStudentCameraPos(YqUserInfo& user, const QString& kind, const UserOnWallPos& pos);
+    void processUserStepUp(QString userId);
+    void processUserStepDown(QString userId);
+    void createRealTimeVoiceWidget();
+    void closeAllRTVoice();
+    void offTableUserWhenNetworkDisconnected();
+    void manageUserVedioAndMicAtVideoPK(const QList<PKUserExtraInfo>& pkUsers, const QStringList& previousIds, bool starting);
+    void subscribeHolder();
+    void userConnect(YqUserInfo& user);
+    void switchLiveLecturerConnect(YqUserInfo& user);
+    void resetHolderInfo();
+    void processTeacherOnline(bool online);
+    void processTutorOnline(bool online);
+    void showTeacherLeaveWidget(bool create);
+    void showTeacherEnterWidget();
+    void processSwitchToTutor(TutorSwitchInfos* infos);
+    void teacherSwitchedToAllTutor();
+    void addUserGroup(const QList<YqUserInfo>& users);
+    CCameraDisplayWidget* getCameraDisplayWidget(const QString& userId) const;
+    void deviceOnlineStateChanged(bool online);
+    void startYqPush();
+    void startAiRecord();
+    void stopAiRecord();
+    void obsRecordErrorWarn(const QString& text);
+
+    // ---- praise, answers, title bar (students) -------------------------------------------------
+    void processUserPraise(PraiseInfo* info);
+    void updatePraiseUserList(const QList<YqUserInfo>& users);
+    void showOnlineHelpSubmitTip(const QString& text);
+
+    // ---- PK, exam, AI lesson, self-test (activities) -------------------------------------------
+    void processGroupAnswerRankShow(const AnswerRankInfo& info);
+    void processAnswerRankShow(const AnswerRankInfo& info);
+    void processRankShow(const RankInfo& info, int sortType);
+    void refreshToolPanelAtPK();
+    void startPlayBackupAiLesson(QString url, qint64 positionMs);
+    void parseAiVideoInfo(const QList<UserVedioInfo>* videos, QList<YqUserInfo>& students, YqUserInfo& teacher);
+    void test();
+
+signals:
+    void sigReLogin();
+    void sigMainWindowPosChange(int mainGlobalPosX, int mainGlobalPosY);
+    void sigRequestIsRecordNormal();
+    void sigRequestIsAiNormal();
+    void sigImageToolHide();
+    void sigwindowMin();
+    void sigWindowMax();
+    void sigTokenExpired();
+    void sigHideBeautyPanel();
+    void sigUpSingInWidget();
+    void sigDrillRoomSeatInfoChanged(QString strRoomRealm);
+
+public slots:
+    // ---- layout --------------------------------------------------------------------------------
+    void onDragBegin();
+    void onDragEnd();
+    void onUserTimer();
+    void onBtSwitchToStudentInfoClicked();
+    void onBtSwitchToChatClicked();
+    void onBtSwitchToClassSortClicked();
+    void onBtSwitchToGroupRoomClicked();
+    void onOnChat(QString userId, QString tutorId, bool onChat);
+    void onReceivedChatMessage();
+    void onReceivedProhibitChatAckMessage(bool wholeRoom, QString uid, bool onChat);
+    void onOpenGroupRoom(QStringList uidList);
+    void onApplyRoomConfirmed(bool confirmed);
+
+    // ---- lesson flow (road) --------------------------------------------------------------------
+    void onBtPrepareClassClicked();
+    void onPrepareClass();
+    void onBtEndClassClicked();
+    void onBackToClassOut();
+    void onCourseTimerTimeout();
+    void onObtainMastery();
+    void onShowStartLessonWidget();
+    void onStartLessonClicked();
+    void onRefreshClass(bool autoConnect = true);
+    void onEndYQLQuestion();
+    void onCourseRequestFinished();
+    void onDetermineEndLesson();
+    void onYqlEmptyNotify();
+    void onSocketConnectTimeout();
+    void onLogoutApp();
+    void onConnectSocketServer();
+    void onEnterClassRoom();
+    void onSocketRequestTimeout();
+
+    // ---- seats, lecturer presence, media, live push (media) ------------------------------------
+    void onMoveToStudentCameraListEnd(QString userId);
+    void onLayoutTopStudentCamera();
+    void onUserStepUp(YavClientGlobal::StepUpType type, QString userId, int groupSeq, QRect rect);
+    void onUserStepDown(QString uid);
+    void onBtMuteAllMicClicked();
+    void onBtStepDownAllClicked();
+    void onOpenUserMic(QString uid);
+    void onTableCameraMicStateChange();
+    void forceStepdownUserOnWall();
+    void onSwitchToTutorClicked();
+    void onSwitchToTutor();
+    void onLectureResult(bool prePdfEmpty, bool aftPdfEmpty);
+    void onAgoraCheckMainThreadRun();
+    void onAgoraImageRender(uint uid, QImage image);
+    void onAudioVolumeIndication(uint userId, int volume, bool bSelf);
+    void onAgoraStateChanged(int state, QString msg);
+    void onAgoraTrackStatic(int state, QString msg);
+    void onAgoraNetworkState(YqGlobal::NetworkState state);
+    void onNetworkStatusChanged(bool isOnline);
+    void onAgoraNetworkTypeChanged(bool isOnline);
+    void onCurMicDeviceIdChanged();
+    void onAgoraLeaveChannel();
+    void onAgoraJoinChannel();
+    void onObsPushResult(bool bRes);
+    void onAllPingPushIpFinished(QList<PingResultData> pingResDataList);
+    void onStartOrStopAiRecord(bool bStart);
+
+    // ---- praise, title bar, update, help and work orders (students) ----------------------------
+    void onUserPraise(QString userId, int groupSeq, QString moveType, QPoint pos, QString type = QStringLiteral("THUMB_UP"));
+    void onBtPraiseAllClicked();
+    void onReceivedUserPraiseMessage(QString uid);
+    void onUpdateUserPraise(bool bRecordWonderfulMoment = false);
+    void onBtDeviceClicked();
+    void onBtSettingClicked();
+    void onBtHelpClicked();
+    void onReceivedCheckUpdateMessage();
+    void onSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info);
+    void onScreenshotMin();
+    void onScreenshotMax();
+    void onCheckUpdateResult(bool bUpdate, bool bEnterClass);
+    void onCheckUpdateResultForChatMess(bool bUpdate, bool bEnterClass);
+    void onStartUpdate();
+    void onCancelUpdate();
+    void onUpdateFinished(bool bQuit);
+    void onGrabCourseware();
+    void onNeedSubmitFeedback(bool isNeed);
+    void onSubmitQuestionInfoFinished(const YqYavCore::Request& request, const YqYavCore::Response& response);
+
+    // ---- PK (activities) -----------------------------------------------------------------------
+    void onPKPrepare(int pvpCount);
+
+protected:
+    // ---- base-window operations and window events (layout) -------------------------------------
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void initUI() override;
+    void initData() override;
+    void appThemeColorChanged() override;
+
+protected slots:
+    void onBtBackClicked() override;         // road
+    void onConfirmQuitClassroom() override;  // students
+
+private:
+    // Construction steps (CDovivavMainWindow.cpp).
+    void writeTestLessonFixture();
+    void connectCoursewareTabs();
+    void connectEverybodyRows();
+    void connectRequestRows(CYqNetworkRequest* request);
+    void connectEngineRows();
+    void connectTeacherAndTutorRows();
+    void connectStudentRows();
+    void connectClosingRows();
+    void connectSleepAndWake();
+    void onSystemWillSleep();
+    void reportEngineEvent(const QString& event, const QMap<QString, QString>& params);
+
+    // The chain, in its order; dispatch owns what is not in a later file.
+    bool handleErrorResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);
+    bool handleConnectResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // road
+    bool handleInitResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);        // road
+    bool handleUpdateResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // road
+    bool handleLessonResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // road
+    bool handlOnTableResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // media
+    bool handlDeviceResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);       // media
+    bool handlInteractiveResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);  // media
+    bool handleAnswerResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // students
+    bool handleStudentResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // students
+    bool handlMediaResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);        // media
+    bool handlTimerResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);        // activities
+    bool handleRandomSelectionResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);   // activities
+    bool handleCompetitiveAnswerResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload); // activities
+    bool handleAiLessonResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);    // activities
+    bool handleClassroomExamResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // activities
+    bool handleSpuResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);         // activities
+    bool handleLittleBlackBoardResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);  // activities
+    bool handleBlankCorrectResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // activities
+    bool handleProhibitChatResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // students
+    bool handleAiPlayerResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);    // activities
+    bool handleGroupRoomResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);   // road
+    bool handleSelfStudyRoomResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // road
+    bool handleVirtualCommodityResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);  // activities
+    bool handleVideoPKResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // activities
+    bool handleGroupAllocateResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // road
+    bool handlePKRankResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);
+
+    // ---- data members, in declaration order ----------------------------------------------------
+    bool m_isDraggingWindow = false;
+    bool m_networkOnline = true;
+    int m_rightPanelType = 1;
+    bool m_refreshLobbyOnQuit = false;
+    bool m_signInPromptShown = false;
+    bool m_isQuitting = false;
+    int m_socketState = 0;
+    int m_agoraNetworkState = 3;
+    int m_lessonSeconds = 0;
+    int m_unreadChatCount = -1;
+    int m_connectTicks = 0;
+    QPoint m_dragPosition;
+    CPUUsageLabel* m_cpuUsageLabel = nullptr;
+    CLastmileDelayWidget* m_lastmileDelayWidget = nullptr;
+    QPushButton* m_btDevice = nullptr;
+    CSpecifyStyleButton* m_btHelp = nullptr;
+    QPushButton* m_btSetting = nullptr;
+    QLabel* m_lessonNameLabel = nullptr;
+    QWidget* m_lessonTimeWidget = nullptr;
+    QLabel* m_lessonTimeDot = nullptr;
+    QLabel* m_lessonTimeLabel = nullptr;
+    QPushButton* m_btPrepareClass = nullptr;
+    QPushButton* m_btEndClass = nullptr;
+    QPushButton* m_btSwitchToTutor = nullptr;
+    QWidget* m_allStudentsToolWidget = nullptr;
+    QPushButton* m_btMuteAllMic = nullptr;
+    CCoursewareWidget* m_coursewareWidget = nullptr;
+    CDragDropWidget* m_dragDropWidget = nullptr;
+    CStudentListWidget* m_studentListWidget = nullptr;
+    CClassSortListWidget* m_classSortListWidget = nullptr;
+    CStudentGroupRoomWidget* m_studentGroupRoomWidget = nullptr;
+    CHandsupToolWidget* m_handsupToolWidget = nullptr;
+    QPointer<CFormAgreeSwitchToTutor> m_formAgreeSwitchToTutor;
+    QPointer<CFormSwitchToTutor> m_formSwitchToTutor;
+    CCameraDisplayWidget* m_teacherCameraWidget = nullptr;
+    CMessageTip* m_centerMessageTip = nullptr;
+    CChatWidget* m_chatWidget = nullptr;
+    CPrepareClassArrowWidget* m_prepareClassArrowWidget = nullptr;
+    CAnimationButton* m_startLessonButton = nullptr;
+    QWidget* m_switchBtWidget = nullptr;
+    QPushButton* m_btSwitchToStudentInfo = nullptr;
+    QPushButton* m_btSwitchToChat = nullptr;
+    QPushButton* m_btSwitchToClassSort = nullptr;
+    QPushButton* m_btSwitchToGroupRoom = nullptr;
+    QLabel* m_unreadChatCountLabel = nullptr;
+    QLabel* m_switchBtIndicator = nullptr;
+    QTimer m_courseTimer;
+    QList<CCameraDisplayWidget*> m_studentCameraWidgets;
+    QList<CCameraDisplayWidget*> m_aiVideoCameraWidgets;
+    CToolControlWidget<CCoveredMsgWidget>* m_coveredMsgWidget = nullptr;
+    CToolControlWidget<CSlideMsgWidget>* m_slideMsgWidget = nullptr;
+    CStudentToolsWidget* m_studentToolsWidget = nullptr;
+    CToolControlWidget<CTeacherLeaveTipsWidget>* m_teacherLeaveWidget = nullptr;
+    QWidget* m_studentLessonNotStartWidget = nullptr;
+    CRealTimeVoiceWidget* m_realTimeVoiceWidget = nullptr;
+    CPostureRemindWidget* m_postureRemindWidget = nullptr;
+    CPostureWidget* m_postureWidget = nullptr;
+    QList<YqUserInfo> m_praiseUserList;
+    FormWorkOrderChat* m_formWorkOrderChat = nullptr;
+    int m_workOrderChatOffset = 0;
+    QTimer* m_socketRequestTimer = nullptr;
+    QTimer* m_socketConnectTimer = nullptr;
+    CMainProcessTest* m_mainProcessTest = nullptr;
+    CPaletteWidget* m_paletteWidget = nullptr;
+    CTutorInLessonToolPanel* m_tutorInLessonToolPanel = nullptr;
+    CCourseWareItemRadioGroup* m_courseWareItemRadioGroup = nullptr;
+    CBriefCoveredMsgWidget* m_briefCoveredMsgWidget = nullptr;
+    CBriefCoveredMsgWidget* m_groupAnswerRankWidget = nullptr;
+    CWonderfulMoment* m_wonderfulMoment = nullptr;
+    CClientUpdate* m_clientUpdate = nullptr;
+    FormHelpCenter* m_formHelpCenter = nullptr;
+    CChatEmotionPanel* m_chatEmotionPanel = nullptr;
+    QString m_updateMessage;
+    CYqMessageBox* m_updateMsgBox = nullptr;
+    QPointer<CYqMessageBox> m_messageBox;
+    CProhibitChatData* m_prohibitChatData = nullptr;
+    QPointer<CTeamClassWidget> m_teamClassWidget;
+    QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
+    CYqYavAiBackupPlayer* m_aiBackupPlayer = nullptr;
+
+    friend class CDovivavMainWindowTest;
+};

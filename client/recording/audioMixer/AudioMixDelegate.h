@@ -1,0 +1,29 @@
+#pragma once
+// The system-audio loopback as the rest of the client sees it: the lobby learns whether the
+// virtual device is installed and gives the defaults back at lesson entry and quit; the
+// classroom chooses the real output device and makes the virtual device the default output
+// before the live push; the push controls give the defaults back after the push stopped.
+//
+// The process's one device manager and preferred-devices object live here. One mutex is held
+// across each operation, so callers on different threads (the GUI thread, the push workers)
+// never overlap.
+class YqAudioMixBridget
+{
+public:
+    /// Creates the device manager; false when the virtual devices are not installed (or the
+    /// environment says YQ_VIRTUAL_AUDIO_DEVICE=absent). An earlier manager is cleaned up first.
+    static bool initAudioDeviceManager();
+    /// Chooses the real output device and wires the play-throughs and the controls sync to it;
+    /// false when no device can be used or the wiring failed (nothing is changed in the system's
+    /// defaults then).
+    static bool setupInitialOutputDevice();
+    /// Makes the virtual instances the system defaults before it returns (microphone access
+    /// needs no request here).
+    static void setYLPDeviceAsDefault();
+    /// Gives the defaults still on a virtual instance back to the real output device and
+    /// releases the manager and the preferred-devices object; a second call does nothing.
+    static void setupTerminationCleanUp();
+};
+
+/// The choice and switch behind setupInitialOutputDevice (the bridge's mutex held).
+bool setInitialOutputDevice();

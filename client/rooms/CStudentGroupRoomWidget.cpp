@@ -1,0 +1,6 @@
+#include "CStudentGroupRoomWidget.h"
+
+CStudentGroupRoomWidget::CStudentGroupRoomWidget(QWidget* parent)
+    : QWidget(parent)
+{
+}

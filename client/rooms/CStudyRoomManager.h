@@ -1,0 +1,57 @@
+#pragma once
+// The self-study room: the task setting and micro-lecture windows, the prepared parts of a task
+// and the running room. Least form: the room's record and the parts' readiness; the windows come
+// with the rooms' own work.
+#include "CSelfStudyRoomSocket.h"
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+
+class CStudyRoomManager : public QObject
+{
+    Q_OBJECT
+public:
+    static CStudyRoomManager* instance();
+
+    void showStudyTaskSetting(const QRect& area, QWidget* parent);
+    void closeStudyTaskSetting();
+    void showMicroLectureSetting(const QRect& area, QWidget* parent);
+    void closeMicroLectureSetting();
+    bool isStudyTaskSettingShown() const { return m_taskSettingShown; }
+    bool isMicroLectureSettingShown() const { return m_microSettingShown; }
+
+    // Resets the room and sets the core's in-self-study-room and UI-open flags; null is ignored.
+    void startSelfStudyRoom(StartStudyRoomAck* ack);
+    // Clears the core's flags and the room's record.
+    void clear();
+    bool isSelfStudyRoomStart() const;
+    int getSelfStudyRoomId() const { return m_roomId; }
+    void openSelfStudyRoomUI(int roomId);
+    bool isSelfStudyRoomUIOpen() const { return m_uiOpen; }
+    bool isInSelfStudyRoomExam() const { return m_preparingExam; }
+    void checkSelfStudyExamReady(bool ready, int examId);
+    void checkMicroLectureReady(bool ready, int microLessonId);
+    void stopSelfStudyRoomPrepared(bool forgetParts);
+    void setStudyExamId(int examId) { m_examId = examId; }
+    int studyExamId() const { return m_examId; }
+    void setStudyExamTitle(const QString& title) { m_examTitle = title; }
+    const QString& studyExamTitle() const { return m_examTitle; }
+
+private:
+    CStudyRoomManager() = default;
+
+    bool m_taskSettingShown = false;
+    bool m_microSettingShown = false;
+    int m_roomId = -1;
+    int m_microLessonId = -1;
+    int m_examId = -1;
+    QString m_examTitle;
+    bool m_started = false;
+    bool m_uiOpen = false;
+    bool m_preparingExam = false;
+    bool m_examReady = false;
+    bool m_microReady = false;
+};

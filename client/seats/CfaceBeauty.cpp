@@ -1,0 +1,6 @@
+#include "CfaceBeauty.h"
+
+CfaceBeauty::CfaceBeauty(QWidget* parent)
+    : QWidget(parent)
+{
+}

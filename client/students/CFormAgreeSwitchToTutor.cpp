@@ -1,0 +1,6 @@
+#include "CFormAgreeSwitchToTutor.h"
+
+CFormAgreeSwitchToTutor::CFormAgreeSwitchToTutor(QWidget* parent)
+    : QWidget(parent)
+{
+}

@@ -1,0 +1,196 @@
+#include "CStudentListWidget.h"
+
+#include "CTeamClassSocket.h"
+#include "RoomRequestRecords.h"
+#include "SocketRecords.h"
+
+CStudentHeadItem::CStudentHeadItem(const QString& userId, QWidget* parent)
+    : QWidget(parent)
+    , m_userId(userId)
+{
+}
+
+void CStudentHeadItem::onHeadIconAnimation() {}
+
+CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("StudentListWidget"));
+    resize(width, height);
+}
+
+CStudentListWidget::~CStudentListWidget() = default;
+
+YqUserInfo* CStudentListWidget::getUserInfoById(const QString& userId)
+{
+    for (const auto& user : m_users) {
+        if (user->userId == userId)
+            return user.get();
+    }
+    return nullptr;
+}
+
+void CStudentListWidget::getUserInfoList(QList<YqUserInfo*>& out)
+{
+    out.clear();
+    for (const auto& user : m_users)
+        out.append(user.get());
+}
+
+CStudentHeadItem* CStudentListWidget::getStudentHeadItemByUserId(const QString&) const
+{
+    return nullptr;
+}
+
+bool CStudentListWidget::isItemPosInList(CStudentHeadItem*) const
+{
+    return false;
+}
+
+void CStudentListWidget::addUser(const YqUserInfo& user)
+{
+    if (YqUserInfo* known = getUserInfoById(user.userId)) {
+        *known = user;
+        return;
+    }
+    m_users.push_back(std::make_unique<YqUserInfo>(user));
+}
+
+void CStudentListWidget::addAllStudentGroup(const QList<StudentGroup>& groups)
+{
+    for (const StudentGroup& group : groups) {
+        for (const YqUserInfo* student : group.students) {
+            if (student)
+                addUser(*student);
+        }
+    }
+}
+
+void CStudentListWidget::addAllStudentGroup(StudentPage* page)
+{
+    if (page)
+        addAllStudentGroup(page->studentGroups);
+}
+
+void CStudentListWidget::updateStudentGroup(const QList<StudentGroup>& groups)
+{
+    m_users.clear();
+    addAllStudentGroup(groups);
+}
+
+void CStudentListWidget::updateReputations(const QList<QString>&) {}
+
+void CStudentListWidget::setTutorMapAndCreateView(const QList<YqUserInfo>&) {}
+
+void CStudentListWidget::deviceStateChange(const QString& userId, DeviceState* state)
+{
+    YqUserInfo* user = getUserInfoById(userId);
+    if (!user || !state)
+        return;
+    user->audioDeviceOk = state->audio;
+    user->videoDeviceOk = state->video;
+    user->networkOk = state->network;
+}
+
+void CStudentListWidget::filterClassmates(QList<YqUserInfo>&) {}
+
+void CStudentListWidget::filterRobotAtOnlyCurrentStudent(QList<YqUserInfo>&) {}
+
+void CStudentListWidget::updateMyInfo(const YqUserInfo& user)
+{
+    addUser(user);
+}
+
+void CStudentListWidget::handsEvent(const QString& userId, bool up)
+{
+    if (YqUserInfo* user = getUserInfoById(userId))
+        user->handsUp = up;
+}
+
+void CStudentListWidget::updateHandsUpList(const QList<YqUserInfo>& students)
+{
+    for (const YqUserInfo& student : students)
+        handsEvent(student.userId, student.handsUp);
+}
+
+void CStudentListWidget::updateNextGroupIndex(int index)
+{
+    m_nextGroupIndex = index;
+}
+
+void CStudentListWidget::updateGroupStudentCapacity(int capacity)
+{
+    m_groupStudentCapacity = capacity;
+}
+
+void CStudentListWidget::updateStudentListOnChatStatus() {}
+
+void CStudentListWidget::updateUserStepUpStatus(QString userId, bool onStage)
+{
+    if (YqUserInfo* user = getUserInfoById(userId))
+        user->onTableOrWall = onStage;
+}
+
+void CStudentListWidget::updateUserLianMaiStatus(QString userId, bool onVoice)
+{
+    if (YqUserInfo* user = getUserInfoById(userId))
+        user->lianMai = onVoice;
+}
+
+void CStudentListWidget::userConfirmAllocatedGroup(const JoinAllocatedGroupInfo& info)
+{
+    addUser(info.userInfo);
+}
+
+void CStudentListWidget::showChatAckToastTipWidget(const QString&, const QString&) {}
+
+void CStudentListWidget::updatePraise(const YqUserInfo& user)
+{
+    if (YqUserInfo* known = getUserInfoById(user.userId))
+        known->thumbUpCount = user.thumbUpCount;
+}
+
+void CStudentListWidget::updateBtStatus() {}
+void CStudentListWidget::updateOnlineStudentCount() {}
+void CStudentListWidget::resetAllStudentWhenAiLesson() {}
+
+void CStudentListWidget::updateOnlineStatus(const QString& userId, bool online)
+{
+    if (YqUserInfo* user = getUserInfoById(userId))
+        user->online = online;
+}
+
+void CStudentListWidget::updateOnlineNum() {}
+void CStudentListWidget::updateHandsUpOnlineStatus(const QString&, bool) {}
+void CStudentListWidget::updateTutorOnlineStatus(const YqUserInfo&, bool) {}
+void CStudentListWidget::updateTutorOnlineStatus(const QList<YqUserInfo>&, bool) {}
+void CStudentListWidget::updateGroupView(QList<LecturerInfo*>) {}
+
+void CStudentListWidget::editUserInfo(const YqUserInfo& user)
+{
+    if (YqUserInfo* known = getUserInfoById(user.userId))
+        known->name = user.name;
+}
+
+void CStudentListWidget::updateCoin(const YqUserInfo& user)
+{
+    if (YqUserInfo* known = getUserInfoById(user.userId))
+        known->coinCount = user.coinCount;
+}
+
+void CStudentListWidget::closeHandsUpList() {}
+void CStudentListWidget::lessonStateChange() {}
+void CStudentListWidget::appThemeColorChanged() {}
+
+void CStudentListWidget::onSetAutoOnTableOpen(bool open)
+{
+    m_autoOnTable = open;
+}
+
+void CStudentListWidget::onSetAutoOnTableTime(int seconds)
+{
+    m_autoOnTableSeconds = seconds;
+}
+
+void CStudentListWidget::onDrillRoomSeatInfoChanged(QString) {}
+void CStudentListWidget::onBtHandsUpListClicked() {}

@@ -1,0 +1,97 @@
+#include "YqLocalIpc.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace YqLocalIpc {
+
+namespace {
+
+// The naming QSharedMemory and QSystemSemaphore use: prefix, the key's ASCII letters, the
+// hex SHA-1 of the key, in the temporary folder.
+QString qtKeyFile(const QString& key, const char* prefix)
+{
+    if (key.isEmpty())
+        return QString();
+    QString name = QLatin1String(prefix);
+    for (const QChar ch : key) {
+        if ((ch >= QLatin1Char('a') && ch <= QLatin1Char('z')) || (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z')))
+            name += ch;
+    }
+    name += QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
+    return QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+} // namespace
+
+uint ownUid()
+{
+    return uint(::geteuid());
+}
+
+bool peerCredentials(qintptr descriptor, uint* uid, qint64* pid)
+{
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    if (uid)
+        *uid = uint(credentials.uid);
+    if (pid)
+        *pid = qint64(credentials.pid);
+    return true;
+}
+
+bool isOwnPeer(qintptr descriptor)
+{
+    uint uid = 0;
+    return peerCredentials(descriptor, &uid) && uid == ownUid();
+}
+
+bool isPrivateDir(const QString& path)
+{
+    struct stat info = {};
+    const QByteArray native = QFile::encodeName(path);
+    return !native.isEmpty() && ::lstat(native.constData(), &info) == 0 && S_ISDIR(info.st_mode)
+        && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+QString privateRuntimeDir(QString* error)
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && isPrivateDir(runtime))
+        return runtime;
+    const QString dir = QDir::tempPath() + QStringLiteral("/yq-%1").arg(ownUid());
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = QStringLiteral("%1 can't be made: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+        return QString();
+    }
+    if (!isPrivateDir(dir)) {
+        if (error)
+            *error = QStringLiteral("%1 is not a folder of this user closed to others").arg(dir);
+        return QString();
+    }
+    return dir;
+}
+
+QString sharedMemoryKeyFile(const QString& key)
+{
+    return qtKeyFile(key, "qipc_sharedmemory_");
+}
+
+QString semaphoreKeyFile(const QString& key)
+{
+    return qtKeyFile(key, "qipc_systemsem_");
+}
+
+} // namespace YqLocalIpc

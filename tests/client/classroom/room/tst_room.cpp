@@ -1,0 +1,189 @@
+// The classroom window in a room: a result of the scripted socket.io 2.5.1 room server and frames
+// of the stand-in engine's remote user reach the window on the GUI thread, and the computer going
+// to sleep sends the room "normal_disconnect" with "SYSTEM_SLEEP".
+#include "CDovivavMainWindow.h"
+#include "ClassroomTestSupport.h"
+#include "CMemoryCredentialStore.h"
+#include "CNetworkDetection.h"
+#include "CSocketControl.h"
+#include "CToastMessage.h"
+#include "CYqAgoraControl.h"
+#include "CYqNetworkRequest.h"
+#include "CYqYavCore.h"
+#include "RtcStandIn.h"
+#include "SystemMonitorWaper.h"
+#include "YqMacBridget.h"
+#include "httpserver/YqTestHttpServer.h"
+#include "sio_peer.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QMutex>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Log lines with the thread they were written on.
+struct Line {
+    QString text;
+    QThread* thread;
+};
+QMutex g_linesMutex;
+QList<Line> g_lines;
+QtMessageHandler g_previous = nullptr;
+
+void recordLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        QMutexLocker lock(&g_linesMutex);
+        g_lines.append({text, QThread::currentThread()});
+    }
+    if (g_previous)
+        g_previous(type, context, text);
+}
+
+QList<Line> linesContaining(const QString& part)
+{
+    QMutexLocker lock(&g_linesMutex);
+    QList<Line> found;
+    for (const Line& line : g_lines) {
+        if (line.text.contains(part))
+            found << line;
+    }
+    return found;
+}
+
+} // namespace
+
+class TestRoom : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void roomResultReachesTheWindowOnTheGuiThread();
+    void engineFramesReachTheWindowOnTheGuiThread();
+    void sleepSaysSystemSleepToTheRoom();
+
+private:
+    bool script(const QString& line);
+    bool waitForRequest(const QString& name, QJsonObject* found, int timeoutMs = 10000);
+
+    sio_peers::NodePeer m_server;
+    CMemoryCredentialStore m_credentials;
+    YqTestHttpServer m_http;
+    classroomtest::QuietDetection m_detection;
+    CDovivavMainWindow* m_window = nullptr;
+};
+
+void TestRoom::initTestCase()
+{
+    sio_peers::logOtherThreadsToStandardError();
+    g_previous = qInstallMessageHandler(recordLine);
+    QString why;
+    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
+    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
+    // The crash-restore snapshot keeps the token in a store of the test.
+    YqMacBridget::setCredentialStore(&m_credentials);
+    QVERIFY(m_http.start());
+    new CYqNetworkRequest(this);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
+    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/yav-api"));
+    core->courseInfo.lessonId = 7;
+    core->loginInfo.role = QStringLiteral("TEACHER");
+    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
+    core->loginInfo.selfInfo.userId = QStringLiteral("1001");
+    core->loginInfo.accessToken = QStringLiteral("room-token");
+    core->loginInfo.deviceId = QStringLiteral("dev");
+    CDovivavMainWindow::setNetworkDetection(&m_detection);
+    m_window = new CDovivavMainWindow();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // The window's own connecting comes with the lesson flow; the room is entered here.
+    CSocketControl::instance()->connectServer();
+    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+}
+
+void TestRoom::cleanupTestCase()
+{
+    CYqAgoraControl::instance()->leaveChannel();
+    CSocketControl::instance()->quit(11);
+    delete m_window;
+    m_server.stop();
+    qInstallMessageHandler(g_previous);
+}
+
+bool TestRoom::script(const QString& line)
+{
+    const size_t before = m_server.reports().size();
+    m_server.command(line);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 5000) {
+        const std::vector<QJsonObject> reports = m_server.reports();
+        for (size_t i = before; i < reports.size(); ++i) {
+            if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("scripted"))
+                return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+bool TestRoom::waitForRequest(const QString& name, QJsonObject* found, int timeoutMs)
+{
+    return m_server.waitFor(QStringLiteral("request"), timeoutMs, found,
+                            [&name](const QJsonObject& r) { return r.value(QStringLiteral("name")).toString() == name; });
+}
+
+void TestRoom::roomResultReachesTheWindowOnTheGuiThread()
+{
+    QVERIFY(script(QStringLiteral(R"(answer muster_roster_list [{"success":false,"msg":"点名列表暂不可用"}])")));
+    CSocketControl::instance()->getMusterRoster(false, 1, QString(), QString(), QString(), QString(), QString());
+    QJsonObject request;
+    QVERIFY(waitForRequest(QStringLiteral("muster_roster_list"), &request));
+    // The failed acknowledgement comes back as the generic error: a toast of the window.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChildren<CToastMessage*>().isEmpty(), 10000);
+    bool shown = false;
+    for (QLabel* label : m_window->findChildren<CToastMessage*>().first()->findChildren<QLabel*>())
+        shown |= label->text() == QStringLiteral("点名列表暂不可用");
+    QVERIFY(shown);
+    QCOMPARE(m_window->findChildren<CToastMessage*>().first()->thread(), QCoreApplication::instance()->thread());
+}
+
+void TestRoom::engineFramesReachTheWindowOnTheGuiThread()
+{
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    QVERIFY(engine->initAgoraSDK(QStringLiteral("0123456789abcdef0123456789abcdef"), true));
+    RtcRoomInfo room;
+    room.roomId = 3;
+    room.uid = 1001;
+    room.appId = QStringLiteral("0123456789abcdef0123456789abcdef");
+    room.token = QStringLiteral("token");
+    engine->joinChannel(room);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->isInChannel(), 10000);
+    RtcStandIn::addRemoteUser(7, 160, 120);
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::renderedFrames(7) >= 3, 10000);
+    // The frames are rendered on the engine's thread; the window's slot runs on the GUI thread.
+    const QString slotLine = QStringLiteral("onAgoraImageRender is not built yet");
+    QTRY_VERIFY_WITH_TIMEOUT(!linesContaining(slotLine).isEmpty(), 10000);
+    QCOMPARE(linesContaining(slotLine).first().thread, QCoreApplication::instance()->thread());
+    QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
+    RtcStandIn::removeRemoteUser(7);
+}
+
+void TestRoom::sleepSaysSystemSleepToTheRoom()
+{
+    auto* monitor = m_window->findChild<SystemMonitorWaper*>();
+    QVERIFY(monitor);
+    emit monitor->sigSystemWillSleep();
+    QJsonObject request;
+    QVERIFY(waitForRequest(QStringLiteral("normal_disconnect"), &request));
+    QCOMPARE(request.value(QStringLiteral("args")).toArray().at(0).toString(), QStringLiteral("SYSTEM_SLEEP"));
+    QTRY_VERIFY_WITH_TIMEOUT(!CSocketControl::instance()->isSocketOpened(), 10000);
+}
+
+QTEST_MAIN(TestRoom)
+#include "tst_room.moc"
