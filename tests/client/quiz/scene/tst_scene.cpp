@@ -302,7 +302,8 @@ void TestScene::playedToAStudent()
     QCOMPARE(scene::compact(submitted.at(1).value("args")),
              QStringLiteral(R"([{"submitResults":[{"index":1,"resultOptions":["A"]},{"index":2,"resultOptions":["B"]}]},951])"));
     QCOMPARE(m_relay->count(SE_SUBMIT_QUESTION_ACK), 2);
-    QCOMPARE(CYqYavCore::instance()->currentQuestion.seq, -1);
+    // The clear event comes after the hide that closed the publish panel.
+    QTRY_COMPARE_WITH_TIMEOUT(CYqYavCore::instance()->currentQuestion.seq, -1, 5000);
 }
 
 void TestScene::playedToATeacher()
