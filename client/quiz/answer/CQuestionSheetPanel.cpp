@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <array>
+
 namespace {
 
 // The background picture's slices: its ends and its tab, and how wide they are drawn.
@@ -16,33 +18,23 @@ constexpr int pictureTab = 150;
 constexpr int drawnEnd = 50;
 constexpr int drawnTab = 90;
 
+// A strip @p width wide, @p height high, cut as left end, stretched part, centred tab,
+// stretched part, right end.
+std::array<QRect, 5> slices(int width, int height, int end, int tab)
+{
+    const int tabLeft = (width - tab) / 2;
+    return {QRect(0, 0, end, height), QRect(end, 0, tabLeft - end, height), QRect(tabLeft, 0, tab, height),
+            QRect(tabLeft + tab, 0, width - end - tabLeft - tab, height), QRect(width - end, 0, end, height)};
+}
+
 void paintBackground(QPainter& painter, const QRect& area)
 {
     static const QPixmap picture(QStringLiteral(":/res/images/answer_question/panel.png"));
     if (picture.isNull())
         return;
-    const int pw = picture.width();
-    const int ph = picture.height();
-    const int w = area.width();
-    const int h = area.height();
-    const int tabLeft = (w - drawnTab) / 2;
-    const int pictureTabLeft = (pw - pictureTab) / 2;
-    // Left end, stretched part, tab, stretched part, right end.
-    const QRect targets[] = {
-        QRect(0, 0, drawnEnd, h),
-        QRect(drawnEnd, 0, tabLeft - drawnEnd, h),
-        QRect(tabLeft, 0, drawnTab, h),
-        QRect(tabLeft + drawnTab, 0, w - drawnEnd - tabLeft - drawnTab, h),
-        QRect(w - drawnEnd, 0, drawnEnd, h),
-    };
-    const QRect sources[] = {
-        QRect(0, 0, pictureEnd, ph),
-        QRect(pictureEnd, 0, pictureTabLeft - pictureEnd, ph),
-        QRect(pictureTabLeft, 0, pictureTab, ph),
-        QRect(pictureTabLeft + pictureTab, 0, pw - pictureEnd - pictureTabLeft - pictureTab, ph),
-        QRect(pw - pictureEnd, 0, pictureEnd, ph),
-    };
-    for (int i = 0; i < 5; ++i) {
+    const std::array<QRect, 5> targets = slices(area.width(), area.height(), drawnEnd, drawnTab);
+    const std::array<QRect, 5> sources = slices(picture.width(), picture.height(), pictureEnd, pictureTab);
+    for (size_t i = 0; i < targets.size(); ++i) {
         if (targets[i].width() > 0)
             painter.drawPixmap(targets[i].translated(area.topLeft()), picture, sources[i]);
     }

@@ -62,6 +62,17 @@ inline bool nextRequestNamed(sio_peers::NodePeer& server, size_t& from, const QS
     return false;
 }
 
+// Whether a request named @p name comes within @p ms; when none does, @p from stays where it was.
+inline bool sentWithin(sio_peers::NodePeer& server, size_t& from, const QString& name, int ms)
+{
+    const size_t start = from;
+    QJsonObject found;
+    const bool sent = nextRequestNamed(server, from, name, &found, ms);
+    if (!sent)
+        from = start;
+    return sent;
+}
+
 // Runs the loop until @p done() holds; false when it did not within @p timeoutMs.
 template <typename Done>
 bool waitUntil(Done done, int timeoutMs)

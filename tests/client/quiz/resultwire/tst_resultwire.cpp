@@ -185,12 +185,7 @@ bool TestResultWire::nextRequest(const QString& name, QJsonObject* found, int ti
 
 bool TestResultWire::sentWithin(const QString& name, int ms)
 {
-    const size_t from = m_seen;
-    QJsonObject found;
-    const bool sent = nextRequest(name, &found, ms);
-    if (!sent)
-        m_seen = from;
-    return sent;
+    return reqtest::sentWithin(m_server, m_seen, name, ms);
 }
 
 void TestResultWire::submit(int student, int seq, const QString& option)

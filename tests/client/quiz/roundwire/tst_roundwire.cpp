@@ -191,11 +191,7 @@ bool TestRoundWire::nextRequest(const QString& name, QJsonObject* found, int tim
 
 bool TestRoundWire::sentWithin(const QString& name, int ms)
 {
-    const size_t from = m_seen;
-    QJsonObject found;
-    const bool sent = nextRequest(name, &found, ms);
-    m_seen = from;
-    return sent;
+    return reqtest::sentWithin(m_server, m_seen, name, ms);
 }
 
 int TestRoundWire::startByOther(const QString& body)
