@@ -169,6 +169,8 @@ public:
     QStringList questionNormOptions;
     QStringList questionSubmittedOptions;
     bool questionAnswered = false;
+    // The answer panel submitted by itself when the question ended.
+    bool autoSubmittedAtEnd = false;
     bool studentToolsOption = false;
     bool useCefSelfRendering = false;
     bool inDrillRoomFlag = false;

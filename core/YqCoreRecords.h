@@ -119,7 +119,8 @@ struct CurrentQuestionInfo {
     bool questionPublished = false;
     bool questionSubmitted = false;
     QList<YqQuestion> questionInfos;
-    QList<AnswerInfo> answers;
+    // The student's current choices, one entry per answered question.
+    QList<AnswerResult> answers;
     QList<AnswerProofResult> answerProofResults;
 };
 

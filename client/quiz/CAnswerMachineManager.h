@@ -1,55 +1,91 @@
 #pragma once
-// The answer machine's windows: the teacher's question setting and answer result, the student's
-// answer panel, publish panel and panel bar. Each show creates its tool window once and shows it
-// within the given rectangle; each close closes it when it exists. Least form: it keeps which
-// window is open with what it was asked to show; the windows come with the answer machine's work.
+// Owner of the answer machine's five floating windows: the teacher's question setting and live
+// results, the student's answer panel, publish panel and the bar of a collapsed panel. It creates
+// each on demand with the room window as parent, places it within the given rectangle (global
+// coordinates), keeps it inside a limit while dragged, shows, lowers, raises and closes it. The
+// windows belong to their parent; the manager only forgets them or schedules their deletion.
+// In the recording room answering runs without the room: its operations pass the recording-room
+// window's start, pause and end to the windows. GUI thread only.
+#include "CAnswerPanel.h"
+#include "CLimitMovePosWidget.h"
+#include "CPanelBar.h"
+#include "CPublishPanel.h"
+#include "CToolControlWidget.h"
+#include "FormAnswerResult.h"
+#include "FormQuestionSetting.h"
 #include "Uifeatures.h"
 #include "YqGlobal.h"
 
-#include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 class QWidget;
 
-class CAnswerMachineManager : public QObject
+template <class T>
+using CAnswerToolWindow = CToolControlWidget<CLimitMovePosWidget<T>>;
+
+class CAnswerMachineManager
 {
-    Q_OBJECT
 public:
     static CAnswerMachineManager* instance();
+    virtual ~CAnswerMachineManager();
 
-    void showQuestionSetting(const QRect& area, const QuestionCategory& category, QWidget* parent);
+    void showQuestionSetting(const QRect& rect, const QuestionCategory& category, QWidget* parent);
     void closeQuestionSetting();
-    void showAnswerResult(const QRect& area, const YqGlobal::AnswerState& state, QWidget* parent);
-    // Closes the result window and keeps it.
+    void lowerQuestionSetting();
+
+    void showAnswerResult(const QRect& rect, const YqGlobal::AnswerState& state, QWidget* parent);
+    // Closes the result window and keeps it: the next showing resets the same window.
     void closeAnswerResult();
     // Closes the result window and deletes it.
     void clearAnswerResult();
-    void showPanelBar(const QRect& area, const PanelType& type, const QString& text, QWidget* parent);
-    void closePanelBar();
-    void showAnswerPanel(const QRect& area, int questionIndex, QWidget* parent);
-    void closeAnswerPanel();
-    void showPublishPanel(const QRect& area, int questionIndex, QWidget* parent);
-    void closePublishPanel();
-    // Tells the result window, when there is one, that answering has ended.
+    void lowerAnswerResult();
+    bool isShowAnswerResult() const;
     void endAnswer();
-    void saveQuestion();
 
-    bool isQuestionSettingShown() const { return m_questionSetting; }
-    bool isAnswerResultShown() const { return m_answerResult; }
-    bool hasAnswerResult() const { return m_answerResultExists; }
-    bool isPanelBarShown() const { return m_panelBar; }
-    bool isAnswerPanelShown() const { return m_answerPanel; }
-    bool isPublishPanelShown() const { return m_publishPanel; }
-    YqGlobal::AnswerState answerResultState() const { return m_resultState; }
+    void showAnswerPanel(const QRect& rect, int questionIndex, QWidget* parent);
+    // Centres the answer panel at the top of its band.
+    void moveAnswerPanelCenter();
+    void saveQuestion();
+    void closeAnswerPanel();
+    void lowerAnswerPanel();
+    void raiseAnswerPanel();
+
+    void showPublishPanel(const QRect& rect, int questionIndex, QWidget* parent);
+    void closePublishPanel();
+    void lowerPublishPanel();
+
+    void showPanelBar(const QRect& rect, const PanelType& type, const QString& title, QWidget* parent);
+    void closePanelBar();
+    void lowerPanelBar();
+
+    // Recording room only: answering starts at @p startTime (the record time), pauses, ends.
+    void startAnswerInREC(int startTime);
+    void pauseAnswerInREC(bool pause);
+    void endAnswerInREC();
+    void enableAnswerAnotherQuestion(bool enable);
+    int answerStartTime() const { return m_answerStartTime; }
+
+    // The result and question-setting windows go; the student's panels stay.
+    void clear();
+
+    // The windows, null when absent.
+    CAnswerToolWindow<FormQuestionSetting>* questionSetting() const { return m_questionSetting; }
+    CAnswerToolWindow<FormAnswerResult>* answerResult() const { return m_answerResult; }
+    CAnswerToolWindow<CAnswerPanel>* answerPanel() const { return m_answerPanel; }
+    CAnswerToolWindow<CPublishPanel>* publishPanel() const { return m_publishPanel; }
+    CAnswerToolWindow<CPanelBar>* panelBar() const { return m_panelBar; }
 
 private:
     CAnswerMachineManager() = default;
-    bool m_questionSetting = false;
-    bool m_answerResult = false;
-    bool m_answerResultExists = false;
-    bool m_panelBar = false;
-    bool m_answerPanel = false;
-    bool m_publishPanel = false;
-    YqGlobal::AnswerState m_resultState = YqGlobal::AnswerIdle;
+    CAnswerMachineManager(const CAnswerMachineManager&) = delete;
+    CAnswerMachineManager& operator=(const CAnswerMachineManager&) = delete;
+
+    QPointer<CAnswerToolWindow<FormQuestionSetting>> m_questionSetting;
+    QPointer<CAnswerToolWindow<FormAnswerResult>> m_answerResult;
+    QPointer<CAnswerToolWindow<CAnswerPanel>> m_answerPanel;
+    QPointer<CAnswerToolWindow<CPublishPanel>> m_publishPanel;
+    QPointer<CAnswerToolWindow<CPanelBar>> m_panelBar;
+    int m_answerStartTime = 0;
 };

@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace answerstyle {
 
 // Applies the style sheet again after a dynamic property changed.
@@ -29,5 +31,13 @@ inline QPushButton* iconButton(QChar glyph, int pixelSize, const QSize& size, co
     button->setFocusPolicy(Qt::NoFocus);
     return button;
 }
+
+// Makes @p window a frameless, translucent tool window whose content is the dark body
+// "main_widget" with a drop shadow, 10 px inside its edges; returns the body.
+QWidget* toolWindowBody(QWidget* window);
+
+// The student's panels and bar: frameless tool windows while the web view renders itself,
+// children of the classroom window otherwise; translucent, deleted when closed.
+void studentPanelWindow(QWidget* panel);
 
 } // namespace answerstyle

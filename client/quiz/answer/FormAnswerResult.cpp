@@ -1,6 +1,5 @@
 #include "FormAnswerResult.h"
 
-#include "AnswerResources.h"
 #include "AnswerRoom.h"
 #include "AnswerStyle.h"
 #include "CLimitDClickPushButton.h"
@@ -16,7 +15,6 @@
 #include "Utility.h"
 #include "YavClientGlobal.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -54,22 +52,8 @@ QLabel#answer_status_label[answering="true"] { color: #44D27D; }
 FormAnswerResult::FormAnswerResult(QWidget* parent)
     : QWidget(parent)
 {
-    initAnswerResources();
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setFixedSize(500, 515);
-
-    auto* panel = new QWidget(this);
-    panel->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(panel);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(0x32, 0x32, 0x32));
-    shadow->setOffset(0, 0);
-    panel->setGraphicsEffect(shadow);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(10, 10, 10, 10);
-    outer->addWidget(panel);
+    QWidget* panel = answerstyle::toolWindowBody(this);
 
     // Header: title, elapsed time, close.
     auto* title = new QLabel(tr("Answer info"), panel);

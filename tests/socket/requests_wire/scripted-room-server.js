@@ -14,12 +14,19 @@
 // Connection tests:
 //   down / up          stop listening and drop every connection / listen again on the same port
 // Answer machine rounds:
-//   quiz SEQ           from here on the server runs answer-machine rounds itself, numbering sets
+//   quiz SEQ [JSON]    from here on the server runs answer-machine rounds itself, numbering sets
 //                      from SEQ: "start_question" is answered with the set's seq and spread to
 //                      the room; "submit_question" is graded against the teacher's normOptions
 //                      (a second submission of a client is refused with "question_submitted"),
 //                      and the set's statistics go to the client that started it as a
 //                      "submit_question" event; "question_stat" is answered with them.
+//                      "end_question", "publish_question_answer", "hide_question_answer" and
+//                      "clear_question" of a known set are acknowledged and spread to the room.
+//                      A set the room or one client is sent ("emit start_question", or the
+//                      scripted teacher's own emit) is kept as well, so that the answers to it are
+//                      graded. The optional JSON array holds one object whose "firstIndex" (0 by
+//                      default) numbers the questions of the sets the server starts from it.
+//                      A "late" script for one of these requests delays the quiz's own answer.
 'use strict';
 const path = require('path');
 const https = require('https');
@@ -42,23 +49,56 @@ let quiz = null;
 function quizStatistics(set) {
   const students = Object.keys(io.of('/').connected).filter((id) => id !== set.teacher).length;
   const submitted = set.submitted.size;
-  const results = set.questions.map((q, index) => {
+  const results = set.questions.map((q) => {
     const stat = {};
     for (const option of q.options) stat[option] = 0;
     let complete = 0;
     let correct = 0;
     for (const answer of set.submitted.values()) {
-      const given = answer.find((a) => a.index === index);
+      const given = answer.find((a) => a.index === q.index);
       if (!given) continue;
       complete += 1;
       for (const option of given.resultOptions) stat[option] = (stat[option] || 0) + 1;
       if (given.correct) correct += 1;
     }
-    return { index, type: q.type, options: q.options, normOptions: q.normOptions, completeStuCount: complete,
+    return { index: q.index, type: q.type, options: q.options, normOptions: q.normOptions, completeStuCount: complete,
              correctRate: complete ? Math.round((100 * correct) / complete) : 0, questionOptionStat: stat };
   });
   return { stuCount: students, activeSubmitStuCount: submitted,
            activeSubmitRate: students ? Math.round((100 * submitted) / students) : 0, questionStatResults: results };
+}
+
+// Grades and records one client's answers to a set, and tells the set's teacher.
+function quizSubmit(set, seq, who, results) {
+  const graded = (results || []).map((r) => {
+    const question = set.questions.find((q) => q.index === r.index);
+    const norm = question ? question.normOptions : [];
+    const correct = norm.length === r.resultOptions.length && norm.every((o) => r.resultOptions.includes(o));
+    return { index: r.index, resultOptions: r.resultOptions, correct };
+  });
+  set.submitted.set(who, graded);
+  const teacher = set.teacher && io.of('/').connected[set.teacher];
+  if (teacher) teacher.emit('submit_question', { seq, questionStat: quizStatistics(set) });
+  return graded;
+}
+
+// Keeps a set under its seq; its questions keep their own indexes.
+function quizKeep(seq, teacher, category, questionInfos) {
+  const questions = (questionInfos || []).map((q) => ({ index: q.index, type: q.type, options: q.options || [],
+                                                        normOptions: q.normOptions || [] }));
+  const set = { teacher, category, questions, submitted: new Map() };
+  quiz.sets.set(seq, set);
+  return set;
+}
+
+// The set actions a teacher takes: acknowledged and spread to the room.
+function quizSetAction(name, seq, set) {
+  if (name === 'publish_question_answer') {
+    io.of('/').emit(name, { seq, category: set.category, questionCount: set.questions.length, questionInfos: set.questions });
+  } else {
+    io.of('/').emit(name, seq);
+  }
+  if (name === 'clear_question') quiz.sets.delete(seq);
 }
 
 // Handles a request of an answer-machine round; false for requests it leaves to the scripts.
@@ -66,26 +106,19 @@ function quizRequest(socket, name, args, ack) {
   if (!quiz || !ack) return false;
   if (name === 'start_question') {
     const seq = quiz.next++;
-    const questions = (args[0].questionInfos || []).map((q) => ({ type: q.type, options: q.options, normOptions: q.normOptions }));
-    quiz.sets.set(seq, { teacher: socket.id, questions, submitted: new Map() });
+    const infos = (args[0].questionInfos || []).map((q, i) => ({ index: i + quiz.firstIndex, ...q }));
+    const set = quizKeep(seq, socket.id, args[0].category, infos);
     ack({ success: true, data: { seq } });
-    io.of('/').emit('start_question', { seq, category: args[0].category, questionCount: questions.length,
-                                        questionInfos: questions.map((q, index) => ({ index, ...q })) });
+    io.of('/').emit('start_question', { seq, category: args[0].category, questionCount: set.questions.length,
+                                        questionInfos: set.questions });
     return true;
   }
   if (name === 'submit_question') {
     const set = quiz.sets.get(args[1]);
     if (!set) { ack({ success: false, desc: 'question_not_found' }); return true; }
     if (set.submitted.has(socket.id)) { ack({ success: false, desc: 'question_submitted' }); return true; }
-    const graded = (args[0].submitResults || []).map((r) => {
-      const norm = (set.questions[r.index] || { normOptions: [] }).normOptions;
-      const correct = norm.length === r.resultOptions.length && norm.every((o) => r.resultOptions.includes(o));
-      return { index: r.index, resultOptions: r.resultOptions, correct };
-    });
-    set.submitted.set(socket.id, graded);
+    const graded = quizSubmit(set, args[1], socket.id, args[0].submitResults);
     ack({ success: true, data: { desc: 'submitted', questionProofResults: graded.map((g) => ({ index: g.index, correct: g.correct, awardCoin: g.correct ? 1 : 0 })) } });
-    const teacher = io.of('/').connected[set.teacher];
-    if (teacher) teacher.emit('submit_question', { seq: args[1], questionStat: quizStatistics(set) });
     return true;
   }
   if (name === 'question_stat') {
@@ -93,17 +126,34 @@ function quizRequest(socket, name, args, ack) {
     ack(set ? { success: true, data: quizStatistics(set) } : { success: false, desc: 'question_not_found' });
     return true;
   }
+  if (['end_question', 'publish_question_answer', 'hide_question_answer', 'clear_question'].includes(name)) {
+    const set = quiz.sets.get(args[0]);
+    if (!set) { ack({ success: false, desc: 'question_not_found' }); return true; }
+    ack({ success: true, data: args[0] });
+    quizSetAction(name, args[0], set);
+    return true;
+  }
   return false;
 }
 
 io.of('/').on('connection', (socket) => {
   report('connection', { id: socket.id });
+  // A set sent to one client (the local run's scripted teacher does so) is kept in quiz mode too.
+  const emitToClient = socket.emit.bind(socket);
+  socket.emit = (name, ...args) => {
+    if (quiz && name === 'start_question' && args[0] && args[0].seq > 0)
+      quizKeep(args[0].seq, null, args[0].category, args[0].questionInfos);
+    return emitToClient(name, ...args);
+  };
   socket.use((packet, next) => {
     const last = packet[packet.length - 1];
     const ack = typeof last === 'function' ? last : null;
     const args = packet.slice(1, ack ? -1 : undefined);
     report('request', { name: packet[0], args, ack: ack !== null });
-    if (quizRequest(socket, packet[0], args, ack)) {
+    // A late script delays the quiz's own answer too.
+    const scripted = answers.get(packet[0]);
+    const quizAck = ack && scripted && scripted.kind === 'late' ? (...r) => setTimeout(() => ack(...r), scripted.delayMs) : ack;
+    if (quizRequest(socket, packet[0], args, quizAck)) {
       next();
       return;
     }
@@ -147,6 +197,8 @@ onCommands((line) => {
   }
   if (command === 'emit') {
     const args = rest.length ? JSON.parse(rest.join(' ')) : [];
+    if (quiz && name === 'start_question' && args[0] && args[0].seq > 0)
+      quizKeep(args[0].seq, null, args[0].category, args[0].questionInfos);
     io.of('/').emit(name, ...args);
     report('emitted', { name });
     return;
@@ -165,7 +217,8 @@ onCommands((line) => {
     return;
   }
   if (command === 'quiz') {
-    quiz = { next: Number(name), sets: new Map() };
+    const options = (rest.length ? JSON.parse(rest.join(' ')) : [])[0] || {};
+    quiz = { next: Number(name), sets: new Map(), firstIndex: options.firstIndex || 0 };
     report('scripted', { name: 'quiz' });
     return;
   }

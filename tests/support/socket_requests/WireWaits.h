@@ -41,6 +41,38 @@ inline bool nextRequest(sio_peers::NodePeer& server, size_t& from, QJsonObject* 
     return false;
 }
 
+// The next request named @p name from report @p from on; @p from moves past it (to the end of
+// what was read when none came).
+inline bool nextRequestNamed(sio_peers::NodePeer& server, size_t& from, const QString& name, QJsonObject* found,
+                             int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const std::vector<QJsonObject> reports = server.reports();
+        for (; from < reports.size(); ++from) {
+            const QJsonObject& report = reports[from];
+            if (report.value("event").toString() == QLatin1String("request") && report.value("name").toString() == name) {
+                *found = reports[from++];
+                return true;
+            }
+        }
+        pumpEvents();
+    }
+    return false;
+}
+
+// Whether a request named @p name comes within @p ms; when none does, @p from stays where it was.
+inline bool sentWithin(sio_peers::NodePeer& server, size_t& from, const QString& name, int ms)
+{
+    const size_t start = from;
+    QJsonObject found;
+    const bool sent = nextRequestNamed(server, from, name, &found, ms);
+    if (!sent)
+        from = start;
+    return sent;
+}
+
 // Runs the loop until @p done() holds; false when it did not within @p timeoutMs.
 template <typename Done>
 bool waitUntil(Done done, int timeoutMs)

@@ -55,6 +55,33 @@
     </message>
 </context>
 <context>
+    <name>CAnswerPanel</name>
+    <message>
+        <source>Prev Question</source>
+        <translation>上一题</translation>
+    </message>
+    <message>
+        <source>Next Question</source>
+        <translation>下一题</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>Are you sure to Submit Answer?</source>
+        <translation>确定提交答案吗？</translation>
+    </message>
+    <message>
+        <source>You still have %1 unanswered questions, are you sure to submit</source>
+        <translation>你还有%1道题未作答，确定提交吗</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CAnswerStatisticsInfo</name>
     <message>
         <source>Name</source>
@@ -105,6 +132,32 @@
     <message>
         <source>No answer record</source>
         <translation>暂无答题记录</translation>
+    </message>
+</context>
+<context>
+    <name>CPublishPanel</name>
+    <message>
+        <source>Yours:</source>
+        <translation>你的答案：</translation>
+    </message>
+    <message>
+        <source>Corrects:</source>
+        <translation>正确答案：</translation>
+    </message>
+    <message>
+        <source>Not Answer</source>
+        <translation>未作答</translation>
+    </message>
+</context>
+<context>
+    <name>CQuestionSheetPanel</name>
+    <message>
+        <source>SOps</source>
+        <translation>单选题</translation>
+    </message>
+    <message>
+        <source>MOps</source>
+        <translation>多选题</translation>
     </message>
 </context>
 <context>
@@ -201,6 +254,37 @@
     <message>
         <source>All</source>
         <translation>全部</translation>
+    </message>
+</context>
+<context>
+    <name>FormQuestionSetting</name>
+    <message>
+        <source>Answer Tool</source>
+        <translation>答题器</translation>
+    </message>
+    <message>
+        <source>Click to set the correct answer</source>
+        <translation>点击设置正确答案</translation>
+    </message>
+    <message>
+        <source>SPM</source>
+        <translation>单题</translation>
+    </message>
+    <message>
+        <source>MPM</source>
+        <translation>多题</translation>
+    </message>
+    <message>
+        <source>Pbm</source>
+        <translation>题</translation>
+    </message>
+    <message>
+        <source>Answer</source>
+        <translation>开始答题</translation>
+    </message>
+    <message>
+        <source>Failed to Set Question</source>
+        <translation>设置题目失败</translation>
     </message>
 </context>
 <context>

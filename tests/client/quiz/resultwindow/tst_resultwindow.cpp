@@ -502,12 +502,9 @@ void TestResultWindow::screenshots_data()
 void TestResultWindow::screenshots()
 {
     QFETCH(bool, chinese);
-    std::unique_ptr<QTranslator> translator;
-    if (chinese) {
-        translator = quiztest::installChinese();
-        QVERIFY(translator);
-    }
-    const QString suffix = chinese ? QStringLiteral("-zh") : QString();
+    const quiztest::PictureLanguage language = quiztest::pictureLanguage(chinese);
+    QVERIFY(!language.missing);
+    const QString& suffix = language.suffix;
 
     // A compound question's whole paper, answering.
     quiztest::setQuestion("COMPOUND", 21, 4);

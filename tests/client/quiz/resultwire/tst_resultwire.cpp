@@ -12,6 +12,7 @@
 #include "FormPartQuestionResult.h"
 #include "FormQuestionNavigation.h"
 #include "FormTotalQuestionResult.h"
+#include "QuizRoomRelay.h"
 #include "QuizTestKit.h"
 #include "Uifeatures.h"
 #include "WireWaits.h"
@@ -140,28 +141,13 @@ void TestResultWire::init()
 void TestResultWire::relay(SignalEventType code, void* payload)
 {
     m_codes << code;
-    Uifeatures* hub = Uifeatures::instance();
+    if (quiztest::relayResultRecords(code, payload))
+        return;
     switch (code) {
     case SE_START_QUESTION_EVENT:
     case SE_PUBLISH_QUESTION_ANSWER_EVENT:
         delete static_cast<QuestionInfo*>(payload);
         break;
-    case SE_SUBMIT_QUESTION_EVENT:
-    case SE_QUESTION_STAT_ACK: {
-        std::unique_ptr<QuestionStatistics> statistics(static_cast<QuestionStatistics*>(payload));
-        Q_EMIT hub->sigUpdateAnswerStatistics(*statistics);
-        break;
-    }
-    case SE_SUBMIT_QUESTION_CHUNK_EVENT: {
-        std::unique_ptr<QuestionStatisticsList> list(static_cast<QuestionStatisticsList*>(payload));
-        Q_EMIT hub->sigUpdateAnswerStatisticsList(*list);
-        break;
-    }
-    case SE_QUESTION_RESULT_PAGE_ACK: {
-        std::unique_ptr<QuestionResultPage> page(static_cast<QuestionResultPage*>(payload));
-        Q_EMIT hub->sigUpdateAnswerResultPage(*page);
-        break;
-    }
     case SE_END_QUESTION_EVENT:
     case SE_HIDE_QUESTION_ANSWER_EVENT:
         delete static_cast<int*>(payload);
@@ -194,30 +180,12 @@ int TestResultWire::startSet(const QString& category, int count)
 
 bool TestResultWire::nextRequest(const QString& name, QJsonObject* found, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (; m_seen < reports.size(); ++m_seen) {
-            const QJsonObject& report = reports[m_seen];
-            if (report.value("event").toString() == QLatin1String("request") && report.value("name").toString() == name) {
-                *found = reports[m_seen++];
-                return true;
-            }
-        }
-        reqtest::pumpEvents();
-    }
-    return false;
+    return reqtest::nextRequestNamed(m_server, m_seen, name, found, timeoutMs);
 }
 
 bool TestResultWire::sentWithin(const QString& name, int ms)
 {
-    const size_t from = m_seen;
-    QJsonObject found;
-    const bool sent = nextRequest(name, &found, ms);
-    if (!sent)
-        m_seen = from;
-    return sent;
+    return reqtest::sentWithin(m_server, m_seen, name, ms);
 }
 
 void TestResultWire::submit(int student, int seq, const QString& option)

@@ -2,6 +2,7 @@
 // What the answer machine's tests share: the core's roles and running question, room records,
 // child widgets by object name.
 #include "AnswerQuestionRecords.h"
+#include "CAnswerMachineManager.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
 #include "FormAnswerResult.h"
@@ -134,7 +135,8 @@ inline void showFor(FormAnswerResult& window, YqGlobal::AnswerState state, bool 
         window.show();
 }
 
-// The hub's answer-machine signals in the order they came, while this lives.
+// The hub's answer-machine signals in the order they came, while this lives (panel-bar texts
+// as the panels write them, with the title glyph).
 struct HubRecorder {
     QStringList events;
     QList<QMetaObject::Connection> connections;
@@ -148,6 +150,15 @@ struct HubRecorder {
         });
         connections << QObject::connect(hub, &Uifeatures::sigShowAnswerResult, [this](bool show, YqGlobal::AnswerState s) {
             events << QStringLiteral("result %1 %2").arg(show).arg(int(s));
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowAnswerPanel, [this](bool show, int number) {
+            events << QStringLiteral("answer %1 %2").arg(show).arg(number);
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowPublishPanel, [this](bool show, int number) {
+            events << QStringLiteral("publish %1 %2").arg(show).arg(number);
+        });
+        connections << QObject::connect(hub, &Uifeatures::sigShowPanelBar, [this](bool show, PanelType type, const QString& text) {
+            events << QStringLiteral("bar %1 %2 %3").arg(show).arg(int(type)).arg(text);
         });
     }
     ~HubRecorder()
@@ -166,6 +177,45 @@ inline std::unique_ptr<QTranslator> installChinese()
     if (!translator->load(QStringLiteral(":/res/language/zh.qm")) || !QCoreApplication::installTranslator(translator.get()))
         return nullptr;
     return translator;
+}
+
+// The texts of pictures: the source texts, or the Chinese translation while this lives.
+struct PictureLanguage {
+    std::unique_ptr<QTranslator> translator;
+    QString suffix; // of the picture names
+    bool missing = false;
+};
+
+inline PictureLanguage pictureLanguage(bool chinese)
+{
+    PictureLanguage language;
+    if (!chinese)
+        return language;
+    language.translator = installChinese();
+    language.missing = !language.translator;
+    language.suffix = QStringLiteral("-zh");
+    return language;
+}
+
+// Every window of the answer-machine manager closed and deleted.
+inline void closeAnswerWindows()
+{
+    CAnswerMachineManager* manager = CAnswerMachineManager::instance();
+    manager->clear();
+    manager->closeAnswerPanel();
+    manager->closePublishPanel();
+    manager->closePanelBar();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A room window as the answer machine's windows and panels find it: plain, coloured, at @p area
+// (global coordinates).
+inline void dressRoom(QWidget* room, const QRect& area)
+{
+    room->setObjectName(QStringLiteral("room"));
+    room->setStyleSheet(QStringLiteral("QWidget#room { background: #8A9BB0; }"));
+    room->setAttribute(Qt::WA_StyledBackground);
+    room->setGeometry(area);
 }
 
 } // namespace quiztest
