@@ -107,6 +107,10 @@ function(yq_add_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # Sanitized code runs several times slower.
+  if(YQ_SANITIZE OR YQ_SANITIZE_THREAD)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+  endif()
   # Allocation stacks unwound without frame pointers (slow; 8 frames reach Qt's platform set-up)
   # only where a Qt GUI application starts a platform; see the root CMakeLists.txt.
   string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
