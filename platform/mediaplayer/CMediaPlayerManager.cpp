@@ -1,5 +1,9 @@
 #include "CMediaPlayerManager.h"
 
+#include "CSocketControl.h"
+
+#include <QFileInfo>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
@@ -107,4 +111,89 @@ void CMediaPlayerManager::closeMediaOutClassRoom()
         window->deleteLater();
     }
     m_masked = false;
+}
+
+// ---- players in the classroom (least form) -----------------------------------------------------
+
+void CMediaPlayerManager::openMediaInClassRoomRes(MediaInfo* info, const QRect& area, QWidget* parent, bool sync)
+{
+    if (!info)
+        return;
+    closeInClassPlayer(false);
+    m_inClassMedia = *info;
+    // The same player window; the slot of the players outside the classroom stays empty.
+    QWidget* window = createPlayer(*info, parent);
+    m_window = nullptr;
+    m_media = MediaInfo();
+    window->resize(kPlayerSize);
+    const QRect frame(area.center() - QPoint(kPlayerSize.width() / 2, kPlayerSize.height() / 2), kPlayerSize);
+    window->move(insideArea(frame, area));
+    m_inClassWindow = window;
+    window->show();
+    if (sync)
+        CSocketControl::instance()->openMedia(*info);
+}
+
+void CMediaPlayerManager::closeInClassPlayer(bool sync)
+{
+    if (!m_inClassWindow)
+        return;
+    QWidget* window = m_inClassWindow;
+    m_inClassWindow = nullptr;
+    window->hide();
+    window->deleteLater();
+    if (sync && !m_inClassMedia.mediaId.isEmpty())
+        CSocketControl::instance()->closeMedia(m_inClassMedia.mediaId);
+}
+
+bool CMediaPlayerManager::isAudioType(const MediaInfo* info)
+{
+    if (!info)
+        return false;
+    if (info->mediaKind == 2)
+        return false;
+    if (info->mediaKind != 0)
+        return true;
+    static const QStringList audio = {QStringLiteral("mp3"), QStringLiteral("wav"), QStringLiteral("aac"),
+                                      QStringLiteral("m4a"), QStringLiteral("ogg"), QStringLiteral("flac")};
+    return audio.contains(QFileInfo(QUrl(info->mediaUrl).path()).suffix().toLower());
+}
+
+void CMediaPlayerManager::closeVideoMediaInClassRoom()
+{
+    if (!isAudioType(&m_inClassMedia))
+        closeInClassPlayer(false);
+}
+
+void CMediaPlayerManager::closeMicroVideoInClassRoom()
+{
+    // No micro-lecture player in the least form.
+}
+
+void CMediaPlayerManager::closeYqlMediaInClassRoom()
+{
+    closeInClassPlayer(false);
+}
+
+void CMediaPlayerManager::closeVideoMediaAndSyncInClassRoom()
+{
+    if (!isAudioType(&m_inClassMedia))
+        closeInClassPlayer(true);
+}
+
+void CMediaPlayerManager::closeMediaAndSync()
+{
+    closeInClassPlayer(true);
+}
+
+void CMediaPlayerManager::raiseAllMediaPlayer()
+{
+    if (m_inClassWindow)
+        m_inClassWindow->raise();
+}
+
+void CMediaPlayerManager::lowerAllMediaPlayer()
+{
+    if (m_inClassWindow)
+        m_inClassWindow->lower();
 }

@@ -29,6 +29,24 @@ public:
     const MediaInfo& media() const { return m_media; }
     bool isMasked() const { return m_masked; }
 
+    // ---- players in the classroom (least form: one player window over the area given) ----------
+    /// Opens @p info over @p area (global); with @p sync the room is told to open it for everyone.
+    void openMediaInClassRoomRes(MediaInfo* info, const QRect& area, QWidget* parent, bool sync);
+    /// Close the classroom's courseware video, its micro-lecture video, its courseware media.
+    void closeVideoMediaInClassRoom();
+    void closeMicroVideoInClassRoom();
+    void closeYqlMediaInClassRoom();
+    /// Close the classroom's video (or any media) and tell the room to close it for everyone.
+    void closeVideoMediaAndSyncInClassRoom();
+    void closeMediaAndSync();
+    /// An audio item: its kind, or for kind 0 its address's suffix.
+    static bool isAudioType(const MediaInfo* info);
+    void raiseAllMediaPlayer();
+    void lowerAllMediaPlayer();
+    QWidget* inClassPlayerWindow() const { return m_inClassWindow; }
+    const MediaInfo& inClassMedia() const { return m_inClassMedia; }
+    // ---------------------------------------------------------------------------------------------
+
 private:
     CMediaPlayerManager() = default;
     QWidget* createPlayer(const MediaInfo& info, QWidget* parent);
@@ -36,4 +54,8 @@ private:
     QPointer<QWidget> m_window;
     MediaInfo m_media;
     bool m_masked = false;
+    // The classroom's player (least form).
+    void closeInClassPlayer(bool sync);
+    QPointer<QWidget> m_inClassWindow;
+    MediaInfo m_inClassMedia;
 };
