@@ -22,6 +22,8 @@ constexpr int kHeadBytes = 64 * 1024;
 // Larger canvases are refused rather than allocated.
 constexpr int kMaxSide = 16384;
 constexpr qint64 kMaxPixels = qint64(64) * 1024 * 1024;
+// A longer stream is read only this far.
+constexpr qint64 kMaxStreamBytes = qint64(256) * 1024 * 1024;
 // A frame that asks for no delay still leaves the event loop some room.
 constexpr int kMinDelayMs = 10;
 
@@ -35,8 +37,9 @@ quint32 be32(const char* p)
 } // namespace
 
 struct YqApngImageHandler::Decoder {
-    QIODevice* device = nullptr;
-    qint64 start = 0;
+    // The whole stream, read once from the device: FFmpeg seeks in it freely.
+    QByteArray data;
+    qint64 pos = 0;
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -65,33 +68,36 @@ struct YqApngImageHandler::Decoder {
     static int readPacket(void* opaque, uint8_t* buffer, int size)
     {
         auto* self = static_cast<Decoder*>(opaque);
-        const qint64 n = self->device->read(reinterpret_cast<char*>(buffer), size);
-        return n > 0 ? int(n) : AVERROR_EOF;
+        const qint64 n = qMin<qint64>(size, self->data.size() - self->pos);
+        if (n <= 0)
+            return AVERROR_EOF;
+        memcpy(buffer, self->data.constData() + self->pos, size_t(n));
+        self->pos += n;
+        return int(n);
     }
 
     static int64_t seekPacket(void* opaque, int64_t offset, int whence)
     {
         auto* self = static_cast<Decoder*>(opaque);
-        QIODevice* device = self->device;
-        if (device->isSequential())
-            return -1;
+        const qint64 size = self->data.size();
         if (whence & AVSEEK_SIZE)
-            return device->size() - self->start;
+            return size;
         qint64 target = offset;
         switch (whence & ~AVSEEK_FORCE) {
         case SEEK_SET:
             break;
         case SEEK_CUR:
-            target = device->pos() - self->start + offset;
+            target = self->pos + offset;
             break;
         case SEEK_END:
-            target = device->size() - self->start + offset;
+            target = size + offset;
             break;
         default:
             return -1;
         }
-        if (target < 0 || !device->seek(self->start + target))
+        if (target < 0 || target > size)
             return -1;
+        self->pos = target;
         return target;
     }
 };
@@ -157,9 +163,22 @@ bool YqApngImageHandler::ensureOpen() const
         m_failed = true;
         return false;
     }
+    if (!m_streamRead) {
+        m_streamRead = true;
+        QIODevice* source = device();
+        while (m_stream.size() < kMaxStreamBytes) {
+            const QByteArray piece = source->read(qMin<qint64>(kIoBufferSize * 4, kMaxStreamBytes - m_stream.size()));
+            if (piece.isEmpty() && !source->waitForReadyRead(0))
+                break;
+            m_stream += piece;
+        }
+    }
+    if (m_stream.isEmpty()) {
+        m_failed = true;
+        return false;
+    }
     auto decoder = std::make_unique<Decoder>();
-    decoder->device = device();
-    decoder->start = device()->pos();
+    decoder->data = m_stream;
     auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
     if (!buffer) {
         m_failed = true;
@@ -336,13 +355,9 @@ bool YqApngImageHandler::jumpToImage(int imageNumber)
         return false;
     if (imageNumber <= m_current) {
         // Back to the start of the stream, then forward.
-        QIODevice* dev = device();
-        const qint64 start = m_decoder ? m_decoder->start : -1;
-        if (!dev || dev->isSequential() || start < 0)
+        if (!m_streamRead)
             return false;
         closeDecoder();
-        if (!dev->seek(start))
-            return false;
         m_failed = false;
         m_current = -1;
         m_currentDelay = 0;

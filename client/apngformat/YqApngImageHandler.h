@@ -3,6 +3,7 @@
 // each frame's blending and disposal: every image read is the whole canvas. The header's
 // animation control chunk gives the frame and play counts. A stream FFmpeg cannot open or
 // decode reads no image (nothing is thrown, nothing crashes).
+#include <QByteArray>
 #include <QImage>
 #include <QImageIOHandler>
 #include <QSize>
@@ -47,6 +48,9 @@ private:
     void closeDecoder() const;
     void readHeaderOnce() const;
 
+    // The stream as read from the device on first use.
+    mutable QByteArray m_stream;
+    mutable bool m_streamRead = false;
     mutable std::unique_ptr<Decoder> m_decoder;
     mutable bool m_failed = false;
     mutable bool m_headerRead = false;
