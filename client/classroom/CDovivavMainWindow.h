@@ -357,6 +357,13 @@ private:
     void refreshWebPages();
     void placeTopLevel(QWidget* widget, const QPoint& global) const;
 
+    // The screen rectangles handed to the tool windows' managers, at the moment of the call (panels).
+    QRect windowGlobalRect() const;
+    QRect coursewareGlobalRect() const;
+    QRect answerColumnRect() const;
+    QRect panelBarRect() const;
+    QRect connectTipRect() const;
+
     // Construction steps (CDovivavMainWindow.cpp).
     void writeTestLessonFixture();
     void connectCoursewareTabs();

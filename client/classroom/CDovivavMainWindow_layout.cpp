@@ -302,7 +302,9 @@ void CDovivavMainWindow::createTitleBar()
 
     auto* buttonBox = new QWidget();
     buttonBox->setObjectName(QStringLiteral("titleButtonBox"));
-    buttonBox->setFixedSize(lecturer ? 101 : 63, T);
+    // As tall as the title spacer's band of buttons: centred in the bar, the icons line up with
+    // the frame's minimise and close.
+    buttonBox->setFixedSize(lecturer ? 101 : 63, qMin(T, 30));
     buttonBox->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
     YavClientGlobal::initIconFont();
     m_btDevice = iconButton(buttonBox, QRect(1, 4, 24, 24), 18, 0xE70B);

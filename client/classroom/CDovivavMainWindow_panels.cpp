@@ -40,25 +40,44 @@ QRect globalRect(const QWidget* widget)
 
 // ---- rectangles handed to the managers -------------------------------------------------------
 
-namespace {
+QRect CDovivavMainWindow::windowGlobalRect() const
+{
+    return globalRect(this);
+}
+
+QRect CDovivavMainWindow::coursewareGlobalRect() const
+{
+    return m_coursewareWidget ? globalRect(m_coursewareWidget) : QRect();
+}
 
 // The courseware area's left and right edges, the window's top and bottom.
-QRect answerColumn(const QWidget* window, const QWidget* courseware)
+QRect CDovivavMainWindow::answerColumnRect() const
 {
-    const QRect w = globalRect(window);
-    const QRect c = globalRect(courseware);
+    const QRect w = windowGlobalRect();
+    const QRect c = coursewareGlobalRect();
     return QRect(QPoint(c.left(), w.top()), QPoint(c.right(), w.bottom()));
 }
 
 // A band 70 pixels high above the window's bottom, as wide as the courseware area.
-QRect panelBarBand(const QWidget* window, const QWidget* courseware)
+QRect CDovivavMainWindow::panelBarRect() const
 {
-    const QRect w = globalRect(window);
-    const QRect c = globalRect(courseware);
+    const QRect w = windowGlobalRect();
+    const QRect c = coursewareGlobalRect();
     return QRect(QPoint(c.left(), w.bottom() - 79), QPoint(c.right(), w.bottom() - 10));
 }
 
-} // namespace
+// Global on both axes: the courseware's column, from below the lecturer's seat to above the
+// tool bar (and, for a teacher or tutor, above the palette band).
+QRect CDovivavMainWindow::connectTipRect() const
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const UiMetrics& ui = core->uiMetrics;
+    const QRect w = windowGlobalRect();
+    const QRect c = coursewareGlobalRect();
+    const int top = w.top() + ui.rightColumnTop + ui.sidePanelVideoHeight + ui.margin - 5;
+    const int bottom = w.top() + (height() - 1) - (core->isSelfStudent() ? 0 : 70) - ui.bottomMargin - 15;
+    return QRect(QPoint(c.left(), top), QPoint(c.right(), bottom));
+}
 
 // ---- teacher and student tool windows --------------------------------------------------------
 
@@ -66,7 +85,7 @@ void CDovivavMainWindow::showQuestionSetting(bool visible, const QuestionCategor
 {
     CAnswerMachineManager* answers = CAnswerMachineManager::instance();
     if (visible)
-        answers->showQuestionSetting(globalRect(this), category, this);
+        answers->showQuestionSetting(windowGlobalRect(), category, this);
     else
         answers->closeQuestionSetting();
 }
@@ -80,14 +99,14 @@ void CDovivavMainWindow::showAnswerResult(bool visible, const YqGlobal::AnswerSt
     else
         answers->closeAnswerResult();
     if (visible)
-        answers->showAnswerResult(globalRect(this), state, this);
+        answers->showAnswerResult(windowGlobalRect(), state, this);
 }
 
 void CDovivavMainWindow::showClassroomExamSetting(bool visible, ExamSettingInfo* info)
 {
     CClassroomExamManager* exams = CClassroomExamManager::instance();
     if (visible)
-        exams->showClassroomExam(info, globalRect(this), this);
+        exams->showClassroomExam(info, windowGlobalRect(), this);
     else
         exams->closeClassroomExam();
 }
@@ -96,7 +115,7 @@ void CDovivavMainWindow::showExamCorrecting(bool visible, BlankAnswerInfo* info)
 {
     CClassroomExamManager* exams = CClassroomExamManager::instance();
     if (visible)
-        exams->showExamCorrecting(info, globalRect(this), this);
+        exams->showExamCorrecting(info, windowGlobalRect(), this);
     else
         exams->closeExamCorrecting();
 }
@@ -105,7 +124,7 @@ void CDovivavMainWindow::showCorrectingPanel(bool visible, UserAnswerInfo* info)
 {
     CClassroomExamManager* exams = CClassroomExamManager::instance();
     if (visible)
-        exams->showCorrectingPanel(info, globalRect(this), this);
+        exams->showCorrectingPanel(info, windowGlobalRect(), this);
     else
         exams->closeCorrectingPanel();
 }
@@ -114,7 +133,7 @@ void CDovivavMainWindow::showStudyTaskSetting(bool visible)
 {
     CStudyRoomManager* studyRoom = CStudyRoomManager::instance();
     if (visible)
-        studyRoom->showStudyTaskSetting(globalRect(this), this);
+        studyRoom->showStudyTaskSetting(windowGlobalRect(), this);
     else
         studyRoom->closeStudyTaskSetting();
 }
@@ -124,7 +143,7 @@ void CDovivavMainWindow::showMicroLectureSetting(bool visible)
     CStudyRoomManager* studyRoom = CStudyRoomManager::instance();
     studyRoom->closeMicroLectureSetting();
     if (visible)
-        studyRoom->showMicroLectureSetting(globalRect(this), this);
+        studyRoom->showMicroLectureSetting(windowGlobalRect(), this);
 }
 
 void CDovivavMainWindow::showMusterRoster(bool visible)
@@ -132,7 +151,7 @@ void CDovivavMainWindow::showMusterRoster(bool visible)
     CMusterRosterManager* roster = CMusterRosterManager::instance();
     roster->closeMusterRoster();
     if (visible)
-        roster->showMusterRoster(globalRect(this), this);
+        roster->showMusterRoster(windowGlobalRect(), this);
 }
 
 void CDovivavMainWindow::showCompetitiveAnswer(bool visible, const CompeteStatus& status, CompetitiveAnswerInfo* info)
@@ -141,7 +160,7 @@ void CDovivavMainWindow::showCompetitiveAnswer(bool visible, const CompeteStatus
     if (!visible)
         compete->closeCompetitiveAnswer();
     else if (m_coursewareWidget)
-        compete->showCompetitiveAnswer(status, info, globalRect(m_coursewareWidget), this);
+        compete->showCompetitiveAnswer(status, info, coursewareGlobalRect(), this);
 }
 
 void CDovivavMainWindow::showRandomSelector(bool visible, SelectStatus status, RandomSelectionInfo* info)
@@ -150,7 +169,7 @@ void CDovivavMainWindow::showRandomSelector(bool visible, SelectStatus status, R
     if (!visible)
         selector->closeRandomSelection();
     else if (m_coursewareWidget)
-        selector->showRandomSelection(status, info, globalRect(m_coursewareWidget), this);
+        selector->showRandomSelection(status, info, coursewareGlobalRect(), this);
 }
 
 void CDovivavMainWindow::showPanelBar(bool visible, const PanelType& type, const QString& text)
@@ -159,7 +178,7 @@ void CDovivavMainWindow::showPanelBar(bool visible, const PanelType& type, const
     if (!visible)
         answers->closePanelBar();
     else if (m_coursewareWidget)
-        answers->showPanelBar(panelBarBand(this, m_coursewareWidget), type, text, this);
+        answers->showPanelBar(panelBarRect(), type, text, this);
 }
 
 void CDovivavMainWindow::showAnswerPanel(bool visible, int questionIndex)
@@ -168,7 +187,7 @@ void CDovivavMainWindow::showAnswerPanel(bool visible, int questionIndex)
     if (!visible)
         answers->closeAnswerPanel();
     else if (m_coursewareWidget)
-        answers->showAnswerPanel(answerColumn(this, m_coursewareWidget), questionIndex, this);
+        answers->showAnswerPanel(answerColumnRect(), questionIndex, this);
 }
 
 void CDovivavMainWindow::showPublishPanel(bool visible, int questionIndex)
@@ -179,7 +198,7 @@ void CDovivavMainWindow::showPublishPanel(bool visible, int questionIndex)
         answers->closePanelBar();
         answers->closePublishPanel();
     } else if (m_coursewareWidget) {
-        answers->showPublishPanel(answerColumn(this, m_coursewareWidget), questionIndex, this);
+        answers->showPublishPanel(answerColumnRect(), questionIndex, this);
     }
 }
 
@@ -430,17 +449,8 @@ void CDovivavMainWindow::showConnectTipPanel(bool show)
         CGroupRoomManager::instance()->closeConnectTipPanel();
         return;
     }
-    if (!m_coursewareWidget)
-        return;
-    // Global on both axes: the courseware's column, from below the teacher's seat to above the
-    // tool bar (and, for a teacher or tutor, above the palette band).
-    const UiMetrics& ui = core->uiMetrics;
-    const QPoint g = mapToGlobal(QPoint(0, 0));
-    const int left = m_coursewareWidget->mapToGlobal(QPoint(0, 0)).x();
-    const int top = g.y() + ui.rightColumnTop + ui.sidePanelVideoHeight + ui.margin - 5;
-    const int bottom = g.y() + (height() - 1) - (core->isSelfStudent() ? 0 : 70) - ui.bottomMargin - 15;
-    CGroupRoomManager::instance()->showConnectTipPanel(
-        QRect(QPoint(left, top), QPoint(left + m_coursewareWidget->width() - 1, bottom)), this);
+    if (m_coursewareWidget)
+        CGroupRoomManager::instance()->showConnectTipPanel(connectTipRect(), this);
 }
 
 void CDovivavMainWindow::updateGroupRoomBtnStatus(bool entering)
