@@ -377,17 +377,18 @@ void ClassroomOverlaysTest::callTroubleBlocksUntilClosed()
 void ClassroomOverlaysTest::fairNetworkGoesAfterFiveSecondsAndARepeatRestarts()
 {
     auto* notice = new Slide(m_window);
-    QElapsedTimer clock;
-    clock.start();
     notice->showWidget(CSlideMsgWidget::NetworkFair);
     QTest::qWait(2500);
+    QElapsedTimer sinceRepeat;
+    sinceRepeat.start();
     notice->showWidget(CSlideMsgWidget::NetworkFair);
     QVERIFY(notice->m_hideTimer->remainingTime() > 4500);
-    // Past the first show's five seconds it is still there; it goes five seconds after the repeat.
+    // Past the first show's five seconds it is still there; it goes five seconds after the repeat
+    // (a coarse timer may fire up to 5 % early).
     QTest::qWait(3000);
     QVERIFY(notice->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!notice->isVisible(), 3000);
-    QVERIFY2(clock.elapsed() >= 7400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(sinceRepeat.elapsed() >= 4750, qPrintable(QString::number(sinceRepeat.elapsed())));
 }
 
 void ClassroomOverlaysTest::answerTimeButtons()
