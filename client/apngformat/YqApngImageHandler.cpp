@@ -266,29 +266,35 @@ bool YqApngImageHandler::decodeAhead() const
                 m_atEnd = true;
                 return false;
             }
-            QImage image(f->width, f->height, QImage::Format_RGBA8888);
+            QImage image;
+            if (f->format == AV_PIX_FMT_RGBA) {
+                // The decoder's own picture, kept by a reference of its own while the image lives:
+                // the decoder writes every frame into a new buffer.
+                AVFrame* kept = av_frame_clone(f);
+                if (kept)
+                    image = QImage(static_cast<const uchar*>(kept->data[0]), kept->width, kept->height, kept->linesize[0], QImage::Format_RGBA8888,
+                                   [](void* frame) {
+                                       auto* owned = static_cast<AVFrame*>(frame);
+                                       av_frame_free(&owned);
+                                   },
+                                   kept);
+            } else {
+                image = QImage(f->width, f->height, QImage::Format_RGBA8888);
+                d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, AVPixelFormat(f->format), f->width,
+                                                f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+                if (d.scaler && !image.isNull()) {
+                    uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
+                    int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
+                    sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
+                } else {
+                    image = QImage();
+                }
+            }
+            av_frame_unref(f);
             if (image.isNull()) {
-                av_frame_unref(f);
                 m_atEnd = true;
                 return false;
             }
-            if (f->format == AV_PIX_FMT_RGBA) {
-                const int rowBytes = f->width * 4;
-                for (int y = 0; y < f->height; ++y)
-                    memcpy(image.scanLine(y), f->data[0] + qint64(y) * f->linesize[0], size_t(rowBytes));
-            } else {
-                d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, AVPixelFormat(f->format), f->width,
-                                                f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
-                if (!d.scaler) {
-                    av_frame_unref(f);
-                    m_atEnd = true;
-                    return false;
-                }
-                uint8_t* planes[4] = {image.bits(), nullptr, nullptr, nullptr};
-                int strides[4] = {int(image.bytesPerLine()), 0, 0, 0};
-                sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides);
-            }
-            av_frame_unref(f);
             const int64_t ms = duration > 0 ? av_rescale_q(duration, d.timeBase, AVRational{1, 1000}) : 0;
             m_aheadDelay = int(qBound<int64_t>(kMinDelayMs, ms, INT_MAX));
             m_ahead = image;

@@ -15,11 +15,12 @@ while read -r kind name delay plays dest; do
   src="$work/frames/$name"
   out="$root/$dest"
   mkdir -p "$(dirname "$out")"
+  # APNG rows without a filter: quicker to decode (and here smaller than with filters).
   case "$kind" in
     png)
       cp "$src/frame_000.png" "$out" ;;
     apng)
-      ffmpeg -nostdin -v error -y -framerate "1000/$delay" -i "$src/frame_%03d.png" -plays "$plays" -pred mixed \
+      ffmpeg -nostdin -v error -y -framerate "1000/$delay" -i "$src/frame_%03d.png" -plays "$plays" -pred none \
         -f apng "$out" ;;
     gif)
       # GIF counts repeats: -1 plays once, 0 forever.
