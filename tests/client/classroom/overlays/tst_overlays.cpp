@@ -75,6 +75,7 @@ private slots:
     void pkResultSideSpace();
     void pkResultPops();
     void unknownBriefKindClosesByTimer();
+    void missingAnimationLeavesTheLabelEmpty();
 
 private:
     QLabel* label(QWidget* root, const char* name) const { return root->findChild<QLabel*>(QLatin1String(name)); }
@@ -831,6 +832,24 @@ void ClassroomOverlaysTest::unknownBriefKindClosesByTimer()
     praise->m_closeTimer.setInterval(50);
     praise->m_closeTimer.start();
     QTRY_VERIFY(!praise);
+}
+
+void ClassroomOverlaysTest::missingAnimationLeavesTheLabelEmpty()
+{
+    // The data folder's copy is made once; a file gone afterwards stays gone.
+    auto* first = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerRight, m_window);
+    first->showWidget(CBriefCoveredMsgWidget::AnswerRight, 1, QString(), QString());
+    const QString file = CYqYavCore::instance()->getDataPath() + QStringLiteral("/apng/right.apng");
+    QVERIFY(QFile::exists(file));
+    QVERIFY(QFile::remove(file));
+    auto* overlay = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerRight, m_window);
+    overlay->showWidget(CBriefCoveredMsgWidget::AnswerRight, 1, QString(), QString());
+    QLabel* animation = label(overlay, "answerAnimation");
+    QVERIFY(!animation->movie()->isValid());
+    QVERIFY(animation->movie()->currentImage().isNull());
+    // The texts still come.
+    QTRY_VERIFY(label(overlay, "answerMessage")->isVisible());
+    overlay->repaint();
 }
 
 QTEST_MAIN(ClassroomOverlaysTest)
