@@ -14,6 +14,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <string>
+#include <utility>
+
 Q_IMPORT_PLUGIN(YqApngImagePlugin)
 
 namespace {
@@ -67,9 +70,25 @@ void BM_DecodeAnswerFrame(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PlayAnswer)->ArgName("gif")->Arg(0)->Arg(1)->Iterations(3)->UseRealTime()->MeasureProcessCPUTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeAnswerFrame)->ArgName("gif")->Arg(0)->Arg(1)->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+// Named by format: BM_PlayAnswer/apng beside BM_PlayAnswer/gif.
+void registerBenchmarks()
+{
+    const std::pair<int64_t, std::string> formats[] = {{0, "apng"}, {1, "gif"}};
+    for (const auto& format : formats) {
+        benchmark::RegisterBenchmark(("BM_PlayAnswer/" + format.second).c_str(), BM_PlayAnswer)
+            ->Arg(format.first)
+            ->Iterations(3)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const auto& format : formats) {
+        benchmark::RegisterBenchmark(("BM_DecodeAnswerFrame/" + format.second).c_str(), BM_DecodeAnswerFrame)
+            ->Arg(format.first)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 QtMessageHandler defaultHandler = nullptr;
 
@@ -88,6 +107,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    registerBenchmarks();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
