@@ -342,6 +342,8 @@ protected:
     void initUI() override;
     void initData() override;
     void appThemeColorChanged() override;
+    // Shows the right-hand panel of @p type (0 chat, 1 roster, 2 ranking, 3 group room) alone.
+    void showRightPanel(int type, QPushButton* button, QWidget* panel);
 
 protected slots:
     void onBtBackClicked() override;         // road

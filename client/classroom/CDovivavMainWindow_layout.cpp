@@ -433,14 +433,20 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
         answers->closePanelBar();
         answers->closePublishPanel();
     };
-    auto muteEveryone = [this] {
+    // Everyone off the wall and muted, the red-packet dialogue closed, no automatic stepping up.
+    auto quietTheSeats = [this] {
+        forceStepdownUserOnWall();
+        if (m_paletteWidget)
+            m_paletteWidget->forceCloseRedPacketDlg();
+        if (m_studentListWidget)
+            m_studentListWidget->onSetAutoOnTableOpen(false);
         if (!m_btMuteAllMic)
             return;
         m_btMuteAllMic->setChecked(true);
         emit m_btMuteAllMic->clicked(false);
     };
     connect(m_coursewareWidget, &CCoursewareWidget::sigClassroomExamStatusChanged, m_coursewareWidget,
-            [this, core, closeAnswerPanels, muteEveryone] {
+            [this, core, closeAnswerPanels, quietTheSeats] {
                 if (!core->isClassroomExamStarted())
                     return;
                 if (core->currentQuestion.seq > 0) {
@@ -448,16 +454,11 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
                     CSocketControl::instance()->endQuestion(core->currentQuestion.seq);
                 }
                 CMediaPlayerManager::instance()->closeVideoMediaAndSyncInClassRoom();
-                forceStepdownUserOnWall();
-                if (m_paletteWidget)
-                    m_paletteWidget->forceCloseRedPacketDlg();
-                if (m_studentListWidget)
-                    m_studentListWidget->onSetAutoOnTableOpen(false);
-                muteEveryone();
+                quietTheSeats();
             },
             Qt::DirectConnection);
     connect(m_coursewareWidget, &CCoursewareWidget::sigSelfStudyRoomStatusChanged, m_coursewareWidget,
-            [this, core, closeAnswerPanels, muteEveryone](bool inSelfStudyRoom) {
+            [this, core, closeAnswerPanels, quietTheSeats](bool inSelfStudyRoom) {
                 if (inSelfStudyRoom) {
                     if (core->isSelfTeacher() && core->isSelfClassHolder()) {
                         if (CRandomSelectionManager::instance()->isRandomSelectionRunning())
@@ -476,12 +477,7 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
                     if (m_studentToolsWidget)
                         m_studentToolsWidget->timerClose();
                     CTimerManager::instance()->timerClose();
-                    forceStepdownUserOnWall();
-                    if (m_paletteWidget)
-                        m_paletteWidget->forceCloseRedPacketDlg();
-                    if (m_studentListWidget)
-                        m_studentListWidget->onSetAutoOnTableOpen(false);
-                    muteEveryone();
+                    quietTheSeats();
                 } else {
                     CGroupRoomManager::instance()->resetStudyRoomInTaskList();
                 }
@@ -674,27 +670,29 @@ void CDovivavMainWindow::layoutChatAndStudentInfoWidget()
     }
 }
 
-// The panel of m_rightPanelType is the one shown; the other three are hidden.
-namespace {
-void showOnly(QWidget* shown, std::initializer_list<QWidget*> panels)
+// The panel of m_rightPanelType is the one shown; the other three are hidden. Only the chat counts
+// no unread messages (-1) while it shows; the emoticon panel goes with it.
+void CDovivavMainWindow::showRightPanel(int type, QPushButton* button, QWidget* panel)
 {
-    for (QWidget* panel : panels) {
-        if (panel && panel != shown)
-            panel->hide();
+    m_rightPanelType = type;
+    m_unreadChatCount = type == 0 ? -1 : 0;
+    if (m_unreadChatCountLabel)
+        m_unreadChatCountLabel->hide();
+    switchToSwitchBtWidgetType(button);
+    for (QWidget* other : {static_cast<QWidget*>(m_chatWidget), static_cast<QWidget*>(m_studentListWidget),
+                           static_cast<QWidget*>(m_classSortListWidget), static_cast<QWidget*>(m_studentGroupRoomWidget)}) {
+        if (other && other != panel)
+            other->hide();
     }
-    if (shown)
-        shown->show();
+    if (panel)
+        panel->show();
+    if (type != 0 && m_chatEmotionPanel)
+        m_chatEmotionPanel->hide();
 }
-} // namespace
 
 void CDovivavMainWindow::onBtSwitchToChatClicked()
 {
-    m_rightPanelType = 0;
-    m_unreadChatCount = -1;
-    if (m_unreadChatCountLabel)
-        m_unreadChatCountLabel->hide();
-    switchToSwitchBtWidgetType(m_btSwitchToChat);
-    showOnly(m_chatWidget, {m_chatWidget, m_studentListWidget, m_classSortListWidget, m_studentGroupRoomWidget});
+    showRightPanel(0, m_btSwitchToChat, m_chatWidget);
     if (m_chatWidget)
         m_chatWidget->chatTabActive();
     track(QStringLiteral("rcare"));
@@ -702,28 +700,14 @@ void CDovivavMainWindow::onBtSwitchToChatClicked()
 
 void CDovivavMainWindow::onBtSwitchToStudentInfoClicked()
 {
-    m_rightPanelType = 1;
-    m_unreadChatCount = 0;
-    if (m_unreadChatCountLabel)
-        m_unreadChatCountLabel->hide();
-    switchToSwitchBtWidgetType(m_btSwitchToStudentInfo);
-    showOnly(m_studentListWidget, {m_chatWidget, m_studentListWidget, m_classSortListWidget, m_studentGroupRoomWidget});
-    if (m_chatEmotionPanel)
-        m_chatEmotionPanel->hide();
+    showRightPanel(1, m_btSwitchToStudentInfo, m_studentListWidget);
     track(QStringLiteral("rcire"));
     track(QStringLiteral("class_info_tab"));
 }
 
 void CDovivavMainWindow::changeToClassSortUi()
 {
-    m_rightPanelType = 2;
-    m_unreadChatCount = 0;
-    if (m_unreadChatCountLabel)
-        m_unreadChatCountLabel->hide();
-    switchToSwitchBtWidgetType(m_btSwitchToClassSort);
-    showOnly(m_classSortListWidget, {m_chatWidget, m_studentListWidget, m_classSortListWidget, m_studentGroupRoomWidget});
-    if (m_chatEmotionPanel)
-        m_chatEmotionPanel->hide();
+    showRightPanel(2, m_btSwitchToClassSort, m_classSortListWidget);
 }
 
 void CDovivavMainWindow::onBtSwitchToClassSortClicked()
@@ -740,14 +724,7 @@ void CDovivavMainWindow::onBtSwitchToClassSortClicked()
 
 void CDovivavMainWindow::onBtSwitchToGroupRoomClicked()
 {
-    m_rightPanelType = 3;
-    m_unreadChatCount = 0;
-    if (m_unreadChatCountLabel)
-        m_unreadChatCountLabel->hide();
-    switchToSwitchBtWidgetType(m_btSwitchToGroupRoom);
-    showOnly(m_studentGroupRoomWidget, {m_chatWidget, m_studentListWidget, m_classSortListWidget, m_studentGroupRoomWidget});
-    if (m_chatEmotionPanel)
-        m_chatEmotionPanel->hide();
+    showRightPanel(3, m_btSwitchToGroupRoom, m_studentGroupRoomWidget);
 }
 
 // ---- theme and stacking ----------------------------------------------------------------------
