@@ -476,7 +476,7 @@ private:
     CPaletteWidget* m_paletteWidget = nullptr;
     CTutorInLessonToolPanel* m_tutorInLessonToolPanel = nullptr;
     CCourseWareItemRadioGroup* m_courseWareItemRadioGroup = nullptr;
-    CBriefCoveredMsgWidget* m_briefCoveredMsgWidget = nullptr;
+    QPointer<CBriefCoveredMsgWidget> m_briefCoveredMsgWidget; // the red packets' one overlay
     CBriefCoveredMsgWidget* m_groupAnswerRankWidget = nullptr;
     CWonderfulMoment* m_wonderfulMoment = nullptr;
     CClientUpdate* m_clientUpdate = nullptr;

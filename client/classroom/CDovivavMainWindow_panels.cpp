@@ -276,9 +276,8 @@ void CDovivavMainWindow::showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::Widge
         if (!m_briefCoveredMsgWidget) {
             m_briefCoveredMsgWidget = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::RedPacketsArrived, this);
             m_briefCoveredMsgWidget->createRedPacketsReceivedWidget();
-            connect(this, &CDovivavMainWindow::sigMainWindowPosChange, m_briefCoveredMsgWidget,
+            connect(this, &CDovivavMainWindow::sigMainWindowPosChange, m_briefCoveredMsgWidget.data(),
                     &CBriefCoveredMsgWidget::onMainWindowPosChange);
-            connect(m_briefCoveredMsgWidget, &QObject::destroyed, this, [this] { m_briefCoveredMsgWidget = nullptr; });
         }
         if (isMinimized()) {
             showNormal();

@@ -739,12 +739,19 @@ void ClassroomOverlaysTest::threePraiseFlightsEndOnce()
     const QList<QLabel*> flights = overlay->findChildren<QLabel*>(QStringLiteral("praiseFlight"));
     QCOMPARE(flights.size(), 3);
     QCOMPARE(flights.first()->geometry(), QRect(QPoint(380, 280), QSize(240, 240)));
+    // Where the last flight is when the end is told (the overlay may go right after).
+    QPointer<QLabel> last = flights.last();
+    QRect landed;
+    connect(overlay.data(), &CBriefCoveredMsgWidget::sigEndPraiseAnimation, this, [&landed, last] {
+        if (last)
+            landed = last->geometry();
+    });
     QTest::qWait(500);
     shoot(overlay, "brief-11");
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 4000);
     QCOMPARE(ended.first().first().toBool(), recordMoment);
     // The flights ended where they were sent.
-    QCOMPARE(flights.last()->geometry(), QRect(QPoint(440, 40), QSize(120, 120)));
+    QCOMPARE(landed, QRect(QPoint(440, 40), QSize(120, 120)));
     QTest::qWait(200);
     QCOMPARE(ended.count(), 1);
     QCOMPARE(bool(overlay), recordMoment);

@@ -310,7 +310,7 @@ void CDovivavMainWindowTest::redPacketsShareOneOverlay()
     QPointer<CBriefCoveredMsgWidget> shared = w->m_briefCoveredMsgWidget;
     QVERIFY(shared);
     w->showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::RedPacketsArrived, 6, QStringLiteral("李助教"), QStringLiteral("RANDOM"));
-    QCOMPARE(w->m_briefCoveredMsgWidget, shared.data());
+    QCOMPARE(w->m_briefCoveredMsgWidget.data(), shared.data());
     QCOMPARE(shared->pendingRedPackets().size(), 2);
     QCOMPARE(shared->pendingRedPackets().first().id, big);
     QVERIFY(shared->isVisible());
