@@ -19,6 +19,9 @@ void CYqYavCore::initUIMess(const QRect& rect, int height, double scale)
     m.seatLabelHeight = 24;
     m.seatRowTop = 48;
     m.footerHeight = 48;
+    m.bottomMargin = 50;
+    m.seatRowLeft = 24;
+    m.rightColumnTop = 48;
 
     if (w <= 1366) {
         m.zoomSeatWidth = 252; m.zoomSeatHeight = 189;
@@ -66,6 +69,9 @@ void CYqYavCore::initUIMess(const QRect& rect, int height, double scale)
     m.boardHeight = static_cast<qint16>(boardHeight);
     m.boardY = static_cast<qint16>((h - boardHeight - 90) / 2 + 40);
     m.boardYWithSeats = static_cast<qint16>(m.seatHeight + (h - m.seatHeight - boardHeight - 98) / 2 + 48);
+    // While a PK is up the seat row above the courseware gives way to the PK strip, which ends
+    // where the courseware starts when seats are shown.
+    m.boardYAtPk = m.boardYWithSeats;
 
     appConfig.windowMovable = false;
 }

@@ -31,6 +31,12 @@ struct UiMetrics {
     qint16 boardHeight = 462;
     qint16 contentWidth = 830;
     qint16 footerHeight = 48;
+    // The classroom window's bottom margin (its tool bar band), the left end of its seat row, the
+    // top of its right-hand column and the courseware top while the PK seat panels are shown.
+    qint16 bottomMargin = 50;
+    qint16 seatRowLeft = 24;
+    qint16 rightColumnTop = 48;
+    qint16 boardYAtPk = 152;
     qint16 loginWindowWidth = 340;
     qint16 loginWindowHeight = 470;
     qint16 logoutWindowWidth = 340;

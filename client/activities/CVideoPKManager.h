@@ -70,6 +70,8 @@ public:
     void setMemberAudioVolumeIndication(const QString& uid, int volume);
     bool getPKMemberPosition(const QString& uid, QRect& rect, QWidget*& widget) const;
     void refreshThumb(const QString& uid, int count);
+    // Re-styles the PK windows for the current theme (none in the least form).
+    void appThemeColorChanged() {}
 
 signals:
     void sigReadyPk(int pvpCount);

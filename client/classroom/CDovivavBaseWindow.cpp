@@ -42,7 +42,7 @@ void CDovivavBaseWindow::appThemeColorChanged() {}
 void CDovivavBaseWindow::initUI()
 {
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    m_titleBarHeight = ui.topBarHeight;
+    m_titleBarHeight = ui.bannerHeight;
     setFixedSize(ui.screenWidth, ui.screenHeight);
     setWindowTitle(QStringLiteral("Halbrook Yavel"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);

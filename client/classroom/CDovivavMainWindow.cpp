@@ -5,6 +5,7 @@
 #include "CClassroomWindowServices.h"
 #include "CCourseWareItemRadioGroup.h"
 #include "CCoursewareWidget.h"
+#include "CGlobalMessageTipManage.h"
 #include "CLastmileDelayWidget.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
@@ -112,7 +113,8 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
     m_courseWareItemRadioGroup->moveCoursewareItemGroup(m_coursewareWidget ? m_coursewareWidget->pos() : QPoint());
     connectCoursewareTabs();
 
-    m_centerMessageTip = new CMessageTip(this, CMessageTip::Wrong);
+    // One centre tip per window: the keeper's, which showCenterMessageTip uses too.
+    m_centerMessageTip = CGlobalMessageTipManage::instance()->getCenterMessageTip(this, CMessageTip::Wrong);
     m_centerMessageTip->setAutoClose(false);
     m_centerMessageTip->setYOffset(15);
     YqMacBridget::userInfoSnapshot();

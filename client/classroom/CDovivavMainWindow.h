@@ -7,7 +7,9 @@
 // Where the code lives:
 //   CDovivavMainWindow.cpp             construction, members, wiring, test mode, destruction
 //   CDovivavMainWindow_dispatch.cpp    the event chain, the generic error and the after-class rank
-//   CDovivavMainWindow_layout.cpp      layout, window events, panels, overlays, chat in class
+//   CDovivavMainWindow_layout.cpp      layout, window events, panel switching, theme, stacking
+//   CDovivavMainWindow_panels.cpp      tool windows, blackboard, overlays, centre tip, chat extras,
+//                                      group-room prompts
 //   CDovivavMainWindow_road.cpp        lesson flow; connection, lesson, group-room and allocation events
 //   CDovivavMainWindow_media.cpp       media engine, seats, lecturer presence, stage events, live push
 //   CDovivavMainWindow_students.cpp    student, chat-ban and answer events; praise; key moments; title bar
@@ -132,7 +134,13 @@ public:
     // The group-room panel the group-room manager reads (layout).
     CStudentGroupRoomWidget* getStudentGroupRoomWidget() const { return m_studentGroupRoomWidget; }
 
-    // ---- panels, overlays and chat in class (layout) --------------------------------------------
+    // Right-hand panel switching and the switch bar (layout).
+    void layoutSwitchBtWidget();
+    void layoutChatAndStudentInfoWidget();
+    void switchToSwitchBtWidgetType(QPushButton* button);
+    void changeToClassSortUi();
+
+    // ---- panels, overlays and chat in class (panels) --------------------------------------------
     void showQuestionSetting(bool visible, const QuestionCategory& category);
     void showAnswerResult(bool visible, const YqGlobal::AnswerState& state);
     void showClassroomExamSetting(bool visible, ExamSettingInfo* info);
@@ -151,7 +159,8 @@ public:
     void switchLittleBlackBoard(int seq, int page);
     void showCoveredMsgWidget(CCoveredMsgWidget::WidgetType kind, const QString& text);
     void showSlideMsgWidget(CSlideMsgWidget::WidgetType kind);
-    void showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::WidgetType kind, int count, QString text, QString text2);
+    // count: the coins, or a red packet's id (64-bit) for kind 8.
+    void showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::WidgetType kind, qint64 count, QString text, QString text2);
     void showCenterMessageTip(QString text);
     void showChatEmotionPanel(bool show);
     void updateOnChatStatus();
@@ -333,12 +342,30 @@ protected:
     void initUI() override;
     void initData() override;
     void appThemeColorChanged() override;
+    // Shows the right-hand panel of @p type (0 chat, 1 roster, 2 ranking, 3 group room) alone.
+    void showRightPanel(int type, QPushButton* button, QWidget* panel);
 
 protected slots:
     void onBtBackClicked() override;         // road
     void onConfirmQuitClassroom() override;  // students
 
 private:
+    // Steps of initUI and the window's own events (layout).
+    void createTitleBar();
+    void createAllStudentsToolWidget();
+    void connectPaletteRows();
+    void connectEverybodyInitUIRows();
+    void showPermissionToast();
+    void refreshWebPages();
+    void placeTopLevel(QWidget* widget, const QPoint& global) const;
+
+    // The screen rectangles handed to the tool windows' managers, at the moment of the call (panels).
+    QRect windowGlobalRect() const;
+    QRect coursewareGlobalRect() const;
+    QRect answerColumnRect() const;
+    QRect panelBarRect() const;
+    QRect connectTipRect() const;
+
     // Construction steps (CDovivavMainWindow.cpp).
     void writeTestLessonFixture();
     void connectCoursewareTabs();
@@ -417,7 +444,8 @@ private:
     QPointer<CFormAgreeSwitchToTutor> m_formAgreeSwitchToTutor;
     QPointer<CFormSwitchToTutor> m_formSwitchToTutor;
     CCameraDisplayWidget* m_teacherCameraWidget = nullptr;
-    CMessageTip* m_centerMessageTip = nullptr;
+    // The keeper's centre tip of this window (CGlobalMessageTipManage): one per window.
+    QPointer<CMessageTip> m_centerMessageTip;
     CChatWidget* m_chatWidget = nullptr;
     CPrepareClassArrowWidget* m_prepareClassArrowWidget = nullptr;
     CAnimationButton* m_startLessonButton = nullptr;
@@ -448,7 +476,7 @@ private:
     CPaletteWidget* m_paletteWidget = nullptr;
     CTutorInLessonToolPanel* m_tutorInLessonToolPanel = nullptr;
     CCourseWareItemRadioGroup* m_courseWareItemRadioGroup = nullptr;
-    CBriefCoveredMsgWidget* m_briefCoveredMsgWidget = nullptr;
+    QPointer<CBriefCoveredMsgWidget> m_briefCoveredMsgWidget; // the red packets' one overlay
     CBriefCoveredMsgWidget* m_groupAnswerRankWidget = nullptr;
     CWonderfulMoment* m_wonderfulMoment = nullptr;
     CClientUpdate* m_clientUpdate = nullptr;

@@ -1,6 +1,7 @@
 #include "CPaletteWidget.h"
 
 #include <QDebug>
+#include <QKeyEvent>
 
 CPaletteWidget::CPaletteWidget(bool teacher, QWidget* parent)
     : QWidget(parent)
@@ -38,7 +39,11 @@ void CPaletteWidget::updateVideoPKBtnStatus(bool active)
 void CPaletteWidget::updateSelfStudyRoomBtnStatus(bool) {}
 void CPaletteWidget::updateResourceBtnStatus(bool) {}
 void CPaletteWidget::closeToolPanel() {}
-void CPaletteWidget::OnExternalKeyPressEvent(QKeyEvent*) {}
+void CPaletteWidget::OnExternalKeyPressEvent(QKeyEvent* event)
+{
+    if (event)
+        qDebug() << "palette: key" << event->key();
+}
 void CPaletteWidget::onYqlPageNumUpdate(int) {}
 void CPaletteWidget::onCoursePageChanged(int) {}
 void CPaletteWidget::onGetCurrentPaletteMsg() {}

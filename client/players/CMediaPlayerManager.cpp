@@ -319,3 +319,92 @@ void CMediaPlayerManager::onLaterSendCloseTimeout()
 {
     CSocketControl::instance()->closeMedia(m_pendingCloseMediaId);
 }
+
+// ---- players in the classroom (least form) -----------------------------------------------------
+
+void CMediaPlayerManager::openMediaInClassRoomRes(MediaInfo* info, const QRect& area, QWidget* parent, bool sync)
+{
+    if (!info)
+        return;
+    closeInClassPlayer(false);
+    m_inClassMedia = *info;
+    QWidget* window = nullptr;
+    if (isAudioType(info)) {
+        window = createAudioWindow(*info, parent);
+        window->resize(kAudioWindowSize);
+    } else {
+        auto* player = new LobbyVideoPlayer(parent);
+        player->setMoveAreaHeight(0);
+        player->setLimitRect(area);
+        player->updateNormalSize(fittedNormalSize(kLobbyVideoSize, area));
+        player->createMediaPlayerSdk();
+        player->setMaxRect(area);
+        player->setVideoName(info->mediaName);
+        player->setMediaId(info->mediaId);
+        player->openVideoFile(info->mediaUrl, startPosition(*info), true);
+        window = player;
+    }
+    const QSize size = window->size();
+    const QRect frame(area.center() - QPoint(size.width() / 2, size.height() / 2), size);
+    window->move(insideArea(frame, area));
+    window->show();
+    m_inClassWindow = window;
+    if (sync)
+        CSocketControl::instance()->openMedia(*info);
+}
+
+void CMediaPlayerManager::closeInClassPlayer(bool sync)
+{
+    if (!m_inClassWindow)
+        return;
+    QWidget* window = m_inClassWindow;
+    m_inClassWindow = nullptr;
+    if (auto* player = qobject_cast<CVideoPlayerWidget*>(window)) {
+        emit player->sigStopMediaPlayer();
+        player->onBtCloseClicked();
+    } else {
+        window->hide();
+        window->deleteLater();
+    }
+    if (sync && !m_inClassMedia.mediaId.isEmpty())
+        CSocketControl::instance()->closeMedia(m_inClassMedia.mediaId);
+}
+
+void CMediaPlayerManager::closeVideoMediaInClassRoom()
+{
+    if (m_inClassWindow && !isAudioType(&m_inClassMedia))
+        closeInClassPlayer(false);
+}
+
+void CMediaPlayerManager::closeMicroVideoInClassRoom()
+{
+    // The least form has no micro-lecture player.
+}
+
+void CMediaPlayerManager::closeYqlMediaInClassRoom()
+{
+    closeInClassPlayer(false);
+}
+
+void CMediaPlayerManager::closeVideoMediaAndSyncInClassRoom()
+{
+    if (m_inClassWindow && !isAudioType(&m_inClassMedia))
+        closeInClassPlayer(true);
+}
+
+void CMediaPlayerManager::closeMediaAndSync()
+{
+    closeInClassPlayer(true);
+}
+
+void CMediaPlayerManager::raiseAllMediaPlayer()
+{
+    if (m_inClassWindow)
+        m_inClassWindow->raise();
+}
+
+void CMediaPlayerManager::lowerAllMediaPlayer()
+{
+    if (m_inClassWindow)
+        m_inClassWindow->lower();
+}

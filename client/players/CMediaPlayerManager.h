@@ -52,6 +52,21 @@ public:
     // height less 80 pixels, never below a small minimum.
     static QSize fittedNormalSize(const QSize& normal, const QRect& area);
 
+    // ---- players in the classroom (least form: one player window over the area given) ----------
+    // Opens `info` over `area` (global); with `sync` the room is told to open it for everyone.
+    void openMediaInClassRoomRes(MediaInfo* info, const QRect& area, QWidget* parent, bool sync);
+    // Close the classroom's courseware video, its micro-lecture video, its courseware media.
+    void closeVideoMediaInClassRoom();
+    void closeMicroVideoInClassRoom();
+    void closeYqlMediaInClassRoom();
+    // Close the classroom's video (or any media) and tell the room to close it for everyone.
+    void closeVideoMediaAndSyncInClassRoom();
+    void closeMediaAndSync();
+    void raiseAllMediaPlayer();
+    void lowerAllMediaPlayer();
+    QWidget* inClassPlayerWindow() const { return m_inClassWindow; }
+    const MediaInfo& inClassMedia() const { return m_inClassMedia; }
+
 private slots:
     void onLaterSendCloseTimeout();
 
@@ -69,4 +84,8 @@ private:
     QString m_pendingCloseMediaId;
     MediaInfo m_media;
     bool m_masked = false;
+    // The classroom's player (least form).
+    void closeInClassPlayer(bool sync);
+    QPointer<QWidget> m_inClassWindow;
+    MediaInfo m_inClassMedia;
 };

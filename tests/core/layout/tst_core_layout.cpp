@@ -42,6 +42,8 @@ void TestCoreLayout::metrics()
     QCOMPARE(int(m.sidePanelVideoHeight), m.sidePanelWidth * 3 / 4);
     QCOMPARE(m.sideRectHeight, m.seatHeight);
     QCOMPARE(core->appConfig.windowMovable, false);
+    QCOMPARE(m.boardYAtPk, m.boardYWithSeats);
+    QVERIFY(m.boardYAtPk > m.boardY);
 }
 
 void TestCoreLayout::fixedValuesAndUnchangedWindowSizes()
@@ -61,6 +63,9 @@ void TestCoreLayout::fixedValuesAndUnchangedWindowSizes()
     QCOMPARE(int(m.seatLabelHeight), 24);
     QCOMPARE(int(m.seatRowTop), 48);
     QCOMPARE(int(m.footerHeight), 48);
+    QCOMPARE(int(m.bottomMargin), 50);
+    QCOMPARE(int(m.seatRowLeft), 24);
+    QCOMPARE(int(m.rightColumnTop), 48);
     QCOMPARE(int(m.loginWindowWidth), 1);
     QCOMPARE(int(m.lobbyWindowHeight), 2);
     QCOMPARE(int(m.logoutWindowWidth), 3);

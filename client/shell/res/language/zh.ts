@@ -302,4 +302,38 @@
         <translation>提交人数</translation>
     </message>
 </context>
+<context>
+    <name>CDovivavMainWindow</name>
+    <message>
+        <source>Group Room</source>
+        <translation>小组教室</translation>
+    </message>
+</context>
+<context>
+    <name>CSlideMsgWidget</name>
+    <message>
+        <source>Do you need to end answer?</source>
+        <translation>答题器开启时间过长，是否需要结束？</translation>
+    </message>
+    <message>
+        <source>Do you need to end YQL answer?</source>
+        <translation>YQL课件答题时间过长，是否需要结束？</translation>
+    </message>
+    <message>
+        <source>If you do not end the answer, the system will continue to be disabled</source>
+        <translation>如不结束答题，系统将继续处于禁言状态</translation>
+    </message>
+    <message>
+        <source>End Now</source>
+        <translation>立即结束</translation>
+    </message>
+    <message>
+        <source>Deal Later</source>
+        <translation>稍后处理</translation>
+    </message>
+    <message>
+        <source>Goto view</source>
+        <translation>前去查看</translation>
+    </message>
+</context>
 </TS>

@@ -68,7 +68,7 @@ void TestBaseWindow::init()
     UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
     ui.screenWidth = 1366;
     ui.screenHeight = 728;
-    ui.topBarHeight = 50;
+    ui.bannerHeight = 40;
     m_window.reset(new FrameWindow());
 }
 
@@ -85,7 +85,7 @@ void TestBaseWindow::frameFollowsTheCoreMetrics()
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QCOMPARE(w.windowTitle(), QStringLiteral("Halbrook Yavel"));
     QCOMPARE(int(w.windowFlags()), 0x6801);
-    QCOMPARE(w.titleBarWidget()->geometry(), QRect(0, 0, 1366, 50));
+    QCOMPARE(w.titleBarWidget()->geometry(), QRect(0, 0, 1366, 40));
     QCOMPARE(w.backgroundWidget()->geometry(), QRect(0, 0, 1366, 728));
     QCOMPARE(w.backgroundImage()->parentWidget(), w.backgroundWidget());
     const QRect available = YavClientGlobal::getScreenAvailableGeometry();

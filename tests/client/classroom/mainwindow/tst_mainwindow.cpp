@@ -39,6 +39,8 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include "WebEngineTestSupport.h"
+
 #include <QtTest>
 
 #include <functional>
@@ -387,9 +389,8 @@ void CDovivavMainWindowTest::coursewareTabsRelayToThePalette()
     QFETCH(QString, line);
     signInAs(QStringLiteral("TEACHER"));
     CDovivavMainWindow* w = make();
-    // The palette is laid out with the window; here it is given to the window before the tabs are wired.
-    w->m_paletteWidget = new CPaletteWidget(true, w);
-    w->connectCoursewareTabs();
+    // The layout made the palette before the constructor wired the tabs to it.
+    QVERIFY(w->m_paletteWidget);
     YqLogCapture log;
     emit w->m_courseWareItemRadioGroup->sigSetCoursewareStatus(type, 3, value);
     QStringList palette = log.lines().filter(QStringLiteral("palette:"));
@@ -603,6 +604,7 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
     agent->stop();
 }
 
-QTEST_MAIN(CDovivavMainWindowTest)
+// The window holds web views: the engine is set up before the application.
+YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
 #include "tst_mainwindow.moc"
 

@@ -20,6 +20,8 @@
 #include <QLabel>
 #include <QMutex>
 #include <QThread>
+#include "WebEngineTestSupport.h"
+
 #include <QtTest>
 
 namespace {
@@ -185,5 +187,6 @@ void TestRoom::sleepSaysSystemSleepToTheRoom()
     QTRY_VERIFY_WITH_TIMEOUT(!CSocketControl::instance()->isSocketOpened(), 10000);
 }
 
-QTEST_MAIN(TestRoom)
+// The window holds web views: the engine is set up before the application.
+YQ_WEBENGINE_TEST_MAIN(TestRoom)
 #include "tst_room.moc"

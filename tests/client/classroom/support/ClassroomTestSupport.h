@@ -2,6 +2,7 @@
 // What the classroom tests share: a network detector that probes nothing, the open quit
 // confirmations, and pictures of widgets for looking at them (YQ_CLASSROOM_SHOTS=<folder>).
 #include "CNetworkDetection.h"
+#include "CYqYavCore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,13 @@
 #include <QWidget>
 
 namespace classroomtest {
+
+// A manager's tool window that exists and was asked to show (it shows with its parent).
+template <class ToolWindow>
+bool shown(const ToolWindow* window)
+{
+    return window && window->isShownOnRequest();
+}
 
 // Online until told otherwise; offline after as many failed probes as make the real one say so.
 class QuietDetection : public CNetworkDetection
@@ -45,6 +53,22 @@ inline QList<QWidget*> quitBoxes()
             boxes << widget;
     }
     return boxes;
+}
+
+// The own user as a teacher, tutor or student.
+inline void signInAs(const QString& role)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->loginInfo.role = role == QLatin1String("STUDENT") ? QStringLiteral("STUDENT") : QStringLiteral("TEACHER");
+    core->loginInfo.selfInfo.role = role;
+    core->loginInfo.selfInfo.userId = QStringLiteral("u-") + role.toLower();
+    core->loginInfo.selfInfo.name = QStringLiteral("name of ") + role.toLower();
+}
+
+// The core's layout metrics for a screen of that size.
+inline void useScreen(const QSize& screen)
+{
+    CYqYavCore::instance()->initUIMess(QRect(QPoint(0, 0), screen), 0, 1.0);
 }
 
 inline void shoot(QWidget* widget, const char* name)

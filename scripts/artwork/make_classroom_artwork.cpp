@@ -1,0 +1,713 @@
+// Draws every frame of the classroom's pictures and animations with QPainter into
+// <out>/<name>/frame_NNN.png and prints one manifest line per asset:
+//   <kind png|gif|apng> <name> <delay ms> <plays, 0 forever> <destination below the repository>
+// make_classroom_artwork.sh turns the frames into the files.
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using Draw = std::function<void(QPainter&, qreal t, int frame)>;
+
+struct Asset {
+    const char* kind;
+    const char* name;
+    QSize size;
+    int frames;
+    int delay;
+    int plays;
+    const char* dest;
+    Draw draw;
+};
+
+const QColor kRed(0xEF, 0x4C, 0x4F);
+const QColor kGold(0xFF, 0xC2, 0x3D);
+const QColor kGoldDeep(0xF0, 0x8A, 0x00);
+const QColor kGreen(0x2A, 0xD7, 0x46);
+const QColor kBlue(0x44, 0xB7, 0xFD);
+const QColor kOrange(0xFF, 0x9B, 0x1A);
+
+qreal easeOutBack(qreal t)
+{
+    const qreal c1 = 1.70158, c3 = c1 + 1;
+    return 1 + c3 * qPow(t - 1, 3) + c1 * qPow(t - 1, 2);
+}
+
+QFont font(int px, bool bold)
+{
+    QFont f(QStringLiteral("Noto Sans CJK SC"));
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+void disc(QPainter& p, QPointF c, qreal r, const QBrush& brush)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawEllipse(c, r, r);
+}
+
+QBrush goldBrush(QPointF c, qreal r)
+{
+    QRadialGradient g(c - QPointF(r * 0.3, r * 0.3), r * 1.4);
+    g.setColorAt(0, QColor(0xFF, 0xE8, 0x8A));
+    g.setColorAt(0.55, kGold);
+    g.setColorAt(1, kGoldDeep);
+    return g;
+}
+
+QPainterPath starPath(QPointF c, qreal outer, qreal inner, int points, qreal rotation)
+{
+    QPainterPath path;
+    for (int i = 0; i < points * 2; ++i) {
+        const qreal r = i % 2 ? inner : outer;
+        const qreal a = rotation + M_PI * i / points - M_PI / 2;
+        const QPointF pt(c.x() + r * qCos(a), c.y() + r * qSin(a));
+        i ? path.lineTo(pt) : path.moveTo(pt);
+    }
+    path.closeSubpath();
+    return path;
+}
+
+void star(QPainter& p, QPointF c, qreal outer, qreal inner, int points, qreal rotation, const QBrush& brush)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(brush);
+    p.drawPath(starPath(c, outer, inner, points, rotation));
+}
+
+// A four-pointed glint.
+void sparkle(QPainter& p, QPointF c, qreal r, QColor color)
+{
+    star(p, c, r, r * 0.28, 4, 0, color);
+}
+
+void stroke(QPainter& p, QColor color, qreal width)
+{
+    QPen pen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+}
+
+void check(QPainter& p, QPointF c, qreal r, QColor color, qreal width)
+{
+    stroke(p, color, width);
+    QPainterPath path;
+    path.moveTo(c + QPointF(-r * 0.55, 0));
+    path.lineTo(c + QPointF(-r * 0.12, r * 0.42));
+    path.lineTo(c + QPointF(r * 0.6, -r * 0.45));
+    p.drawPath(path);
+}
+
+void cross(QPainter& p, QPointF c, qreal r, QColor color, qreal width)
+{
+    stroke(p, color, width);
+    p.drawLine(c + QPointF(-r, -r), c + QPointF(r, r));
+    p.drawLine(c + QPointF(r, -r), c + QPointF(-r, r));
+}
+
+void badge(QPainter& p, QPointF c, qreal r, QColor color, const std::function<void(QPainter&, QPointF, qreal)>& mark)
+{
+    disc(p, c, r, color);
+    mark(p, c, r);
+}
+
+void cloud(QPainter& p, QRectF box, QColor color)
+{
+    QPainterPath path;
+    const qreal w = box.width(), h = box.height();
+    path.addEllipse(QRectF(box.left(), box.top() + h * 0.38, w * 0.42, h * 0.62));
+    path.addEllipse(QRectF(box.left() + w * 0.2, box.top(), w * 0.5, h * 0.85));
+    path.addEllipse(QRectF(box.left() + w * 0.5, box.top() + h * 0.22, w * 0.5, h * 0.78));
+    path.addRoundedRect(QRectF(box.left() + w * 0.12, box.top() + h * 0.55, w * 0.8, h * 0.45), h * 0.2, h * 0.2);
+    path.setFillRule(Qt::WindingFill);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawPath(path.simplified());
+}
+
+void clockFace(QPainter& p, QPointF c, qreal r, QColor face, QColor marks, qreal minuteAngle)
+{
+    disc(p, c, r, face);
+    stroke(p, marks, r * 0.06);
+    for (int i = 0; i < 12; ++i) {
+        const qreal a = M_PI * i / 6;
+        const qreal in = i % 3 ? r * 0.8 : r * 0.7;
+        p.drawLine(c + QPointF(in * qSin(a), -in * qCos(a)), c + QPointF(r * 0.88 * qSin(a), -r * 0.88 * qCos(a)));
+    }
+    stroke(p, marks, r * 0.09);
+    p.drawLine(c, c + QPointF(r * 0.42 * qSin(minuteAngle / 12 + 2.2), -r * 0.42 * qCos(minuteAngle / 12 + 2.2)));
+    p.drawLine(c, c + QPointF(r * 0.66 * qSin(minuteAngle), -r * 0.66 * qCos(minuteAngle)));
+    disc(p, c, r * 0.07, marks);
+}
+
+void coin(QPainter& p, QPointF c, qreal r)
+{
+    disc(p, c, r, goldBrush(c, r));
+    stroke(p, QColor(0xFF, 0xF1, 0xB8, 200), r * 0.09);
+    p.drawEllipse(c, r * 0.72, r * 0.72);
+    star(p, c, r * 0.42, r * 0.18, 5, 0, QColor(0xFF, 0xF6, 0xD0));
+}
+
+void calendar(QPainter& p, QRectF box, QColor band)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0xFF, 0xFF));
+    p.drawRoundedRect(box, 18, 18);
+    QPainterPath head;
+    head.addRoundedRect(QRectF(box.left(), box.top(), box.width(), box.height() * 0.28), 18, 18);
+    head.addRect(QRectF(box.left(), box.top() + box.height() * 0.16, box.width(), box.height() * 0.12));
+    head.setFillRule(Qt::WindingFill);
+    p.setBrush(band);
+    p.drawPath(head.simplified());
+    for (int i = 0; i < 2; ++i) {
+        const qreal x = box.left() + box.width() * (i ? 0.7 : 0.3);
+        p.setBrush(QColor(0x55, 0x5A, 0x6E));
+        p.drawRoundedRect(QRectF(x - 6, box.top() - 12, 12, 30), 6, 6);
+    }
+    p.setBrush(QColor(0xE6, 0xE9, 0xF0));
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 5; ++col)
+            p.drawRoundedRect(QRectF(box.left() + 20 + col * (box.width() - 40) / 5, box.top() + box.height() * 0.38
+                                         + row * box.height() * 0.19, (box.width() - 40) / 5 - 10,
+                                     box.height() * 0.13),
+                              4, 4);
+}
+
+void confetti(QPainter& p, QSize size, qreal t, int count, unsigned seed)
+{
+    const QColor colors[] = {kRed, kGold, kGreen, kBlue, QColor(0xB5, 0x7B, 0xFF)};
+    unsigned s = seed;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int i = 0; i < count; ++i) {
+        const qreal x0 = rnd() * size.width();
+        const qreal speed = 0.6 + rnd() * 0.8;
+        const qreal phase = rnd();
+        const qreal y = std::fmod(phase + t * speed, 1.0) * (size.height() + 40) - 20;
+        const qreal x = x0 + 12 * qSin((t + phase) * 2 * M_PI);
+        p.save();
+        p.translate(x, y);
+        p.rotate((t + phase) * 360 * speed);
+        p.setPen(Qt::NoPen);
+        p.setBrush(colors[i % 5]);
+        p.drawRoundedRect(QRectF(-5, -3, 10, 6), 1.5, 1.5);
+        p.restore();
+    }
+}
+
+// The answer results: a round emblem in the upper part, glints around it; the lower part stays
+// clear for the texts the overlay puts there.
+void answerEmblem(QPainter& p, qreal t, QColor color, const std::function<void(QPainter&, QPointF, qreal)>& mark)
+{
+    const QPointF c(240, 150);
+    QRadialGradient halo(c, 150);
+    halo.setColorAt(0, QColor(color.red(), color.green(), color.blue(), 110));
+    halo.setColorAt(1, QColor(color.red(), color.green(), color.blue(), 0));
+    disc(p, c, 150, halo);
+    // Glints twinkle in place, one after another, around a still emblem.
+    for (int i = 0; i < 8; ++i) {
+        const qreal a = i * M_PI / 4 + 0.3;
+        const qreal twinkle = qMax<qreal>(0, qSin(t * 2 * M_PI - i * M_PI / 4));
+        sparkle(p, c + QPointF(128 * qCos(a), 112 * qSin(a)), 4 + 12 * twinkle, QColor(255, 255, 255, 90 + int(160 * twinkle)));
+    }
+    disc(p, c, 84, QColor(255, 255, 255, 60));
+    disc(p, c, 70, color);
+    mark(p, c, 70);
+}
+
+void questionMark(QPainter& p, QPointF c, qreal r, QColor color)
+{
+    stroke(p, color, r * 0.17);
+    QPainterPath path;
+    path.moveTo(c + QPointF(-r * 0.32, -r * 0.22));
+    path.cubicTo(c + QPointF(-r * 0.32, -r * 0.62), c + QPointF(r * 0.38, -r * 0.62), c + QPointF(r * 0.34, -r * 0.22));
+    path.cubicTo(c + QPointF(r * 0.3, r * 0.05), c + QPointF(0, r * 0.02), c + QPointF(0, r * 0.26));
+    p.drawPath(path);
+    disc(p, c + QPointF(0, r * 0.52), r * 0.1, color);
+}
+
+void document(QPainter& p, QPointF c, qreal r, QColor paper, QColor lines)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(paper);
+    p.drawRoundedRect(QRectF(c.x() - r * 0.45, c.y() - r * 0.58, r * 0.9, r * 1.16), r * 0.1, r * 0.1);
+    stroke(p, lines, r * 0.08);
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(c + QPointF(-r * 0.28, -r * 0.3 + i * r * 0.24), c + QPointF(r * 0.28, -r * 0.3 + i * r * 0.24));
+}
+
+void flower(QPainter& p, QPointF c, qreal r, qreal rotation)
+{
+    p.save();
+    p.translate(c);
+    p.rotate(rotation);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < 8; ++i) {
+        p.save();
+        p.rotate(i * 45);
+        QLinearGradient g(0, -r, 0, 0);
+        g.setColorAt(0, QColor(0xFF, 0x7E, 0xB3));
+        g.setColorAt(1, QColor(0xFF, 0xB8, 0xD6));
+        p.setBrush(g);
+        p.drawEllipse(QRectF(-r * 0.26, -r, r * 0.52, r * 0.75));
+        p.restore();
+    }
+    p.restore();
+    disc(p, c, r * 0.3, goldBrush(c, r * 0.3));
+}
+
+void thumbsUp(QPainter& p, QPointF c, qreal r)
+{
+    p.save();
+    p.translate(c);
+    QLinearGradient g(0, -r, 0, r);
+    g.setColorAt(0, QColor(0xFF, 0xD5, 0x4F));
+    g.setColorAt(1, QColor(0xFF, 0x9E, 0x1B));
+    p.setPen(QPen(QColor(0xE0, 0x7B, 0x00), r * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(g);
+    QPainterPath hand;
+    hand.addRoundedRect(QRectF(-r * 0.45, -r * 0.15, r * 0.95, r * 0.85), r * 0.18, r * 0.18);
+    hand.addRoundedRect(QRectF(-r * 0.3, -r * 0.95, r * 0.34, r * 1.0), r * 0.17, r * 0.17);
+    hand.setFillRule(Qt::WindingFill);
+    p.drawPath(hand.simplified());
+    p.setBrush(QColor(0x4A, 0x90, 0xE2));
+    p.drawRoundedRect(QRectF(-r * 0.8, -r * 0.1, r * 0.3, r * 0.85), r * 0.08, r * 0.08);
+    stroke(p, QColor(0xE0, 0x7B, 0x00), r * 0.05);
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(r * 0.1, -r * 0.15 + i * r * 0.21), QPointF(r * 0.48, -r * 0.15 + i * r * 0.21));
+    p.restore();
+}
+
+void crown(QPainter& p, QPointF c, qreal r)
+{
+    QPainterPath path;
+    path.moveTo(c + QPointF(-r * 0.9, r * 0.5));
+    path.lineTo(c + QPointF(-r * 0.95, -r * 0.45));
+    path.lineTo(c + QPointF(-r * 0.45, 0));
+    path.lineTo(c + QPointF(0, -r * 0.75));
+    path.lineTo(c + QPointF(r * 0.45, 0));
+    path.lineTo(c + QPointF(r * 0.95, -r * 0.45));
+    path.lineTo(c + QPointF(r * 0.9, r * 0.5));
+    path.closeSubpath();
+    p.setPen(QPen(kGoldDeep, r * 0.05, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(goldBrush(c, r));
+    p.drawPath(path);
+    p.drawRoundedRect(QRectF(c.x() - r * 0.92, c.y() + r * 0.5, r * 1.84, r * 0.26), r * 0.06, r * 0.06);
+    disc(p, c + QPointF(0, r * 0.22), r * 0.14, kRed);
+    disc(p, c + QPointF(-r * 0.5, r * 0.28), r * 0.1, kBlue);
+    disc(p, c + QPointF(r * 0.5, r * 0.28), r * 0.1, kGreen);
+    for (const QPointF tip : {QPointF(-r * 0.95, -r * 0.45), QPointF(0, -r * 0.75), QPointF(r * 0.95, -r * 0.45)})
+        disc(p, c + tip, r * 0.1, QColor(0xFF, 0xF1, 0xB8));
+}
+
+void candy(QPainter& p, QPointF c, qreal r, qreal rotation)
+{
+    p.save();
+    p.translate(c);
+    p.rotate(rotation);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xFF, 0x8A, 0xC0));
+    for (int side : {-1, 1}) {
+        QPainterPath wing;
+        wing.moveTo(side * r * 0.45, 0);
+        wing.lineTo(side * r * 1.0, -r * 0.42);
+        wing.lineTo(side * r * 1.0, r * 0.42);
+        wing.closeSubpath();
+        p.drawPath(wing);
+    }
+    disc(p, QPointF(0, 0), r * 0.55, QColor(0xFF, 0x5E, 0x9A));
+    stroke(p, QColor(0xFF, 0xE4, 0xF0), r * 0.12);
+    for (int i = 0; i < 3; ++i)
+        p.drawArc(QRectF(-r * 0.4 + i * r * 0.05, -r * 0.4, r * 0.8, r * 0.8), (i * 120) * 16, 100 * 16);
+    p.restore();
+}
+
+// A praise item flies in: it grows past its size and settles, glints appear around it.
+Draw praise(const std::function<void(QPainter&, QPointF, qreal, qreal)>& item)
+{
+    return [item](QPainter& p, qreal t, int) {
+        const QPointF c(120, 120);
+        const qreal grow = t < 0.6 ? easeOutBack(t / 0.6) : 1.0;
+        item(p, c, 78 * qMax<qreal>(0.15, grow), (1 - qMin<qreal>(1, t / 0.6)) * -40);
+        for (int i = 0; i < 6; ++i) {
+            const qreal a = i * M_PI / 3 + 0.4;
+            const qreal d = 70 + 40 * t;
+            const qreal s = qMax<qreal>(0, qSin(M_PI * qBound<qreal>(0, (t - 0.2) / 0.8, 1)));
+            sparkle(p, c + QPointF(d * qCos(a), d * qSin(a)), 12 * s, QColor(0xFF, 0xF6, 0xB0, int(255 * s)));
+        }
+    };
+}
+
+void envelope(QPainter& p, QRectF box, bool open)
+{
+    QLinearGradient g(box.topLeft(), box.bottomLeft());
+    g.setColorAt(0, QColor(0xF8, 0x55, 0x5C));
+    g.setColorAt(1, QColor(0xD3, 0x22, 0x2A));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(box, box.width() * 0.08, box.width() * 0.08);
+    QPainterPath flap;
+    flap.moveTo(box.topLeft());
+    if (open) {
+        flap.lineTo(box.center().x(), box.top() - box.height() * 0.3);
+    } else {
+        flap.quadTo(QPointF(box.center().x(), box.top() + box.height() * 0.55), box.topRight());
+    }
+    flap.lineTo(box.topRight());
+    flap.closeSubpath();
+    p.setBrush(QColor(0xE0, 0x33, 0x3B));
+    p.drawPath(flap);
+}
+
+void redPacketPicture(QPainter& p, const QString& seal, bool coins)
+{
+    const QRectF box(0, 0, 520, 600);
+    QLinearGradient g(box.topLeft(), box.bottomLeft());
+    g.setColorAt(0, QColor(0xF5, 0x47, 0x4F));
+    g.setColorAt(1, QColor(0xC9, 0x1F, 0x27));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(box, 44, 44);
+    QPainterPath flap;
+    flap.moveTo(0, 44);
+    flap.quadTo(0, 0, 44, 0);
+    flap.lineTo(476, 0);
+    flap.quadTo(520, 0, 520, 44);
+    flap.lineTo(520, 250);
+    flap.quadTo(260, 400, 0, 250);
+    flap.closeSubpath();
+    p.setBrush(QColor(0xE2, 0x34, 0x3C));
+    p.drawPath(flap);
+    const QPointF sealCentre(260, 362);
+    disc(p, sealCentre, 66, goldBrush(sealCentre, 66));
+    p.setPen(QColor(0xB8, 0x3A, 0x00));
+    p.setFont(font(64, true));
+    p.drawText(QRectF(sealCentre.x() - 66, sealCentre.y() - 70, 132, 132), Qt::AlignCenter, seal);
+    stroke(p, QColor(0xFF, 0xC2, 0x3D, 150), 4);
+    p.drawLine(QPointF(70, 520), QPointF(450, 520));
+    if (coins) {
+        for (int i = 0; i < 3; ++i)
+            coin(p, QPointF(190 + i * 70, 470), 22);
+    }
+}
+
+void ribbon(QPainter& p, QColor light, QColor dark, const QString& text)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(dark);
+    for (int side : {-1, 1}) {
+        QPainterPath tail;
+        const qreal x = 264 + side * 200;
+        tail.moveTo(x, 22);
+        tail.lineTo(x + side * 60, 22);
+        tail.lineTo(x + side * 40, 50);
+        tail.lineTo(x + side * 60, 80);
+        tail.lineTo(x, 80);
+        tail.closeSubpath();
+        p.drawPath(tail);
+    }
+    QLinearGradient g(0, 8, 0, 86);
+    g.setColorAt(0, light);
+    g.setColorAt(1, dark);
+    p.setBrush(g);
+    p.drawRoundedRect(QRectF(54, 8, 420, 70), 20, 20);
+    p.setPen(QColor(0xFF, 0xFF, 0xFF));
+    p.setFont(font(34, true));
+    p.drawText(QRectF(54, 8, 420, 70), Qt::AlignCenter, text);
+}
+
+std::vector<Asset> assets()
+{
+    std::vector<Asset> list;
+    // Message pictures of the covering overlay (the light no-network one is the widgets').
+    auto message = [](QColor cloudColour, int kind) {
+        return [cloudColour, kind](QPainter& p, qreal, int) {
+            if (kind == 0) {
+                clockFace(p, QPointF(116, 92), 72, cloudColour, QColor(255, 255, 255), 1.1);
+                badge(p, QPointF(170, 138), 26, kOrange, [](QPainter& q, QPointF c, qreal r) {
+                    stroke(q, Qt::white, r * 0.2);
+                    q.drawLine(c + QPointF(0, -r * 0.5), c + QPointF(0, r * 0.1));
+                    disc(q, c + QPointF(0, r * 0.45), r * 0.12, Qt::white);
+                });
+                return;
+            }
+            if (kind == 1) {
+                cloud(p, QRectF(36, 30, 168, 118), cloudColour);
+            } else {
+                p.setPen(Qt::NoPen);
+                p.setBrush(cloudColour);
+                p.drawRoundedRect(QRectF(26, 62, 78, 62), 14, 14);
+                p.drawRect(QRectF(104, 78, 20, 10));
+                p.drawRect(QRectF(104, 98, 20, 10));
+                p.drawRoundedRect(QRectF(140, 56, 74, 74), 16, 16);
+                p.setBrush(QColor(0, 0, 0, 60));
+                p.drawEllipse(QPointF(166, 93), 6, 6);
+                p.drawEllipse(QPointF(188, 93), 6, 6);
+            }
+            badge(p, QPointF(170, 138), 30, kRed,
+                  [](QPainter& q, QPointF c, qreal r) { cross(q, c, r * 0.36, Qt::white, r * 0.2); });
+        };
+    };
+    list.push_back({"png", "time_dark", {240, 190}, 1, 100, 0, "client/classroom/res/images/message/time_dark.png", message(QColor(0x4E, 0x53, 0x68), 0)});
+    list.push_back({"png", "time_light", {240, 190}, 1, 100, 0, "client/classroom/res/images/message/time_light.png", message(QColor(0xC9, 0xD1, 0xDE), 0)});
+    list.push_back({"png", "nonetwork_dark", {240, 190}, 1, 100, 0, "client/classroom/res/images/message/nonetwork_dark.png", message(QColor(0x4E, 0x53, 0x68), 1)});
+    list.push_back({"png", "socketfailed_dark", {240, 190}, 1, 100, 0, "client/classroom/res/images/message/socketfailed_dark.png", message(QColor(0x4E, 0x53, 0x68), 2)});
+    list.push_back({"png", "socketfailed_light", {240, 190}, 1, 100, 0, "client/classroom/res/images/message/socketfailed_light.png", message(QColor(0xC9, 0xD1, 0xDE), 2)});
+
+    list.push_back({"png", "back", {20, 20}, 1, 100, 0, "client/classroom/res/images/back.png", [](QPainter& p, qreal, int) {
+                        stroke(p, Qt::white, 2.4);
+                        p.drawPolyline(QPolygonF({QPointF(13, 3.5), QPointF(6.5, 10), QPointF(13, 16.5)}));
+                    }});
+    list.push_back({"png", "close", {30, 30}, 1, 100, 0, "client/classroom/res/images/close.png",
+                    [](QPainter& p, qreal, int) { cross(p, QPointF(15, 15), 9, QColor(255, 255, 255, 220), 3); }});
+    list.push_back({"png", "coin", {64, 64}, 1, 100, 0, "client/classroom/res/images/coin.png",
+                    [](QPainter& p, qreal, int) { coin(p, QPointF(32, 32), 29); }});
+    list.push_back({"png", "bg_entergroup", {683, 384}, 1, 100, 0, "client/classroom/res/images/background/bg_entergroup.png",
+                    [](QPainter& p, qreal, int) {
+                        QLinearGradient g(0, 0, 683, 384);
+                        g.setColorAt(0, QColor(0x26, 0x2B, 0x52));
+                        g.setColorAt(1, QColor(0x3A, 0x2C, 0x6B));
+                        p.fillRect(QRect(0, 0, 683, 384), g);
+                        const QPointF circles[] = {{90, 70}, {600, 110}, {520, 330}, {150, 310}};
+                        const qreal radii[] = {120, 90, 150, 70};
+                        for (int i = 0; i < 4; ++i)
+                            disc(p, circles[i], radii[i], QColor(255, 255, 255, 14));
+                        unsigned s = 7;
+                        for (int i = 0; i < 60; ++i) {
+                            s = s * 1103515245u + 12345u;
+                            const qreal x = (s >> 8) % 683;
+                            s = s * 1103515245u + 12345u;
+                            const qreal y = (s >> 8) % 384;
+                            disc(p, QPointF(x, y), 1 + (s >> 20) % 2, QColor(255, 255, 255, 70));
+                        }
+                    }});
+    list.push_back({"png", "red_packet_img", {520, 600}, 1, 100, 0, "client/classroom/res/images/background/red_packet_img.png",
+                    [](QPainter& p, qreal, int) { redPacketPicture(p, QStringLiteral("开"), false); }});
+    list.push_back({"png", "red_packet_ping", {520, 600}, 1, 100, 0, "client/classroom/res/images/background/red_packet_ping.png",
+                    [](QPainter& p, qreal, int) { redPacketPicture(p, QStringLiteral("抢"), true); }});
+    list.push_back({"png", "pkrankresult1", {528, 94}, 1, 100, 0, "client/classroom/res/images1/pk/pkrankresult1.png",
+                    [](QPainter& p, qreal, int) { ribbon(p, QColor(0xFF, 0xC8, 0x3C), QColor(0xF0, 0x80, 0x00), QStringLiteral("全组满额奖励")); }});
+    list.push_back({"png", "pkrankresult2", {528, 94}, 1, 100, 0, "client/classroom/res/images1/pk/pkrankresult2.png",
+                    [](QPainter& p, qreal, int) { ribbon(p, QColor(0x8C, 0x9B, 0xFF), QColor(0x5A, 0x62, 0xE0), QStringLiteral("本组答题排名")); }});
+
+    // Covering overlay animations.
+    list.push_back({"gif", "enterclass", {316, 200}, 16, 80, 0, "client/classroom/res/gif/enterclass.gif", [](QPainter& p, qreal t, int) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(0x8B, 0x5E, 0x3C));
+                        p.drawRoundedRect(QRectF(70, 22, 176, 112), 10, 10);
+                        p.setBrush(QColor(0x2F, 0x6F, 0x5E));
+                        p.drawRoundedRect(QRectF(78, 30, 160, 96), 6, 6);
+                        stroke(p, QColor(255, 255, 255, 220), 4);
+                        const qreal len = 110 * qMin<qreal>(1, t * 1.6);
+                        p.drawLine(QPointF(102, 62), QPointF(102 + len, 62));
+                        p.drawLine(QPointF(102, 90), QPointF(102 + len * 0.6, 90));
+                        for (int i = 0; i < 3; ++i) {
+                            const qreal hop = qMax<qreal>(0, qSin((t - i * 0.12) * 2 * M_PI));
+                            disc(p, QPointF(128 + i * 30, 172 - 16 * hop), 8, i == 1 ? kRed : QColor(0xFF, 0xFF, 0xFF, 200));
+                        }
+                    }});
+    list.push_back({"gif", "reconnecting", {200, 200}, 12, 80, 0, "client/classroom/res/gif/reconnecting.gif", [](QPainter& p, qreal t, int) {
+                        const QPointF c(100, 100);
+                        stroke(p, QColor(255, 255, 255, 40), 10);
+                        p.drawEllipse(c, 70, 70);
+                        stroke(p, kRed, 10);
+                        p.drawArc(QRectF(30, 30, 140, 140), int(-t * 360 * 16), 100 * 16);
+                        stroke(p, QColor(255, 255, 255, 230), 8);
+                        for (int i = 0; i < 3; ++i) {
+                            const qreal r = 18 + i * 16;
+                            p.drawArc(QRectF(c.x() - r, c.y() + 14 - r, 2 * r, 2 * r), 45 * 16, 90 * 16);
+                        }
+                        disc(p, c + QPointF(0, 14), 6, QColor(255, 255, 255, 230));
+                    }});
+    list.push_back({"gif", "entergroup", {215, 175}, 16, 80, 0, "client/classroom/res/gif/entergroup.gif", [](QPainter& p, qreal t, int) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(255, 255, 255, 50));
+                        p.drawEllipse(QRectF(37, 110, 140, 40));
+                        const QColor colours[] = {kOrange, kBlue, QColor(0xB5, 0x7B, 0xFF)};
+                        for (int i = 0; i < 3; ++i) {
+                            const qreal base = 107.5 + (i - 1) * 58;
+                            const qreal x = base + (107.5 - base) * 0.25 * (1 - qCos(t * 2 * M_PI));
+                            const qreal hop = 6 * qAbs(qSin((t + i * 0.2) * 2 * M_PI));
+                            disc(p, QPointF(x, 62 - hop), 18, colours[i]);
+                            p.setBrush(colours[i]);
+                            p.drawRoundedRect(QRectF(x - 22, 84 - hop, 44, 40), 16, 16);
+                        }
+                    }});
+    list.push_back({"gif", "endlesson", {316, 175}, 20, 80, 0, "client/classroom/res/data/gif/endlesson.gif", [](QPainter& p, qreal t, int) {
+                        const QPointF c(158, 88);
+                        p.save();
+                        p.translate(c);
+                        p.rotate(t * 45);
+                        for (int i = 0; i < 12; ++i) {
+                            p.rotate(30);
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(QColor(0xFF, 0xD8, 0x6B, 70));
+                            QPainterPath ray;
+                            ray.moveTo(0, 0);
+                            ray.lineTo(-10, -90);
+                            ray.lineTo(10, -90);
+                            ray.closeSubpath();
+                            p.drawPath(ray);
+                        }
+                        p.restore();
+                        const qreal bob = 5 * qSin(t * 2 * M_PI);
+                        star(p, c + QPointF(0, bob), 58, 26, 5, 0, goldBrush(c, 58));
+                        for (int i = 0; i < 4; ++i) {
+                            const qreal tw = 0.5 + 0.5 * qSin(t * 4 * M_PI + i * 1.7);
+                            sparkle(p, QPointF(60 + i * 65, 30 + (i % 2) * 110), 6 + 6 * tw, QColor(255, 255, 255, 120 + int(130 * tw)));
+                        }
+                    }});
+
+    // Brief overlay animations in the data folder.
+    auto signIn = [](int kind) {
+        return [kind](QPainter& p, qreal t, int) {
+            const qreal bob = 4 * qSin(t * 2 * M_PI);
+            calendar(p, QRectF(180, 40 + bob, 160, 170), kind == 2 ? kOrange : kRed);
+            if (kind == 0) {
+                const qreal s = 1 + 0.08 * qSin(t * 2 * M_PI);
+                disc(p, QPointF(330, 200 + bob), 30 * s, kGold);
+                check(p, QPointF(330, 200 + bob), 30 * s, Qt::white, 7);
+            } else if (kind == 1) {
+                confetti(p, QSize(520, 298), t, 28, 11);
+                badge(p, QPointF(330, 200 + bob), 32, kGreen,
+                      [](QPainter& q, QPointF c, qreal r) { check(q, c, r, Qt::white, 7); });
+            } else {
+                clockFace(p, QPointF(330, 200 + bob), 32, kOrange, Qt::white, t * 2 * M_PI);
+            }
+        };
+    };
+    list.push_back({"gif", "sign_in", {520, 298}, 16, 80, 0, "client/classroom/res/data/gif/sign_in.gif", signIn(0)});
+    list.push_back({"gif", "sign_in_success", {520, 298}, 16, 80, 0, "client/classroom/res/data/gif/sign_in_success.gif", signIn(1)});
+    list.push_back({"gif", "sign_in_late", {520, 298}, 16, 80, 0, "client/classroom/res/data/gif/sign_in_late.gif", signIn(2)});
+    list.push_back({"gif", "get_red_pkg", {700, 394}, 20, 70, 0, "client/classroom/res/data/gif/get_red_pkg.gif", [](QPainter& p, qreal t, int) {
+                        envelope(p, QRectF(290, 210, 120, 150), true);
+                        for (int i = 0; i < 14; ++i) {
+                            const qreal phase = std::fmod(t + i / 14.0, 1.0);
+                            const qreal a = -M_PI / 2 + (i - 6.5) * 0.2;
+                            const qreal d = 40 + 260 * phase;
+                            const QPointF c(350 + d * qCos(a) * 1.2, 230 + d * qSin(a) * 0.8 + 200 * phase * phase);
+                            coin(p, c, 13 + 5 * (1 - phase));
+                        }
+                    }});
+    list.push_back({"gif", "missed_red_pkg", {360, 288}, 16, 80, 0, "client/classroom/res/data/gif/missed_red_pkg.gif", [](QPainter& p, qreal t, int) {
+                        p.save();
+                        p.translate(180, 250);
+                        p.rotate(6 * qSin(t * 2 * M_PI));
+                        envelope(p, QRectF(-60, -150, 120, 150), true);
+                        p.restore();
+                        for (int i = 0; i < 3; ++i) {
+                            const qreal phase = std::fmod(t + i / 3.0, 1.0);
+                            disc(p, QPointF(120 + i * 60, 90 - 50 * phase), 10 + 10 * phase, QColor(255, 255, 255, int(120 * (1 - phase))));
+                        }
+                    }});
+
+    // Answer results: 480 x 480, looping.
+    list.push_back({"apng", "right", {480, 480}, 16, 90, 0, "client/classroom/res/data/apng/right.apng", [](QPainter& p, qreal t, int) {
+                        answerEmblem(p, t, kGreen, [](QPainter& q, QPointF c, qreal r) { check(q, c, r, Qt::white, r * 0.18); });
+                    }});
+    list.push_back({"apng", "wrong", {480, 480}, 16, 90, 0, "client/classroom/res/data/apng/wrong.apng", [](QPainter& p, qreal t, int) {
+                        answerEmblem(p, t, kBlue, [](QPainter& q, QPointF c, qreal r) { cross(q, c, r * 0.4, Qt::white, r * 0.17); });
+                    }});
+    list.push_back({"apng", "success", {480, 480}, 16, 90, 0, "client/classroom/res/data/apng/success.apng", [](QPainter& p, qreal t, int) {
+                        answerEmblem(p, t, kOrange, [](QPainter& q, QPointF c, qreal r) {
+                            document(q, c, r, Qt::white, QColor(0xFF, 0xC2, 0x7A));
+                            badge(q, c + QPointF(r * 0.42, r * 0.46), r * 0.3, kGreen,
+                                  [](QPainter& b, QPointF bc, qreal br) { check(b, bc, br, Qt::white, br * 0.22); });
+                        });
+                    }});
+    list.push_back({"apng", "finish", {480, 480}, 16, 90, 0, "client/classroom/res/data/apng/finish.apng", [](QPainter& p, qreal t, int) {
+                        answerEmblem(p, t, kBlue, [t](QPainter& q, QPointF c, qreal r) {
+                            document(q, c, r, Qt::white, QColor(0x9F, 0xD8, 0xFF));
+                            clockFace(q, c + QPointF(r * 0.42, r * 0.46), r * 0.3, kOrange, Qt::white, t * 2 * M_PI);
+                        });
+                    }});
+    list.push_back({"apng", "notAnswer", {480, 480}, 16, 90, 0, "client/classroom/res/data/apng/notAnswer.apng", [](QPainter& p, qreal t, int) {
+                        answerEmblem(p, t, QColor(0x98, 0xA1, 0xAF), [](QPainter& q, QPointF c, qreal r) { questionMark(q, c, r, Qt::white); });
+                    }});
+    list.push_back({"apng", "sanhua", {480, 270}, 20, 60, 1, "client/classroom/res/data/apng/sanhua.apng", [](QPainter& p, qreal t, int) {
+                        const QPointF centres[] = {{110, 90}, {370, 80}, {240, 170}};
+                        const QColor colours[] = {kGold, kRed, kBlue, kGreen, QColor(0xFF, 0x7E, 0xB3)};
+                        for (int b = 0; b < 3; ++b) {
+                            const qreal local = qBound<qreal>(0, (t - b * 0.15) / 0.7, 1);
+                            if (local <= 0)
+                                continue;
+                            for (int i = 0; i < 16; ++i) {
+                                const qreal a = i * M_PI / 8 + b;
+                                const qreal d = 90 * qSqrt(local);
+                                QColor c = colours[(i + b) % 5];
+                                c.setAlpha(int(255 * (1 - local)));
+                                disc(p, centres[b] + QPointF(d * qCos(a), d * qSin(a) + 30 * local * local), 5, c);
+                            }
+                        }
+                    }});
+
+    // Praise flights: 240 x 240, played once.
+    list.push_back({"apng", "flower", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/flower.apng",
+                    praise([](QPainter& p, QPointF c, qreal r, qreal rot) { flower(p, c, r, rot); })});
+    list.push_back({"apng", "thumbs_up", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/thumbs_up.apng",
+                    praise([](QPainter& p, QPointF c, qreal r, qreal rot) {
+                        p.save();
+                        p.translate(c);
+                        p.rotate(rot);
+                        thumbsUp(p, QPointF(0, 0), r);
+                        p.restore();
+                    })});
+    list.push_back({"apng", "crown", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/crown.apng",
+                    praise([](QPainter& p, QPointF c, qreal r, qreal rot) {
+                        p.save();
+                        p.translate(c);
+                        p.rotate(rot);
+                        crown(p, QPointF(0, 0), r);
+                        p.restore();
+                    })});
+    list.push_back({"apng", "candy", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/candy.apng",
+                    praise([](QPainter& p, QPointF c, qreal r, qreal rot) { candy(p, c, r, rot - 20); })});
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    if (argc < 2)
+        return 2;
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    for (const Asset& asset : assets()) {
+        const QString folder = out + QLatin1Char('/') + QLatin1String(asset.name);
+        QDir().mkpath(folder);
+        for (int frame = 0; frame < asset.frames; ++frame) {
+            QImage image(asset.size, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setRenderHint(QPainter::TextAntialiasing);
+            // Looping animations run 0 .. (n-1)/n, played-once ones 0 .. 1.
+            const qreal t = asset.frames == 1 ? 0
+                            : asset.plays == 0 ? qreal(frame) / asset.frames
+                                               : qreal(frame) / (asset.frames - 1);
+            asset.draw(painter, t, frame);
+            painter.end();
+            image.save(folder + QStringLiteral("/frame_%1.png").arg(frame, 3, 10, QLatin1Char('0')));
+        }
+        std::printf("%s %s %d %d %s\n", asset.kind, asset.name, asset.delay, asset.plays, asset.dest);
+    }
+    // The benchmark plays the answer animation beside the same frames as a GIF.
+    std::printf("gif right %d %d %s\n", 90, 0, "bench/classroom/right.gif");
+    return 0;
+}
