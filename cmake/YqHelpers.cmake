@@ -85,7 +85,8 @@ endfunction()
 # yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...] [GUI])
 # Every test runs headless, with its own XDG folders under the build tree, never the user's.
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
-# under its own Xvfb server (xvfb-run -a) on the xcb platform and carries the label "gui".
+# under its own Xvfb server (scripts/xvfb-run-free.sh: the server picks a free display itself, so
+# tests started together never race for a number) on the xcb platform and carries the label "gui".
 function(yq_add_test name)
   cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -96,7 +97,7 @@ function(yq_add_test name)
   endif()
   if(ARG_GUI)
     add_test(NAME ${name}
-      COMMAND xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${name}> ${ARG_ARGS}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${name}> ${ARG_ARGS}
       WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set(platform xcb)
     list(APPEND ARG_LABELS gui)

@@ -225,8 +225,11 @@ private:
     DeviceIO* ioOfLocked(AudioObjectID device, AudioDeviceIOProcID id, OSStatus* status);
     bool runOnMainloop(const std::function<pa_operation*()>& start);
     void refresh();
-    void commitSinks(std::map<AudioObjectID, Sink> sinks);
-    void commitInputs(std::map<AudioObjectID, UInt32> counts);
+    // The sink list and the sink-input counts of one refresh are taken together: a listener told
+    // that a sink runs reads the inputs of the same moment, never the count of the refresh before.
+    void commitSnapshot(std::map<AudioObjectID, Sink> sinks, std::map<AudioObjectID, UInt32> counts);
+    void commitSinksLocked(std::map<AudioObjectID, Sink> sinks);
+    void commitInputsLocked(std::map<AudioObjectID, UInt32> counts);
     void commitDefault(const std::string& name);
     void connectionLost();
     void ioLoop(AudioObjectID id);
@@ -249,6 +252,7 @@ private:
     // Sinks gathered by a refresh still in flight (mainloop thread only).
     std::map<AudioObjectID, Sink> m_pendingSinks;
     std::map<AudioObjectID, UInt32> m_pendingInputs;
+    bool m_pendingSinksComplete = false; // main loop thread only
 };
 
 PulseAudioHal::PulseAudioHal()
@@ -356,8 +360,8 @@ void PulseAudioHal::refresh()
         [](pa_context*, const pa_sink_info* info, int eol, void* data) {
             auto* hal = static_cast<PulseAudioHal*>(data);
             if (eol) {
-                hal->commitSinks(std::move(hal->m_pendingSinks));
-                hal->m_pendingSinks.clear();
+                // Committed with the inputs, whose list the server answers next.
+                hal->m_pendingSinksComplete = true;
                 pa_threaded_mainloop_signal(hal->m_mainloop, 0);
                 return;
             }
@@ -378,8 +382,10 @@ void PulseAudioHal::refresh()
         [](pa_context*, const pa_sink_input_info* info, int eol, void* data) {
             auto* hal = static_cast<PulseAudioHal*>(data);
             if (eol) {
-                hal->commitInputs(std::move(hal->m_pendingInputs));
+                hal->commitSnapshot(std::move(hal->m_pendingSinks), std::move(hal->m_pendingInputs));
+                hal->m_pendingSinks.clear();
                 hal->m_pendingInputs.clear();
+                hal->m_pendingSinksComplete = false;
                 pa_threaded_mainloop_signal(hal->m_mainloop, 0);
                 return;
             }
@@ -406,9 +412,16 @@ void PulseAudioHal::refresh()
         pa_threaded_mainloop_unlock(m_mainloop);
 }
 
-void PulseAudioHal::commitSinks(std::map<AudioObjectID, Sink> sinks)
+void PulseAudioHal::commitSnapshot(std::map<AudioObjectID, Sink> sinks, std::map<AudioObjectID, UInt32> counts)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pendingSinksComplete)
+        commitSinksLocked(std::move(sinks));
+    commitInputsLocked(std::move(counts));
+}
+
+void PulseAudioHal::commitSinksLocked(std::map<AudioObjectID, Sink> sinks)
+{
     bool listChanged = sinks.size() != m_sinks.size();
     for (auto& entry : sinks) {
         auto old = m_sinks.find(entry.first);
@@ -435,9 +448,8 @@ void PulseAudioHal::commitSinks(std::map<AudioObjectID, Sink> sinks)
         m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
 }
 
-void PulseAudioHal::commitInputs(std::map<AudioObjectID, UInt32> counts)
+void PulseAudioHal::commitInputsLocked(std::map<AudioObjectID, UInt32> counts)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     for (auto& entry : m_sinks) {
         const UInt32 now = counts.count(entry.first) ? counts[entry.first] : 0;
         if ((now > 0) != (entry.second.inputs > 0) && isYavLoopName(entry.second.name))

@@ -108,13 +108,37 @@ void TestPulseAudioHal::defaultsSetAndGivenBack()
     QCOMPARE(defaultSink(), QStringLiteral("yq_speakers"));
 }
 
+namespace {
+// What a listener of the virtual device reads when it is told the device runs: a client plays
+// into it, in the same snapshot (play-through starts on this notice only).
+std::atomic<int> runningNotices{0};
+std::atomic<int> runningWithoutClient{0};
+OSStatus checkRunningNotice(AudioObjectID device, UInt32 count, const AudioObjectPropertyAddress* addresses, void*)
+{
+    for (UInt32 i = 0; i < count; ++i) {
+        if (addresses[i].mSelector != kAudioDevicePropertyDeviceIsRunning)
+            continue;
+        const YLPAudioDevice loop(device);
+        if (loop.GetPropertyData_UInt32(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning)) == 0)
+            continue;
+        ++runningNotices;
+        if (loop.GetPropertyData_UInt32(YqGlobalAddress(YqFourCC("runo"))) == 0)
+            ++runningWithoutClient;
+    }
+    return 0;
+}
+} // namespace
+
 void TestPulseAudioHal::toneReachesTheRealSink()
 {
     const QString tone = m_dir.filePath("tone.wav");
     QVERIFY(YqTestPulseAudio::writeTone(tone, 1000, 2.0));
     YLPPlayThrough play;
-    const YLPAudioDevice in{std::string("YLPDevice")};
+    YLPAudioDevice in{std::string("YLPDevice")};
     const YLPAudioDevice out{std::string("yq_speakers")};
+    runningNotices = 0;
+    runningWithoutClient = 0;
+    in.AddPropertyListener(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning), &checkRunningNotice, nullptr);
     play.SetDevices(&in, &out);
     play.Activate();
 
@@ -128,6 +152,9 @@ void TestPulseAudioHal::toneReachesTheRealSink()
     QVERIFY2(heard.seconds > 1.5 && heard.seconds < 2.5, qPrintable(QString::number(heard.seconds)));
     QVERIFY2(heard.frequency > 950 && heard.frequency < 1050, qPrintable(QString::number(heard.frequency)));
     QVERIFY(heard.level > 0.2);
+    in.RemovePropertyListener(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning), &checkRunningNotice, nullptr);
+    QVERIFY(runningNotices > 0);
+    QCOMPARE(int(runningWithoutClient), 0);
 }
 
 namespace {

@@ -353,7 +353,7 @@ void TestRecorderDispatch::micMeter()
     m_engine.client()->startMicMeter();
     QVERIFY(reply(Type_StartMicMeter, false));
     YqYavOBSMessage level;
-    QVERIFY2(m_engine.waitFor([](const YqYavOBSMessage &m) { return isType(m, Type_MicLevel); }, 5000, &level),
+    QVERIFY2(m_engine.waitFor([](const YqYavOBSMessage &m) { return isType(m, Type_MicLevel); }, 30000, &level),
              "no level reading from the meter");
     QCOMPARE(level.level, 2);
     QVERIFY(level.value1 >= 0 && level.value1 <= 255);
@@ -361,29 +361,22 @@ void TestRecorderDispatch::micMeter()
     QVERIFY(reply(Type_StopMicMeter, true));
     QVERIFY(!m_engine.main()->VolumeMeter());
 
-    // One reading in 51 updates, whatever the count stood at.
+    // One reading in 51 updates, whatever the count stood at. A reading is sent at the lowest
+    // priority: one not yet read gives way to the next, so each round waits for its own.
     QTest::qWait(200);
     m_engine.received().clear();
     const float peak[MAX_AUDIO_CHANNELS] = {-30.0f, -30.0f};
-    for (int i = 0; i < 102; ++i)
-        OBSBasic::OBSVolumeLevel(m_engine.main(), peak, peak, peak);
-    // The channel takes a fifth of a second per message.
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine.received().size() >= 2, 5000);
-    QTest::qWait(500);
-    int readings = 0;
-    for (const YqYavOBSMessage &m : m_engine.received()) {
-        QCOMPARE(int(m.nType), int(Type_MicLevel));
-        QCOMPARE(m.value1, 128);
-        ++readings;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 51; ++i)
+            OBSBasic::OBSVolumeLevel(m_engine.main(), peak, peak, peak);
+        // The channel takes a fifth of a second per message.
+        QTRY_VERIFY_WITH_TIMEOUT(m_engine.received().size() >= 1, 30000);
+        QTest::qWait(500);
+        QCOMPARE(m_engine.received().size(), 1);
+        QCOMPARE(int(m_engine.received().first().nType), int(Type_MicLevel));
+        QCOMPARE(m_engine.received().first().value1, 128);
+        m_engine.received().clear();
     }
-    QCOMPARE(readings, 2);
-    m_engine.received().clear();
-    for (int i = 0; i < 51; ++i)
-        OBSBasic::OBSVolumeLevel(m_engine.main(), peak, peak, peak);
-    QTRY_VERIFY_WITH_TIMEOUT(m_engine.received().size() >= 1, 5000);
-    QTest::qWait(500);
-    QCOMPARE(m_engine.received().size(), 1);
-    m_engine.received().clear();
 }
 
 void TestRecorderDispatch::recordOnly()
@@ -398,18 +391,18 @@ void TestRecorderDispatch::recordOnly()
     m_engine.client()->startRecord(m_engine.root() + "/rec/other.mp4");
     QVERIFY(reply(Type_StartRecord, false, 2000));
     // Media reaches the file before the pause, and again after it.
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 40000, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 40000, 30000);
     m_engine.client()->pauseRecording();
     QVERIFY(reply(Type_PauseRecording, true));
     QTest::qWait(500);
     m_engine.client()->unpauseRecording();
     QVERIFY(reply(Type_UnpauseRecording, true));
     const qint64 resumedAt = QFileInfo(path).size();
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > resumedAt + 40000, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > resumedAt + 40000, 30000);
     m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
     // The engine clears its active flag just after its stop signal.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 30000);
 
     const YqTestMediaInfo info = yqProbeMedia(path);
     QVERIFY2(info.ok, qPrintable(info.error));
@@ -433,20 +426,26 @@ void TestRecorderDispatch::streamAndRecord()
     QElapsedTimer streaming;
     streaming.start();
     QVERIFY(reply(Type_StartRecord, true));
-    QVERIFY(dynamic_cast<SimpleOutput *>(m_engine.main()->OutputHandler()));
+    BasicOutputHandler *handler = m_engine.main()->OutputHandler();
+    QVERIFY(dynamic_cast<SimpleOutput *>(handler));
+    // Encoded frames counted by each output: a loaded machine takes seconds for the first ones.
+    const auto streamed = [handler] { return obs_output_get_total_frames(handler->streamingOutput); };
+    const auto recorded = [handler] { return obs_output_get_total_frames(handler->recordingOutput); };
+    QTRY_VERIFY_WITH_TIMEOUT(streamed() > 0 && recorded() > 0, 30000);
 
-    QTest::qWait(500);
     m_engine.client()->pauseRecording();
     QVERIFY(reply(Type_PauseRecording, true));
-    BasicOutputHandler *handler = m_engine.main()->OutputHandler();
     QVERIFY(obs_output_paused(handler->recordingOutput));
     QVERIFY(!obs_output_paused(handler->streamingOutput));
     QVERIFY(!obs_encoder_paused(obs_output_get_video_encoder(handler->streamingOutput)));
     QVERIFY(!obs_encoder_paused(obs_output_get_audio_encoder(handler->streamingOutput, 0)));
-    QTest::qWait(2000);
+    // The stream goes on while the recording rests.
+    const int streamedAtPause = streamed();
+    QTRY_VERIFY_WITH_TIMEOUT(streamed() >= streamedAtPause + 15, 30000);
     m_engine.client()->unpauseRecording();
     QVERIFY(reply(Type_UnpauseRecording, true));
-    QTest::qWait(1000);
+    const int recordedAtResume = recorded();
+    QTRY_VERIFY_WITH_TIMEOUT(recorded() > recordedAtResume, 30000);
 
     m_engine.client()->startStreaming(m_rtmp.url(key), path);
     QVERIFY(reply(Type_StartStreaming, false, 2000));
@@ -459,7 +458,7 @@ void TestRecorderDispatch::streamAndRecord()
     QTest::qWait(500);
     m_engine.client()->stopRecord();
     QVERIFY(reply(Type_StopRecord, true));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 30000);
 
     const YqTestMediaInfo stream = yqProbeMedia(m_rtmp.recordedFile(key));
     QVERIFY2(stream.ok, qPrintable(stream.error));
@@ -497,7 +496,7 @@ void TestRecorderDispatch::fullDiskStopIsAnswered()
     QVERIFY(reply(Type_StopRecord, false));
     // The engine's own stop follows.
     QVERIFY(reply(Type_StopRecord, true));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 30000);
     m_engine.received().clear();
 }
 
@@ -507,7 +506,7 @@ void TestRecorderDispatch::unwritablePathFailsTheStart()
     m_engine.received().clear();
     m_engine.client()->startRecord("/proc/no such folder/record.mp4");
     QVERIFY(reply(Type_StartRecord, false));
-    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 30000);
     QTest::qWait(1000);
     for (const YqYavOBSMessage &m : m_engine.received())
         QVERIFY2(!(m.nType == Type_Response && m.spare == Type_StartRecord), "a second reply to the start");

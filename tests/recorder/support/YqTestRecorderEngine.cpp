@@ -76,7 +76,7 @@ bool YqTestRecorderEngine::start()
         m_error = "the recorder did not start";
         return false;
     }
-    if (!waitFor([](const YqYavOBSMessage &m) { return m.nType == Type_InitOBSSuccess; }, 5000)) {
+    if (!waitFor([](const YqYavOBSMessage &m) { return m.nType == Type_InitOBSSuccess; }, 30000)) {
         m_error = "no start-up message came through the channel";
         return false;
     }

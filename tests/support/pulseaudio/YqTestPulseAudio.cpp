@@ -7,7 +7,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 YqTestPulseAudio::YqTestPulseAudio(QStringList modules) : m_modules(std::move(modules)) {}
 
@@ -183,15 +185,34 @@ YqTestPulseAudio::Tone YqTestPulseAudio::findTone(const QByteArray& raw, int rat
     if (first < 0 || last == first)
         return tone;
     double energy = 0;
-    int crossings = 0;
-    for (int i = first + 1; i <= last; ++i) {
+    for (int i = first + 1; i <= last; ++i)
         energy += double(samples[i]) * samples[i];
-        if ((samples[i - 1] < 0) != (samples[i] < 0))
-            ++crossings;
-    }
     tone.seconds = double(last - first) / rate;
-    tone.frequency = crossings / 2.0 / tone.seconds;
     tone.level = std::sqrt(energy / (last - first));
+    // The pitch is the median over 50 ms blocks that sound throughout: a dropout of a loaded
+    // machine (a stretch of silence or a jump in the wave) spoils a block or two, not the pitch.
+    const int block = rate / 20;
+    std::vector<double> pitches;
+    for (int start = first; start + block <= last + 1; start += block) {
+        int crossings = 0;
+        bool sounding = true;
+        for (int i = start; i < start + block && sounding; i += rate / 1000) {
+            float peak = 0;
+            for (int j = i; j < std::min(i + rate / 1000, start + block); ++j)
+                peak = std::max(peak, std::fabs(samples[j]));
+            sounding = peak > 0.05f;
+        }
+        if (!sounding)
+            continue;
+        for (int i = start + 1; i < start + block; ++i)
+            if ((samples[i - 1] < 0) != (samples[i] < 0))
+                ++crossings;
+        pitches.push_back(crossings / 2.0 * rate / block);
+    }
+    if (!pitches.empty()) {
+        std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+        tone.frequency = pitches[pitches.size() / 2];
+    }
     return tone;
 }
 

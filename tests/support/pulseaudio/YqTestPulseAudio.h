@@ -42,7 +42,8 @@ public:
     /// A 16-bit stereo 48 kHz WAV file of a sine (for paplay).
     static bool writeTone(const QString& path, double frequency, double seconds);
     /// Where a tone sounds in mono float samples (as parec --format=float32le --channels=1 writes
-    /// them): its length in seconds, frequency (zero crossings) and RMS level; all 0 in silence.
+    /// them): its length in seconds, frequency (zero crossings, the median of 50 ms blocks that
+    /// sound throughout) and RMS level; all 0 in silence.
     struct Tone
     {
         double seconds = 0;

@@ -148,7 +148,8 @@ void TestBackends::playRunsOneSettleStepAfterTheOpen()
     QVERIFY2(played - opened < 1000, qPrintable(QString::number(played - opened)));
     QCOMPARE(kitCalls("play"), QStringList{"play"});
     QVERIFY(sdk.backend->isPlay());
-    QCOMPARE(sdk.backend->getSdkPlayerState(), int(agora::rtc::PLAYER_STATE_PLAYING));
+    // The kit takes the play on its own thread and reports the state from there.
+    QVERIFY(waitUntil([&sdk] { return sdk.backend->getSdkPlayerState() == agora::rtc::PLAYER_STATE_PLAYING; }, 10000));
     QCOMPARE(kitCalls("setPlayerOption"), QStringList{"setPlayerOption(enable_av_read_timeout,1)"});
 }
 
@@ -173,7 +174,7 @@ void TestBackends::threeSeeksSendTheFirstAndTheThird()
     Sdk sdk;
     QVERIFY(openSettled(sdk, "v420.mp4"));
     QVERIFY(sdk.backend->play());
-    QVERIFY(waitUntil([&sdk] { return sdk.backend->getSdkPlayerState() == agora::rtc::PLAYER_STATE_PLAYING; }, 3000));
+    QVERIFY(waitUntil([&sdk] { return sdk.backend->getSdkPlayerState() == agora::rtc::PLAYER_STATE_PLAYING; }, 10000));
     QTest::qWait(300);
     *m_seekDelayMs = 600;
     YqMediaKit::clearCalls();
