@@ -1,22 +1,23 @@
 #include "CStudentListWidget.h"
 
+#include "CHoverToolArrowWidget.h"
 #include "CTeamClassSocket.h"
 #include "RoomRequestRecords.h"
 #include "SocketRecords.h"
-
-CStudentHeadItem::CStudentHeadItem(const QString& userId, QWidget* parent)
-    : QWidget(parent)
-    , m_userId(userId)
-{
-}
-
-void CStudentHeadItem::onHeadIconAnimation() {}
+#include "StudentsUi.h"
 
 CStudentListWidget::CStudentListWidget(int width, int height, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("StudentListWidget"));
     resize(width, height);
+    m_hoverTool = new CHoverToolArrowWidget(this);
+    m_hoverTool->hide();
+    connect(m_hoverTool, &CHoverToolArrowWidget::sigPraise, this, &CStudentListWidget::onPraise);
+    m_hoverToolEx = new CHoverToolArrowWidgetEx(this);
+    m_hoverToolEx->hide();
+    connect(m_hoverToolEx, &CHoverToolArrowWidgetEx::sigPraise, this, &CStudentListWidget::onPraise);
+    connect(m_hoverToolEx, &CHoverToolArrowWidgetEx::sigOnChat, this, &CStudentListWidget::sigOnChat);
 }
 
 CStudentListWidget::~CStudentListWidget() = default;
@@ -194,3 +195,65 @@ void CStudentListWidget::onSetAutoOnTableTime(int seconds)
 
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString) {}
 void CStudentListWidget::onBtHandsUpListClicked() {}
+
+void CStudentListWidget::showHoverToolWidget(const YqUserInfo& user, QPoint pos, CStudentHeadItem::HeadItemType type)
+{
+    m_hoverTool->user = user;
+    m_hoverTool->itemType = type;
+    m_hoverTool->updateUI();
+    m_hoverTool->move(pos.x() - m_hoverTool->width() / 2, pos.y() + 9 - m_hoverTool->height());
+    m_hoverTool->show();
+    m_hoverTool->activateWindow();
+    StudentsUi::track(QStringLiteral("rcport"));
+}
+
+void CStudentListWidget::showHoverToolWidgetEx(const YqUserInfo& user, QPoint pos, CStudentHeadItem::HeadItemType type)
+{
+    m_hoverToolEx->user = user;
+    m_hoverToolEx->itemType = type;
+    m_hoverToolEx->updateUI();
+    const int width = m_hoverToolEx->width();
+    int left = pos.x() - width / 2;
+    if (QWidget* top = window()) {
+        const int limit = top->mapToGlobal(QPoint(top->width(), 0)).x() - 20;
+        if (left + width > limit)
+            left = limit - width;
+    }
+    m_hoverToolEx->setArrowGlobalPos(QPoint(pos.x(), pos.y() + 10));
+    m_hoverToolEx->move(left, pos.y() + 9 - m_hoverToolEx->height());
+    m_hoverToolEx->show();
+    m_hoverToolEx->activateWindow();
+    StudentsUi::track(QStringLiteral("rcport"));
+}
+
+namespace {
+
+// Whether @p tool shows for the point @p pos: centred on it and its bottom at pos.y + 9.
+bool shownAt(const QWidget* tool, const QPoint& pos)
+{
+    const QRect r = tool->geometry();
+    return tool->isVisible() && qAbs(r.x() + r.width() / 2 - pos.x()) <= 2 && qAbs(r.y() + r.height() - (pos.y() + 9)) <= 2;
+}
+
+} // namespace
+
+void CStudentListWidget::hideHoverToolWidget(bool atPointOnly, QPoint pos)
+{
+    if (!atPointOnly || shownAt(m_hoverTool, pos))
+        m_hoverTool->hide();
+    hideHoverToolWidgetEx(atPointOnly, pos);
+}
+
+void CStudentListWidget::hideHoverToolWidgetEx(bool atPointOnly, QPoint pos)
+{
+    if (!atPointOnly || shownAt(m_hoverToolEx, pos))
+        m_hoverToolEx->hide();
+}
+
+void CStudentListWidget::onPraise(QString userId, int kind)
+{
+    if (kind == CStudentHeadItem::VoiceItem)
+        emit sigUserPraise(userId, -1, QStringLiteral("4"), QPoint());
+    else if (kind == CStudentHeadItem::ListItem)
+        emit sigUserPraise(userId, -1, QStringLiteral("1"), QPoint());
+}

@@ -1,0 +1,102 @@
+#pragma once
+// What the roster tests share: the own role and the lesson's state in the core, the roster's
+// hooks cleared, and a recorder of the stage requests the widgets make.
+#include "CYqYavCore.h"
+#include "StudentStageActions.h"
+#include "StudentsHooks.h"
+#include "YqLessonWords.h"
+#include "YqUserInfo.h"
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace studentstest {
+
+enum class Role { Teacher, Tutor, Student };
+
+// Sets the own role (id "self") and a running lesson held by the own user: the operation
+// control then lets a teacher act on students.
+inline void setRole(Role role, bool holdingTheClass = true)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString words[] = {YqLessonWords::teacher(), YqLessonWords::tutor(), YqLessonWords::student()};
+    core->loginInfo.role = role == Role::Student ? YqLessonWords::student() : YqLessonWords::teacher();
+    core->loginInfo.selfInfo.role = words[int(role)];
+    core->loginInfo.selfInfo.userId = QStringLiteral("self");
+    core->courseInfo.progress = holdingTheClass ? YqLessonWords::inLesson() : QString();
+    core->courseInfo.realmStage = YqLessonWords::lessonStarted();
+    core->examState.status = 0;
+    core->inDrillRoomFlag = false;
+}
+
+inline void clearHooks()
+{
+    StudentsHooks::instance() = StudentsHooks();
+}
+
+inline YqUserInfo student(const QString& id, const QString& name, bool online = true)
+{
+    YqUserInfo user;
+    user.userId = id;
+    user.name = name;
+    user.role = YqLessonWords::student();
+    user.online = online;
+    return user;
+}
+
+// Replaces the stage requests with a log of "onTable <id>", "offTable <id>", "openRTVoice <id>"
+// and "closeRTVoice <id>"; the program's own requests come back at destruction.
+class StageLog
+{
+public:
+    StageLog()
+    {
+        StudentStageActions& stage = StudentStageActions::instance();
+        stage.onTable = [this](YavClientGlobal::StepUpType, const QString& id, int, const QRect&) { calls << "onTable " + id; };
+        stage.offTable = [this](const QString& id) { calls << "offTable " + id; };
+        stage.openRTVoice = [this](const QString& id, int) { calls << "openRTVoice " + id; };
+        stage.closeRTVoice = [this](const QString& id) { calls << "closeRTVoice " + id; };
+    }
+    ~StageLog() { StudentStageActions::instance() = StudentStageActions::defaults(); }
+    StageLog(const StageLog&) = delete;
+    StageLog& operator=(const StageLog&) = delete;
+
+    QStringList calls;
+};
+
+} // namespace studentstest
+
+#include "TrackerQueue.h"
+#include "YqTrackAgent.h"
+
+namespace studentstest {
+
+// The agent with a sender that never sends: events stay queued in the store for the test.
+inline void startTracker()
+{
+    YqTrackAgent* agent = YqTrackAgent::instance();
+    if (!agent->emitterForTest()) {
+        YqTrackIdentitySource identity;
+        identity.serialNumber = [] { return QStringLiteral("C02XK0ABJGH5"); };
+        identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
+        identity.model = [] { return QStringLiteral("TestModel"); };
+        identity.osName = [] { return QStringLiteral("TestOS"); };
+        agent->setIdentitySource(identity);
+        agent->initConfig(QStringLiteral("11783"), QString());
+    }
+    agent->stop();
+    TrackerWire::drainStore();
+}
+
+// "id/code" of the events queued since the last call, in order; the queue is emptied.
+inline QStringList takeEvents()
+{
+    QStringList events;
+    for (const auto& row : TrackerWire::queued())
+        events.append(row.event.eid + QLatin1Char('/') + row.event.eventLargeType);
+    TrackerWire::drainStore();
+    return events;
+}
+
+} // namespace studentstest
