@@ -17,10 +17,10 @@ void StudentsHooks::declareToWiring()
     };
     const StudentsHooks& h = instance();
     const Entry entries[] = {
-        {"StudentsHooks::hasDrillRoom", "rooms", [&h] { return bool(h.hasDrillRoom); }},
-        {"StudentsHooks::isInDrillRoomSeat", "rooms", [&h] { return bool(h.isInDrillRoomSeat); }},
-        {"StudentsHooks::isSelfStudyRoomStart", "rooms", [&h] { return bool(h.isSelfStudyRoomStart); }},
-        {"StudentsHooks::isPkingOrPkResultStage", "activities", [&h] { return bool(h.isPkingOrPkResultStage); }},
+        {"StudentsHooks::hasDrillRoom", "classroom", [&h] { return bool(h.hasDrillRoom); }},
+        {"StudentsHooks::isInDrillRoomSeat", "classroom", [&h] { return bool(h.isInDrillRoomSeat); }},
+        {"StudentsHooks::isSelfStudyRoomStart", "classroom", [&h] { return bool(h.isSelfStudyRoomStart); }},
+        {"StudentsHooks::isPkingOrPkResultStage", "classroom", [&h] { return bool(h.isPkingOrPkResultStage); }},
         {"StudentsHooks::isOffChatSingleUser", "classroom", [&h] { return bool(h.isOffChatSingleUser); }},
         {"StudentsHooks::isOnChatUi", "classroom", [&h] { return bool(h.isOnChatUi); }},
     };

@@ -1,8 +1,7 @@
 #pragma once
 // What the roster's widgets ask of the libraries above the students library: the group and
-// self-study rooms (rooms), the video PK (activities) and the classroom window's chat-ban state
-// (classroom). Each of those libraries installs its members from the install function main()
-// calls; tests replace them. An unset member answers "nothing of the kind": no group room, no
+// self-study rooms, the video PK and the classroom window's chat-ban state. The classroom library
+// installs them all from the install function main() calls; tests replace them. An unset member answers "nothing of the kind": no group room, no
 // running self-study room or PK, no chat-ban state. GUI thread only.
 #include <QString>
 
