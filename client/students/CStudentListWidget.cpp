@@ -1,7 +1,10 @@
 #include "CStudentListWidget.h"
 
 #include "CHoverToolArrowWidget.h"
+#include "CSocketControl.h"
 #include "CTeamClassSocket.h"
+#include "FormHandsUpList.h"
+#include "YavClientGlobal.h"
 #include "RoomRequestRecords.h"
 #include "SocketRecords.h"
 #include "StudentsUi.h"
@@ -106,12 +109,32 @@ void CStudentListWidget::handsEvent(const QString& userId, bool up)
 {
     if (YqUserInfo* user = getUserInfoById(userId))
         user->handsUp = up;
+    feedHandsUpList(userId);
 }
 
 void CStudentListWidget::updateHandsUpList(const QList<YqUserInfo>& students)
 {
-    for (const YqUserInfo& student : students)
-        handsEvent(student.userId, student.handsUp);
+    for (const YqUserInfo& student : students) {
+        if (YqUserInfo* user = getUserInfoById(student.userId)) {
+            user->handsUp = student.handsUp;
+            feedHandsUpList(student.userId);
+        } else if (m_handsUpList) {
+            m_handsUpList->updateUserInfo(student);
+        }
+    }
+}
+
+void CStudentListWidget::feedHandsUpList(const QString& userId)
+{
+    if (!m_handsUpList)
+        return;
+    if (const YqUserInfo* user = getUserInfoById(userId))
+        m_handsUpList->updateUserInfo(*user);
+}
+
+FormHandsUpList* CStudentListWidget::handsUpList() const
+{
+    return m_handsUpList.data();
 }
 
 void CStudentListWidget::updateNextGroupIndex(int index)
@@ -130,12 +153,14 @@ void CStudentListWidget::updateUserStepUpStatus(QString userId, bool onStage)
 {
     if (YqUserInfo* user = getUserInfoById(userId))
         user->onTableOrWall = onStage;
+    feedHandsUpList(userId);
 }
 
 void CStudentListWidget::updateUserLianMaiStatus(QString userId, bool onVoice)
 {
     if (YqUserInfo* user = getUserInfoById(userId))
         user->lianMai = onVoice;
+    feedHandsUpList(userId);
 }
 
 void CStudentListWidget::userConfirmAllocatedGroup(const JoinAllocatedGroupInfo& info)
@@ -162,7 +187,12 @@ void CStudentListWidget::updateOnlineStatus(const QString& userId, bool online)
 }
 
 void CStudentListWidget::updateOnlineNum() {}
-void CStudentListWidget::updateHandsUpOnlineStatus(const QString&, bool) {}
+void CStudentListWidget::updateHandsUpOnlineStatus(const QString& userId, bool online)
+{
+    if (YqUserInfo* user = getUserInfoById(userId))
+        user->online = online;
+    feedHandsUpList(userId);
+}
 void CStudentListWidget::updateTutorOnlineStatus(const YqUserInfo&, bool) {}
 void CStudentListWidget::updateTutorOnlineStatus(const QList<YqUserInfo>&, bool) {}
 void CStudentListWidget::updateGroupView(QList<LecturerInfo*>) {}
@@ -179,7 +209,12 @@ void CStudentListWidget::updateCoin(const YqUserInfo& user)
         known->coinCount = user.coinCount;
 }
 
-void CStudentListWidget::closeHandsUpList() {}
+void CStudentListWidget::closeHandsUpList()
+{
+    if (m_handsUpList)
+        m_handsUpList->close();
+    m_handsUpList = nullptr;
+}
 void CStudentListWidget::lessonStateChange() {}
 void CStudentListWidget::appThemeColorChanged() {}
 
@@ -194,7 +229,16 @@ void CStudentListWidget::onSetAutoOnTableTime(int seconds)
 }
 
 void CStudentListWidget::onDrillRoomSeatInfoChanged(QString) {}
-void CStudentListWidget::onBtHandsUpListClicked() {}
+void CStudentListWidget::onBtHandsUpListClicked()
+{
+    if (!m_handsUpList)
+        m_handsUpList = new FormHandsUpList(this);
+    StudentsUi::track(QStringLiteral("ketjush"));
+    CSocketControl::instance()->handsUpList(false);
+    m_handsUpList->setFixedSize(311, 350);
+    m_handsUpList->move(YavClientGlobal::getMainWindowGlobalCenterPos(311, 350));
+    m_handsUpList->show();
+}
 
 void CStudentListWidget::showHoverToolWidget(const YqUserInfo& user, QPoint pos, CStudentHeadItem::HeadItemType type)
 {

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -22,6 +23,7 @@ struct LecturerInfo;
 struct StudentPage;
 
 class CHoverToolArrowWidget;
+class FormHandsUpList;
 class CHoverToolArrowWidgetEx;
 
 class CStudentListWidget : public QWidget
@@ -81,6 +83,8 @@ public:
     void hideHoverToolWidgetEx(bool atPointOnly, QPoint pos);
     CHoverToolArrowWidget* hoverTool() const { return m_hoverTool; }
     CHoverToolArrowWidgetEx* hoverToolEx() const { return m_hoverToolEx; }
+    // The hands-up window while it is open, else null.
+    FormHandsUpList* handsUpList() const;
 
 public slots:
     void onSetAutoOnTableOpen(bool open);
@@ -100,10 +104,13 @@ signals:
 
 private:
     void addUser(const YqUserInfo& user);
+    // Passes the roster's record of the user (when known) to the open hands-up window.
+    void feedHandsUpList(const QString& userId);
 
     std::vector<std::unique_ptr<YqUserInfo>> m_users;
     CHoverToolArrowWidget* m_hoverTool = nullptr;
     CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;
+    QPointer<FormHandsUpList> m_handsUpList;
     int m_groupStudentCapacity = 6;
     int m_nextGroupIndex = 0;
     int m_autoOnTableSeconds = 30;
