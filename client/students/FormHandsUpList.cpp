@@ -55,7 +55,8 @@ HandsUpListItem::HandsUpListItem(const YqUserInfo& user, QWidget* parent)
     m_statusLabel = new QLabel(this);
     m_statusLabel->setObjectName(QStringLiteral("user_status_label"));
     m_statusLabel->setTextFormat(Qt::PlainText);
-    m_statusLabel->setFixedWidth(48);
+    // At least 48 px, and wide enough for the whole state text.
+    m_statusLabel->setMinimumWidth(48);
     m_statusLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:12px;color:rgba(239,76,79,1);}"));
 
     m_stepUpButton = glyphButton(0xE659, QStringLiteral("stepup_button"), this);

@@ -376,6 +376,7 @@ void TestHeadItem::recordDeletedElsewhere()
 
 void TestHeadItem::screenshot()
 {
+    CYqYavCore::instance()->changeAppTheme(YqGlobal::ThemeDefault, -1, true);
     QWidget back;
     back.setStyleSheet(QStringLiteral("QWidget#back{background:#2B2C33;}"));
     back.setObjectName(QStringLiteral("back"));

@@ -156,6 +156,7 @@ void TestPersonalPanel::starTips()
 
 void TestPersonalPanel::screenshot()
 {
+    CYqYavCore::instance()->changeAppTheme(YqGlobal::ThemeDefault, -1, true);
     QWidget back;
     back.setObjectName(QStringLiteral("back"));
     back.setStyleSheet(QStringLiteral("QWidget#back{background:#282828;}"));
