@@ -15,8 +15,9 @@ namespace studentstest {
 
 enum class Role { Teacher, Tutor, Student };
 
-// Sets the own role (id "self") and a running lesson held by the own user: the operation
-// control then lets a teacher act on students.
+// Sets the own role (id "self") and a started lesson, held by the own user when asked (a teacher
+// holds it in the lesson, a tutor before or after it): the operation control then lets the own
+// user act on students.
 inline void setRole(Role role, bool holdingTheClass = true)
 {
     CYqYavCore* core = CYqYavCore::instance();
@@ -24,7 +25,8 @@ inline void setRole(Role role, bool holdingTheClass = true)
     core->loginInfo.role = role == Role::Student ? YqLessonWords::student() : YqLessonWords::teacher();
     core->loginInfo.selfInfo.role = words[int(role)];
     core->loginInfo.selfInfo.userId = QStringLiteral("self");
-    core->courseInfo.progress = holdingTheClass ? YqLessonWords::inLesson() : QString();
+    const QString holding = role == Role::Tutor ? YqLessonWords::preLesson() : YqLessonWords::inLesson();
+    core->courseInfo.progress = holdingTheClass ? holding : QString();
     core->courseInfo.realmStage = YqLessonWords::lessonStarted();
     core->examState.status = 0;
     core->inDrillRoomFlag = false;
