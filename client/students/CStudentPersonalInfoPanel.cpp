@@ -229,11 +229,9 @@ bool CStudentPersonalInfoPanel::eventFilter(QObject* watched, QEvent* event)
         || watched == m_coinStar;
     if (star && event->type() == QEvent::Enter) {
         const QString text = starTip(watched);
-        // The medal name comes from the shop: escaped before it goes into the tip's markup.
+        // The medal name comes from the shop: the tip's markup escapes it.
         if (!text.isEmpty())
-            QToolTip::showText(QCursor::pos(),
-                               QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>")
-                                   .arg(text.toHtmlEscaped()));
+            QToolTip::showText(QCursor::pos(), StudentsUi::toolTipHtml(text));
     } else if (star && event->type() == QEvent::Leave) {
         QToolTip::showText(QCursor::pos(), QString());
     }
