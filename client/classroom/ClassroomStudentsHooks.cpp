@@ -10,10 +10,15 @@
 
 namespace {
 
+CDovivavMainWindow* classroomWindow()
+{
+    return qobject_cast<CDovivavMainWindow*>(CYqYavCore::instance()->classroomWindow.data());
+}
+
 // The classroom window's chat-ban state, or null without a classroom window.
 const CProhibitChatData* prohibitChatData()
 {
-    auto* window = qobject_cast<CDovivavMainWindow*>(CYqYavCore::instance()->classroomWindow.data());
+    CDovivavMainWindow* window = classroomWindow();
     return window ? window->getProhibitChatData() : nullptr;
 }
 
@@ -33,6 +38,10 @@ void ClassroomStudentsHooks::install()
     hooks.isOnChatUi = [](const QString& userId, const QString& tutorId) -> std::optional<bool> {
         const CProhibitChatData* data = prohibitChatData();
         return data ? std::optional<bool>(data->isOnChatUi(userId, tutorId)) : std::nullopt;
+    };
+    hooks.onUserPraise = [](const QString& userId, int groupSeq, const QString& moveType, const QPoint& pos) {
+        if (CDovivavMainWindow* window = classroomWindow())
+            window->onUserPraise(userId, groupSeq, moveType, pos);
     };
     StudentsHooks::declareToWiring();
 }

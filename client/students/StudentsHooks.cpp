@@ -23,6 +23,7 @@ void StudentsHooks::declareToWiring()
         {"StudentsHooks::isPkingOrPkResultStage", "classroom", [&h] { return bool(h.isPkingOrPkResultStage); }},
         {"StudentsHooks::isOffChatSingleUser", "classroom", [&h] { return bool(h.isOffChatSingleUser); }},
         {"StudentsHooks::isOnChatUi", "classroom", [&h] { return bool(h.isOnChatUi); }},
+        {"StudentsHooks::onUserPraise", "classroom", [&h] { return bool(h.onUserPraise); }},
     };
     for (const Entry& entry : entries)
         YavClientWiring::declare(QLatin1String(entry.name), QLatin1String(entry.owner), entry.isSet);
@@ -62,4 +63,11 @@ std::optional<bool> StudentsHooks::onChatUi(const QString& userId, const QString
 {
     const StudentsHooks& h = instance();
     return h.isOnChatUi ? h.isOnChatUi(userId, tutorId) : std::nullopt;
+}
+
+void StudentsHooks::userPraise(const QString& userId, int groupSeq, const QString& moveType, const QPoint& pos)
+{
+    const StudentsHooks& h = instance();
+    if (h.onUserPraise)
+        h.onUserPraise(userId, groupSeq, moveType, pos);
 }
