@@ -258,22 +258,19 @@ void CStudentSearchItem::updateAbnormalStatus()
 {
     if (!m_user)
         return;
-    if (!m_user->online) {
-        m_content->setDisabled(true);
-        m_statusBadge->setText(QString(QChar(kOffline)));
-        m_statusBadge->setProperty("status", 1);
-    } else {
-        m_content->setDisabled(false);
-        if (!m_searchFinished || (m_user->audioDeviceOk && m_user->videoDeviceOk && m_user->networkOk)) {
-            m_statusBadge->clear();
-            m_statusBadge->setProperty("status", 0);
-        } else {
-            m_statusBadge->setText(QString(QChar(kTrouble)));
-            m_statusBadge->setProperty("status", 2);
-        }
+    int status = 0;
+    if (!m_user->online)
+        status = 1;
+    else if (m_searchFinished && !(m_user->audioDeviceOk && m_user->videoDeviceOk && m_user->networkOk))
+        status = 2;
+    m_content->setDisabled(status == 1);
+    m_statusBadge->setText(status == 0 ? QString() : QString(QChar(status == 1 ? kOffline : kTrouble)));
+    // Restyled only on a change: rows are re-bound at every scroll step.
+    if (m_statusBadge->property("status").toInt() != status) {
+        m_statusBadge->setProperty("status", status);
+        m_statusBadge->style()->unpolish(m_statusBadge);
+        m_statusBadge->style()->polish(m_statusBadge);
     }
-    m_statusBadge->style()->unpolish(m_statusBadge);
-    m_statusBadge->style()->polish(m_statusBadge);
 }
 
 void CStudentSearchItem::updateFunctionStatus()

@@ -38,6 +38,7 @@ public:
 
     void setUserInfo(const QPointer<YqUserInfo>& user);
     QString userId() const;
+    YqUserInfo* user() const { return m_user.data(); }
     void updateStatus(const QString& userId);
     void lessonStateChange();
     void updateHeadImage(QSharedPointer<QPixmap> picture);

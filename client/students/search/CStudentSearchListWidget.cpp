@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <QVector>
 
 CStudentSearchListWidget::CStudentSearchListWidget(CStudentListWidget* list, QWidget* parent)
     : QWidget(parent)
@@ -89,25 +90,43 @@ void CStudentSearchListWidget::onVScrollBarValueChanged(int value)
 {
     const int width = m_scrollArea->viewport()->width();
     const QRect visible(0, value, width, m_scrollArea->viewport()->height());
-    int placed = 0;
-    for (int k = 0; k < m_results.size(); ++k) {
-        YqUserInfo* user = m_results.at(k).data();
-        if (!user)
-            continue;
+    // The rows in view: an item that already shows a row's record keeps it (a scroll step then
+    // re-binds one item, not all), the others take the free items.
+    QList<int> rows;
+    for (int k = qMax(0, value / kItemHeight); k < m_results.size(); ++k) {
         const QRect row(0, k * kItemHeight, width, kItemHeight);
-        if (!row.intersects(visible)) {
-            if (row.top() > visible.bottom())
-                break;
-            continue;
-        }
-        CStudentSearchItem* item = placed < m_items.size() ? m_items.at(placed) : addItem();
-        item->setGeometry(row);
-        item->show();
-        item->setUserInfo(m_results.at(k));
-        ++placed;
+        if (!row.intersects(visible))
+            break;
+        if (m_results.at(k))
+            rows.append(k);
     }
-    for (int i = placed; i < m_items.size(); ++i)
-        m_items.at(i)->hide();
+    QVector<CStudentSearchItem*> owner(rows.size(), nullptr);
+    QList<CStudentSearchItem*> free;
+    for (CStudentSearchItem* item : m_items) {
+        int at = -1;
+        for (int r = 0; r < rows.size() && !item->isHidden(); ++r) {
+            if (!owner[r] && item->user() == m_results.at(rows.at(r))) {
+                at = r;
+                break;
+            }
+        }
+        if (at >= 0)
+            owner[at] = item;
+        else
+            free.append(item);
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        const int k = rows.at(r);
+        CStudentSearchItem* item = owner[r];
+        if (!item)
+            item = free.isEmpty() ? addItem() : free.takeFirst();
+        item->setGeometry(0, k * kItemHeight, width, kItemHeight);
+        item->show();
+        if (item != owner[r] || item->user() != m_results.at(k))
+            item->setUserInfo(m_results.at(k));
+    }
+    for (CStudentSearchItem* item : free)
+        item->hide();
     QScrollBar* bar = m_scrollArea->verticalScrollBar();
     if (bar->value() != value) {
         const QSignalBlocker blocker(m_scrollArea);

@@ -178,9 +178,27 @@ void TestSearchList::scrollingReusesItems()
     for (int value = 0; value <= bar->maximum(); value += 37)
         bar->setValue(value);
     QVERIFY2(list.items().size() <= mostAtOnce, qPrintable(QString::number(list.items().size())));
-    // The shown rows are the ones in view, in order.
+    // The shown rows are the ones in view, each at its record's row.
     const int top = bar->value() / CStudentSearchListWidget::kItemHeight;
-    QCOMPARE(list.items().first()->userId(), results.at(top)->userId);
+    int shownInView = 0;
+    for (CStudentSearchItem* item : list.items()) {
+        if (item->isHidden())
+            continue;
+        const int row = item->y() / CStudentSearchListWidget::kItemHeight;
+        QCOMPARE(item->userId(), results.at(row)->userId);
+        QVERIFY(row >= top && row <= top + mostAtOnce);
+        ++shownInView;
+    }
+    QVERIFY(shownInView >= viewport / CStudentSearchListWidget::kItemHeight);
+    // One step down re-binds at most the rows that came into view.
+    QList<QString> before;
+    for (CStudentSearchItem* item : list.items())
+        before << item->userId();
+    bar->setValue(bar->value() - CStudentSearchListWidget::kItemHeight);
+    int rebound = 0;
+    for (int i = 0; i < list.items().size(); ++i)
+        rebound += list.items().at(i)->userId() != before.at(i) ? 1 : 0;
+    QVERIFY2(rebound <= 2, qPrintable(QString::number(rebound)));
     // A new result starts from the top.
     list.setData(records.make(10), QStringLiteral("Name"));
     QCOMPARE(bar->value(), 0);
@@ -188,7 +206,7 @@ void TestSearchList::scrollingReusesItems()
     for (CStudentSearchItem* item : list.items())
         shown += item->isHidden() ? 0 : 1;
     QVERIFY(shown <= 10);
-    QCOMPARE(list.items().first()->userId(), records.users.at(200).userId);
+    QCOMPARE(list.getStudentSearchItemByUserId(records.users.at(200).userId)->y(), 0);
 }
 
 void TestSearchList::modeReachesItemsQueued()
