@@ -1,9 +1,8 @@
 #pragma once
 // What the palette tests share: the tool messages a panel sent, the analytics events it recorded,
 // paint counts and pixels of a widget painted alone.
-#include "TrackerQueue.h"
+#include "TrackerTestAgent.h"
 #include "WidgetTestKit.h"
-#include "YqTrackAgent.h"
 
 #include <QEvent>
 #include <QImage>
@@ -51,28 +50,13 @@ public:
 // The agent with a sender that never sends: events stay queued in the store for the test to read.
 inline void startTracker()
 {
-    YqTrackAgent* agent = YqTrackAgent::instance();
-    if (!agent->emitterForTest()) {
-        YqTrackIdentitySource identity;
-        identity.serialNumber = [] { return QStringLiteral("C02XK0ABJGH5"); };
-        identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
-        identity.model = [] { return QStringLiteral("TestModel"); };
-        identity.osName = [] { return QStringLiteral("TestOS"); };
-        agent->setIdentitySource(identity);
-        agent->initConfig(QStringLiteral("11783"), QString());
-    }
-    agent->stop();
-    TrackerWire::drainStore();
+    TrackerWire::startQuietTracker();
 }
 
 // Event ids and role codes ("id/role") queued since the last call, in order; the queue is emptied.
 inline QStringList takeEvents()
 {
-    QStringList events;
-    for (const auto& row : TrackerWire::queued())
-        events.append(row.event.eid + QLatin1Char('/') + row.event.eventLargeType);
-    TrackerWire::drainStore();
-    return events;
+    return TrackerWire::takeQueuedEvents();
 }
 
 // Counts the paint events a widget receives.

@@ -54,12 +54,10 @@ private slots:
     }
     void init()
     {
-        setRole(Role::Teacher);
-        clearHooks();
+        freshState();
         CYqYavCore* core = CYqYavCore::instance();
         core->groupStudentCapacity = 6;
         core->courseInfo.courseMark = 2;
-        takeEvents();
     }
 
     void emptyPlaces();

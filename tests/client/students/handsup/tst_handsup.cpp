@@ -44,12 +44,7 @@ private slots:
         WIDGETTEST_FIXED_FONT();
         startTracker();
     }
-    void init()
-    {
-        setRole(Role::Teacher);
-        clearHooks();
-        takeEvents();
-    }
+    void init() { freshState(); }
 
     void buttonCounts_data();
     void buttonCounts();

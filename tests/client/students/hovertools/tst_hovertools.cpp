@@ -23,12 +23,7 @@ private slots:
         WIDGETTEST_FIXED_FONT();
         startTracker();
     }
-    void init()
-    {
-        setRole(Role::Teacher);
-        clearHooks();
-        takeEvents();
-    }
+    void init() { freshState(); }
 
     void stepUpAndDown_data();
     void stepUpAndDown();

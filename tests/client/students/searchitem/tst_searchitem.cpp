@@ -50,12 +50,7 @@ class TestSearchItem : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase() { delete m_client; }
-    void init()
-    {
-        setRole(Role::Teacher);
-        clearHooks();
-        takeEvents();
-    }
+    void init() { freshState(); }
 
     void praiseCount();
     void praiseTypeAndButtons_data();

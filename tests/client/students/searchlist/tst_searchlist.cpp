@@ -50,12 +50,7 @@ private slots:
         m_client = new CYqNetworkRequest(nullptr);
     }
     void cleanupTestCase() { delete m_client; }
-    void init()
-    {
-        setRole(Role::Teacher);
-        clearHooks();
-        takeEvents();
-    }
+    void init() { freshState(); }
 
     void boxFocusAndText();
     void boxFocusOut_data();
