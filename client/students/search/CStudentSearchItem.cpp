@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QStyle>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -72,6 +73,7 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent)
     m_headLabel = new QLabel(ring);
     m_headLabel->setGeometry(1, 1, 36, 36);
     m_headLabel->setScaledContents(true);
+    m_headLabel->setMask(QRegion(0, 0, 36, 36, QRegion::Ellipse));
     showDefaultHead();
     m_statusOverlay = new QLabel(ring);
     m_statusOverlay->setGeometry(0, 0, 38, 38);

@@ -218,4 +218,25 @@
         <translation>提交人数</translation>
     </message>
 </context>
+<context>
+    <name>CStudentSearchItem</name>
+    <message>
+        <source>[group %1]</source>
+        <translation>[第%1组]</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchListWidget</name>
+    <message>
+        <source>Not Found</source>
+        <translation>未找到</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchWidget</name>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

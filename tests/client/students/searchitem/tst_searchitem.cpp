@@ -364,7 +364,6 @@ void TestSearchItem::screenshot()
     YqUserInfo users[3] = {student(QStringLiteral("a"), QStringLiteral("Ann")), student(QStringLiteral("b"), QStringLiteral("Bob on stage")),
                            student(QStringLiteral("c"), QStringLiteral("Cid offline"), false)};
     users[0].avatar = url("/blue.png");
-    users[0].handsUp = true;
     users[0].videoDeviceOk = false;
     users[1].onTableOrWall = true;
     users[1].thumbUpCount = 150;
