@@ -61,18 +61,10 @@ void TestHandsUpWire::cleanupTestCase()
 
 bool TestHandsUpWire::nextRequest(const QString& name, QJsonObject* found, int timeoutMs)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < timeoutMs) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (; m_seen < reports.size(); ++m_seen) {
-            const QJsonObject& report = reports[m_seen];
-            if (report.value("event").toString() == QLatin1String("request") && report.value("name").toString() == name) {
-                *found = reports[m_seen++];
-                return true;
-            }
-        }
-        reqtest::pumpEvents();
+    // Other requests of the connection (its entry) pass by.
+    while (reqtest::nextRequest(m_server, m_seen, found, timeoutMs)) {
+        if (found->value("name").toString() == name)
+            return true;
     }
     return false;
 }
