@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 namespace {
 
 constexpr int kRecords = 10000;
@@ -114,27 +116,7 @@ void BM_QListView_Scroll(benchmark::State& state)
 BENCHMARK(BM_IconStyleList_Scroll)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_QListView_Scroll)->ArgName("paint")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-QtMessageHandler defaultHandler = nullptr;
-
-// The offscreen platform warns at every shown window; keep the table readable.
-void quietPlatform(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.contains(QLatin1String("propagateSizeHints")))
-        return;
-    if (defaultHandler)
-        defaultHandler(type, context, message);
-}
-
 int main(int argc, char** argv)
 {
-    defaultHandler = qInstallMessageHandler(quietPlatform);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::run(argc, argv, [] { return 0; });
 }

@@ -40,6 +40,8 @@ public:
     bool isPkStartStage() const;
     bool isPkingStage() const;
     bool isPkStartOrPkResultStage() const;
+    // Running or showing its result page.
+    bool isPkingOrPkResultStage() const { return m_stage == PkRunning || m_stage == PkResult; }
     bool isPkResultWidget() const { return m_resultShown; }
     bool isSelfInPk() const;
     void getPKMemberUid(QStringList& out) const;

@@ -6,6 +6,7 @@
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
+#include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
@@ -44,6 +45,7 @@ int main(int argc, char* argv[])
     CAliOSSUploadManager::installAsGrabUploadQueue();
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
+    ClassroomStudentsHooks::install();
     CMediaPlayerManager::installLobbyHooks();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))

@@ -143,3 +143,14 @@ void CGroupRoomManager::updateExamCommittedList(const QMap<QString, bool>& commi
 {
     m_examCommitted = committed;
 }
+
+bool CGroupRoomManager::isInSeat(const QString& userId) const
+{
+    if (userId.isEmpty())
+        return false;
+    for (const DrillRoomSeatInfo& seat : m_seats) {
+        if (seat.occupied && seat.userId == userId)
+            return true;
+    }
+    return false;
+}

@@ -49,6 +49,8 @@ public:
     void updateDrillRoomSeatInfoList(QList<DrillRoomSeatInfo> seats);
     void detachDrillRoomSeatInfoList(const QStringList& userIds);
     const QList<DrillRoomSeatInfo>& drillRoomSeatInfoList() const { return m_seats; }
+    // The user holds one of the room's seats.
+    bool isInSeat(const QString& userId) const;
     void updateDrillRoomUserInfoList(const QList<YqUserInfo>& users);
     void updateDrillRoomUserPraiseInfoList(const QList<YqUserInfo>& users);
     void updateDrillRoomUserHandsUpInfoList(const HandsCountInfo& hands, bool up);

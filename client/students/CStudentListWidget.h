@@ -3,11 +3,13 @@
 // the chat-ban buttons. Least form: it keeps the roster's user records (by id, in order), their
 // stage, voice, hand, online and praise states, and offers the operations and signals the
 // classroom window uses; the grouped view and its items come with the roster's own work.
+#include "CStudentHeadItem.h"
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -20,20 +22,9 @@ struct JoinAllocatedGroupInfo;
 struct LecturerInfo;
 struct StudentPage;
 
-// One row of the roster.
-class CStudentHeadItem : public QWidget
-{
-    Q_OBJECT
-public:
-    CStudentHeadItem(const QString& userId, QWidget* parent);
-    const QString& userId() const { return m_userId; }
-
-public slots:
-    void onHeadIconAnimation();
-
-private:
-    QString m_userId;
-};
+class CHoverToolArrowWidget;
+class FormHandsUpList;
+class CHoverToolArrowWidgetEx;
 
 class CStudentListWidget : public QWidget
 {
@@ -84,8 +75,21 @@ public:
     void appThemeColorChanged();
     bool isAutoOnTableOpen() const { return m_autoOnTable; }
 
+    // The hover tools over a head item: centred on pos.x, their bottom edge at pos.y + 9.
+    void showHoverToolWidget(const YqUserInfo& user, QPoint pos, CStudentHeadItem::HeadItemType type);
+    void showHoverToolWidgetEx(const YqUserInfo& user, QPoint pos, CStudentHeadItem::HeadItemType type);
+    // atPointOnly false hides both tools; true only those shown for pos.
+    void hideHoverToolWidget(bool atPointOnly, QPoint pos);
+    void hideHoverToolWidgetEx(bool atPointOnly, QPoint pos);
+    CHoverToolArrowWidget* hoverTool() const { return m_hoverTool; }
+    CHoverToolArrowWidgetEx* hoverToolEx() const { return m_hoverToolEx; }
+    // The hands-up window while it is open, else null.
+    FormHandsUpList* handsUpList() const;
+
 public slots:
     void onSetAutoOnTableOpen(bool open);
+    // Kind 1 (a voice tile) praises with type "4", kind 0 (a roster tile) with "1".
+    void onPraise(QString userId, int kind);
     void onSetAutoOnTableTime(int seconds);
     void onDrillRoomSeatInfoChanged(QString roomRealm);
     void onBtHandsUpListClicked();
@@ -100,8 +104,13 @@ signals:
 
 private:
     void addUser(const YqUserInfo& user);
+    // Passes the roster's record of the user (when known) to the open hands-up window.
+    void feedHandsUpList(const QString& userId);
 
     std::vector<std::unique_ptr<YqUserInfo>> m_users;
+    CHoverToolArrowWidget* m_hoverTool = nullptr;
+    CHoverToolArrowWidgetEx* m_hoverToolEx = nullptr;
+    QPointer<FormHandsUpList> m_handsUpList;
     int m_groupStudentCapacity = 6;
     int m_nextGroupIndex = 0;
     int m_autoOnTableSeconds = 30;

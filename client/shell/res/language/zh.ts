@@ -222,7 +222,7 @@
 <context>
     <name>FormEndAnswerTip</name>
     <message>
-        <source>End of answer, click &quot;Publish Answer&quot; to show analysis card on the student side.Please click &quot;Hide Answer&quot; to close the answer sheet.</source>
+        <source>End of answer, click "Publish Answer" to show analysis card on the student side.Please click "Hide Answer" to close the answer sheet.</source>
         <translation>答题已结束，点击“公布答案”可在学生端展示解析卡，点击“隐藏答案”可关闭答题卡。</translation>
     </message>
 </context>
@@ -334,6 +334,27 @@
     <message>
         <source>Goto view</source>
         <translation>前去查看</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchItem</name>
+    <message>
+        <source>[group %1]</source>
+        <translation>[第%1组]</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchListWidget</name>
+    <message>
+        <source>Not Found</source>
+        <translation>未找到</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentSearchWidget</name>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 </TS>
