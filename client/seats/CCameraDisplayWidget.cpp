@@ -11,7 +11,6 @@ CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, con
     , onWallState(status == StatusWall ? 1 : 0)
     , shownName(user.name)
     , m_role(role)
-    , m_status(status)
     , m_userInfo(user)
     , m_window(window)
 {
@@ -63,11 +62,29 @@ void CCameraDisplayWidget::deviceStateChange(DeviceState* state)
     m_userInfo.networkOk = state->network;
 }
 
-void CCameraDisplayWidget::lessonStateChange(bool) {}
+void CCameraDisplayWidget::lessonStateChange(bool)
+{
+    if (m_role != RoleLecturer)
+        return;
+    const CourseInfo& lesson = CYqYavCore::instance()->courseInfo;
+    const bool tutorInFront = lesson.progress != QLatin1String("IN_LESSON") && !lesson.tutorInfo.userId.isEmpty();
+    const YqUserInfo& lecturer = tutorInFront ? lesson.tutorInfo : lesson.teacherInfo;
+    if (lecturer.userId != m_userInfo.userId) {
+        m_image = QImage();
+        firstFramePending = true;
+    }
+    m_userInfo = lecturer;
+    shownName = lecturer.name;
+    update();
+}
 
 void CCameraDisplayWidget::setAudioVolumeIndication(int volume)
 {
-    m_volume = qBound(0, volume, 255);
+    const int bounded = qBound(0, volume, 255);
+    const bool changed = bounded * 10 / 255 != litVolumeBars();
+    m_volume = bounded;
+    if (changed)
+        update();
 }
 
 void CCameraDisplayWidget::showOrHidePlayer(bool) {}
@@ -120,6 +137,22 @@ void CCameraDisplayWidget::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(40, 40, 40));
     if (!m_image.isNull())
         painter.drawImage(rect(), m_image);
+    // The name at the bottom left, the microphone's state and its ten level bars at the right.
+    const QRect band(0, height() - 22, width(), 22);
+    painter.fillRect(band, QColor(0, 0, 0, 110));
     painter.setPen(Qt::white);
-    painter.drawText(rect().adjusted(6, 0, -6, -4), Qt::AlignLeft | Qt::AlignBottom, shownName);
+    painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, shownName);
+    const int bars = 10, barWidth = 3, gap = 2;
+    const int left = band.right() - 6 - bars * (barWidth + gap);
+    if (!m_userInfo.onMic) {
+        painter.setPen(QColor(239, 76, 79));
+        painter.drawText(QRect(left - 40, band.top(), 38, band.height()), Qt::AlignRight | Qt::AlignVCenter,
+                         QStringLiteral("静音"));
+    }
+    const int lit = m_userInfo.onMic ? litVolumeBars() : 0;
+    for (int i = 0; i < bars; ++i) {
+        const int barHeight = 4 + i;
+        const QRect bar(left + i * (barWidth + gap), band.bottom() - 5 - barHeight, barWidth, barHeight);
+        painter.fillRect(bar, i < lit ? QColor(76, 217, 100) : QColor(255, 255, 255, 70));
+    }
 }
