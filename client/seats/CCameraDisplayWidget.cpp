@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, const YqUserInfo& user,
                                            CDovivavMainWindow* window, QWidget* parent)
     : QWidget(parent)
@@ -140,15 +142,22 @@ void CCameraDisplayWidget::paintEvent(QPaintEvent*)
     // The name at the bottom left, the microphone's state and its ten level bars at the right.
     const QRect band(0, height() - 22, width(), 22);
     painter.fillRect(band, QColor(0, 0, 0, 110));
-    painter.setPen(Qt::white);
-    painter.drawText(band.adjusted(6, 0, -6, 0), Qt::AlignLeft | Qt::AlignVCenter, shownName);
     const int bars = 10, barWidth = 3, gap = 2;
     const int left = band.right() - 6 - bars * (barWidth + gap);
+    int nameEnd = left - 6;
     if (!m_userInfo.onMic) {
-        painter.setPen(QColor(239, 76, 79));
-        painter.drawText(QRect(left - 40, band.top(), 38, band.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("静音"));
+        const QString muted = QStringLiteral("静音");
+        const int mutedWidth = painter.fontMetrics().horizontalAdvance(muted) + 8;
+        const QRect mark(left - 4 - mutedWidth, band.top() + 3, mutedWidth, band.height() - 6);
+        painter.fillRect(mark, QColor(239, 76, 79));
+        painter.setPen(Qt::white);
+        painter.drawText(mark, Qt::AlignCenter, muted);
+        nameEnd = mark.left() - 4;
     }
+    painter.setPen(Qt::white);
+    const QRect nameRect(band.left() + 6, band.top(), std::max(0, nameEnd - band.left() - 6), band.height());
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(shownName, Qt::ElideRight, nameRect.width()));
     const int lit = m_userInfo.onMic ? litVolumeBars() : 0;
     for (int i = 0; i < bars; ++i) {
         const int barHeight = 4 + i;

@@ -1707,6 +1707,7 @@ void CDovivavMediaTest::screenshots()
     w->manageUserOnTabelAndWall(users, false, false);
     w->onAudioVolumeIndication(7003, 180, false);
     QTRY_VERIFY_WITH_TIMEOUT(!w->getCameraDisplayWidget(QStringLiteral("7004"))->lastImage().isNull(), 10000);
+    QTest::qWait(300);
     shootScreen(w, "classroom-table-row");
     // One of them onto the wall, one more straight onto it, one muted.
     users[1] = staged(QStringLiteral("7003"), QStringLiteral("wall"), 0, 0, 0.55f, 0.35f, 0.3f, 0.3f);
