@@ -711,12 +711,11 @@ void CDovivavMainWindow::resetHolderInfo()
     qInfo() << "---resetHolderInfo";
     CYqYavCore* core = CYqYavCore::instance();
     CourseInfo& lesson = core->courseInfo;
-    auto reopenMedia = [core] {
+    auto reopenMedia = [] {
         CSocketControl* room = CSocketControl::instance();
         room->mediaControlTeacher(YqGlobal::MediaMicrophone, false);
         CYqAgoraControl::instance()->setDeviceMute(YqGlobal::MediaMicrophone, false);
         room->mediaControlTeacher(YqGlobal::MediaCamera, false);
-        Q_UNUSED(core);
     };
     const bool holding = core->isSelfClassHolder() && core->isClassStarted();
     if (core->isSelfTeacher()) {

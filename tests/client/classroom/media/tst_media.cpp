@@ -169,6 +169,8 @@ private slots:
 
     void holderStream_data();
     void holderStream();
+    void holderReopensItsMedia_data();
+    void holderReopensItsMedia();
     void lecturersAreRecordedOnce();
     void presenceTips_data();
     void presenceTips();
@@ -1386,6 +1388,47 @@ void CDovivavMediaTest::holderStream()
     // The holder's record is what the engine keeps as the main stream.
     if (!holder.isEmpty())
         QVERIFY(log.anyContains(QStringLiteral("agora subscribe")));
+}
+
+void CDovivavMediaTest::holderReopensItsMedia_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<bool>("reopens");
+    QTest::addColumn<int>("holderSubscriptions");
+    QTest::newRow("the teacher holding a started class") << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << 1;
+    QTest::newRow("the teacher before the start") << "TEACHER" << "IN_LESSON" << "LESSON_NOT_START" << false << 0;
+    QTest::newRow("the teacher after class") << "TEACHER" << "AFTER_LESSON" << "LESSON_STARTED" << false << 0;
+    QTest::newRow("the tutor holding after class") << "TUTOR" << "AFTER_LESSON" << "LESSON_STARTED" << true << 1;
+    QTest::newRow("the tutor in class still refreshes the holder") << "TUTOR" << "IN_LESSON" << "LESSON_STARTED" << false << 1;
+    QTest::newRow("a student") << "STUDENT" << "IN_LESSON" << "LESSON_STARTED" << false << 0;
+}
+
+void CDovivavMediaTest::holderReopensItsMedia()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, progress);
+    QFETCH(QString, stage);
+    QFETCH(bool, reopens);
+    QFETCH(int, holderSubscriptions);
+    CDovivavMainWindow* w = make(role, progress, stage);
+    CourseInfo& lesson = CYqYavCore::instance()->courseInfo;
+    lesson.teacherInfo.onMic = lesson.tutorInfo.onMic = false;
+    YqLogCapture log;
+    w->resetHolderInfo();
+    QStringList sent;
+    for (const QJsonObject& r : requestsSoFar()) {
+        const QString name = r.value(QStringLiteral("name")).toString();
+        if (name.contains(QLatin1String("_teacher_")))
+            sent << name;
+    }
+    QCOMPARE(sent, reopens ? (QStringList{"on_teacher_mic", "on_teacher_video"}) : QStringList());
+    QCOMPARE(log.lines().filter(QStringLiteral("agora subscribeControl: 4")).size(), holderSubscriptions);
+    if (role == QLatin1String("TEACHER"))
+        QVERIFY(lesson.teacherInfo.onMic);
+    if (role == QLatin1String("TUTOR"))
+        QVERIFY(lesson.tutorInfo.onMic);
 }
 
 void CDovivavMediaTest::lecturersAreRecordedOnce()
