@@ -26,6 +26,15 @@ void forward(const Call& call, const char* name, Args... args)
         unavailable(name);
 }
 
+// An unset question is answered "no".
+bool ask(const std::function<bool()>& call, const char* name)
+{
+    if (call)
+        return call();
+    unavailable(name);
+    return false;
+}
+
 } // namespace
 
 ClassroomMediaSeams& ClassroomMediaSeams::instance()
@@ -36,20 +45,12 @@ ClassroomMediaSeams& ClassroomMediaSeams::instance()
 
 bool ClassroomMediaSeams::audioDeviceManagerReady()
 {
-    const ClassroomMediaSeams& seams = instance();
-    if (seams.initAudioDeviceManager)
-        return seams.initAudioDeviceManager();
-    unavailable("YqAudioMixBridget::initAudioDeviceManager");
-    return false;
+    return ask(instance().initAudioDeviceManager, "YqAudioMixBridget::initAudioDeviceManager");
 }
 
 bool ClassroomMediaSeams::outputDeviceReady()
 {
-    const ClassroomMediaSeams& seams = instance();
-    if (seams.setupInitialOutputDevice)
-        return seams.setupInitialOutputDevice();
-    unavailable("YqAudioMixBridget::setupInitialOutputDevice");
-    return false;
+    return ask(instance().setupInitialOutputDevice, "YqAudioMixBridget::setupInitialOutputDevice");
 }
 
 void ClassroomMediaSeams::makeVirtualDeviceDefault()

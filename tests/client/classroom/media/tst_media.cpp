@@ -25,6 +25,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomMediaSeams.h"
+#include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "PingUtility.h"
 #include "RoomRequestRecords.h"
@@ -196,6 +197,8 @@ private:
     // The room requests sent since the test began, up to a fence request sent now.
     QList<QJsonObject> requestsSoFar(const QString& name = QString());
     bool reportedSince(const QString& name);
+    // The students' media requests sent so far, as "name:id,id".
+    QStringList mediaRequestsSoFar();
     QList<TrackerWire::Event> trackedSoFar();
     QJsonObject firstArg(const QJsonObject& request) const { return request.value(QStringLiteral("args")).toArray().at(0).toObject(); }
 
@@ -347,20 +350,7 @@ void CDovivavMediaTest::ensureInChannel()
 
 bool CDovivavMediaTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value(QStringLiteral("event")).toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return classroomtest::scriptRoom(m_server, line);
 }
 
 QList<QJsonObject> CDovivavMediaTest::requestsSoFar(const QString& name)
@@ -388,6 +378,21 @@ QList<QJsonObject> CDovivavMediaTest::requestsSoFar(const QString& name)
             found << report;
     }
     return found;
+}
+
+QStringList CDovivavMediaTest::mediaRequestsSoFar()
+{
+    QStringList sent;
+    for (const QJsonObject& r : requestsSoFar()) {
+        const QString name = r.value(QStringLiteral("name")).toString();
+        if (!name.contains(QLatin1String("_user_")))
+            continue;
+        QStringList ids;
+        for (const QJsonValue& id : firstArg(r).value(QStringLiteral("userIds")).toArray())
+            ids << id.toString();
+        sent << name + QLatin1Char(':') + ids.join(QLatin1Char(','));
+    }
+    return sent;
 }
 
 bool CDovivavMediaTest::reportedSince(const QString& name)
@@ -855,19 +860,10 @@ void CDovivavMediaTest::placementMediaRequests()
     QCOMPARE(idsOf(w->m_studentCameraWidgets), (QStringList{"a", "b", "c"}));
     for (CCameraDisplayWidget* seat : w->m_studentCameraWidgets)
         QCOMPARE(seat->restored, restoring);
-    QStringList sent;
-    for (const QJsonObject& r : requestsSoFar()) {
-        const QString name = r.value(QStringLiteral("name")).toString();
-        if (!name.contains(QLatin1String("_user_")))
-            continue;
-        QStringList ids;
-        for (const QJsonValue& id : firstArg(r).value(QStringLiteral("userIds")).toArray())
-            ids << id.toString();
-        // The wall seat gets camera and microphone like any new seat.
-        if (ids == QStringList{"c"})
-            continue;
-        sent << name + QLatin1Char(':') + ids.join(QLatin1Char(','));
-    }
+    // The wall seat gets camera and microphone like any new seat.
+    QStringList sent = mediaRequestsSoFar();
+    sent.removeAll(QStringLiteral("on_user_video:c"));
+    sent.removeAll(QStringLiteral("on_user_mic:c"));
     QCOMPARE(sent, expected);
 }
 
@@ -1115,17 +1111,7 @@ void CDovivavMediaTest::wallUsersAnswerRebuildsTheSeats()
     QTRY_COMPARE(idsOf(w->m_studentCameraWidgets), seats);
     QTest::qWait(100);
     QCOMPARE(idsOf(w->m_studentCameraWidgets), seats);
-    QStringList sent;
-    for (const QJsonObject& r : requestsSoFar()) {
-        const QString name = r.value(QStringLiteral("name")).toString();
-        if (!name.contains(QLatin1String("_user_")))
-            continue;
-        QStringList ids;
-        for (const QJsonValue& id : firstArg(r).value(QStringLiteral("userIds")).toArray())
-            ids << id.toString();
-        sent << name + QLatin1Char(':') + ids.join(QLatin1Char(','));
-    }
-    QCOMPARE(sent, media);
+    QCOMPARE(mediaRequestsSoFar(), media);
     QCOMPARE(lesson.onWallStudentIds, onStage);
     QCOMPARE(lesson.tableStudentIds, onVoice);
 }

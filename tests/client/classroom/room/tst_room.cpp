@@ -3,6 +3,7 @@
 // to sleep sends the room "normal_disconnect" with "SYSTEM_SLEEP".
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
+#include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CNetworkDetection.h"
@@ -81,19 +82,7 @@ void TestRoom::cleanupTestCase()
 
 bool TestRoom::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("scripted"))
-                return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return classroomtest::scriptRoom(m_server, line);
 }
 
 bool TestRoom::waitForRequest(const QString& name, QJsonObject* found, int timeoutMs)
