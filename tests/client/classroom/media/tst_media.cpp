@@ -108,6 +108,17 @@ QStringList idsOf(const QList<CCameraDisplayWidget*>& seats)
     return ids;
 }
 
+CStudentListWidget* rosterOf(CDovivavMainWindow* w, const QStringList& ids)
+{
+    auto* roster = new CStudentListWidget(300, 400, w);
+    StudentGroup group;
+    for (const QString& id : ids)
+        group.students << new YqUserInfo(staged(id, QString()));
+    roster->addAllStudentGroup(QList<StudentGroup>{group});
+    qDeleteAll(group.students);
+    return roster;
+}
+
 // The composed screen over the window: its tool windows too.
 void shootScreen(QWidget* window, const char* name)
 {
@@ -165,6 +176,9 @@ private slots:
     void mediaControlReachesTheSeats_data();
     void mediaControlReachesTheSeats();
     void voiceEventsOpenAndCloseTheVoicePanel();
+    void pkSeatsFollowTheMembers_data();
+    void pkSeatsFollowTheMembers();
+    void deviceStatesReachRosterAndSeat();
     void mediaEventsGoToThePlayers();
     void chatFailuresAreTold();
 
@@ -1243,14 +1257,8 @@ void CDovivavMediaTest::voiceEventsOpenAndCloseTheVoicePanel()
     CYqYavCore* core = CYqYavCore::instance();
     core->courseInfo.playType = 1; // an AI lesson with the AI player
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"), QStringLiteral("AFTER_LESSON"));
-    auto* roster = new CStudentListWidget(300, 400, w);
+    CStudentListWidget* roster = rosterOf(w, {"v1"});
     w->m_studentListWidget = roster;
-    YqUserInfo robot = staged(QStringLiteral("v1"), QString());
-    robot.robot = true;
-    StudentGroup group;
-    group.students << new YqUserInfo(robot);
-    roster->addAllStudentGroup(QList<StudentGroup>{group});
-    qDeleteAll(group.students);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     for (const char* id : {"v1", "v2", "v3"})
@@ -1283,6 +1291,80 @@ void CDovivavMediaTest::voiceEventsOpenAndCloseTheVoicePanel()
     w->onSignalResponse(SE_OPEN_RT_VOICE_ACK, QStringLiteral("busy"), -1, nullptr);
     QCOMPARE(w->m_centerMessageTip->shownText(), QStringLiteral("操作失败(busy)"));
     QVERIFY(w->m_centerMessageTip->isCounting());
+}
+
+void CDovivavMediaTest::pkSeatsFollowTheMembers_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::addColumn<bool>("aiPlayer");
+    QTest::addColumn<QString>("sent"); // "subscribe 3 n", "imitation" or ""
+    QTest::newRow("ready: the members are the subscribed students") << int(CVideoPKManager::PkReady) << false << "subscribe";
+    QTest::newRow("running") << int(CVideoPKManager::PkRunning) << false << "subscribe";
+    QTest::newRow("preparing: the stage marks only") << int(CVideoPKManager::PkPreparing) << false << "";
+    QTest::newRow("ready in an AI lesson with the AI player") << int(CVideoPKManager::PkReady) << true << "imitation";
+}
+
+void CDovivavMediaTest::pkSeatsFollowTheMembers()
+{
+    QFETCH(int, stage);
+    QFETCH(bool, aiPlayer);
+    QFETCH(QString, sent);
+    CYqYavCore::instance()->courseInfo.playType = aiPlayer ? 1 : 0;
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    CStudentListWidget* roster = rosterOf(w, {"a", "b", "c"});
+    w->m_studentListWidget = roster;
+    roster->updateUserStepUpStatus(QStringLiteral("a"), true);
+    roster->updateUserStepUpStatus(QStringLiteral("b"), true);
+    CVideoPKManager::instance()->setPkStage(CVideoPKManager::PK_Stage(stage));
+    PKUserExtraInfo b, c;
+    b.userId = QStringLiteral("b");
+    c.userId = QStringLiteral("c");
+    c.online = c.onVideo = true;
+    YqLogCapture log;
+    w->manageUserVedioAndMicAtVideoPK({b, c}, {QStringLiteral("a"), QStringLiteral("b")}, true);
+    QVERIFY(!roster->getUserInfoById(QStringLiteral("a"))->onTableOrWall);
+    QVERIFY(roster->getUserInfoById(QStringLiteral("b"))->onTableOrWall);
+    QVERIFY(roster->getUserInfoById(QStringLiteral("c"))->onTableOrWall);
+    QCOMPARE(log.anyContains(QStringLiteral("agora subscribeControl: 3 2")), sent == QLatin1String("subscribe"));
+    QCOMPARE(requestsSoFar(QStringLiteral("imitation_live_media_progress")).size(), sent == QLatin1String("imitation") ? 1 : 0);
+}
+
+void CDovivavMediaTest::deviceStatesReachRosterAndSeat()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    CStudentListWidget* roster = rosterOf(w, {"a"});
+    w->m_studentListWidget = roster;
+    w->manageUserOnTabelAndWall(tableOf({QStringLiteral("a")}), false, true);
+    auto stateOf = [](bool audio, bool video, bool network) {
+        auto* state = new DeviceState;
+        state->audio = audio;
+        state->video = video;
+        state->network = network;
+        return state;
+    };
+    w->onSignalResponse(SE_DEVICE_STATE_EVENT, QStringLiteral("a"), 0, stateOf(false, true, false));
+    const YqUserInfo& seat = w->getCameraDisplayWidget(QStringLiteral("a"))->userInfo();
+    QVERIFY(!seat.audioDeviceOk);
+    QVERIFY(seat.videoDeviceOk);
+    QVERIFY(!seat.networkOk);
+    QVERIFY(!roster->getUserInfoById(QStringLiteral("a"))->audioDeviceOk);
+    // Without a user id, or for a user without seat, nothing breaks.
+    w->onSignalResponse(SE_DEVICE_STATE_EVENT, QString(), 0, stateOf(true, true, true));
+    w->onSignalResponse(SE_DEVICE_STATE_EVENT, QStringLiteral("zz"), 0, stateOf(true, true, true));
+    w->onSignalResponse(SE_DEVICE_STATE_EVENT, QStringLiteral("a"), 0, nullptr);
+    QVERIFY(!seat.audioDeviceOk);
+    // Closing every voice link ends it for the roster too.
+    YqSimpleUserInfo voice;
+    voice.userId = QStringLiteral("a");
+    w->onSignalResponse(SE_OPEN_RT_VOICE_EVENT, QString(), 0, new QList<YqSimpleUserInfo>{voice});
+    QVERIFY(roster->getUserInfoById(QStringLiteral("a"))->lianMai);
+    YqLogCapture log;
+    w->closeAllRTVoice();
+    QVERIFY(!roster->getUserInfoById(QStringLiteral("a"))->lianMai);
+    QList<YqUserInfo> left;
+    w->m_realTimeVoiceWidget->getLianMaiUserInfos(left);
+    QVERIFY(left.isEmpty());
+    QVERIFY(log.anyContains(QStringLiteral("agora subscribeControl: 2 1")));
 }
 
 void CDovivavMediaTest::mediaEventsGoToThePlayers()
@@ -1332,6 +1414,9 @@ void CDovivavMediaTest::chatFailuresAreTold()
     }
     shown.sort();
     QCOMPARE(shown, (QStringList{"Chat message is over limit", "You have been forbid chat", "failed to send emotion"}));
+    // A refused praise is told the same way.
+    w->onSignalResponse(SE_PRAISE_ACK, QString(), -1, nullptr);
+    QCOMPARE(w->findChildren<CToastMessage*>().size(), 4);
 }
 
 // ---- the class holder and the lecturers ------------------------------------------------------
