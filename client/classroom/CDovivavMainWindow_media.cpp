@@ -205,6 +205,8 @@ QRect CDovivavMainWindow::calOnWallStudentCameraPos(UserOnWallPos pos, bool scre
     }
     const QPoint origin = mapToGlobal(QPoint(0, 0));
     const QPoint onScreen = YavClientGlobal::getLimitMovePos(QRect(place + origin, QSize(width, height)), wall);
+    if (onScreen != place + origin)
+        qDebug() << "classroom: a wall seat at" << pos.x << pos.y << "is kept inside the wall at" << onScreen - origin;
     return QRect(screenCoordinates ? onScreen : onScreen - origin, QSize(width, height));
 }
 
@@ -1333,6 +1335,10 @@ void CDovivavMainWindow::obsRecordErrorWarn(const QString& text)
 
 void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownRequest)
 {
+    for (const QString& id : change.offUsers) {
+        if (!getCameraDisplayWidget(id))
+            qDebug() << "classroom: step-down of" << id << "who has no seat";
+    }
     if (!change.offUsers.isEmpty()) {
         QList<YqUserInfo> staying;
         for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
@@ -1370,6 +1376,10 @@ void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QStrin
                 qWarning() << "classroom: a move of" << seat->userId() << "without its position is left out";
         }
         records << seat->userInfo();
+    }
+    for (const QString& id : moves.onUsers) {
+        if (!getCameraDisplayWidget(id))
+            qDebug() << "classroom: move of" << id << "who has no seat";
     }
     manageUserOnTabelAndWall(records, false, false);
 }
