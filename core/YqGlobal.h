@@ -16,8 +16,12 @@ enum MediaType {
 enum MediaAction {
 };
 
-// Values are added by the media library that defines them.
+// What a subscription covers: a user's video, audio or both, or the class holder's stream.
 enum SubscribeType {
+    SubscribeVideo = 1,
+    SubscribeAudio = 2,
+    SubscribeAudioVideo = 3,
+    SubscribeHolder = 4,
 };
 
 enum NetworkState {

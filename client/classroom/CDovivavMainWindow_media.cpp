@@ -56,10 +56,6 @@ const QLatin1String kAfterLesson("AFTER_LESSON");
 const QLatin1String kStarted("LESSON_STARTED");
 const QLatin1String kNotStarted("LESSON_NOT_START");
 
-const auto kSubscribeAudio = static_cast<YqGlobal::SubscribeType>(2);
-const auto kSubscribeStudents = static_cast<YqGlobal::SubscribeType>(3);
-const auto kSubscribeHolder = static_cast<YqGlobal::SubscribeType>(4);
-
 // Single step-ups beyond this many seats first step down the head seat.
 constexpr int kSingleSeatLimit = 6;
 // The seat row's left end (the core's metrics have no member for it yet).
@@ -385,7 +381,7 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
         m_realTimeVoiceWidget->getLianMaiUserInfos(voice);
         subscribed += voice;
     }
-    CYqAgoraControl::instance()->subscribeControl(kSubscribeStudents, subscribed);
+    CYqAgoraControl::instance()->subscribeControl(YqGlobal::SubscribeAudioVideo, subscribed);
 }
 
 void CDovivavMainWindow::onLayoutTopStudentCamera()
@@ -548,7 +544,7 @@ void CDovivavMainWindow::onBtMuteAllMicClicked()
     if (ids.isEmpty())
         return;
     CSocketControl::instance()->mediaControlStudent(YqGlobal::MediaMicrophone, checked, ids, -1);
-    CYqAgoraControl::instance()->subscribeControl(kSubscribeAudio, records);
+    CYqAgoraControl::instance()->subscribeControl(YqGlobal::SubscribeAudio, records);
 }
 
 void CDovivavMainWindow::onBtStepDownAllClicked()
@@ -603,7 +599,7 @@ void CDovivavMainWindow::closeAllRTVoice()
             m_studentListWidget->updateUserLianMaiStatus(user.userId, false);
     }
     m_realTimeVoiceWidget->closeAllRTVoice();
-    CYqAgoraControl::instance()->subscribeControl(kSubscribeAudio, users);
+    CYqAgoraControl::instance()->subscribeControl(YqGlobal::SubscribeAudio, users);
 }
 
 void CDovivavMainWindow::offTableUserWhenNetworkDisconnected()
@@ -642,7 +638,7 @@ void CDovivavMainWindow::manageUserVedioAndMicAtVideoPK(const QList<PKUserExtraI
         record.onVideo = user.onVideo;
         records << record;
     }
-    CYqAgoraControl::instance()->subscribeControl(kSubscribeStudents, records);
+    CYqAgoraControl::instance()->subscribeControl(YqGlobal::SubscribeAudioVideo, records);
 }
 
 // ---- the lecturers and the class holder ------------------------------------------------------
@@ -664,7 +660,7 @@ void CDovivavMainWindow::subscribeHolder()
         qInfo() << "classroom: the class holder is not known yet";
         holder.clear();
     }
-    CYqAgoraControl::instance()->subscribeControl(kSubscribeHolder, holder);
+    CYqAgoraControl::instance()->subscribeControl(YqGlobal::SubscribeHolder, holder);
 }
 
 void CDovivavMainWindow::userConnect(YqUserInfo& user)
