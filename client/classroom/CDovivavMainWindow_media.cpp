@@ -34,6 +34,7 @@
 #include "SocketEventRecords.h"
 #include "SocketRecords.h"
 #include "YqApiRecords.h"
+#include "YqAudioMixBridget.h"
 #include "YqMacBridget.h"
 #include "YqTrackAgent.h"
 
@@ -1228,17 +1229,17 @@ void CDovivavMainWindow::startYqPush()
         showPushFailureBox(QStringLiteral("应用未被授权屏幕录制的访问权限,请在系统偏好设置中授权访问权限。"));
         return;
     }
-    if (!ClassroomMediaSeams::audioDeviceManagerReady()) {
+    if (!YqAudioMixBridget::initAudioDeviceManager()) {
         qWarning() << "YqAudioMixBridget initAudioDeviceManager error";
         showPushFailureBox(QStringLiteral("初始化扬声器虚拟设备异常，请退出课堂重进(请勿课堂外切换音频设备以及使用airPods)"));
         return;
     }
-    if (!ClassroomMediaSeams::outputDeviceReady()) {
+    if (!YqAudioMixBridget::setupInitialOutputDevice()) {
         qWarning() << "YqAudioMixBridget setupInitialOutputDevice error";
         showPushFailureBox(QStringLiteral("设置扬声器输出设备异常，请退出课堂重进(请勿课堂外切换音频设备以及使用airPods)"));
         return;
     }
-    ClassroomMediaSeams::makeVirtualDeviceDefault();
+    YqAudioMixBridget::setYLPDeviceAsDefault();
     CObsPushControl::instance()->startObsPush();
 }
 

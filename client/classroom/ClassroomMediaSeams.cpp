@@ -1,5 +1,6 @@
 #include "ClassroomMediaSeams.h"
 
+#include "YavClientWiring.h"
 #include "YqMacBridget.h"
 
 #include <QByteArray>
@@ -26,15 +27,6 @@ void forward(const Call& call, const char* name, Args... args)
         unavailable(name);
 }
 
-// An unset question is answered "no".
-bool ask(const std::function<bool()>& call, const char* name)
-{
-    if (call)
-        return call();
-    unavailable(name);
-    return false;
-}
-
 } // namespace
 
 ClassroomMediaSeams& ClassroomMediaSeams::instance()
@@ -43,19 +35,19 @@ ClassroomMediaSeams& ClassroomMediaSeams::instance()
     return seams;
 }
 
-bool ClassroomMediaSeams::audioDeviceManagerReady()
+void ClassroomMediaSeams::declareHooks()
 {
-    return ask(instance().initAudioDeviceManager, "YqAudioMixBridget::initAudioDeviceManager");
-}
-
-bool ClassroomMediaSeams::outputDeviceReady()
-{
-    return ask(instance().setupInitialOutputDevice, "YqAudioMixBridget::setupInitialOutputDevice");
-}
-
-void ClassroomMediaSeams::makeVirtualDeviceDefault()
-{
-    forward(instance().setYLPDeviceAsDefault, "YqAudioMixBridget::setYLPDeviceAsDefault");
+    const auto declare = [](const char* name, bool (*isSet)()) {
+        YavClientWiring::declare(QLatin1String(name), QStringLiteral("players"), isSet);
+    };
+    declare("ClassroomMediaSeams::openMediaInClassRoomRes", [] { return bool(instance().openMediaInClassRoomRes); });
+    declare("ClassroomMediaSeams::syncRefreshMediaProgress", [] { return bool(instance().syncRefreshMediaProgress); });
+    declare("ClassroomMediaSeams::refreshMediaProgress", [] { return bool(instance().refreshMediaProgress); });
+    declare("ClassroomMediaSeams::pauseMedia", [] { return bool(instance().pauseMedia); });
+    declare("ClassroomMediaSeams::resumeMedia", [] { return bool(instance().resumeMedia); });
+    declare("ClassroomMediaSeams::adjustMediaPosition", [] { return bool(instance().adjustMediaPosition); });
+    declare("ClassroomMediaSeams::closeMedia", [] { return bool(instance().closeMedia); });
+    declare("ClassroomMediaSeams::closeMediaAndSync", [] { return bool(instance().closeMediaAndSync); });
 }
 
 int ClassroomMediaSeams::screenRecordingAuth()

@@ -1,9 +1,8 @@
 #pragma once
-// What the classroom's media side needs of neighbours that this library cannot reach yet: the
-// virtual speaker's bridge for the live push, and the courseware players' calls in class. Each
-// call is unset until the program connects it, and an unset call is "not available": the bridge's
-// calls fail and the player calls do nothing, each saying so once in the log. The screen-recording
-// check defaults to the native bridge's. Tests replace them. GUI thread only.
+// What the classroom's media side needs of neighbours that do not offer it yet: the courseware
+// players' calls in class. Each call is unset until the program connects it, and an unset call
+// does nothing, saying so once in the log. The screen-recording check defaults to the native
+// bridge's. Tests replace them. GUI thread only.
 #include <QRect>
 
 #include <functional>
@@ -12,10 +11,6 @@ struct MediaInfo;
 class QWidget;
 
 struct ClassroomMediaSeams {
-    // The virtual speaker (true on success); the last makes it the system's output.
-    std::function<bool()> initAudioDeviceManager;
-    std::function<bool()> setupInitialOutputDevice;
-    std::function<void()> setYLPDeviceAsDefault;
     // Screen recording: 1 allowed, 3 not granted or not decided. Unset: the native bridge's.
     std::function<int()> recordAuthCheck;
 
@@ -30,11 +25,10 @@ struct ClassroomMediaSeams {
     std::function<void()> closeMediaAndSync;
 
     static ClassroomMediaSeams& instance();
+    // Names the player calls among the program's hooks, so that the start-up line lists the unset.
+    static void declareHooks();
 
-    // The calls as the window makes them: unset ones fail (false) or do nothing, logged once.
-    static bool audioDeviceManagerReady();
-    static bool outputDeviceReady();
-    static void makeVirtualDeviceDefault();
+    // The calls as the window makes them: unset ones do nothing, logged once.
     static int screenRecordingAuth();
     static void playerOpen(MediaInfo* info, const QRect& area, QWidget* parent);
     static void playerRefresh(MediaInfo* info);

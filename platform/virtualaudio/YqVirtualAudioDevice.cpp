@@ -5,6 +5,7 @@
 
 namespace {
 int forced = -1;
+int outputForced = -1;
 bool inUse = false;
 }
 
@@ -45,6 +46,18 @@ bool openInstaller(const QString& path)
 void setPresentForTest(int present)
 {
     forced = present;
+}
+
+bool hasRealOutputDevice()
+{
+    if (outputForced >= 0)
+        return outputForced == 1;
+    return qEnvironmentVariable("YQ_AUDIO_OUTPUT_DEVICE") != QLatin1String("absent");
+}
+
+void setRealOutputForTest(int present)
+{
+    outputForced = present;
 }
 
 } // namespace YqVirtualAudioDevice

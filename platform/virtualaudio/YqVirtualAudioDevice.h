@@ -17,4 +17,9 @@ bool isInUse();
 bool openInstaller(const QString& path);
 /// Tests: 1 present, 0 absent, -1 back to the environment.
 void setPresentForTest(int present);
+/// Whether the system has a real output device for the device to play through: yes unless the
+/// environment says YQ_AUDIO_OUTPUT_DEVICE=absent or a test has set it.
+bool hasRealOutputDevice();
+/// Tests: 1 there, 0 missing, -1 back to the environment.
+void setRealOutputForTest(int present);
 } // namespace YqVirtualAudioDevice

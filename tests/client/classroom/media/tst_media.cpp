@@ -25,6 +25,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomMediaSeams.h"
+#include "YqVirtualAudioDevice.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "PingUtility.h"
@@ -288,6 +289,9 @@ void CDovivavMediaTest::init()
     CVideoPKManager::instance()->clear();
     CGroupRoomManager::instance()->clearDrillRoomData();
     ClassroomMediaSeams::instance() = ClassroomMediaSeams();
+    YqVirtualAudioDevice::setPresentForTest(-1);
+    YqVirtualAudioDevice::setRealOutputForTest(-1);
+    YqVirtualAudioDevice::setupTerminationCleanUp();
     m_mark = m_server.reports().size();
     // The window counts as online without reaching for the room itself.
     m_detection.goOffline();
@@ -1667,7 +1671,7 @@ void CDovivavMediaTest::pushStartsOnlyWhenAllowed_data()
     QTest::newRow("no screen recording")
         << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << 3 << true << true << false
         << "应用未被授权屏幕录制的访问权限,请在系统偏好设置中授权访问权限。";
-    QTest::newRow("no virtual speaker (the bridge is not connected)")
+    QTest::newRow("no virtual speaker")
         << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << 1 << false << true << false
         << "初始化扬声器虚拟设备异常，请退出课堂重进(请勿课堂外切换音频设备以及使用airPods)";
     QTest::newRow("no output device")
@@ -1690,17 +1694,14 @@ void CDovivavMediaTest::pushStartsOnlyWhenAllowed()
     CYqYavCore::instance()->appConfig.recordPlayout = playout;
     ClassroomMediaSeams& seams = ClassroomMediaSeams::instance();
     seams.recordAuthCheck = [auth] { return auth; };
-    int defaults = 0;
-    // The bridge's row of "not connected" is the default; the others are scripted.
-    if (mixerUp)
-        seams.initAudioDeviceManager = [] { return true; };
-    seams.setupInitialOutputDevice = [outputUp] { return outputUp; };
-    seams.setYLPDeviceAsDefault = [&defaults] { ++defaults; };
+    YqVirtualAudioDevice::setPresentForTest(mixerUp ? 1 : 0);
+    YqVirtualAudioDevice::setRealOutputForTest(outputUp ? 1 : 0);
     CDovivavMainWindow* w = make(role, progress, stage);
     YqLogCapture log;
     w->startYqPush();
     QCOMPARE(log.anyContains(QStringLiteral("obs push: the live push is not available")), pushed);
-    QCOMPARE(defaults, pushed && playout ? 1 : 0);
+    // The virtual speaker became the system's output only for a push that carries the playout.
+    QCOMPARE(YqVirtualAudioDevice::isInUse(), pushed && playout);
     QCOMPARE(bool(w->m_pushWarnBox), !box.isEmpty());
     if (!box.isEmpty()) {
         QCOMPARE(w->m_pushWarnBox->msgLine()->text(), box);
