@@ -5,6 +5,7 @@
 // until frames reach the seats fresh again and how many stale ones were shown on the way.
 // Reference, same run: bare labels that keep each user's newest frame (a frame that is superseded
 // before the GUI thread takes it is dropped, as a drop-oldest sink does).
+#include "BenchTiming.h"
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
 #include "ClassroomTestSupport.h"
@@ -44,21 +45,8 @@ constexpr unsigned kFirstUid = 5000;
 // A frame counts as fresh again once it reaches its seat within this many milliseconds.
 constexpr double kFreshMs = 100;
 
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
+using BenchTiming::percentile;
+using BenchTiming::runEventLoop;
 
 // When each frame left the engine, by the image's cache key.
 class Stamps

@@ -244,20 +244,12 @@ void CDovivavMediaTest::initTestCase()
     core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
     core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
     core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/yav-api"));
-    core->appConfig.networkUrl.tracker_url = m_http.url(QStringLiteral("/tracker/recordBatch"));
     core->courseInfo.lessonId = 7;
     core->loginInfo.accessToken = QStringLiteral("room-token");
     core->loginInfo.deviceId = QStringLiteral("dev");
     setLesson(QStringLiteral("TEACHER"), QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED"));
     // The tracker sends to the local server.
-    YqTrackAgent* agent = YqTrackAgent::instance();
-    YqTrackIdentitySource identity;
-    identity.serialNumber = [] { return QStringLiteral("SERIAL"); };
-    identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
-    identity.model = [] { return QStringLiteral("TestModel"); };
-    identity.osName = [] { return QStringLiteral("TestOS"); };
-    agent->setIdentitySource(identity);
-    agent->initConfig(QStringLiteral("11783"), QString());
+    TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     CDovivavMainWindow::setNetworkDetection(&m_detection);
     CSocketControl::instance()->connectServer();
     QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
