@@ -24,7 +24,9 @@ enum SubscribeType {
     SubscribeHolder = 4,
 };
 
-enum NetworkState {
+// A fixed type: levels the engine reports outside the known ones are still values, checked by
+// their readers.
+enum NetworkState : int {
     NetworkNone = 0,
     NetworkBad = 1,
     NetworkFine = 2,
