@@ -17,11 +17,17 @@ enum MediaType {
 enum MediaAction : int {
 };
 
-// Values are added by the media library that defines them.
+// What a subscription covers: a user's video, audio or both, or the class holder's stream.
 enum SubscribeType {
+    SubscribeVideo = 1,
+    SubscribeAudio = 2,
+    SubscribeAudioVideo = 3,
+    SubscribeHolder = 4,
 };
 
-enum NetworkState {
+// A fixed type: levels the engine reports outside the known ones are still values, checked by
+// their readers.
+enum NetworkState : int {
     NetworkNone = 0,
     NetworkBad = 1,
     NetworkFine = 2,

@@ -261,6 +261,7 @@ void CSocketControlImpl::on_wall_users_ack(const sio::message::list& ack) const
             user.onMic = boolean(element, "onMic");
             user.onVideo = boolean(element, "onVideo");
             user.online = boolean(element, "online");
+            user.lianMai = boolean(element, "onRTVoice");
             const sio::message::ptr position = value(element, "position");
             if (isObject(position)) {
                 user.positionKind = string(position, "position");

@@ -3,6 +3,7 @@
 // second, and the latency from the render callback to the image's arrival on the GUI thread
 // (median and 99th percentile, ms). Reference: the same hop from a plain thread at the same rate
 // with an empty image, so that the queue's own cost is visible beside the conversion's.
+#include "BenchTiming.h"
 #include "CVideoFrameObserver.h"
 #include "CYqAgoraControl.h"
 #include "IAgoraRtcEngine.h"
@@ -107,21 +108,8 @@ class QuietHandler : public agora::rtc::IRtcEngineEventHandler
 {
 };
 
-void runEventLoop(int ms)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    const size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
+using BenchTiming::percentile;
+using BenchTiming::runEventLoop;
 
 void report(benchmark::State& state, const std::vector<double>& latencies, long drops, double seconds)
 {

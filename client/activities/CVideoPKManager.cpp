@@ -127,6 +127,8 @@ void CVideoPKManager::clear()
     m_resultShown = false;
     m_allStepDown = false;
     m_allMicDown = false;
+    m_memberImages.clear();
+    m_memberVolumes.clear();
 }
 
 bool CVideoPKManager::getSeatInfo(bool& opsLeft, int& seat) const
@@ -179,9 +181,17 @@ void CVideoPKManager::userConnectOrDisconnect(bool connected, const QList<YqUser
         userConnectOrDisconnect(connected, user);
 }
 
-void CVideoPKManager::setMemberCameraImage(const QString&, const QImage&) {}
+void CVideoPKManager::setMemberCameraImage(const QString& uid, const QImage& image)
+{
+    if (member(uid))
+        m_memberImages.insert(uid, image);
+}
 
-void CVideoPKManager::setMemberAudioVolumeIndication(const QString&, int) {}
+void CVideoPKManager::setMemberAudioVolumeIndication(const QString& uid, int volume)
+{
+    if (member(uid))
+        m_memberVolumes.insert(uid, qBound(0, volume, 255));
+}
 
 bool CVideoPKManager::getPKMemberPosition(const QString&, QRect&, QWidget*&) const
 {

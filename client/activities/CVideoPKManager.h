@@ -6,6 +6,7 @@
 #include "VideoPKRecords.h"
 #include "YqUserInfo.h"
 
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -68,8 +69,11 @@ public:
     void userConnectOrDisconnect(bool connected, const YqUserInfo& user);
     void userConnectOrDisconnect(bool connected, const QList<YqUserInfo>& users);
     QList<CCameraDisplayWidget*> getPKMemberCameraWidget() const { return {}; }
+    // A member's newest frame and volume, kept for the member seats (others are ignored).
     void setMemberCameraImage(const QString& uid, const QImage& image);
     void setMemberAudioVolumeIndication(const QString& uid, int volume);
+    QImage memberImage(const QString& uid) const { return m_memberImages.value(uid); }
+    int memberVolume(const QString& uid) const { return m_memberVolumes.value(uid, 0); }
     bool getPKMemberPosition(const QString& uid, QRect& rect, QWidget*& widget) const;
     void refreshThumb(const QString& uid, int count);
     // Re-styles the PK windows for the current theme (none in the least form).
@@ -97,4 +101,6 @@ private:
     bool m_resultShown = false;
     bool m_allStepDown = false;
     bool m_allMicDown = false;
+    QHash<QString, QImage> m_memberImages;
+    QHash<QString, int> m_memberVolumes;
 };

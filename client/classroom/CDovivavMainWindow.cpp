@@ -22,6 +22,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomExamRecords.h"
+#include "ClassroomMediaSeams.h"
 #include "FeatureRecords.h"
 #include "SystemMonitorWaper.h"
 #include "YavClientHooks.h"
@@ -77,6 +78,7 @@ void CDovivavMainWindow::installAsClassroomWindow()
 {
     YavClientHooks::instance().createClassroomWindow = [] { return new CDovivavMainWindow(); };
     CClassroomWindowServices::install();
+    ClassroomMediaSeams::declareHooks();
 }
 
 void CDovivavMainWindow::setNetworkDetection(CNetworkDetection* detection)

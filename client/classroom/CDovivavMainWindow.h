@@ -94,6 +94,8 @@ struct RankInfo;
 struct TutorSwitchInfos;
 struct UserAnswerInfo;
 struct UserOnWallPos;
+struct TableWallInfo;
+struct MediaControlInfo;
 struct LiveMediaInfo;
 using UserVedioInfo = LiveMediaInfo;
 
@@ -189,7 +191,7 @@ public:
     // ---- seats, lecturer presence, media (media) -----------------------------------------------
     void manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring);
     UserOnWallPos getUserOnWallPos(const QRect& rect);
-    UserOnWallPos calOnWallStudentCameraPos(UserOnWallPos pos, bool screenCoordinates);
+    QRect calOnWallStudentCameraPos(UserOnWallPos pos, bool screenCoordinates);
     void updateStudentCameraPos(const QString& userId, const QString& kind, const UserOnWallPos& pos);
     void updateStudentCameraPos(YqUserInfo& user, const QString& kind, const UserOnWallPos& pos);
     void processUserStepUp(QString userId);
@@ -408,6 +410,21 @@ private:
     bool handleGroupAllocateResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);     // road
     bool handlePKRankResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);
 
+    // Media side (media): the courseware area in window coordinates (empty without courseware),
+    // the wall in screen coordinates, seats and their places, the stage and voice events.
+    QRect coursewareArea() const;
+    QRect wallArea() const;
+    UserOnWallPos wallPosOf(const QPoint& topLeft, const QSize& size) const;
+    CCameraDisplayWidget* createStudentSeat(const YqUserInfo& user, bool restoring);
+    void placeWallSeat(CCameraDisplayWidget* seat, const YqUserInfo& entry);
+    void placeTeacherTip(QWidget* tip);
+    void removeStageSeats(const TableWallInfo& change, bool ownRequest);
+    void moveStageSeats(const TableWallInfo& moves, const QString& kind);
+    void openRealTimeVoice(QList<YqSimpleUserInfo> users);
+    void closeRealTimeVoice(const QList<YqSimpleUserInfo>& users);
+    void applyMediaControl(const MediaControlInfo& control);
+    void showPushFailureBox(const QString& text);
+
     // ---- data members, in declaration order ----------------------------------------------------
     bool m_isDraggingWindow = false;
     bool m_networkOnline = true;
@@ -490,5 +507,10 @@ private:
     QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
     CYqYavAiBackupPlayer* m_aiBackupPlayer = nullptr;
 
+    // ---- media (live push warnings: one at a time) ---------------------------------------------
+    CMessageTip* m_pushWarnTip = nullptr;
+    QPointer<CYqMessageBox> m_pushWarnBox;
+
     friend class CDovivavMainWindowTest;
+    friend class CDovivavMediaTest;
 };

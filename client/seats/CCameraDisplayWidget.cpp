@@ -5,13 +5,14 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+
 CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, const YqUserInfo& user,
                                            CDovivavMainWindow* window, QWidget* parent)
     : QWidget(parent)
     , onWallState(status == StatusWall ? 1 : 0)
     , shownName(user.name)
     , m_role(role)
-    , m_status(status)
     , m_userInfo(user)
     , m_window(window)
 {
@@ -63,11 +64,29 @@ void CCameraDisplayWidget::deviceStateChange(DeviceState* state)
     m_userInfo.networkOk = state->network;
 }
 
-void CCameraDisplayWidget::lessonStateChange(bool) {}
+void CCameraDisplayWidget::lessonStateChange(bool)
+{
+    if (m_role != RoleLecturer)
+        return;
+    const CourseInfo& lesson = CYqYavCore::instance()->courseInfo;
+    const bool tutorInFront = lesson.progress != QLatin1String("IN_LESSON") && !lesson.tutorInfo.userId.isEmpty();
+    const YqUserInfo& lecturer = tutorInFront ? lesson.tutorInfo : lesson.teacherInfo;
+    if (lecturer.userId != m_userInfo.userId) {
+        m_image = QImage();
+        firstFramePending = true;
+    }
+    m_userInfo = lecturer;
+    shownName = lecturer.name;
+    update();
+}
 
 void CCameraDisplayWidget::setAudioVolumeIndication(int volume)
 {
-    m_volume = qBound(0, volume, 255);
+    const int bounded = qBound(0, volume, 255);
+    const bool changed = bounded * 10 / 255 != litVolumeBars();
+    m_volume = bounded;
+    if (changed)
+        update();
 }
 
 void CCameraDisplayWidget::showOrHidePlayer(bool) {}
@@ -120,6 +139,29 @@ void CCameraDisplayWidget::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(40, 40, 40));
     if (!m_image.isNull())
         painter.drawImage(rect(), m_image);
+    // The name at the bottom left, the microphone's state and its ten level bars at the right.
+    const QRect band(0, height() - 22, width(), 22);
+    painter.fillRect(band, QColor(0, 0, 0, 110));
+    const int bars = 10, barWidth = 3, gap = 2;
+    const int left = band.right() - 6 - bars * (barWidth + gap);
+    int nameEnd = left - 6;
+    if (!m_userInfo.onMic) {
+        const QString muted = QStringLiteral("静音");
+        const int mutedWidth = painter.fontMetrics().horizontalAdvance(muted) + 8;
+        const QRect mark(left - 4 - mutedWidth, band.top() + 3, mutedWidth, band.height() - 6);
+        painter.fillRect(mark, QColor(239, 76, 79));
+        painter.setPen(Qt::white);
+        painter.drawText(mark, Qt::AlignCenter, muted);
+        nameEnd = mark.left() - 4;
+    }
     painter.setPen(Qt::white);
-    painter.drawText(rect().adjusted(6, 0, -6, -4), Qt::AlignLeft | Qt::AlignBottom, shownName);
+    const QRect nameRect(band.left() + 6, band.top(), std::max(0, nameEnd - band.left() - 6), band.height());
+    painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(shownName, Qt::ElideRight, nameRect.width()));
+    const int lit = m_userInfo.onMic ? litVolumeBars() : 0;
+    for (int i = 0; i < bars; ++i) {
+        const int barHeight = 4 + i;
+        const QRect bar(left + i * (barWidth + gap), band.bottom() - 5 - barHeight, barWidth, barHeight);
+        painter.fillRect(bar, i < lit ? QColor(76, 217, 100) : QColor(255, 255, 255, 70));
+    }
 }

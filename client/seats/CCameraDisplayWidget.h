@@ -26,7 +26,10 @@ public:
                          QWidget* parent);
 
     RoleType roleType() const { return m_role; }
-    StatusType status() const { return m_status; }
+    // Where the tile is now: the on-wall state below, one field for every reader.
+    StatusType status() const { return onWallState == 1 ? StatusWall : StatusTable; }
+    // Lit level bars of ten for the last volume (0 to 255).
+    int litVolumeBars() const { return m_volume * 10 / 255; }
     const QString& userId() const { return m_userInfo.userId; }
     YqUserInfo& userInfo() { return m_userInfo; }
     const QImage& lastImage() const { return m_image; }
@@ -39,6 +42,8 @@ public:
     void updateMediaInfo(YqGlobal::MediaType type, bool off);
     void updateHandsUpStatus();
     void deviceStateChange(DeviceState* state);
+    // A lecturer tile takes the record of the lecturer the lesson's phase puts in front: the
+    // teacher while the lesson is "IN_LESSON", else the tutor once known.
     void lessonStateChange(bool flag);
     // 0 to 255, shown on ten level bars.
     void setAudioVolumeIndication(int volume);
@@ -83,7 +88,6 @@ protected:
 
 private:
     RoleType m_role;
-    StatusType m_status;
     YqUserInfo m_userInfo;
     CDovivavMainWindow* m_window;
     QImage m_image;

@@ -7,9 +7,11 @@
 // State shared with those threads sits behind `Shared::mutex`; observers are called without it.
 #include "RtcStandIn.h"
 
+#include <QDebug>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <chrono>
@@ -130,6 +132,35 @@ void ensureInit()
 }
 
 // Records one call; returns the scripted result for `resultKey` (0 when none).
+// Remote users the run names in YQ_RTC_STANDIN_REMOTE ("uid:WxH,..."), joined with the channel:
+// how a local run sees its other participants. Malformed entries are skipped with a warning.
+struct NamedRemote {
+    uid_t uid = 0;
+    int width = 0;
+    int height = 0;
+};
+
+QList<NamedRemote> remotesFromEnvironment()
+{
+    QList<NamedRemote> remotes;
+    const QString text = QString::fromLocal8Bit(qgetenv("YQ_RTC_STANDIN_REMOTE")).trimmed();
+    if (text.isEmpty())
+        return remotes;
+    static const QRegularExpression entry(QStringLiteral("^\\s*([0-9]{1,10}):([0-9]{1,4})x([0-9]{1,4})\\s*$"));
+    for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch match = entry.match(part);
+        const qulonglong uid = match.hasMatch() ? match.captured(1).toULongLong() : 0;
+        NamedRemote remote{static_cast<uid_t>(uid), match.captured(2).toInt(), match.captured(3).toInt()};
+        if (!match.hasMatch() || uid == 0 || uid > 0xFFFFFFFFull || remote.width < 16 || remote.height < 16
+            || remote.width > 3840 || remote.height > 2160) {
+            qWarning().noquote() << "rtc stand-in: YQ_RTC_STANDIN_REMOTE entry" << part << "left out (uid:WxH, 16 to 3840x2160)";
+            continue;
+        }
+        remotes.append(remote);
+    }
+    return remotes;
+}
+
 int record(const QString& text, const QString& resultKey)
 {
     ensureInit();
@@ -697,6 +728,17 @@ public:
             const QByteArray channel = text(channelId).toUtf8();
             post([channel, uid](IRtcEngineEventHandler& handler) { handler.onJoinChannelSuccess(channel.constData(), uid, 120); });
         }
+        for (const NamedRemote& remote : remotesFromEnvironment()) {
+            bool present = remote.uid == uid;
+            {
+                std::lock_guard<std::mutex> lock(shared().mutex);
+                present = present || shared().remoteUsers.contains(remote.uid);
+            }
+            if (present)
+                continue;
+            RtcStandIn::addRemoteUser(remote.uid, remote.width, remote.height);
+            m_namedRemotes.append(remote.uid);
+        }
         return 0;
     }
     int leaveChannel() override
@@ -705,6 +747,9 @@ public:
         if (code != 0)
             return code;
         m_inChannel = false;
+        for (uid_t remote : m_namedRemotes)
+            RtcStandIn::removeRemoteUser(remote);
+        m_namedRemotes.clear();
         if (autoEvents())
             post([](IRtcEngineEventHandler& handler) { handler.onLeaveChannel(RtcStats()); });
         return 0;
@@ -941,6 +986,7 @@ private:
     }
 
     IRtcEngineEventHandler* m_handler = nullptr;
+    QList<uid_t> m_namedRemotes; // joined from YQ_RTC_STANDIN_REMOTE, left with the channel (GUI thread)
     QByteArray m_version;
     std::atomic<bool> m_videoEnabled{false};
     std::atomic<bool> m_localVideo{true};

@@ -116,6 +116,8 @@ private slots:
     void injectedCallbacksRunInOrder();
     void captureFollowsTheEncoderSizeOnItsOwnThread();
     void remoteUsersAreRenderedUntilRemoved();
+    void remoteUsersNamedByTheRunJoinWithTheChannel_data();
+    void remoteUsersNamedByTheRunJoinWithTheChannel();
     void audioBlocksAreMixedAt44100();
     void devicesAreAVirtualList();
     void parametersAreRecordedAndScripted();
@@ -227,6 +229,48 @@ void TestRtcEngine::remoteUsersAreRenderedUntilRemoved()
     }
     RtcStandIn::removeRemoteUser(7);
     QCOMPARE(RtcStandIn::renderedFrames(7), 0L);
+    media->registerVideoFrameObserver(nullptr);
+    media->release();
+}
+
+void TestRtcEngine::remoteUsersNamedByTheRunJoinWithTheChannel_data()
+{
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QList<int>>("rendered"); // uids seen with 320x180 frames
+    QTest::addColumn<QList<int>>("missing");
+    QTest::newRow("two users") << "501:320x180, 502:320x180" << QList<int>{501, 502} << QList<int>{};
+    QTest::newRow("malformed entries are left out")
+        << "503:320x180,x:1x1,504:12x12,505:320,0:320x180,506:9999x180,99999999999:320x180,507:320x180"
+        << QList<int>{503, 507} << QList<int>{504, 505, 506};
+    QTest::newRow("the own uid is no remote user") << "42:320x180" << QList<int>{} << QList<int>{42};
+    QTest::newRow("nothing named") << "" << QList<int>{} << QList<int>{501};
+}
+
+void TestRtcEngine::remoteUsersNamedByTheRunJoinWithTheChannel()
+{
+    QFETCH(QString, named);
+    QFETCH(QList<int>, rendered);
+    QFETCH(QList<int>, missing);
+    qputenv("YQ_RTC_STANDIN_REMOTE", named.toLocal8Bit());
+    CountingObserver observer;
+    auto* media = query<media::IMediaEngine>(m_engine, AGORA_IID_MEDIA_ENGINE);
+    media->registerVideoFrameObserver(&observer);
+    QCOMPARE(m_engine->joinChannel("token", "room", "", 42), 0);
+    for (int uid : rendered)
+        QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::renderedFrames(uid) >= 2, 3000);
+    QTest::qWait(200);
+    for (int uid : missing)
+        QCOMPARE(RtcStandIn::renderedFrames(uid), 0L);
+    {
+        std::lock_guard<std::mutex> lock(observer.mutex);
+        for (int uid : rendered)
+            QCOMPARE(observer.rendered[uid], QSize(320, 180));
+    }
+    // Leaving the channel takes them away again.
+    QCOMPARE(m_engine->leaveChannel(), 0);
+    for (int uid : rendered)
+        QCOMPARE(RtcStandIn::renderedFrames(uid), 0L);
+    qunsetenv("YQ_RTC_STANDIN_REMOTE");
     media->registerVideoFrameObserver(nullptr);
     media->release();
 }

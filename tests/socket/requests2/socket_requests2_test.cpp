@@ -54,7 +54,7 @@ QString describeUsers(const QList<YqUserInfo>* users)
         return QStringLiteral("null");
     QStringList out;
     for (const YqUserInfo& u : *users)
-        out << QStringLiteral("%1/%2/%3/%4/%5%6%7%8/%9/%10/%11,%12,%13,%14/%15")
+        out << QStringLiteral("%1/%2/%3/%4/%5%6%7%8/%9/%10/%11,%12,%13,%14/%15/%16")
                    .arg(u.userId, u.name, u.avatar, u.role)
                    .arg(int(u.robot))
                    .arg(int(u.onMic))
@@ -66,7 +66,8 @@ QString describeUsers(const QList<YqUserInfo>* users)
                    .arg(u.positionY)
                    .arg(double(u.scaleLeft))
                    .arg(double(u.scaleTop))
-                   .arg(u.thumbUpCount);
+                   .arg(u.thumbUpCount)
+                   .arg(int(u.lianMai));
     return out.join(QLatin1Char(';'));
 }
 
@@ -264,10 +265,13 @@ void SocketRequests2Test::wallUsersAck_data()
                "position":{"position":"wall","x":5,"y":6,"scaleLeft":0.5,"scaleTop":0.25},"praiseCountMap":{"thumbUp":4}},
               7,
               {"userId":"u2","position":{"position":"stage"}}]}}])"
-        << 0 << "2" << "u1/Ann/a.png/STUDENT/1101/wall/1/5,6,0.5,0.25/4;u2////0000/stage/0/0,0,0,0/0";
+        << 0 << "2" << "u1/Ann/a.png/STUDENT/1101/wall/1/5,6,0.5,0.25/4/0;u2////0000/stage/0/0,0,0,0/0/0";
     QTest::newRow("missing flags override the record's defaults")
         << R"([{"success":true,"data":{"wallUsers":[{"userId":"u3"}]}}])" << 0 << ""
-        << "u3////0000//0/0,0,0,0/0";
+        << "u3////0000//0/0,0,0,0/0/0";
+    QTest::newRow("the voice flag")
+        << R"([{"success":true,"data":{"wallUsers":[{"userId":"u4","onRTVoice":true},{"userId":"u5","onRTVoice":false}]}}])"
+        << 0 << "" << "u4////0000//0/0,0,0,0/0/1;u5////0000//0/0,0,0,0/0/0";
     QTest::newRow("group as a fraction gives no text")
         << R"([{"success":true,"data":{"groupSeq":2.0,"wallUsers":[]}}])" << 0 << "" << "null";
     QTest::newRow("no object element gives no list")

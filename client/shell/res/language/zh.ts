@@ -128,6 +128,21 @@
     </message>
 </context>
 <context>
+    <name>CDovivavMainWindow</name>
+    <message>
+        <source>You have been forbid chat</source>
+        <translation>你已被禁言</translation>
+    </message>
+    <message>
+        <source>Chat message is over limit</source>
+        <translation>消息内容超出长度限制</translation>
+    </message>
+    <message>
+        <source>failed to send emotion</source>
+        <translation>表情发送失败</translation>
+    </message>
+</context>
+<context>
     <name>CEmptyRecordTip</name>
     <message>
         <source>No answer record</source>

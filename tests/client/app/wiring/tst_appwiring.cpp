@@ -44,6 +44,14 @@ const char* const kUnsetHooks[] = {
     "UifeaturesHooks::openMicroVideo (players)",
     "UifeaturesHooks::closeMicroVideo (players)",
     "UifeaturesHooks::setExistExamTask (players)",
+    "ClassroomMediaSeams::openMediaInClassRoomRes (players)",
+    "ClassroomMediaSeams::syncRefreshMediaProgress (players)",
+    "ClassroomMediaSeams::refreshMediaProgress (players)",
+    "ClassroomMediaSeams::pauseMedia (players)",
+    "ClassroomMediaSeams::resumeMedia (players)",
+    "ClassroomMediaSeams::adjustMediaPosition (players)",
+    "ClassroomMediaSeams::closeMedia (players)",
+    "ClassroomMediaSeams::closeMediaAndSync (players)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.

@@ -573,15 +573,7 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
 {
     CYqYavCore* core = CYqYavCore::instance();
     m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
-    core->appConfig.networkUrl.tracker_url = m_http.url(QStringLiteral("/tracker/recordBatch"));
-    YqTrackAgent* agent = YqTrackAgent::instance();
-    YqTrackIdentitySource identity;
-    identity.serialNumber = [] { return QStringLiteral("SERIAL"); };
-    identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
-    identity.model = [] { return QStringLiteral("TestModel"); };
-    identity.osName = [] { return QStringLiteral("TestOS"); };
-    agent->setIdentitySource(identity);
-    agent->initConfig(QStringLiteral("11783"), QString());
+    TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     signInAs(QStringLiteral("STUDENT"));
     make();
     m_http.clearRequests();
@@ -601,7 +593,7 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
     QVERIFY(qAbs(crashEvent.params.value(QStringLiteral("crashTime")).toDouble()
                  - QDateTime::currentSecsSinceEpoch()) < 60);
     QCOMPARE(crashEvent.inner.value(QStringLiteral("event_large_type")).toString(), QStringLiteral("0090"));
-    agent->stop();
+    YqTrackAgent::instance()->stop();
 }
 
 // The window holds web views: the engine is set up before the application.

@@ -1,7 +1,9 @@
 // The classroom window in a room: a result of the scripted socket.io 2.5.1 room server and frames
 // of the stand-in engine's remote user reach the window on the GUI thread, and the computer going
 // to sleep sends the room "normal_disconnect" with "SYSTEM_SLEEP".
+#include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
+#include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CNetworkDetection.h"
@@ -18,45 +20,10 @@
 
 #include <QJsonArray>
 #include <QLabel>
-#include <QMutex>
 #include <QThread>
 #include "WebEngineTestSupport.h"
 
 #include <QtTest>
-
-namespace {
-
-// Log lines with the thread they were written on.
-struct Line {
-    QString text;
-    QThread* thread;
-};
-QMutex g_linesMutex;
-QList<Line> g_lines;
-QtMessageHandler g_previous = nullptr;
-
-void recordLine(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    {
-        QMutexLocker lock(&g_linesMutex);
-        g_lines.append({text, QThread::currentThread()});
-    }
-    if (g_previous)
-        g_previous(type, context, text);
-}
-
-QList<Line> linesContaining(const QString& part)
-{
-    QMutexLocker lock(&g_linesMutex);
-    QList<Line> found;
-    for (const Line& line : g_lines) {
-        if (line.text.contains(part))
-            found << line;
-    }
-    return found;
-}
-
-} // namespace
 
 class TestRoom : public QObject
 {
@@ -82,7 +49,6 @@ private:
 void TestRoom::initTestCase()
 {
     sio_peers::logOtherThreadsToStandardError();
-    g_previous = qInstallMessageHandler(recordLine);
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
@@ -114,24 +80,11 @@ void TestRoom::cleanupTestCase()
     CSocketControl::instance()->quit(11);
     delete m_window;
     m_server.stop();
-    qInstallMessageHandler(g_previous);
 }
 
 bool TestRoom::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("scripted"))
-                return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return classroomtest::scriptRoom(m_server, line);
 }
 
 bool TestRoom::waitForRequest(const QString& name, QJsonObject* found, int timeoutMs)
@@ -166,14 +119,27 @@ void TestRoom::engineFramesReachTheWindowOnTheGuiThread()
     room.token = QStringLiteral("token");
     engine->joinChannel(room);
     QTRY_VERIFY_WITH_TIMEOUT(engine->isInChannel(), 10000);
+    // User 7 on the table: the window's seat of that user shows its frames.
+    YqUserInfo seated;
+    seated.userId = QStringLiteral("7");
+    seated.positionKind = QStringLiteral("table");
+    m_window->manageUserOnTabelAndWall({seated}, false, true);
+    CCameraDisplayWidget* seat = m_window->getCameraDisplayWidget(QStringLiteral("7"));
+    QVERIFY(seat);
+    QThread* firstImageThread = nullptr;
+    connect(seat, &CCameraDisplayWidget::sigFirstImageDisplay, seat,
+            [&firstImageThread] { firstImageThread = QThread::currentThread(); }, Qt::DirectConnection);
+    seat->restored = false;
     RtcStandIn::addRemoteUser(7, 160, 120);
     QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::renderedFrames(7) >= 3, 10000);
-    // The frames are rendered on the engine's thread; the window's slot runs on the GUI thread.
-    const QString slotLine = QStringLiteral("onAgoraImageRender is not built yet");
-    QTRY_VERIFY_WITH_TIMEOUT(!linesContaining(slotLine).isEmpty(), 10000);
-    QCOMPARE(linesContaining(slotLine).first().thread, QCoreApplication::instance()->thread());
+    QTRY_COMPARE_WITH_TIMEOUT(seat->lastImage().size(), QSize(160, 120), 10000);
+    // The frames are rendered on the engine's thread; the window's slot runs on the GUI thread,
+    // where the seat's first-picture timer fires.
+    QTRY_VERIFY_WITH_TIMEOUT(firstImageThread, 5000);
+    QCOMPARE(firstImageThread, QCoreApplication::instance()->thread());
     QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
     RtcStandIn::removeRemoteUser(7);
+    m_window->manageUserOnTabelAndWall({}, false, true);
 }
 
 void TestRoom::sleepSaysSystemSleepToTheRoom()

@@ -5,6 +5,7 @@
 #include "CYqYavCore.h"
 #include "TrackerQueue.h"
 #include "YqStore.h"
+#include "YqTrackAgent.h"
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QJsonArray>
@@ -60,6 +61,20 @@ inline void setCoreIdentity(const QString& loginRole, const QString& ownRole, co
     core->appConfig.version = "3.2.1";
     core->courseInfo.lessonId = 1001;
     core->courseInfo.classId = 77;
+}
+
+// Points the agent at @p url with fixed machine details and app id "11783".
+inline void startAgent(const QString& url)
+{
+    CYqYavCore::instance()->appConfig.networkUrl.tracker_url = url;
+    YqTrackIdentitySource identity;
+    identity.serialNumber = [] { return QStringLiteral("SERIAL"); };
+    identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
+    identity.model = [] { return QStringLiteral("TestModel"); };
+    identity.osName = [] { return QStringLiteral("TestOS"); };
+    YqTrackAgent* agent = YqTrackAgent::instance();
+    agent->setIdentitySource(identity);
+    agent->initConfig(QStringLiteral("11783"), QString());
 }
 
 } // namespace TrackerWire

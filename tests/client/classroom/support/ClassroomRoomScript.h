@@ -1,0 +1,33 @@
+#pragma once
+// Scripting the scripted room server from a classroom test: one command, and its
+// acknowledgement ("scripted", or "emitted" for an emit) waited for while the GUI thread runs.
+#include "sio_peer.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QString>
+#include <QTest>
+
+#include <vector>
+
+namespace classroomtest {
+
+inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int timeoutMs = 5000)
+{
+    const size_t before = server.reports().size();
+    server.command(line);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < timeoutMs) {
+        const std::vector<QJsonObject> reports = server.reports();
+        for (size_t i = before; i < reports.size(); ++i) {
+            const QString event = reports[i].value(QStringLiteral("event")).toString();
+            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
+                return true;
+        }
+        QTest::qWait(10);
+    }
+    return false;
+}
+
+} // namespace classroomtest
