@@ -814,7 +814,9 @@ void CDovivavMediaTest::wallStepUpNeedsACoursewareArea()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const QPoint origin = w->mapToGlobal(QPoint(0, 0));
     const QRect drop(origin + QPoint(300, 400), QSize(200, 150));
-    // Without courseware neither a drop on the wall nor a move is sent.
+    // Without courseware (the laid-out window's own set aside) neither a drop on the wall nor a
+    // move is sent.
+    w->m_coursewareWidget = nullptr;
     w->onUserStepUp(YavClientGlobal::StepUpSingleToWall, QStringLiteral("u1"), -1, drop);
     w->onUserStepUp(YavClientGlobal::StepUpMoveOnWall, QStringLiteral("u1"), -1, QRect(300, 400, 200, 150));
     QVERIFY(requestsSoFar(QStringLiteral("on_wall")).isEmpty());
