@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -70,6 +71,15 @@ public:
     void setMemberAudioVolumeIndication(const QString& uid, int volume);
     bool getPKMemberPosition(const QString& uid, QRect& rect, QWidget*& widget) const;
     void refreshThumb(const QString& uid, int count);
+
+    // What the on-stage gate and the seats ask. Stage 3 or 4.
+    bool isPkingOrPkResultStage() const { return m_stage == PkRunning || m_stage == PkResult; }
+    // The user is on one of the PK's sides.
+    bool isPKMember(const QString& userId) const { return member(userId) != nullptr; }
+    // The point (global) lies in a group area of the PK panel; there is no panel yet, so none.
+    bool isInGroup(const QPoint& globalPoint) const;
+    // Lets the PK panel choose the group seat for the rect; nothing while there is no panel.
+    void setSeatInfo(const QRect& rect);
 
 signals:
     void sigReadyPk(int pvpCount);
