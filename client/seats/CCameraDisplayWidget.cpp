@@ -107,7 +107,8 @@ void CCameraDisplayWidget::buildChildren()
     if (student && m_userInfo.robot) {
         m_robotRing = new QLabel(this);
         m_robotDisc = new QLabel(this);
-        CYqNetworkRequest::instance()->getHeadPicture(m_userInfo.avatar, m_head);
+        if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+            network->getHeadPicture(m_userInfo.avatar, m_head);
     }
 
     m_picture = new CImageWidget(this);
@@ -147,13 +148,8 @@ void CCameraDisplayWidget::buildChildren()
         m_mirrorButton->setChecked(c.appConfig.mirrorEnabled);
         m_mirrorButton->setText(QString(QChar(c.appConfig.mirrorEnabled ? 0xE72D : 0xE72C)));
         connect(m_mirrorButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMirrorClicked);
-        const bool beauty = c.appConfig.serverAppConfig.openBeautyMac;
-        qInfo() << "==serverConfig.openBeauty" << (beauty ? "true" : "false");
-        if (beauty && !c.isSelfStudent()) {
-            m_beautyButton = glyphButton(this, false);
-            m_beautyButton->setText(QString(QChar(0xE72E)));
-            connect(m_beautyButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtBeautyClicked);
-        }
+        // The beauty button comes with the beauty panel, which the seat cannot open yet.
+        qInfo() << "==serverConfig.openBeauty" << (c.appConfig.serverAppConfig.openBeautyMac ? "true" : "false");
     }
 
     if (student) {
@@ -706,9 +702,13 @@ void CCameraDisplayWidget::onBtMirrorClicked()
     track(mirrored ? QStringLiteral("classroom_open_video_mirror") : QStringLiteral("classroom_close_video_mirror"));
     CYqYavCore::instance()->appConfig.mirrorEnabled = mirrored;
     CYqAgoraControl::instance()->setVideoMirror(mirrored);
-    CYqNetworkRequest::instance()->setCommonTeacherProperties(
-        QStringLiteral("defaultMirrorEnabled"), QJsonValue(mirrored), this,
-        SLOT(onEnableMirrorRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
+    CYqNetworkRequest* network = CYqNetworkRequest::instance();
+    if (!network) {
+        qWarning() << "onBtMirrorClicked: no backend requests; the default mirror is not saved";
+        return;
+    }
+    network->setCommonTeacherProperties(QStringLiteral("defaultMirrorEnabled"), QJsonValue(mirrored), this,
+                                        SLOT(onEnableMirrorRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
 }
 
 void CCameraDisplayWidget::onEnableMirrorRequestFinished(const YqYavCore::Request& request,
@@ -721,9 +721,7 @@ void CCameraDisplayWidget::onEnableMirrorRequestFinished(const YqYavCore::Reques
 
 void CCameraDisplayWidget::onBtBeautyClicked()
 {
-    // The beauty panel is the classroom window's; it opens from the window's own button until
-    // the panel is built.
-    qInfo() << "CCameraDisplayWidget: beauty panel asked for" << m_userInfo.userId;
+    // No beauty button is made while the panel is missing; nothing reaches this yet.
 }
 
 void CCameraDisplayWidget::onBtPraiseClicked()
