@@ -262,6 +262,8 @@ void CCameraDisplayWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
+    if (!(windowFlags() & (Qt::Window | Qt::Dialog | Qt::Popup)) && parentWidget())
+        parentWidget()->update(QRect(m_lastParentPlace, event->oldSize().expandedTo(QSize(0, 0)) + QSize(2, 2)));
 }
 
 // ---- frames, volume, media and device results ------------------------------------------------
@@ -606,6 +608,8 @@ WId CCameraDisplayWidget::getImageWidgetWinId()
 
 void CCameraDisplayWidget::changeSize(int width, int height)
 {
+    if (size() == QSize(width, height))
+        return;
     resize(width, height);
 }
 
@@ -620,9 +624,200 @@ void CCameraDisplayWidget::changeDefaultSize()
         resize(ui.seatWidth, ui.seatHeight);
 }
 
+void CCameraDisplayWidget::setToolWindowMode(bool tool)
+{
+    setWindowFlags(tool ? Qt::Tool | Qt::FramelessWindowHint : Qt::FramelessWindowHint);
+    if (tool)
+        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
+    windowMode = tool;
+}
+
 void CCameraDisplayWidget::changeWindowFlags()
 {
-    windowMode = onWallState == 1 && core().isUseCefSelfRendering();
+    const bool selfRendering = core().isUseCefSelfRendering();
+    if (onWallState == 1 && selfRendering && !windowMode) {
+        setToolWindowMode(true);
+        show();
+    } else if (onWallState == 0 && windowMode) {
+        setToolWindowMode(false);
+        show();
+    }
+    if (m_background)
+        appThemeColorChanged();
+}
+
+QRect CCameraDisplayWidget::windowArea(int area) const
+{
+    return SeatServices::area(m_windowGuard.data(), SeatServices::WindowArea(area));
+}
+
+QPoint CCameraDisplayWidget::toPlace(const QPoint& screenPoint) const
+{
+    if (windowMode || !parentWidget())
+        return screenPoint;
+    return parentWidget()->mapFromGlobal(screenPoint);
+}
+
+int CCameraDisplayWidget::limitWidth(int width) const
+{
+    const UiMetrics& ui = core().uiMetrics;
+    return qBound(int(ui.seatWidth), width, int(ui.bigSeatWidth));
+}
+
+void CCameraDisplayWidget::setCursorType(const QPoint& p)
+{
+    m_cursorZone = 0;
+    if (onWallState == 1 && core().isSelfClassHolder()) {
+        const int W = width();
+        const int H = height();
+        const bool left = p.x() >= 0 && p.x() <= 8;
+        const bool right = p.x() >= W - 8;
+        const bool top = p.y() >= 0 && p.y() <= 8;
+        const bool bottom = p.y() >= H - 8;
+        if (left && top)
+            m_cursorZone = 1;
+        else if (right && top)
+            m_cursorZone = 2;
+        else if (left && bottom)
+            m_cursorZone = 3;
+        else if (right && bottom)
+            m_cursorZone = 4;
+    }
+    if (m_cursorZone == 1 || m_cursorZone == 4)
+        setCursor(Qt::SizeFDiagCursor);
+    else if (m_cursorZone == 2 || m_cursorZone == 3)
+        setCursor(Qt::SizeBDiagCursor);
+    else
+        unsetCursor();
+}
+
+void CCameraDisplayWidget::changeZoom(QMouseEvent* event)
+{
+    if (m_cursorZone < 1 || m_cursorZone > 4)
+        return;
+    const QPoint pointer = event->globalPos();
+    const int dx = pointer.x() - m_lastPos.x();
+    const int dy = pointer.y() - m_lastPos.y();
+    const int d = qAbs(dx) > qAbs(dy) ? dx : dy;
+    const QRect g = geometry();
+    int w = g.width();
+    switch (m_cursorZone) {
+    case 1: w = g.width() - d; break;
+    case 2: w = g.width() - dy; break;
+    case 3: w = g.width() + dy; break;
+    case 4: w = g.width() + d; break;
+    }
+    w = limitWidth(w);
+    const int h = w * 150 / 200;
+    switch (m_cursorZone) {
+    case 1: move(g.right() - w + 1, g.bottom() - h + 1); break;
+    case 2: move(g.left(), g.bottom() - h + 1); break;
+    case 3: move(g.right() - w + 1, g.top()); break;
+    default: break;
+    }
+    changeSize(w, h);
+}
+
+void CCameraDisplayWidget::limitOnWallPos(bool justPlaced)
+{
+    if (!m_windowGuard)
+        return;
+    const QRect screen(mapToGlobal(QPoint(0, 0)), size());
+    const QPoint place = toPlace(YavClientGlobal::getLimitMovePos(screen, windowArea(int(SeatServices::WindowArea::WebView))));
+    move(place);
+    CTableMicController::instance()->onTable(YavClientGlobal::StepUpMoveOnWall, m_userInfo.userId, -1, QRect(place, size()));
+    if (justPlaced)
+        return;
+    if (width() > m_geometryAtPress.width())
+        track(QStringLiteral("wall_win_large"));
+    else if (width() < m_geometryAtPress.width())
+        track(QStringLiteral("wall_win_small"));
+}
+
+void CCameraDisplayWidget::placeChanged()
+{
+    captured = false;
+    armFirstImageNotice();
+}
+
+void CCameraDisplayWidget::moveEnd()
+{
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    if (topLeft == m_screenPlaceAtPress || !m_windowGuard)
+        return;
+    const int x = topLeft.x();
+    const int y = topLeft.y();
+    const int W = width();
+    const auto inArea = [x, y, W](const QRect& a) {
+        return a.left() <= x && x <= a.right() - W / 2 + 1 && a.top() <= y && y <= a.bottom() + 1;
+    };
+    const UiMetrics& ui = core().uiMetrics;
+    const bool selfRendering = core().isUseCefSelfRendering();
+    if (inArea(windowArea(int(SeatServices::WindowArea::TopCamera)))) {
+        if (windowMode) {
+            setToolWindowMode(false);
+            show();
+        }
+        if (onWallState == 1) {
+            onWallState = 0;
+            resize(ui.seatWidth, ui.seatHeight);
+            appThemeColorChanged();
+            emit sigMoveToListEnd(m_userInfo.userId);
+            emit sigLayoutTopStudentCamera();
+            CTableMicController::instance()->onTable(YavClientGlobal::StepUpWallToTable, m_userInfo.userId, -1, QRect());
+            emit sigOpenUserMic(m_userInfo.userId);
+            placeChanged();
+        } else {
+            moveToOldPos();
+        }
+        return;
+    }
+    if (inArea(windowArea(int(SeatServices::WindowArea::WebView)))) {
+        bool justPlaced = false;
+        if (onWallState == 0) {
+            onWallState = 1;
+            resize(ui.zoomSeatWidth, ui.zoomSeatHeight);
+            raise();
+            appThemeColorChanged();
+            justPlaced = true;
+        }
+        if (selfRendering && !windowMode) {
+            const QPoint screen = mapToGlobal(QPoint(0, 0));
+            setToolWindowMode(true);
+            move(screen);
+            show();
+        }
+        limitOnWallPos(justPlaced);
+        if (justPlaced) {
+            emit sigLayoutTopStudentCamera();
+            emit sigOpenUserMic(m_userInfo.userId);
+            placeChanged();
+        }
+        return;
+    }
+    const QRect L = windowArea(int(SeatServices::WindowArea::RightList));
+    const bool outsideBand = y < L.top() || x > L.right() + 1 || x < L.left() - W / 2 || y > L.bottom() + 1;
+    if (L.right() + 1 - x - W >= 5 && outsideBand)
+        moveToOldPos();
+    else
+        CTableMicController::instance()->offTable(m_userInfo.userId);
+}
+
+void CCameraDisplayWidget::moveToOldPos()
+{
+    if (onWallState == 1) {
+        if (core().isUseCefSelfRendering() && !windowMode) {
+            setToolWindowMode(true);
+            show();
+        }
+        move(windowMode ? m_screenPlaceAtPress : m_geometryAtPress.topLeft());
+    } else {
+        if (windowMode) {
+            setToolWindowMode(false);
+            show();
+        }
+        move(m_geometryAtPress.topLeft());
+    }
 }
 
 void CCameraDisplayWidget::showOrHidePlayer(bool) {}
@@ -809,32 +1004,104 @@ void CCameraDisplayWidget::onPraiseIconAnimation()
     grow->start();
 }
 
-// ---- the hover tool on a click ---------------------------------------------------------------
+// ---- press, drag, release ---------------------------------------------------------------------
 
 void CCameraDisplayWidget::mousePressEvent(QMouseEvent* event)
 {
-    m_pressPos = event->globalPos();
-    m_moved = false;
+    if (m_role == RoleStudent && event->button() == Qt::LeftButton) {
+        m_moved = false;
+        m_screenPlaceAtPress = mapToGlobal(QPoint(0, 0));
+        m_geometryAtPress = geometry();
+        const QPoint pointer = event->globalPos();
+        m_pressOffset = pointer - m_screenPlaceAtPress;
+        m_pressPos = pointer;
+        m_lastPos = pointer;
+        m_dragArmed = m_pressOffset.y() >= 0;
+        setCursorType(event->pos());
+        event->accept();
+    }
+    if (onWallState == 1)
+        track(QStringLiteral("rhww"));
     QWidget::mousePressEvent(event);
 }
 
 void CCameraDisplayWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if ((event->buttons() & Qt::LeftButton) && m_pressPos != QPoint(-1, -1)
-        && (event->globalPos() - m_pressPos).manhattanLength() > 3)
+    m_lastParentPlace = pos();
+    const CYqYavCore& c = core();
+    if (c.isClassroomExamStarted() || SeatServices::studyRoomStarted() || SeatServices::pkStartStage())
+        return;
+    if (!m_dragArmed)
+        setCursorType(event->pos());
+    const QPoint pointer = event->globalPos();
+    if (m_cursorZone != 0 && m_dragArmed) {
+        if (m_hoverTool)
+            m_hoverTool->hide();
+        if (m_windowGuard && !windowArea(int(SeatServices::WindowArea::CameraMove)).contains(pointer))
+            return;
+        changeZoom(event);
+        m_lastPos = pointer;
+        return;
+    }
+    if (m_cursorZone == 0 && m_dragArmed && (event->buttons() & Qt::LeftButton)) {
+        if (qAbs(pointer.x() - m_pressPos.x()) <= 3 && qAbs(pointer.y() - m_pressPos.y()) <= 3) {
+            m_moved = false;
+            m_lastPos = pointer;
+            QWidget::mouseMoveEvent(event);
+            return;
+        }
         m_moved = true;
+        if (m_hoverTool)
+            m_hoverTool->hide();
+        bool enabled = false;
+        bool blocked = true;
+        if (c.isSelfTeacher() || c.isSelfTutor())
+            c.getOperationControl(YqGlobal::OperationStudentItem, enabled, blocked);
+        if (enabled && m_windowGuard) {
+            if (c.isUseCefSelfRendering() && !windowMode) {
+                const QPoint screen = mapToGlobal(QPoint(0, 0));
+                setToolWindowMode(true);
+                move(screen);
+                show();
+            }
+            const QRect target(pointer - m_pressOffset, size());
+            const QPoint place = YavClientGlobal::getLimitMovePos(target, windowArea(int(SeatServices::WindowArea::CameraMove)));
+            if (onWallState == 0)
+                raise();
+            move(toPlace(place));
+        }
+    }
+    m_lastPos = pointer;
     QWidget::mouseMoveEvent(event);
 }
 
 void CCameraDisplayWidget::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_pressPos = QPoint(-1, -1);
+    if (m_dragArmed) {
+        if (m_cursorZone != 0)
+            limitOnWallPos(false);
+        else
+            moveEnd();
+    }
+    m_cursorZone = 0;
+    m_dragArmed = false;
     QWidget::mouseReleaseEvent(event);
+}
+
+void CCameraDisplayWidget::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!(windowFlags() & (Qt::Window | Qt::Dialog | Qt::Popup)) && parentWidget())
+        parentWidget()->update(QRect(m_lastParentPlace, size() + QSize(1, 1)));
 }
 
 bool CCameraDisplayWidget::event(QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && m_hoverTool && !m_moved) {
+    if (event->type() == QEvent::Leave) {
+        m_cursorZone = 0;
+        unsetCursor();
+    }
+    if (event->type() == QEvent::MouseButtonRelease && m_hoverTool && !m_moved && m_cursorZone == 0) {
         const CYqYavCore& c = core();
         if (c.isSelfTeacher() || c.isSelfTutor()) {
             bool enabled = false;

@@ -84,9 +84,18 @@ public:
     WId getImageWidgetWinId();
     void triggerWonderfulMoment();
 
+    // Placement on the stage strip and the video wall: sizes, window mode, drags and drops.
     void changeSize(int width, int height);
     void changeDefaultSize();
     void changeWindowFlags();
+    void setCursorType(const QPoint& localPos);
+    void changeZoom(QMouseEvent* event);
+    int limitWidth(int width) const;
+    void limitOnWallPos(bool justPlaced);
+    void moveEnd();
+    void moveToOldPos();
+    // 0 none, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right.
+    int cursorZone() const { return m_cursorZone; }
 
     // Recorded video in the seat; not played here yet: the seat keeps the live picture.
     void showOrHidePlayer(bool show);
@@ -150,6 +159,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void buildChildren();
@@ -158,6 +168,12 @@ private:
     void onPickerPraise(const QString& type);
     void showPictureAndGlyph(bool show);
     QString placeholderPicture() const;
+    void setToolWindowMode(bool tool);
+    void placeChanged();
+    // The classroom window's area in screen coordinates; empty without the window.
+    QRect windowArea(int area) const;
+    // A screen point as a place for this seat: itself for a tool window, else in its parent.
+    QPoint toPlace(const QPoint& screenPoint) const;
 
     RoleType m_role;
     YqUserInfo m_userInfo;
@@ -170,9 +186,16 @@ private:
     bool m_networkOk = true;
     QString m_specialColor;
     QString m_specialPlaceholder;
-    // A press that may become a click.
-    QPoint m_pressPos{-1, -1};
+    // The press and drag of the placement.
+    bool m_dragArmed = false;
     bool m_moved = false;
+    int m_cursorZone = 0;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    QPoint m_pressOffset{-1, -1};
+    QPoint m_screenPlaceAtPress;
+    QRect m_geometryAtPress;
+    QPoint m_lastParentPlace;
 
     QWidget* m_background = nullptr;
     CLabelHead* m_head = nullptr;
