@@ -17,8 +17,9 @@ enum MediaType {
 enum MediaAction : int {
 };
 
-// Values are added by the media library that defines them.
-enum SubscribeType {
+// Values are added by the media library that defines them; the fixed type makes the kinds the
+// seats pass (1 video, 2 audio) valid values.
+enum SubscribeType : int {
 };
 
 enum NetworkState {

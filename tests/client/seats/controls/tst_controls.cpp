@@ -17,9 +17,9 @@
 #include "TrackerWire.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "SeatRoom.h"
 #include "YqTrackAgent.h"
 #include "logcapture/YqLogCapture.h"
-#include "sio_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,15 +65,13 @@ private slots:
     void pickerPraise();
 
 private:
-    // The room requests since the case began, as "name args".
-    QStringList sent();
-    QStringList waitForSent(int count);
+    QStringList sent() { return m_room.sent(); }
+    QStringList waitForSent(int count) { return m_room.waitForSent(count); }
     // The analytics event ids sent since the case began.
     QStringList tracked();
     std::unique_ptr<CCameraDisplayWidget> seat(CCameraDisplayWidget::RoleType role, int place, const YqUserInfo& user);
 
-    sio_peers::NodePeer m_room;
-    size_t m_seen = 0;
+    SeatRoom m_room;
     YqTestHttpServer m_http;
     int m_pkStage = 0;
     QStringList m_pkMembers;
@@ -81,21 +79,14 @@ private:
 
 void TestControls::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY2(m_room.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}), "the scripted room server did not start");
     QVERIFY(m_http.start());
     m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "ok", "{}"));
     m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
     CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_room.url());
     core->appConfig.networkUrl.yav_api_url = m_http.url(QString());
     core->appConfig.networkUrl.tracker_url = m_http.url(QStringLiteral("/tracker/recordBatch"));
     TrackerWire::setCoreIdentity(YqLessonWords::teacher(), YqLessonWords::teacher(), QStringLiteral("t1"));
-    core->courseInfo.lessonId = 7;
     core->loginInfo.accessToken = QLatin1String(kToken);
-    core->loginInfo.deviceId = QStringLiteral("dev");
     YqTrackIdentitySource identity;
     identity.serialNumber = [] { return QStringLiteral("SERIAL"); };
     identity.macAddress = [] { return QStringLiteral("00:11:22:33:44:55"); };
@@ -103,8 +94,7 @@ void TestControls::initTestCase()
     identity.osName = [] { return QStringLiteral("TestOS"); };
     YqTrackAgent::instance()->setIdentitySource(identity);
     YqTrackAgent::instance()->initConfig(QStringLiteral("11783"), QString());
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    m_room.open();
     new CYqNetworkRequest(this);
     RtcStandIn::reset();
     QVERIFY(CYqAgoraControl::instance()->initAgoraSDK(QStringLiteral("seat-app"), true));
@@ -118,8 +108,7 @@ void TestControls::cleanupTestCase()
 {
     SeatServices::instance() = SeatServices();
     CYqAgoraControl::instance()->quit();
-    CSocketControl::instance()->quit(11);
-    m_room.stop();
+    m_room.close();
     m_http.stop();
 }
 
@@ -140,31 +129,9 @@ void TestControls::init()
     // A flush sends what is queued and stops the sender; it starts again for the case.
     YqTrackAgent::instance()->flush();
     YqTrackAgent::instance()->start();
-    m_seen = m_room.reports().size();
+    m_room.mark();
     m_http.clearRequests();
     RtcStandIn::clearLog();
-}
-
-QStringList TestControls::sent()
-{
-    QStringList out;
-    const std::vector<QJsonObject> reports = m_room.reports();
-    for (size_t i = m_seen; i < reports.size(); ++i) {
-        const QJsonObject& r = reports[i];
-        if (r.value("event").toString() == QLatin1String("request"))
-            out << r.value("name").toString() + QLatin1Char(' ')
-                       + QString::fromUtf8(QJsonDocument(r.value("args").toArray()).toJson(QJsonDocument::Compact));
-    }
-    return out;
-}
-
-QStringList TestControls::waitForSent(int count)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (sent().size() < count && clock.elapsed() < 10000)
-        QTest::qWait(10);
-    return sent();
 }
 
 QStringList TestControls::tracked()

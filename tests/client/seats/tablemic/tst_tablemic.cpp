@@ -4,11 +4,9 @@
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
+#include "SeatRoom.h"
 #include "SeatServices.h"
-#include "sio_peer.h"
 
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -55,12 +53,7 @@ private slots:
 private:
     void addRow(int stage, int kind, const QString& rectName, bool member, bool window, int outKind,
                 const QString& tip, bool seatInfo = false);
-    // The room requests the server received since the case began: "name args".
-    QStringList sent();
-    bool waitForSent(int count);
-
-    sio_peers::NodePeer m_server;
-    size_t m_seen = 0;
+    SeatRoom m_room;
     CDovivavMainWindow m_window;
     int m_stage = 0;
     QStringList m_tips;
@@ -69,19 +62,7 @@ private:
 
 void TestTableMic::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY2(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}), "the scripted room server did not start");
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("t1");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    m_room.open();
 
     SeatServices& s = SeatServices::instance();
     s.pkStage = [this] { return m_stage; };
@@ -99,8 +80,7 @@ void TestTableMic::cleanupTestCase()
 {
     CYqYavCore::instance()->classroomWindow = nullptr;
     SeatServices::instance() = SeatServices();
-    CSocketControl::instance()->quit(11);
-    m_server.stop();
+    m_room.close();
 }
 
 void TestTableMic::init()
@@ -109,32 +89,7 @@ void TestTableMic::init()
     m_seatInfo.clear();
     m_stage = 0;
     CYqYavCore::instance()->classroomWindow = &m_window;
-    // What earlier cases sent has arrived before this case counts.
-    QTest::qWait(50);
-    m_seen = m_server.reports().size();
-}
-
-QStringList TestTableMic::sent()
-{
-    QStringList out;
-    const std::vector<QJsonObject> reports = m_server.reports();
-    for (size_t i = m_seen; i < reports.size(); ++i) {
-        const QJsonObject& r = reports[i];
-        if (r.value("event").toString() != QLatin1String("request"))
-            continue;
-        out << r.value("name").toString() + QLatin1Char(' ')
-                   + QString::fromUtf8(QJsonDocument(r.value("args").toArray()).toJson(QJsonDocument::Compact));
-    }
-    return out;
-}
-
-bool TestTableMic::waitForSent(int count)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (sent().size() < count && clock.elapsed() < 10000)
-        QTest::qWait(10);
-    return sent().size() >= count;
+    m_room.mark();
 }
 
 void TestTableMic::addRow(int stage, int kind, const QString& rectName, bool member, bool window, int outKind,
@@ -245,7 +200,7 @@ void TestTableMic::onTable()
     }
     // The gate sends no room request for a step-up.
     QTest::qWait(20);
-    QCOMPARE(sent(), QStringList());
+    QCOMPARE(m_room.sent(), QStringList());
 }
 
 void TestTableMic::offTable_data()
@@ -281,13 +236,7 @@ void TestTableMic::offTable()
     if (stepDown)
         QCOMPARE(down.first().at(0).toString(), QLatin1String(kStudent));
     QCOMPARE(m_tips, tip.isEmpty() ? QStringList() : QStringList{tip});
-    if (request.isEmpty()) {
-        QTest::qWait(100);
-        QCOMPARE(sent(), QStringList());
-    } else {
-        QVERIFY(waitForSent(1));
-        QCOMPARE(sent(), QStringList{request});
-    }
+    QVERIFY2(m_room.sentOnly(request), qPrintable(m_room.sent().join('\n')));
 }
 
 void TestTableMic::voice_data()
@@ -333,13 +282,7 @@ void TestTableMic::voice()
         gate->closeRTVoice(userId);
 
     QCOMPARE(m_tips, tip.isEmpty() ? QStringList() : QStringList{tip});
-    if (request.isEmpty()) {
-        QTest::qWait(100);
-        QCOMPARE(sent(), QStringList());
-    } else {
-        QVERIFY(waitForSent(1));
-        QCOMPARE(sent(), QStringList{request});
-    }
+    QVERIFY2(m_room.sentOnly(request), qPrintable(m_room.sent().join('\n')));
 }
 
 QTEST_MAIN(TestTableMic)
