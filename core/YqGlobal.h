@@ -18,7 +18,7 @@ enum MediaAction : int {
 };
 
 // What a subscription covers: a user's video, audio or both, or the class holder's stream.
-enum SubscribeType {
+enum SubscribeType : int {
     SubscribeVideo = 1,
     SubscribeAudio = 2,
     SubscribeAudioVideo = 3,

@@ -219,3 +219,10 @@ PKUserExtraInfo* CVideoPKManager::member(const QString& uid)
 {
     return const_cast<PKUserExtraInfo*>(static_cast<const CVideoPKManager*>(this)->member(uid));
 }
+
+bool CVideoPKManager::isInGroup(const QPoint&) const
+{
+    return false;
+}
+
+void CVideoPKManager::setSeatInfo(const QRect&) {}

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -78,6 +79,13 @@ public:
     void refreshThumb(const QString& uid, int count);
     // Re-styles the PK windows for the current theme (none in the least form).
     void appThemeColorChanged() {}
+
+    // What the on-stage gate and the seats ask (and isPkingOrPkResultStage above). The user is on one of the PK's sides.
+    bool isPKMember(const QString& userId) const { return member(userId) != nullptr; }
+    // The point (global) lies in a group area of the PK panel; there is no panel yet, so none.
+    bool isInGroup(const QPoint& globalPoint) const;
+    // Lets the PK panel choose the group seat for the rect; nothing while there is no panel.
+    void setSeatInfo(const QRect& rect);
 
 signals:
     void sigReadyPk(int pvpCount);

@@ -1,13 +1,17 @@
 // The client program: prepares the process, restores a crashed lesson, starts the core and
 // hands the event loop to the controller, which ends it through its quit sequence.
+#include "ActivitiesSeatServices.h"
 #include "CAliOSSUploadManager.h"
 #include "CDovivavMainWindow.h"
 #include "CMediaPlayerManager.h"
+#include "CTableMicController.h"
+#include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
+#include "RoomsSeatServices.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -47,6 +51,10 @@ int main(int argc, char* argv[])
     CDovivavMainWindow::installAsClassroomWindow();
     ClassroomStudentsHooks::install();
     CMediaPlayerManager::installLobbyHooks();
+    CTableMicController::installHooks();
+    ActivitiesSeatServices::install();
+    RoomsSeatServices::install();
+    ClassroomSeatServices::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

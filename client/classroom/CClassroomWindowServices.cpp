@@ -3,7 +3,6 @@
 #include "CCompetitiveAnswerManager.h"
 #include "CDovivavMainWindow.h"
 #include "CRandomSelectionManager.h"
-#include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
@@ -70,7 +69,7 @@ void CClassroomWindowServices::offTable(const QString& userId)
 
 void CClassroomWindowServices::openRTVoice(const QString& userId, int group)
 {
-    CSocketControl::instance()->openRTVoice(userId, group);
+    CTableMicController::instance()->openRTVoice(userId, group);
 }
 
 void CClassroomWindowServices::closeRTVoice(const QString& userId)

@@ -1,19 +1,34 @@
 #pragma once
-// A video seat tile: the user's picture, name, microphone and hand marks, on the table or on the
-// wall. Least form: the tile keeps its user record and state, shows the last frame of its user
-// with the name under it, and offers the operations and signals the classroom window uses; its
-// tool buttons, beauty panel and players come with the seats' own work.
+// The video seat of one participant: the lecturer seat (fixed size, the teacher in the lesson
+// and the tutor around it) or a student seat on the stage strip or the video wall. It shows its
+// own user's frames (the classroom window hands every frame to every seat), a placeholder
+// without a picture, the name, the microphone button and a ten-bar volume meter, and by role
+// the camera, mirror and beauty buttons, the praise button, the hands-up mark and the device
+// marks; a click on a student seat opens the hover tool of a teacher or tutor. The first frame
+// arms a 2000 ms first-image notice. GUI thread only.
+#include "CTipsWidget.h"
+#include "Request.h"
+#include "Response.h"
 #include "YavClientGlobal.h"
 #include "YqGlobal.h"
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+class CCameraHoverToolArrowWidget;
 class CDovivavMainWindow;
+class CElidedLabel;
+class CImageWidget;
+class CLabelHead;
+class CPriseBtn;
+class QLabel;
+class QPushButton;
 
 class CCameraDisplayWidget : public QWidget
 {
@@ -24,72 +39,187 @@ public:
 
     CCameraDisplayWidget(RoleType role, StatusType status, const YqUserInfo& user, CDovivavMainWindow* window,
                          QWidget* parent);
+    ~CCameraDisplayWidget() override;
 
     RoleType roleType() const { return m_role; }
-    // Where the tile is now: the on-wall state below, one field for every reader.
+    // Where the seat is now: the place field below, the one the classroom keeps current.
     StatusType status() const { return onWallState == 1 ? StatusWall : StatusTable; }
-    // Lit level bars of ten for the last volume (0 to 255).
-    int litVolumeBars() const { return m_volume * 10 / 255; }
+    // Lit bars of ten for the last volume report.
+    int litVolumeBars() const { return m_litBars; }
+    // The last volume report, 0 to 255.
+    int volume() const { return m_volume; }
     const QString& userId() const { return m_userInfo.userId; }
     YqUserInfo& userInfo() { return m_userInfo; }
+    // The last accepted frame as it came (the picture shows it scaled).
     const QImage& lastImage() const { return m_image; }
-    int volume() const { return m_volume; }
-    CDovivavMainWindow* classroomWindow() const { return m_window; }
+    // The classroom window given at construction while it lives (null without one).
+    CDovivavMainWindow* classroomWindow() const { return m_windowGuard ? m_window : nullptr; }
 
+    // Frames of another user are ignored.
+    void setImage(const QString& uid, const QImage& image);
+    // 0 to 255; out-of-range values are clamped.
+    void setAudioVolumeIndication(int volume);
+    void updateMediaInfo(YqGlobal::MediaType type, bool closed);
+    // Null is ignored; the pointer is not kept.
+    void deviceStateChange(DeviceState* state);
+    void lessonStateChange(bool bInit);
+    void appThemeColorChanged();
+    void setSpecialBkColor(const QString& color, bool dark);
+    void updateUI();
+    void updateName();
+    void updatePraiseCount();
+    void setPraiseEnabled(bool enable);
+    void updateHandsUpStatus();
+    void updateMicBtState();
+    void updateCameraBtState();
+    void showOrHideVolumeWidget(bool show);
+    void showDrillRoomTipImage(bool show);
+    void openCameraInStudyRoom(bool open);
+    bool isOpenCamera() const;
+    void reopenMic();
+    // Local switches without a room request.
+    void enableMicUpdateUi(bool on);
+    void enableVideoUpdateUi(bool on);
+    // With the room request.
+    void enableMic(bool on);
+    void enableVideo(bool on);
+    WId getImageWidgetWinId();
+    void triggerWonderfulMoment();
+
+    // Placement on the stage strip and the video wall: sizes, window mode, drags and drops.
     void changeSize(int width, int height);
     void changeDefaultSize();
     void changeWindowFlags();
-    void updateMediaInfo(YqGlobal::MediaType type, bool off);
-    void updateHandsUpStatus();
-    void deviceStateChange(DeviceState* state);
-    // A lecturer tile takes the record of the lecturer the lesson's phase puts in front: the
-    // teacher while the lesson is "IN_LESSON", else the tutor once known.
-    void lessonStateChange(bool flag);
-    // 0 to 255, shown on ten level bars.
-    void setAudioVolumeIndication(int volume);
+    void setCursorType(const QPoint& localPos);
+    void changeZoom(QMouseEvent* event);
+    int limitWidth(int width) const;
+    void limitOnWallPos(bool justPlaced);
+    void moveEnd();
+    void moveToOldPos();
+    // 0 none, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right.
+    int cursorZone() const { return m_cursorZone; }
+
+    // Recorded video in the seat; not played here yet: the seat keeps the live picture.
     void showOrHidePlayer(bool show);
     void muteQtAvAudio(bool mute);
     void handleAiVideoManualStop();
     void handleAiVideoPlay(YqUserInfo& record);
     void handleAiVideoSwitch(YqUserInfo& record);
     void handleAiVideoSync(YqUserInfo& record);
-    // Shows the frame when it is this tile's user's.
-    void setImage(const QString& uid, const QImage& image);
-    void updateUI();
-    void showDrillRoomTipImage(bool show);
-    void appThemeColorChanged();
 
-    // State the classroom window reads and writes.
-    int onWallState = 0;  // 0 table, 1 wall
-    bool windowMode = false;
-    bool restored = false;
-    bool handsUp = false;
-    int praiseCount = 0;
-    bool firstFramePending = true;
-    bool captured = false;
+    // What the classroom window and its highlight capture read and write.
+    int onWallState = 0;             // the place: 0 stage strip, 1 video wall
+    bool windowMode = false;         // a frameless tool window rather than a child widget
+    bool restored = false;           // the first frame arms no first-image notice
+    bool handsUp = false;            // the hands-up mark's state, shown by updateHandsUpStatus
+    bool firstFramePending = true;   // no frame shown yet (student seats)
+    bool captured = false;           // the highlight capture used this seat's first image
     bool aiVideoManualStop = false;
-    QString shownName;
-    int shownCoinCount = 0;
+    bool drillRoomTipShown = false;
+
+    // The children, for the window's layout and for tests; null where the role has none.
+    CImageWidget* pictureWidget() const { return m_picture; }
+    QPushButton* micButton() const { return m_micButton; }
+    QPushButton* cameraButton() const { return m_cameraButton; }
+    QPushButton* mirrorButton() const { return m_mirrorButton; }
+    QPushButton* beautyButton() const { return m_beautyButton; }
+    CPriseBtn* praiseButton() const { return m_praiseButton; }
+    QLabel* micDeviceMark() const { return m_micDeviceMark; }
+    QLabel* videoDeviceMark() const { return m_videoDeviceMark; }
+    QWidget* handsUpCircle() const { return m_handsUpCircle; }
+    CElidedLabel* nameLabel() const { return m_name; }
+    CCameraHoverToolArrowWidget* hoverTool() const { return m_hoverTool; }
+    QWidget* praisePicker() const { return m_praisePicker; }
+    const QList<QLabel*>& volumeBars() const { return m_volumeBars; }
+    CTipsWidget* tipBubble() const { return m_tip; }
 
 public slots:
+    void onBtStepDownClicked();
+    void onBtPraiseClicked();
+    void onHoverToolPraiseClicked();
+    void onHoverToolRedPacketClicked();
+    void onBtMicClicked();
+    void onBtCameraClicked();
+    void onBtMirrorClicked();
+    void onBtBeautyClicked();
     void onPraiseIconAnimation();
+    void onEnableMirrorRequestFinished(const YqYavCore::Request& request, const YqYavCore::Response& response);
 
 signals:
-    void sigUserPraise(QString userId, int groupSeq, QString moveType, QPoint pos, QString type);
-    void sigLayoutTopStudentCamera();
     void sigMoveToListEnd(QString userId);
+    void sigLayoutTopStudentCamera();
     void sigMicStateChange();
+    void sigUserPraise(QString userId, int groupSeq, QString moveType, QPoint pos, QString type = QString());
     void sigOpenUserMic(QString userId);
-    void sigFirstImageDisplay(YavClientGlobal::StepUpType type, const QString& uid);
-    void sigStartOrStopAiRecord(bool start);
+    void sigStartOrStopAiRecord(bool bStart);
+    void sigFirstImageDisplay(YavClientGlobal::StepUpType type, QString uid);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void buildChildren();
+    void layoutChildren();
+    void armFirstImageNotice();
+    void onPickerPraise(const QString& type);
+    void showPictureAndGlyph(bool show);
+    QString placeholderPicture() const;
+    void setToolWindowMode(bool tool);
+    void placeChanged();
+    // The classroom window's area in screen coordinates; empty without the window.
+    QRect windowArea(int area) const;
+    // A screen point as a place for this seat: itself for a tool window, else in its parent.
+    QPoint toPlace(const QPoint& screenPoint) const;
+
     RoleType m_role;
     YqUserInfo m_userInfo;
-    CDovivavMainWindow* m_window;
+    CDovivavMainWindow* m_window = nullptr;
+    QPointer<QWidget> m_windowGuard;
     QImage m_image;
+    int m_litBars = 0;
     int m_volume = 0;
+    bool m_audioOk = true;
+    bool m_videoOk = true;
+    bool m_networkOk = true;
+    QString m_specialColor;
+    QString m_specialPlaceholder;
+    // The press and drag of the placement.
+    bool m_dragArmed = false;
+    bool m_moved = false;
+    int m_cursorZone = 0;
+    QPoint m_pressPos;
+    QPoint m_lastPos;
+    QPoint m_pressOffset{-1, -1};
+    QPoint m_screenPlaceAtPress;
+    QRect m_geometryAtPress;
+    QPoint m_lastParentPlace;
+
+    QWidget* m_background = nullptr;
+    CLabelHead* m_head = nullptr;
+    QLabel* m_robotRing = nullptr;
+    QLabel* m_robotDisc = nullptr;
+    CImageWidget* m_picture = nullptr;
+    QWidget* m_shade = nullptr;
+    QPushButton* m_micButton = nullptr;
+    QWidget* m_handsUpCircle = nullptr;
+    QLabel* m_handsUpIcon = nullptr;
+    CElidedLabel* m_name = nullptr;
+    QPushButton* m_cameraButton = nullptr;
+    QPushButton* m_mirrorButton = nullptr;
+    QPushButton* m_beautyButton = nullptr;
+    CPriseBtn* m_praiseButton = nullptr;
+    QLabel* m_micDeviceMark = nullptr;
+    QLabel* m_videoDeviceMark = nullptr;
+    QWidget* m_volumeBox = nullptr;
+    QList<QLabel*> m_volumeBars;
+    CCameraHoverToolArrowWidget* m_hoverTool = nullptr;
+    QWidget* m_praisePicker = nullptr;
+    QLabel* m_logo = nullptr;
+    QPointer<CTipsWidget> m_tip;
 };

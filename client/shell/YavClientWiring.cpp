@@ -1,5 +1,6 @@
 #include "YavClientWiring.h"
 
+#include "CDragDropWidget.h"
 #include "Uifeatures.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -50,6 +51,7 @@ std::vector<Hook> shellHooks()
         {"UifeaturesHooks::setExistExamTask", "players", bool(hub.setExistExamTask)},
         {"YavClientGlobal::setUploadQueue", "upload", YavClientGlobal::hasUploadQueue()},
         {"YavClientGlobal::setRecordFileCleaner", "recording", YavClientGlobal::hasRecordFileCleaner()},
+        {"HeadDropHooks::onTable", "seats", bool(HeadDropHooks::instance().onTable)},
     };
 }
 

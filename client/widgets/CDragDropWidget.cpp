@@ -1,11 +1,17 @@
 #include "CDragDropWidget.h"
 
-#include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "YqMimeData.h"
 
+#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+
+HeadDropHooks& HeadDropHooks::instance()
+{
+    static HeadDropHooks hooks;
+    return hooks;
+}
 
 CDragDropWidget::CDragDropWidget(QWidget* parent)
     : QWidget(parent)
@@ -31,14 +37,18 @@ void CDragDropWidget::dropEvent(QDropEvent* event)
     const QPoint p = event->posF().toPoint();
     const QPoint g = mapToGlobal(p);
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    auto* controller = CTableMicController::instance();
+    const HeadDropHooks& hooks = HeadDropHooks::instance();
+    event->accept();
+    if (!hooks.onTable) {
+        qWarning() << "CDragDropWidget: no on-stage gate for the drop of" << payload->userInfo.userId;
+        return;
+    }
     if (p.y() > ui.seatHeight + 2 * kSeatSpacing) {
         const int w = ui.zoomSeatWidth;
         const int h = ui.zoomSeatHeight;
-        controller->onTable(YavClientGlobal::StepUpSingleToWall, payload->userInfo.userId, -1,
-                            QRect(g.x() - w / 2, g.y() - h / 2, w, h));
+        hooks.onTable(YavClientGlobal::StepUpSingleToWall, payload->userInfo.userId, -1,
+                      QRect(g.x() - w / 2, g.y() - h / 2, w, h));
     } else {
-        controller->onTable(YavClientGlobal::StepUpSingleToTable, payload->userInfo.userId, -1, QRect(g, QSize(1, 1)));
+        hooks.onTable(YavClientGlobal::StepUpSingleToTable, payload->userInfo.userId, -1, QRect(g, QSize(1, 1)));
     }
-    event->accept();
 }

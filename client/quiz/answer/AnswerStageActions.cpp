@@ -1,6 +1,5 @@
 #include "AnswerStageActions.h"
 
-#include "CSocketControl.h"
 #include "CTableMicController.h"
 
 #include <QRect>
@@ -13,9 +12,7 @@ AnswerStageActions AnswerStageActions::defaults()
         CTableMicController::instance()->onTable(YavClientGlobal::StepUpSingleToTable, userId, -1, QRect());
     };
     actions.offTable = [](const QString& userId) { CTableMicController::instance()->offTable(userId); };
-    // The on-stage controller has no voice opener yet: it goes to the room the way the controller
-    // sends it outside a video PK.
-    actions.openRTVoice = [](const QString& userId) { CSocketControl::instance()->openRTVoice(userId, -1); };
+    actions.openRTVoice = [](const QString& userId) { CTableMicController::instance()->openRTVoice(userId, -1); };
     actions.closeRTVoice = [](const QString& userId) { CTableMicController::instance()->closeRTVoice(userId); };
     return actions;
 }

@@ -1,16 +1,23 @@
-// Student-head drag and drop: the payload, the entry check and the drop rule.
+// Student-head drag and drop: the payload, the entry check, the drop rule and its hook to the
+// on-stage gate.
 #include "CDragDropWidget.h"
-#include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "WidgetTestKit.h"
 #include "YqMimeData.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QSignalSpy>
 #include <QtTest>
 
 namespace {
+
+// One request the drop target handed to the gate's hook.
+struct StepUp {
+    int kind;
+    QString userId;
+    int group;
+    QRect rect;
+};
 
 // Hands the events to the handlers directly: QApplication keeps drag state of its own between
 // sent drop events, which no real drag would leave behind.
@@ -35,8 +42,11 @@ private slots:
     void drop_data();
     void drop();
     void foreignDropIgnored();
+    void unsetHookAsksNothing();
 
 private:
+    void installHook();
+    QList<StepUp> m_requests;
     QWidget m_window{nullptr, Qt::FramelessWindowHint};
     DropTarget* m_target = nullptr;
 };
@@ -57,6 +67,13 @@ void TestHeadDrag::initTestCase()
     m_window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&m_window));
     QVERIFY(m_target->acceptDrops());
+    installHook();
+}
+
+void TestHeadDrag::installHook()
+{
+    HeadDropHooks::instance().onTable = [this](YavClientGlobal::StepUpType type, const QString& userId, int group,
+                                                const QRect& rect) { m_requests.append({int(type), userId, group, rect}); };
 }
 
 void TestHeadDrag::payload()
@@ -115,7 +132,7 @@ void TestHeadDrag::drop()
     QFETCH(int, kind);
     QFETCH(QRect, rect);
     QTRY_COMPARE(m_target->mapToGlobal(QPoint(0, 0)), QPoint(100, 90));
-    QSignalSpy spy(CTableMicController::instance(), &CTableMicController::sigUserStepUp);
+    m_requests.clear();
     YqUserInfo user;
     user.userId = QStringLiteral("stu-7");
     QScopedPointer<YqMimeData> data(YqMimeData::forUser(user));
@@ -123,25 +140,41 @@ void TestHeadDrag::drop()
     event.setAccepted(false);
     m_target->dropEvent(&event);
     QVERIFY(event.isAccepted());
-    QCOMPARE(spy.count(), 1);
-    const QList<QVariant> args = spy.takeFirst();
-    QCOMPARE(int(args.at(0).value<YavClientGlobal::StepUpType>()), kind);
-    QCOMPARE(args.at(1).toString(), QStringLiteral("stu-7"));
-    QCOMPARE(args.at(2).toInt(), -1);
-    QCOMPARE(args.at(3).toRect(), rect);
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests.first().kind, kind);
+    QCOMPARE(m_requests.first().userId, QStringLiteral("stu-7"));
+    QCOMPARE(m_requests.first().group, -1);
+    QCOMPARE(m_requests.first().rect, rect);
 }
 
 void TestHeadDrag::foreignDropIgnored()
 {
     // The format alone, as another process would send it, makes no request.
-    QSignalSpy spy(CTableMicController::instance(), &CTableMicController::sigUserStepUp);
+    m_requests.clear();
     QMimeData data;
     data.setData(QStringLiteral("StudentHeadDrag"), "stu-9");
     QDropEvent event(QPointF(300, 300), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     event.setAccepted(false);
     m_target->dropEvent(&event);
     QVERIFY(!event.isAccepted());
-    QCOMPARE(spy.count(), 0);
+    QVERIFY(m_requests.isEmpty());
+}
+
+void TestHeadDrag::unsetHookAsksNothing()
+{
+    // Without the gate's hook the drop is taken (the drag ends) and only logged.
+    HeadDropHooks::instance().onTable = nullptr;
+    m_requests.clear();
+    YqUserInfo user;
+    user.userId = QStringLiteral("stu-8");
+    QScopedPointer<YqMimeData> data(YqMimeData::forUser(user));
+    QDropEvent event(QPointF(300, 300), Qt::CopyAction, data.data(), Qt::LeftButton, Qt::NoModifier);
+    event.setAccepted(false);
+    QTest::ignoreMessage(QtWarningMsg, "CDragDropWidget: no on-stage gate for the drop of \"stu-8\"");
+    m_target->dropEvent(&event);
+    QVERIFY(event.isAccepted());
+    QVERIFY(m_requests.isEmpty());
+    installHook();
 }
 
 QTEST_MAIN(TestHeadDrag)
