@@ -151,6 +151,8 @@ void CDovivavMainWindowTest::init()
 void CDovivavMainWindowTest::cleanup()
 {
     delete m_window.data();
+    // The window connects the room at construction: its connection ends with the test.
+    CSocketControl::instance()->quit(11);
     qDeleteAll(quitBoxes());
     CTeamRankManager::instance()->closeRankWidget();
     QCoreApplication::processEvents();
