@@ -179,8 +179,9 @@ bool CDovivavMainWindow::handleConnectResponse(SignalEventType type, const QStri
             startYqPush();
             return true;
         }
-        // Deleted when its pings have been reported.
-        auto* pings = new CPingManage(nullptr);
+        // Deleted when its pings have been reported, or with the window.
+        auto* pings = new CPingManage(this);
+        pings->setObjectName(QStringLiteral("pushAddressPings"));
         connect(pings, &CPingManage::sigAllPingFinished, this, &CDovivavMainWindow::onAllPingPushIpFinished);
         connect(pings, &CPingManage::sigAllPingFinished, pings, &QObject::deleteLater);
         pings->startPing(hosts.size() < 4 ? hosts : QStringList(hosts.mid(0, 3)));
