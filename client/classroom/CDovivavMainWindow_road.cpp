@@ -56,6 +56,12 @@
 #include <QSettings>
 #include <QStorageInfo>
 
+// The classroom's pictures live in this static library: registered on first use.
+static void registerClassroomResources()
+{
+    Q_INIT_RESOURCE(classroom_res);
+}
+
 namespace {
 
 const QString kRoleCode = QStringLiteral("0090");
@@ -432,6 +438,8 @@ void CDovivavMainWindow::showStudentLessonNotStartWidget(bool show)
         return;
     }
     if (!m_studentLessonNotStartWidget) {
+        static const bool registered = (registerClassroomResources(), true);
+        Q_UNUSED(registered)
         const UiMetrics& metrics = CYqYavCore::instance()->uiMetrics;
         const int w = metrics.boardWidth;
         m_studentLessonNotStartWidget = new QWidget(this);

@@ -12,6 +12,8 @@
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CPingManage.h"
+#include "CAnimationButton.h"
+#include "CPostureRemindWidget.h"
 #include "CPrepareClassMsgBox.h"
 #include "CSocketControl.h"
 #include "CTeamClassWidget.h"
@@ -114,6 +116,8 @@ private slots:
     void teamWindowsHoldTheRoad_data();
     void teamWindowsHoldTheRoad();
     void lessonClockCountsWhatPassed();
+    void controlsFollowThePhase_data();
+    void controlsFollowThePhase();
 
 private:
     void signInAs(const QString& role);
@@ -887,6 +891,71 @@ void CDovivavMainWindowRoadTest::lessonClockCountsWhatPassed()
     w->m_lessonSeconds = 10;
     QTRY_COMPARE_WITH_TIMEOUT(w->m_lessonSeconds, 11, 3000);
     w->m_courseTimer.stop();
+}
+
+// ---- the controls of the lesson's phase ------------------------------------------------------
+
+void CDovivavMainWindowRoadTest::controlsFollowThePhase_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<bool>("courseware");
+    QTest::addColumn<bool>("startButton");
+    QTest::addColumn<bool>("posture");
+    QTest::newRow("student before the start") << "STUDENT" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false;
+    QTest::newRow("student, any progress, before the start") << "STUDENT" << "AFTER_LESSON" << "LESSON_NOT_START" << false << false << false;
+    QTest::newRow("student in class") << "STUDENT" << "IN_LESSON" << "LESSON_STARTED" << true << false << false;
+    QTest::newRow("teacher holds the class, not started") << "TEACHER" << "IN_LESSON" << "LESSON_NOT_START" << true << true << true;
+    QTest::newRow("teacher in class") << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << false << false;
+    QTest::newRow("tutor before the lesson") << "TUTOR" << "PRE_LESSON" << "LESSON_NOT_START" << true << true << false;
+    QTest::newRow("tutor while the teacher has not started") << "TUTOR" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false;
+}
+
+void CDovivavMainWindowRoadTest::controlsFollowThePhase()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, progress);
+    QFETCH(QString, stage);
+    QFETCH(bool, courseware);
+    QFETCH(bool, startButton);
+    QFETCH(bool, posture);
+    signInAs(role);
+    CDovivavMainWindow* w = make();
+    CourseInfo& course = CYqYavCore::instance()->courseInfo;
+    course.progress = progress;
+    course.realmStage = stage;
+    w->lessonStateChange(false);
+    QCOMPARE(w->m_coursewareWidget->isVisible(), courseware);
+    QCOMPARE(bool(w->m_studentLessonNotStartWidget && w->m_studentLessonNotStartWidget->isVisible()), !courseware);
+    QCOMPARE(bool(w->m_startLessonButton && w->m_startLessonButton->isVisible()), startButton);
+    QCOMPARE(bool(w->m_postureRemindWidget && w->m_postureRemindWidget->isVisible()), posture);
+    if (startButton) {
+        const UiMetrics& metrics = CYqYavCore::instance()->uiMetrics;
+        const int x = metrics.boardX + metrics.boardWidth / 2 - 90;
+        QCOMPARE(w->m_startLessonButton->pos(), QPoint(x, w->height() - 130));
+        QCOMPARE(w->m_startLessonButton->size(), QSize(180, 44));
+    }
+    if (!courseware) {
+        const UiMetrics& metrics = CYqYavCore::instance()->uiMetrics;
+        const int width = metrics.boardWidth;
+        QCOMPARE(w->m_studentLessonNotStartWidget->geometry(),
+                 QRect(metrics.boardX, (w->height() - metrics.topBarHeight) / 2 - width * 985 / 3496, width, width * 985 / 1748));
+    }
+    // The phase moves on: what it no longer calls for goes.
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    if (role != QLatin1String("STUDENT")) {
+        shoot(w, qPrintable(QStringLiteral("phase-") + role.toLower() + QLatin1Char('-') + stage.toLower()));
+        w->lessonStateChange(false);
+        QVERIFY(!w->m_startLessonButton);
+        QVERIFY(!w->m_postureRemindWidget);
+    } else if (!courseware) {
+        shoot(w, "phase-student-not-started");
+        w->lessonStateChange(false);
+        QVERIFY(!w->m_studentLessonNotStartWidget->isVisible());
+        QVERIFY(w->m_coursewareWidget->isVisible());
+    }
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)
