@@ -110,11 +110,13 @@ else
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" &
 fi
 client_pid=$!
-trap 'kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
+signalled=0
+trap 'signalled=1; kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
 status=0
 wait "$client_pid" || status=$?
-# A signal interrupts the first wait: wait for the client's own quit.
-if kill -0 "$client_pid" 2>/dev/null; then
+# A signal interrupts the first wait: the status is the client's own, from its quit.
+if [ "$signalled" = 1 ]; then
+  status=0
   wait "$client_pid" || status=$?
 fi
 exit "$status"
