@@ -109,6 +109,8 @@ private slots:
     void smallLessonStudentStopsOnce();
     void joinDrillRoomUser_data();
     void joinDrillRoomUser();
+    void currentGroupRoomRestores_data();
+    void currentGroupRoomRestores();
     void detachOnlyOnSuccess_data();
     void detachOnlyOnSuccess();
     void leaveBoxesAreKeptOnce_data();
@@ -174,7 +176,7 @@ void CDovivavMainWindowRoadTest::init()
     m_http.clearRequests();
     // Every test scripts what it needs; what earlier tests scripted answers normally again.
     for (const char* name : {"init_connect", "group_allocate_status", "push_addr", "rank_group_show",
-                             "detach_drill_room_user", "lecturer_status"})
+                             "detach_drill_room_user", "lecturer_status", "current_activity"})
         QVERIFY(script(QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(QLatin1String(name))));
 }
 
@@ -751,6 +753,44 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
         QTest::qWait(300);
         QVERIFY(!requestsSinceMark().contains(QStringLiteral("init_connect")));
     }
+}
+
+void CDovivavMainWindowRoadTest::currentGroupRoomRestores_data()
+{
+    QTest::addColumn<qint64>("startedAgoMs");
+    QTest::addColumn<qint64>("seconds");
+    QTest::newRow("opened 5 s ago") << qint64(5000) << qint64(5);
+    QTest::newRow("a start ahead of the server's clock") << qint64(-60000) << qint64(0);
+}
+
+void CDovivavMainWindowRoadTest::currentGroupRoomRestores()
+{
+    QFETCH(qint64, startedAgoMs);
+    QFETCH(qint64, seconds);
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QVERIFY(script(QStringLiteral(R"(answer lecturer_status [{"success":true,"data":{"time":%1}}])").arg(now)));
+    QVERIFY(script(QStringLiteral(R"(answer current_activity [{"success":true,"data":{"currDrillRoom":{"roomRealm":"g-1","inDrillRoom":true,"hasAppliedToJoin":false,"ts":%1,"studentCapacity":4}}}])")
+                       .arg(now - startedAgoMs)));
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(rooms->hasDrillRoom(), 10000);
+    QCOMPARE(rooms->getRoomRealmId(), QStringLiteral("g-1"));
+    QVERIFY(rooms->inDrillRoom());
+    QVERIFY(CYqYavCore::instance()->inDrillRoom());
+    QCOMPARE(rooms->roomCapacity(), 4);
+    QVERIFY2(qAbs(rooms->progressSeconds() - seconds) <= 1, qPrintable(QString::number(rooms->progressSeconds())));
+    QVERIFY(waitForRequest(QStringLiteral("drill_room_seat_info")));
+    QCOMPARE(requestsNamed(QStringLiteral("drill_room_seat_info")).first().value(QStringLiteral("args")).toArray().at(0).toObject()
+                 .value(QStringLiteral("roomRealm")).toString(),
+             QStringLiteral("g-1"));
+    // No group room any more: the next answer clears it.
+    QVERIFY(script(QStringLiteral(R"(answer current_activity [{"success":true,"data":{}}])")));
+    CSocketControl::instance()->currentActivity();
+    QTRY_VERIFY_WITH_TIMEOUT(!rooms->hasDrillRoom(), 10000);
+    QVERIFY(!rooms->inDrillRoom());
+    QVERIFY(rooms->getRoomRealmId().isEmpty());
+    QVERIFY(script(QStringLiteral(R"(answer lecturer_status [{"success":true,"data":{}}])")));
 }
 
 void CDovivavMainWindowRoadTest::detachOnlyOnSuccess_data()
