@@ -23,6 +23,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
 #include "RtcStandIn.h"
+#include "SocketPayloadTable.h"
 #include "WebEngineTestSupport.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -77,6 +78,20 @@ QString boxText(CYqMessageBox* box)
     return texts.join(QLatin1Char('|'));
 }
 
+// A fresh record of the code's type, or null for a code without one.
+struct FreshRecord {
+    template <typename T>
+    void* operator()(socketpayload::Record<T>) const
+    {
+        return new T();
+    }
+    template <typename Tag>
+    void* operator()(Tag) const
+    {
+        return nullptr;
+    }
+};
+
 } // namespace
 
 class CDovivavMainWindowRoadTest : public QObject
@@ -118,6 +133,8 @@ private slots:
     void teamWindowsHoldTheRoad_data();
     void teamWindowsHoldTheRoad();
     void lessonClockCountsWhatPassed();
+    void badInputIsTaken_data();
+    void badInputIsTaken();
     void controlsFollowThePhase_data();
     void controlsFollowThePhase();
 
@@ -931,6 +948,47 @@ void CDovivavMainWindowRoadTest::lessonClockCountsWhatPassed()
     w->m_lessonSeconds = 10;
     QTRY_COMPARE_WITH_TIMEOUT(w->m_lessonSeconds, 11, 3000);
     w->m_courseTimer.stop();
+}
+
+// ---- bad input -------------------------------------------------------------------------------
+
+void CDovivavMainWindowRoadTest::badInputIsTaken_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::newRow("student") << "STUDENT";
+    QTest::newRow("teacher") << "TEACHER";
+    QTest::newRow("tutor") << "TUTOR";
+}
+
+// Every code of the road's families, with failure and odd statuses, empty records, no records and
+// texts that are no ids: each is taken, nothing crashes, nothing waits for ever; leaving comes last.
+void CDovivavMainWindowRoadTest::badInputIsTaken()
+{
+    QFETCH(QString, role);
+    signInAs(role);
+    CDovivavMainWindow* w = make();
+    QList<int> codes;
+    for (int code = 2; code <= 43; ++code)
+        codes << code;
+    codes << 62 << 94 << 138;
+    for (int code = 183; code <= 209; ++code)
+        codes << code;
+    for (int code = 235; code <= 246; ++code)
+        codes << code;
+    const QList<int> leaving{12, 33, 35};
+    for (int code : leaving)
+        codes.removeAll(code);
+    codes << leaving;
+    for (int code : qAsConst(codes)) {
+        for (int status : {-1, 1, 0}) {
+            for (const QString& text : {QString(), QStringLiteral("not-a-number"), QStringLiteral("1001")}) {
+                w->onSignalResponse(SignalEventType(code), text, status, socketpayload::forCode(code, FreshRecord{}));
+                w->onSignalResponse(SignalEventType(code), text, status, nullptr);
+            }
+        }
+    }
+    QTest::qWait(100);
+    QVERIFY(w->m_isQuitting);
 }
 
 // ---- the controls of the lesson's phase ------------------------------------------------------
