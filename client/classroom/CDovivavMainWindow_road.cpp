@@ -45,6 +45,7 @@
 #include "CYqYavCore.h"
 #include "Utility.h"
 #include "YavClientGlobal.h"
+#include "ClassroomLessonWords.h"
 #include "YqTrackAgent.h"
 
 #include <QDateTime>
@@ -62,21 +63,22 @@ static void registerClassroomResources()
     Q_INIT_RESOURCE(classroom_res);
 }
 
+using namespace classroomroad;
+
 namespace {
 
-const QString kRoleCode = QStringLiteral("0090");
-const QString kPreLesson = QStringLiteral("PRE_LESSON");
-const QString kInLesson = QStringLiteral("IN_LESSON");
-const QString kAfterLesson = QStringLiteral("AFTER_LESSON");
-const QString kCloseLesson = QStringLiteral("CLOSE_LESSON");
-const QString kNotStarted = QStringLiteral("LESSON_NOT_START");
-const QString kStarted = QStringLiteral("LESSON_STARTED");
 constexpr qint64 kOneGiB = 1073741824;
 const char kReRequestProperty[] = "bDovivavgRequest";
 
-void track(const QString& event)
+// A box that asks, with its two buttons; the caller connects the right one.
+CYqMessageBox* askingBox(QWidget* window, const char* name, const QString& text, const QString& left, const QString& right)
 {
-    YqTrackAgent::instance()->onEventTriger4NormalType(event, kRoleCode);
+    auto* box = new CYqMessageBox(window, true, 0);
+    box->setObjectName(QLatin1String(name));
+    box->setMsgText(text);
+    box->setLeftBtText(left);
+    box->setRightBtText(right);
+    return box;
 }
 
 QString nowMs()
@@ -202,8 +204,7 @@ void CDovivavMainWindow::onSocketRequestTimeout()
     }
     showCoveredMsgWidget(CCoveredMsgWidget::LoadFailed, QString());
     stopClass(9);
-    YqTrackAgent::instance()->onEventTriger4NormalType(
-        QStringLiteral("socket_disconnect"), {{QStringLiteral("reason"), QStringLiteral("requestTimeout")}}, kRoleCode);
+    track(QStringLiteral("socket_disconnect"), QStringLiteral("reason"), QStringLiteral("requestTimeout"));
 }
 
 void CDovivavMainWindow::onEnterClassRoom()
@@ -486,11 +487,9 @@ void CDovivavMainWindow::onBtPrepareClassClicked()
         const QString folder = YavClientGlobal::getLocalRecordDir();
         const RecordVolume volume = volumeProbe() ? volumeProbe()(folder) : storageOf(folder);
         if (!folder.isEmpty() && volume.valid && volume.bytesAvailable < kOneGiB) {
-            auto* box = new CYqMessageBox(this, true, 0);
-            box->setObjectName(QStringLiteral("diskSpaceMsgBox"));
-            box->setMsgText(QStringLiteral("您%1盘空间不足，严重影响录制回放，请删除部分无用文件").arg(volume.name));
-            box->setLeftBtText(QStringLiteral("知道了"));
-            box->setRightBtText(QStringLiteral("继续上课"));
+            CYqMessageBox* box = askingBox(this, "diskSpaceMsgBox",
+                                           QStringLiteral("您%1盘空间不足，严重影响录制回放，请删除部分无用文件").arg(volume.name),
+                                           QStringLiteral("知道了"), QStringLiteral("继续上课"));
             connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onPrepareClass);
             box->show();
             return;
@@ -543,10 +542,9 @@ void CDovivavMainWindow::onBtEndClassClicked()
         CToastMessage::showMessage(QStringLiteral("当前网络不可用，请检查网络设置"), CToastMessage::TipError, this, 3000, QString());
         return;
     }
-    auto* box = new CYqMessageBox(this, true, 0);
-    box->setObjectName(QStringLiteral("endLessonMsgBox"));
+    CYqMessageBox* box = askingBox(this, "endLessonMsgBox", QStringLiteral("结束后，本节课结束且无法再次进入课堂！"),
+                                   QStringLiteral("取消"), QStringLiteral("确定"));
     box->setTitleText(QStringLiteral("确定要结束当前课程？"));
-    box->setMsgText(QStringLiteral("结束后，本节课结束且无法再次进入课堂！"));
     box->setMsgTextAlign(Qt::AlignLeft | Qt::AlignVCenter);
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onDetermineEndLesson);
     box->show();
@@ -668,11 +666,8 @@ void CDovivavMainWindow::onBackToClassOut()
 void CDovivavMainWindow::onBtBackClicked()
 {
     if (CYqYavCore::instance()->isSelfStudent() && CGroupRoomManager::instance()->inDrillRoom()) {
-        auto* box = new CYqMessageBox(this, true, 0);
-        box->setObjectName(QStringLiteral("leaveGroupRoomMsgBox"));
-        box->setMsgText(QStringLiteral("确定要退出小组教室吗？"));
-        box->setLeftBtText(QStringLiteral("暂不退出"));
-        box->setRightBtText(QStringLiteral("确认退出"));
+        CYqMessageBox* box = askingBox(this, "leaveGroupRoomMsgBox", QStringLiteral("确定要退出小组教室吗？"),
+                                       QStringLiteral("暂不退出"), QStringLiteral("确认退出"));
         connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onBackToClassOut);
         box->show();
         return;
@@ -773,8 +768,7 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
     CGroupRoomManager::instance()->clearDrillRoomData();
 
     for (const char* event : {"tetcs", "cswt"})
-        YqTrackAgent::instance()->onEventTriger4NormalType(
-            QLatin1String(event), {{QStringLiteral("progress"), QStringLiteral("IN_LESSON")}}, kRoleCode);
+        track(QLatin1String(event), QStringLiteral("progress"), kInLesson);
     CNetworkDetection* detection = networkDetection();
     if (!quitApp && detection)
         detection->pauseDetection(false);

@@ -35,6 +35,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "SocketRecords.h"
+#include "ClassroomLessonWords.h"
 #include "YqTrackAgent.h"
 
 #include <QDateTime>
@@ -42,26 +43,11 @@
 #include <QPushButton>
 #include <QSettings>
 
+using namespace classroomroad;
+
 namespace {
 
-const QString kRoleCode = QStringLiteral("0090");
-const QString kPreLesson = QStringLiteral("PRE_LESSON");
-const QString kInLesson = QStringLiteral("IN_LESSON");
-const QString kAfterLesson = QStringLiteral("AFTER_LESSON");
-const QString kCloseLesson = QStringLiteral("CLOSE_LESSON");
-const QString kNotStarted = QStringLiteral("LESSON_NOT_START");
-const QString kStarted = QStringLiteral("LESSON_STARTED");
 const QString kReRequestText = QStringLiteral("DovivavgRequest");
-
-void track(const QString& event)
-{
-    YqTrackAgent::instance()->onEventTriger4NormalType(event, kRoleCode);
-}
-
-void track(const QString& event, const QString& key, const QString& value)
-{
-    YqTrackAgent::instance()->onEventTriger4NormalType(event, {{key, value}}, kRoleCode);
-}
 
 void toast(QWidget* window, const QString& text, CToastMessage::TipType type)
 {
@@ -534,8 +520,7 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
                 failureTip(QStringLiteral("开始上课失败,请重试"));
                 if (m_startLessonButton)
                     m_startLessonButton->show();
-                YqTrackAgent::instance()->onEventTriger4NormalType(
-                    QStringLiteral("rtsic"), {{QStringLiteral("success"), QStringLiteral("json_int|%1").arg(0)}}, kRoleCode);
+                track(QStringLiteral("rtsic"), QStringLiteral("success"), QStringLiteral("json_int|%1").arg(0));
             }
             return true;
         }
@@ -555,8 +540,7 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
             track(QStringLiteral("rtonv"));
         }
         CMediaPlayerManager::instance()->syncOpenMediaOnStartLesson();
-        YqTrackAgent::instance()->onEventTriger4NormalType(
-            QStringLiteral("rtsic"), {{QStringLiteral("success"), QStringLiteral("json_int|%1").arg(1)}}, kRoleCode);
+        track(QStringLiteral("rtsic"), QStringLiteral("success"), QStringLiteral("json_int|%1").arg(1));
         return true;
     case SE_START_LESSON_EVENT:
         if (status != 0)

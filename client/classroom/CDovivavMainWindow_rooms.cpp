@@ -45,6 +45,18 @@ bool seatsHold(const QList<DrillRoomSeatInfo>& seats, const QString& userId)
     return false;
 }
 
+// Applies to the one record of an event, or to each of its chunk's list.
+template <typename T, typename Apply>
+void eachRecord(SocketPayload& payload, Apply apply)
+{
+    if (const T* one = payload.as<T>()) {
+        apply(*one);
+    } else if (const QList<T>* many = payload.as<QList<T>>()) {
+        for (const T& item : *many)
+            apply(item);
+    }
+}
+
 bool anyIdAtLeastZero(const StartStudyRoomAck& ack)
 {
     return ack.studyRoomId >= 0 || ack.microLessonId >= 0 || ack.studyExamId >= 0;
@@ -458,38 +470,19 @@ bool CDovivavMainWindow::handleGroupAllocateResponse(SignalEventType type, const
         }
         return true;
     case SE_CHOOSE_ALLOCATED_GROUP_EVENT:
-        if (const ChooseAllocatedGroupInfo* info = payload.as<ChooseAllocatedGroupInfo>()) {
-            if (m_teamClassWidget)
-                m_teamClassWidget->chooseAllocatedGroup(*info);
-        }
-        return true;
     case SE_CHOOSE_ALLOCATED_GROUP_CHUNK_EVENT:
-        if (const QList<ChooseAllocatedGroupInfo>* infos = payload.as<QList<ChooseAllocatedGroupInfo>>()) {
-            for (const ChooseAllocatedGroupInfo& info : *infos) {
-                if (m_teamClassWidget)
-                    m_teamClassWidget->chooseAllocatedGroup(info);
-            }
-        }
+        eachRecord<ChooseAllocatedGroupInfo>(payload, [this](const ChooseAllocatedGroupInfo& info) {
+            if (m_teamClassWidget)
+                m_teamClassWidget->chooseAllocatedGroup(info);
+        });
         return true;
     case SE_CANCEL_ALLOCATED_GROUP_EVENT:
-        if (const CancelAllocatedGroupInfo* info = payload.as<CancelAllocatedGroupInfo>())
-            cancel(*info);
-        return true;
     case SE_CANCEL_ALLOCATED_GROUP_CHUNK_EVENT:
-        if (const QList<CancelAllocatedGroupInfo>* infos = payload.as<QList<CancelAllocatedGroupInfo>>()) {
-            for (const CancelAllocatedGroupInfo& info : *infos)
-                cancel(info);
-        }
+        eachRecord<CancelAllocatedGroupInfo>(payload, cancel);
         return true;
     case SE_JOIN_USER_GROUP_EVENT:
-        if (const JoinAllocatedGroupInfo* info = payload.as<JoinAllocatedGroupInfo>())
-            confirm(*info);
-        return true;
     case SE_JOIN_USER_GROUP_CHUNK_EVENT:
-        if (const QList<JoinAllocatedGroupInfo>* infos = payload.as<QList<JoinAllocatedGroupInfo>>()) {
-            for (const JoinAllocatedGroupInfo& info : *infos)
-                confirm(info);
-        }
+        eachRecord<JoinAllocatedGroupInfo>(payload, confirm);
         return true;
     case SE_UPDATE_GROUP_CONFIG_EVENT:
         updateGroupStudentCapacity(status);
@@ -504,8 +497,11 @@ bool CDovivavMainWindow::handleGroupAllocateResponse(SignalEventType type, const
 
 namespace {
 
+// The team window covers the whole classroom below its title bar, which stays usable; the help
+// button waits for the entry.
 template <typename Window>
-Window* coverWithTeamWindow(CDovivavMainWindow* classroom, QPointer<Window>& member, const GroupAllocateStatusInfo& info)
+void coverWithTeamWindow(CDovivavMainWindow* classroom, QPointer<Window>& member, const GroupAllocateStatusInfo& info,
+                         CSpecifyStyleButton* help, QWidget* titleBar)
 {
     if (!member) {
         member = new Window(classroom);
@@ -514,25 +510,20 @@ Window* coverWithTeamWindow(CDovivavMainWindow* classroom, QPointer<Window>& mem
     member->setGeometry(0, 0, classroom->width(), classroom->height());
     member->updateGroupAllocateStatusInfo(info);
     member->show();
-    return member.data();
+    if (help)
+        help->setDisabled(true);
+    if (titleBar)
+        titleBar->raise();
 }
 
 } // namespace
 
 void CDovivavMainWindow::showTeamClassWidget(const GroupAllocateStatusInfo& info)
 {
-    coverWithTeamWindow(this, m_teamClassWidget, info);
-    if (m_btHelp)
-        m_btHelp->setDisabled(true);
-    if (m_titleBarWidget)
-        m_titleBarWidget->raise();
+    coverWithTeamWindow(this, m_teamClassWidget, info, m_btHelp, m_titleBarWidget);
 }
 
 void CDovivavMainWindow::showSystemTeamClassWidget(const GroupAllocateStatusInfo& info)
 {
-    coverWithTeamWindow(this, m_systemTeamClassWidget, info);
-    if (m_btHelp)
-        m_btHelp->setDisabled(true);
-    if (m_titleBarWidget)
-        m_titleBarWidget->raise();
+    coverWithTeamWindow(this, m_systemTeamClassWidget, info, m_btHelp, m_titleBarWidget);
 }

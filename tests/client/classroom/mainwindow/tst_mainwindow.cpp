@@ -7,6 +7,7 @@
 #include "CDovivavMainWindow.h"
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
+#include "ClassroomPayloadSupport.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -44,6 +45,7 @@
 #include <functional>
 #include <thread>
 
+using classroomtest::FreshRecord;
 using classroomtest::QuietDetection;
 using classroomtest::quitBoxes;
 using classroomtest::shoot;
@@ -64,21 +66,6 @@ QList<CToastMessage*> toasts(QWidget* window)
     return window->findChildren<CToastMessage*>();
 }
 
-// A fresh record of the row's type, for the chain to free.
-struct FreshRecord {
-    bool* made;
-    template <typename T>
-    void* operator()(socketpayload::Record<T>) const
-    {
-        *made = true;
-        return new T();
-    }
-    template <typename Tag>
-    void* operator()(Tag) const
-    {
-        return nullptr;
-    }
-};
 
 const char kTestToken[] = "0f8fad5b-d9cb-469f-a165-70867728950e";
 

@@ -21,9 +21,10 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomPayloadSupport.h"
+#include "ClassroomRoomSupport.h"
 #include "ClassroomTestSupport.h"
 #include "RtcStandIn.h"
-#include "SocketPayloadTable.h"
 #include "WebEngineTestSupport.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -40,6 +41,7 @@
 #include <QUrlQuery>
 #include <QtTest>
 
+using classroomtest::FreshRecord;
 using classroomtest::QuietDetection;
 using classroomtest::shoot;
 
@@ -77,20 +79,6 @@ QString boxText(CYqMessageBox* box)
             texts << label->text();
     return texts.join(QLatin1Char('|'));
 }
-
-// A fresh record of the code's type, or null for a code without one.
-struct FreshRecord {
-    template <typename T>
-    void* operator()(socketpayload::Record<T>) const
-    {
-        return new T();
-    }
-    template <typename Tag>
-    void* operator()(Tag) const
-    {
-        return nullptr;
-    }
-};
 
 } // namespace
 
@@ -258,20 +246,7 @@ CDovivavMainWindow* CDovivavMainWindowRoadTest::enter(const QString& role, const
 
 bool CDovivavMainWindowRoadTest::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            const QString event = reports[i].value(QStringLiteral("event")).toString();
-            if (event == QLatin1String("scripted") || event == QLatin1String("emitted"))
-                return true;
-        }
-        QTest::qWait(5);
-    }
-    return false;
+    return classroomtest::scriptRoom(m_server, line);
 }
 
 QStringList CDovivavMainWindowRoadTest::requestsSinceMark()

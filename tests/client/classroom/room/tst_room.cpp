@@ -2,6 +2,7 @@
 // of the stand-in engine's remote user reach the window on the GUI thread, and the computer going
 // to sleep sends the room "normal_disconnect" with "SYSTEM_SLEEP".
 #include "CDovivavMainWindow.h"
+#include "ClassroomRoomSupport.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CNetworkDetection.h"
@@ -117,19 +118,7 @@ void TestRoom::cleanupTestCase()
 
 bool TestRoom::script(const QString& line)
 {
-    const size_t before = m_server.reports().size();
-    m_server.command(line);
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 5000) {
-        const std::vector<QJsonObject> reports = m_server.reports();
-        for (size_t i = before; i < reports.size(); ++i) {
-            if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("scripted"))
-                return true;
-        }
-        QTest::qWait(10);
-    }
-    return false;
+    return classroomtest::scriptRoom(m_server, line);
 }
 
 bool TestRoom::waitForRequest(const QString& name, QJsonObject* found, int timeoutMs)
