@@ -291,17 +291,19 @@ void CDovivavMainWindow::processSocketInitConnect(bool reRequest)
     if (teacher && course.showSwitchTutorBtn && !course.isGrindingScenario && m_btSwitchToTutor)
         m_btSwitchToTutor->show();
     if (teacher && course.progress == kPreLesson) {
-        if (m_btPrepareClass)
+        // The button and, once per lesson, the arrow pointing at it.
+        if (m_btPrepareClass) {
             m_btPrepareClass->show();
-        QSettings userInfo(core->getUserInfoFilePath(), QSettings::IniFormat);
-        const uint shownFor = userInfo.value(QStringLiteral("config/curr_lesson_id"), 0u).toUInt();
-        const uint lesson = static_cast<uint>(course.lessonId);
-        if (shownFor != lesson) {
-            userInfo.setValue(QStringLiteral("config/curr_lesson_id"), lesson);
-            if (!m_prepareClassArrowWidget)
-                m_prepareClassArrowWidget = new CPrepareClassArrowWidget(this);
-            m_prepareClassArrowWidget->setRelationWidget(m_btPrepareClass);
-            m_prepareClassArrowWidget->showPrepareClassArrowWidget();
+            QSettings userInfo(core->getUserInfoFilePath(), QSettings::IniFormat);
+            const uint shownFor = userInfo.value(QStringLiteral("config/curr_lesson_id"), 0u).toUInt();
+            const uint lesson = static_cast<uint>(course.lessonId);
+            if (shownFor != lesson) {
+                userInfo.setValue(QStringLiteral("config/curr_lesson_id"), lesson);
+                if (!m_prepareClassArrowWidget)
+                    m_prepareClassArrowWidget = new CPrepareClassArrowWidget(this);
+                m_prepareClassArrowWidget->setRelationWidget(m_btPrepareClass);
+                m_prepareClassArrowWidget->showPrepareClassArrowWidget();
+            }
         }
     } else if (teacher && course.progress == kInLesson && course.realmStage == kNotStarted) {
         onShowStartLessonWidget();
