@@ -76,7 +76,8 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
     env.insert(QStringLiteral("YQ_LOCAL_DIR"), runDir.path());
     env.insert(QStringLiteral("YQ_CLIENT"), client);
-    env.remove(QStringLiteral("YQ_LOCAL_SCENES"));
+    // The group-room scene alone: the room closes once it ends (the other scenes play their own).
+    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
     env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     if (::geteuid() == 0)
