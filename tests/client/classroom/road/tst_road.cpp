@@ -11,12 +11,14 @@
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
+#include "CPaletteWidget.h"
 #include "CPingManage.h"
 #include "CAnimationButton.h"
 #include "CPostureRemindWidget.h"
 #include "CPrepareClassMsgBox.h"
 #include "CSocketControl.h"
 #include "CTeamClassWidget.h"
+#include "CTutorInLessonToolPanel.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
@@ -976,13 +978,16 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase_data()
     QTest::addColumn<bool>("courseware");
     QTest::addColumn<bool>("startButton");
     QTest::addColumn<bool>("posture");
-    QTest::newRow("student before the start") << "STUDENT" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false;
-    QTest::newRow("student, any progress, before the start") << "STUDENT" << "AFTER_LESSON" << "LESSON_NOT_START" << false << false << false;
-    QTest::newRow("student in class") << "STUDENT" << "IN_LESSON" << "LESSON_STARTED" << true << false << false;
-    QTest::newRow("teacher holds the class, not started") << "TEACHER" << "IN_LESSON" << "LESSON_NOT_START" << true << true << true;
-    QTest::newRow("teacher in class") << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << false << false;
-    QTest::newRow("tutor before the lesson") << "TUTOR" << "PRE_LESSON" << "LESSON_NOT_START" << true << true << false;
-    QTest::newRow("tutor while the teacher has not started") << "TUTOR" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false;
+    QTest::addColumn<bool>("palette");
+    QTest::addColumn<bool>("tutorPanel");
+    QTest::newRow("student before the start") << "STUDENT" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false << false << false;
+    QTest::newRow("student, any progress, before the start") << "STUDENT" << "AFTER_LESSON" << "LESSON_NOT_START" << false << false << false << false << false;
+    QTest::newRow("student in class") << "STUDENT" << "IN_LESSON" << "LESSON_STARTED" << true << false << false << false << false;
+    QTest::newRow("teacher holds the class, not started") << "TEACHER" << "IN_LESSON" << "LESSON_NOT_START" << true << true << true << true << false;
+    QTest::newRow("teacher in class") << "TEACHER" << "IN_LESSON" << "LESSON_STARTED" << true << false << false << true << false;
+    QTest::newRow("tutor before the lesson") << "TUTOR" << "PRE_LESSON" << "LESSON_NOT_START" << true << true << false << true << false;
+    QTest::newRow("tutor while the teacher has not started") << "TUTOR" << "IN_LESSON" << "LESSON_NOT_START" << false << false << false << false << true;
+    QTest::newRow("tutor after the lesson") << "TUTOR" << "AFTER_LESSON" << "LESSON_STARTED" << true << false << false << true << false;
 }
 
 void CDovivavMainWindowRoadTest::controlsFollowThePhase()
@@ -993,6 +998,8 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase()
     QFETCH(bool, courseware);
     QFETCH(bool, startButton);
     QFETCH(bool, posture);
+    QFETCH(bool, palette);
+    QFETCH(bool, tutorPanel);
     signInAs(role);
     CDovivavMainWindow* w = make();
     CourseInfo& course = CYqYavCore::instance()->courseInfo;
@@ -1003,6 +1010,9 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase()
     QCOMPARE(bool(w->m_studentLessonNotStartWidget && w->m_studentLessonNotStartWidget->isVisible()), !courseware);
     QCOMPARE(bool(w->m_startLessonButton && w->m_startLessonButton->isVisible()), startButton);
     QCOMPARE(bool(w->m_postureRemindWidget && w->m_postureRemindWidget->isVisible()), posture);
+    // The lecturers' bottom bar: the palette, or a tutor's in-lesson panel in its place.
+    QCOMPARE(bool(w->m_paletteWidget && w->m_paletteWidget->isVisible()), palette);
+    QCOMPARE(bool(w->m_tutorInLessonToolPanel && w->m_tutorInLessonToolPanel->isVisible()), tutorPanel);
     if (startButton) {
         const UiMetrics& metrics = CYqYavCore::instance()->uiMetrics;
         const int x = metrics.boardX + metrics.boardWidth / 2 - 90;
