@@ -4,9 +4,12 @@
 # YQ_LOCAL_AUTO=1 lets the pages sign in, play the first lesson's clip for a moment, watch its
 # replay and enter it by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in
 # reply first; with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
-# YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher signs in a teacher;
-# YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client program
-# (default build/bin/YqYavClient).
+# YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher|tutor signs in that account
+# instead of the student's; YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
+# default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
+# program (default build/bin/YqYavClient). The room server runs the scripted teacher of
+# tests/support/localbackend/teacher; commands go to it through the FIFO room.stdin of the run
+# folder (e.g. "play group-room"), its reports to room.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -55,14 +58,17 @@ auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 [ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
-python3 tests/support/localbackend/localbackend.py "${auto[@]}" >"$run_dir/http.log" 2>&1 &
+role=${YQ_LOCAL_ROLE:-student}
+case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
+python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &
 pids+=($!)
 # The room server quits when its standard input closes: this script holds the pipe open.
 rm -f "$run_dir/room.stdin"
 mkfifo "$run_dir/room.stdin"
 exec 3<>"$run_dir/room.stdin"
 (cd tests/peers && exec node "$root/tests/socket/requests_wire/scripted-room-server.js" \
-    --certs="$run_dir/certs" <"$run_dir/room.stdin" >"$run_dir/room.log" 2>&1) &
+    --certs="$run_dir/certs" --teacher="$root/tests/support/localbackend/teacher" \
+    ${YQ_LOCAL_SCENES+--scenes="$YQ_LOCAL_SCENES"} <"$run_dir/room.stdin" >"$run_dir/room.log" 2>&1) &
 pids+=($!)
 
 # A private session bus and a Secret Service of our own (tests/support/secretservice: secrets in its
@@ -119,11 +125,13 @@ else
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" &
 fi
 client_pid=$!
-trap 'kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
+signalled=0
+trap 'signalled=1; kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
 status=0
 wait "$client_pid" || status=$?
-# A signal interrupts the first wait: wait for the client's own quit.
-if kill -0 "$client_pid" 2>/dev/null; then
+# A signal interrupts the first wait: the status is the client's own, from its quit.
+if [ "$signalled" = 1 ]; then
+  status=0
   wait "$client_pid" || status=$?
 fi
 exit "$status"

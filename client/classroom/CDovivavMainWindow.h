@@ -10,7 +10,9 @@
 //   CDovivavMainWindow_layout.cpp      layout, window events, panel switching, theme, stacking
 //   CDovivavMainWindow_panels.cpp      tool windows, blackboard, overlays, centre tip, chat extras,
 //                                      group-room prompts
-//   CDovivavMainWindow_road.cpp        lesson flow; connection, lesson, group-room and allocation events
+//   CDovivavMainWindow_road.cpp        lesson flow: connecting, init-connect, phases, the lesson clock, leaving
+//   CDovivavMainWindow_roadevents.cpp  connection, initialisation, update and lesson events
+//   CDovivavMainWindow_rooms.cpp       group-room, self-study-room and team-allocation events
 //   CDovivavMainWindow_media.cpp       media engine, seats, lecturer presence, stage events, live push
 //   CDovivavMainWindow_students.cpp    student, chat-ban and answer events; praise; key moments; title bar
 //   CDovivavMainWindow_activities.cpp  PK, exam, activity and AI events; the self-test
@@ -33,6 +35,7 @@
 #include "CCoveredMsgWidget.h"
 #include "CSlideMsgWidget.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -42,6 +45,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+
+#include <functional>
 
 class CAnimationButton;
 class CCameraDisplayWidget;
@@ -96,6 +101,7 @@ struct UserAnswerInfo;
 struct UserOnWallPos;
 struct TableWallInfo;
 struct MediaControlInfo;
+struct GroupAllocateStatusInfo;
 struct LiveMediaInfo;
 using UserVedioInfo = LiveMediaInfo;
 
@@ -187,6 +193,30 @@ public:
     void clearHandsUpStatus();
     void adjustWidgetCoursewareWidget(bool pkLayout);
     void exitGroupRoomAndRestoreLesson();
+    void showTeamClassWidget(const GroupAllocateStatusInfo& info);
+    void showSystemTeamClassWidget(const GroupAllocateStatusInfo& info);
+
+    // The road's waits, in milliseconds; tests shorten them.
+    struct RoadWaits {
+        int allocationDelayMs = 500;     // socket open to the group-allocation status
+        int initTimeoutMs = 15000;       // init-connect
+        int reRequestTimeoutMs = 5000;   // init-connect asked again in class
+        int socketCloseTickMs = 1000;    // one tick of the wait for an earlier socket to close
+        int socketCloseTicks = 10;
+        int reconnectDelayMs = 1500;
+        int aiTrackDelayMs = 1000;
+        int afterClassRankMs = 120000;   // a small-lesson student's wait for the after-class rank
+    };
+    static RoadWaits& roadWaits();
+    // The volume of the local record folder, read before a teacher prepares the class.
+    struct RecordVolume {
+        bool valid = false;
+        qint64 bytesAvailable = 0;
+        QString name;
+    };
+    using RecordVolumeProbe = std::function<RecordVolume(const QString& folder)>;
+    // Replaces how the volume is read (tests); an empty probe restores QStorageInfo.
+    static void setRecordVolumeProbe(RecordVolumeProbe probe);
 
     // ---- seats, lecturer presence, media (media) -----------------------------------------------
     void manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring);
@@ -222,6 +252,8 @@ public:
     void processUserPraise(PraiseInfo* info);
     void updatePraiseUserList(const QList<YqUserInfo>& users);
     void showOnlineHelpSubmitTip(const QString& text);
+    // A new group capacity for the core (when positive), the open team window and the roster.
+    void updateGroupStudentCapacity(int capacity);
 
     // ---- PK, exam, AI lesson, self-test (activities) -------------------------------------------
     void processGroupAnswerRankShow(const AnswerRankInfo& info);
@@ -511,6 +543,16 @@ private:
     CMessageTip* m_pushWarnTip = nullptr;
     QPointer<CYqMessageBox> m_pushWarnBox;
 
+
+    // ---- lesson road (road) --------------------------------------------------------------------
+    // The leave-the-class boxes: one at a time, kept in m_messageBox.
+    CYqMessageBox* showLeaveClassBox(const QString& text, const QString& button);
+    QTimer* m_afterClassRankTimer = nullptr;  // a small-lesson student's stop when no rank comes
+    QElapsedTimer m_lessonClock;              // runs from the second m_lessonClockBase was shown
+    int m_lessonClockBase = 0;
+    int m_lessonClockShown = -1;              // the value the clock last wrote into m_lessonSeconds
+
     friend class CDovivavMainWindowTest;
     friend class CDovivavMediaTest;
+    friend class CDovivavMainWindowRoadTest;
 };

@@ -2,6 +2,10 @@
 // and work orders. The close confirmation leaves the classroom; the rest comes with their work.
 #include "CDovivavMainWindow.h"
 
+#include "CStudentListWidget.h"
+#include "CSystemTeamClassWidget.h"
+#include "CTeamClassWidget.h"
+#include "CYqYavCore.h"
 #include "ClassroomPending.h"
 
 using classroompending::later;
@@ -16,6 +20,18 @@ void CDovivavMainWindow::onConfirmQuitClassroom()
 void CDovivavMainWindow::processUserPraise(PraiseInfo*) { later("processUserPraise"); }
 void CDovivavMainWindow::updatePraiseUserList(const QList<YqUserInfo>&) { later("updatePraiseUserList"); }
 void CDovivavMainWindow::showOnlineHelpSubmitTip(const QString&) { later("showOnlineHelpSubmitTip"); }
+
+void CDovivavMainWindow::updateGroupStudentCapacity(int capacity)
+{
+    if (capacity > 0)
+        CYqYavCore::instance()->groupStudentCapacity = capacity;
+    if (m_teamClassWidget)
+        m_teamClassWidget->updateGroupStudentCapacity(capacity);
+    else if (m_systemTeamClassWidget)
+        m_systemTeamClassWidget->updateGroupStudentCapacity(capacity);
+    if (m_studentListWidget)
+        m_studentListWidget->updateGroupStudentCapacity(capacity);
+}
 
 void CDovivavMainWindow::onUserPraise(QString, int, QString, QPoint, QString) { later("onUserPraise"); }
 void CDovivavMainWindow::onBtPraiseAllClicked() { later("onBtPraiseAllClicked"); }

@@ -5,6 +5,7 @@
 #include "CSocketControl.h"
 #include "CToolControlWidget.h"
 #include "CVideoPlayerWidget.h"
+#include "CYqYavCore.h"
 #include "LobbyPlayerHooks.h"
 #include "YqMediaInput.h"
 
@@ -395,6 +396,12 @@ void CMediaPlayerManager::closeVideoMediaAndSyncInClassRoom()
 void CMediaPlayerManager::closeMediaAndSync()
 {
     closeInClassPlayer(true);
+}
+
+void CMediaPlayerManager::syncOpenMediaOnStartLesson()
+{
+    if (m_inClassWindow && !m_inClassMedia.mediaId.isEmpty() && CYqYavCore::instance()->isSelfClassHolder())
+        CSocketControl::instance()->openMedia(m_inClassMedia);
 }
 
 void CMediaPlayerManager::raiseAllMediaPlayer()

@@ -3,6 +3,7 @@
 // room. Outside a classroom it opens the lobby's players: video in a CVideoPlayerWidget on the
 // media-player kit, audio (for now) in a small Qt Multimedia window. For the teacher's video
 // synchronisation it sends the delayed close notice. GUI thread only.
+#include "CSelfStudyRoomSocket.h"
 #include "IMediaPlayerSyncManager.h"
 #include "SocketEventRecords.h"
 
@@ -66,6 +67,17 @@ public:
     void lowerAllMediaPlayer();
     QWidget* inClassPlayerWindow() const { return m_inClassWindow; }
     const MediaInfo& inClassMedia() const { return m_inClassMedia; }
+    // The least form has no AI player and one player kind.
+    void closeAiPlayer() {}
+    void updateMediaInClassRoomType() {}
+    // At the lesson's start the class holder's open media is opened for everyone.
+    void syncOpenMediaOnStartLesson();
+    // The self-study room's micro-lesson videos and each student's progress, as last reported.
+    void setMicroUserVideoList(const QList<StartStudyMicroUserVideo>& videos) { m_microUserVideos = videos; }
+    const QList<StartStudyMicroUserVideo>& microUserVideoList() const { return m_microUserVideos; }
+    // Whether the room counted the last viewing-progress report.
+    void microlessonViewAccAck(bool effective) { m_lastViewAccEffective = effective; }
+    bool lastViewAccEffective() const { return m_lastViewAccEffective; }
 
 private slots:
     void onLaterSendCloseTimeout();
@@ -88,4 +100,6 @@ private:
     void closeInClassPlayer(bool sync);
     QPointer<QWidget> m_inClassWindow;
     MediaInfo m_inClassMedia;
+    QList<StartStudyMicroUserVideo> m_microUserVideos;
+    bool m_lastViewAccEffective = false;
 };

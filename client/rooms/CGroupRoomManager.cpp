@@ -131,11 +131,29 @@ void CGroupRoomManager::closeConnectTipPanel()
     m_connectTipShown = false;
 }
 
+void CGroupRoomManager::showConnectCreatorWidget(CDovivavMainWindow*, int capacity,
+                                                 const QList<QSharedPointer<GRCStuInfo>>& students)
+{
+    m_creatorCapacity = capacity;
+    m_creatorStudents = students;
+    m_creatorShown = true;
+}
+
 void CGroupRoomManager::showManagerStudentWidget(const QRect&, QWidget*) {}
+
+void CGroupRoomManager::updateStudyRoomStatusList(const QList<StudyRoomModuleStatusInfo>* states)
+{
+    if (!states)
+        return;
+    for (const StudyRoomModuleStatusInfo& state : *states)
+        m_studyRoomStatus.insert(state.userId, state);
+    emit sigStudentStatusChanged();
+}
 
 void CGroupRoomManager::resetStudyRoomInTaskList()
 {
     m_studyTaskStudents.clear();
+    m_studyRoomStatus.clear();
     emit sigStudentStatusChanged();
 }
 

@@ -4,6 +4,7 @@
 // reports it, with the lists kept in step; the windows come with the rooms' own work, so the
 // operations on them only keep their flags.
 #include "CDrillRoomSocket.h"
+#include "CSelfStudyRoomSocket.h"
 #include "SocketEventRecords.h"
 #include "YqUserInfo.h"
 
@@ -12,11 +13,25 @@
 #include <QObject>
 #include <QRect>
 #include <QSet>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
 class CDovivavMainWindow;
 class QWidget;
+
+// One student row of the group-room creator: enabled only with an empty status text while
+// selectable, ticked when its ticked flag is set.
+struct GRCStuInfo {
+    QString userId;
+    QString name;
+    QString status;
+    bool online = false;
+    bool ticked = false;
+    bool selectable = true;
+    bool unsupported = false;
+    bool appletClient = false;
+};
 
 class CGroupRoomManager : public QObject
 {
@@ -64,13 +79,21 @@ public:
     void setConnectTipPanelPending(bool pending) { m_connectTipPending = pending; }
     bool isConnectTipPanelPending() const { return m_connectTipPending; }
     void closeApplyConfirmMessage() {}
-    void closeConnectCreatorWidget() {}
+    // The teacher's creator of a group room: the room's capacity and the roster to choose from.
+    void showConnectCreatorWidget(CDovivavMainWindow* window, int capacity, const QList<QSharedPointer<GRCStuInfo>>& students);
+    void closeConnectCreatorWidget() { m_creatorShown = false; }
+    bool isConnectCreatorShown() const { return m_creatorShown; }
+    int connectCreatorCapacity() const { return m_creatorCapacity; }
+    const QList<QSharedPointer<GRCStuInfo>>& connectCreatorStudents() const { return m_creatorStudents; }
     void showManagerStudentWidget(const QRect& windowRect, QWidget* parent);
     QMap<QString, QString> selectedUidNameList() const { return m_selected; }
 
     // Students in a study task.
     void resetStudyRoomInTaskList();
     void updateExamCommittedList(const QMap<QString, bool>& committed);
+    // Each listed student's state in a part of the study task; the list stays the caller's.
+    void updateStudyRoomStatusList(const QList<StudyRoomModuleStatusInfo>* states);
+    QMap<QString, StudyRoomModuleStatusInfo> studyRoomStatus() const { return m_studyRoomStatus; }
     void ClassroomExamStatusChanged() {}
 
 signals:
@@ -89,8 +112,12 @@ private:
     QList<StudentNameItemInfo> m_applicants;
     QList<DrillRoomSeatInfo> m_seats;
     bool m_connectTipShown = false;
+    bool m_creatorShown = false;
+    int m_creatorCapacity = 0;
+    QList<QSharedPointer<GRCStuInfo>> m_creatorStudents;
     bool m_connectTipPending = false;
     QMap<QString, QString> m_selected;
     QSet<QString> m_studyTaskStudents;
     QMap<QString, bool> m_examCommitted;
+    QMap<QString, StudyRoomModuleStatusInfo> m_studyRoomStatus;
 };

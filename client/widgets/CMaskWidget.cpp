@@ -69,8 +69,12 @@ bool CMaskWidget::eventFilter(QObject* watched, QEvent* event)
     if (m_widget && watched == m_widget) {
         if (event->type() == QEvent::Hide)
             hide();
-        else if (event->type() == QEvent::Show)
+        else if (event->type() == QEvent::Show) {
             show();
+            // Shown after the box, the mask would cover it where no window manager restacks.
+            if (m_widget->isWindow())
+                m_widget->raise();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

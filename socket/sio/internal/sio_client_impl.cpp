@@ -32,6 +32,9 @@ QString q(const std::string &s) { return QString::fromStdString(s); }
 
 client_impl::client_impl()
 {
+    // OpenSSL is set up on the owner's thread, not first by a network thread: its clean-up at exit
+    // is then registered ahead of a static owner, which is destroyed (joining its thread) before it.
+    OPENSSL_init_ssl(0, nullptr);
     // The connect channel would write the request path, which carries the access token.
     m_client.clear_access_channels(websocketpp::log::alevel::all);
     m_client.set_access_channels(websocketpp::log::alevel::disconnect | websocketpp::log::alevel::app);

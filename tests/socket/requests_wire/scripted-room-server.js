@@ -11,6 +11,9 @@
 //   late NAME MS JSON  answer the next requests NAME with the elements of the JSON array, MS
 //                      milliseconds after they arrive
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
+// The local run (not the wire tests): --teacher=DIR loads the scripted teacher DIR/teacher.js,
+// which answers the lesson road and plays DIR/scenes (--scenes=a,b or YQ_LOCAL_SCENES picks them);
+// a script above still answers first. Its command: play NAME.
 // Connection tests:
 //   down / up          stop listening and drop every connection / listen again on the same port
 // Answer machine rounds:
@@ -35,6 +38,7 @@ const { tlsOptions, report, onCommands, arg } = require(path.join(harness, 'comm
 const socketio = require(require.resolve('socket.io', { paths: [harness] }));
 
 const server = https.createServer(tlsOptions(arg('certs')));
+let scriptedTeacher = null;
 const rawSockets = new Set();
 server.on('secureConnection', (s) => {
   rawSockets.add(s);
@@ -145,6 +149,7 @@ io.of('/').on('connection', (socket) => {
       quizKeep(args[0].seq, null, args[0].category, args[0].questionInfos);
     return emitToClient(name, ...args);
   };
+  if (scriptedTeacher) scriptedTeacher.connection(socket);
   socket.use((packet, next) => {
     const last = packet[packet.length - 1];
     const ack = typeof last === 'function' ? last : null;
@@ -157,8 +162,9 @@ io.of('/').on('connection', (socket) => {
       next();
       return;
     }
-    if (ack) {
-      const script = answers.get(packet[0]) || { kind: 'answer', args: [{ success: true, data: {} }] };
+    const taught = scriptedTeacher !== null && scriptedTeacher.request(socket, packet[0], args, ack, scripted !== undefined);
+    if (ack && !taught) {
+      const script = scripted || { kind: 'answer', args: [{ success: true, data: {} }] };
       if (script.kind === 'late') {
         setTimeout(() => ack(...script.args), script.delayMs);
       } else if (script.kind !== 'never') {
@@ -182,7 +188,8 @@ function listen() {
   });
 }
 
-onCommands((line) => {
+function command(line) {
+  if (scriptedTeacher && scriptedTeacher.command(line)) return;
   const [command, name, ...rest] = line.split(' ');
   if (command === 'down') {
     server.close();
@@ -225,6 +232,21 @@ onCommands((line) => {
   const args = rest.length ? JSON.parse(rest.join(' ')) : [];
   answers.set(name, { kind: command, args });
   report('scripted', { name });
-});
+}
+onCommands(command);
 
+const teacherDir = arg('teacher');
+if (teacherDir) {
+  try {
+    scriptedTeacher = require(path.resolve(teacherDir, 'teacher.js')).create({
+      dir: path.resolve(teacherDir), io, report, serverCommand: command,
+      scenes: arg('scenes', process.env.YQ_LOCAL_SCENES),
+    });
+  } catch (e) {
+    // A scene or lesson file that does not load is refused: the server does not start.
+    report('teacher-error', { error: e.message });
+    process.stderr.write(`scripted teacher: ${e.message}\n`);
+    process.exit(1);
+  }
+}
 listen();

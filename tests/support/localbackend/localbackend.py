@@ -12,9 +12,15 @@ one JSON line per request it receives ({"event":"request","method":..,"path":..}
            point at a storage that is not there, so it fails
 Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}.
 
+  --role=student|teacher|tutor  with --auto: whom the sign-in page signs in (default student)
+The lessons and their users come from teacher/lesson.json, which the scripted teacher of the room
+server reads too; the users with a "mobile" are the accounts: 13800000000 the student,
+13800000010 the teacher, 13800000020 the tutor. The classroom's pages are served at room_url
+("/room-server/", the courseware page) and chat_url ("/room-server/chat").
+
 Sign-in replies by mobile number, for trying the page with bad replies: 13800000001 wrong types,
 13800000002 HTTP 500, 13800000003 members missing, 13800000004 no reply within the page's time-out;
-any other number signs in. YQ_LOCAL_ROLE=teacher signs in a teacher (default: a student).
+any other number signs in as the student.
 """
 import json
 import os
@@ -29,19 +35,33 @@ HERE = Path(__file__).resolve().parent
 AUTO = "--auto" in sys.argv
 UPLOAD_RECORDINGS = "--upload-recordings" in sys.argv
 MEDIA = Path(sys.argv[sys.argv.index("--media") + 1]).resolve() if "--media" in sys.argv else None
-GOOD_MOBILE = "13800000000"
 OUT_LOCK = threading.Lock()
+ROLE = next((a.split("=", 1)[1].upper() for a in sys.argv if a.startswith("--role=")), "STUDENT")
+if ROLE not in ("STUDENT", "TEACHER", "TUTOR"):
+    sys.exit("localbackend: --role is student, teacher or tutor")
 
-LESSONS = [
-    {"classId": 1001, "lessonId": 2001, "prodId": "p-1", "lessonName": "Local lesson one",
-     "playType": 0, "classType": 1, "courseMark": 0},
-    {"classId": 1002, "lessonId": 2002, "prodId": "p-2", "lessonName": "Local lesson two",
-     "playType": 0, "classType": 1, "courseMark": 0},
-]
-USER = {"uid": "90001", "nickname": "Local Student", "userType": "STUDENT", "roleName": "student",
-        "accountNumber": "local-1"}
-if os.environ.get("YQ_LOCAL_ROLE") == "teacher":
-    USER.update({"nickname": "Local Teacher", "userType": "TEACHER", "roleName": "teacher"})
+LESSON_FIELDS = ("classId", "lessonId", "prodId", "lessonName", "playType", "classType", "courseMark")
+with open(HERE / "teacher" / "lesson.json", encoding="utf-8") as lesson_file:
+    LESSON_DATA = json.load(lesson_file)["lessons"]
+LESSONS = [{key: lesson[key] for key in LESSON_FIELDS} for lesson in LESSON_DATA]
+
+
+def account(user):
+    return {"uid": user["userId"], "nickname": user["name"], "userType": user["role"],
+            "roleName": user["role"].lower(), "accountNumber": user.get("accountNumber", user["userId"])}
+
+
+# Signed-in users by mobile number, with their tokens and lessons.
+ACCOUNTS = {}
+for lesson in LESSON_DATA:
+    for user in lesson["users"]:
+        if "mobile" in user:
+            entry = ACCOUNTS.setdefault(user["mobile"], {"user": account(user), "token": user["token"], "lessons": []})
+            entry["lessons"].append({key: lesson[key] for key in LESSON_FIELDS})
+TOKENS = {entry["token"]: entry for entry in ACCOUNTS.values()}
+STUDENT_MOBILE = "13800000000"
+GOOD_MOBILE = next(m for m, e in ACCOUNTS.items() if e["user"]["userType"] == ROLE)
+USER = ACCOUNTS[STUDENT_MOBILE]["user"]
 
 
 BAD_SIGN_INS = {
@@ -61,21 +81,41 @@ def custom_config():
     ]}
 
 
-def reply_for(path, base, body=None):
+def signed_in(token):
+    """The account of an access token; the student's for none or an unknown one."""
+    return TOKENS.get(token or "", ACCOUNTS[STUDENT_MOBILE])
+
+
+def lesson_of(body):
+    lesson_id = str((body or {}).get("lessonId", ""))
+    return next((l for l in LESSONS if str(l["lessonId"]) == lesson_id), LESSONS[0])
+
+
+def reply_for(path, base, body=None, token=None):
     if path.endswith("/login"):
         mobile = (body or {}).get("mobile", "")
         if mobile in BAD_SIGN_INS:
             return BAD_SIGN_INS[mobile]
         if mobile == SLOW_SIGN_IN:
             time.sleep(6)
-        return 200, {"code": 0, "success": True, "accessToken": "local-token", "data": USER}
+        entry = ACCOUNTS.get(mobile, ACCOUNTS[STUDENT_MOBILE])
+        return 200, {"code": 0, "success": True, "accessToken": entry["token"], "data": entry["user"]}
     if path.endswith("/lessons"):
-        return 200, {"code": 0, "success": True, "data": LESSONS}
+        return 200, {"code": 0, "success": True, "data": signed_in(token)["lessons"]}
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
             "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": False}}}}
-    if path == "/userconfig/%s/custom_config.json" % USER["uid"]:
+    if path.startswith("/userconfig/") and path.endswith("/custom_config.json"):
         return 200, custom_config()
+    # The classroom's calls.
+    if path.endswith("/preClass/courseLesson/selectLessonBeforeLive"):
+        return 200, {"code": 0, "success": True, "data": {
+            "classType": lesson_of(body)["classType"], "coursewareForTeacherDtoList": [], "coursewareVideos": [],
+            "coursewareYqls": []}}
+    if path.endswith("/chat/findAllEmoticonList") or path.endswith("/chat/findOperationEmoticonList"):
+        return 200, {"code": 0, "success": True, "data": []}
+    if "questionnaire" in path.lower():
+        return 200, {"code": "0", "success": True, "data": 0}
     if path.endswith("/virtual_commodity/queryUserUsingSkin"):
         return 200, {"code": 0, "success": True, "data": []}
     if path.endswith("/preClass/tag/add"):
@@ -164,8 +204,12 @@ class Handler(BaseHTTPRequestHandler):
             self.page("lobby.html")
         elif path.rstrip("/") == "/home-server/replay":
             self.page("replay.html")
+        elif path.rstrip("/") == "/room-server":
+            self.page("room.html")
+        elif path == "/room-server/chat":
+            self.page("chat.html")
         else:
-            self.answer(reply_for(path, self.base()))
+            self.answer(reply_for(path, self.base(), token=self.token()))
 
     def do_POST(self):
         self.report()
@@ -187,7 +231,7 @@ class Handler(BaseHTTPRequestHandler):
                 print(line, flush=True)
             self.answer((200, {"code": 0}))
             return
-        self.answer(reply_for(path, self.base(), body))
+        self.answer(reply_for(path, self.base(), body, self.token()))
 
     def track(self, raw):
         try:
@@ -201,6 +245,13 @@ class Handler(BaseHTTPRequestHandler):
         with OUT_LOCK:
             print(json.dumps({"event": "track", "ids": ids}), flush=True)
         self.answer((200, {"code": 0, "success": True}))
+
+    def token(self):
+        """The access token of a request: its access_token query item or its token header."""
+        for item in urlsplit(self.path).query.split("&"):
+            if item.startswith("access_token="):
+                return item.split("=", 1)[1]
+        return self.headers.get("token") or self.headers.get("accessToken")
 
     def base(self):
         return "http://127.0.0.1:%d" % self.server.server_address[1]

@@ -323,6 +323,50 @@
         <source>Group Room</source>
         <translation>小组教室</translation>
     </message>
+    <message>
+        <source>failed to apply join drill room</source>
+        <translation>申请加入小组教室失败</translation>
+    </message>
+    <message>
+        <source>Success to apply, waiting for the teacher's approval.</source>
+        <translation>申请成功，等待老师同意</translation>
+    </message>
+    <message>
+        <source>The teacher has added you to the group room, please speak actively</source>
+        <translation>老师已将你加入小组教室，请积极发言</translation>
+    </message>
+    <message>
+        <source>The teacher has finished the targeted guidance for you, please continue to study carefully</source>
+        <translation>老师已结束对你的针对辅导，请继续认真学习</translation>
+    </message>
+    <message>
+        <source>The teacher has closed the group room</source>
+        <translation>老师已关闭小组教室</translation>
+    </message>
+    <message>
+        <source>failed to start self study</source>
+        <translation>开始自习任务失败</translation>
+    </message>
+    <message>
+        <source>Start self study error</source>
+        <translation>开始自习任务出错</translation>
+    </message>
+    <message>
+        <source>Failed to ready micro lesson</source>
+        <translation>微课准备失败</translation>
+    </message>
+    <message>
+        <source>Micro lesson ready error</source>
+        <translation>微课准备出错</translation>
+    </message>
+    <message>
+        <source>failed to reopen self study</source>
+        <translation>重新打开自习任务失败</translation>
+    </message>
+    <message>
+        <source>Reopen self study error</source>
+        <translation>重新打开自习任务出错</translation>
+    </message>
 </context>
 <context>
     <name>CSlideMsgWidget</name>

@@ -95,6 +95,9 @@ void CDovivavMainWindowTest::init()
     core->courseInfo.playType = 0;
     core->courseInfo.courseMark = 0;
     core->courseInfo.lessonName = QStringLiteral("三年级 数学 第5课");
+    // The phase the window opens in (it draws the phase's controls at the end of its layout).
+    core->courseInfo.progress = QStringLiteral("PRE_LESSON");
+    core->courseInfo.realmStage = QStringLiteral("LESSON_NOT_START");
     core->appConfig.windowMovable = false;
     core->appConfig.serverAppConfig.openWebOptimize = true;
     core->examState = ClassroomExamState();
@@ -197,9 +200,13 @@ void CDovivavMainWindowTest::layoutPerRoleAndSize()
         QCOMPARE(w->m_studentToolsWidget->geometry(), QRect(ui.boardX, H - 50, ui.boardWidth, 50));
     } else {
         QCOMPARE(w->m_paletteWidget->geometry(), QRect(0, H - 50, L, 50));
-        QVERIFY(!w->m_paletteWidget->isVisible());
-        if (tutor)
+        // The phase drawn at the end of the layout: before the lesson both lecturers have the palette,
+        // the tutor's in-lesson panel stays hidden.
+        QVERIFY(w->m_paletteWidget->isVisible());
+        if (tutor) {
             QCOMPARE(w->m_tutorInLessonToolPanel->geometry(), w->m_paletteWidget->geometry());
+            QVERIFY(!w->m_tutorInLessonToolPanel->isVisible());
+        }
         QCOMPARE(w->m_allStudentsToolWidget->geometry(), QRect(0, 48, 24, ui.seatHeight));
         const int r = (ui.seatHeight - 66) / 4;
         const QList<QPushButton*> strip = w->m_allStudentsToolWidget->findChildren<QPushButton*>();
@@ -370,8 +377,8 @@ void CDovivavMainWindowTest::arrowKeys()
     QFETCH(bool, toPalette);
     signInAs(role);
     CDovivavMainWindow* w = make();
-    if (paletteShown)
-        w->m_paletteWidget->show();
+    if (w->m_paletteWidget)
+        w->m_paletteWidget->setVisible(paletteShown);
     YqLogCapture log;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);

@@ -7,6 +7,7 @@
 #include "CDovivavMainWindow.h"
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
+#include "ClassroomPayloadSupport.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -46,6 +47,7 @@
 #include <functional>
 #include <thread>
 
+using classroomtest::FreshRecord;
 using classroomtest::QuietDetection;
 using classroomtest::quitBoxes;
 using classroomtest::shoot;
@@ -66,21 +68,6 @@ QList<CToastMessage*> toasts(QWidget* window)
     return window->findChildren<CToastMessage*>();
 }
 
-// A fresh record of the row's type, for the chain to free.
-struct FreshRecord {
-    bool* made;
-    template <typename T>
-    void* operator()(socketpayload::Record<T>) const
-    {
-        *made = true;
-        return new T();
-    }
-    template <typename Tag>
-    void* operator()(Tag) const
-    {
-        return nullptr;
-    }
-};
 
 const char kTestToken[] = "0f8fad5b-d9cb-469f-a165-70867728950e";
 
@@ -153,6 +140,8 @@ void CDovivavMainWindowTest::init()
 void CDovivavMainWindowTest::cleanup()
 {
     delete m_window.data();
+    // The window connects the room at construction: its connection ends with the test.
+    CSocketControl::instance()->quit(11);
     qDeleteAll(quitBoxes());
     CTeamRankManager::instance()->closeRankWidget();
     QCoreApplication::processEvents();

@@ -10,7 +10,9 @@
 #include "CRedPacketAnimationButton.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
+#include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
+#include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "YqMacBridget.h"
 #include "sio_peer.h"
@@ -60,18 +62,23 @@ void CDovivavMainWindowTest::initTestCase()
     core->loginInfo.accessToken = QStringLiteral("panels-token");
     core->loginInfo.deviceId = QStringLiteral("dev");
     CDovivavMainWindow::setNetworkDetection(&m_detection);
+    // The window enters the room itself: init-connect finds the lesson going on, with its channel.
+    QVERIFY(classroomtest::scriptRoom(
+        m_server, QStringLiteral("answer init_connect [{\"success\":true,\"data\":{\"progress\":\"IN_LESSON\","
+                                 "\"realmStage\":\"LESSON_STARTED\",\"rtcRoom\":{\"roomId\":8,\"uid\":1002,"
+                                 "\"appId\":\"0123456789abcdef0123456789abcdef\",\"token\":\"rtc\"}}}]")));
     m_window = new CDovivavMainWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    // The window's own connecting comes with the lesson flow; the room is entered here.
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(CYqAgoraControl::instance()->isInChannel(), 15000);
+    QVERIFY(CSocketControl::instance()->isSocketOpened());
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
     delete m_window;
+    CYqAgoraControl::instance()->leaveChannel();
     m_server.stop();
 }
 

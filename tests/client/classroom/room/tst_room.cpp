@@ -66,12 +66,15 @@ void TestRoom::initTestCase()
     core->loginInfo.accessToken = QStringLiteral("room-token");
     core->loginInfo.deviceId = QStringLiteral("dev");
     CDovivavMainWindow::setNetworkDetection(&m_detection);
+    // The room's lesson: in class, with a media room to join.
+    QVERIFY(script(QStringLiteral(R"(answer init_connect [{"success":true,"data":{"progress":"IN_LESSON","realmStage":"LESSON_STARTED","rtcRoom":{"roomId":3,"uid":1001,"appId":"0123456789abcdef0123456789abcdef","token":"token"}}}])")));
+    // The window enters the room by itself.
     m_window = new CDovivavMainWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
-    // The window's own connecting comes with the lesson flow; the room is entered here.
-    CSocketControl::instance()->connectServer();
     QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    QVERIFY(waitForRequest(QStringLiteral("init_connect"), nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(CYqAgoraControl::instance()->isInChannel(), 15000);
 }
 
 void TestRoom::cleanupTestCase()
@@ -87,10 +90,26 @@ bool TestRoom::script(const QString& line)
     return classroomtest::scriptRoom(m_server, line);
 }
 
+// Waits with the event loop running, so that the window's own timers go on meanwhile.
 bool TestRoom::waitForRequest(const QString& name, QJsonObject* found, int timeoutMs)
 {
-    return m_server.waitFor(QStringLiteral("request"), timeoutMs, found,
-                            [&name](const QJsonObject& r) { return r.value(QStringLiteral("name")).toString() == name; });
+    QElapsedTimer clock;
+    clock.start();
+    size_t checked = 0;
+    while (clock.elapsed() < timeoutMs) {
+        const std::vector<QJsonObject> reports = m_server.reports();
+        for (; checked < reports.size(); ++checked) {
+            const QJsonObject& r = reports[checked];
+            if (r.value(QStringLiteral("event")).toString() == QLatin1String("request")
+                && r.value(QStringLiteral("name")).toString() == name) {
+                if (found)
+                    *found = r;
+                return true;
+            }
+        }
+        QTest::qWait(10);
+    }
+    return false;
 }
 
 void TestRoom::roomResultReachesTheWindowOnTheGuiThread()

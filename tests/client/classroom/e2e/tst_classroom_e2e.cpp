@@ -1,0 +1,150 @@
+// The program in the local run, as `bash scripts/run.sh --local` starts it: the student signs in
+// and enters the first lesson, the scripted teacher starts it, plays the group-room scene (the
+// student goes into the group room and comes back, each time through init-connect) and closes
+// the room; then SIGTERM quits the program, which ends with 0 and never logged the access token.
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QList<QJsonObject> readReports(const QString& path)
+{
+    QList<QJsonObject> reports;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return reports;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const QJsonDocument doc = QJsonDocument::fromJson(line);
+        if (doc.isObject())
+            reports << doc.object();
+    }
+    return reports;
+}
+
+// The position of the first report at or after `from` with these members, or -1.
+int find(const QList<QJsonObject>& reports, const QJsonObject& members, int from = 0)
+{
+    for (int i = qMax(0, from); i < reports.size(); ++i) {
+        bool all = true;
+        for (auto it = members.begin(); it != members.end(); ++it)
+            all = all && reports.at(i).value(it.key()) == it.value();
+        if (all)
+            return i;
+    }
+    return -1;
+}
+
+QJsonObject request(const char* name)
+{
+    return {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("name"), QLatin1String(name)}};
+}
+
+} // namespace
+
+class ClassroomE2eTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void studentLessonToTheRoomsClose();
+};
+
+void ClassroomE2eTest::studentLessonToTheRoomsClose()
+{
+    const QString source = qEnvironmentVariable("YQ_SOURCE_DIR");
+    const QString client = qEnvironmentVariable("YQ_CLIENT_PROGRAM");
+    QVERIFY2(!source.isEmpty() && QFile::exists(client), "YQ_SOURCE_DIR / YQ_CLIENT_PROGRAM not set");
+    QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "no X display: run under xvfb-run");
+    for (const char* tool : {"python3", "node", "openssl", "bash"})
+        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
+                 qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
+    QVERIFY2(QDir(source + QStringLiteral("/tests/peers/node_modules/socket.io")).exists(),
+             "tests/peers not installed: (cd tests/peers && npm ci --no-audit --no-fund)");
+
+    QTemporaryDir runDir;
+    QVERIFY(runDir.isValid());
+    QProcess run;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
+    env.insert(QStringLiteral("YQ_LOCAL_DIR"), runDir.path());
+    env.insert(QStringLiteral("YQ_CLIENT"), client);
+    // The group-room scene alone: the room closes once it ends (the other scenes play their own).
+    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room"));
+    env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
+    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    if (::geteuid() == 0)
+        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    run.setProcessEnvironment(env);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    QString output;
+    connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
+    run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
+    QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
+
+    const QString roomLog = runDir.path() + QStringLiteral("/room.log");
+    const auto reached = [&](const QJsonObject& members) { return find(readReports(roomLog), members) >= 0; };
+    // The student enters lesson 2001; the teacher starts it and the scene plays to its end.
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("user"), QStringLiteral("90001")},
+                                       {QStringLiteral("role"), QStringLiteral("STUDENT")}, {QStringLiteral("lesson"), 2001}}),
+                              qPrintable(output.right(3000)), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
+                                       {QStringLiteral("scene"), QStringLiteral("group-room")},
+                                       {QStringLiteral("result"), QStringLiteral("done")}}),
+                              qPrintable(output.right(3000)), 90000);
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}}),
+                              qPrintable(output.right(3000)), 10000);
+
+    // The road, in the room's log: the allocation, init-connect and its follow-ups; the group
+    // room's way in and out, each through init-connect and the current activity.
+    const QList<QJsonObject> reports = readReports(roomLog);
+    int at = find(reports, request("group_allocate_status"));
+    QVERIFY(at >= 0);
+    for (const char* name : {"init_connect", "current_activity", "current_user_connect", "get_reputations", "off_chat_list"}) {
+        at = find(reports, request(name), at + 1);
+        QVERIFY2(at >= 0, name);
+    }
+    const int start = find(reports, {{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("start_lesson")}});
+    QVERIFY(start > 0);
+    at = find(reports, {{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("kind"), QStringLiteral("emit")},
+                        {QStringLiteral("name"), QStringLiteral("open_drill_room")}}, start);
+    QVERIFY(at > start);
+    at = find(reports, request("init_connect"), at);
+    QVERIFY(at > 0);
+    at = find(reports, request("drill_room_seat_info"), at);
+    QVERIFY2(at > 0, "the student did not ask for the group room's seats");
+    at = find(reports, {{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("name"), QStringLiteral("close_drill_room")}}, at);
+    QVERIFY(at > 0);
+    QVERIFY(find(reports, request("init_connect"), at) > at);
+
+    // The client's side: the channel joined on the stand-in engine, the lesson's phases seen,
+    // the class stopped when the room closed.
+    QVERIFY(output.contains(QStringLiteral("Agora:onJoinChannelSuccess: 2001 : 90001")));
+    QVERIFY(output.contains(QStringLiteral("lessonStateChange ->  false \"IN_LESSON\" \"LESSON_STARTED\"")));
+    QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("stopClass: 1")), 10000);
+    QVERIFY2(!output.contains(QStringLiteral("window is not in this build")), "no classroom window was made");
+
+    // Quitting as a desktop asks: the client ends with 0, the script with it.
+    QVERIFY(::kill(static_cast<pid_t>(run.processId()), SIGTERM) == 0);
+    QVERIFY(run.waitForFinished(30000));
+    output += QString::fromUtf8(run.readAll());
+    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run.exitCode(), 0);
+    QVERIFY(output.contains(QStringLiteral("Normal Quit!")));
+    QVERIFY2(!output.contains(QStringLiteral("local-token")), "the access token reached the client's log");
+    QFile room(roomLog);
+    QVERIFY(room.open(QIODevice::ReadOnly));
+    QVERIFY2(!room.readAll().contains("local-token"), "the access token reached the room's log");
+    for (const char* report : {"runtime error:", "ERROR: AddressSanitizer"})
+        QVERIFY2(!output.contains(QLatin1String(report)), report);
+}
+
+QTEST_GUILESS_MAIN(ClassroomE2eTest)
+#include "tst_classroom_e2e.moc"
