@@ -62,6 +62,20 @@ role=${YQ_LOCAL_ROLE:-student}
 case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &
 pids+=($!)
+# The stand-in engine's remote users: everyone else in the first lesson (lecturers at 1280x720,
+# students at 640x360), unless the caller names them.
+if [ -z "${YQ_RTC_STANDIN_REMOTE+x}" ]; then
+  YQ_RTC_STANDIN_REMOTE=$(python3 - "$role" tests/support/localbackend/teacher/lesson.json <<'PY'
+import json, sys
+role, path = sys.argv[1].upper(), sys.argv[2]
+users = json.load(open(path, encoding="utf-8"))["lessons"][0]["users"]
+own = next((u["userId"] for u in users if u["role"] == role and "mobile" in u), None)
+print(",".join("%s:%s" % (u["userId"], "640x360" if u["role"] == "STUDENT" else "1280x720")
+               for u in users if u["userId"] != own))
+PY
+)
+  export YQ_RTC_STANDIN_REMOTE
+fi
 # The room server quits when its standard input closes: this script holds the pipe open.
 rm -f "$run_dir/room.stdin"
 mkfifo "$run_dir/room.stdin"
