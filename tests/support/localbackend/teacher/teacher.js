@@ -273,6 +273,9 @@ function create(options) {
     const room = roomOf(client);
     switch (name) {
       case 'init_connect':
+        // The scripted teacher is in the room: whoever else enters hears of it once.
+        if (!client.entered && client.user.role !== 'TEACHER' && teacherOf(room.lesson).userId)
+          client.socket.emit('user_connect', userRecord(teacherOf(room.lesson)));
         if (client.user.role === 'STUDENT' && !client.entered) {
           client.entered = true;
           if (room.realmStage !== 'LESSON_STARTED') {
