@@ -2,22 +2,26 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRecursiveMutex>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 /// Collects every log message while it exists (messages still reach the previous handler).
-/// One capture at a time.
+/// One capture at a time. Other threads may log while it comes and goes: the handler reads the
+/// capture under the same lock the constructor and destructor take.
 class YqLogCapture
 {
 public:
     YqLogCapture()
     {
+        QMutexLocker lock(&guard());
         active() = this;
         m_previous = qInstallMessageHandler(&YqLogCapture::handle);
     }
     ~YqLogCapture()
     {
+        QMutexLocker lock(&guard());
         qInstallMessageHandler(m_previous);
         active() = nullptr;
     }
@@ -43,13 +47,20 @@ private:
         static YqLogCapture* capture = nullptr;
         return capture;
     }
+    // Recursive: the previous handler may log again on the same thread.
+    static QRecursiveMutex& guard()
+    {
+        static QRecursiveMutex mutex;
+        return mutex;
+    }
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
+        QMutexLocker lock(&guard());
         YqLogCapture* capture = active();
         if (!capture)
             return;
         {
-            QMutexLocker lock(&capture->m_mutex);
+            QMutexLocker linesLock(&capture->m_mutex);
             capture->m_lines.append(message);
         }
         if (capture->m_previous)
