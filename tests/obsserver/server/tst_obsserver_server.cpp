@@ -187,8 +187,11 @@ void TestObsServer::recordingRefusals()
     const QString second = folder + QStringLiteral("/second.mp4");
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, second)), -1);
     spin(2500);
+    // A second apart, as a user pauses and resumes.
     QCOMPARE(callInt("yqPauseRecording"), 0);
+    spin(1000);
     QCOMPARE(callInt("yqResumeRecording"), 0);
+    spin(1000);
     QCOMPARE(callInt("yqStopPush"), 0);
     QCOMPARE(startPush(QString()), 0);
     QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, second)), -1);
