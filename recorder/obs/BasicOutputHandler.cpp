@@ -367,6 +367,26 @@ void BasicOutputHandler::StopOutput(obs_output_t *output, bool force)
         obs_output_stop(output);
 }
 
+void BasicOutputHandler::StopStreaming(bool force)
+{
+    StopOutput(streamingOutput, force);
+}
+
+void BasicOutputHandler::StopRecording(bool force)
+{
+    StopOutput(recordingOutput, force);
+}
+
+bool BasicOutputHandler::StreamingActive() const
+{
+    return streamingOutput && obs_output_active(streamingOutput);
+}
+
+bool BasicOutputHandler::RecordingActive() const
+{
+    return recordingOutput && obs_output_active(recordingOutput);
+}
+
 // ---- simple mode -----------------------------------------------------------------------------
 
 SimpleOutput::SimpleOutput(OBSBasic *main) : BasicOutputHandler(main)
@@ -629,26 +649,6 @@ bool SimpleOutput::SetupStreaming(obs_service_t *service)
 bool SimpleOutput::StartStreaming(obs_service_t *service)
 {
     return StartStreamOutput(service);
-}
-
-void SimpleOutput::StopStreaming(bool force)
-{
-    StopOutput(streamingOutput, force);
-}
-
-void SimpleOutput::StopRecording(bool force)
-{
-    StopOutput(recordingOutput, force);
-}
-
-bool SimpleOutput::StreamingActive() const
-{
-    return streamingOutput && obs_output_active(streamingOutput);
-}
-
-bool SimpleOutput::RecordingActive() const
-{
-    return recordingOutput && obs_output_active(recordingOutput);
 }
 
 // ---- advanced mode ---------------------------------------------------------------------------
@@ -988,26 +988,6 @@ bool AdvancedOutput::StartStreaming(obs_service_t *service)
 {
     obs_output_set_service(streamingOutput, service);
     return StartStreamOutput(service);
-}
-
-void AdvancedOutput::StopStreaming(bool force)
-{
-    StopOutput(streamingOutput, force);
-}
-
-void AdvancedOutput::StopRecording(bool force)
-{
-    StopOutput(recordingOutput, force);
-}
-
-bool AdvancedOutput::StreamingActive() const
-{
-    return streamingOutput && obs_output_active(streamingOutput);
-}
-
-bool AdvancedOutput::RecordingActive() const
-{
-    return recordingOutput && obs_output_active(recordingOutput);
 }
 
 // ---- makers ----------------------------------------------------------------------------------

@@ -62,12 +62,13 @@ struct YQYAVOBS_EXPORT BasicOutputHandler {
     virtual bool StartRecording(std::string fixedPath) = 0;
     virtual bool StartReplayBuffer() { return false; }
     virtual bool StartVirtualCam() { return false; }
-    virtual void StopStreaming(bool force = false) = 0;
-    virtual void StopRecording(bool force = false) = 0;
+    // Both modes stop and query their two outputs alike.
+    virtual void StopStreaming(bool force = false);
+    virtual void StopRecording(bool force = false);
     virtual void StopReplayBuffer(bool force = false) { (void)force; }
     virtual void StopVirtualCam() {}
-    virtual bool StreamingActive() const = 0;
-    virtual bool RecordingActive() const = 0;
+    virtual bool StreamingActive() const;
+    virtual bool RecordingActive() const;
     virtual bool ReplayBufferActive() const { return false; }
     virtual bool VirtualCamActive() const { return false; }
     virtual void Update() = 0;
@@ -152,10 +153,6 @@ struct YQYAVOBS_EXPORT SimpleOutput : BasicOutputHandler {
     bool SetupStreaming(obs_service_t *service) override;
     bool StartStreaming(obs_service_t *service) override;
     bool StartRecording(std::string fixedPath) override;
-    void StopStreaming(bool force) override;
-    void StopRecording(bool force) override;
-    bool StreamingActive() const override;
-    bool RecordingActive() const override;
     void Update() override;
     void SetupOutputs() override;
 
@@ -189,10 +186,6 @@ struct YQYAVOBS_EXPORT AdvancedOutput : BasicOutputHandler {
     bool SetupStreaming(obs_service_t *service) override;
     bool StartStreaming(obs_service_t *service) override;
     bool StartRecording(std::string fixedPath) override;
-    void StopStreaming(bool force) override;
-    void StopRecording(bool force) override;
-    bool StreamingActive() const override;
-    bool RecordingActive() const override;
     void Update() override;
     void SetupOutputs() override;
 
