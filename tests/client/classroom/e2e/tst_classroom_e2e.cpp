@@ -2,6 +2,8 @@
 // and enters the first lesson, the scripted teacher starts it, plays the group-room scene (the
 // student goes into the group room and comes back, each time through init-connect) and closes
 // the room; then SIGTERM quits the program, which ends with 0 and never logged the access token.
+#include "../../../support/localrun/LocalRunChecks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -61,13 +63,9 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
 {
     const QString source = qEnvironmentVariable("YQ_SOURCE_DIR");
     const QString client = qEnvironmentVariable("YQ_CLIENT_PROGRAM");
-    QVERIFY2(!source.isEmpty() && QFile::exists(client), "YQ_SOURCE_DIR / YQ_CLIENT_PROGRAM not set");
+    const QString missing = localrun::missingPieces(source, client);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "no X display: run under xvfb-run");
-    for (const char* tool : {"python3", "node", "openssl", "bash"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
-    QVERIFY2(QDir(source + QStringLiteral("/tests/peers/node_modules/socket.io")).exists(),
-             "tests/peers not installed: (cd tests/peers && npm ci --no-audit --no-fund)");
 
     QTemporaryDir runDir;
     QVERIFY(runDir.isValid());

@@ -1,4 +1,6 @@
 // The client signs in and enters a lesson against the local backend.
+#include "../../../support/localrun/LocalRunChecks.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -33,12 +35,8 @@ void LobbyE2eTest::signsInAndEntersLesson()
 {
     const QString source = qEnvironmentVariable("YQ_SOURCE_DIR");
     const QString client = qEnvironmentVariable("YQ_CLIENT_PROGRAM");
-    QVERIFY2(!source.isEmpty() && QFile::exists(client), "YQ_SOURCE_DIR / YQ_CLIENT_PROGRAM not set");
-    for (const char* tool : {"python3", "node", "openssl", "bash"})
-        QVERIFY2(!QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is missing").arg(QLatin1String(tool))));
-    QVERIFY2(QDir(source + QStringLiteral("/tests/peers/node_modules/socket.io")).exists(),
-             "tests/peers not installed: (cd tests/peers && npm ci --no-audit --no-fund)");
+    const QString missing = localrun::missingPieces(source, client);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
 
     QTemporaryDir runDir;
     QVERIFY(runDir.isValid());
