@@ -121,6 +121,10 @@ bool CNetworkDetection::isNetworkOnline() const
 
 void CNetworkDetection::onPingFinished(bool bOnline)
 {
+    // A probe already under way when the pause came still answers; while paused the flag is the
+    // client's.
+    if (m_pauseDetection)
+        return;
     if (bOnline) {
         if (!m_curNetworkStatus) {
             qDebug() << "Network OK";

@@ -224,7 +224,7 @@ void TestNetworkDetection::pauseLetsTheClientSetTheFlag()
     CNetworkPing::setIntervalMs(50);
     CNetworkDetection::Setup setup = quietSetup(QUrl(m_server.url(QStringLiteral("/check"))));
     setup.startProber = true;
-    CNetworkDetection detection(setup);
+    DetectionUnderTest detection(setup);
     QSignalSpy spy(&detection, &CNetworkDetection::sigNetworkStatusChanged);
 
     detection.setCurNetworkStatus(false);
@@ -232,6 +232,8 @@ void TestNetworkDetection::pauseLetsTheClientSetTheFlag()
 
     detection.pauseDetection(true);
     detection.setCurNetworkStatus(false);
+    QVERIFY(!detection.getCurNetworkStatus());
+    detection.onPingFinished(true); // a probe that was under way when the pause came
     QVERIFY(!detection.getCurNetworkStatus());
     QTest::qWait(300); // paused: no probe runs and turns it back
     QVERIFY(!detection.getCurNetworkStatus());
