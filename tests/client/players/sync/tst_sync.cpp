@@ -354,11 +354,13 @@ void TestSync::closeIsSentHalfASecondLater()
 
 void TestSync::closeThenOpenSendsOnlyTheOpen()
 {
+    // Both players exist first: the open must come within the close's half second even under load.
     MovablePlayer* first = makePlayer(QStringLiteral("m6"));
+    MovablePlayer* second = makePlayer(QStringLiteral("m7"));
     first->onBtCloseClicked();
     delete first;
-    MovablePlayer* second = makePlayer(QStringLiteral("m7"));
     second->syncOpenMedia(0, true);
+    QVERIFY(CMediaPlayerManager::instance()->pendingCloseMediaId().isEmpty());
     QVERIFY(waitForSent("open_media", 1, 3000));
     QTest::qWait(900);
     QVERIFY(sent("close_media").isEmpty());
@@ -367,9 +369,9 @@ void TestSync::closeThenOpenSendsOnlyTheOpen()
 void TestSync::twoClosesSendTheSecond()
 {
     MovablePlayer* first = makePlayer(QStringLiteral("m8"));
+    MovablePlayer* second = makePlayer(QStringLiteral("m9"));
     first->onBtCloseClicked();
     delete first;
-    MovablePlayer* second = makePlayer(QStringLiteral("m9"));
     second->onBtCloseClicked();
     QVERIFY(waitForSent("close_media", 1, 3000));
     QTest::qWait(900);
