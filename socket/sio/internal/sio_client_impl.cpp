@@ -566,7 +566,7 @@ void client_impl::on_handshake(const message::ptr &message)
 
 void client_impl::ping(const boost::system::error_code &ec)
 {
-    if (ec == boost::asio::error::operation_aborted)
+    if (ec == boost::asio::error::operation_aborted || !timer_ran_out(m_ping_timer))
         return;
     websocketpp::lib::error_code conEc;
     ws_client::connection_ptr con = m_con.expired() ? ws_client::connection_ptr() : m_client.get_con_from_hdl(m_con, conEc);
@@ -596,9 +596,14 @@ void client_impl::on_pong()
     }
 }
 
+bool client_impl::timer_ran_out(const std::unique_ptr<timer> &t)
+{
+    return t && t->expiry() <= timer::clock_type::now();
+}
+
 void client_impl::timeout_pong(const boost::system::error_code &ec)
 {
-    if (ec)
+    if (ec || !timer_ran_out(m_ping_timeout_timer))
         return;
     qCWarning(lcSio) << "Pong timeout";
     close_impl(websocketpp::close::status::policy_violation, "Pong timeout");

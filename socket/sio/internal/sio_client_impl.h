@@ -113,6 +113,9 @@ public:
     static std::string build_query_string(const std::map<std::string, std::string> &query);
     // The connection URL for a base URL and an encoded query string; empty when the base URL
     // cannot be read. unixTime is the value of "t".
+    // Whether a timer's wait really ran out: a wait cancelled or re-armed after its handler was
+    // queued still reaches the handler without an error.
+    static bool timer_ran_out(const std::unique_ptr<boost::asio::steady_timer> &t);
     static std::string connection_url(const std::string &base, const std::string &query, long long unixTime,
                                       std::string *host = nullptr);
     unsigned next_delay() const;

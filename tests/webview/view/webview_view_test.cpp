@@ -213,7 +213,9 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(engineEnd.count(), requests, 10000);
         QTest::qWait(500);
         QCOMPARE(engineEnd.count(), requests);
-        QCOMPARE(m_server.server.requests(path).size(), requests);
+        // The engine itself may ask once more on a kept-alive connection that closed without a
+        // reply: the server sees at least the view's loads.
+        QVERIFY(m_server.server.requests(path).size() >= requests);
         // The engine's own result ends nothing: the overlay stays until the time-out.
         QVERIFY(!access.loadDone());
         QVERIFY(access.overlayShowing(access.loading()));

@@ -550,28 +550,30 @@ void ClassroomOverlaysTest::eachAnswerOverlayCountsItsOwnSeconds()
     // Two at once: each reads 3S, 2S, 1S and closes itself.
     QPointer<CBriefCoveredMsgWidget> first = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerRight, m_window);
     first->showWidget(CBriefCoveredMsgWidget::AnswerRight, 1, QString(), QString());
-    QTest::qWait(400);
+    // The second comes a tick later, so the two stay a second apart whatever the load.
+    QTRY_COMPARE_WITH_TIMEOUT(label(first, "answerSeconds")->text(), QStringLiteral("2S"), 3000);
     QPointer<CBriefCoveredMsgWidget> second = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerHandedIn, m_window);
     second->showWidget(CBriefCoveredMsgWidget::AnswerHandedIn, 0, QString(), QString());
     QCOMPARE(label(second, "answerSeconds")->text(), QStringLiteral("3S"));
-    QTRY_COMPARE_WITH_TIMEOUT(label(first, "answerSeconds")->text(), QStringLiteral("2S"), 1500);
-    QCOMPARE(label(second, "answerSeconds")->text(), QStringLiteral("3S"));
-    QTRY_COMPARE_WITH_TIMEOUT(label(second, "answerSeconds")->text(), QStringLiteral("2S"), 1500);
-    QTRY_COMPARE_WITH_TIMEOUT(label(first, "answerSeconds")->text(), QStringLiteral("1S"), 1500);
-    QTRY_COMPARE_WITH_TIMEOUT(label(second, "answerSeconds")->text(), QStringLiteral("1S"), 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(!first, 1500);
-    QTRY_VERIFY_WITH_TIMEOUT(!second, 1500);
+    QCOMPARE(label(first, "answerSeconds")->text(), QStringLiteral("2S"));
+    QTRY_COMPARE_WITH_TIMEOUT(label(first, "answerSeconds")->text(), QStringLiteral("1S"), 3000);
+    QVERIFY(label(second, "answerSeconds")->text() != QStringLiteral("1S"));
+    QTRY_COMPARE_WITH_TIMEOUT(label(second, "answerSeconds")->text(), QStringLiteral("2S"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!first, 3000);
+    QVERIFY(second);
+    QTRY_COMPARE_WITH_TIMEOUT(label(second, "answerSeconds")->text(), QStringLiteral("1S"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!second, 3000);
 
     // Closed early by its button: the next one starts at 3S again.
     QPointer<CBriefCoveredMsgWidget> early = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerRight, m_window);
     early->showWidget(CBriefCoveredMsgWidget::AnswerRight, 1, QString(), QString());
-    QTRY_COMPARE_WITH_TIMEOUT(label(early, "answerSeconds")->text(), QStringLiteral("2S"), 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(label(early, "answerSeconds")->text(), QStringLiteral("2S"), 3000);
     QTest::mouseClick(early->findChild<QPushButton*>(QStringLiteral("answerClose")), Qt::LeftButton);
     QTRY_VERIFY(!early);
     QPointer<CBriefCoveredMsgWidget> next = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::AnswerWrong, m_window);
     next->showWidget(CBriefCoveredMsgWidget::AnswerWrong, 1, QString(), QString());
     QCOMPARE(label(next, "answerSeconds")->text(), QStringLiteral("3S"));
-    QTRY_COMPARE_WITH_TIMEOUT(label(next, "answerSeconds")->text(), QStringLiteral("2S"), 1500);
+    QTRY_COMPARE_WITH_TIMEOUT(label(next, "answerSeconds")->text(), QStringLiteral("2S"), 3000);
 }
 
 void ClassroomOverlaysTest::signInPromptStaysUntilClicked()

@@ -264,3 +264,21 @@ TEST(Event, AckMessageOnlyWhenAsked)
 }
 
 } // namespace
+
+// A ping or pong time-out whose handler was queued before the timer was cancelled (the connection
+// dropped) or re-armed (a message came) must not act: a late pong time-out closed the client while
+// it waited to reconnect, and it never came back.
+TEST(PingTimers, OnlyALiveTimerThatRanOutCounts)
+{
+    boost::asio::io_context io;
+    std::unique_ptr<boost::asio::steady_timer> none;
+    EXPECT_FALSE(client_impl::timer_ran_out(none));
+
+    auto rearmed = std::make_unique<boost::asio::steady_timer>(io);
+    rearmed->expires_after(std::chrono::seconds(30));
+    EXPECT_FALSE(client_impl::timer_ran_out(rearmed));
+
+    auto expired = std::make_unique<boost::asio::steady_timer>(io);
+    expired->expires_after(std::chrono::milliseconds(0));
+    EXPECT_TRUE(client_impl::timer_ran_out(expired));
+}
