@@ -281,7 +281,8 @@ void CCoursePanel::setupUI()
                 connect(row, &QPushButton::clicked, this, [this, row] { onMediaClicked(row); });
             }
         }
-        m_contentLayout->setSpacing(4);
+        // No spacing after the last row: rows and headers fill the panel's height exactly, so a
+        // list that fits does not scroll.
         m_contentLayout->addStretch();
     }
     m_centerWidget->setLayout(m_contentLayout);

@@ -19,9 +19,9 @@ const QString kLabelStyle = QStringLiteral(
     "QLabel#tool_bar_label{background-color:rgb(92,92,92);border-radius:4px;font-size:12px;font-weight:500;"
     "color:rgba(255,255,255,0.8);}");
 
-QLabel* makeToolBarLabel(QWidget* page)
+QLabel* makeToolBarLabel(QWidget* page, const QString& text)
 {
-    auto* label = new QLabel(QObject::tr("Tool Bar"), page);
+    auto* label = new QLabel(text, page);
     label->setObjectName(QStringLiteral("tool_bar_label"));
     label->setFixedSize(54, 26);
     label->setFocusPolicy(Qt::NoFocus);
@@ -103,7 +103,7 @@ CToolBarGuidePage::CToolBarGuidePage(QWidget* parent) : QWidget(parent)
 void CToolBarGuidePage::makeLabel()
 {
     if (!m_label)
-        m_label = makeToolBarLabel(this);
+        m_label = makeToolBarLabel(this, tr("Tool Bar"));
 }
 
 void CToolBarGuidePage::moveGuideToolPanel(const QPoint& anchor)
@@ -144,7 +144,7 @@ CAnswerGuidePage::~CAnswerGuidePage()
 void CAnswerGuidePage::makeLabel()
 {
     if (!m_label)
-        m_label = makeToolBarLabel(this);
+        m_label = makeToolBarLabel(this, tr("Tool Bar"));
 }
 
 void CAnswerGuidePage::makeToolBar()

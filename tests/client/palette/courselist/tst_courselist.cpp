@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -152,9 +154,14 @@ void TestCourseList::height()
     CCoursePanel panel(nullptr);
     panel.setupUI();
     QTEST(panel.height(), "height");
+    widgettest::saveShot(&panel, QStringLiteral("courselist-%1").arg(QTest::currentDataTag()));
     QCOMPARE(panel.width(), 235);
     for (const QPointer<CCourseItem>& row : panel.items())
         QCOMPARE(row->size(), QSize(235, 40));
+    // Only a capped list scrolls.
+    panel.show();
+    auto* area = panel.findChild<QScrollArea*>();
+    QTRY_COMPARE_WITH_TIMEOUT(area->verticalScrollBar()->maximum() > 0, panel.height() == 345, 10000);
 }
 
 void TestCourseList::documentKinds_data()
@@ -218,6 +225,7 @@ void TestCourseList::mediaRows()
     QCOMPARE(panel.courseWareNum(), 3);
     QCOMPARE(headers(panel), QStringList{QStringLiteral("音视频文件")});
     QVERIFY(!rowById(panel, QStringLiteral("4")));
+    widgettest::saveShot(&panel, QStringLiteral("courselist-media"));
 
     CCourseItem* song = rowById(panel, QStringLiteral("1"));
     CCourseItem* clip = rowById(panel, QStringLiteral("2"));

@@ -6,12 +6,25 @@
 #include "CYqYavCore.h"
 #include "PaletteTestKit.h"
 
+#include <QDir>
 #include <QGridLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QtTest>
 
 namespace {
+// With YQ_WIDGET_SHOTS set, the whole screen (the guide, its mask and the window below).
+void saveScreen(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_WIDGET_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(200);
+    QDir().mkpath(dir);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 CYqYavCore* core() { return CYqYavCore::instance(); }
 
 QList<CGuidePageToolButton*> cells(CAnswerGuidePage* page)
@@ -95,6 +108,7 @@ void TestGuide::onePointEndsAtStepOne()
     QCOMPARE(tip->size(), QSize(300, 110));
     QCOMPARE(tip->mapToGlobal(QPoint(0, 0)), anchor - QPoint(150, 116));
     QCOMPARE(tip->arrowLayout(), ArrowBottom);
+    saveScreen(QStringLiteral("guide-step-one"));
 
     tip->tipButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!guide, 10000);
@@ -121,7 +135,7 @@ void TestGuide::twoSteps()
     QCOMPARE(tip->mapToGlobal(QPoint(0, 0)), second + QPoint(-310 + 6, -116));
     QCOMPARE(tip->arrowLayout(), ArrowRight);
     QCOMPARE(tip->tipButton()->text(), QStringLiteral("I Known"));
-    widgettest::saveShot(guide, QStringLiteral("guide-step-two"));
+    saveScreen(QStringLiteral("guide-step-two"));
 
     tip->tipButton()->click();
     QTRY_VERIFY_WITH_TIMEOUT(!guide, 10000);

@@ -63,7 +63,7 @@ void TestTabButtons::nameRunsBottomToTop()
     QCOMPARE(label->name(), name);
 
     const QImage image = painted(label);
-    saveShot(label, QStringLiteral("tab-%1").arg(QTest::currentDataTag()));
+    saveShot(&tab, QStringLiteral("tab-%1").arg(QTest::currentDataTag()));
     // Rotated text: the ink lies in a narrow column at the 24 px baseline (descenders a little past it), spread along the height.
     const QPair<int, int> rows = inkRows(image, image.rect());
     QVERIFY(rows.first >= 0);

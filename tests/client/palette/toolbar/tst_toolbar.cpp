@@ -319,6 +319,7 @@ void TestToolBar::buttons()
     QTEST(gridText(bar), "grid");
     QCOMPARE(gridMismatch(bar), QString());
     QCOMPARE(bar.width(), courseMark == 4 && grinding == 4 ? 292 : 304);
+    widgettest::saveShot(&bar, QStringLiteral("toolbar-%1").arg(QTest::currentDataTag()));
     for (int t = CToolPanel::MusterRoster; t <= CToolPanel::VideoPK; ++t) {
         CTipsButton* button = bar.button(CToolPanel::ControlType(t));
         if (button)
