@@ -3,10 +3,10 @@
 #include "CGuideTipMessage.h"
 #include "CMaskWidget.h"
 #include "CYqYavCore.h"
+#include "ToolBarFrame.h"
 #include "YavClientGlobal.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QStackedLayout>
@@ -30,12 +30,27 @@ QLabel* makeToolBarLabel(QWidget* page, const QString& text)
     return label;
 }
 
-// A new tip in place of the page's previous one, so a step shown again shows one tip.
-CGuideTipMessage* replaceTip(QPointer<CGuideTipMessage>& tip, QWidget* page, const QSize& size)
+struct TipLook {
+    QSize size;
+    QString content;
+    QString button;
+    QPoint arrowStart;
+    ArrowAlign arrowSide;
+};
+
+// A new tip in place of the page's previous one, so a step shown again shows one tip; its button
+// emits the page's sigOkClicked.
+template <class Page>
+CGuideTipMessage* replaceTip(QPointer<CGuideTipMessage>& tip, Page* page, const TipLook& look)
 {
     delete tip.data();
     tip = new CGuideTipMessage(page);
-    tip->setFixedSize(size);
+    tip->setFixedSize(look.size);
+    tip->setTipContent(look.content);
+    tip->setTipButtonText(look.button);
+    tip->setStartPos(look.arrowStart.x(), look.arrowStart.y());
+    tip->setArrowLayout(look.arrowSide);
+    QObject::connect(tip, &CGuideTipMessage::sigTipButtonClicked, page, &Page::sigOkClicked);
     return tip;
 }
 
@@ -111,12 +126,8 @@ void CToolBarGuidePage::moveGuideToolPanel(const QPoint& anchor)
     makeLabel();
     m_label->move(anchor.x() - m_label->width() / 2, anchor.y());
     m_label->show();
-    CGuideTipMessage* tip = replaceTip(m_tip, this, QSize(300, 110));
-    tip->setTipContent(tr("[toolbar] move here, mouse click the toolbar to view all classroom tools"));
-    tip->setTipButtonText(tr("Ok"));
-    tip->setStartPos(145, 0);
-    tip->setArrowLayout(ArrowBottom);
-    connect(tip, &CGuideTipMessage::sigTipButtonClicked, this, &CToolBarGuidePage::sigOkClicked);
+    CGuideTipMessage* tip = replaceTip(m_tip, this, {QSize(300, 110), tr("[toolbar] move here, mouse click the toolbar to view all classroom tools"),
+                                                     tr("Ok"), QPoint(145, 0), ArrowBottom});
     tip->move(anchor.x() - tip->width() / 2, anchor.y() - tip->height() - 6);
     tip->show();
 }
@@ -157,27 +168,7 @@ void CAnswerGuidePage::makeToolBar()
     m_toolBar->setAttribute(Qt::WA_StyledBackground);
     m_toolBar->setFixedSize(tutor ? 244 : 300, 160);
 
-    auto* frame = new QVBoxLayout(m_toolBar);
-    frame->setContentsMargins(0, 7, 0, 7);
-    frame->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(15, 0, 0, 7);
-    head->setSpacing(0);
-    auto* title = new QLabel(tr("Tool Bar"), m_toolBar);
-    title->setObjectName(QStringLiteral("title_label"));
-    head->addWidget(title, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    head->addStretch();
-    frame->addLayout(head);
-    auto* separator = new QLabel(m_toolBar);
-    separator->setObjectName(QStringLiteral("head_separator"));
-    separator->setFixedHeight(1);
-    frame->addWidget(separator);
-    frame->addSpacing(3);
-    auto* grid = new QGridLayout;
-    grid->setContentsMargins(10, 5, 10, 5);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(10);
-    frame->addLayout(grid);
+    QGridLayout* grid = buildToolBarFrame(m_toolBar, tr("Tool Bar"), 5, 3);
 
     struct Cell {
         const char* text;
@@ -217,12 +208,10 @@ void CAnswerGuidePage::moveGuideToolPanel(const QPoint& anchor)
     m_label->show();
     m_toolBar->move(anchor.x(), anchor.y() - m_toolBar->height() - 6);
     m_toolBar->show();
-    CGuideTipMessage* tip = replaceTip(m_tip, this, QSize(310, 110));
-    tip->setTipContent(tr("[answer machine] move to this place. After using the answering machine, remember to finish answering"));
-    tip->setTipButtonText(tr("I Known"));
-    tip->setStartPos(0, 70);
-    tip->setArrowLayout(ArrowRight);
-    connect(tip, &CGuideTipMessage::sigTipButtonClicked, this, &CAnswerGuidePage::sigOkClicked);
+    CGuideTipMessage* tip = replaceTip(
+        m_tip, this,
+        {QSize(310, 110), tr("[answer machine] move to this place. After using the answering machine, remember to finish answering"),
+         tr("I Known"), QPoint(0, 70), ArrowRight});
     tip->move(anchor.x() - tip->width() + 6, anchor.y() - tip->height() - 6);
     tip->show();
 }

@@ -13,12 +13,12 @@
 #include "CVideoPKManager.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ToolBarFrame.h"
 #include "YqTrackAgent.h"
 
 #include <QCoreApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHoverEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -69,27 +69,7 @@ QWidget* CToolPanel::buildFrame(int gridVertical)
     shadow->setBlurRadius(4);
     main->setGraphicsEffect(shadow);
     outer->addWidget(main);
-
-    auto* frame = new QVBoxLayout(main);
-    frame->setContentsMargins(0, 7, 0, 7);
-    frame->setSpacing(0);
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(15, 0, 0, 7);
-    head->setSpacing(0);
-    auto* title = new QLabel(tr("Tool Bar"), main);
-    title->setObjectName(QStringLiteral("title_label"));
-    head->addWidget(title, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    head->addStretch();
-    frame->addLayout(head);
-    auto* separator = new QLabel(main);
-    separator->setObjectName(QStringLiteral("head_separator"));
-    separator->setFixedHeight(1);
-    frame->addWidget(separator);
-    m_grid = new QGridLayout;
-    m_grid->setContentsMargins(10, gridVertical, 10, gridVertical);
-    m_grid->setHorizontalSpacing(8);
-    m_grid->setVerticalSpacing(10);
-    frame->addLayout(m_grid);
+    m_grid = buildToolBarFrame(main, tr("Tool Bar"), gridVertical, 0);
     return main;
 }
 
