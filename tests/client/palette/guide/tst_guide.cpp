@@ -119,8 +119,9 @@ void TestGuide::twoSteps()
     const QPoint first = m_window->mapToGlobal(QPoint(600, 650));
     const QPoint second = m_window->mapToGlobal(QPoint(580, 650));
     QPointer<CGuidePageWidget> guide = new CGuidePageWidget({first, second}, m_window);
-    guide->show();
+    // Started before it is shown, as the palette does.
     guide->beginGuide();
+    guide->show();
     guide->toolBarPage()->tip()->tipButton()->click();
     QVERIFY(guide);
     QCOMPARE(guide->currentStep(), 1);
