@@ -238,7 +238,10 @@ void CCoursePanel::setupUI()
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_scrollArea->setContextMenuPolicy(Qt::NoContextMenu);
     m_scrollArea->verticalScrollBar()->setContextMenuPolicy(Qt::NoContextMenu);
-    const QString handle = CYqYavCore::instance()->appConfig.appTheme.textColor3;
+    // The theme's translucent handle colour; the dark themes' one before a theme is read.
+    QString handle = CYqYavCore::instance()->appConfig.appTheme.textColor3;
+    if (handle.isEmpty())
+        handle = QStringLiteral("rgba(255, 255, 255, 0.2)");
     m_scrollArea->setStyleSheet(QStringLiteral(
         "QScrollArea{background:transparent;border:none;}"
         "QScrollBar:vertical{width:5px;background:transparent;margin:0px;}"

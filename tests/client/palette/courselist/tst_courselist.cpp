@@ -90,6 +90,8 @@ private slots:
     void badInput();
     void elidedText();
     void rowsShowNamesAsPlainText();
+    void scrollHandleFollowsTheTheme_data();
+    void scrollHandleFollowsTheTheme();
 };
 
 void TestCourseList::initTestCase()
@@ -450,6 +452,30 @@ void TestCourseList::rowsShowNamesAsPlainText()
     // The name is painted in the name area: the tag characters leave ink there.
     const QImage image = widgettest::painted(row);
     QVERIFY(widgettest::inkPixels(image, QRect(50, 0, 165, 40), QColor(40, 40, 40)) > 0);
+}
+
+void TestCourseList::scrollHandleFollowsTheTheme_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("handle");
+    QTest::newRow("light") << "rgba(0, 0, 0, 0.2)" << "rgba(0, 0, 0, 0.2)";
+    QTest::newRow("no theme read yet") << "" << "rgba(255, 255, 255, 0.2)";
+}
+
+void TestCourseList::scrollHandleFollowsTheTheme()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, handle);
+    QString& colour = CYqYavCore::instance()->appConfig.appTheme.textColor3;
+    const QString kept = colour;
+    colour = theme;
+    lists().documentCoursewares << document(QStringLiteral("a.pdf"), QStringLiteral("h"));
+    CCoursePanel panel(nullptr);
+    panel.setupUI();
+    colour = kept;
+    const QString sheet = panel.findChild<QScrollArea*>()->styleSheet();
+    QVERIFY2(sheet.contains(QStringLiteral("QScrollBar::handle:vertical{width:5px;min-height:50px;max-height:50px;border-radius:2px;background:%1;}").arg(handle)),
+             qPrintable(sheet));
 }
 
 QTEST_MAIN(TestCourseList)
