@@ -652,6 +652,8 @@ void TestToolBar::otherClicks()
     bar.button(CToolPanel::RedPackets)->click();
     QPointer<CRedPacketsDialog> dialog = bar.redPacketsDialog();
     QVERIFY(dialog);
+    QCOMPARE(dialog->parentWidget()->parentWidget(), m_window); // on its mask over the window
+    widgettest::saveShot(dialog, QStringLiteral("red-packets-dialog"));
     bar.button(CToolPanel::RedPackets)->click();
     QCOMPARE(bar.redPacketsDialog(), dialog.data());
     bar.forceCloseRedPacketDlg();
