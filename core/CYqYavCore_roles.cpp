@@ -143,7 +143,9 @@ bool CYqYavCore::isClassroomExamCompleted() const
 
 bool CYqYavCore::isClassroomExamClosed() const
 {
-    return (examState.status == 3 || examState.status == -1) && !examState.onReOpen;
+    // 4: closed, as the room reports an exam after a rejoin.
+    const int status = examState.status;
+    return (status == 3 || status == 4 || status == -1) && !examState.onReOpen;
 }
 
 void CYqYavCore::setInDrillRoom(bool in) { inDrillRoomFlag = in; }

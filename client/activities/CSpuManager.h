@@ -17,11 +17,19 @@ public:
     bool isSpuToolShown() const { return m_toolShown; }
     void closeSpuSettingWidget() {}
     void openGoodsboxWebView() {}
-    void closeShopwindowWebView() {}
+    void closeShopwindowWebView() { m_shopWindowShown = false; }
+    // The goods shop window is on; least form: it was opened and not closed.
+    bool isShowShopWindow() const { return m_shopWindowShown; }
+    void openShopwindowWebView() { m_shopWindowShown = true; }
+    // The teacher's goods setting panel at an anchor; least form: its anchor.
+    void openSpuSettingWidget(const QRect& anchor) { m_settingAnchor = anchor; }
+    QRect spuSettingAnchor() const { return m_settingAnchor; }
     void closeGoodsboxWebView() {}
 
 private:
     CSpuManager() = default;
     QStringList m_spuIds;
     bool m_toolShown = false;
+    bool m_shopWindowShown = false;
+    QRect m_settingAnchor;
 };

@@ -110,7 +110,10 @@ void CVideoPKManager::closePkResultWidget()
     m_resultShown = false;
 }
 
-void CVideoPKManager::closePkModelSelection() {}
+void CVideoPKManager::closePkModelSelection()
+{
+    m_modelSelectionShown = false;
+}
 
 void CVideoPKManager::clear()
 {

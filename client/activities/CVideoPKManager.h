@@ -58,6 +58,9 @@ public:
     void showPkEndWidget(const QList<PKUserExtraInfo>& left, const QList<PKUserExtraInfo>& right);
     void closePkResultWidget();
     void closePkModelSelection();
+    // The PK mode chooser; least form: whether it is open.
+    void showPkModelSelection() { m_modelSelectionShown = true; }
+    bool isPkModelSelectionShown() const { return m_modelSelectionShown; }
     // Drops every PK window and resets the PK's state.
     void clear();
     void setAllStepDown(bool down) { m_allStepDown = down; }
@@ -109,6 +112,7 @@ private:
     bool m_resultShown = false;
     bool m_allStepDown = false;
     bool m_allMicDown = false;
+    bool m_modelSelectionShown = false;
     QHash<QString, QImage> m_memberImages;
     QHash<QString, int> m_memberVolumes;
 };

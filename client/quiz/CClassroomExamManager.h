@@ -18,6 +18,9 @@ public:
     void showClassroomExam(ExamSettingInfo* info, const QRect& area, QWidget* parent);
     void updateRecordInfo(const ExamRecordInfo& info);
     void closeClassroomExam();
+    // The exam menu (records, a new exam) at an anchor; least form: its anchor.
+    void openExamSettingMenu(const QRect& anchor) { m_examMenuAnchor = anchor; }
+    QRect examMenuAnchor() const { return m_examMenuAnchor; }
     bool isClassroomExamShown() const { return m_examShown; }
     void showExamCorrecting(BlankAnswerInfo* info, const QRect& area, QWidget* parent);
     void updateCorrectingInfo(ExamCorrectInfo* info);
@@ -38,6 +41,7 @@ private:
     bool m_examShown = false;
     bool m_correctingShown = false;
     bool m_panelShown = false;
+    QRect m_examMenuAnchor;
     ExamSettingInfo m_setting;
     ExamRecordInfo m_record;
     BlankAnswerInfo m_blank;

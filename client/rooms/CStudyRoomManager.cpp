@@ -43,6 +43,11 @@ void CStudyRoomManager::startSelfStudyRoom(StartStudyRoomAck* ack)
     core->setSelfStudyRoomUIOpen(true);
 }
 
+void CStudyRoomManager::setInSelfStudyRoomExam(bool in)
+{
+    CYqYavCore::instance()->setInSelfStudyRoomExam(in);
+}
+
 void CStudyRoomManager::clear()
 {
     CYqYavCore* core = CYqYavCore::instance();

@@ -3,6 +3,7 @@
 // and the running room. Least form: the room's record and the parts' readiness; the windows come
 // with the rooms' own work.
 #include "CSelfStudyRoomSocket.h"
+#include "SocketRecords.h"
 
 #include <QObject>
 #include <QRect>
@@ -32,6 +33,19 @@ public:
     void openSelfStudyRoomUI(int roomId);
     bool isSelfStudyRoomUIOpen() const { return m_uiOpen; }
     bool isInSelfStudyRoomExam() const { return m_preparingExam; }
+    // Which exam list the room socket asks for; mirrored into the core.
+    void setInSelfStudyRoomExam(bool in);
+
+    // The study room the room reported last ("currStudyRoom"): its id, status and page state.
+    void setCurrentStudyRoomInfo(const CurrentStudyRoomInfo& info) { m_current = info; }
+    const CurrentStudyRoomInfo& currentStudyRoomInfo() const { return m_current; }
+    bool isSelfStudyRoomValid() const { return m_current.id > 0; }
+    bool isSelfStudyRoomClose() const { return m_current.status == QLatin1String("CLOSE"); }
+    bool isSelfStudyRoomUIOpened() const { return m_current.uiStatus == QLatin1String("UI_OPEN"); }
+    bool isSelfStudyRoomUIClosed() const { return m_current.uiStatus == QLatin1String("UI_END"); }
+    // The study menu (recent time, view data, study again) at an anchor; least form: its anchor.
+    void openStudySettingMenu(const QRect& anchor) { m_studyMenuAnchor = anchor; }
+    QRect studyMenuAnchor() const { return m_studyMenuAnchor; }
     void checkSelfStudyExamReady(bool ready, int examId);
     void checkMicroLectureReady(bool ready, int microLessonId);
     void stopSelfStudyRoomPrepared(bool forgetParts);
@@ -54,4 +68,6 @@ private:
     bool m_preparingExam = false;
     bool m_examReady = false;
     bool m_microReady = false;
+    CurrentStudyRoomInfo m_current;
+    QRect m_studyMenuAnchor;
 };

@@ -3,7 +3,8 @@
 
 color_select.png: 10 x 10, the mark of the chosen colour: a green disc with a white rim and a
 white check mark. check_mark.png: 14 x 14, the check of a ticked letter-marks box, dark on
-transparent. Both drawn with 8 x 8 supersampling."""
+transparent. uifeatrue/<kind>.png: 20 x 20, the courseware list's kind icons, a page with a folded
+corner in the kind's colour and a light band across it. All drawn with 8 x 8 supersampling."""
 import math
 import os
 import struct
@@ -35,6 +36,29 @@ def check_mark_sample(x, y):
     if min(segment_distance(x, y, 3.2, 7.2, 5.9, 10.0), segment_distance(x, y, 5.9, 10.0, 11.0, 4.2)) < 0.95:
         return (45, 45, 45)
     return None
+
+KIND_COLOURS = {
+    "ppt": (232, 102, 60),
+    "pdf": (232, 76, 61),
+    "mp3": (155, 89, 214),
+    "mp4": (2, 145, 255),
+    "yql": (68, 210, 125),
+    "unknow": (150, 150, 150),
+}
+
+def kind_sample(colour):
+    """A page 14 wide from x 3 with its top-right corner folded, a light band across its middle."""
+    def sample(x, y):
+        if x < 3 or x > 17 or y < 1 or y > 19:
+            return None
+        if x - 12 > y - 1:  # the cut corner
+            return None
+        if x - 12 > y - 1 - 1.2:
+            return WHITE
+        if 11 <= y <= 13 and 6 <= x <= 14:
+            return WHITE
+        return colour
+    return sample
 
 def render(width, height, sample, grid=8):
     rows = []
@@ -70,6 +94,9 @@ def main():
     os.makedirs(IMAGES, exist_ok=True)
     write_png(os.path.join(IMAGES, "color_select.png"), 10, 10, render(10, 10, color_select_sample))
     write_png(os.path.join(IMAGES, "check_mark.png"), 14, 14, render(14, 14, check_mark_sample))
+    os.makedirs(os.path.join(IMAGES, "uifeatrue"), exist_ok=True)
+    for kind, colour in KIND_COLOURS.items():
+        write_png(os.path.join(IMAGES, "uifeatrue", kind + ".png"), 20, 20, render(20, 20, kind_sample(colour)))
     return 0
 
 if __name__ == "__main__":

@@ -282,7 +282,8 @@ void TestCoreRoles::classroomExam_data()
     QTest::newRow("committed") << 2 << false << false << true << false;
     QTest::newRow("ended") << 3 << false << false << false << true;
     QTest::newRow("ended, reopened") << 3 << true << false << false << false;
-    QTest::newRow("close") << 4 << false << false << false << false;
+    QTest::newRow("closed") << 4 << false << false << false << true;
+    QTest::newRow("closed, reopened") << 4 << true << false << false << false;
 }
 
 void TestCoreRoles::classroomExam()

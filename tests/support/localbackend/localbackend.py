@@ -91,6 +91,28 @@ def lesson_of(body):
     return next((l for l in LESSONS if str(l["lessonId"]) == lesson_id), LESSONS[0])
 
 
+def course_resources(base):
+    """The lesson's coursewares: every row kind of the courseware list (a 12-page PDF, a PPT, one own
+    courseware, a converted video and an audio file still being converted)."""
+    pages = lambda name, count: ",".join("%s/doc/%s/%d.png" % (base, name, n) for n in range(1, count + 1))
+    return {
+        "coursewareForTeacherDtoList": [
+            {"id": "doc-1", "name": "Fractions workbook.pdf", "lesHash": "les-fractions", "docContent": pages("fractions", 12)},
+            {"id": "doc-2", "name": "Lesson slides.pptx", "lesHash": "les-slides", "docContent": pages("slides", 8)},
+        ],
+        "coursewareYqls": [
+            {"stuCoursewareId": 17, "coursewareHfiveId": 1701, "name": "Interactive fractions", "content": "",
+             "yqlUrl": base + "/yql/17/index.html"},
+        ],
+        "coursewareVideos": [
+            {"id": 31, "fileName": "Fraction song.mp4", "status": 3, "lessonId": "1",
+             "videoFile": base + "/media/fraction-song.mp4?sign=local", "videoFileFormat": "mp4"},
+            {"id": 32, "fileName": "Listening practice.mp3", "status": 2, "lessonId": "1",
+             "videoFile": base + "/media/listening.mp3", "videoFileFormat": "mp3"},
+        ],
+    }
+
+
 def reply_for(path, base, body=None, token=None):
     if path.endswith("/login"):
         mobile = (body or {}).get("mobile", "")
@@ -109,9 +131,9 @@ def reply_for(path, base, body=None, token=None):
         return 200, custom_config()
     # The classroom's calls.
     if path.endswith("/preClass/courseLesson/selectLessonBeforeLive"):
-        return 200, {"code": 0, "success": True, "data": {
-            "classType": lesson_of(body)["classType"], "coursewareForTeacherDtoList": [], "coursewareVideos": [],
-            "coursewareYqls": []}}
+        data = course_resources(base)
+        data["classType"] = lesson_of(body)["classType"]
+        return 200, {"code": 0, "success": True, "data": data}
     if path.endswith("/chat/findAllEmoticonList") or path.endswith("/chat/findOperationEmoticonList"):
         return 200, {"code": 0, "success": True, "data": []}
     if "questionnaire" in path.lower():

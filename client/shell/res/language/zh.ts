@@ -416,4 +416,168 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>CAnswerGuidePage</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Muster Roster</source>
+        <translation>花名册</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>Random Selection</source>
+        <translation>随机选人</translation>
+    </message>
+    <message>
+        <source>Competitive Answer</source>
+        <translation>抢答器</translation>
+    </message>
+    <message>
+        <source>Send RedPackets</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>Answer Tool</source>
+        <translation>答题器</translation>
+    </message>
+    <message>
+        <source>Classroom Exam</source>
+        <translation>课堂测验</translation>
+    </message>
+    <message>
+        <source>Little Black Board</source>
+        <translation>小黑板</translation>
+    </message>
+    <message>
+        <source>Goods Window</source>
+        <translation>商品橱窗</translation>
+    </message>
+    <message>
+        <source>[answer machine] move to this place. After using the answering machine, remember to finish answering</source>
+        <translation>【答题器】移到这里啦，使用答题器后，记得结束答题哦</translation>
+    </message>
+    <message>
+        <source>I Known</source>
+        <translation>我知道了</translation>
+    </message>
+</context>
+<context>
+    <name>CRedPacketsDialog</name>
+    <message>
+        <source>Send RedPackets</source>
+        <translation>发红包</translation>
+    </message>
+</context>
+<context>
+    <name>CToolBarGuidePage</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>[toolbar] move here, mouse click the toolbar to view all classroom tools</source>
+        <translation>【工具栏】移到这里啦，鼠标点击工具栏可查看全部课堂工具</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>好的</translation>
+    </message>
+</context>
+<context>
+    <name>CToolPanel</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Muster Roster</source>
+        <translation>花名册</translation>
+    </message>
+    <message>
+        <source>Timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>Random Selection</source>
+        <translation>随机选人</translation>
+    </message>
+    <message>
+        <source>Competitive Answer</source>
+        <translation>抢答器</translation>
+    </message>
+    <message>
+        <source>Send RedPackets</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>Answer Tool</source>
+        <translation>答题器</translation>
+    </message>
+    <message>
+        <source>Classroom Exam</source>
+        <translation>课堂测验</translation>
+    </message>
+    <message>
+        <source>Little Black Board</source>
+        <translation>小黑板</translation>
+    </message>
+    <message>
+        <source>Goods Window</source>
+        <translation>商品橱窗</translation>
+    </message>
+    <message>
+        <source>Group Room</source>
+        <translation>小组教室</translation>
+    </message>
+    <message>
+        <source>Study Room</source>
+        <translation>自习室</translation>
+    </message>
+    <message>
+        <source>Only possible when more than 2 people are online</source>
+        <translation>在线人数超过2人时才可使用</translation>
+    </message>
+    <message>
+        <source>In Exam</source>
+        <translation>测验中</translation>
+    </message>
+    <message>
+        <source>Connecting</source>
+        <translation>连线中</translation>
+    </message>
+    <message>
+        <source>SelfStudying</source>
+        <translation>自习中</translation>
+    </message>
+    <message>
+        <source>Answering</source>
+        <translation>答题中</translation>
+    </message>
+    <message>
+        <source>Answer Data</source>
+        <translation>答题数据</translation>
+    </message>
+    <message>
+        <source>Currently in self study room</source>
+        <translation>当前正在自习室中</translation>
+    </message>
+    <message>
+        <source>The current self study is not closed, Please close it before starting another.</source>
+        <translation>当前自习未关闭，请关闭后再开启新的自习。</translation>
+    </message>
+    <message>
+        <source>The current exam is not closed, Please close it before starting a new exam.</source>
+        <translation>当前测验未关闭，请关闭后再开始新的测验。</translation>
+    </message>
+    <message>
+        <source>Currently in the examination</source>
+        <translation>当前正在测验中</translation>
+    </message>
+</context>
 </TS>

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPainter>
 #include <QStringList>
@@ -51,6 +52,22 @@ public:
 
 using TrackerWire::startTracker;
 using TrackerWire::takeEvents;
+
+// One queued analytics event with its parameter map.
+struct TrackedEvent {
+    QString id;
+    QMap<QString, QString> params;
+};
+
+// The events queued since the last call, in order; the queue is emptied.
+inline QList<TrackedEvent> takeTrackedEvents()
+{
+    QList<TrackedEvent> events;
+    for (const auto& row : TrackerWire::queued())
+        events.append({row.event.eid, row.event.params});
+    TrackerWire::drainStore();
+    return events;
+}
 
 // Counts the paint events a widget receives.
 class PaintCounter : public QObject
