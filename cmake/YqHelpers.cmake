@@ -87,10 +87,10 @@ endfunction()
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
 # under its own Xvfb server (scripts/xvfb-run-free.sh: the server picks a free display itself, so
 # tests started together never race for a number) on the xcb platform and carries the label "gui".
-# XVFB_SCREENS: the server's screens (default one of 1920x1080). TARGET: run an executable declared
-# by an earlier yq_add_test again, under another name, without SOURCES.
+# TARGET: runs an executable declared by an earlier yq_add_test again, under another name (for
+# another ENVIRONMENT), without SOURCES.
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;XVFB_SCREENS;TARGET" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;TARGET" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(ARG_TARGET)
     # Another run of an executable declared before.
     set(exe ${ARG_TARGET})
@@ -100,15 +100,12 @@ function(yq_add_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  if(NOT ARG_XVFB_SCREENS)
-    set(ARG_XVFB_SCREENS "-screen 0 1920x1080x24")
-  endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(ARG_GUI)
     add_test(NAME ${name}
-      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "${ARG_XVFB_SCREENS} -nolisten tcp" $<TARGET_FILE:${exe}> ${ARG_ARGS}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${exe}> ${ARG_ARGS}
       WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set(platform xcb)
     list(APPEND ARG_LABELS gui)

@@ -4,6 +4,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "OssInfo.h"
+#include "WidgetTestKit.h"
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QJsonDocument>
@@ -278,6 +279,8 @@ void TestManager::switchAcksInReverse()
     m_manager->onStuPicChatAck(QStringLiteral("{\"success\":true}"), QStringLiteral("b"));
     m_manager->onStuPicChatAck(QStringLiteral("{\"success\":true}"), QStringLiteral("a"));
     QCOMPARE(toastTexts(&m_window), QStringList{QStringLiteral("Turning on students cannot send pictures")});
+    QTest::qWait(400);
+    widgettest::saveShot(&m_window, QStringLiteral("switch-toast"));
     // Acknowledged twice: the entry is gone.
     m_manager->onStuPicChatAck(QStringLiteral("{\"success\":true}"), QStringLiteral("b"));
     QCOMPARE(toastTexts(&m_window).size(), 1);

@@ -1,9 +1,10 @@
 // The capture overlay over a known desktop pattern, driven by synthetic mouse and key events. The
-// same cases run on one screen, on two screens side by side and at a scale factor of 2.
+// same cases run at scale factors 1 and 2.
 #include "CScreenShotManager.h"
 #include "CYQScrawlBar.h"
 #include "CYQScreenShot.h"
 #include "ScreenJudge.h"
+#include "WidgetTestKit.h"
 #include "YqDesktopGrab.h"
 
 #include <QApplication>
@@ -150,6 +151,7 @@ void TestOverlay::selectionPictureIsTheCapture()
     const QRect device = overlay->judge()->getRect();
     QCOMPARE(device, QRect(QPoint(qFloor(40 * m_ratio), qFloor(30 * m_ratio)),
                            QPoint(qCeil(140 * m_ratio) - 1, qCeil(80 * m_ratio) - 1)));
+    widgettest::saveShot(overlay.get(), QStringLiteral("overlay-selection"));
     const QImage picture = overlay->getCapturePix().toImage();
     QVERIFY(samePixels(picture, patternDesktop(m_desktop).toImage().copy(device)));
     // Room below: the bar sits 7 pixels under the selection, right-aligned.
@@ -264,6 +266,8 @@ void TestOverlay::dimmedBackground()
     QVERIFY(QTest::qWaitForWindowExposed(overlay.get()));
     // Away from the magnifier (it follows the cursor) the background is the capture at 60 %.
     sendMouse(overlay.get(), QEvent::MouseMove, QPoint(20, 20), Qt::NoButton, Qt::NoButton);
+    overlay->repaint();
+    widgettest::saveShot(overlay.get(), QStringLiteral("overlay-magnifier"));
     const QImage shown = overlay->grab().toImage();
     const QImage capture = patternDesktop(m_desktop).toImage();
     const QPoint probes[] = {{400, 300}, {m_desktop.width() - 5, m_desktop.height() - 5}, {300, 200}};

@@ -4,6 +4,7 @@
 #include "CYqYavCore.h"
 #include "ImageTool.h"
 #include "ToolButtens.h"
+#include "WidgetTestKit.h"
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QBuffer>
@@ -62,6 +63,16 @@ QStringList toastTexts(QWidget* parent)
 QPoint centre(const QRect& r)
 {
     return QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
+}
+
+// With YQ_WIDGET_SHOTS set, the whole screen: the viewer and its tool bar are windows of their own.
+void saveScreen(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_WIDGET_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 } // namespace
@@ -151,6 +162,7 @@ void TestViewer::fitAndCentre()
     QCOMPARE(label.size(), size);
     QCOMPARE(label.topLeft(), QPoint(m_screen.width() / 2 - size.width() / 2, m_screen.height() / 2 - size.height() / 2));
     QCOMPARE(tool->rotateCount(), 100);
+    saveScreen(QStringLiteral("viewer-") + QTest::currentDataTag());
 }
 
 void TestViewer::zoomOutSteps()
@@ -247,6 +259,7 @@ void TestViewer::refusedPictures()
     if (requests == 0 || bytes.isEmpty() == false)
         QCOMPARE(toastTexts(&m_window), QStringList{QStringLiteral("failed to load image.")});
     QCOMPARE(m_http.requests().size(), requests);
+    widgettest::saveShot(&m_window, QStringLiteral("viewer-toast"));
     ImageTool* tool = CScreenShotManager::instance()->imageTool();
     QVERIFY(tool);
     QVERIFY(!tool->isVisible());
