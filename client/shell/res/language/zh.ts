@@ -416,4 +416,38 @@
         <translation>取消</translation>
     </message>
 </context>
+<context>
+    <name>CScreenShotManager</name>
+    <message>
+        <source>can't send pictures</source>
+        <translation>不能发送图片</translation>
+    </message>
+    <message>
+        <source>Turning off students cannot send pictures</source>
+        <translation>已关闭学生禁止发图</translation>
+    </message>
+    <message>
+        <source>Turning on students cannot send pictures</source>
+        <translation>已开启学生禁止发图</translation>
+    </message>
+</context>
+<context>
+    <name>ImageTool</name>
+    <message>
+        <source>failed to load image.</source>
+        <translation>图片加载失败。</translation>
+    </message>
+    <message>
+        <source>failed to save image.</source>
+        <translation>图片保存失败。</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>*.jpg;; *.png;; *.bmp</source>
+        <translation>*.jpg;; *.png;; *.bmp</translation>
+    </message>
+</context>
 </TS>

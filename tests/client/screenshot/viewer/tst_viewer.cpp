@@ -259,6 +259,7 @@ void TestViewer::refusedPictures()
     if (requests == 0 || bytes.isEmpty() == false)
         QCOMPARE(toastTexts(&m_window), QStringList{QStringLiteral("failed to load image.")});
     QCOMPARE(m_http.requests().size(), requests);
+    QTest::qWait(400);
     widgettest::saveShot(&m_window, QStringLiteral("viewer-toast"));
     ImageTool* tool = CScreenShotManager::instance()->imageTool();
     QVERIFY(tool);
