@@ -13,26 +13,44 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+#include <thread>
+#include <vector>
+
 namespace {
 
 const QColor kAccent(QStringLiteral("#6DC0E0"));
 constexpr int kIdleMode = 9;
 constexpr int kMoveMode = 8;
 
-// Every channel at 60 %, opaque.
+// Every channel at 60 %, opaque; rows shared out over a few threads.
 QImage dimmed(const QPixmap& picture)
 {
     QImage image = picture.toImage().convertToFormat(QImage::Format_RGB32);
     uchar table[256];
     for (int v = 0; v < 256; ++v)
         table[v] = uchar(v * 0.6);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = line[x];
-            line[x] = qRgb(table[qRed(c)], table[qGreen(c)], table[qBlue(c)]);
+    uchar* const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int width = image.width();
+    const auto dimRows = [=, &table](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+            for (int x = 0; x < width; ++x) {
+                const QRgb c = line[x];
+                line[x] = qRgb(table[qRed(c)], table[qGreen(c)], table[qBlue(c)]);
+            }
         }
-    }
+    };
+    const int rows = image.height();
+    const int parts = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < parts; ++i)
+        helpers.emplace_back(dimRows, rows * i / parts, rows * (i + 1) / parts);
+    // The helpers write disjoint rows of the one detached buffer.
+    dimRows(0, rows / parts);
+    for (std::thread& helper : helpers)
+        helper.join();
     return image;
 }
 
@@ -98,7 +116,9 @@ CYQScreenShot::CYQScreenShot(QWidget* parent)
     QPalette palette;
     palette.setBrush(QPalette::All, QPalette::Window, QBrush(background));
     setPalette(palette);
-    setAutoFillBackground(true);
+    // The paint handler draws the dimmed picture itself, only where no selection covers it.
+    m_dimmedPix = QPixmap::fromImage(background);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 
     m_cursorPos = QCursor::pos() - geometry.topLeft();
     m_judge = new ScreenJudge(m_desktopWidth - 1, m_desktopHeight - 1, m_cursorPos, m_capture.size(), m_ratio);
@@ -326,10 +346,25 @@ void CYQScreenShot::keyPressEvent(QKeyEvent* event)
     update();
 }
 
-void CYQScreenShot::paintEvent(QPaintEvent*)
+void CYQScreenShot::paintEvent(QPaintEvent* event)
 {
     if (!m_judge)
         return;
+    QRect* area = m_judge->getdrawRect();
+    if (m_selected && area->right() == area->left() && area->bottom() == area->top()) {
+        const QRect desktop(0, 0, m_desktopWidth, m_desktopHeight);
+        qInfo() << "desktop rect" << desktop;
+        m_judge->setstartPoint(desktop.topLeft());
+        m_judge->setendPoint(desktop.bottomRight());
+    }
+    {
+        QRegion dimmedArea = event->region();
+        if (m_drawing || m_selected)
+            dimmedArea -= QRegion(*area);
+        QPainter painter(this);
+        painter.setClipRegion(dimmedArea);
+        painter.drawPixmap(QRectF(rect()), m_dimmedPix, QRectF(m_dimmedPix.rect()));
+    }
     if (m_drawing) {
         QPainter painter(this);
         paintRubberBand(painter);
@@ -347,8 +382,7 @@ void CYQScreenShot::paintEvent(QPaintEvent*)
 void CYQScreenShot::paintRubberBand(QPainter& painter)
 {
     const QRect area = *m_judge->getdrawRect();
-    m_dragPix = m_capture.copy(m_judge->getRect());
-    painter.drawPixmap(drawArea(area), m_dragPix, QRectF(m_dragPix.rect()));
+    painter.drawPixmap(drawArea(area), m_capture, QRectF(m_judge->getRect()));
     painter.setPen(QPen(kAccent, 2.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(area);
@@ -358,14 +392,7 @@ void CYQScreenShot::paintRubberBand(QPainter& painter)
 void CYQScreenShot::paintSelection(QPainter& painter)
 {
     const QRect* area = m_judge->getdrawRect();
-    if (area->right() == area->left() && area->bottom() == area->top()) {
-        const QRect desktop(0, 0, m_desktopWidth, m_desktopHeight);
-        qInfo() << "desktop rect" << desktop;
-        m_judge->setstartPoint(desktop.topLeft());
-        m_judge->setendPoint(desktop.bottomRight());
-    }
-    m_selectionPix = m_capture.copy(m_judge->getRect());
-    painter.drawPixmap(drawArea(*area), m_selectionPix, QRectF(m_selectionPix.rect()));
+    painter.drawPixmap(drawArea(*area), m_capture, QRectF(m_judge->getRect()));
     painter.setPen(QPen(kAccent, 3.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(*area);

@@ -52,8 +52,8 @@ private:
     int m_desktopHeight = 0;
     QPixmap m_capture;
     QImage m_dimmed;
+    QPixmap m_dimmedPix;
     bool m_drawing = false;
-    QPixmap m_dragPix;
     bool m_magnifierOn = true;
     QPoint m_cursorPos;
     QPixmap m_selectionPix;
