@@ -166,7 +166,7 @@ function(yq_add_fuzzer name)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/fuzz_replay_main.cpp)
     add_test(NAME ${name} COMMAND ${name} ${ARG_CORPUS})
     # Under the sanitizers the replay runs as the tests do (see yq_add_test).
-    string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${exe},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
+    string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
            sanitizer_env "${YQ_SANITIZER_ENV}")
     set_tests_properties(${name} PROPERTIES LABELS fuzz-replay TIMEOUT 120
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${sanitizer_env}")
