@@ -2,6 +2,7 @@
 // bare grab of the screen and one fill of a picture of its size; then the paint per mouse move
 // while a full-screen selection is dragged, beside drawing that area straight from the capture.
 #include "CYQScreenShot.h"
+#include "BenchMain.h"
 #include "YqDesktopGrab.h"
 
 #include <QApplication>
@@ -122,11 +123,6 @@ BENCHMARK(BM_DrawAreaReference)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    // The overlay needs a real display (Xvfb): QT_QPA_PLATFORM=xcb.
+    return benchmain::run(argc, argv, [] { return 0; });
 }

@@ -4,6 +4,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "OssInfo.h"
+#include "ScreenshotTestKit.h"
 #include "WidgetTestKit.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -18,16 +19,6 @@ namespace {
 
 const QString kScanPath = QStringLiteral("/yv-lec/chat/aliyunGreen/image/scan");
 const QString kToken = QStringLiteral("secret-token");
-
-QStringList toastTexts(QWidget* parent)
-{
-    QStringList texts;
-    for (CToastMessage* toast : parent->findChildren<CToastMessage*>()) {
-        if (auto* label = toast->findChild<QLabel*>(QStringLiteral("tip_text")))
-            texts << label->text();
-    }
-    return texts;
-}
 
 void setRole(const QString& role)
 {

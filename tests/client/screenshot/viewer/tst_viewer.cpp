@@ -3,6 +3,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ImageTool.h"
+#include "ScreenshotTestKit.h"
 #include "ToolButtens.h"
 #include "WidgetTestKit.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -48,16 +49,6 @@ QByteArray pngAnnouncing(quint32 width, quint32 height)
     qToBigEndian(height, bytes.data() + 20);
     qToBigEndian(crc32(bytes.mid(12, 17)), bytes.data() + 29);
     return bytes;
-}
-
-QStringList toastTexts(QWidget* parent)
-{
-    QStringList texts;
-    for (CToastMessage* toast : parent->findChildren<CToastMessage*>()) {
-        if (auto* label = toast->findChild<QLabel*>(QStringLiteral("tip_text")))
-            texts << label->text();
-    }
-    return texts;
 }
 
 QPoint centre(const QRect& r)
