@@ -56,7 +56,7 @@ private:
     bool m_drawing = false;
     bool m_magnifierOn = true;
     QPoint m_cursorPos;
-    QPixmap m_selectionPix;
+    QPixmap m_selectionPix; // the 20 x 20 device pixels the magnifier enlarges
     QRect m_zoomSource, m_zoomSizeLine, m_zoomColourLine, m_sizeText;
     bool m_selected = false;
     QPoint m_gripPoint;

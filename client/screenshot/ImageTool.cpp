@@ -92,7 +92,8 @@ ImageTool::ImageTool(QWidget* parent)
     connect(m_toolButtens, &ToolButtens::sigLeftSpinBtclicked, this, &ImageTool::onToolLeft);
     connect(m_toolButtens, &ToolButtens::sigRightSpinBtclicked, this, &ImageTool::onToolRight);
     connect(m_toolButtens, &ToolButtens::sigDownloadBtclicked, this, &ImageTool::onToolDownload);
-    connect(this, &ImageTool::sigDeleteImageTool, CScreenShotManager::instance(), &CScreenShotManager::onImageToolHide,
+    // Queued: the viewer is never deleted while it emits.
+    connect(this, SIGNAL(sigDeleteImageTool()), CScreenShotManager::instance(), SLOT(onDeleteImageTool()),
             Qt::QueuedConnection);
 
     m_imageLabel->hide();
