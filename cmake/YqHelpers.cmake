@@ -87,22 +87,30 @@ endfunction()
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
 # under its own Xvfb server (scripts/xvfb-run-free.sh: the server picks a free display itself, so
 # tests started together never race for a number) on the xcb platform and carries the label "gui".
+# TARGET: runs an executable declared by an earlier yq_add_test again, under another name (for
+# another ENVIRONMENT), without SOURCES.
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
-  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;TARGET" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  if(ARG_TARGET)
+    # Another run of an executable declared before.
+    set(exe ${ARG_TARGET})
+  else()
+    set(exe ${name})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+    target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(ARG_GUI)
     add_test(NAME ${name}
-      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${name}> ${ARG_ARGS}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${exe}> ${ARG_ARGS}
       WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set(platform xcb)
     list(APPEND ARG_LABELS gui)
   else()
-    add_test(NAME ${name} COMMAND ${name} ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
+    add_test(NAME ${name} COMMAND ${exe} ${ARG_ARGS} WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set(platform offscreen)
   endif()
   if(NOT ARG_TIMEOUT)
@@ -114,7 +122,7 @@ function(yq_add_test name)
   endif()
   # Allocation stacks unwound without frame pointers (slow; 8 frames reach Qt's platform set-up)
   # only where a Qt GUI application starts a platform; see the root CMakeLists.txt.
-  string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
+  string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${exe},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
          sanitizer_env "${YQ_SANITIZER_ENV}")
   set(home ${YQ_TEST_HOME}/${name})
   set_tests_properties(${name} PROPERTIES

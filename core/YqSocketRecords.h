@@ -71,6 +71,7 @@ struct ChatScreenshotInfo {
     QString imageUrl;
     int width = 0;
     int height = 0;
+    bool verified = false; // a student's picture passed the compliance check
 };
 
 // One user's virtual commodities (head wear and medal).

@@ -5,15 +5,7 @@
 #include <QDesktopWidget>
 #include <QScreen>
 
-namespace {
-
-ScreenGrabber::GrabFunction &grabOverride()
-{
-    static ScreenGrabber::GrabFunction grab;
-    return grab;
-}
-
-} // namespace
+#include "YqDesktopGrab.h"
 
 ScreenGrabber::ScreenGrabber(QObject *parent)
     : QObject(parent)
@@ -22,15 +14,12 @@ ScreenGrabber::ScreenGrabber(QObject *parent)
 
 void ScreenGrabber::setGrabFunction(GrabFunction grab)
 {
-    grabOverride() = std::move(grab);
+    YqDesktopGrab::setGrabFunction(std::move(grab));
 }
 
 QRect ScreenGrabber::desktopGeometry()
 {
-    QRect geometry;
-    for (QScreen *screen : QGuiApplication::screens())
-        geometry = geometry.united(screen->geometry());
-    return geometry;
+    return YqDesktopGrab::desktopGeometry();
 }
 
 QPixmap ScreenGrabber::grabEntireDesktop(double scale, bool &ok)
@@ -38,15 +27,8 @@ QPixmap ScreenGrabber::grabEntireDesktop(double scale, bool &ok)
     Q_UNUSED(scale);
     const QRect geometry = desktopGeometry();
     qDebug() << "ScreenGrabber, geometry:" << geometry;
-    QPixmap picture;
-    if (geometry.isEmpty()) {
-        // No screen, or screens of size zero: nothing to grab.
-    } else if (grabOverride()) {
-        picture = grabOverride()(geometry);
-    } else if (QScreen *primary = QGuiApplication::primaryScreen()) {
-        picture = primary->grabWindow(QApplication::desktop()->winId(), geometry.x(), geometry.y(),
-                                      geometry.width(), geometry.height());
-    }
+    // No screen, or screens of size zero, give nothing to grab.
+    QPixmap picture = YqDesktopGrab::grab(geometry);
     // A platform that refuses the grab (Wayland) hands back an empty picture: that is a failure.
     ok = !picture.isNull();
     picture.setDevicePixelRatio(static_cast<int>(QApplication::desktop()->devicePixelRatio()));

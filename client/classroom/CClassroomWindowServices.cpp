@@ -3,6 +3,7 @@
 #include "CCompetitiveAnswerManager.h"
 #include "CDovivavMainWindow.h"
 #include "CRandomSelectionManager.h"
+#include "CScreenShotManager.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
@@ -22,6 +23,14 @@ void CClassroomWindowServices::install()
 {
     static CClassroomWindowServices services;
     CClassroomServices::install(&services);
+    // The chat panel speaks to the services; the capture's signals come from the manager.
+    CScreenShotManager* shots = CScreenShotManager::instance();
+    connect(&services, &CClassroomServices::sigScreenshotMin, shots, &CScreenShotManager::sigScreenshotMin,
+            Qt::UniqueConnection);
+    connect(shots, &CScreenShotManager::sigStartScreenshot, &services, &CClassroomServices::sigStartScreenshot,
+            Qt::UniqueConnection);
+    connect(shots, &CScreenShotManager::sigScreenshotFinished, &services, &CClassroomServices::sigScreenshotFinished,
+            Qt::UniqueConnection);
 }
 
 void CClassroomWindowServices::coursewareOpenPlayer(const QString& data, QWidget* parent)
@@ -75,6 +84,36 @@ void CClassroomWindowServices::openRTVoice(const QString& userId, int group)
 void CClassroomWindowServices::closeRTVoice(const QString& userId)
 {
     CTableMicController::instance()->closeRTVoice(userId);
+}
+
+void CClassroomWindowServices::saveScreenShotParam(const QString& target, bool showDovivAv)
+{
+    CScreenShotManager::instance()->saveParam(target, showDovivAv);
+}
+
+void CClassroomWindowServices::openScreenShot(int type)
+{
+    CScreenShotManager::instance()->OpenScreenShot(type);
+}
+
+void CClassroomWindowServices::showImageTool(const QString& url)
+{
+    CScreenShotManager::instance()->showTool(url);
+}
+
+void CClassroomWindowServices::reSendImage(const QString& id, const QString& imageUrl)
+{
+    CScreenShotManager::instance()->reSendImage(id, imageUrl);
+}
+
+void CClassroomWindowServices::addStuPicChatRequest(const QString& data, const QString& uuid)
+{
+    CScreenShotManager::instance()->addStuPicChatRequest(data, uuid);
+}
+
+void CClassroomWindowServices::onStuPicChatAck(const QString& json, const QString& uuid)
+{
+    CScreenShotManager::instance()->onStuPicChatAck(json, uuid);
 }
 
 bool CClassroomWindowServices::isRandomSelectionRunning()

@@ -18,6 +18,12 @@ public:
     void offTable(const QString& userId) override;
     void openRTVoice(const QString& userId, int group) override;
     void closeRTVoice(const QString& userId) override;
+    void saveScreenShotParam(const QString& target, bool showDovivAv) override;
+    void openScreenShot(int type) override;
+    void showImageTool(const QString& url) override;
+    void reSendImage(const QString& id, const QString& imageUrl) override;
+    void addStuPicChatRequest(const QString& data, const QString& uuid) override;
+    void onStuPicChatAck(const QString& json, const QString& uuid) override;
     bool isRandomSelectionRunning() override;
     bool isCompetitiveAnswerRunning() override;
     bool classroomTokenExpired() override;

@@ -368,6 +368,7 @@ void CDovivavMainWindow::connectStudentRows()
 void CDovivavMainWindow::connectClosingRows()
 {
     CScreenShotManager* screenshots = CScreenShotManager::instance();
+    screenshots->onLessonEntered();
     connect(screenshots, &CScreenShotManager::sigScreenshotMin, this, &CDovivavMainWindow::onScreenshotMin);
     connect(screenshots, &CScreenShotManager::sigScreenshotMax, this, &CDovivavMainWindow::onScreenshotMax);
     connect(this, &CDovivavMainWindow::sigwindowMin, screenshots, &CScreenShotManager::onwindowMinToImageToolHide,

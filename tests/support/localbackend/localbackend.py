@@ -144,6 +144,9 @@ def reply_for(path, base, body=None, token=None):
         return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/device/pushDeviceInfo"):
         return 200, {"code": 0, "success": True, "data": True}
+    if path.endswith("/chat/aliyunGreen/image/scan"):
+        # Every chat picture passes the compliance check.
+        return 200, {"code": 0, "success": True, "message": "ok", "data": {}}
     if path.endswith("/createOSSUploadVideo") or path.endswith("/refreshOSSUploadVideo"):
         # Upload credentials of no value, for a storage endpoint where nothing listens.
         return 200, {"code": 0, "success": True, "data": {

@@ -367,6 +367,18 @@
         <source>Reopen self study error</source>
         <translation>重新打开自习任务出错</translation>
     </message>
+    <message>
+        <source>You have been forbid chat</source>
+        <translation>你已被禁言</translation>
+    </message>
+    <message>
+        <source>Chat message is over limit</source>
+        <translation>消息内容超出长度限制</translation>
+    </message>
+    <message>
+        <source>failed to send emotion</source>
+        <translation>表情发送失败</translation>
+    </message>
 </context>
 <context>
     <name>CSlideMsgWidget</name>
@@ -578,6 +590,40 @@
     <message>
         <source>Currently in the examination</source>
         <translation>当前正在测验中</translation>
+    </message>
+</context>
+<context>
+    <name>CScreenShotManager</name>
+    <message>
+        <source>can't send pictures</source>
+        <translation>不能发送图片</translation>
+    </message>
+    <message>
+        <source>Turning off students cannot send pictures</source>
+        <translation>已关闭学生禁止发图</translation>
+    </message>
+    <message>
+        <source>Turning on students cannot send pictures</source>
+        <translation>已开启学生禁止发图</translation>
+    </message>
+</context>
+<context>
+    <name>ImageTool</name>
+    <message>
+        <source>failed to load image.</source>
+        <translation>图片加载失败。</translation>
+    </message>
+    <message>
+        <source>failed to save image.</source>
+        <translation>图片保存失败。</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>保存图片</translation>
+    </message>
+    <message>
+        <source>*.jpg;; *.png;; *.bmp</source>
+        <translation>*.jpg;; *.png;; *.bmp</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,320 @@
+#include "CScreenShotManager.h"
+#include "CToastMessage.h"
+#include "CYqNetworkRequest.h"
+#include "CYqYavCore.h"
+#include "ImageTool.h"
+#include "ScreenshotTestKit.h"
+#include "ToolButtens.h"
+#include "WidgetTestKit.h"
+#include "httpserver/YqTestHttpServer.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+namespace {
+
+QByteArray pngOf(const QSize& size, const QColor& colour = Qt::red)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+quint32 crc32(const QByteArray& data)
+{
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char byte : data) {
+        crc ^= quint8(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+// A small PNG whose header announces @p width × @p height pixels.
+QByteArray pngAnnouncing(quint32 width, quint32 height)
+{
+    QByteArray bytes = pngOf(QSize(4, 4));
+    // Signature (8), length (4), "IHDR" (4), width, height; the CRC covers type and data (17 bytes).
+    qToBigEndian(width, bytes.data() + 16);
+    qToBigEndian(height, bytes.data() + 20);
+    qToBigEndian(crc32(bytes.mid(12, 17)), bytes.data() + 29);
+    return bytes;
+}
+
+QPoint centre(const QRect& r)
+{
+    return QPoint(r.x() + r.width() / 2, r.y() + r.height() / 2);
+}
+
+// With YQ_WIDGET_SHOTS set, the whole screen: the viewer and its tool bar are windows of their own.
+void saveScreen(const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_WIDGET_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(200);
+    QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
+class TestViewer : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void fitAndCentre_data();
+    void fitAndCentre();
+    void zoomOutSteps();
+    void zoomInStopsPastTwiceTheScreen();
+    void rotationKeepsCentre();
+    void recoverRestores();
+    void refusedPictures_data();
+    void refusedPictures();
+    void download_data();
+    void download();
+    void clickOutsideCloses();
+
+private:
+    ImageTool* openOn(const QString& path, const QByteArray& bytes);
+
+    YqTestHttpServer m_http;
+    QWidget m_window;
+    QSize m_screen;
+    QTemporaryDir m_dir;
+};
+
+void TestViewer::initTestCase()
+{
+    QVERIFY(m_http.start());
+    QVERIFY(m_dir.isValid());
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.networkUrl.yav_api_url = m_http.url(QString());
+    new CYqNetworkRequest(this);
+    m_screen = QGuiApplication::screens().first()->availableSize();
+    core->uiMetrics.screenWidth = qint16(m_screen.width());
+    core->uiMetrics.screenHeight = qint16(m_screen.height());
+    m_window.resize(800, 600);
+    m_window.show();
+    core->classroomWindow = &m_window;
+}
+
+void TestViewer::init()
+{
+    ImageTool::setSaveNameAsker({});
+}
+
+void TestViewer::cleanup()
+{
+    CScreenShotManager::instance()->onImageToolHide();
+    qDeleteAll(m_window.findChildren<CToastMessage*>());
+}
+
+ImageTool* TestViewer::openOn(const QString& path, const QByteArray& bytes)
+{
+    m_http.setReply(path, YqTestHttpServer::Reply::typed("image/png", bytes));
+    CScreenShotManager::instance()->showTool(m_http.url(path));
+    ImageTool* tool = CScreenShotManager::instance()->imageTool();
+    if (tool && !QTest::qWaitFor([tool] { return tool->isVisible() && tool->imageLabel()->isVisible(); }, 20000))
+        qWarning() << "viewer not shown";
+    return tool;
+}
+
+void TestViewer::fitAndCentre_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("shown");
+    QTest::newRow("small: own size") << QSize(400, 300) << QSize(400, 300);
+    QTest::newRow("wide: fitted") << QSize(3840, 1080) << QSize(1920, 540);
+    QTest::newRow("tall: fitted") << QSize(1000, 4320) << QSize(250, 1080);
+}
+
+void TestViewer::fitAndCentre()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, shown);
+    ImageTool* tool = openOn(QStringLiteral("/fit.png"), pngOf(picture));
+    QVERIFY(tool);
+    const QSize expected = shown.scaled(m_screen, Qt::KeepAspectRatio);
+    const QSize size = picture.width() > m_screen.width() || picture.height() > m_screen.height() ? expected : picture;
+    const QRect label = tool->imageLabel()->geometry();
+    QCOMPARE(label.size(), size);
+    QCOMPARE(label.topLeft(), QPoint(m_screen.width() / 2 - size.width() / 2, m_screen.height() / 2 - size.height() / 2));
+    QCOMPARE(tool->rotateCount(), 100);
+    saveScreen(QStringLiteral("viewer-") + QTest::currentDataTag());
+}
+
+void TestViewer::zoomOutSteps()
+{
+    ImageTool* tool = openOn(QStringLiteral("/square.png"), pngOf(QSize(500, 500)));
+    QVERIFY(tool);
+    QList<int> widths{tool->imageLabel()->width()};
+    for (int i = 0; i < 5; ++i) {
+        tool->toolButtens()->minusBt->click();
+        widths << tool->imageLabel()->width();
+    }
+    QCOMPARE(widths, (QList<int>{500, 400, 300, 200, 200, 200}));
+    QCOMPARE(centre(tool->imageLabel()->geometry()), QPoint(m_screen.width() / 2, m_screen.height() / 2));
+}
+
+void TestViewer::zoomInStopsPastTwiceTheScreen()
+{
+    ImageTool* tool = openOn(QStringLiteral("/zoom.png"), pngOf(QSize(500, 250)));
+    QVERIFY(tool);
+    int previous = 0;
+    int clicks = 0;
+    while (tool->imageLabel()->width() != previous && clicks < 200) {
+        previous = tool->imageLabel()->width();
+        tool->toolButtens()->plusBt->click();
+        ++clicks;
+    }
+    const int width = tool->imageLabel()->width();
+    // It grows by a fifth of the base while not wider than twice the screen: one step past at most.
+    QVERIFY(width > 2 * m_screen.width() || tool->imageLabel()->height() > 2 * m_screen.height());
+    QVERIFY(width - 100 <= 2 * m_screen.width());
+    QCOMPARE((width - 500) % 100, 0);
+}
+
+void TestViewer::rotationKeepsCentre()
+{
+    ImageTool* tool = openOn(QStringLiteral("/rotate.png"), pngOf(QSize(600, 200)));
+    QVERIFY(tool);
+    const QRect before = tool->imageLabel()->geometry();
+    tool->toolButtens()->rightSpinBt->click();
+    const QRect turned = tool->imageLabel()->geometry();
+    QCOMPARE(turned.size(), QSize(200, 600));
+    QCOMPARE(tool->baseSize(), QSize(200, 600));
+    QCOMPARE(centre(turned), centre(before));
+    QCOMPARE(tool->imageLabel()->pixmap()->size(), QSize(200, 600));
+    for (int i = 0; i < 3; ++i)
+        tool->toolButtens()->rightSpinBt->click();
+    QCOMPARE(tool->rotateCount(), 104);
+    QCOMPARE(tool->imageLabel()->geometry(), before);
+    tool->toolButtens()->leftSpinBt->click();
+    QCOMPARE(tool->rotateCount(), 103);
+    QCOMPARE(tool->imageLabel()->size(), QSize(200, 600));
+}
+
+void TestViewer::recoverRestores()
+{
+    ImageTool* tool = openOn(QStringLiteral("/recover.png"), pngOf(QSize(600, 200)));
+    QVERIFY(tool);
+    const QRect fitted = tool->imageLabel()->geometry();
+    tool->toolButtens()->plusBt->click();
+    tool->toolButtens()->rightSpinBt->click();
+    QVERIFY(tool->imageLabel()->geometry() != fitted);
+    tool->toolButtens()->centerBt->click();
+    QCOMPARE(tool->imageLabel()->geometry(), fitted);
+    QCOMPARE(tool->rotateCount(), 100);
+    QCOMPARE(tool->baseSize(), QSize(600, 200));
+}
+
+void TestViewer::refusedPictures_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("requests");
+    QTest::newRow("file URL") << "file:///etc/hostname" << QByteArray() << 0;
+    QTest::newRow("no scheme") << "img/a.png" << QByteArray() << 0;
+    QTest::newRow("not a picture") << "/bad.png" << QByteArray("<html>no</html>") << 1;
+    QTest::newRow("announces a huge picture") << "/huge.png" << pngAnnouncing(100000, 100000) << 1;
+    QTest::newRow("not found") << "/missing.png" << QByteArray() << 1;
+}
+
+void TestViewer::refusedPictures()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, requests);
+    m_http.clearRequests();
+    QString address = url;
+    if (url.startsWith(QLatin1Char('/'))) {
+        if (!bytes.isEmpty())
+            m_http.setReply(url, YqTestHttpServer::Reply::typed("image/png", bytes));
+        address = m_http.url(url);
+    }
+    CScreenShotManager::instance()->showTool(address);
+    QTRY_COMPARE_WITH_TIMEOUT(toastTexts(&m_window).size(), 1, 20000);
+    if (requests == 0 || bytes.isEmpty() == false)
+        QCOMPARE(toastTexts(&m_window), QStringList{QStringLiteral("failed to load image.")});
+    QCOMPARE(m_http.requests().size(), requests);
+    QTest::qWait(400);
+    widgettest::saveShot(&m_window, QStringLiteral("viewer-toast"));
+    ImageTool* tool = CScreenShotManager::instance()->imageTool();
+    QVERIFY(tool);
+    QVERIFY(!tool->isVisible());
+}
+
+void TestViewer::download_data()
+{
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("fails");
+    QTest::newRow("no extension takes the filter's") << "pic" << " *.png" << "pic.png" << false;
+    QTest::newRow("own extension kept") << "pic.bmp" << " *.png" << "pic.bmp" << false;
+    QTest::newRow("jpg filter") << "photo" << "*.jpg" << "photo.jpg" << false;
+    QTest::newRow("folder missing") << "missing/pic.png" << " *.png" << "" << true;
+}
+
+void TestViewer::download()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, filter);
+    QFETCH(QString, written);
+    QFETCH(bool, fails);
+    CScreenShotManager* manager = CScreenShotManager::instance();
+    manager->setScreenshotPath(QStringLiteral("/tmp/earlier"));
+    QString proposed;
+    const QString target = m_dir.path() + QLatin1Char('/') + chosen;
+    ImageTool::setSaveNameAsker([&](QWidget*, const QString&, const QString& name, const QString&, QString* selected) {
+        proposed = name;
+        *selected = filter;
+        return target;
+    });
+    ImageTool* tool = openOn(QStringLiteral("/download.png"), pngOf(QSize(64, 32), Qt::blue));
+    QVERIFY(tool);
+    tool->toolButtens()->rightSpinBt->click();
+    tool->toolButtens()->downloadBt->click();
+    QVERIFY(proposed.startsWith(QStringLiteral("/tmp/earlier/")));
+    QVERIFY(QRegularExpression(QStringLiteral("/\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$")).match(proposed).hasMatch());
+    QCOMPARE(manager->screenshotPath(), QFileInfo(target).absolutePath());
+    if (fails) {
+        QCOMPARE(toastTexts(&m_window), QStringList{QStringLiteral("failed to save image.")});
+        return;
+    }
+    QVERIFY(toastTexts(&m_window).isEmpty());
+    // The downloaded picture itself, whatever the rotation.
+    const QImage saved(m_dir.path() + QLatin1Char('/') + written);
+    QCOMPARE(saved.size(), QSize(64, 32));
+}
+
+void TestViewer::clickOutsideCloses()
+{
+    ImageTool* tool = openOn(QStringLiteral("/close.png"), pngOf(QSize(300, 300)));
+    QVERIFY(tool);
+    QPointer<ImageTool> watch(tool);
+    // A press on the picture keeps the viewer; one beside it closes it.
+    QTest::mousePress(tool, Qt::LeftButton, Qt::NoModifier, tool->imageLabel()->geometry().center());
+    QTest::mouseRelease(tool, Qt::LeftButton, Qt::NoModifier, tool->imageLabel()->geometry().center());
+    QTest::qWait(50);
+    QVERIFY(watch);
+    QTest::mouseClick(tool, Qt::LeftButton, Qt::NoModifier, QPoint(5, m_screen.height() - 5));
+    QTRY_VERIFY_WITH_TIMEOUT(!watch, 20000);
+    QVERIFY(!CScreenShotManager::instance()->imageTool());
+}
+
+QTEST_MAIN(TestViewer)
+#include "tst_viewer.moc"
