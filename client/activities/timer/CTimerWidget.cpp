@@ -97,12 +97,12 @@ CTimerWidget::CTimerWidget(QWidget* parent)
         layout->addStretch();
         m_pages->addWidget(widget);
     };
-    QPushButton* start = makeButton(QStringLiteral("start_button"), tr("start time"), 110);
-    QPushButton* continueCancel = makeButton(QStringLiteral("continue_cancel_button"), tr("cancel"), 90);
-    QPushButton* continueButton = makeButton(QStringLiteral("continue_button"), tr("continue"), 90);
-    QPushButton* pauseCancel = makeButton(QStringLiteral("pause_cancel_button"), tr("cancel"), 90);
-    QPushButton* pause = makeButton(QStringLiteral("pause_button"), tr("pause"), 90);
-    QPushButton* restart = makeButton(QStringLiteral("restart_button"), tr("restart"), 90);
+    QPushButton* start = makeButton(QStringLiteral("start_button"), tr("start time"), 110, kRed);
+    QPushButton* continueCancel = makeButton(QStringLiteral("continue_cancel_button"), tr("cancel"), 90, kGrey);
+    QPushButton* continueButton = makeButton(QStringLiteral("continue_button"), tr("continue"), 90, kRed);
+    QPushButton* pauseCancel = makeButton(QStringLiteral("pause_cancel_button"), tr("cancel"), 90, kGrey);
+    QPushButton* pause = makeButton(QStringLiteral("pause_button"), tr("pause"), 90, kGrey);
+    QPushButton* restart = makeButton(QStringLiteral("restart_button"), tr("restart"), 90, kRed);
     page({start});
     page({continueCancel, continueButton});
     page({pauseCancel, pause});
@@ -112,12 +112,7 @@ CTimerWidget::CTimerWidget(QWidget* parent)
                                  "QLabel#title_label{font-size:16px;color:rgb(255,255,255);background:transparent;}"
                                  "QPushButton#close_button{border:none;background:transparent;color:rgba(255,255,255,0.6);}"
                                  "QLabel#separator_label{background:rgba(255,255,255,0.1);}"
-                                 "QStackedWidget{background:transparent;}"
-                                 "QPushButton#start_button,QPushButton#continue_button,QPushButton#restart_button{"
-                                 "border:none;border-radius:22px;background:%1;color:white;font-size:16px;}"
-                                 "QPushButton#pause_button,QPushButton#continue_cancel_button,QPushButton#pause_cancel_button{"
-                                 "border:none;border-radius:22px;background:%2;color:white;font-size:16px;}")
-                      .arg(QLatin1String(kRed), QLatin1String(kGrey)));
+                                 "QStackedWidget{background:transparent;}"));
 
     m_clock.setInterval(1000);
     m_clock.setSingleShot(false);
@@ -137,10 +132,12 @@ CTimerWidget::CTimerWidget(QWidget* parent)
 
 CTimerWidget::~CTimerWidget() = default;
 
-QPushButton* CTimerWidget::makeButton(const QString& objectName, const QString& text, int width)
+QPushButton* CTimerWidget::makeButton(const QString& objectName, const QString& text, int width, const char* colour)
 {
     auto* button = new QPushButton(text, this);
     button->setObjectName(objectName);
+    button->setStyleSheet(QStringLiteral("QPushButton{border:none;border-radius:22px;background:%1;color:white;font-size:16px;}")
+                              .arg(QLatin1String(colour)));
     button->setFixedSize(width, 44);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);

@@ -60,7 +60,7 @@ private slots:
     void onTimerValueChanged();
 
 private:
-    QPushButton* makeButton(const QString& objectName, const QString& text, int width);
+    QPushButton* makeButton(const QString& objectName, const QString& text, int width, const char* colour);
     void backToSetting();
 
     TimerTool* m_timerTool = nullptr;

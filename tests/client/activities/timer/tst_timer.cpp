@@ -6,6 +6,7 @@
 #include "CTimerWidget.h"
 #include "TimerSpinBox.h"
 #include "TimerTool.h"
+#include "WidgetTestKit.h"
 #include "YavClientGlobal.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <climits>
@@ -78,6 +80,7 @@ private slots:
     void roomAnswersOnlyMoveTheTime();
     void placementAndRememberedDrag_data();
     void placementAndRememberedDrag();
+    void textsAreTranslated();
 
 private:
     CTimerPanel* panel() const { return CTimerManager::instance()->timerWidget(); }
@@ -397,6 +400,33 @@ void TimerTest::placementAndRememberedDrag()
     // The courseware area moving takes the panel along at the same offset.
     manager->coursewareChangeRect(small.translated(20, 10));
     QTRY_COMPARE(panel()->mapToGlobal(QPoint(0, 0)), small.topLeft() + QPoint(640 - 250 + 20, 360 - 276 + 10));
+}
+
+void TimerTest::textsAreTranslated()
+{
+    YavClientGlobal::initIconFont(); // registers the shell's resources
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/res/language/zh.qm")));
+    QCoreApplication::installTranslator(&translator);
+    ActivityRoom room(Role::Teacher);
+    CTimerManager::instance()->openTimer(room.courseware(), room.window());
+    CTimerWidget* w = panel();
+    const QList<QPair<const char*, QString>> texts{{"start_button", "开始计时"}, {"pause_button", "暂停"},
+                                                   {"continue_button", "继续"}, {"pause_cancel_button", "取消"},
+                                                   {"continue_cancel_button", "取消"}, {"restart_button", "重新开始"}};
+    for (const auto& text : texts)
+        QCOMPARE(w->findChild<QPushButton*>(QLatin1String(text.first))->text(), text.second);
+    QCOMPARE(w->findChild<QLabel*>(QStringLiteral("title_label"))->text(), QStringLiteral("计时器"));
+    widgettest::saveShot(w, QStringLiteral("timer-setting"));
+    const char* pages[] = {"timer-paused", "timer-running", "timer-completed"};
+    for (int page = 1; page <= 3; ++page) {
+        w->updateUiStyle(page);
+        w->setTime(page == 2 ? 4 : 754);
+        widgettest::saveShot(w, QLatin1String(pages[page - 1]));
+    }
+    w->updateUiStyle(CTimerWidget::Setting);
+    widgettest::saveShot(w, QStringLiteral("timer-setting-again"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 QTEST_MAIN(TimerTest)
