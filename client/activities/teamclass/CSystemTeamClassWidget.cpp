@@ -3,18 +3,14 @@
 #include "CTeamClassListItem.h"
 #include "YqTrackAgent.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 CSystemTeamClassWidget::CSystemTeamClassWidget(QWidget* parent)
-    : QWidget(parent)
+    : TeamEntryWindow(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("CSystemTeamClassWidget"));
     setupUI();
     m_countDownTimer.setInterval(1000);
@@ -150,30 +146,7 @@ void CSystemTeamClassWidget::enterClassRoom()
     enterOnce();
 }
 
-bool CSystemTeamClassWidget::enterOnce()
+void CSystemTeamClassWidget::stopCountdowns()
 {
     m_countDownTimer.stop();
-    if (m_entered)
-        return false;
-    m_entered = true;
-    emit sigEnterClassRoom();
-    close();
-    return true;
-}
-
-void CSystemTeamClassWidget::closeEvent(QCloseEvent* event)
-{
-    // Closed from outside (the room closed the choice), the window enters no more.
-    m_countDownTimer.stop();
-    m_entered = true;
-    QWidget::closeEvent(event);
-}
-
-void CSystemTeamClassWidget::paintEvent(QPaintEvent* event)
-{
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    QWidget::paintEvent(event);
 }

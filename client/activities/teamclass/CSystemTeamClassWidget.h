@@ -4,15 +4,15 @@
 // from its button. Entering happens once and closes (deletes) the window.
 #include "CTeamClassListItemInfo.h"
 #include "TeamClassFrame.h"
+#include "TeamEntryWindow.h"
 
 #include <QTimer>
-#include <QWidget>
 
 class CTeamClassListItem;
 class QLabel;
 class QPushButton;
 
-class CSystemTeamClassWidget : public QWidget
+class CSystemTeamClassWidget : public TeamEntryWindow
 {
     Q_OBJECT
 public:
@@ -36,21 +36,16 @@ public:
     // How often the card was refreshed.
     int cardRefreshes() const { return m_cardRefreshes; }
 
-signals:
-    void sigEnterClassRoom();
-
 public slots:
     void onEnterClassRoomBt();
     void onCountDownTimeOut();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void stopCountdowns() override;
 
 private:
     void setupUI();
     void refreshCard();
-    bool enterOnce();
 
     CTeamClassListItem* m_teamCard = nullptr;
     CTeamClassListItemInfo m_team;
@@ -59,6 +54,5 @@ private:
     QLabel* m_countDownLabel = nullptr;
     QPushButton* m_enterButton = nullptr;
     teamclass::Frame m_frame;
-    bool m_entered = false;
     int m_cardRefreshes = 0;
 };

@@ -5,13 +5,10 @@
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
-#include <QStyleOption>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,9 +34,8 @@ QTimer* secondTimer(QObject* owner)
 } // namespace
 
 CTeamClassWidget::CTeamClassWidget(QWidget* parent)
-    : QWidget(parent)
+    : TeamEntryWindow(parent)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("CTeamClassWidget"));
     setupUI();
     appThemeColorChanged();
@@ -219,31 +215,12 @@ void CTeamClassWidget::enterClassRoom()
     enterOnce();
 }
 
-bool CTeamClassWidget::enterOnce()
-{
-    stopTimers();
-    if (m_entered)
-        return false;
-    m_entered = true;
-    emit sigEnterClassRoom();
-    close();
-    return true;
-}
-
-void CTeamClassWidget::stopTimers()
+void CTeamClassWidget::stopCountdowns()
 {
     if (m_startTimer)
         m_startTimer->stop();
     if (m_entryTimer)
         m_entryTimer->stop();
-}
-
-void CTeamClassWidget::closeEvent(QCloseEvent* event)
-{
-    // Closed from outside (the room closed the choice), the window enters no more.
-    stopTimers();
-    m_entered = true;
-    QWidget::closeEvent(event);
 }
 
 QString CTeamClassWidget::minuteText() const
@@ -261,11 +238,3 @@ int CTeamClassWidget::countdownPage() const
     return m_pill->currentIndex();
 }
 
-void CTeamClassWidget::paintEvent(QPaintEvent* event)
-{
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    QWidget::paintEvent(event);
-}

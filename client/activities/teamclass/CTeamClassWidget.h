@@ -4,8 +4,8 @@
 // button enters at once. Entering happens once and closes (deletes) the window.
 #include "CTeamClassListItemInfo.h"
 #include "TeamClassFrame.h"
+#include "TeamEntryWindow.h"
 
-#include <QWidget>
 
 class CTeamClassListWidget;
 class QLabel;
@@ -13,7 +13,7 @@ class QPushButton;
 class QStackedWidget;
 class QTimer;
 
-class CTeamClassWidget : public QWidget
+class CTeamClassWidget : public TeamEntryWindow
 {
     Q_OBJECT
 public:
@@ -41,31 +41,23 @@ public:
     int countdownPage() const;
     QPushButton* enterButton() const { return m_enterButton; }
 
-signals:
-    void sigEnterClassRoom();
-
 public slots:
     void onEnterClassRoomBt();
     void onToClassTimeOut();
     void onCountDownTimeOut();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void stopCountdowns() override;
 
 private:
     void setupUI();
     void updateMinuteText();
     void endToClassTime();
-    void stopTimers();
-    // Emits the entry once and closes; false when the window has already entered.
-    bool enterOnce();
 
     CTeamClassListWidget* m_listWidget = nullptr;
     qint64 m_secondsToStart = 0;
     int m_autoEntrySeconds = 10;
     int m_capacity = 6;
-    bool m_entered = false;
     QTimer* m_startTimer = nullptr;
     QTimer* m_entryTimer = nullptr;
     QLabel* m_minuteLabel = nullptr;
