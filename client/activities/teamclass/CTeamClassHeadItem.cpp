@@ -52,7 +52,9 @@ void CTeamClassHeadItem::setSelfTeam(bool selfTeam)
 void CTeamClassHeadItem::updateInfo(const CTeamClassStudentItemInfo& info)
 {
     m_userId = info.userId;
-    CYqNetworkRequest::instance()->getHeadPicture(info.avatar, m_head);
+    // Without the downloader (not made yet) the default picture stays.
+    if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
+        request->getHeadPicture(info.avatar, m_head);
     m_nameLabel->setText(info.isFree() ? QString() : info.name);
     initStyle();
 }

@@ -3,11 +3,13 @@
 // window, the courseware area inside it (global coordinates), the own user's role, the analytics
 // events queued and the room requests the facade logged.
 #include "CoreStateFixture.h"
+#include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "TrackerTestAgent.h"
 #include "YqLessonWords.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -57,6 +59,9 @@ public:
         CYqYavCore::instance()->classroomWindow = m_window.get();
         QTest::qWaitForWindowExposed(m_window.get(), 10000);
         TrackerWire::startTracker();
+        // The head-picture downloader the program makes at start-up, once.
+        if (!CYqNetworkRequest::instance())
+            new CYqNetworkRequest(qApp);
     }
     ~ActivityRoom()
     {
