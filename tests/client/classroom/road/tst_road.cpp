@@ -1009,6 +1009,7 @@ void CDovivavMainWindowRoadTest::timerRoundThroughTheRoom()
     QVERIFY(script(QStringLiteral("emit timer_complete [{}]")));
     QTRY_COMPARE_WITH_TIMEOUT(timer->uiStyle(), int(CTimerWidget::Completed), 10000);
     QCOMPARE(timer->soundsPlayed(), 1);
+    shoot(w, "timer-completed");
     CTimerManager::instance()->timerClose();
 }
 
