@@ -5,7 +5,8 @@
 # replay and enter it by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in
 # reply first; with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
 # YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher|tutor signs in that account
-# instead of the student's; YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
+# instead of the student's; YQ_LOCAL_LESSON=2003 has them enter that lesson instead of the first;
+# YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
 # default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
 # program (default build/bin/YqYavClient). The room server runs the scripted teacher of
 # tests/support/localbackend/teacher; commands go to it through the FIFO room.stdin of the run
@@ -58,6 +59,7 @@ auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 [ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
+[ -n "${YQ_LOCAL_LESSON:-}" ] && auto+=(--lesson="$YQ_LOCAL_LESSON")
 role=${YQ_LOCAL_ROLE:-student}
 case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &

@@ -487,9 +487,20 @@ bool CDovivavMainWindow::handleGroupAllocateResponse(SignalEventType type, const
     case SE_UPDATE_GROUP_CONFIG_EVENT:
         updateGroupStudentCapacity(status);
         return true;
-    case SE_CLOSE_MANUAL_CHOOSE_GROUP_EVENT:
+    case SE_CLOSE_MANUAL_CHOOSE_GROUP_EVENT: {
+        // The enter step runs once per entry: only for a student still in a team window, which
+        // closes without entering a second time; one who has entered already stays as is.
+        const bool choosing = m_teamClassWidget && m_teamClassWidget->isVisible();
+        const bool assigned = m_systemTeamClassWidget && m_systemTeamClassWidget->isVisible();
+        if (!choosing && !assigned)
+            return true;
+        if (m_teamClassWidget)
+            m_teamClassWidget->close();
+        if (m_systemTeamClassWidget)
+            m_systemTeamClassWidget->close();
         onEnterClassRoom();
         return true;
+    }
     default:
         return true;
     }

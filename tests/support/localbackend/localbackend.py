@@ -13,6 +13,7 @@ one JSON line per request it receives ({"event":"request","method":..,"path":..}
 Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}.
 
   --role=student|teacher|tutor  with --auto: whom the sign-in page signs in (default student)
+  --lesson=ID  with --auto: the lesson the lobby page enters (default the first)
 The lessons and their users come from teacher/lesson.json, which the scripted teacher of the room
 server reads too; the users with a "mobile" are the accounts: 13800000000 the student,
 13800000010 the teacher, 13800000020 the tutor. The classroom's pages are served at room_url
@@ -37,6 +38,7 @@ UPLOAD_RECORDINGS = "--upload-recordings" in sys.argv
 MEDIA = Path(sys.argv[sys.argv.index("--media") + 1]).resolve() if "--media" in sys.argv else None
 OUT_LOCK = threading.Lock()
 ROLE = next((a.split("=", 1)[1].upper() for a in sys.argv if a.startswith("--role=")), "STUDENT")
+AUTO_LESSON = next((a.split("=", 1)[1] for a in sys.argv if a.startswith("--lesson=")), "")
 if ROLE not in ("STUDENT", "TEACHER", "TUTOR"):
     sys.exit("localbackend: --role is student, teacher or tutor")
 
@@ -179,6 +181,7 @@ class Handler(BaseHTTPRequestHandler):
         text = (HERE / name).read_text(encoding="utf-8")
         text = text.replace("__AUTO__", "true" if AUTO else "false").replace("__AUTO_NUMBERS__", json.dumps(numbers))
         text = text.replace("__UPLOAD_RECORDINGS__", "true" if UPLOAD_RECORDINGS else "false")
+        text = text.replace("__AUTO_LESSON__", json.dumps(AUTO_LESSON))
         self.send(200, text, "text/html; charset=utf-8")
 
     def media(self, name):

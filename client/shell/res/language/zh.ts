@@ -626,4 +626,31 @@
         <translation>*.jpg;; *.png;; *.bmp</translation>
     </message>
 </context>
+<context>
+    <name>CTimerWidget</name>
+    <message>
+        <source>timer</source>
+        <translation>计时器</translation>
+    </message>
+    <message>
+        <source>start time</source>
+        <translation>开始计时</translation>
+    </message>
+    <message>
+        <source>pause</source>
+        <translation>暂停</translation>
+    </message>
+    <message>
+        <source>continue</source>
+        <translation>继续</translation>
+    </message>
+    <message>
+        <source>cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>restart</source>
+        <translation>重新开始</translation>
+    </message>
+</context>
 </TS>

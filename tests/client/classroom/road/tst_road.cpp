@@ -17,7 +17,10 @@
 #include "CPostureRemindWidget.h"
 #include "CPrepareClassMsgBox.h"
 #include "CSocketControl.h"
+#include "CTeamClassListWidget.h"
 #include "CTeamClassWidget.h"
+#include "CTimerManager.h"
+#include "CToastMessage.h"
 #include "CTutorInLessonToolPanel.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
@@ -122,6 +125,8 @@ private slots:
     void leaveBoxesAreKeptOnce();
     void teamWindowsHoldTheRoad_data();
     void teamWindowsHoldTheRoad();
+    void teamRoundThroughTheRoom();
+    void timerRoundThroughTheRoom();
     void lessonClockCountsWhatPassed();
     void badInputIsTaken_data();
     void badInputIsTaken();
@@ -906,6 +911,106 @@ void CDovivavMainWindowRoadTest::teamWindowsHoldTheRoad()
     emit w->m_teamClassWidget->sigEnterClassRoom();
     QVERIFY(waitForRequest(QStringLiteral("confirm_allocated_group")));
     QVERIFY(waitForRequest(QStringLiteral("init_connect")));
+}
+
+// One team round against the room: the status opens the choice, a click asks for a team and its
+// answer moves the student there, a classmate's move arrives as an event, an unanswered choice
+// ends in a toast, and closing the choice enters once.
+void CDovivavMainWindowRoadTest::teamRoundThroughTheRoom()
+{
+    const QString status = QStringLiteral(
+        R"([{"success":true,"data":{"showGroupPanel":true,"openManualChooseGroup":true,"groupStudentCapacity":4,)"
+        R"("time":1000,"standardStartTime":301000,"allocatedStudentGroups":[)"
+        R"({"seq":1,"name":"A","students":[{"userId":"1001","name":"Me"},{"userId":"2001","name":"Two"}]},)"
+        R"({"seq":2,"name":"B","students":[]},{"seq":3,"name":"C","students":[{"userId":"3001","name":"Three"}]}]}}])");
+    QVERIFY(script(QStringLiteral("answer group_allocate_status ") + status));
+    QVERIFY(script(QStringLiteral(R"(answer choose_allocated_group [{"success":true,"data":{"allocatedGroupSeatIndex":2}}])")));
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_NOT_START")), false);
+    QVERIFY(w);
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_teamClassWidget && w->m_teamClassWidget->isVisible(), 15000);
+    QPointer<CTeamClassWidget> team = w->m_teamClassWidget.data();
+    CTeamClassListWidget* list = team->listWidget();
+    const auto seat = [list](int teamIndex, int seatIndex) { return list->records().at(teamIndex).students.at(seatIndex).userId; };
+    const auto card = [list](int groupSeq) -> CTeamClassListItem* {
+        for (CTeamClassListItem* item : list->pooledItems())
+            if (item->isVisible() && item->groupSeq() == groupSeq)
+                return item;
+        return nullptr;
+    };
+    QTRY_VERIFY(card(2));
+    QTest::mouseClick(card(2), Qt::LeftButton);
+    QVERIFY(waitForRequest(QStringLiteral("choose_allocated_group")));
+    const QJsonObject asked = requestsNamed(QStringLiteral("choose_allocated_group")).first().value(QStringLiteral("args")).toArray().at(0).toObject();
+    QCOMPARE(asked.value(QStringLiteral("allocatedGroupSeq")).toInt(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(seat(1, 1), QStringLiteral("1001"), 10000);
+    QCOMPARE(seat(0, 0), QStringLiteral("2001"));
+    QVERIFY(seat(0, 3).isEmpty());
+    // A classmate's move, from the room.
+    QVERIFY(script(QStringLiteral(R"(emit choose_allocated_group [{"userId":"3001","name":"Three","leaveGroupSeq":3,"allocatedGroupSeq":2,"allocatedGroupSeatIndex":1}])")));
+    QTRY_COMPARE_WITH_TIMEOUT(seat(1, 0), QStringLiteral("3001"), 10000);
+    QVERIFY(seat(2, 0).isEmpty());
+    // A choice the room never answers ends in the failure's toast; the cards stay.
+    QVERIFY(script(QStringLiteral("never choose_allocated_group")));
+    QTRY_VERIFY(card(3));
+    QTest::mouseClick(card(3), Qt::LeftButton);
+    const auto toastShown = [w] {
+        for (CToastMessage* toast : w->findChildren<CToastMessage*>())
+            for (QLabel* label : toast->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toastShown(), 30000);
+    QCOMPARE(seat(1, 1), QStringLiteral("1001"));
+    QVERIFY(seat(2, 0).isEmpty());
+    QVERIFY(!requestsSinceMark().contains(QStringLiteral("init_connect")));
+    // The room closes the choice: the window goes, the student enters once.
+    QVERIFY(script(QStringLiteral("emit close_manual_choose_group [{}]")));
+    QVERIFY(waitForRequest(QStringLiteral("init_connect"), 15000));
+    QTRY_VERIFY(!team);
+    QVERIFY(waitForRequest(QStringLiteral("confirm_allocated_group")));
+    QVERIFY(script(QStringLiteral("emit close_manual_choose_group [{}]")));
+    QTest::qWait(1000);
+    QCOMPARE(requestsNamed(QStringLiteral("confirm_allocated_group")).size(), 1);
+    QCOMPARE(requestsNamed(QStringLiteral("init_connect")).size(), 1);
+}
+
+// One timer round against the room: the tool bar's timer opens the panel, its start, pause and
+// continue reach the room by name with the seconds, the room's answers set the time and its
+// "timer_complete" completes the panel.
+void CDovivavMainWindowRoadTest::timerRoundThroughTheRoom()
+{
+    QVERIFY(script(QStringLiteral(R"(answer timer_pause [{"success":true,"data":{"remainTime":40}}])")));
+    QVERIFY(script(QStringLiteral(R"(answer timer_continue [{"success":true,"data":{"remainTime":2}}])")));
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(w->m_paletteWidget);
+    emit w->m_paletteWidget->sigUserTimer();
+    QTRY_VERIFY(CTimerManager::instance()->timerWidget());
+    CTimerWidget* timer = CTimerManager::instance()->timerWidget();
+    QVERIFY(timer->isVisible());
+    timer->setTime(45);
+    const auto click = [timer](const char* name) { timer->findChild<QPushButton*>(QLatin1String(name))->click(); };
+    const auto remainOf = [this](const QString& name) {
+        const QList<QJsonObject> found = requestsNamed(name);
+        return found.isEmpty() ? -1 : found.last().value(QStringLiteral("args")).toArray().at(0).toObject().value(QStringLiteral("remainTime")).toInt(-1);
+    };
+    click("start_button");
+    QVERIFY(waitForRequest(QStringLiteral("timer_begin")));
+    QCOMPARE(remainOf(QStringLiteral("timer_begin")), 45);
+    click("pause_button");
+    QVERIFY(waitForRequest(QStringLiteral("timer_pause")));
+    QTRY_COMPARE_WITH_TIMEOUT(timer->time(), 40, 10000); // the room's remaining time
+    QCOMPARE(timer->uiStyle(), int(CTimerWidget::Paused));
+    click("continue_button");
+    QVERIFY(waitForRequest(QStringLiteral("timer_continue")));
+    QTRY_COMPARE_WITH_TIMEOUT(timer->time(), 0, 20000);
+    QCOMPARE(timer->uiStyle(), int(CTimerWidget::Running));
+    QVERIFY(script(QStringLiteral("emit timer_complete [{}]")));
+    QTRY_COMPARE_WITH_TIMEOUT(timer->uiStyle(), int(CTimerWidget::Completed), 10000);
+    QCOMPARE(timer->soundsPlayed(), 1);
+    shoot(w, "timer-completed");
+    CTimerManager::instance()->timerClose();
 }
 
 // ---- the lesson clock ------------------------------------------------------------------------

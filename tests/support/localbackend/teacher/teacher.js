@@ -60,7 +60,8 @@ function stepProblem(step) {
     case 'quiz':
       return Number.isInteger(value) && value >= 0 ? null : '"quiz" is the first set number';
     case 'wait':
-      return number(value) ? null : '"wait" is a number of milliseconds';
+      return number(value) || name(value) ? null
+        : '"wait" is a number of milliseconds, or the key of the seconds in the last waited request';
     default:
       return 'unknown step';
   }
@@ -130,6 +131,10 @@ function readLessons(dir) {
   if (!Array.isArray(data.lessons) || !data.lessons.length) throw new Error('lesson.json: "lessons" lists the lessons');
   for (const lesson of data.lessons) {
     if (!/^[0-9a-f]{32}$/.test(String((lesson.rtcRoom || {}).appId))) throw new Error(`lesson.json: lesson ${lesson.lessonId}: "rtcRoom.appId" is 32 hex digits`);
+    for (const [request, events] of Object.entries(lesson.roadEvents || {})) {
+      if (!Array.isArray(events) || !events.every((e) => e && typeof e.event === 'string' && (e.args === undefined || Array.isArray(e.args))))
+        throw new Error(`lesson.json: lesson ${lesson.lessonId}: "roadEvents.${request}" lists {"ms", "event", "args"}`);
+    }
     for (const role of ROLES) {
       const first = (lesson.firstPhase || {})[role];
       if (!first || !first.progress || !first.realmStage) throw new Error(`lesson.json: lesson ${lesson.lessonId}: "firstPhase.${role}" has "progress" and "realmStage"`);
@@ -271,6 +276,11 @@ function create(options) {
   // What a request does to the lesson, after its answer.
   function afterRequest(client, name) {
     const room = roomOf(client);
+    // The lesson's own events after a road request, to the client that asked.
+    for (const e of ((room.lesson.roadEvents || {})[name] || [])) {
+      const vars = { self: client.user.userId, teacher: teacherOf(room.lesson).userId || '', now: Date.now() };
+      later(room, e.ms || 0, () => { if (!client.gone) client.socket.emit(e.event, ...fill(e.args || [], vars)); });
+    }
     switch (name) {
       case 'init_connect':
         // The scripted teacher is in the room: whoever else enters hears of it once.
@@ -370,7 +380,12 @@ function create(options) {
       case 'relay': playing.relays.set(s.relay, { event: s.event, args: s.args || [] }); next(); break;
       case 'emit': client.socket.emit(s.emit, ...(s.args || [])); next(); break;
       case 'quiz': serverCommand(`quiz ${s.quiz}`); next(); break;
-      case 'wait': playing.timer = setTimeout(() => { playing.timer = null; step(client); }, s.wait); break;
+      case 'wait': {
+        // A name waits the seconds the last waited-for request carried under that key.
+        const ms = typeof s.wait === 'string' ? 1000 * (Number(((playing.waited || [])[0] || {})[s.wait]) || 0) : s.wait;
+        playing.timer = setTimeout(() => { playing.timer = null; step(client); }, ms);
+        break;
+      }
       case 'waitFor':
         playing.waiter = s.waitFor;
         playing.timer = setTimeout(() => {
@@ -445,6 +460,7 @@ function create(options) {
       const playing = client.playing;
       if (playing && playing.waiter === name) {
         playing.waiter = null;
+        playing.waited = args;
         if (playing.timer) clearTimeout(playing.timer);
         playing.timer = null;
         step(client);
