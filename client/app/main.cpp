@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
+#include "RoomsExamServices.h"
 #include "RoomsSeatServices.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
@@ -54,6 +55,7 @@ int main(int argc, char* argv[])
     CTableMicController::installHooks();
     ActivitiesSeatServices::install();
     RoomsSeatServices::install();
+    RoomsExamServices::install();
     ClassroomSeatServices::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
