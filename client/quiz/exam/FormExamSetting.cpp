@@ -283,9 +283,9 @@ void FormExamSetting::updateExamPaperList(const QList<ExamContent>& papers)
     if (selfStudyMode()) {
         m_issueButton->setVisible(!papers.isEmpty());
         const StudyRoomExamInfo chosen = ExamStudyRoomSeams::currentExamInfo();
+        m_durationEdit->setText(chosen.durationSeconds < 1 ? QStringLiteral("30") : QString::number(chosen.durationSeconds / 60));
         m_issueButton->setEnabled(!chosen.examTypeId.isEmpty());
         m_backButton->setVisible(papers.isEmpty());
-        m_durationEdit->setText(chosen.durationSeconds < 1 ? QStringLiteral("30") : QString::number(chosen.durationSeconds / 60));
     } else {
         m_issueButton->setVisible(true);
         m_backButton->hide();
