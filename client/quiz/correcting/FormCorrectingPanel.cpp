@@ -199,6 +199,9 @@ void FormCorrectingPanel::onCorrected()
 {
     QList<QString> results;
     const int corrected = getCorrectResult(results);
+    // The room takes no empty correction: a student without answers has nothing to send.
+    if (results.isEmpty())
+        return;
     if (corrected == results.size()) {
         m_corrected->setEnabled(false);
         const ExamCorrectingState& state = CYqYavCore::instance()->correctingState;

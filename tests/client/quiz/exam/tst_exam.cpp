@@ -889,12 +889,14 @@ void TestExam::correctionFailureReenables()
     QVERIFY(!panel->correctedButton()->isEnabled());
     manager->correctionFailed();
     QVERIFY(panel->correctedButton()->isEnabled());
-    // A student without answers sends an empty list at once.
+    // A student without answers has nothing to send: the button is not left disabled.
     manager->closeCorrectingPanel();
     UserAnswerInfo none;
     manager->showCorrectingPanel(&none, QRect(0, 0, 1280, 800), m_room.get());
+    TrackerWire::takeEvents();
     manager->correctingPanel()->correctedButton()->click();
-    QVERIFY(!manager->correctingPanel()->correctedButton()->isEnabled());
+    QVERIFY(manager->correctingPanel()->correctedButton()->isEnabled());
+    QVERIFY(TrackerWire::takeEvents().isEmpty());
 }
 
 // Names, titles, answers and type names from the room are not markup.
