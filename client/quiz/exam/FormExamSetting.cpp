@@ -463,8 +463,9 @@ void FormExamSetting::onLssueExamPaperClicked()
 void FormExamSetting::saveExamPaperSnapshot()
 {
     ClassroomExamState& exam = CYqYavCore::instance()->examState;
-    if (!exam.pendingExamTypeName.isEmpty() && exam.examDuration != 0 && exam.examTemplateId != -1) {
-        CYqNetworkRequest::instance()->saveExamPaperSnapshot(
+    CYqNetworkRequest* network = CYqNetworkRequest::instance();
+    if (network && !exam.pendingExamTypeName.isEmpty() && exam.examDuration != 0 && exam.examTemplateId != -1) {
+        network->saveExamPaperSnapshot(
             exam.examTemplateId, exam.pendingExamTypeName, this,
             SLOT(onSaveExamPaperSnapshotRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
         return;
