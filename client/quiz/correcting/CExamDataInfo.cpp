@@ -123,6 +123,9 @@ void CExamDataInfo::clearCorrectingDetails()
 {
     while (m_list->count() > 0) {
         QListWidgetItem* item = m_list->item(m_list->count() - 1);
+        // Gone from sight now, deleted later.
+        if (QWidget* row = m_list->itemWidget(item))
+            row->hide();
         m_list->removeItemWidget(item);
         delete m_list->takeItem(m_list->count() - 1);
     }

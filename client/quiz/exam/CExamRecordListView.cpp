@@ -80,6 +80,8 @@ void CExamRecordListView::clearRecordDetail()
         QListWidgetItem* item = m_list->item(m_list->count() - 1);
         if (QWidget* row = m_list->itemWidget(item)) {
             row->disconnect();
+            // Gone from sight now, deleted later.
+            row->hide();
             m_list->removeItemWidget(item);
         }
         delete m_list->takeItem(m_list->count() - 1);

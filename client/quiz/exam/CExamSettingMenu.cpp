@@ -24,7 +24,7 @@ QLabel#title_label, QLabel#type_name_label { font-size: 14px; color: #FFFFFF; }
 QLabel#separator_line { min-height: 1px; max-height: 1px; background: rgba(255, 255, 255, 0.1); }
 QLabel#tip_label { font-size: 12px; color: rgba(255, 255, 255, 0.5); }
 QPushButton#view_data_button { border: none; background: transparent; color: #1D91FC; font-size: 13px; }
-QPushButton#reset_button { min-width: 120px; min-height: 32px; border: none; border-radius: 16px; background: rgba(239, 76, 79, 1);
+QPushButton#reset_button { min-width: 120px; min-height: 28px; max-height: 28px; border: none; border-radius: 14px; background: rgba(239, 76, 79, 1);
     color: #FFFFFF; font-size: 14px; }
 QPushButton#reset_button:hover { background: rgba(239, 76, 79, 0.7); }
 )";
@@ -51,9 +51,10 @@ CExamSettingMenu::CExamSettingMenu(QWidget* parent)
 
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 18);
-    layout->setSpacing(19);
+    // Tighter than the menu's drawing asks for: these fonts are taller, and the fixed size stays.
+    layout->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
-    titleRow->setContentsMargins(15, 10, 15, 13);
+    titleRow->setContentsMargins(15, 10, 15, 10);
     titleRow->setSpacing(5);
     auto* title = new QLabel(tr("Recent Time"), main);
     title->setObjectName(QStringLiteral("title_label"));

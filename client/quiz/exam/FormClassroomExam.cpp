@@ -80,6 +80,9 @@ void FormClassroomExam::setupUI()
     m_backButton->setFlat(true);
     m_backButton->setFocusPolicy(Qt::NoFocus);
     m_backButton->setVisible(selfStudy);
+    // The glyph and the text sit in the button's own layout: it is as wide as they are.
+    if (m_backButton->layout())
+        m_backButton->setMinimumSize(m_backButton->layout()->sizeHint());
     auto* title = new QLabel(tr("Classroom Exam"), main);
     title->setObjectName(QStringLiteral("head_label"));
     title->setVisible(!selfStudy);

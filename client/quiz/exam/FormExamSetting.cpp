@@ -326,6 +326,8 @@ void FormExamSetting::takeRow(QListWidget* list, int row)
 {
     if (QWidget* widget = list->itemWidget(list->item(row))) {
         widget->disconnect();
+        // Gone from sight now, deleted later.
+        widget->hide();
         list->removeItemWidget(list->item(row));
     }
     delete list->takeItem(row);

@@ -25,6 +25,7 @@
 #include "QuizTestKit.h"
 #include "TrackerTestAgent.h"
 #include "Uifeatures.h"
+#include "WidgetTestKit.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -253,6 +254,7 @@ void TestExam::enableRule()
     s.page()->durationEdit()->setText(minutes);
     QCOMPARE(s.page()->checkAndEnableLssuePaper(), enabled);
     QCOMPARE(s.page()->issueButton()->isEnabled(), enabled);
+    widgettest::saveShot(&s.window, QStringLiteral("exam-setting-") + QTest::currentDataTag());
 }
 
 // "121" cannot be typed: the edit keeps "12".
@@ -487,6 +489,7 @@ void TestExam::windowModes()
     QCOMPARE(s.page()->isEnabled(), !started);
     QCOMPARE(s.page()->progressTip() && s.page()->progressTip()->isVisible(), started);
     QCOMPARE(s.page()->examTypeGroup()->buttons().size(), selfStudy ? 0 : 2);
+    widgettest::saveShot(&s.window, QStringLiteral("exam-window-") + QTest::currentDataTag());
 }
 
 void TestExam::recordRows_data()
@@ -561,6 +564,8 @@ void TestExam::viewRecord()
         ExamRecordInfo records;
         records.records << record(id, "OFF", 60);
         manager->updateRecordInfo(records);
+        manager->examWindow()->recordTab()->click();
+        widgettest::saveShot(manager->examWindow(), QStringLiteral("exam-record-%1").arg(id));
         auto* row = qobject_cast<CExamRecordListItem*>(
             manager->examWindow()->recordPage()->listView()->recordList()->itemWidget(
                 manager->examWindow()->recordPage()->listView()->recordList()->item(0)));
@@ -661,6 +666,7 @@ void TestExam::menuActions()
     manager->openExamSettingMenu(QRect(600, 740, 40, 40));
     CExamSettingMenu* menu = manager->examSettingMenu();
     QCOMPARE(menu->typeNameLabel()->text(), QStringLiteral("(Unit test)"));
+    widgettest::saveShot(menu, QStringLiteral("exam-menu"));
     QSignalSpy closePanel(Uifeatures::instance(), &Uifeatures::sigCloseToolPanel);
     QSignalSpy view(Uifeatures::instance(), &Uifeatures::sigViewExamInfo);
     QSignalSpy status(CSocketControl::instance(), &CSocketControl::sigClassroomExamStatusChanged);
@@ -736,6 +742,7 @@ void TestExam::pager()
     QCOMPARE(table->prevButton()->isEnabled(), prevEnabled);
     QCOMPARE(table->nextButton()->isEnabled(), nextEnabled);
     QCOMPARE(table->pageLabel()->text(), indicator);
+    widgettest::saveShot(&window, QStringLiteral("exam-correcting-") + QTest::currentDataTag());
     // A step past the end keeps the page.
     table->gotoNextPage();
     QCOMPARE(table->curPageIndex(), nextEnabled ? page + 1 : page);
@@ -828,6 +835,8 @@ void TestExam::panelModes()
     for (CCorrectingDataListItem* row : rows)
         seen << shownResult(row);
     QCOMPARE(seen, expected);
+    QTest::qWait(50);
+    widgettest::saveShot(&panel, QStringLiteral("exam-panel-") + QTest::currentDataTag());
 }
 
 // Right then wrong on one answer: right back where it was, wrong one higher, three events.
