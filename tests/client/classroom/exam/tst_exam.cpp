@@ -326,5 +326,5 @@ void CDovivavMainWindowTest::correctingFailures()
     QCOMPARE(panel->correctedButton()->isEnabled(), code == SE_FB_TEACHER_CORRECTION_ACK);
 }
 
-QTEST_MAIN(CDovivavMainWindowTest)
+YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
 #include "tst_exam.moc"
