@@ -6,13 +6,24 @@ exam/radio_normal.png and radio_checked.png: 16 x 16 radio indicators, a grey ri
 with a red dot. exam/no_record.png: 118 x 98, a grey sheet with lines, the empty-state picture.
 studyroom/content_delete.png and content_under_carrage.png: 44 x 18 tags of a deleted paper (red,
 with a cross) and a withdrawn one (grey, with a downward arrow). Drawn with 4 x 4 supersampling."""
+import importlib.util
 import math
 import os
-import struct
-import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 IMAGES = os.path.join(HERE, "..", "exam", "res", "images")
+
+# The shapes of the answer machine's picture script (which brings the palette's PNG writer).
+_spec = importlib.util.spec_from_file_location("answer_images", os.path.join(HERE, "make_images.py"))
+ANSWER_TOOLS = importlib.util.module_from_spec(_spec)
+_spec.loader.exec_module(ANSWER_TOOLS)
+rounded_box_distance = ANSWER_TOOLS.rounded_box_distance
+segment_distance = ANSWER_TOOLS.segment_distance
+
+
+def write_png(path, width, height, raw):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    ANSWER_TOOLS.PALETTE_TOOLS.write_png(path, width, height, raw)
 
 GREY = (255, 255, 255, 128)
 RED = (239, 76, 79, 255)
@@ -22,19 +33,7 @@ TAG_GREY = (120, 120, 120, 255)
 WHITE = (255, 255, 255, 255)
 
 
-def rounded_box_distance(x, y, x0, y0, x1, y1, r):
-    cx, cy = (x0 + x1) / 2.0, (y0 + y1) / 2.0
-    hx, hy = (x1 - x0) / 2.0 - r, (y1 - y0) / 2.0 - r
-    qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
-    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - (ax + t * dx), py - (ay + t * dy))
-
-
+# Unlike the palette's, it weighs each sample by its own alpha.
 def render(width, height, sample, grid=4):
     rows = []
     for y in range(height):
@@ -58,17 +57,6 @@ def render(width, height, sample, grid=4):
                 row += bytes([0, 0, 0, 0])
         rows.append(bytes(row))
     return b"".join(rows)
-
-
-def write_png(path, width, height, raw):
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n")
-        out.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)))
-        out.write(chunk(b"IDAT", zlib.compress(raw, 9)))
-        out.write(chunk(b"IEND", b""))
 
 
 def radio_normal(x, y):
