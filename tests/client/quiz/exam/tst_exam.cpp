@@ -190,6 +190,7 @@ private slots:
     void resultsFromAnswerRowsOnly();
     void correctionFailureReenables();
     void roomTextIsPlain();
+    void chineseTexts();
 
 private:
     std::unique_ptr<QWidget> m_room;
@@ -946,6 +947,54 @@ void TestExam::roomTextIsPlain()
     bad.sumScore = std::nan("");
     CExamPaperListItem paperRow(bad);
     QCOMPARE(paperRow.findChild<QLabel*>("total_score")->text(), QStringLiteral("0 points total"));
+}
+
+// The client's translation reaches every window (the pictures are saved in Chinese too).
+void TestExam::chineseTexts()
+{
+    const quiztest::PictureLanguage language = quiztest::pictureLanguage(true);
+    QVERIFY2(!language.missing, "the client's translation did not load");
+    SettingPage s(setting(3, {paper(1, "Unit 3"), paper(2, "Unit 2", false)}));
+    s.checkType(0);
+    s.clickRow(0);
+    QCOMPARE(s.page()->issueButton()->text(), QStringLiteral("下发试卷"));
+    QCOMPARE(s.window.settingTab()->text(), QStringLiteral("考试设置"));
+    QCOMPARE(s.window.recordTab()->text(), QStringLiteral("考试记录"));
+    widgettest::saveShot(&s.window, QStringLiteral("exam-setting-zh"));
+    ExamRecordInfo records;
+    records.records << record(7, "ON", 600) << record(8, "OFF", 90);
+    s.window.updateExamRecordInfo(records);
+    s.window.recordTab()->click();
+    auto* row = qobject_cast<CExamRecordListItem*>(
+        s.window.recordPage()->listView()->recordList()->itemWidget(s.window.recordPage()->listView()->recordList()->item(0)));
+    QCOMPARE(row->progressText(), QStringLiteral("进行中"));
+    QCOMPARE(row->durationText(), QStringLiteral("10分钟"));
+    widgettest::saveShot(&s.window, QStringLiteral("exam-record-zh"));
+
+    CYqYavCore::instance()->examState.examTypeName = QStringLiteral("单元测试");
+    CClassroomExamManager::instance()->openExamSettingMenu(QRect(600, 740, 40, 40));
+    CExamSettingMenu* menu = CClassroomExamManager::instance()->examSettingMenu();
+    QCOMPARE(menu->retakeButton()->text(), QStringLiteral("重新考试"));
+    widgettest::saveShot(menu, QStringLiteral("exam-menu-zh"));
+
+    FormExamCorrecting correcting;
+    BlankAnswerInfo blank;
+    blank.title = QStringLiteral("填空题");
+    correcting.setBlankAnswerInfo(&blank);
+    const ExamCorrectInfo page = correctPage(2, 3);
+    correcting.updateExamDataInfo(&page);
+    correcting.show();
+    QCOMPARE(correcting.subTitleLabel()->text(), QStringLiteral("批改结果公布后学生可查看"));
+    widgettest::saveShot(&correcting, QStringLiteral("exam-correcting-zh"));
+    CYqYavCore::instance()->correctingState.studentName = QStringLiteral("小明");
+    FormCorrectingPanel panel;
+    UserAnswerInfo info = answers({"", "right"});
+    panel.setUserAnswerInfo(&info);
+    panel.show();
+    QCOMPARE(panel.correctedButton()->text(), QStringLiteral("批改完成"));
+    QCOMPARE(panel.answerRows().first()->keyLabel()->text(), QStringLiteral("答案：key"));
+    QTest::qWait(50);
+    widgettest::saveShot(&panel, QStringLiteral("exam-panel-zh"));
 }
 
 QTEST_MAIN(TestExam)
