@@ -169,6 +169,7 @@ private slots:
     void selfStudyConfirmStoresTheChoice();
     void issueRefusals_data();
     void issueRefusals();
+    void emptySettingRecord();
     void windowModes_data();
     void windowModes();
     void recordRows_data();
@@ -462,6 +463,23 @@ void TestExam::issueRefusals()
     QCOMPARE(s.page()->issueButton()->isEnabled(), minutes == QLatin1String("10"));
     QVERIFY(CYqYavCore::instance()->examState.pendingExamTypeName.isEmpty());
     QVERIFY(TrackerWire::takeEvents().isEmpty());
+}
+
+// Neither papers nor types: the empty tip, no type buttons, nothing to issue.
+void TestExam::emptySettingRecord()
+{
+    SettingPage s(ExamSettingInfo{});
+    QVERIFY(s.page()->isEmptyTipShown());
+    QVERIFY(s.page()->examTypeGroup()->buttons().isEmpty());
+    QVERIFY(!s.page()->issueButton()->isEnabled());
+    s.page()->onLssueExamPaperClicked();
+    QVERIFY(!s.page()->isIssuing());
+    QVERIFY(TrackerWire::takeEvents().isEmpty());
+    // Papers without types: still nothing to issue in the classroom.
+    SettingPage papersOnly(setting(0, {paper(1, "A")}));
+    papersOnly.clickRow(0);
+    QVERIFY(!papersOnly.page()->isEmptyTipShown());
+    QVERIFY(!papersOnly.page()->issueButton()->isEnabled());
 }
 
 void TestExam::windowModes_data()
