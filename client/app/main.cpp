@@ -5,6 +5,7 @@
 #include "CDovivavMainWindow.h"
 #include "CMediaPlayerManager.h"
 #include "CTableMicController.h"
+#include "ClassroomExamServices.h"
 #include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[])
     RoomsSeatServices::install();
     RoomsExamServices::install();
     ClassroomSeatServices::install();
+    ClassroomExamServices::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

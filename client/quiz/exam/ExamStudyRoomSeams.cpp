@@ -17,6 +17,8 @@ void ExamStudyRoomSeams::declareHooks()
     };
     declare("ExamStudyRoomSeams::studyRoomExamInfo", [] { return bool(instance().studyRoomExamInfo); });
     declare("ExamStudyRoomSeams::chooseExam", [] { return bool(instance().chooseExam); });
+    YavClientWiring::declare(QStringLiteral("ExamStudyRoomSeams::showStudyTaskSetting"), QStringLiteral("classroom"),
+                             [] { return bool(instance().showStudyTaskSetting); });
 }
 
 StudyRoomExamInfo ExamStudyRoomSeams::currentExamInfo()
@@ -32,4 +34,10 @@ void ExamStudyRoomSeams::chooseStudyRoomExam(const QString& typeName, const QStr
         seams.chooseExam(typeName, typeId, durationSeconds, paperId);
     else
         qWarning() << "exam: no self-study room to take the chosen paper";
+}
+
+bool ExamStudyRoomSeams::backToStudyTaskSetting(QWidget* roomWindow)
+{
+    const ExamStudyRoomSeams& seams = instance();
+    return seams.showStudyTaskSetting && roomWindow && seams.showStudyTaskSetting(roomWindow);
 }

@@ -1,8 +1,8 @@
 #include "ExamStyle.h"
 
 #include "CYqYavCore.h"
+#include "ExamStudyRoomSeams.h"
 
-#include <QMetaObject>
 #include <QStyle>
 #include <QWidget>
 
@@ -29,11 +29,7 @@ void repolish(QWidget* widget)
 
 bool showStudyTaskSetting()
 {
-    QWidget* window = roomWindow();
-    // The classroom window comes with a library above this one: known by its class name.
-    if (!window || !window->inherits("CDovivavMainWindow"))
-        return false;
-    return QMetaObject::invokeMethod(window, "showStudyTaskSetting", Q_ARG(bool, true));
+    return ExamStudyRoomSeams::backToStudyTaskSetting(roomWindow());
 }
 
 } // namespace examstyle

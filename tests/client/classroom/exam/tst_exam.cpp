@@ -12,17 +12,23 @@
 #include "CExamRecordListView.h"
 #include "CStudyRoomManager.h"
 #include "CTeamRankManager.h"
+#include "ClassroomExamServices.h"
+#include "CExamPaperListItem.h"
+#include "RoomsExamServices.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
 #include "FormCorrectingPanel.h"
 #include "FormExamCorrecting.h"
 #include "FormExamRecord.h"
+#include "FormClassroomExam.h"
 #include "FormExamSetting.h"
+#include "CIconButton.h"
 #include "Uifeatures.h"
 #include "WebEngineTestSupport.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -83,6 +89,8 @@ private slots:
     void correctingRound();
     void correctingFailures_data();
     void correctingFailures();
+    void selfStudyChoiceGoesBack_data();
+    void selfStudyChoiceGoesBack();
 
 private:
     CDovivavMainWindow* make();
@@ -97,6 +105,8 @@ void CDovivavMainWindowTest::initTestCase()
     core->initAppTheme();
     CDovivavMainWindow::setNetworkDetection(&m_detection);
     core->appConfig.networkUrl.socketio_url = QStringLiteral("https://127.0.0.1:9");
+    RoomsExamServices::install();
+    ClassroomExamServices::install();
 }
 
 void CDovivavMainWindowTest::init()
@@ -324,6 +334,49 @@ void CDovivavMainWindowTest::correctingFailures()
     // The panel stays; only a failed correction lets "Corrected" be pressed again.
     QVERIFY(exams->isCorrectingPanelShown());
     QCOMPARE(panel->correctedButton()->isEnabled(), code == SE_FB_TEACHER_CORRECTION_ACK);
+}
+
+// The self-study exam task: "Confirm" hands the choice to the study room, and it and the back
+// arrow return to the task setting, closing the exam window.
+void CDovivavMainWindowTest::selfStudyChoiceGoesBack_data()
+{
+    QTest::addColumn<bool>("confirm");
+    QTest::newRow("confirm") << true;
+    QTest::newRow("back arrow") << false;
+}
+
+void CDovivavMainWindowTest::selfStudyChoiceGoesBack()
+{
+    QFETCH(bool, confirm);
+    CDovivavMainWindow* w = make();
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->closeStudyTaskSetting();
+    study->examTaskChosen = false;
+    study->updateStudyRoomExamPaperInfo(QString(), QString(), 0, -1);
+    CYqYavCore::instance()->setInSelfStudyRoomExam(true);
+    w->onSignalResponse(SE_EXAM_SETTING_INFO_ACK, QString(), 0, settingRecord());
+    QVERIFY(exams->isClassroomExamShown());
+    QPointer<QWidget> window = exams->examWindow();
+    FormExamSetting* page = exams->examWindow()->settingPage();
+    if (confirm) {
+        page->paperRow(0)->click();
+        page->durationEdit()->setText(QStringLiteral("45"));
+        page->issueButton()->click();
+        QVERIFY(study->examTaskChosen);
+        const StudyRoomExamInfo chosen = study->getStudyRoomExamInfo();
+        QCOMPARE(chosen.paperId, 12);
+        QCOMPARE(chosen.durationSeconds, 2700);
+        QCOMPARE(chosen.examTypeId, QStringLiteral("ZI_XI_CE"));
+    } else {
+        exams->examWindow()->backButton()->click();
+        QVERIFY(!study->examTaskChosen);
+    }
+    QVERIFY(study->isStudyTaskSettingShown());
+    QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 10000);
+    QVERIFY(!exams->isClassroomExamShown());
+    study->closeStudyTaskSetting();
+    CYqYavCore::instance()->setInSelfStudyRoomExam(false);
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
