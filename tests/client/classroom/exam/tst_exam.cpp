@@ -255,6 +255,8 @@ void CDovivavMainWindowTest::correctingRound()
     blank->title = QStringLiteral("Fruit");
     blank->questionEnd = true;
     blank->submitCount = 2;
+    // The window frees the record it was handed.
+    const BlankAnswerInfo kept = *blank;
     w->onSignalResponse(SE_FB_ANSWER_BASIC_EVENT, QString(), 0, blank);
     QVERIFY(exams->isExamCorrectingShown());
     QCOMPARE(core->correctingState.questionId, QStringLiteral("fill-1"));
@@ -282,7 +284,7 @@ void CDovivavMainWindowTest::correctingRound()
     w->onSignalResponse(SE_FB_TEACHER_CORRECTION_ACK, QString(), 0, nullptr);
     QVERIFY(!exams->isCorrectingPanelShown());
     // An update without an open window does nothing.
-    auto* update = new BlankAnswerInfo(*blank);
+    auto* update = new BlankAnswerInfo(kept);
     w->onSignalResponse(SE_FB_ANSWER_BASIC_UPDATE_EVENT, QString(), 0, update);
     QVERIFY(!exams->isExamCorrectingShown());
 }

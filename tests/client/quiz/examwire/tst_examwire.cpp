@@ -15,6 +15,7 @@
 #include "FormExamCorrecting.h"
 #include "FormExamSetting.h"
 #include "QuizTestKit.h"
+#include "SocketPayloadTable.h"
 #include "TrackerTestAgent.h"
 #include "YqLogCapture.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -107,9 +108,12 @@ void TestExamWire::initTestCase()
     TrackerWire::startTracker();
     new CYqNetworkRequest(this);
     QVERIFY(m_http.start());
-    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this, [this](SignalEventType, QString, int, void*) {
-        ++m_results;
-    });
+    // In place of the classroom's event handling: every result counted and its record freed.
+    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
+            [this](SignalEventType code, QString, int, void* payload) {
+                socketpayload::adopt(code, payload);
+                ++m_results;
+            });
     sio_peers::logOtherThreadsToStandardError();
     QString why;
     QVERIFY2(quiztest::openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), &why), qPrintable(why));
