@@ -143,7 +143,8 @@ struct ClassroomExamState {
     int examTemplateId = -1;
     QString examTypeId;
     QString examTypeName;
-    QString examPaper;
+    // The type name chosen for the issue in flight; moves to examTypeName when it is answered.
+    QString pendingExamTypeName;
     int examDuration = 0;
 };
 

@@ -5,12 +5,14 @@
 #include "CDovivavMainWindow.h"
 #include "CMediaPlayerManager.h"
 #include "CTableMicController.h"
+#include "ClassroomExamServices.h"
 #include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
+#include "RoomsExamServices.h"
 #include "RoomsSeatServices.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
@@ -54,7 +56,9 @@ int main(int argc, char* argv[])
     CTableMicController::installHooks();
     ActivitiesSeatServices::install();
     RoomsSeatServices::install();
+    RoomsExamServices::install();
     ClassroomSeatServices::install();
+    ClassroomExamServices::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

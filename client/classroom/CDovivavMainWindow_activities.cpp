@@ -50,10 +50,8 @@ bool CDovivavMainWindow::handlTimerResponse(SignalEventType type, const QString&
 bool CDovivavMainWindow::handleRandomSelectionResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleCompetitiveAnswerResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleClassroomExamResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleSpuResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleLittleBlackBoardResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleAiPlayerResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleVirtualCommodityResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }

@@ -6,28 +6,19 @@
 #include "CYqYavCore.h"
 #include "FormAnswerResult.h"
 #include "FormQuestionSetting.h"
+#include "QuizWindowPlacement.h"
 
 #include <QWidget>
 
 namespace {
 
+using quizplacement::centreIn;
+using quizplacement::teacherWindowLimit;
+
 // The recording-room window, known by its class name: it comes with a later library.
 bool isRecordingRoomWindow(const QWidget* parent)
 {
     return CYqYavCore::instance()->isRECRoom() && parent && parent->inherits("CDovivavStudyRoomWindow");
-}
-
-QPoint centreIn(const QRect& rect, const QSize& size)
-{
-    return QPoint(rect.left() + (rect.width() - size.width()) / 2, rect.top() + (rect.height() - size.height()) / 2);
-}
-
-// The drag limit of the teacher's windows: at least 100 px stay inside the rectangle on the left,
-// the right and the bottom, and the top never rises above it.
-QRect teacherWindowLimit(const QRect& rect, const QSize& size)
-{
-    return QRect(QPoint(rect.left() - size.width() + 100, rect.top()),
-                 QPoint(rect.right() + size.width() - 100, rect.bottom() + size.height() - 100));
 }
 
 template <class T>

@@ -1,50 +1,64 @@
 #pragma once
-// The classroom exam's windows: the exam, the fill-in correcting window and the per-student
-// correcting panel. The records passed are copied; the caller keeps them. Least form: it keeps
-// which window is open with a copy of its record.
+// Owner of the classroom exam's four windows: the exam window, the exam setting menu over the
+// tool bar's exam button, the fill-in correcting window and the per-student correcting panel.
+// It creates each on first use, places it in the room window's rectangle (global coordinates),
+// hands it its record and shows it, forwards later records and closes it on request. The
+// windows belong to their Qt parent; the manager holds them through guarded pointers and never
+// deletes one. The records passed stay the caller's. GUI thread only.
+#include "CExamSettingMenu.h"
+#include "CLimitMovePosWidget.h"
+#include "CToolControlWidget.h"
 #include "ClassroomExamRecords.h"
+#include "FormClassroomExam.h"
+#include "FormCorrectingPanel.h"
+#include "FormExamCorrecting.h"
 
-#include <QObject>
+#include <QPointer>
 #include <QRect>
 
 class QWidget;
 
-class CClassroomExamManager : public QObject
+template <class T>
+using CExamToolWindow = CToolControlWidget<CLimitMovePosWidget<T>>;
+
+class CClassroomExamManager
 {
-    Q_OBJECT
 public:
     static CClassroomExamManager* instance();
+    virtual ~CClassroomExamManager();
 
-    void showClassroomExam(ExamSettingInfo* info, const QRect& area, QWidget* parent);
+    void showClassroomExam(ExamSettingInfo* info, const QRect& rect, QWidget* parent);
     void updateRecordInfo(const ExamRecordInfo& info);
     void closeClassroomExam();
-    // The exam menu (records, a new exam) at an anchor; least form: its anchor.
-    void openExamSettingMenu(const QRect& anchor) { m_examMenuAnchor = anchor; }
-    QRect examMenuAnchor() const { return m_examMenuAnchor; }
-    bool isClassroomExamShown() const { return m_examShown; }
-    void showExamCorrecting(BlankAnswerInfo* info, const QRect& area, QWidget* parent);
-    void updateCorrectingInfo(ExamCorrectInfo* info);
-    bool isExamCorrectingShown() const { return m_correctingShown; }
-    void closeExamCorrecting();
-    void showCorrectingPanel(UserAnswerInfo* info, const QRect& area, QWidget* parent);
-    bool isCorrectingPanelShown() const { return m_panelShown; }
-    void closeCorrectingPanel();
+    void raiseClassroomExam();
+    bool isClassroomExamShown() const { return !m_exam.isNull(); }
 
-    const ExamSettingInfo& examSetting() const { return m_setting; }
-    const ExamRecordInfo& examRecord() const { return m_record; }
-    const BlankAnswerInfo& blankAnswer() const { return m_blank; }
-    const ExamCorrectInfo& correctInfo() const { return m_correct; }
-    const UserAnswerInfo& userAnswer() const { return m_userAnswer; }
+    void openExamSettingMenu(const QRect& buttonRect);
+    void closeExamSettingMenu();
+    bool containsExamSettingMenu() const;
+    bool isShowExamSettingMenu() const { return !m_menu.isNull(); }
+
+    void showExamCorrecting(BlankAnswerInfo* info, const QRect& rect, QWidget* parent);
+    void updateCorrectingInfo(ExamCorrectInfo* info);
+    void closeExamCorrecting();
+    bool isExamCorrectingShown() const { return !m_correcting.isNull(); }
+
+    void showCorrectingPanel(UserAnswerInfo* info, const QRect& rect, QWidget* parent);
+    void closeCorrectingPanel();
+    bool isCorrectingPanelShown() const { return !m_panel.isNull(); }
+    // Lets "Corrected" be pressed again after the correction failed.
+    void correctionFailed();
+
+    CExamToolWindow<FormClassroomExam>* examWindow() const { return m_exam.data(); }
+    CExamSettingMenu* examSettingMenu() const { return m_menu.data(); }
+    CExamToolWindow<FormExamCorrecting>* correctingWindow() const { return m_correcting.data(); }
+    CExamToolWindow<FormCorrectingPanel>* correctingPanel() const { return m_panel.data(); }
 
 private:
     CClassroomExamManager() = default;
-    bool m_examShown = false;
-    bool m_correctingShown = false;
-    bool m_panelShown = false;
-    QRect m_examMenuAnchor;
-    ExamSettingInfo m_setting;
-    ExamRecordInfo m_record;
-    BlankAnswerInfo m_blank;
-    ExamCorrectInfo m_correct;
-    UserAnswerInfo m_userAnswer;
+
+    QPointer<CExamToolWindow<FormClassroomExam>> m_exam;
+    QPointer<CExamSettingMenu> m_menu;
+    QPointer<CExamToolWindow<FormExamCorrecting>> m_correcting;
+    QPointer<CExamToolWindow<FormCorrectingPanel>> m_panel;
 };

@@ -96,3 +96,12 @@ void CStudyRoomManager::stopSelfStudyRoomPrepared(bool forgetParts)
         m_microReady = false;
     }
 }
+
+void CStudyRoomManager::updateStudyRoomExamPaperInfo(const QString& examTypeName, const QString& examTypeId, int durationSeconds,
+                                                     int paperId)
+{
+    m_examInfo.examTypeName = examTypeName;
+    m_examInfo.examTypeId = examTypeId;
+    m_examInfo.durationSeconds = durationSeconds;
+    m_examInfo.paperId = paperId;
+}

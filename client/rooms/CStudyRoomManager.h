@@ -3,6 +3,7 @@
 // and the running room. Least form: the room's record and the parts' readiness; the windows come
 // with the rooms' own work.
 #include "CSelfStudyRoomSocket.h"
+#include "ExamStudyRoomSeams.h"
 #include "SocketRecords.h"
 
 #include <QObject>
@@ -53,6 +54,12 @@ public:
     int studyExamId() const { return m_examId; }
     void setStudyExamTitle(const QString& title) { m_examTitle = title; }
     const QString& studyExamTitle() const { return m_examTitle; }
+    // The paper chosen for the task's exam part.
+    StudyRoomExamInfo getStudyRoomExamInfo() const { return m_examInfo; }
+    void updateStudyRoomExamPaperInfo(const QString& examTypeName, const QString& examTypeId, int durationSeconds, int paperId);
+
+    // The exam part of the task is chosen.
+    bool examTaskChosen = false;
 
 private:
     CStudyRoomManager() = default;
@@ -63,6 +70,7 @@ private:
     int m_microLessonId = -1;
     int m_examId = -1;
     QString m_examTitle;
+    StudyRoomExamInfo m_examInfo;
     bool m_started = false;
     bool m_uiOpen = false;
     bool m_preparingExam = false;

@@ -379,6 +379,46 @@
         <source>failed to send emotion</source>
         <translation>表情发送失败</translation>
     </message>
+    <message>
+        <source>failed to open classroom exam</source>
+        <translation>打开课堂考试失败</translation>
+    </message>
+    <message>
+        <source>failed to get exam record</source>
+        <translation>获取考试记录失败</translation>
+    </message>
+    <message>
+        <source>failed to lssue exam paper</source>
+        <translation>下发试卷失败</translation>
+    </message>
+    <message>
+        <source>exam id is invalid</source>
+        <translation>考试id无效</translation>
+    </message>
+    <message>
+        <source>failed to get answer basic info</source>
+        <translation>获取答题基本信息失败</translation>
+    </message>
+    <message>
+        <source>question id is invalid</source>
+        <translation>题目id无效</translation>
+    </message>
+    <message>
+        <source>title is empty</source>
+        <translation>题目为空</translation>
+    </message>
+    <message>
+        <source>failed to get answer detail info</source>
+        <translation>获取答题详情失败</translation>
+    </message>
+    <message>
+        <source>failed to get user answer info</source>
+        <translation>获取学生答案失败</translation>
+    </message>
+    <message>
+        <source>failed to correct answer</source>
+        <translation>批改失败</translation>
+    </message>
 </context>
 <context>
     <name>CSlideMsgWidget</name>
@@ -651,6 +691,273 @@
     <message>
         <source>restart</source>
         <translation>重新开始</translation>
+    </message>
+</context>
+<context>
+    <name>FormExamSetting</name>
+    <message>
+        <source>Choose a test paper and send it to students for self-test</source>
+        <translation>选择试卷发送给学生自测</translation>
+    </message>
+    <message>
+        <source>Select Paper</source>
+        <translation>选择试卷</translation>
+    </message>
+    <message>
+        <source>No test papers have been added, please add them to the "Paper Library" outside the class</source>
+        <translation>还没有添加试卷，请在课外的“试卷库”中添加</translation>
+    </message>
+    <message>
+        <source>Exam Time</source>
+        <translation>考试时长</translation>
+    </message>
+    <message>
+        <source>(Range from 5 to 120 minutes)</source>
+        <translation>（5-120分钟）</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Lssue Paper</source>
+        <translation>下发试卷</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>Please input the right duration</source>
+        <translation>请输入正确的考试时长</translation>
+    </message>
+    <message>
+        <source>failed to lssue exam paper, please check again.</source>
+        <translation>下发试卷失败，请重新检查</translation>
+    </message>
+    <message>
+        <source>failed to save exam paper snapshot.</source>
+        <translation>保存试卷快照失败</translation>
+    </message>
+</context>
+<context>
+    <name>CExamPaperListItem</name>
+    <message>
+        <source>%1 questions</source>
+        <translation>%1道题</translation>
+    </message>
+    <message>
+        <source>%1 points total</source>
+        <translation>共%1分</translation>
+    </message>
+    <message>
+        <source>Current paper cannot be select for it has been under carrage</source>
+        <translation>当前试卷已下架，无法选择</translation>
+    </message>
+    <message>
+        <source>Current paper cannot be select for it has been delete</source>
+        <translation>当前试卷已删除，无法选择</translation>
+    </message>
+</context>
+<context>
+    <name>CExamProgressTip</name>
+    <message>
+        <source>An exam in progress, and new exam papers cannot be set temporarily</source>
+        <translation>考试进行中，暂不能设置新的试卷</translation>
+    </message>
+</context>
+<context>
+    <name>FormExamRecord</name>
+    <message>
+        <source>No exam records for this class</source>
+        <translation>本节课暂无考试记录</translation>
+    </message>
+</context>
+<context>
+    <name>CExamRecordListView</name>
+    <message>
+        <source>Paper Name</source>
+        <translation>试卷名称</translation>
+    </message>
+    <message>
+        <source>Paper Type</source>
+        <translation>考试类型</translation>
+    </message>
+    <message>
+        <source>Exam Progress</source>
+        <translation>考试进度</translation>
+    </message>
+    <message>
+        <source>Exam Duration</source>
+        <translation>考试时长</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+</context>
+<context>
+    <name>CExamRecordListItem</name>
+    <message>
+        <source>ExamOn</source>
+        <translation>进行中</translation>
+    </message>
+    <message>
+        <source>ExamEnd</source>
+        <translation>已结束</translation>
+    </message>
+    <message>
+        <source>%1min</source>
+        <translation>%1分钟</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>invalid exam id.[%1]</source>
+        <translation>考试id无效.[%1]</translation>
+    </message>
+</context>
+<context>
+    <name>FormClassroomExam</name>
+    <message>
+        <source>Break through the question</source>
+        <translation>闯关题</translation>
+    </message>
+    <message>
+        <source>Classroom Exam</source>
+        <translation>课堂考试</translation>
+    </message>
+    <message>
+        <source>Exam Setting</source>
+        <translation>考试设置</translation>
+    </message>
+    <message>
+        <source>Exam Record</source>
+        <translation>考试记录</translation>
+    </message>
+</context>
+<context>
+    <name>CExamSettingMenu</name>
+    <message>
+        <source>Recent Time</source>
+        <translation>最近一次</translation>
+    </message>
+    <message>
+        <source>View Data</source>
+        <translation>查看数据</translation>
+    </message>
+    <message>
+        <source>Retake Exam</source>
+        <translation>重新考试</translation>
+    </message>
+    <message>
+        <source>*Click to open the latest test data*</source>
+        <translation>*点击打开最近一次考试数据*</translation>
+    </message>
+    <message>
+        <source>Failed to view exam data</source>
+        <translation>查看考试数据失败</translation>
+    </message>
+</context>
+<context>
+    <name>CExamDataInfo</name>
+    <message>
+        <source>Name</source>
+        <translation>姓名</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>用时</translation>
+    </message>
+    <message>
+        <source>Correcting</source>
+        <translation>批改</translation>
+    </message>
+    <message>
+        <source>Operation</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>1/1Page</source>
+        <translation>1/1页</translation>
+    </message>
+    <message>
+        <source>%1/%2Page</source>
+        <translation>%1/%2页</translation>
+    </message>
+</context>
+<context>
+    <name>CExamDataListItem</name>
+    <message>
+        <source>View</source>
+        <translation>查看</translation>
+    </message>
+    <message>
+        <source>Go to Correct</source>
+        <translation>去批改</translation>
+    </message>
+</context>
+<context>
+    <name>FormExamCorrecting</name>
+    <message>
+        <source>Submitted:</source>
+        <translation>已提交：</translation>
+    </message>
+    <message>
+        <source>Corrected:</source>
+        <translation>已批改：</translation>
+    </message>
+    <message>
+        <source>Class Total:</source>
+        <translation>班级总数：</translation>
+    </message>
+    <message>
+        <source>Ren</source>
+        <translation>人</translation>
+    </message>
+    <message>
+        <source>No exam data</source>
+        <translation>暂无考试数据</translation>
+    </message>
+    <message>
+        <source>You can not correct for answer published</source>
+        <translation>答案已公布，不能批改</translation>
+    </message>
+    <message>
+        <source>Students can view after pushlished with correct result</source>
+        <translation>批改结果公布后学生可查看</translation>
+    </message>
+</context>
+<context>
+    <name>FormCorrectingPanel</name>
+    <message>
+        <source>Correct Info:</source>
+        <translation>批改情况：</translation>
+    </message>
+    <message>
+        <source>Corrected</source>
+        <translation>批改完成</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>There is still %1 problem not corrected</source>
+        <translation>还有%1道题未批改</translation>
+    </message>
+</context>
+<context>
+    <name>CCorrectingDataListItem</name>
+    <message>
+        <source>Not Correct</source>
+        <translation>未批改</translation>
+    </message>
+    <message>
+        <source>Keys:</source>
+        <translation>答案：</translation>
     </message>
 </context>
 </TS>

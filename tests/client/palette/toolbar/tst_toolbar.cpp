@@ -3,6 +3,7 @@
 // texts, the red dots, the exclusion between tools, the toasts and menus of refused or accepted
 // clicks and their analytics events.
 #include "CClassroomExamManager.h"
+#include "CExamSettingMenu.h"
 #include "CGroupRoomManager.h"
 #include "CSpuManager.h"
 #include "CStudyRoomManager.h"
@@ -155,7 +156,7 @@ void TestToolBar::init()
     CStudyRoomManager::instance()->setCurrentStudyRoomInfo(CurrentStudyRoomInfo());
     CStudyRoomManager::instance()->openStudySettingMenu(QRect());
     CStudyRoomManager::instance()->closeStudyTaskSetting();
-    CClassroomExamManager::instance()->openExamSettingMenu(QRect());
+    CClassroomExamManager::instance()->closeExamSettingMenu();
     CSpuManager::instance()->closeShopwindowWebView();
     CSpuManager::instance()->openSpuSettingWidget(QRect());
     toastsOn(m_window);
@@ -526,10 +527,15 @@ void TestToolBar::examClicks()
     bar.move(200, 300);
     exam->click();
     QCOMPARE(toastsOn(m_window), toast.isEmpty() ? QStringList() : QStringList{toast});
-    const QRect anchor = CClassroomExamManager::instance()->examMenuAnchor();
-    QCOMPARE(!anchor.isNull(), menu);
-    if (menu)
-        QCOMPARE(anchor, QRect(exam->mapToGlobal(QPoint(0, 0)), exam->size()));
+    CClassroomExamManager* manager = CClassroomExamManager::instance();
+    QCOMPARE(manager->isShowExamSettingMenu(), menu);
+    if (menu) {
+        // The menu stands on the button.
+        const QRect button(exam->mapToGlobal(QPoint(0, 0)), exam->size());
+        CExamSettingMenu* shown = manager->examSettingMenu();
+        QCOMPARE(shown->pos().y(), button.top() - shown->height() + 3);
+        manager->closeExamSettingMenu();
+    }
     QVERIFY(!core()->isInSelfStudyRoomExam());
     QCOMPARE(eventIds(), QStringList{QStringLiteral("exam_tool")});
 

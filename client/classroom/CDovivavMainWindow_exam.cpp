@@ -1,0 +1,146 @@
+// The classroom exam's and the fill-in correcting's room results: the exam window, its records
+// and the issue's answer; the correcting window, its pages, one student's answers and the
+// correction's answer.
+#include "CDovivavMainWindow.h"
+
+#include "CClassroomExamManager.h"
+#include "CCoursewareWidget.h"
+#include "CExamDataInfo.h"
+#include "CSocketControl.h"
+#include "CStudyRoomManager.h"
+#include "CToastMessage.h"
+#include "CYqYavCore.h"
+
+#include <QDebug>
+
+namespace {
+
+// A translated failure with the server's text in parentheses when there is one.
+QString withServerText(const QString& translated, const QString& serverText)
+{
+    return serverText.isEmpty() ? translated : translated + QStringLiteral("(") + serverText + QStringLiteral(")");
+}
+
+} // namespace
+
+bool CDovivavMainWindow::handleClassroomExamResponse(SignalEventType code, const QString& text, int status, SocketPayload& payload)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    const auto fail = [this, &text](const QString& translated) {
+        CToastMessage::showMessage(withServerText(translated, text), CToastMessage::TipError, this, 3000, QString());
+    };
+    switch (code) {
+    case SE_EXAM_SETTING_INFO_ACK: {
+        ExamSettingInfo* info = payload.as<ExamSettingInfo>();
+        if (status != 0 || !info)
+            fail(tr("failed to open classroom exam"));
+        else
+            exams->showClassroomExam(info, windowGlobalRect(), this);
+        return true;
+    }
+    case SE_EXAM_RECORD_INFO_ACK: {
+        ExamRecordInfo* info = payload.as<ExamRecordInfo>();
+        if (status != 0 || !info)
+            fail(tr("failed to get exam record"));
+        else
+            exams->updateRecordInfo(*info);
+        return true;
+    }
+    case SE_ISSUE_EXAM_PAPER_ACK: {
+        ClassroomExamState& exam = core->examState;
+        const LssueExamInfo* info = payload.as<LssueExamInfo>();
+        if (status != 0 || !info) {
+            fail(tr("failed to lssue exam paper"));
+        } else if (info->examId == -1) {
+            CToastMessage::showMessage(tr("exam id is invalid"), CToastMessage::TipError, this, 3000, QString());
+        } else if (core->isInSelfStudyRoomExam()) {
+            CStudyRoomManager::instance()->checkSelfStudyExamReady(true, info->examId);
+            return true;
+        } else {
+            if (m_coursewareWidget)
+                m_coursewareWidget->lssueExamPaper(QString::number(info->examId));
+            exam.status = 0;
+            exam.examId = info->examId;
+            if (!exam.pendingExamTypeName.isEmpty())
+                exam.examTypeName = exam.pendingExamTypeName;
+            exams->closeClassroomExam();
+            if (m_coursewareWidget)
+                emit m_coursewareWidget->sigClassroomExamStatusChanged();
+        }
+        exam.pendingExamTypeName.clear();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType code, const QString& text, int status, SocketPayload& payload)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    CSocketControl* socket = CSocketControl::instance();
+    ExamCorrectingState& state = core->correctingState;
+    const auto fail = [this, &text](const QString& translated) {
+        CToastMessage::showMessage(withServerText(translated, text), CToastMessage::TipError, this, 3000, QString());
+    };
+    switch (code) {
+    case SE_FB_ANSWER_BASIC_EVENT:
+    case SE_FB_ANSWER_BASIC_UPDATE_EVENT: {
+        BlankAnswerInfo* info = payload.as<BlankAnswerInfo>();
+        // An update only refreshes a window that is open.
+        if (code == SE_FB_ANSWER_BASIC_UPDATE_EVENT && !exams->isExamCorrectingShown())
+            return true;
+        if (status != 0 || !info) {
+            fail(tr("failed to get answer basic info"));
+            return true;
+        }
+        if (info->questionId.isEmpty()) {
+            CToastMessage::showMessage(tr("question id is invalid"), CToastMessage::TipError, this, 3000, QString());
+            return true;
+        }
+        if (info->title.isEmpty()) {
+            CToastMessage::showMessage(tr("title is empty"), CToastMessage::TipError, this, 3000, QString());
+            return true;
+        }
+        exams->closeCorrectingPanel();
+        exams->showExamCorrecting(info, windowGlobalRect(), this);
+        state.questionId = info->questionId;
+        state.published = info->questionEnd;
+        socket->getBlankAnswerCorrectInfo(state.questionId, core->loginInfo.selfInfo.userId, CExamDataInfo::kPageSize, 1);
+        return true;
+    }
+    case SE_FB_ANSWER_DETAIL_ACK: {
+        ExamCorrectInfo* info = payload.as<ExamCorrectInfo>();
+        if (status != 0 || !info)
+            fail(tr("failed to get answer detail info"));
+        else if (!info->questionId.isEmpty())
+            exams->updateCorrectingInfo(info);
+        return true;
+    }
+    case SE_FB_USER_ANSWER_ACK: {
+        UserAnswerInfo* info = payload.as<UserAnswerInfo>();
+        if (status != 0 || !info) {
+            fail(tr("failed to get user answer info"));
+            return true;
+        }
+        exams->closeExamCorrecting();
+        exams->showCorrectingPanel(info, windowGlobalRect(), this);
+        return true;
+    }
+    case SE_FB_TEACHER_CORRECTION_ACK:
+        if (status != 0) {
+            // The panel stays, and "Corrected" can be pressed again.
+            fail(tr("failed to correct answer"));
+            exams->correctionFailed();
+            return true;
+        }
+        if (!state.questionId.isEmpty())
+            socket->getBlankAnswerInfo(state.questionId);
+        exams->closeCorrectingPanel();
+        return true;
+    default:
+        return false;
+    }
+}
