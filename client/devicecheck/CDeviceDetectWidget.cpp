@@ -22,6 +22,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+// The window's pictures live in this static library: registered on first use.
+static void registerDeviceCheckResources()
+{
+    Q_INIT_RESOURCE(devicecheck_res);
+}
+
 namespace {
 
 const char kTrackCode[] = "0090";
@@ -110,6 +116,8 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     , bAutoDetection(bAutoDetection_)
     , bDovivavg(bDovivavg_)
 {
+    static const bool registered = (registerDeviceCheckResources(), true);
+    Q_UNUSED(registered)
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
     setObjectName(QStringLiteral("CDeviceDetectWidget"));
