@@ -7,7 +7,9 @@
 # YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher|tutor signs in that account
 # instead of the student's; YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
 # default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
-# program (default build/bin/YqYavClient). The room server runs the scripted teacher of
+# program (default build/bin/YqYavClient); YQ_LOCAL_DEVICE_CHECK=1 switches the pre-class device
+# check on (automatic at lesson entry while the run folder has no recent check, by hand from the
+# lobby's Device test). The room server runs the scripted teacher of
 # tests/support/localbackend/teacher; commands go to it through the FIFO room.stdin of the run
 # folder (e.g. "play group-room"), its reports to room.log.
 set -euo pipefail
@@ -58,6 +60,7 @@ auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && auto+=(--auto)
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 [ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
+[ "${YQ_LOCAL_DEVICE_CHECK:-0}" = "1" ] && auto+=(--device-check)
 role=${YQ_LOCAL_ROLE:-student}
 case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &
