@@ -12,6 +12,7 @@
 #include "YqTrackAgent.h"
 
 #include <QDateTime>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
@@ -199,6 +200,17 @@ CDeviceDetectWidget::~CDeviceDetectWidget()
 {
     delete m_engine;
     m_engine = nullptr;
+}
+
+void CDeviceDetectWidget::showEvent(QShowEvent* event)
+{
+    // Centred over the window the mask covers.
+    if (QWidget* mask = parentWidget()) {
+        const QRect area = mask->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+    qInfo() << "device check: shown at" << geometry() << (bAutoDetection ? "automatic" : "by hand");
+    QWidget::showEvent(event);
 }
 
 QList<DetectionType> CDeviceDetectWidget::fullQueue() const

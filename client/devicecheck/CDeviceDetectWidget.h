@@ -56,6 +56,9 @@ protected slots:
     void onAllResultBtFixedClicked();
     void onAllResultBtAgainClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void createDetectionWidget();
     void createDetectionMicWidget();
