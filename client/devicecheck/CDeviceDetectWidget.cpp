@@ -243,27 +243,35 @@ QLabel* CDeviceDetectWidget::caption(const QString& text, QWidget* parent)
     return label;
 }
 
+QVBoxLayout* CDeviceDetectWidget::createPage(const QString& name, QWidget*& page, QLabel*& title, QLabel*& subtitle)
+{
+    // Names: "detectionPage", "detectionTitle"; "itemResultPage", "itemTitle".
+    const QString prefix = name == QLatin1String("itemResult") ? QStringLiteral("item") : name;
+    page = new QWidget(m_rightWidget);
+    page->setObjectName(name + QStringLiteral("Page"));
+    page->setGeometry(283, 100, 290, 280);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(15);
+    layout->addStretch();
+    title = new QLabel(page);
+    title->setObjectName(prefix + QStringLiteral("Title"));
+    title->setFixedHeight(35);
+    title->setStyleSheet(QLatin1String(kTitleStyle));
+    layout->addWidget(title);
+    subtitle = new QLabel(page);
+    subtitle->setObjectName(prefix + QStringLiteral("Subtitle"));
+    subtitle->setFixedHeight(20);
+    subtitle->setStyleSheet(QLatin1String(kSubtitleStyle));
+    layout->addWidget(subtitle);
+    return layout;
+}
+
 void CDeviceDetectWidget::createDetectionWidget()
 {
     if (m_detectionPage)
         return;
-    m_detectionPage = new QWidget(m_rightWidget);
-    m_detectionPage->setObjectName(QStringLiteral("detectionPage"));
-    m_detectionPage->setGeometry(283, 100, 290, 280);
-    auto* layout = new QVBoxLayout(m_detectionPage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(15);
-    layout->addStretch();
-    m_detectionTitle = new QLabel(m_detectionPage);
-    m_detectionTitle->setObjectName(QStringLiteral("detectionTitle"));
-    m_detectionTitle->setFixedHeight(35);
-    m_detectionTitle->setStyleSheet(QLatin1String(kTitleStyle));
-    layout->addWidget(m_detectionTitle);
-    m_detectionSubtitle = new QLabel(m_detectionPage);
-    m_detectionSubtitle->setObjectName(QStringLiteral("detectionSubtitle"));
-    m_detectionSubtitle->setFixedHeight(20);
-    m_detectionSubtitle->setStyleSheet(QLatin1String(kSubtitleStyle));
-    layout->addWidget(m_detectionSubtitle);
+    QVBoxLayout* layout = createPage(QStringLiteral("detection"), m_detectionPage, m_detectionTitle, m_detectionSubtitle);
     m_panels = new QStackedWidget(m_detectionPage);
     m_panels->setObjectName(QStringLiteral("devicePanels"));
     layout->addWidget(m_panels);
@@ -411,23 +419,7 @@ void CDeviceDetectWidget::createItemResultWidget()
 {
     if (m_itemResultPage)
         return;
-    m_itemResultPage = new QWidget(m_rightWidget);
-    m_itemResultPage->setObjectName(QStringLiteral("itemResultPage"));
-    m_itemResultPage->setGeometry(283, 100, 290, 280);
-    auto* layout = new QVBoxLayout(m_itemResultPage);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(15);
-    layout->addStretch();
-    m_itemTitle = new QLabel(m_itemResultPage);
-    m_itemTitle->setObjectName(QStringLiteral("itemTitle"));
-    m_itemTitle->setFixedHeight(35);
-    m_itemTitle->setStyleSheet(QLatin1String(kTitleStyle));
-    layout->addWidget(m_itemTitle);
-    m_itemSubtitle = new QLabel(m_itemResultPage);
-    m_itemSubtitle->setObjectName(QStringLiteral("itemSubtitle"));
-    m_itemSubtitle->setFixedHeight(20);
-    m_itemSubtitle->setStyleSheet(QLatin1String(kSubtitleStyle));
-    layout->addWidget(m_itemSubtitle);
+    QVBoxLayout* layout = createPage(QStringLiteral("itemResult"), m_itemResultPage, m_itemTitle, m_itemSubtitle);
     m_itemSolution = flatButton(u("点击查看解决方案"), QLatin1String(kLinkStyle), m_itemResultPage,
                                 QStringLiteral("itemSolutionButton"));
     m_itemSolution->setFixedSize(100, 17);

@@ -18,6 +18,7 @@ class QMovie;
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+class QVBoxLayout;
 
 class CDeviceDetectWidget : public QWidget
 {
@@ -80,6 +81,8 @@ private:
     CCommonComboBox* createCombo(QWidget* parent, int mediaType);
     void fillCombo(CCommonComboBox* combo, int mediaType);
     QLabel* caption(const QString& text, QWidget* parent);
+    // A right-hand page with its title and subtitle; the layout for what follows them.
+    QVBoxLayout* createPage(const QString& name, QWidget*& page, QLabel*& title, QLabel*& subtitle);
 
     bool bAutoDetection = false;
     bool bDovivavg = false;
