@@ -11,6 +11,7 @@
 #include "DeviceCheckSetup.h"
 #include "MemoryInfo.h"
 #include "RtcStandIn.h"
+#include "TrackerTestAgent.h"
 #include "Uifeatures.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -93,6 +94,7 @@ void TestWindow::initTestCase()
 {
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
+    TrackerWire::startTracker();
     QVERIFY(m_http.start());
     QVERIFY(m_dir.isValid());
     m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "ok", "{}"));
@@ -203,7 +205,9 @@ void TestWindow::queueByRole()
 
 void TestWindow::allWellClosesAfterFiveSeconds()
 {
+    TrackerWire::takeEvents();
     auto window = open(true);
+    QCOMPARE(TrackerWire::takeEvents(), QStringList{QStringLiteral("stu_pre_class_detect_enter/0090")});
     QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
     judge(window.get(), DetectionMic, true);
     judge(window.get(), DetectionLoudspeaker, true);
@@ -222,6 +226,16 @@ void TestWindow::allWellClosesAfterFiveSeconds()
     QCOMPARE(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂(5s)"));
     const qint64 minutes = QDateTime::currentSecsSinceEpoch() / 60;
     QVERIFY(qAbs(lastCheck() - minutes) <= 1);
+    const auto rows = TrackerWire::queued();
+    QCOMPARE(int(rows.size()), 1);
+    const TrackEvent& complete = rows.front().event;
+    QCOMPARE(complete.eid, QStringLiteral("stu_pre_class_detect_complete"));
+    QCOMPARE(complete.eventLargeType, QStringLiteral("0090"));
+    QCOMPARE(complete.params.value(QStringLiteral("result")), QStringLiteral("success"));
+    QCOMPARE(complete.params.value(QStringLiteral("detection_type")), QStringLiteral("echo"));
+    QCOMPARE(complete.params.value(QStringLiteral("result_camera")), QStringLiteral("well"));
+    QCOMPARE(complete.params.value(QStringLiteral("result_handwriting")), QStringLiteral("default"));
+    TrackerWire::drainStore();
     QTRY_COMPARE_WITH_TIMEOUT(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂(3s)"), kWait);
     QVERIFY(closed.isEmpty());
     QVERIFY(closed.wait(kWait));
@@ -249,6 +263,16 @@ void TestWindow::onlyNetworkBad()
     QCOMPARE(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂"));
     QVERIFY(lastCheck() > 0);
     postLastmileDelay(0);
+
+    // Retry runs every detection again from performance, with fresh verdicts.
+    TrackerWire::takeEvents();
+    child<QPushButton>(window.get(), QStringLiteral("againButton"))->click();
+    QVERIFY(!shown(window.get(), QStringLiteral("summaryContainer")));
+    QCOMPARE(window->currentDetection(), DetectionPerformance);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultNone);
+    QCOMPARE(window->queue(), (QList<DetectionType>{DetectionMic, DetectionLoudspeaker, DetectionCamera, DetectionNetwork}));
+    QCOMPARE(TrackerWire::takeEvents(), QStringList{QStringLiteral("stu_pre_class_detect_repeat/0090")});
 }
 
 void TestWindow::failedCameraRepairedAlone()
