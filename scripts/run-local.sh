@@ -8,7 +8,9 @@
 # instead of the student's; YQ_LOCAL_LESSON=2003 has them enter that lesson instead of the first;
 # YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
 # default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
-# program (default build/bin/YqYavClient). The room server runs the scripted teacher of
+# program (default build/bin/YqYavClient); YQ_LOCAL_DEVICE_CHECK=1 switches the pre-class device
+# check on (automatic at lesson entry while the run folder has no recent check, by hand from the
+# lobby's Device test). The room server runs the scripted teacher of
 # tests/support/localbackend/teacher; commands go to it through the FIFO room.stdin of the run
 # folder (e.g. "play group-room"), its reports to room.log.
 set -euo pipefail
@@ -60,6 +62,7 @@ auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_BAD_SIGN_INS:-0}" = "1" ] && auto+=(--bad-sign-ins)
 [ "${YQ_LOCAL_UPLOAD:-0}" = "1" ] && auto+=(--upload-recordings)
 [ -n "${YQ_LOCAL_LESSON:-}" ] && auto+=(--lesson="$YQ_LOCAL_LESSON")
+[ "${YQ_LOCAL_DEVICE_CHECK:-0}" = "1" ] && auto+=(--device-check)
 role=${YQ_LOCAL_ROLE:-student}
 case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
 python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &

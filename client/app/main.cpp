@@ -10,6 +10,7 @@
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
+#include "DeviceCheckSetup.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
 #include "RoomsExamServices.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[])
     RoomsExamServices::install();
     ClassroomSeatServices::install();
     ClassroomExamServices::install();
+    DeviceCheckSetup::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

@@ -35,6 +35,7 @@ from urllib.parse import unquote, urlsplit
 HERE = Path(__file__).resolve().parent
 AUTO = "--auto" in sys.argv
 UPLOAD_RECORDINGS = "--upload-recordings" in sys.argv
+DEVICE_CHECK = "--device-check" in sys.argv
 MEDIA = Path(sys.argv[sys.argv.index("--media") + 1]).resolve() if "--media" in sys.argv else None
 OUT_LOCK = threading.Lock()
 ROLE = next((a.split("=", 1)[1].upper() for a in sys.argv if a.startswith("--role=")), "STUDENT")
@@ -128,7 +129,14 @@ def reply_for(path, base, body=None, token=None):
         return 200, {"code": 0, "success": True, "data": signed_in(token)["lessons"]}
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
-            "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": False}}}}
+            "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False}}}}
+    # The pre-class device check (YQ_LOCAL_DEVICE_CHECK=1): echo-test credentials for the
+    # stand-in engine and the network test.
+    if DEVICE_CHECK and path.endswith("/big-live/agora/rtc/obtainAgoraTokenInfo"):
+        return 200, {"code": "0", "data": {"appId": "local-check", "channel": str((body or {}).get("channel", "check")),
+                                           "token": "local-check-token"}}
+    if DEVICE_CHECK and path.endswith("/oauth/test"):
+        return 200, {"code": 0, "success": True, "data": None}
     if path.startswith("/userconfig/") and path.endswith("/custom_config.json"):
         return 200, custom_config()
     # The classroom's calls.

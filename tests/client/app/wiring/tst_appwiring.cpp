@@ -29,12 +29,8 @@ namespace {
 const char* const kUnsetHooks[] = {
     "YavClientHooks::createRecordingRoomWindow (rooms)",
     "YavClientHooks::createAboutDialog (devicecheck)",
-    "YavClientHooks::openPenTablet (devicecheck)",
-    "YavClientHooks::closePenTablet (devicecheck)",
     "UifeaturesHooks::createClassicDeviceTest (devicecheck)",
-    "UifeaturesHooks::createDeviceDetection (devicecheck)",
     "UifeaturesHooks::createFeedbackResult (devicecheck)",
-    "UifeaturesHooks::reloadTabletConfig (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
     "UifeaturesHooks::inDrillRoom (rooms)",
     "UifeaturesHooks::isAudioType (players)",

@@ -1,0 +1,398 @@
+// The pre-class check window: the queue by role, the automatic flows (all well closing after
+// 5 s with the last-check time written, only the network bad, a failed camera repaired alone),
+// the check by hand (moving between detections, a verdict shown on return, retry), the level
+// bars, and the window the program's hook creates.
+#include "CDeviceDetectButton.h"
+#include "CDeviceDetectWidget.h"
+#include "CNetworkDetection.h"
+#include "CYqAgoraControl.h"
+#include "CYqNetworkRequest.h"
+#include "CYqYavCore.h"
+#include "DeviceCheckSetup.h"
+#include "MemoryInfo.h"
+#include "RtcStandIn.h"
+#include "TrackerTestAgent.h"
+#include "Uifeatures.h"
+#include "YqLessonWords.h"
+#include "httpserver/YqTestHttpServer.h"
+
+#include <QLabel>
+#include <QMovie>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtPlugin>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_PLUGIN(YqApngImagePlugin)
+
+namespace {
+
+const char kCredentials[] = R"({"code":"0","data":{"appId":"echo-app","channel":"echo-1","token":"tok"}})";
+const char kLastCheck[] = "user_data/lastAutoDeviceDetectionTime";
+constexpr int kWait = 30000;
+
+template <typename T>
+T* child(QWidget* window, const QString& name)
+{
+    return window->findChild<T*>(name);
+}
+
+bool shown(QWidget* window, const QString& name)
+{
+    QWidget* widget = child<QWidget>(window, name);
+    return widget && widget->isVisibleTo(window);
+}
+
+void postLastmileDelay(int delay)
+{
+    RtcStandIn::post([delay](agora::rtc::IRtcEngineEventHandler& handler) {
+        agora::rtc::RtcStats stats;
+        stats.lastmileDelay = delay;
+        handler.onRtcStats(stats);
+    });
+    RtcStandIn::flush();
+}
+
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void queueByRole_data();
+    void queueByRole();
+    void allWellClosesAfterFiveSeconds();
+    void onlyNetworkBad();
+    void failedCameraRepairedAlone();
+    void byHand();
+    void volumeBars_data();
+    void volumeBars();
+    void installedHook();
+
+private:
+    std::unique_ptr<CDeviceDetectWidget> open(bool automatic);
+    // Waits for the detection on screen to be `type`, then judges it (types 1 to 4).
+    void judge(CDeviceDetectWidget* window, DetectionType type, bool well);
+    void waitForSummary(CDeviceDetectWidget* window);
+    void shot(QWidget* window, const QString& name);
+    qint64 lastCheck() const;
+
+    YqTestHttpServer m_http;
+    QTemporaryDir m_dir;
+    std::unique_ptr<QWidget> m_opener;
+};
+
+void TestWindow::initTestCase()
+{
+    qRegisterMetaType<DetectionType>("DetectionType");
+    qRegisterMetaType<DetectionResult>("DetectionResult");
+    TrackerWire::startTracker();
+    QVERIFY(m_http.start());
+    QVERIFY(m_dir.isValid());
+    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "ok", "{}"));
+    m_http.setReply(QStringLiteral("/big-live/agora/rtc/obtainAgoraTokenInfo"), YqTestHttpServer::Reply::json(kCredentials));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.networkUrl.yav_api_url = m_http.url(QString());
+    new CYqNetworkRequest(this);
+    RtcStandIn::reset();
+    CNetworkDetection::Setup setup;
+    setup.startProber = false;
+    setup.lookUpHosts = false;
+    CProClassDetection::setNetworkDetection(new CNetworkDetection(setup, this));
+    QFile meminfo(m_dir.filePath(QStringLiteral("meminfo")));
+    QVERIFY(meminfo.open(QIODevice::WriteOnly));
+    meminfo.write("MemTotal: 16777216 kB\nActive: 4194304 kB\nInactive: 0 kB\n");
+    meminfo.close();
+    MemoryInfo::setMeminfoPath(meminfo.fileName());
+    m_opener = std::make_unique<QWidget>();
+    m_opener->resize(1280, 800);
+    m_opener->show();
+}
+
+void TestWindow::cleanupTestCase()
+{
+    m_opener.reset();
+    CProClassDetection::setNetworkDetection(nullptr);
+    MemoryInfo::setMeminfoPath(QString());
+    CYqAgoraControl::instance()->quit();
+    m_http.stop();
+}
+
+void TestWindow::init()
+{
+    CYqYavCore::instance()->loginInfo.selfInfo.role = YqLessonWords::student();
+    QSettings(CYqYavCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat).remove(QLatin1String(kLastCheck));
+}
+
+qint64 TestWindow::lastCheck() const
+{
+    return QSettings(CYqYavCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat)
+        .value(QLatin1String(kLastCheck), 0)
+        .toLongLong();
+}
+
+void TestWindow::shot(QWidget* window, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("YQ_DEVICECHECK_SHOTS");
+    if (!folder.isEmpty())
+        window->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+std::unique_ptr<CDeviceDetectWidget> TestWindow::open(bool automatic)
+{
+    auto window = std::make_unique<CDeviceDetectWidget>(automatic, false, m_opener.get());
+    window->show();
+    return window;
+}
+
+void TestWindow::judge(CDeviceDetectWidget* window, DetectionType type, bool well)
+{
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), type, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(type), ResultDetecting, kWait);
+    QVERIFY(shown(window, QStringLiteral("choiceRow")));
+    child<QPushButton>(window, well ? QStringLiteral("wellButton") : QStringLiteral("problemButton"))->click();
+}
+
+void TestWindow::waitForSummary(CDeviceDetectWidget* window)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(window, QStringLiteral("summaryPage")), kWait);
+    QVERIFY(shown(window, QStringLiteral("summaryContainer")));
+}
+
+void TestWindow::queueByRole_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QList<DetectionType>>("rest");
+    QTest::addColumn<bool>("tabletButton");
+
+    const QList<DetectionType> five{DetectionMic, DetectionLoudspeaker, DetectionCamera, DetectionNetwork};
+    QTest::newRow("student") << YqLessonWords::student() << five << false;
+    QTest::newRow("tutor") << YqLessonWords::tutor() << five << true;
+    QTest::newRow("teacher") << YqLessonWords::teacher()
+                             << QList<DetectionType>{DetectionMic, DetectionLoudspeaker, DetectionCamera,
+                                                     DetectionHandwriting, DetectionNetwork}
+                             << true;
+}
+
+void TestWindow::queueByRole()
+{
+    QFETCH(QString, role);
+    QFETCH(QList<DetectionType>, rest);
+    QFETCH(bool, tabletButton);
+    CYqYavCore::instance()->loginInfo.selfInfo.role = role;
+    auto window = open(true);
+    // Performance is on screen; the rest waits in the queue.
+    QCOMPARE(window->currentDetection(), DetectionPerformance);
+    QCOMPARE(window->queue(), rest);
+    auto* buttons = child<CDeviceDetectButtonGroup>(window.get(), QStringLiteral("detectButtons"));
+    QCOMPARE(!buttons->button(DetectionHandwriting)->isHidden(), tabletButton);
+    // Locked: a click on a button changes nothing.
+    QVERIFY(!buttons->button(DetectionNetwork)->isEnabled());
+    QCOMPARE(buttons->button(DetectionNetwork)->isRoundBackground(), role == YqLessonWords::student());
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("detectAnimation"))->movie()->isValid());
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("detectionTitle"))->text(), QStringLiteral("设备性能检测"));
+    shot(window.get(), QStringLiteral("auto-performance-") + role);
+}
+
+void TestWindow::allWellClosesAfterFiveSeconds()
+{
+    TrackerWire::takeEvents();
+    auto window = open(true);
+    QCOMPARE(TrackerWire::takeEvents(), QStringList{QStringLiteral("stu_pre_class_detect_enter/0090")});
+    QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, true);
+    shot(window.get(), QStringLiteral("auto-speaker"));
+    judge(window.get(), DetectionCamera, true);
+    waitForSummary(window.get());
+    shot(window.get(), QStringLiteral("auto-summary-well"));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryTitle"))->text(), QStringLiteral("正常，满足上课条件"));
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("summaryTitle"))->styleSheet().contains(QStringLiteral("#44D27D")));
+    for (int type : {0, 1, 2, 3, 5}) {
+        QVERIFY(child<QLabel>(window.get(), QStringLiteral("summaryMark%1").arg(type))->styleSheet().contains(QStringLiteral("detect_pass.png")));
+        QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("summarySolution%1").arg(type)));
+    }
+    QVERIFY(!child<QLabel>(window.get(), QStringLiteral("summaryMark4")));
+    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("repairButton")));
+    QCOMPARE(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂(5s)"));
+    const qint64 minutes = QDateTime::currentSecsSinceEpoch() / 60;
+    QVERIFY(qAbs(lastCheck() - minutes) <= 1);
+    const auto rows = TrackerWire::queued();
+    QCOMPARE(int(rows.size()), 1);
+    const TrackEvent& complete = rows.front().event;
+    QCOMPARE(complete.eid, QStringLiteral("stu_pre_class_detect_complete"));
+    QCOMPARE(complete.eventLargeType, QStringLiteral("0090"));
+    QCOMPARE(complete.params.value(QStringLiteral("result")), QStringLiteral("success"));
+    QCOMPARE(complete.params.value(QStringLiteral("detection_type")), QStringLiteral("echo"));
+    QCOMPARE(complete.params.value(QStringLiteral("result_camera")), QStringLiteral("well"));
+    QCOMPARE(complete.params.value(QStringLiteral("result_handwriting")), QStringLiteral("default"));
+    TrackerWire::drainStore();
+    QTRY_COMPARE_WITH_TIMEOUT(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂(3s)"), kWait);
+    QVERIFY(closed.isEmpty());
+    QVERIFY(closed.wait(kWait));
+    QVERIFY(!window->engine());
+}
+
+void TestWindow::onlyNetworkBad()
+{
+    auto window = open(true);
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, true);
+    judge(window.get(), DetectionCamera, true);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionNetwork), ResultDetecting, kWait);
+    shot(window.get(), QStringLiteral("auto-network"));
+    postLastmileDelay(900);
+    waitForSummary(window.get());
+    shot(window.get(), QStringLiteral("auto-summary-network"));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryTitle"))->text(), QStringLiteral("以下检测异常，可能会影响上课体验"));
+    QVERIFY(child<QLabel>(window.get(), QStringLiteral("summaryMark5"))->styleSheet().contains(QStringLiteral("detect_bad.png")));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryText5"))->text(), QStringLiteral("网络环境: 卡顿"));
+    QVERIFY(child<QPushButton>(window.get(), QStringLiteral("summarySolution5")));
+    for (int type : {0, 1, 2, 3})
+        QVERIFY(!child<QLabel>(window.get(), QStringLiteral("summaryMark%1").arg(type)));
+    QVERIFY(!child<QPushButton>(window.get(), QStringLiteral("repairButton")));
+    QCOMPARE(child<QPushButton>(window.get(), QStringLiteral("enterButton"))->text(), QStringLiteral("进入课堂"));
+    QVERIFY(lastCheck() > 0);
+    postLastmileDelay(0);
+
+    // Retry runs every detection again from performance, with fresh verdicts.
+    TrackerWire::takeEvents();
+    child<QPushButton>(window.get(), QStringLiteral("againButton"))->click();
+    QVERIFY(!shown(window.get(), QStringLiteral("summaryContainer")));
+    QCOMPARE(window->currentDetection(), DetectionPerformance);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultNone);
+    QCOMPARE(window->queue(), (QList<DetectionType>{DetectionMic, DetectionLoudspeaker, DetectionCamera, DetectionNetwork}));
+    QCOMPARE(TrackerWire::takeEvents(), QStringList{QStringLiteral("stu_pre_class_detect_repeat/0090")});
+}
+
+void TestWindow::failedCameraRepairedAlone()
+{
+    auto window = open(true);
+    auto* buttons = child<CDeviceDetectButtonGroup>(window.get(), QStringLiteral("detectButtons"));
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, true);
+    judge(window.get(), DetectionCamera, false);
+    QVERIFY(buttons->button(DetectionCamera)->resultImagePath().endsWith(QStringLiteral("detect_error.png")));
+    waitForSummary(window.get());
+    shot(window.get(), QStringLiteral("auto-summary-camera"));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryText3"))->text(), QStringLiteral("摄像头: 异常"));
+    QVERIFY(child<QPushButton>(window.get(), QStringLiteral("summarySolution3")));
+    // A device failed: the last check is not recorded.
+    QCOMPARE(lastCheck(), 0);
+    child<QPushButton>(window.get(), QStringLiteral("summarySolution3"))->click();
+    auto* tips = window->findChild<QWidget*>(QStringLiteral("solutionTips"));
+    QVERIFY(tips);
+    shot(tips, QStringLiteral("auto-solution-tips"));
+    delete tips;
+
+    child<QPushButton>(window.get(), QStringLiteral("repairButton"))->click();
+    QVERIFY(!child<QWidget>(window.get(), QStringLiteral("summaryPage")));
+    QVERIFY(!buttons->button(DetectionCamera)->isResultShown());
+    QVERIFY(buttons->button(DetectionMic)->isResultShown());
+    judge(window.get(), DetectionCamera, true);
+    waitForSummary(window.get());
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryTitle"))->text(), QStringLiteral("正常，满足上课条件"));
+    QVERIFY(lastCheck() > 0);
+    // Only the camera ran again.
+    QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultWell);
+}
+
+void TestWindow::byHand()
+{
+    CYqYavCore::instance()->loginInfo.selfInfo.role = YqLessonWords::teacher();
+    auto window = open(false);
+    auto* buttons = child<CDeviceDetectButtonGroup>(window.get(), QStringLiteral("detectButtons"));
+    QVERIFY(buttons->button(DetectionMic)->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    QSignalSpy clicked(buttons, &CDeviceDetectButtonGroup::sigDeviceBtClicked);
+    // Leaving performance leaves it running.
+    buttons->button(DetectionMic)->click();
+    QCOMPARE(window->currentDetection(), DetectionMic);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionMic), ResultDetecting);
+    shot(window.get(), QStringLiteral("hand-mic"));
+    // Leaving the microphone stops it.
+    buttons->button(DetectionHandwriting)->click();
+    QCOMPARE(window->engine()->getDetectionResult(DetectionMic), ResultNone);
+    QVERIFY(shown(window.get(), QStringLiteral("tabletPanel")));
+    shot(window.get(), QStringLiteral("hand-tablet"));
+    buttons->button(DetectionCamera)->click();
+    QVERIFY(shown(window.get(), QStringLiteral("cameraPanel")));
+    shot(window.get(), QStringLiteral("hand-camera"));
+    child<QPushButton>(window.get(), QStringLiteral("problemButton"))->click();
+    QVERIFY(shown(window.get(), QStringLiteral("itemResultPage")));
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("itemTitle"))->text(), QStringLiteral("摄像头检测异常"));
+    QVERIFY(shown(window.get(), QStringLiteral("itemSolutionButton")));
+    shot(window.get(), QStringLiteral("hand-camera-result"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance) > ResultDetecting, kWait);
+    // Back to performance: its verdict is shown at once.
+    buttons->button(DetectionPerformance)->click();
+    QVERIFY(shown(window.get(), QStringLiteral("itemResultPage")));
+    QVERIFY(!shown(window.get(), QStringLiteral("detectionPage")));
+    const QString title = child<QLabel>(window.get(), QStringLiteral("itemTitle"))->text();
+    QVERIFY2(title == QStringLiteral("设备性能良好") || title == QStringLiteral("设备性能差"), qPrintable(title));
+    shot(window.get(), QStringLiteral("hand-performance-result"));
+    // Retry runs the detection on screen again.
+    child<QPushButton>(window.get(), QStringLiteral("itemAgainButton"))->click();
+    QCOMPARE(window->currentDetection(), DetectionPerformance);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
+    QVERIFY(shown(window.get(), QStringLiteral("detectionPage")));
+    QCOMPARE(clicked.size(), 4);
+
+    QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
+    child<QPushButton>(window.get(), QStringLiteral("closeButton"))->click();
+    QCOMPARE(closed.size(), 1);
+    QVERIFY(!window->engine());
+    QCOMPARE(lastCheck(), 0);
+}
+
+void TestWindow::volumeBars_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<int>("lit");
+    QTest::newRow("255") << 255 << 21;
+    QTest::newRow("12") << 12 << 0;
+    QTest::newRow("13") << 13 << 1;
+    QTest::newRow("128") << 128 << 10;
+}
+
+void TestWindow::volumeBars()
+{
+    QFETCH(int, volume);
+    QFETCH(int, lit);
+    auto window = open(false);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    child<CDeviceDetectButtonGroup>(window.get(), QStringLiteral("detectButtons"))->button(DetectionMic)->click();
+    QVERIFY(QMetaObject::invokeMethod(window.get(), "onMicVolume", Q_ARG(int, volume)));
+    const auto bars = child<QWidget>(window.get(), QStringLiteral("volumeStrip"))->findChildren<QLabel*>();
+    QCOMPARE(bars.size(), 21);
+    int on = 0;
+    for (QLabel* bar : bars)
+        on += bar->styleSheet().contains(QStringLiteral("#EF4C4F")) ? 1 : 0;
+    QCOMPARE(on, lit);
+}
+
+void TestWindow::installedHook()
+{
+    DeviceCheckSetup::install();
+    QWidget* created = UifeaturesHooks::instance().createDeviceDetection(true, false, m_opener.get());
+    std::unique_ptr<CDeviceDetectWidget> window(qobject_cast<CDeviceDetectWidget*>(created));
+    QVERIFY(window);
+    QVERIFY(!window->queue().isEmpty());
+    QVERIFY(!window->engine()->isInClass());
+    UifeaturesHooks::instance() = UifeaturesHooks();
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
