@@ -2,6 +2,7 @@
 // and the title-bar operations (courseware notes, the in-class update, the problem report and the
 // work-order chat), against the scripted socket.io 2.5.1 room server and the local HTTP test
 // server.
+#include "CAliOSSUploadManager.h"
 #include "CAnswerMachineManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
@@ -12,6 +13,7 @@
 #include "CGroupRoomManager.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
+#include "CPraiseMessageTip.h"
 #include "CProhibitChatData.h"
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
@@ -39,6 +41,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -85,6 +88,18 @@ QStringList toastTexts(QWidget* window)
             texts << label->text();
     }
     return texts;
+}
+
+// The composed screen over the window, its tool windows and tips too.
+void shootScreen(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
+    if (folder.isEmpty() || !window->screen())
+        return;
+    QDir().mkpath(folder);
+    const QRect area = window->frameGeometry();
+    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 template <typename T>
@@ -164,6 +179,8 @@ private slots:
     void tutorPraiseIgnoredByTeacher();
     void stagePraiseFliesAndTakesOnePicture();
     void countsApplyOnceAndNeverLower();
+    void onlyThePraisedStudentSeesTheTip_data();
+    void onlyThePraisedStudentSeesTheTip();
     void uploadLimit_data();
     void uploadLimit();
     void countsRiseOnlyAfterTheReport_data();
@@ -218,6 +235,10 @@ void CDovivavStudentsTest::initTestCase()
     core->loginInfo.deviceId = QStringLiteral("dev");
     setLesson(QStringLiteral("TEACHER"));
     CDovivavMainWindow::setNetworkDetection(&m_detection);
+    // A key-moment picture stays pending while a test looks at it: no upload gives up meanwhile.
+    CAliOSSUploadManager::setRetryPolicy({60000, 60000, 100, 60000});
+    // The windows here are given their events by the tests: the road stops at its first request.
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never group_allocate_status")));
     CSocketControl::instance()->connectServer();
     QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
 }
@@ -752,6 +773,11 @@ void CDovivavStudentsTest::stagePraiseFliesAndTakesOnePicture()
     QVERIFY(overlay);
     QCOMPARE(overlay->m_praisedUserNames, (QList<QString>{QStringLiteral("a"), QStringLiteral("b")}));
     classroomtest::shoot(w, "praise-flights");
+    if (!qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS")) {
+        // Halfway, for looking at the flights only.
+        QTest::qWait(750);
+        classroomtest::shoot(w, "praise-flights-halfway");
+    }
     // Once both have landed: one picture of both, and the counts applied.
     QTRY_COMPARE_WITH_TIMEOUT(w->m_wonderfulMoment->pendingShots().size(), 1, 15000);
     const QList<CWonderfulMoment::ShotInfo> shots = w->m_wonderfulMoment->pendingShots().first();
@@ -774,6 +800,49 @@ void CDovivavStudentsTest::countsApplyOnceAndNeverLower()
     QCOMPARE(seven->userInfo().thumbUpCount, 7);
     QCOMPARE(three->userInfo().thumbUpCount, 6);
     QVERIFY(w->m_praiseUserList.isEmpty());
+}
+
+void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip_data()
+{
+    QTest::addColumn<QString>("praised");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("candy for the student") << "s1" << "CANDY" << "你获得了一个棒棒糖";
+    QTest::newRow("crown for the student") << "s1" << "CROWN" << "你获得了一个小皇冠";
+    QTest::newRow("candy for a classmate") << "s9" << "CANDY" << "";
+}
+
+void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip()
+{
+    QFETCH(QString, praised);
+    QFETCH(QString, kind);
+    QFETCH(QString, tip);
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    giveCourseware(w);
+    w->m_studentListWidget = new CStudentListWidget(300, 400, w);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    PraiseInfo info;
+    info.praiseType = kind;
+    info.supplyRole = QStringLiteral("TEACHER");
+    info.moveType = QStringLiteral("1");
+    info.praiseInfos << PraiseUserInfo{praised, {}, {}, {}, 0, false};
+    send(SE_PRAISE_EVENT, fresh(info));
+    QStringList tips;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* shown = qobject_cast<CPraiseMessageTip*>(widget))
+            tips << shown->shownText();
+    QCOMPARE(tips, tip.isEmpty() ? QStringList{} : QStringList{tip});
+    // The flight goes to the roster either way; a student's client takes no picture.
+    QCOMPARE(overlayKinds(w), QList<int>{CBriefCoveredMsgWidget::PraiseAnimation});
+    QVERIFY(!w->m_wonderfulMoment);
+    if (!tip.isEmpty() && !qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS")) {
+        QTest::qWait(300); // painted, for looking at it only
+        shootScreen(w, "praise-tip");
+    }
+    for (QWidget* widget : QApplication::allWidgets())
+        if (qobject_cast<CPraiseMessageTip*>(widget))
+            widget->deleteLater();
 }
 
 void CDovivavStudentsTest::uploadLimit_data()
