@@ -8,7 +8,16 @@
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
 
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFutureWatcher>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QtConcurrent>
 
 namespace {
 
@@ -74,15 +83,54 @@ void CWonderfulMoment::triggerWonderfulMoment(const QList<ShotInfo>& shots)
         if (seat->firstFramePending)
             return;
     }
-    const QString path = YavClientGlobal::grabWindowImage(m_window);
-    qInfo() << "==grabWindowImage filePath" << path;
-    if (path.isEmpty())
-        return;
-    m_pending.insert(path, shots);
-    OSSUploadInfo job;
-    job.type = UploadType_WonderfulMoment;
-    job.filePath = path;
-    CAliOSSUploadManager::instance()->addUpload(job);
+    grabWindowPng(m_window, this, [this, shots](const QString& path) {
+        qInfo() << "==grabWindowImage filePath" << path;
+        if (path.isEmpty())
+            return;
+        m_pending.insert(path, shots);
+        OSSUploadInfo job;
+        job.type = UploadType_WonderfulMoment;
+        job.filePath = path;
+        CAliOSSUploadManager::instance()->addUpload(job);
+    });
+}
+
+void CWonderfulMoment::grabWindowPng(QWidget* window, QObject* context, std::function<void(const QString&)> done)
+{
+    QImage image;
+    if (window) {
+        QPixmap picture = window->grab();
+        QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        if (picture.isNull() && screen) {
+            const QPoint topLeft = window->mapToGlobal(QPoint(0, 0));
+            picture = screen->grabWindow(0, topLeft.x(), topLeft.y(), window->width(), window->height());
+        }
+        image = picture.toImage();
+    }
+    const QString folder = CYqYavCore::instance()->getDataPath() + QStringLiteral("/userdata/grabwindow");
+    const QString path = folder + QLatin1Char('/')
+                         + QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmsszzz")) + QStringLiteral(".png");
+    // The watcher belongs to the context: gone with it, and so is the answer.
+    auto* watcher = new QFutureWatcher<QString>(context);
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, context, [watcher, done] {
+        done(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run([image, folder, path]() -> QString {
+        if (image.isNull()) {
+            qWarning() << "grab window error: grab pixMap is null";
+            return QString();
+        }
+        if (!QDir().mkpath(folder)) {
+            qWarning() << "grab window error: make path failed";
+            return QString();
+        }
+        if (!image.save(path, "PNG")) {
+            qWarning() << "grab window error: pixMap save failed";
+            return QString();
+        }
+        return path;
+    }));
 }
 
 void CWonderfulMoment::onOSSImageUploadFinished(OSSUploadInfo uploadInfo)

@@ -14,7 +14,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CDovivavMainWindow;
+class QWidget;
 
 class CWonderfulMoment : public QObject
 {
@@ -33,6 +36,11 @@ public:
     void triggerWonderfulMoment(const QList<ShotInfo>& shots);
     // Whether a picture of this kind may still be reported for these students.
     bool limitUploadCount(const QString& kind, const QStringList& ids) const;
+
+    // The window's picture now as a PNG under the data folder's "userdata/grabwindow": the GUI
+    // thread only grabs, a worker encodes and writes. done gets the file's path, or an empty text
+    // when nothing could be grabbed or written, on context's thread; not at all once context is gone.
+    static void grabWindowPng(QWidget* window, QObject* context, std::function<void(const QString&)> done);
 
     // Pictures waiting for their upload, by local file.
     const QMap<QString, QList<ShotInfo>>& pendingShots() const { return m_pending; }

@@ -40,6 +40,7 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
@@ -187,6 +188,8 @@ private slots:
     void countsRiseOnlyAfterTheReport();
     void firstAppearancesWaitForEverySeat();
     void answerScreenshotsAreRelayed();
+    void windowPictures_data();
+    void windowPictures();
 
     void coursewareNotes();
     void updateInClass();
@@ -922,14 +925,15 @@ void CDovivavStudentsTest::firstAppearancesWaitForEverySeat()
     CCameraDisplayWidget* c = seat(w, student(QStringLiteral("c")), 1);
     a->firstFramePending = false;
     moments->onStudentFirstImageDisplay(YavClientGlobal::StepUpType(0), QStringLiteral("a"));
-    QVERIFY(moments->pendingShots().isEmpty());
+    // No grab while a seat waits for its first frame.
+    QVERIFY(moments->findChildren<QFutureWatcherBase*>().isEmpty());
     QVERIFY(!a->captured);
     // b moves to the wall before its picture: its place now counts.
     b->onWallState = 1;
     b->firstFramePending = false;
     c->firstFramePending = false;
     moments->onStudentFirstImageDisplay(YavClientGlobal::StepUpType(0), QStringLiteral("c"));
-    QCOMPARE(moments->pendingShots().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(moments->pendingShots().size(), 1, 10000);
     const QList<CWonderfulMoment::ShotInfo> shots = moments->pendingShots().first();
     QCOMPARE(shots.size(), 2);
     QCOMPARE(shots[0].kind, QStringLiteral("ON_TABLE"));
@@ -953,6 +957,45 @@ void CDovivavStudentsTest::answerScreenshotsAreRelayed()
     const QJsonObject relayed = roomRequests(QStringLiteral("interact_scene_screenshot")).first();
     QCOMPARE(relayed.value(QStringLiteral("activityId")).toString(), QStringLiteral("act-1"));
     QCOMPARE(relayed.value(QStringLiteral("sceneType")).toString(), QStringLiteral("YQL_EXAM"));
+}
+
+void CDovivavStudentsTest::windowPictures_data()
+{
+    QTest::addColumn<bool>("window");
+    QTest::addColumn<bool>("blocked");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the window") << true << false << true;
+    QTest::newRow("no window") << false << false << false;
+    QTest::newRow("a folder that cannot be made") << true << true << false;
+}
+
+void CDovivavStudentsTest::windowPictures()
+{
+    QFETCH(bool, window);
+    QFETCH(bool, blocked);
+    QFETCH(bool, written);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const QString folder = CYqYavCore::instance()->getDataPath() + QStringLiteral("/userdata/grabwindow");
+    QDir(folder).removeRecursively();
+    QFile blocker(folder);
+    if (blocked) {
+        QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    }
+    QStringList answers;
+    CWonderfulMoment::grabWindowPng(window ? w : nullptr, w, [&answers](const QString& path) { answers << path; });
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 10000);
+    if (blocked)
+        QVERIFY(blocker.remove());
+    QCOMPARE(!answers.first().isEmpty(), written);
+    if (written) {
+        QVERIFY(answers.first().startsWith(folder + QLatin1Char('/')));
+        QCOMPARE(QFileInfo(answers.first()).fileName().size(), QStringLiteral("MMddhhmmsszzz.png").size());
+        QCOMPARE(QImage(answers.first()).size(), w->size());
+    }
 }
 
 // ---- title bar -------------------------------------------------------------------------------
