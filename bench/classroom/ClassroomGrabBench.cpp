@@ -61,6 +61,9 @@ BusyWindow* window()
         auto* w = new BusyWindow;
         w->show();
         QApplication::processEvents();
+        // The first grabs set up the backing store: not part of any measurement.
+        for (int i = 0; i < 3; ++i)
+            w->grab().toImage();
         return w;
     }();
     return shown;
