@@ -3,6 +3,7 @@
 // worker). Reference, same run: the grab alone with the PNG encoded on a worker by hand; for
 // comparison also the grab and the PNG both on the GUI thread (the shell's grabWindowImage).
 // Each iteration waits for its file outside the timing.
+#include "BenchMain.h"
 #include "CWonderfulMoment.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
@@ -22,6 +23,7 @@
 #include <QtConcurrent>
 
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -138,16 +140,10 @@ BENCHMARK(BM_GrabAndPngOnGuiThread)->Iterations(20)->UseManualTime()->Unit(bench
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The pictures go to a data folder of the run's own.
-    QTemporaryDir data;
-    qputenv("XDG_DATA_HOME", data.path().toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::run(argc, argv, [] {
+        // The pictures go to a data folder of the run's own.
+        auto data = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", data->path().toUtf8());
+        return data;
+    });
 }

@@ -786,7 +786,7 @@ void CDovivavMainWindow::onBtSettingClicked()
         settings->setToastVisible(m_paletteWidget->formAnswerStatus() != YqGlobal::AnswerAnswering);
     settings->show();
     const int right = m_btSetting->mapTo(this, QPoint(m_btSetting->width(), 0)).x();
-    settings->move(mapToGlobal(QPoint(right - 151, m_titleSpacer->geometry().bottom() + 3)));
+    placeTopLevel(settings, mapToGlobal(QPoint(right - 151, m_titleSpacer->geometry().bottom() + 3)));
 }
 
 void CDovivavMainWindow::onBtHelpClicked()
@@ -937,7 +937,8 @@ void CDovivavMainWindow::onNeedSubmitFeedback(bool isNeed)
         showNormal();
         activateWindow();
     }
-    form->move(x() + (width() - form->width()) / 2, y() + (height() - form->height()) / 2);
+    const QPoint origin = mapToGlobal(QPoint(0, 0));
+    placeTopLevel(form, QPoint(origin.x() + (width() - form->width()) / 2, origin.y() + (height() - form->height()) / 2));
     form->show();
 }
 

@@ -10,6 +10,7 @@
 #include "CCommonTipDialog.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
+#include "CFeedbackWidget.h"
 #include "CGroupRoomManager.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -48,6 +49,7 @@
 #include <QtTest>
 
 using classroomtest::QuietDetection;
+using classroomtest::shootScreen;
 
 namespace {
 
@@ -89,18 +91,6 @@ QStringList toastTexts(QWidget* window)
             texts << label->text();
     }
     return texts;
-}
-
-// The composed screen over the window, its tool windows and tips too.
-void shootScreen(QWidget* window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
-    if (folder.isEmpty() || !window->screen())
-        return;
-    QDir().mkpath(folder);
-    const QRect area = window->frameGeometry();
-    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 template <typename T>
@@ -197,6 +187,7 @@ private slots:
     void problemReportReplies();
     void workOrderChatKeepsItsTicket();
     void offlineTitleButtons();
+    void feedbackFormOrTheEnd();
 
 private:
     CDovivavMainWindow* make(const QString& role, const QString& progress = QStringLiteral("IN_LESSON"));
@@ -266,6 +257,8 @@ void CDovivavStudentsTest::init()
     core->courseInfo.playType = 0;
     CVideoPKManager::instance()->clear();
     m_detection.goOffline();
+    // Every window asks for an open ticket when it is made: none is open unless a test says so.
+    m_http.setReply(QLatin1String(kTicketPath), YqTestHttpServer::Reply::envelope("0", "", "null"));
     m_http.clearRequests();
     m_mark = m_server.reports().size();
 }
@@ -1089,9 +1082,11 @@ void CDovivavStudentsTest::problemReportReplies()
     QFETCH(QString, toast);
     QFETCH(bool, chat);
     QFETCH(bool, ticketAsked);
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    // The window asks for an open ticket once when it is made.
+    QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 1, 10000);
     m_http.setReply(QLatin1String(kTicketPath),
                     YqTestHttpServer::Reply::envelope("0", "", R"({"ticketId":7,"groupId":"g7","state":1})"));
-    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
     QSignalSpy opened(Uifeatures::instance(), &Uifeatures::sigSetWorkOrderChatVisible);
     YqYavCore::Response response(code, message);
     response.data = QJsonDocument::fromJson("{\"d\":" + data + "}").object().value(QStringLiteral("d"));
@@ -1106,10 +1101,12 @@ void CDovivavStudentsTest::problemReportReplies()
     }
     if (ticketAsked) {
         // The open ticket's chat comes from its reply.
+        QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(w->m_formWorkOrderChat, 10000);
         QCOMPARE(w->m_formWorkOrderChat->info().ticketId, 7);
-    } else
-        QCOMPARE(m_http.requests(QLatin1String(kTicketPath)).size(), 0);
+    } else {
+        QCOMPARE(m_http.requests(QLatin1String(kTicketPath)).size(), 1);
+    }
 }
 
 void CDovivavStudentsTest::workOrderChatKeepsItsTicket()
@@ -1152,6 +1149,29 @@ void CDovivavStudentsTest::offlineTitleButtons()
     QCOMPARE(w->m_formHelpCenter, help);
     emit help->sigClose();
     QVERIFY(!w->m_formHelpCenter);
+}
+
+void CDovivavStudentsTest::feedbackFormOrTheEnd()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->onNeedSubmitFeedback(true);
+    CFeedbackWidget* form = w->findChild<CFeedbackWidget*>();
+    QVERIFY(form);
+    QVERIFY(form->isVisible());
+    // Centred on the window, whether it is a window of its own or a child.
+    QCOMPARE(form->mapToGlobal(form->rect().center()), w->mapToGlobal(w->rect().center()));
+    QVERIFY(!w->m_coveredMsgWidget || w->m_coveredMsgWidget->currentType() != CCoveredMsgWidget::WidgetType(5));
+    form->closeFeedback();
+    QVERIFY(w->m_coveredMsgWidget);
+    QCOMPARE(int(w->m_coveredMsgWidget->currentType()), 5);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->findChild<CFeedbackWidget*>(), 5000);
+    // No questionnaire due: the lesson's end at once.
+    w->m_coveredMsgWidget->showWidget(CCoveredMsgWidget::Hide, QString());
+    w->onNeedSubmitFeedback(false);
+    QCOMPARE(int(w->m_coveredMsgWidget->currentType()), 5);
+    QVERIFY(!w->findChild<CFeedbackWidget*>());
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavStudentsTest)
