@@ -542,7 +542,7 @@ private:
     FormHelpCenter* m_formHelpCenter = nullptr;
     CChatEmotionPanel* m_chatEmotionPanel = nullptr;
     QString m_updateMessage;
-    CYqMessageBox* m_updateMsgBox = nullptr;
+    QPointer<CYqMessageBox> m_updateMsgBox;
     QPointer<CYqMessageBox> m_messageBox;
     CProhibitChatData* m_prohibitChatData = nullptr;
     QPointer<CTeamClassWidget> m_teamClassWidget;

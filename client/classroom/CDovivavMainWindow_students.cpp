@@ -874,10 +874,9 @@ void CDovivavMainWindow::onCheckUpdateResult(bool bUpdate, bool)
         m_updateMsgBox->setTitleText(QStringLiteral("更新提醒"));
         m_updateMsgBox->setLeftBtText(QStringLiteral("稍后更新"));
         m_updateMsgBox->setRightBtText(QStringLiteral("去更新"));
-        connect(m_updateMsgBox, &CYqMessageBox::sigCloseClicked, this, &CDovivavMainWindow::onCancelUpdate);
-        connect(m_updateMsgBox, &CYqMessageBox::sigBtLeftClicked, this, &CDovivavMainWindow::onCancelUpdate);
-        connect(m_updateMsgBox, &CYqMessageBox::sigBtRightClicked, this, &CDovivavMainWindow::onStartUpdate);
-        connect(m_updateMsgBox, &QObject::destroyed, this, [this] { m_updateMsgBox = nullptr; });
+        connect(m_updateMsgBox.data(), &CYqMessageBox::sigCloseClicked, this, &CDovivavMainWindow::onCancelUpdate);
+        connect(m_updateMsgBox.data(), &CYqMessageBox::sigBtLeftClicked, this, &CDovivavMainWindow::onCancelUpdate);
+        connect(m_updateMsgBox.data(), &CYqMessageBox::sigBtRightClicked, this, &CDovivavMainWindow::onStartUpdate);
     }
     m_updateMsgBox->setTipText(m_updateMessage);
     showNormal();
