@@ -167,6 +167,8 @@ private slots:
     void endOfQuestion();
 
     void praiseRequests();
+    void chatPraiseOnlyFromLecturers_data();
+    void chatPraiseOnlyFromLecturers();
     void tutorPraiseIgnoredByTeacher();
     void stagePraiseFliesAndTakesOnePicture();
     void countsApplyOnceAndNeverLower();
@@ -726,6 +728,49 @@ void CDovivavStudentsTest::praiseRequests()
     QCOMPARE(praises[1].value(QStringLiteral("praiseUserIds")).toArray(), QJsonArray{QStringLiteral("c")});
     QCOMPARE(praises[1].value(QStringLiteral("praiseType")).toString(), QStringLiteral("CANDY"));
     QVERIFY(!praises[1].contains(QStringLiteral("scene")));
+}
+
+void CDovivavStudentsTest::chatPraiseOnlyFromLecturers_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("praised");
+    QTest::addColumn<QString>("moveType"); // empty: nothing sent
+    QTest::newRow("teacher, a student on the stage") << "TEACHER" << "a" << "2";
+    QTest::newRow("teacher, a student on the voice link") << "TEACHER" << "v" << "4";
+    QTest::newRow("tutor, a student in the roster only") << "TUTOR" << "r" << "1";
+    QTest::newRow("teacher, nobody the roster knows") << "TEACHER" << "x" << "1";
+    QTest::newRow("a student praises nobody") << "STUDENT" << "a" << "";
+}
+
+void CDovivavStudentsTest::chatPraiseOnlyFromLecturers()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, praised);
+    QFETCH(QString, moveType);
+    CDovivavMainWindow* w = make(role);
+    w->m_studentListWidget = new CStudentListWidget(300, 400, w);
+    StudentGroup group;
+    YqUserInfo onStage = student(QStringLiteral("a"));
+    onStage.onTableOrWall = true;
+    YqUserInfo onVoice = student(QStringLiteral("v"));
+    onVoice.lianMai = true;
+    group.students << new YqUserInfo(onStage) << new YqUserInfo(onVoice) << new YqUserInfo(student(QStringLiteral("r")));
+    w->m_studentListWidget->addAllStudentGroup(QList<StudentGroup>{group});
+    qDeleteAll(group.students);
+    w->onReceivedUserPraiseMessage(praised);
+    // A praise of our own behind it: whatever the first one did has reached the server by then.
+    w->onUserPraise(QStringLiteral("fence"), -1, QStringLiteral("0"), QPoint(0, 0), QStringLiteral("CROWN"));
+    QTRY_VERIFY_WITH_TIMEOUT(!roomRequests(QStringLiteral("praise")).isEmpty()
+                                 && roomRequests(QStringLiteral("praise")).last().value(QStringLiteral("praiseType")) == QStringLiteral("CROWN"),
+                             10000);
+    QList<QJsonObject> praises = roomRequests(QStringLiteral("praise"));
+    praises.removeLast();
+    QCOMPARE(praises.size(), moveType.isEmpty() ? 0 : 1);
+    if (!moveType.isEmpty()) {
+        QCOMPARE(praises.first().value(QStringLiteral("praiseUserIds")).toArray(), QJsonArray{praised});
+        QCOMPARE(praises.first().value(QStringLiteral("moveType")).toString(), moveType);
+        QCOMPARE(praises.first().value(QStringLiteral("praiseType")).toString(), QStringLiteral("THUMB_UP"));
+    }
 }
 
 void CDovivavStudentsTest::tutorPraiseIgnoredByTeacher()
