@@ -35,6 +35,7 @@
 #include "CCoveredMsgWidget.h"
 #include "CSlideMsgWidget.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QList>
@@ -90,6 +91,7 @@ class QPushButton;
 
 class ExamSettingInfo;
 struct AnswerRankInfo;
+struct CurrentQuestionInfo;
 struct BlankAnswerInfo;
 struct CompetitiveAnswerInfo;
 struct PKUserExtraInfo;
@@ -254,6 +256,14 @@ public:
     void showOnlineHelpSubmitTip(const QString& text);
     // A new group capacity for the core (when positive), the open team window and the roster.
     void updateGroupStudentCapacity(int capacity);
+    // A student's answers and answer panels restored from the question running on entry.
+    void handleStudentCurrentQuestion(CurrentQuestionInfo* info);
+    // The students' seats on the table and the wall, in seat order (the key-moment pictures).
+    const QList<CCameraDisplayWidget*>& studentSeats() const { return m_studentCameraWidgets; }
+    // Whether praise sounds play (the teacher's in-class setting; on until the setting is built).
+    static bool& praiseEffectOn();
+    // Where the students' courseware notes of that day are saved (on the desktop).
+    static QString coursewareNoteFolder(const QDateTime& when);
 
     // ---- PK, exam, AI lesson, self-test (activities) -------------------------------------------
     void processGroupAnswerRankShow(const AnswerRankInfo& info);
@@ -532,7 +542,7 @@ private:
     FormHelpCenter* m_formHelpCenter = nullptr;
     CChatEmotionPanel* m_chatEmotionPanel = nullptr;
     QString m_updateMessage;
-    CYqMessageBox* m_updateMsgBox = nullptr;
+    QPointer<CYqMessageBox> m_updateMsgBox;
     QPointer<CYqMessageBox> m_messageBox;
     CProhibitChatData* m_prohibitChatData = nullptr;
     QPointer<CTeamClassWidget> m_teamClassWidget;
@@ -543,6 +553,9 @@ private:
     CMessageTip* m_pushWarnTip = nullptr;
     QPointer<CYqMessageBox> m_pushWarnBox;
 
+
+    // ---- praise, title bar, update (students) --------------------------------------------------
+    void dropClientUpdate();
 
     // ---- lesson road (road) --------------------------------------------------------------------
     // The leave-the-class boxes: one at a time, kept in m_messageBox.
@@ -555,4 +568,5 @@ private:
     friend class CDovivavMainWindowTest;
     friend class CDovivavMediaTest;
     friend class CDovivavMainWindowRoadTest;
+    friend class CDovivavStudentsTest;
 };

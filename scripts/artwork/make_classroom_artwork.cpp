@@ -496,6 +496,21 @@ std::vector<Asset> assets()
                             disc(p, QPointF(x, y), 1 + (s >> 20) % 2, QColor(255, 255, 255, 70));
                         }
                     }});
+    // The problem report's confirmation: a sent sheet with a tick.
+    list.push_back({"png", "submit_question", {160, 120}, 1, 100, 0, "client/classroom/res/images/help_center/submit_question.png",
+                    [](QPainter& p, qreal, int) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(0xE8, 0xF2, 0xFF));
+                        p.drawRoundedRect(QRectF(42, 10, 70, 92), 10, 10);
+                        stroke(p, QColor(0x9F, 0xC4, 0xF5), 5);
+                        for (int row = 0; row < 3; ++row)
+                            p.drawLine(QPointF(56, 32 + row * 18), QPointF(row == 2 ? 80 : 98, 32 + row * 18));
+                        badge(p, QPointF(110, 88), 22, kGreen, [](QPainter& q, QPointF c, qreal r) {
+                            stroke(q, Qt::white, r * 0.2);
+                            q.drawPolyline(QPolygonF({c + QPointF(-r * 0.42, 0), c + QPointF(-r * 0.1, r * 0.32),
+                                                      c + QPointF(r * 0.45, -r * 0.3)}));
+                        });
+                    }});
     list.push_back({"png", "red_packet_img", {520, 600}, 1, 100, 0, "client/classroom/res/images/background/red_packet_img.png",
                     [](QPainter& p, qreal, int) { redPacketPicture(p, QStringLiteral("开"), false); }});
     list.push_back({"png", "red_packet_ping", {520, 600}, 1, 100, 0, "client/classroom/res/images/background/red_packet_ping.png",

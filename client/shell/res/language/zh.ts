@@ -141,6 +141,30 @@
         <source>failed to send emotion</source>
         <translation>表情发送失败</translation>
     </message>
+    <message>
+        <source>failed to submit answer</source>
+        <translation>提交答案失败</translation>
+    </message>
+    <message>
+        <source>failed to end question</source>
+        <translation>结束答题失败</translation>
+    </message>
+    <message>
+        <source>Teacher has publish answers</source>
+        <translation>老师已公布答案</translation>
+    </message>
+    <message>
+        <source>Teacher has hide answers</source>
+        <translation>老师已隐藏答案</translation>
+    </message>
+    <message>
+        <source>Failed to create work order, please try again later.</source>
+        <translation>创建工单失败，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Known</source>
+        <translation>知道了</translation>
+    </message>
 </context>
 <context>
     <name>CEmptyRecordTip</name>

@@ -56,6 +56,7 @@
 #include <unistd.h>
 
 using classroomtest::QuietDetection;
+using classroomtest::shootScreen;
 
 namespace {
 
@@ -121,17 +122,6 @@ CStudentListWidget* rosterOf(CDovivavMainWindow* w, const QStringList& ids)
     return roster;
 }
 
-// The composed screen over the window: its tool windows too.
-void shootScreen(QWidget* window, const char* name)
-{
-    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
-    if (folder.isEmpty() || !window->screen())
-        return;
-    QDir().mkpath(folder);
-    const QRect area = window->frameGeometry();
-    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
-        .save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-}
 
 } // namespace
 

@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QList>
+#include <QPixmap>
+#include <QScreen>
 #include <QUrl>
 #include <QWidget>
 
@@ -69,6 +71,18 @@ inline void signInAs(const QString& role)
 inline void useScreen(const QSize& screen)
 {
     CYqYavCore::instance()->initUIMess(QRect(QPoint(0, 0), screen), 0, 1.0);
+}
+
+// The composed screen over the window: its tool windows and tips too.
+inline void shootScreen(QWidget* window, const char* name)
+{
+    const QString folder = qEnvironmentVariable("YQ_CLASSROOM_SHOTS");
+    if (folder.isEmpty() || !window->screen())
+        return;
+    QDir().mkpath(folder);
+    const QRect area = window->frameGeometry();
+    window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+        .save(folder + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
 inline void shoot(QWidget* widget, const char* name)
