@@ -21,6 +21,8 @@
 #include <QString>
 #include <QWidget>
 
+class CfaceBeauty;
+
 class CCameraHoverToolArrowWidget;
 class CDovivavMainWindow;
 class CElidedLabel;
@@ -123,6 +125,8 @@ public:
     QPushButton* cameraButton() const { return m_cameraButton; }
     QPushButton* mirrorButton() const { return m_mirrorButton; }
     QPushButton* beautyButton() const { return m_beautyButton; }
+    // The open beauty panel, or null.
+    CfaceBeauty* beautyPanel() const { return m_beautyPanel.data(); }
     CPriseBtn* praiseButton() const { return m_praiseButton; }
     QLabel* micDeviceMark() const { return m_micDeviceMark; }
     QLabel* videoDeviceMark() const { return m_videoDeviceMark; }
@@ -142,6 +146,7 @@ public slots:
     void onBtCameraClicked();
     void onBtMirrorClicked();
     void onBtBeautyClicked();
+    void onHideBeautyPanel();
     void onPraiseIconAnimation();
     void onEnableMirrorRequestFinished(const YqYavCore::Request& request, const YqYavCore::Response& response);
 
@@ -181,6 +186,7 @@ private:
     YqUserInfo m_userInfo;
     CDovivavMainWindow* m_window = nullptr;
     QPointer<QWidget> m_windowGuard;
+    QPointer<CfaceBeauty> m_beautyPanel;
     QImage m_image;
     int m_litBars = 0;
     int m_volume = 0;
