@@ -1,7 +1,6 @@
 #include "CCameraDisplayWidget.h"
 
 #include "CCameraHoverToolArrowWidget.h"
-#include "CfaceBeauty.h"
 #include "CElidedLabel.h"
 #include "CImageWidget.h"
 #include "CLabelHead.h"

@@ -7,6 +7,7 @@
 // marks; a click on a student seat opens the hover tool of a teacher or tutor. The first frame
 // arms a 2000 ms first-image notice. GUI thread only.
 #include "CTipsWidget.h"
+#include "CfaceBeauty.h"
 #include "Request.h"
 #include "Response.h"
 #include "YavClientGlobal.h"
@@ -20,8 +21,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class CfaceBeauty;
 
 class CCameraHoverToolArrowWidget;
 class CDovivavMainWindow;
