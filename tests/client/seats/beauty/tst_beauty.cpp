@@ -2,12 +2,14 @@
 // stand-in's calls after a frame), the parameter record, the analytics events and the files.
 #include "BeautyTestSupport.h"
 #include "CBackGround.h"
+#include "CCameraDisplayWidget.h"
 #include "CSliderPanel.h"
 #include "CStikerPanel.h"
 #include "CSwitchButton.h"
 #include "CYqYavCore.h"
 #include "CfaceBeauty.h"
 #include "FaceUnity.h"
+#include "SeatServices.h"
 #include "TrackerTestAgent.h"
 
 #include <QButtonGroup>
@@ -20,6 +22,15 @@
 #include <QtTest>
 
 using namespace YqNamaStandIn;
+
+// The seat tells the classroom window by its class; the test's window carries that name and the
+// window's signal that closes the beauty panel.
+class CDovivavMainWindow : public QWidget
+{
+    Q_OBJECT
+signals:
+    void sigHideBeautyPanel();
+};
 
 namespace {
 
@@ -487,6 +498,58 @@ private slots:
         QCOMPARE(readBack(), QStringLiteral("false"));
         QCOMPARE(QSettings(ini, QSettings::IniFormat).value("login/lastLoginUid").toString(), QStringLiteral("u1"));
         delete panel;
+    }
+
+    void seatButtonOpensThePanel_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("beautyOffered");
+        QTest::addColumn<bool>("button");
+        QTest::newRow("teacher") << "TEACHER" << true << true;
+        QTest::newRow("beauty not offered") << "TEACHER" << false << false;
+        QTest::newRow("student") << "STUDENT" << true << false;
+    }
+
+    void seatButtonOpensThePanel()
+    {
+        QFETCH(QString, role);
+        QFETCH(bool, beautyOffered);
+        QFETCH(bool, button);
+        CYqYavCore* core = CYqYavCore::instance();
+        core->loginInfo.selfInfo.role = role;
+        core->appConfig.serverAppConfig.openBeautyMac = beautyOffered;
+        core->courseInfo.progress = QStringLiteral("IN_LESSON");
+        SeatServices::instance().windowWidget = [](CDovivavMainWindow* window) -> QWidget* { return window; };
+        CDovivavMainWindow window;
+        window.setWindowFlags(Qt::FramelessWindowHint);
+        window.setGeometry(0, 0, 1280, 800);
+        window.show();
+        auto* seat = new CCameraDisplayWidget(CCameraDisplayWidget::RoleLecturer, CCameraDisplayWidget::StatusTable,
+                                              YqUserInfo(), &window, &window);
+        seat->show();
+        QCOMPARE(seat->beautyButton() != nullptr, button);
+        if (!button)
+            return;
+        QCOMPARE(seat->beautyButton()->text(), QString(QChar(0xE72E)));
+        QVERIFY(seat->beautyButton()->isVisible());
+        QTest::mouseClick(seat->beautyButton(), Qt::LeftButton);
+        QPointer<CfaceBeauty> panel = seat->beautyPanel();
+        QVERIFY(panel);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->parentWidget(), static_cast<QWidget*>(&window));
+        // Below the 340 x 255 lecturer seat, in the window's coordinates.
+        QCOMPARE(panel->pos(), window.mapToGlobal(QPoint(842, 336)));
+        // A second click shows the same panel.
+        QTest::mouseClick(seat->beautyButton(), Qt::LeftButton);
+        QCOMPARE(seat->beautyPanel(), panel.data());
+        // The window closes it; the next click makes a new one.
+        emit window.sigHideBeautyPanel();
+        QTRY_VERIFY_WITH_TIMEOUT(panel.isNull(), 10000);
+        QVERIFY(!seat->beautyPanel());
+        QTest::mouseClick(seat->beautyButton(), Qt::LeftButton);
+        QVERIFY(seat->beautyPanel());
+        seat->beautyPanel()->close();
+        QTRY_VERIFY_WITH_TIMEOUT(!seat->beautyPanel(), 10000);
     }
 };
 
