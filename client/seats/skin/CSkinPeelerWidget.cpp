@@ -199,9 +199,10 @@ CSkinPeelerWidget::~CSkinPeelerWidget()
 
 bool CSkinPeelerWidget::event(QEvent* event)
 {
-    if (event->type() == QEvent::Show)
-        CYqNetworkRequest::instance()->getSkinInfo(
-            this, SLOT(onSkinInfoCallBack(const YqYavCore::Request&, const YqYavCore::Response&)));
+    if (event->type() == QEvent::Show) {
+        if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+            network->getSkinInfo(this, SLOT(onSkinInfoCallBack(const YqYavCore::Request&, const YqYavCore::Response&)));
+    }
     else if (event->type() == QEvent::WindowDeactivate)
         emit sigDeactive(); // the owner decides whether the popup closes
     return CArrowShadowWidget::event(event);
@@ -297,7 +298,9 @@ void CSkinPeelerWidget::onSkinClicked(int goodsId, YqGlobal::ThemeColor themeCol
         auto running = findDownloadById(goodsId);
         if (running == downloads.end()) {
             createShopSkinDownload(entry);
-            startUpdateDownloadTimer();
+            // Only a download that started needs the refresh; nothing else would stop it.
+            if (findDownloadById(goodsId) != downloads.end())
+                startUpdateDownloadTimer();
         } else {
             // Out of the table first: closing may deliver the reply's error and finish at once.
             QNetworkReply* reply = running.key();
@@ -327,7 +330,8 @@ void CSkinPeelerWidget::createShopSkinDownload(QSharedPointer<userSkinInfo> info
         qWarning() << "skin package not fetched, not an http or https address:" << UrlUtility::urlForLog(info->skinUrl);
         return;
     }
-    QNetworkReply* reply = CYqNetworkRequest::instance()->requestNetworkGetFile(info->skinUrl);
+    CYqNetworkRequest* network = CYqNetworkRequest::instance();
+    QNetworkReply* reply = network ? network->requestNetworkGetFile(info->skinUrl) : nullptr;
     if (!reply)
         return;
     connect(reply, &QNetworkReply::finished, this, &CSkinPeelerWidget::onDownloadSkinZip);
@@ -377,13 +381,17 @@ void CSkinPeelerWidget::onDownloadingSkinZip(qint64 received, qint64 total)
     QSharedPointer<userSkinInfo> entry = getSkinInfo(downloads.value(reply), YqGlobal::ThemeSkin);
     if (!entry)
         return;
-    // Kept within 0..100: an unknown length (-1) counts as nothing yet, 0 of 0 as done.
+    entry->downloadProgress = downloadPercent(received, total);
+}
+
+int CSkinPeelerWidget::downloadPercent(qint64 received, qint64 total)
+{
     int progress = 0;
     if (received == total)
         progress = 100;
     else if (total > 0)
         progress = int(double(received) / double(total) * 100);
-    entry->downloadProgress = qBound(0, progress, 100);
+    return qBound(0, progress, 100);
 }
 
 void CSkinPeelerWidget::onDownloadSkinZip()

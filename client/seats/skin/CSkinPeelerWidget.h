@@ -65,6 +65,8 @@ public:
     static void changeSkin(YqGlobal::ThemeColor themeColor, int goodsId, const QString& trackEventId);
     static void saveSkinInfo(const QString& folder, QSharedPointer<userSkinInfo> info);
     static bool readSkinZipMD5(const QString& folder, QString& md5);
+    // Percent of a download, 0 to 100: an unknown length counts as nothing yet, 0 of 0 as done.
+    static int downloadPercent(qint64 received, qint64 total);
 
     // For the owner and tests.
     const QList<QSharedPointer<userSkinInfo>>& skins() const { return skinList; }
