@@ -3,7 +3,7 @@
 #include "CBackGround.h"
 #include "CSliderPanel.h"
 #include "CStikerPanel.h"
-#include "CSwitchButton.h"
+#include "BeautySwitch.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
 #include "FaceUnity.h"
@@ -62,14 +62,7 @@ CfaceBeauty::CfaceBeauty(QWidget* parent)
     nameLabel->setObjectName(QStringLiteral("nameLabel"));
     faceSwitch = new CSwitchButton(mainWidget);
     faceSwitch->setObjectName(QStringLiteral("faceSwitch"));
-    faceSwitch->setCursor(Qt::PointingHandCursor);
-    faceSwitch->setBackgroundColor(QColor(0x28, 0x28, 0x28));
-    faceSwitch->setCheckedBackground(QColor(0x28, 0x28, 0x28));
-    faceSwitch->setThumbColor(QColor(0x7F, 0x7F, 0x7F));
-    faceSwitch->setCheckedThumbColor(QColor(0xEF, 0x4C, 0x4F));
-    faceSwitch->setSwitchSize(24, 10);
-    faceSwitch->setSwitchMargin(1);
-    faceSwitch->setAutoSwitch(true);
+    styleBeautySwitch(faceSwitch);
     faceSwitch->setToggle(CYqYavCore::instance()->appConfig.isBeautyOpen);
     connect(faceSwitch, &CSwitchButton::toggled, this, &CfaceBeauty::onBtFaceSwitch);
     header->addWidget(nameLabel, 0, Qt::AlignVCenter);
@@ -125,10 +118,13 @@ CfaceBeauty::CfaceBeauty(QWidget* parent)
             track(ids[id]);
     });
 
+    // Only the tabs: the pages have buttons of their own.
     const QString tabStyle = QStringLiteral(
-        "QPushButton{min-width:70px;max-width:70px;min-height:24px;max-height:24px;background:rgba(0,0,0,0.3);"
+        "QPushButton#param_setting_button,QPushButton#paster_setting_button,QPushButton#back_setting_button{"
+        "min-width:70px;max-width:70px;min-height:24px;max-height:24px;background:rgba(0,0,0,0.3);"
         "border:none;font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;color:rgba(255,255,255,0.5);}"
-        "QPushButton:checked{background:rgba(255,255,255,0.2);color:#FFFFFF;}");
+        "QPushButton#param_setting_button:checked,QPushButton#paster_setting_button:checked,"
+        "QPushButton#back_setting_button:checked{background:rgba(255,255,255,0.2);color:#FFFFFF;}");
     setStyleSheet(
         QStringLiteral("CfaceBeauty{background:transparent;border:none;}"
                        "QWidget#mainWidget{background:rgb(69,69,69);border-radius:4px;}"

@@ -1,6 +1,6 @@
 #include "CBackGround.h"
 
-#include "CSwitchButton.h"
+#include "BeautySwitch.h"
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
 
@@ -179,14 +179,7 @@ void CBackGround::initUi()
     switchLabel->setObjectName(QStringLiteral("swithLabel"));
     m_switch = new CSwitchButton(m_mainWidget);
     m_switch->setObjectName(QStringLiteral("faceSwitch"));
-    m_switch->setCursor(Qt::PointingHandCursor);
-    m_switch->setBackgroundColor(QColor(0x28, 0x28, 0x28));
-    m_switch->setCheckedBackground(QColor(0x28, 0x28, 0x28));
-    m_switch->setThumbColor(QColor(0x7F, 0x7F, 0x7F));
-    m_switch->setCheckedThumbColor(QColor(0xEF, 0x4C, 0x4F));
-    m_switch->setSwitchSize(24, 10);
-    m_switch->setSwitchMargin(1);
-    m_switch->setAutoSwitch(true);
+    styleBeautySwitch(m_switch);
     m_switch->setToggle(FaceUnity::getFaceUnityParams()->backgroundMode
                         == FaceUnity::SelfDevelopedLowPerformanceBackground);
     connect(m_switch, &CSwitchButton::toggled, this, &CBackGround::onModeToggled);

@@ -160,6 +160,13 @@ CStikerPanel::CStikerPanel(QWidget* parent)
     initStyle();
 }
 
+CStikerPanel::~CStikerPanel()
+{
+    // Without recent stickers the recent row never joined the page.
+    if (recentLayout && !recentLayout->parent())
+        delete recentLayout;
+}
+
 void CStikerPanel::initLayout()
 {
     if (!recentLayout) {

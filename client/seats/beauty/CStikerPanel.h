@@ -51,6 +51,7 @@ class CStikerPanel : public QWidget
     Q_OBJECT
 public:
     explicit CStikerPanel(QWidget* parent = nullptr);
+    ~CStikerPanel() override;
 
     // For the panel's owner and tests: the recent cells (newest first), the cell showing the
     // selection, the grid's cells in order, the "all" label, the no-sticker button and the preview.

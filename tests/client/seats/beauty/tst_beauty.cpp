@@ -423,6 +423,8 @@ private slots:
         QStringList expected{"zbj_tea_my_tz", "zbj_tea_my_tz", "zbj_tea_my_my"};
         QTest::mouseClick(tabs.at(1), Qt::LeftButton);
         QCOMPARE(panel->pages()->currentWidget(), static_cast<QWidget*>(panel->stickerPanel()));
+        // The tabs' look stays on the tabs: the page's own button keeps its size.
+        QCOMPARE(panel->stickerPanel()->noStickerButton()->size(), QSize(50, 50));
         QTest::mouseClick(tabs.at(1), Qt::LeftButton);
         QTest::mouseClick(tabs.at(0), Qt::LeftButton);
         if (backgroundOffered) {
