@@ -72,12 +72,13 @@ bool CYqNetworkRequest::addTag(const QString &filePath, const CourseInfo &info, 
 void CYqNetworkRequest::onFileUploadFinished()
 {
     QNetworkReply *reply = finishedReply(sender());
+    // The grabbed file goes with every answer, so that its sender can remove it.
+    const QString filePath = reply ? reply->property("filePath").toString() : QString();
     if (!reply || reply->error() != QNetworkReply::NoError) {
-        emit sigAddTagFinished(false, QString(), QString());
+        emit sigAddTagFinished(false, QString(), filePath);
         return;
     }
     const QByteArray body = reply->readAll();
-    const QString filePath = reply->property("filePath").toString();
     qDebug().noquote() << "Add Tag onFileUploadFinished-:" << QString::fromUtf8(body);
     const YqApiReply::TagResult result = YqApiReply::parseTagReply(body);
     emit sigAddTagFinished(result.success, result.message, filePath);

@@ -1,6 +1,8 @@
 #pragma once
 // The signed-in user's custom configuration (settings files and server switches written from the
 // backend's per-user file) and the owned-skin list. GUI thread only.
+#include "YqGlobal.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -18,6 +20,13 @@ struct userSkinInfo
     QString goodsName;
     QString skinUrl;
     QString skinMd5;
+    // The skin chooser's own state of the entry.
+    YqGlobal::ThemeColor themeColor = YqGlobal::ThemeSkin; // 0 to 3 built-in themes, 5 a bought skin
+    int downloadProgress = -1;  // 0 to 100 while a download runs
+    bool isSelected = false;    // the theme in use
+    bool needDownload = false;  // no unpacked package with a readable config.json
+    bool needUpdate = false;    // the unpacked package carries another MD5
+    QString trackEventId;       // analytics event sent when the entry is applied
 };
 
 namespace YqLobby {

@@ -148,8 +148,12 @@ void CCameraDisplayWidget::buildChildren()
         m_mirrorButton->setChecked(c.appConfig.mirrorEnabled);
         m_mirrorButton->setText(QString(QChar(c.appConfig.mirrorEnabled ? 0xE72D : 0xE72C)));
         connect(m_mirrorButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMirrorClicked);
-        // The beauty button comes with the beauty panel, which the seat cannot open yet.
         qInfo() << "==serverConfig.openBeauty" << (c.appConfig.serverAppConfig.openBeautyMac ? "true" : "false");
+        if (c.appConfig.serverAppConfig.openBeautyMac && !c.isSelfStudent()) {
+            m_beautyButton = glyphButton(this, false);
+            m_beautyButton->setText(QString(QChar(0xE72E)));
+            connect(m_beautyButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtBeautyClicked);
+        }
     }
 
     if (student) {
@@ -917,7 +921,29 @@ void CCameraDisplayWidget::onEnableMirrorRequestFinished(const YqYavCore::Reques
 
 void CCameraDisplayWidget::onBtBeautyClicked()
 {
-    // No beauty button is made while the panel is missing; nothing reaches this yet.
+    QWidget* owner = parentWidget();
+    if (!owner)
+        return;
+    if (!m_beautyPanel) {
+        const UiMetrics& m = core().uiMetrics;
+        m_beautyPanel = new CfaceBeauty(owner);
+        // Below the lecturer seat, in the classroom window's coordinates.
+        m_beautyPanel->move(owner->mapToGlobal(
+            QPoint(m.contentWidth + 12, m.seatRowTop + (height() - 1) + m.margin + 26)));
+        // The classroom window asks for the panel to close when its lesson state changes.
+        if (m_windowGuard)
+            connect(m_windowGuard.data(), SIGNAL(sigHideBeautyPanel()), this, SLOT(onHideBeautyPanel()),
+                    Qt::UniqueConnection);
+    }
+    m_beautyPanel->show();
+    m_beautyPanel->activateWindow();
+}
+
+void CCameraDisplayWidget::onHideBeautyPanel()
+{
+    if (m_beautyPanel)
+        m_beautyPanel->close();
+    m_beautyPanel.clear();
 }
 
 void CCameraDisplayWidget::onBtPraiseClicked()

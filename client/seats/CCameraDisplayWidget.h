@@ -7,6 +7,7 @@
 // marks; a click on a student seat opens the hover tool of a teacher or tutor. The first frame
 // arms a 2000 ms first-image notice. GUI thread only.
 #include "CTipsWidget.h"
+#include "CfaceBeauty.h"
 #include "Request.h"
 #include "Response.h"
 #include "YavClientGlobal.h"
@@ -123,6 +124,8 @@ public:
     QPushButton* cameraButton() const { return m_cameraButton; }
     QPushButton* mirrorButton() const { return m_mirrorButton; }
     QPushButton* beautyButton() const { return m_beautyButton; }
+    // The open beauty panel, or null.
+    CfaceBeauty* beautyPanel() const { return m_beautyPanel.data(); }
     CPriseBtn* praiseButton() const { return m_praiseButton; }
     QLabel* micDeviceMark() const { return m_micDeviceMark; }
     QLabel* videoDeviceMark() const { return m_videoDeviceMark; }
@@ -142,6 +145,7 @@ public slots:
     void onBtCameraClicked();
     void onBtMirrorClicked();
     void onBtBeautyClicked();
+    void onHideBeautyPanel();
     void onPraiseIconAnimation();
     void onEnableMirrorRequestFinished(const YqYavCore::Request& request, const YqYavCore::Response& response);
 
@@ -181,6 +185,7 @@ private:
     YqUserInfo m_userInfo;
     CDovivavMainWindow* m_window = nullptr;
     QPointer<QWidget> m_windowGuard;
+    QPointer<CfaceBeauty> m_beautyPanel;
     QImage m_image;
     int m_litBars = 0;
     int m_volume = 0;

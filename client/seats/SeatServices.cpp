@@ -58,6 +58,18 @@ bool SeatServices::studyRoomStarted()
     return s.isSelfStudyRoomStart && s.isSelfStudyRoomStart();
 }
 
+bool SeatServices::drillRoomExists()
+{
+    const SeatServices& s = instance();
+    return s.hasDrillRoom && s.hasDrillRoom();
+}
+
+bool SeatServices::inOwnDrillRoom()
+{
+    const SeatServices& s = instance();
+    return s.inDrillRoom && s.inDrillRoom();
+}
+
 void SeatServices::declareHooks()
 {
     const SeatServices& s = instance();
@@ -72,4 +84,5 @@ void SeatServices::declareHooks()
     declare("SeatServices::showSpecificRedPackets", "activities", [&s] { return bool(s.showSpecificRedPackets); });
     declare("SeatServices::createPraisePicker", "activities", [&s] { return bool(s.createPraisePicker); });
     declare("SeatServices::isSelfStudyRoomStart", "rooms", [&s] { return bool(s.isSelfStudyRoomStart); });
+    declare("SeatServices::hasDrillRoom", "rooms", [&s] { return bool(s.hasDrillRoom) && bool(s.inDrillRoom); });
 }

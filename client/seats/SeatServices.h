@@ -36,6 +36,9 @@ struct SeatServices {
 
     // Rooms.
     std::function<bool()> isSelfStudyRoomStart;
+    // The lesson's group room exists; the own user is inside it.
+    std::function<bool()> hasDrillRoom;
+    std::function<bool()> inDrillRoom;
 
     static SeatServices& instance();
 
@@ -50,6 +53,8 @@ struct SeatServices {
     static bool pkStartStage() { return currentPkStage() == 2 || currentPkStage() == 3; }
     static bool pkMember(const QString& userId);
     static bool studyRoomStarted();
+    static bool drillRoomExists();
+    static bool inOwnDrillRoom();
 
     // Declares the members for the program's start-up line of unset hooks.
     static void declareHooks();

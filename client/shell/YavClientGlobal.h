@@ -70,7 +70,8 @@ public:
     static QString grabWindowImage(QWidget* window);
     static QString grabWindowImageByWindowNum(QWidget* window);
     static void interactSceneScreenshotForWeixin(int uploadType, const QString& name);
-    static bool addMark(QWidget* window, const CourseInfo& info, int progress);
+    // sentFile, when given, receives the grabbed file the add-tag request carries.
+    static bool addMark(QWidget* window, const CourseInfo& info, int progress, QString* sentFile = nullptr);
     // The shared object-storage upload queue: upload kind, local file, result address, name.
     // The upload library, above this one, installs its service here at start-up.
     using UploadQueue = std::function<void(int, const QString&, const QString&, const QString&)>;

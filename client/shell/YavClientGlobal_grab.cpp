@@ -166,14 +166,17 @@ void YavClientGlobal::interactSceneScreenshotForWeixin(int uploadType, const QSt
     uploadQueue()(uploadType, path, QString(), name);
 }
 
-bool YavClientGlobal::addMark(QWidget* window, const CourseInfo& info, int progress)
+bool YavClientGlobal::addMark(QWidget* window, const CourseInfo& info, int progress, QString* sentFile)
 {
     const QString path = grabWindowImage(window);
     if (path.isEmpty())
         return false;
     CYqNetworkRequest* request = CYqNetworkRequest::instance();
-    if (request && request->addTag(path, info, progress))
+    if (request && request->addTag(path, info, progress)) {
+        if (sentFile)
+            *sentFile = path;
         return true;
+    }
     QFile::remove(path);
     qWarning() << "add mark error: request addTag failed";
     return false;

@@ -195,7 +195,8 @@ void TestLessonEndpoints::tagReplies_data()
     QTest::newRow("code number 0") << Reply::json(R"({"code":0,"message":"saved"})") << false << "saved" << true;
     QTest::newRow("server error page") << Reply::text("<h1>HTTP Status 500</h1>") << false << "Server Error" << true;
     QTest::newRow("other text") << Reply::text("gateway") << false << "" << true;
-    QTest::newRow("network error") << Reply::text("down", 503) << false << "" << false;
+    // The file goes with a failed transfer too, so that the sender can remove it.
+    QTest::newRow("network error") << Reply::text("down", 503) << false << "" << true;
 }
 
 void TestLessonEndpoints::tagReplies()

@@ -23,11 +23,14 @@ Sign-in replies by mobile number, for trying the page with bad replies: 13800000
 13800000002 HTTP 500, 13800000003 members missing, 13800000004 no reply within the page's time-out;
 any other number signs in as the student.
 """
+import hashlib
+import io
 import json
 import os
 import sys
 import threading
 import time
+import zipfile
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import unquote, urlsplit
@@ -73,6 +76,23 @@ BAD_SIGN_INS = {
     "13800000003": (200, {"code": 0, "success": True}),
 }
 SLOW_SIGN_IN = "13800000004"
+
+
+def make_skin(goods_id, key, name, colour, dark):
+    """A bought skin's package, made at start with zipfile: its config.json and its MD5."""
+    config = {"themeName": name, "darkStyle": dark,
+              "colorConfig": {"color1": colour, "color2": colour, "color3": colour, "color4": colour}}
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as package:
+        package.writestr("config.json", json.dumps(config, ensure_ascii=False, indent=1))
+    data = buffer.getvalue()
+    return {"goodsId": goods_id, "goodsKey": key, "goodsName": name, "color1": colour, "zip": data,
+            "md5": hashlib.md5(data).hexdigest()}
+
+
+# Two bought skins the chooser lists and downloads.
+SKINS = [make_skin(9001, "ocean", "海洋之心", "rgb(40,120,200)", True),
+         make_skin(9002, "forest", "森林物语", "rgb(60,160,80)", False)]
 
 
 def custom_config():
@@ -129,7 +149,8 @@ def reply_for(path, base, body=None, token=None):
         return 200, {"code": 0, "success": True, "data": signed_in(token)["lessons"]}
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
-            "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False}}}}
+            "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False,
+            "openBeautyMac": True, "openBackgroudMac": True}}}}
     # The pre-class device check (YQ_LOCAL_DEVICE_CHECK=1): echo-test credentials for the
     # stand-in engine and the network test.
     if DEVICE_CHECK and path.endswith("/big-live/agora/rtc/obtainAgoraTokenInfo"):
@@ -149,7 +170,10 @@ def reply_for(path, base, body=None, token=None):
     if "questionnaire" in path.lower():
         return 200, {"code": "0", "success": True, "data": 0}
     if path.endswith("/virtual_commodity/queryUserUsingSkin"):
-        return 200, {"code": 0, "success": True, "data": []}
+        return 200, {"code": 0, "success": True, "data": [
+            {"goodsId": skin["goodsId"], "goodsKey": skin["goodsKey"], "color1": skin["color1"],
+             "goodsName": skin["goodsName"], "skinUrl": base + "/local/skins/%d.zip" % skin["goodsId"],
+             "skinMd5": skin["md5"]} for skin in SKINS]}
     if path.endswith("/preClass/tag/add"):
         return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/device/pushDeviceInfo"):
@@ -232,6 +256,12 @@ class Handler(BaseHTTPRequestHandler):
         path = urlsplit(self.path).path
         if path.startswith("/local/media/"):
             self.media(unquote(path[len("/local/media/"):]))
+        elif path.startswith("/local/skins/"):
+            skin = next((s for s in SKINS if path == "/local/skins/%d.zip" % s["goodsId"]), None)
+            if skin:
+                self.send(200, skin["zip"], "application/zip")
+            else:
+                self.answer((404, {"code": 404, "message": "no such skin"}))
         elif path == "/local/bridge.js":
             self.send(200, (HERE / "bridge.js").read_bytes(), "application/javascript")
         elif path.startswith("/login-server"):
