@@ -12,6 +12,7 @@
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
 #include "RoomsSeatServices.h"
+#include "StudentsSeatSeams.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     ActivitiesSeatServices::install();
     RoomsSeatServices::install();
     ClassroomSeatServices::install();
+    StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

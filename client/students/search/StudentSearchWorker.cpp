@@ -1,0 +1,107 @@
+#include "StudentSearchWorker.h"
+
+#include <QThread>
+
+#include <algorithm>
+
+class StudentSearchWorker::Thread : public QThread
+{
+public:
+    explicit Thread(StudentSearchWorker* owner)
+        : m_owner(owner)
+    {
+    }
+
+    Request request;
+    std::atomic<bool> bodyDone{false};
+
+protected:
+    void run() override
+    {
+        const QList<QPointer<YqUserInfo>> results = match(request, [this] { return isInterruptionRequested(); });
+        if (!isInterruptionRequested())
+            emit m_owner->completed(results, request.run);
+        bodyDone = true;
+    }
+
+private:
+    StudentSearchWorker* m_owner;
+};
+
+StudentSearchWorker::StudentSearchWorker(QObject* parent)
+    : QObject(parent)
+    , m_thread(new Thread(this))
+{
+}
+
+StudentSearchWorker::~StudentSearchWorker()
+{
+    m_thread->requestInterruption();
+    m_thread->quit();
+    m_thread->wait();
+    delete m_thread;
+}
+
+QList<QPointer<YqUserInfo>> StudentSearchWorker::match(const Request& request, const std::function<bool()>& interrupted)
+{
+    QList<QPointer<YqUserInfo>> found;
+    if (request.text.isEmpty() || (!request.teacher && !request.tutor))
+        return found;
+    QVector<const Entry*> hits;
+    for (const QVector<Entry>& group : request.groups) {
+        if (interrupted())
+            break;
+        for (const Entry& entry : group) {
+            if (entry.robot)
+                continue;
+            if (!request.teacher && (entry.tutorId.isEmpty() || entry.tutorId != request.selfId))
+                continue;
+            if (entry.name.contains(request.text, Qt::CaseInsensitive))
+                hits.append(&entry);
+        }
+    }
+    if (request.finished) {
+        // Online students by name first, then the offline ones.
+        std::stable_sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) {
+            if (a->online != b->online)
+                return a->online;
+            return a->online && a->name < b->name;
+        });
+    }
+    found.reserve(hits.size());
+    for (const Entry* entry : qAsConst(hits))
+        found.append(entry->record);
+    return found;
+}
+
+bool StudentSearchWorker::isRunning() const
+{
+    return m_thread->isRunning();
+}
+
+bool StudentSearchWorker::start(Request request)
+{
+    if (m_thread->isRunning())
+        return false;
+    m_thread->request = std::move(request);
+    m_thread->bodyDone = false;
+    ++m_runsStarted;
+    m_thread->start(QThread::InheritPriority);
+    return true;
+}
+
+void StudentSearchWorker::interrupt()
+{
+    m_thread->requestInterruption();
+    m_thread->quit();
+}
+
+QThread* StudentSearchWorker::searchThread() const
+{
+    return m_thread;
+}
+
+bool StudentSearchWorker::isFinishing() const
+{
+    return m_thread->bodyDone;
+}
