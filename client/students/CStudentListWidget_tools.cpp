@@ -5,7 +5,7 @@
 #include "CAutoOnTablePopupWidget.h"
 #include "CMessageTip.h"
 #include "CSocketControl.h"
-#include "CTableMicController.h"
+#include "StudentStageActions.h"
 #include "CTipsButton.h"
 #include "CYqYavCore.h"
 #include "SeatServices.h"
@@ -157,7 +157,7 @@ void CStudentListWidget::groupStepUp(int seq)
     if (!getGroupInfoByIndex(seq, nullptr))
         return;
     const auto type = m_autoOnTableOpen ? YavClientGlobal::StepUpGroupAutoRotation : YavClientGlobal::StepUpGroupRotation;
-    CTableMicController::instance()->onTable(type, QString(), seq, QRect());
+    StudentStageActions::instance().onTable(type, QString(), seq, QRect());
 }
 
 void CStudentListWidget::updateNextGroupIndex(int seq)
@@ -213,7 +213,7 @@ void CStudentListWidget::onSetAutoOnTableOpen(bool open)
         return;
     CYqYavCore* c = core();
     if (open && c->courseInfo.listedStudentCount < 1) {
-        if (QWidget* window = SeatServices::classroomWindow()) {
+        if (QWidget* window = c->classroomWindow.data()) {
             auto* tip = new CMessageTip(window, CMessageTip::Wrong);
             tip->setAutoClose(true);
             tip->setYOffset(15);

@@ -212,7 +212,8 @@ void CStudentListWidget::createStudentTools()
 
 void CStudentListWidget::calcBackgroundImagePos()
 {
-    const QSize picture = QImageReader(StudentsUi::theme().backgroundImg).size();
+    const QString path = StudentsUi::theme().backgroundImg;
+    const QSize picture = path.isEmpty() ? QSize() : QImageReader(path).size();
     if (picture.width() > 0 && picture.height() > 0)
         m_backgroundWidget->setGeometry(0, 0, width(), int(std::lround(double(width()) * picture.height() / picture.width())));
     else
