@@ -58,6 +58,12 @@ void CStudentListWidget::addAllStudentGroup(const QList<StudentGroup>& groups)
         }
     }
     m_groups = groups;
+    for (const StudentGroup& group : qAsConst(m_groups)) {
+        for (YqUserInfo* user : group.students) {
+            if (user && !m_index.contains(user->userId))
+                m_index.insert(user->userId, user);
+        }
+    }
     c->courseInfo.listedStudentCount = online;
     deletePlaceholderIfFilled();
     updateOnlineStudentCount();
@@ -131,6 +137,8 @@ void CStudentListWidget::updateStudentInfo(StudentGroup& listed, StudentGroup& i
                 callTutorOnlineStudentCount(user->tutorId, 1);
             }
             listed.students.append(user);
+            if (!m_index.contains(user->userId))
+                m_index.insert(user->userId, user);
         }
         user = nullptr;
     }
@@ -140,6 +148,7 @@ void CStudentListWidget::clearAllGroupData()
 {
     QList<StudentGroup> old;
     old.swap(m_groups);
+    m_index.clear();
     // A record listed twice is still freed once.
     QSet<YqUserInfo*> records;
     for (const StudentGroup& group : old) {
@@ -321,13 +330,7 @@ void CStudentListWidget::updateReputations(const QList<QString>& codes)
 
 YqUserInfo* CStudentListWidget::getUserInfoById(const QString& userId)
 {
-    for (const StudentGroup& group : qAsConst(m_groups)) {
-        for (YqUserInfo* user : group.students) {
-            if (user && user->userId == userId)
-                return user;
-        }
-    }
-    return nullptr;
+    return m_index.value(userId, nullptr);
 }
 
 void CStudentListWidget::getUserInfoList(QList<YqUserInfo*>& out)

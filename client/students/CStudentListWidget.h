@@ -8,6 +8,7 @@
 #include "YqSocketRecords.h"
 #include "YqUserInfo.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QPoint>
@@ -302,5 +303,7 @@ private:
     QPointer<CTipsWidget> m_chatAckTip;
 
     QList<StudentGroup> m_groups;
+    // userId -> the first listed record of that user; kept with every load and merge.
+    QHash<QString, YqUserInfo*> m_index;
     QList<CStudentGroupWidget*> m_groupRows;
 };
