@@ -542,7 +542,7 @@ void CStudentListWidget::showHoverToolWidgetEx(const YqUserInfo& user, QPoint po
     m_hoverToolEx->updateUI();
     const int width = m_hoverToolEx->width();
     int left = pos.x() - width / 2;
-    if (QWidget* top = SeatServices::classroomWindow()) {
+    if (QWidget* top = window()) {
         const int limit = top->mapToGlobal(QPoint(top->width(), 0)).x() - 20;
         if (left + width > limit)
             left = limit - width;
@@ -621,7 +621,7 @@ void CStudentListWidget::showChatAckToastTipWidget(const QString& userId, const 
     const QRect target = getChatAckUserHeadRect(userId);
     const QPoint arrow(target.center().x(), target.top() + 15);
     int left = arrow.x() - tip->width() / 2;
-    if (QWidget* top = SeatServices::classroomWindow()) {
+    if (QWidget* top = window()) {
         const int limit = top->mapToGlobal(QPoint(top->width(), 0)).x() - 10;
         if (left + tip->width() > limit)
             left = limit - tip->width();
