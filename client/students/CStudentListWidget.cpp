@@ -14,6 +14,7 @@
 #include "search/CStudentSearchListWidget.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -70,6 +71,7 @@ void CStudentListWidget::addAllStudentGroup(const QList<StudentGroup>& groups)
     refreshGroupUI(0);
     refreshSearchUI();
     judgeAutoOnTable();
+    logRoster();
 }
 
 void CStudentListWidget::addAllStudentGroup(StudentPage* page)
@@ -109,6 +111,17 @@ void CStudentListWidget::updateStudentGroup(QList<StudentGroup>& incoming)
     refreshGroupUI(m_scrollArea ? m_scrollArea->verticalScrollBar()->value() : 0);
     judgeAutoOnTable();
     updateOnlineStudentCount();
+    logRoster();
+}
+
+void CStudentListWidget::logRoster() const
+{
+    const CourseInfo& course = core()->courseInfo;
+    qInfo().noquote() << QStringLiteral("roster: %1 groups, %2 students, %3/%4 online")
+                             .arg(m_groups.size())
+                             .arg(m_index.size())
+                             .arg(course.listedStudentCount)
+                             .arg(course.onlineStudentCount);
 }
 
 void CStudentListWidget::updateStudentInfo(StudentGroup& listed, StudentGroup& incoming)

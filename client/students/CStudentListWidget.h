@@ -234,6 +234,8 @@ private:
     void refreshGroupHoldClassUI(const QRect& visible, const QString& tutorId, int& rows);
     void calcBackgroundImagePos();
     void deletePlaceholderIfFilled();
+    // One line of the roster's size and counts after a load or a merge.
+    void logRoster() const;
     void feedHandsUpList(YqUserInfo* user);
     void updateGoUpText(bool ready);
     bool teacherOrTutor() const;
