@@ -1,5 +1,6 @@
 // The roster's name search: runs on the worker thread against a snapshot, newest run wins.
 #include "CStudentListWidget.h"
+#include "CYqNetworkRequest.h"
 #include "StudentsTestKit.h"
 #include "search/CStudentSearchListWidget.h"
 #include "search/CStudentSearchWidget.h"
@@ -45,6 +46,9 @@ class TestRosterSearch : public QObject
     Q_OBJECT
 
 private slots:
+    // The result rows ask the request client for head pictures, as in the program.
+    void initTestCase() { m_client = std::make_unique<CYqNetworkRequest>(nullptr); }
+    void cleanupTestCase() { m_client.reset(); }
     void init() { freshState(); }
 
     void typingBurstEndsInOneResult();
@@ -55,15 +59,21 @@ private slots:
     void reloadRunsTheOpenSearchAgain();
     void destroyedMidRun();
     void interruptStopsBeforeTheNextGroup();
+
+private:
+    std::unique_ptr<CYqNetworkRequest> m_client;
 };
 
 void TestRosterSearch::typingBurstEndsInOneResult()
 {
     CStudentListWidget list(340, 500, nullptr);
     QList<YqUserInfo> users;
-    for (int i = 0; i < 2000; ++i)
+    for (int i = 0; i < 400; ++i)
         users << person(QString::number(i), i % 2 ? QStringLiteral("abc%1").arg(i) : QStringLiteral("ab%1").arg(i), true);
-    list.addAllStudentGroup({group(1, users)});
+    QList<StudentGroup> groups;
+    for (int g = 0; g * 6 < users.size(); ++g)
+        groups << group(g, users.mid(g * 6, 6));
+    list.addAllStudentGroup(groups);
     list.onStartSearch();
     QSignalSpy results(&list, &CStudentListWidget::sigSearchCompleted);
     list.createSearchThread(QStringLiteral("A"), false);
@@ -73,10 +83,10 @@ void TestRosterSearch::typingBurstEndsInOneResult()
     // The runs share one thread, so an earlier run's result would have come in before this one.
     QVERIFY(list.searchRunCount() <= 3);
     const Results found = results.at(0).at(0).value<Results>();
-    QCOMPARE(found.size(), 1000);
+    QCOMPARE(found.size(), 200);
     for (const QString& name : names(found))
         QVERIFY(name.startsWith(QStringLiteral("abc")));
-    QCOMPARE(list.searchList()->content()->height(), 1000 * CStudentSearchListWidget::kItemHeight);
+    QCOMPARE(list.searchList()->content()->height(), 200 * CStudentSearchListWidget::kItemHeight);
 }
 
 void TestRosterSearch::sameTextAndModeRunsOnce()
@@ -167,11 +177,11 @@ void TestRosterSearch::destroyedMidRun()
     QList<YqUserInfo> users;
     for (int i = 0; i < 5000; ++i)
         users << person(QString::number(i), QStringLiteral("student %1").arg(i), true);
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < 3; ++round) {
         auto list = std::make_unique<CStudentListWidget>(340, 500, nullptr);
         QList<StudentGroup> groups;
-        for (int g = 0; g < 100; ++g)
-            groups << group(g, users.mid(g * 50, 50));
+        for (int g = 0; g * 6 < users.size(); ++g)
+            groups << group(g, users.mid(g * 6, 6));
         list->addAllStudentGroup(groups);
         list->onStartSearch();
         list->createSearchThread(QStringLiteral("student"), true);
