@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QHash>
+#include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
 
@@ -171,5 +172,7 @@ BENCHMARK(BM_WorkerInterruptWithinOneGroup);
 
 int main(int argc, char** argv)
 {
+    // The roster's one line per merge stays out of the table.
+    QLoggingCategory::setFilterRules(QStringLiteral("default.info=false"));
     return benchmain::run(argc, argv, [] { return makeRoster(); });
 }

@@ -56,18 +56,23 @@ QList<QPointer<YqUserInfo>> StudentSearchWorker::match(const Request& request, c
                 continue;
             if (!request.teacher && (entry.tutorId.isEmpty() || entry.tutorId != request.selfId))
                 continue;
-            if (entry.name.contains(request.text, Qt::CaseInsensitive))
+            if (!entry.name.contains(request.text, Qt::CaseInsensitive))
+                continue;
+            // Editing keeps roster order; only a finished result is sorted afterwards.
+            if (request.finished)
                 hits.append(&entry);
+            else
+                found.append(entry.record);
         }
     }
-    if (request.finished) {
-        // Online students by name first, then the offline ones.
-        std::stable_sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) {
-            if (a->online != b->online)
-                return a->online;
-            return a->online && a->name < b->name;
-        });
-    }
+    if (!request.finished)
+        return found;
+    // Online students by name first, then the offline ones.
+    std::stable_sort(hits.begin(), hits.end(), [](const Entry* a, const Entry* b) {
+        if (a->online != b->online)
+            return a->online;
+        return a->online && a->name < b->name;
+    });
     found.reserve(hits.size());
     for (const Entry* entry : qAsConst(hits))
         found.append(entry->record);

@@ -59,6 +59,7 @@ private slots:
     void reloadRunsTheOpenSearchAgain();
     void destroyedMidRun();
     void interruptStopsBeforeTheNextGroup();
+    void finishedOrder();
 
 private:
     std::unique_ptr<CYqNetworkRequest> m_client;
@@ -200,6 +201,19 @@ void TestRosterSearch::interruptStopsBeforeTheNextGroup()
     int asked = 0;
     const auto found = StudentSearchWorker::match(request, [&asked] { return ++asked > 3; });
     QCOMPARE(found.size(), 3);
+}
+
+void TestRosterSearch::finishedOrder()
+{
+    YqUserInfo ann = person("1", "Ann", true), bob = person("2", "Bob", true), cid = person("3", "Cid", false);
+    const QPointer<YqUserInfo> a(&ann), b(&bob), c(&cid), gone;
+    QVERIFY(CStudentListWidget::sortSearchCompletedList(a, b));
+    QVERIFY(!CStudentListWidget::sortSearchCompletedList(b, a));
+    QVERIFY(CStudentListWidget::sortSearchCompletedList(b, c)); // online before offline
+    QVERIFY(!CStudentListWidget::sortSearchCompletedList(c, a));
+    QVERIFY(!CStudentListWidget::sortSearchCompletedList(c, c));
+    QVERIFY(CStudentListWidget::sortSearchCompletedList(c, gone)); // a deleted record goes last
+    QVERIFY(!CStudentListWidget::sortSearchCompletedList(gone, a));
 }
 
 QTEST_MAIN(TestRosterSearch)
