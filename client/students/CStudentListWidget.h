@@ -199,6 +199,8 @@ public slots:
     void onRunSearchThread();
     // A run's result; runs older than the last one asked for are dropped.
     void onSearchCompleted(const QList<QPointer<YqUserInfo>>& results, int run);
+    // The worker left a result: takes it.
+    void onSearchResultReady();
     void onSearchItemClicked(const QString& name);
     void onDrillRoomSeatInfoChanged(QString roomRealm);
 

@@ -101,7 +101,7 @@ void CStudentListWidget::createSearchThread(const QString& text, bool finished)
     m_searchFinished = finished;
     if (!m_searchWorker) {
         m_searchWorker = std::make_unique<StudentSearchWorker>();
-        connect(m_searchWorker.get(), &StudentSearchWorker::completed, this, &CStudentListWidget::onSearchCompleted,
+        connect(m_searchWorker.get(), &StudentSearchWorker::completed, this, &CStudentListWidget::onSearchResultReady,
                 Qt::QueuedConnection);
     }
     if (!m_searchWorker->isRunning()) {
@@ -151,6 +151,16 @@ void CStudentListWidget::onRunSearchThread()
         }
     }
     m_searchWorker->start(std::move(request));
+}
+
+void CStudentListWidget::onSearchResultReady()
+{
+    if (!m_searchWorker)
+        return;
+    int run = 0;
+    const QList<QPointer<YqUserInfo>> results = m_searchWorker->takeResult(run);
+    if (run)
+        onSearchCompleted(results, run);
 }
 
 void CStudentListWidget::onSearchCompleted(const QList<QPointer<YqUserInfo>>& results, int run)

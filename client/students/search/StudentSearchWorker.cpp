@@ -3,6 +3,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <utility>
 
 class StudentSearchWorker::Thread : public QThread
 {
@@ -18,9 +19,22 @@ public:
 protected:
     void run() override
     {
-        const QList<QPointer<YqUserInfo>> results = match(request, [this] { return isInterruptionRequested(); });
-        if (!isInterruptionRequested())
-            emit m_owner->completed(results, request.run);
+        // Both hand-overs go through our own lock, so the thread sees the request the GUI wrote
+        // and the GUI the result the thread wrote.
+        Request taken;
+        {
+            std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
+            taken = std::move(request);
+        }
+        const QList<QPointer<YqUserInfo>> results = match(taken, [this] { return isInterruptionRequested(); });
+        if (!isInterruptionRequested()) {
+            {
+                std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
+                m_owner->m_result = results;
+                m_owner->m_resultRun = taken.run;
+            }
+            emit m_owner->completed();
+        }
         bodyDone = true;
     }
 
@@ -79,6 +93,13 @@ QList<QPointer<YqUserInfo>> StudentSearchWorker::match(const Request& request, c
     return found;
 }
 
+QList<QPointer<YqUserInfo>> StudentSearchWorker::takeResult(int& run)
+{
+    std::lock_guard<std::mutex> lock(m_resultLock);
+    run = std::exchange(m_resultRun, 0);
+    return std::exchange(m_result, {});
+}
+
 bool StudentSearchWorker::isRunning() const
 {
     return m_thread->isRunning();
@@ -88,7 +109,10 @@ bool StudentSearchWorker::start(Request request)
 {
     if (m_thread->isRunning())
         return false;
-    m_thread->request = std::move(request);
+    {
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_thread->request = std::move(request);
+    }
     m_thread->bodyDone = false;
     ++m_runsStarted;
     m_thread->start(QThread::InheritPriority);

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QThread;
 
@@ -55,13 +56,19 @@ public:
     // The run's body returned: the thread is only finishing.
     bool isFinishing() const;
     int runsStarted() const { return m_runsStarted; }
+    // The result a run left (and its run number in @p run); empty with run 0 when none is there.
+    QList<QPointer<YqUserInfo>> takeResult(int& run);
 
 signals:
-    // From the search thread, for a queued receiver; not sent for an interrupted run.
-    void completed(const QList<QPointer<YqUserInfo>>& results, int run);
+    // From the search thread, for a queued receiver, once a run left its result; not sent for an
+    // interrupted run. It carries nothing: the result is handed over under a lock of our own.
+    void completed();
 
 private:
     class Thread;
     Thread* m_thread;
     int m_runsStarted = 0;
+    std::mutex m_resultLock;
+    QList<QPointer<YqUserInfo>> m_result;
+    int m_resultRun = 0;
 };

@@ -18,19 +18,7 @@
 
 namespace {
 
-QList<QJsonObject> readReports(const QString& path)
-{
-    QList<QJsonObject> reports;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return reports;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonDocument doc = QJsonDocument::fromJson(line);
-        if (doc.isObject())
-            reports << doc.object();
-    }
-    return reports;
-}
+using localrun::readReports;
 
 bool reported(const QString& path, const QJsonObject& members)
 {
@@ -79,15 +67,9 @@ void RosterE2eTest::teacherRosterAndVoice()
     QTemporaryDir runDir;
     QVERIFY(runDir.isValid());
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
+    QProcessEnvironment env = localrun::environment(runDir.path(), client);
     env.insert(QStringLiteral("YQ_LOCAL_ROLE"), QStringLiteral("teacher"));
-    env.insert(QStringLiteral("YQ_LOCAL_DIR"), runDir.path());
-    env.insert(QStringLiteral("YQ_CLIENT"), client);
     env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("none"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    if (::geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     QString output;
