@@ -25,15 +25,18 @@ CC=clang CXX=clang++ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWit
 cmake --build build-asan -j "$jobs"
 ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 600
 
-# The system-audio loopback's tests under ThreadSanitizer, in a clang tree of their own that builds
-# only them (label audiomixer).
+# The system-audio loopback's tests (label audiomixer) and the roster's (students_roster_test,
+# students_rostersearch_test: the search worker) under ThreadSanitizer, in a clang tree of their own
+# that builds only them.
 CC=clang CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DYQ_SANITIZE_THREAD=ON -DYQ_BUILD_BENCHMARKS=OFF
 cmake --build build-tsan -j "$jobs" --target platform_audiohal_test platform_pulseaudiohal_test \
   recording_ylputils_test recording_ylpdevices_test recording_playthrough_test recording_controlsync_test \
   recording_preferreddevices_test recording_devicemanager_test recording_audiomixbridge_test \
-  recording_loopbackpulse_test
+  recording_loopbackpulse_test students_roster_test students_rostersearch_test
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L audiomixer
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" -R '^students_roster(search)?_test$'
+
 
 # Short libFuzzer runs, in a clang build of their own.
 if grep -rqs --include=CMakeLists.txt 'yq_add_fuzzer' tests; then

@@ -15,6 +15,7 @@
 #include "RecordingSetup.h"
 #include "RoomsExamServices.h"
 #include "RoomsSeatServices.h"
+#include "StudentsSeatSeams.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -61,6 +62,7 @@ int main(int argc, char* argv[])
     ClassroomSeatServices::install();
     ClassroomExamServices::install();
     DeviceCheckSetup::install();
+    StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
         YavClientHooks::instance().networkDetection = false;

@@ -806,8 +806,14 @@ void CDovivavMainWindow::processWidgetLevel()
 {
     if (m_handsupToolWidget)
         m_handsupToolWidget->lower();
-    if (m_realTimeVoiceWidget)
-        m_realTimeVoiceWidget->lower();
+    // As a tool window the voice panel goes under the other tool windows; as a child it stays
+    // above the courseware, which would cover it otherwise.
+    if (m_realTimeVoiceWidget) {
+        if (m_realTimeVoiceWidget->isWindow())
+            m_realTimeVoiceWidget->lower();
+        else
+            m_realTimeVoiceWidget->raise();
+    }
     CCompetitiveAnswerManager::instance()->lowerCompetitiveAnswer();
     CRandomSelectionManager::instance()->lowerRandomSelection();
     CTimerManager::instance()->lowerTimerWidget();

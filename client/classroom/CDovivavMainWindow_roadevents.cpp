@@ -337,7 +337,7 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
     case SE_SWITCH_USER_GROUP_VIEW_ACK:
         if (QList<LecturerInfo*>* lecturers = payload.as<QList<LecturerInfo*>>()) {
             if (m_studentListWidget)
-                m_studentListWidget->updateGroupView(*lecturers);
+                m_studentListWidget->updateGroupView(lecturers);
         }
         return true;
     case SE_REFRESH_USER_INFO_EVENT:

@@ -30,6 +30,7 @@ void ClassroomStudentsHooks::install()
     hooks.hasDrillRoom = [] { return CGroupRoomManager::instance()->hasDrillRoom(); };
     hooks.isInDrillRoomSeat = [](const QString& userId) { return CGroupRoomManager::instance()->isInSeat(userId); };
     hooks.isSelfStudyRoomStart = [] { return CStudyRoomManager::instance()->isSelfStudyRoomStart(); };
+    hooks.roomRealmId = [] { return CGroupRoomManager::instance()->getRoomRealmId(); };
     hooks.isPkingOrPkResultStage = [] { return CVideoPKManager::instance()->isPkingOrPkResultStage(); };
     hooks.isOffChatSingleUser = [](const QString& userId) -> std::optional<bool> {
         const CProhibitChatData* data = prohibitChatData();

@@ -20,6 +20,7 @@ void StudentsHooks::declareToWiring()
         {"StudentsHooks::hasDrillRoom", "classroom", [&h] { return bool(h.hasDrillRoom); }},
         {"StudentsHooks::isInDrillRoomSeat", "classroom", [&h] { return bool(h.isInDrillRoomSeat); }},
         {"StudentsHooks::isSelfStudyRoomStart", "classroom", [&h] { return bool(h.isSelfStudyRoomStart); }},
+        {"StudentsHooks::roomRealmId", "classroom", [&h] { return bool(h.roomRealmId); }},
         {"StudentsHooks::isPkingOrPkResultStage", "classroom", [&h] { return bool(h.isPkingOrPkResultStage); }},
         {"StudentsHooks::isOffChatSingleUser", "classroom", [&h] { return bool(h.isOffChatSingleUser); }},
         {"StudentsHooks::isOnChatUi", "classroom", [&h] { return bool(h.isOnChatUi); }},
@@ -45,6 +46,12 @@ bool StudentsHooks::selfStudyRoomStarted()
 {
     const StudentsHooks& h = instance();
     return h.isSelfStudyRoomStart && h.isSelfStudyRoomStart();
+}
+
+QString StudentsHooks::drillRoomRealmId()
+{
+    const StudentsHooks& h = instance();
+    return h.roomRealmId ? h.roomRealmId() : QString();
 }
 
 bool StudentsHooks::pkingOrPkResult()

@@ -15,6 +15,7 @@ struct StudentsHooks {
     std::function<bool()> hasDrillRoom;
     std::function<bool(const QString& userId)> isInDrillRoomSeat;
     std::function<bool()> isSelfStudyRoomStart;
+    std::function<QString()> roomRealmId;
     // Activities: the PK runs or shows its result page.
     std::function<bool()> isPkingOrPkResultStage;
     // Classroom: the window's chat-ban state; no value when there is no classroom window or it
@@ -32,6 +33,8 @@ struct StudentsHooks {
     static bool drillRoomExists();
     static bool inDrillRoomSeat(const QString& userId);
     static bool selfStudyRoomStarted();
+    // The lesson's group room realm; empty without one.
+    static QString drillRoomRealmId();
     static bool pkingOrPkResult();
     static std::optional<bool> offChatSingleUser(const QString& userId);
     static std::optional<bool> onChatUi(const QString& userId, const QString& tutorId);

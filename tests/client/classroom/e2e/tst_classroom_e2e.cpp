@@ -18,19 +18,7 @@
 
 namespace {
 
-QList<QJsonObject> readReports(const QString& path)
-{
-    QList<QJsonObject> reports;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return reports;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        const QJsonDocument doc = QJsonDocument::fromJson(line);
-        if (doc.isObject())
-            reports << doc.object();
-    }
-    return reports;
-}
+using localrun::readReports;
 
 // The position of the first report at or after `from` with these members, or -1.
 int find(const QList<QJsonObject>& reports, const QJsonObject& members, int from = 0)
@@ -70,16 +58,10 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QTemporaryDir runDir;
     QVERIFY(runDir.isValid());
     QProcess run;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
-    env.insert(QStringLiteral("YQ_LOCAL_DIR"), runDir.path());
-    env.insert(QStringLiteral("YQ_CLIENT"), client);
+    QProcessEnvironment env = localrun::environment(runDir.path(), client);
     // The group-room scene alone: the room closes once it ends (the other scenes play their own).
     env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
-    env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    if (::geteuid() == 0)
-        env.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     QString output;

@@ -35,6 +35,7 @@
 #include "SocketEventRecords.h"
 #include "SocketPayloadTable.h"
 #include "SocketRecords.h"
+#include "StudentStageActions.h"
 #include "TrackerWire.h"
 #include "YqMacBridget.h"
 #include "YqTrackAgent.h"
@@ -115,10 +116,11 @@ CStudentListWidget* rosterOf(CDovivavMainWindow* w, const QStringList& ids)
 {
     auto* roster = new CStudentListWidget(300, 400, w);
     StudentGroup group;
-    for (const QString& id : ids)
+    for (const QString& id : ids) {
         group.students << new YqUserInfo(staged(id, QString()));
-    roster->addAllStudentGroup(QList<StudentGroup>{group});
-    qDeleteAll(group.students);
+        group.students.last()->online = true;
+    }
+    roster->addAllStudentGroup(QList<StudentGroup>{group}); // the roster owns the records now
     return roster;
 }
 
@@ -759,9 +761,13 @@ void CDovivavMediaTest::stepUpRequests()
     QFETCH(QJsonObject, argument);
     QFETCH(bool, rotationOff);
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
-    auto* roster = new CStudentListWidget(300, 400, w);
+    // Automatic on-table opens only with an online student; its own first go-up is not asked here.
+    CStudentListWidget* roster = rosterOf(w, {"u1", "u2"});
     w->m_studentListWidget = roster;
+    StudentStageActions::instance().onTable = [](YavClientGlobal::StepUpType, const QString&, int, const QRect&) {};
     roster->onSetAutoOnTableOpen(true);
+    StudentStageActions::instance() = StudentStageActions::defaults();
+    QVERIFY(roster->isAutoOnTableOpen());
     w->onUserStepUp(YavClientGlobal::StepUpType(kind), QStringLiteral("u1"), group, QRect());
     QList<QJsonObject> sent;
     for (const QJsonObject& r : requestsSoFar()) {
@@ -1267,6 +1273,7 @@ void CDovivavMediaTest::voiceEventsOpenAndCloseTheVoicePanel()
     // The hidden AI tiles of the listed users go, not those at the head of the list.
     w->onSignalResponse(SE_CLOSE_RT_VOICE_EVENT, QString(), 0, users({"v3", "v2"}));
     QCOMPARE(idsOf(w->m_aiVideoCameraWidgets), QStringList{"v1"});
+    voice.clear(); // the panel appends its users
     w->m_realTimeVoiceWidget->getLianMaiUserInfos(voice);
     QCOMPARE(voice.size(), 1);
     QVERIFY(!CVideoPKManager::instance()->isAllMicDown());

@@ -230,6 +230,7 @@ void TestGroupWidget::stepUpAndDown()
         kinds << QStringLiteral("%1 '%2' %3 %4").arg(type).arg(id).arg(seq).arg(rect.isNull());
     };
     CStudentListWidget list(300, 600, nullptr);
+    takeEvents(); // the teacher's panel reports its starting view once
     Roster roster;
     StudentGroup group = roster.group(3, 7);
     CStudentGroupWidget strip(kWidth, 111, group, &list, nullptr);

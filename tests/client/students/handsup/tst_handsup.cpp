@@ -296,10 +296,11 @@ void TestHandsUp::dragStrip()
 void TestHandsUp::rosterOpensFeedsAndCloses()
 {
     CStudentListWidget roster(300, 600, nullptr);
+    takeEvents(); // the teacher's panel reports its starting view once
     StudentGroup group;
-    YqUserInfo a = student(QStringLiteral("a"), QStringLiteral("Ann"));
-    YqUserInfo b = student(QStringLiteral("b"), QStringLiteral("Bob"));
-    group.students = {&a, &b};
+    // The roster owns the records it is given.
+    group.students = {new YqUserInfo(student(QStringLiteral("a"), QStringLiteral("Ann"))),
+                      new YqUserInfo(student(QStringLiteral("b"), QStringLiteral("Bob")))};
     roster.addAllStudentGroup(QList<StudentGroup>{group});
     QVERIFY(!roster.handsUpList());
     roster.onBtHandsUpListClicked();
@@ -319,9 +320,10 @@ void TestHandsUp::rosterOpensFeedsAndCloses()
     QCOMPARE(list->items().at(0)->statusLabel()->text(), QStringLiteral("[on tableing]"));
     roster.updateHandsUpOnlineStatus(QStringLiteral("a"), false);
     QVERIFY(!list->items().at(0)->stepUpButton()->isEnabled());
-    // The server's list: a student the roster does not know yet still gets a row.
+    // The server's list updates the listed students; one the roster does not know is left out.
     roster.updateHandsUpList({raised(QStringLiteral("b")), raised(QStringLiteral("z"))});
-    QCOMPARE(list->items().size(), 3);
+    QCOMPARE(list->items().size(), 2);
+    QVERIFY(roster.getUserInfoById(QStringLiteral("b"))->handsUp);
 
     QPointer<FormHandsUpList> guard(list);
     roster.closeHandsUpList();

@@ -214,6 +214,7 @@ void TestHoverTools::rosterPlacesAndHidesTools()
     QWidget window;
     window.setGeometry(100, 100, 400, 500);
     auto* list = new CStudentListWidget(300, 400, &window);
+    takeEvents(); // the teacher's panel reports its starting view once
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const YqUserInfo user = student(QStringLiteral("s1"), QStringLiteral("Ann"));
