@@ -712,7 +712,7 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
     } else {
         QPoint target;
         if (info->moveType == QLatin1String("4")) {
-            CStudentHeadItem* item = m_realTimeVoiceWidget ? m_realTimeVoiceWidget->getStudentHeadItemByUserId(firstId) : nullptr;
+            QWidget* item = m_realTimeVoiceWidget ? m_realTimeVoiceWidget->getStudentHeadItemByUserId(firstId) : nullptr;
             if (item && m_realTimeVoiceWidget->isExpandView()) {
                 land(item, SLOT(onHeadIconAnimation()));
                 target = globalCentre(item);
