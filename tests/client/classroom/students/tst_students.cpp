@@ -755,8 +755,7 @@ void CDovivavStudentsTest::chatPraiseOnlyFromLecturers()
     YqUserInfo onVoice = student(QStringLiteral("v"));
     onVoice.lianMai = true;
     group.students << new YqUserInfo(onStage) << new YqUserInfo(onVoice) << new YqUserInfo(student(QStringLiteral("r")));
-    w->m_studentListWidget->addAllStudentGroup(QList<StudentGroup>{group});
-    qDeleteAll(group.students);
+    w->m_studentListWidget->addAllStudentGroup(QList<StudentGroup>{group}); // the roster owns them now
     w->onReceivedUserPraiseMessage(praised);
     // A praise of our own behind it: whatever the first one did has reached the server by then.
     w->onUserPraise(QStringLiteral("fence"), -1, QStringLiteral("0"), QPoint(0, 0), QStringLiteral("CROWN"));
