@@ -10,6 +10,7 @@
 #include "CStudyRoomManager.h"
 #include "CTipsButton.h"
 #include "CToastMessage.h"
+#include "ShadowedPanel.h"
 #include "CVideoPKManager.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -57,18 +58,7 @@ CToolPanel::~CToolPanel()
 
 QWidget* CToolPanel::buildFrame(int gridVertical)
 {
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    main->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(4);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = YqShadowedPanel::addMainWidget(this);
     m_grid = buildToolBarFrame(main, tr("Tool Bar"), gridVertical, 0);
     return main;
 }

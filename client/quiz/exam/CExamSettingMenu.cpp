@@ -4,6 +4,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "ExamStyle.h"
+#include "ShadowedPanel.h"
 #include "Uifeatures.h"
 
 #include <QCloseEvent>
@@ -36,18 +37,7 @@ CExamSettingMenu::CExamSettingMenu(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(228, 148);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("main_widget"));
-    main->setAttribute(Qt::WA_StyledBackground);
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(4);
-    main->setGraphicsEffect(shadow);
-    outer->addWidget(main);
+    QWidget* main = YqShadowedPanel::addMainWidget(this);
 
     auto* layout = new QVBoxLayout(main);
     layout->setContentsMargins(0, 0, 0, 18);
