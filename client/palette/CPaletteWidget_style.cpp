@@ -48,12 +48,12 @@ QString segmentStyle(bool active, bool roundLeft, bool roundRight, int weight)
 
 QString CPaletteWidget::arrowUsableStyle()
 {
-    return QStringLiteral("background:transparent;color:rgb(224,224,224);font-size:14px;font-weight:500;");
+    return QStringLiteral("background:transparent;border:none;color:rgb(224,224,224);font-size:14px;font-weight:500;");
 }
 
 QString CPaletteWidget::arrowBoundStyle()
 {
-    return QStringLiteral("background:transparent;color:rgb(133,135,139);font-size:14px;font-weight:500;");
+    return QStringLiteral("background:transparent;border:none;color:rgb(133,135,139);font-size:14px;font-weight:500;");
 }
 
 void CPaletteWidget::setToolLook(QPushButton* button, bool current)
