@@ -696,16 +696,15 @@ void CPaletteWidget::onYqlBtnClicked()
     if (state.coursewareKind == 0)
         return;
     qDebug().noquote() << "enter yql course btn clicked";
-    if (hasCurrentYql() || state.yqlCoursewares.isEmpty()) {
-        // Without any own courseware the id stays as it is rather than naming nothing.
-        if (hasCurrentYql())
-            state.currentCoursewareId = QString::number(m_coursePanel->currentYql.stuCoursewareId);
-    } else {
+    if (hasCurrentYql()) {
+        state.currentCoursewareId = QString::number(m_coursePanel->currentYql.stuCoursewareId);
+    } else if (!state.yqlCoursewares.isEmpty()) {
         const QString id = QString::number(state.yqlCoursewares.first().stuCoursewareId);
         state.currentCoursewareId = id;
         if (m_coursePanel)
             m_coursePanel->setCurrentYqlItem(id);
     }
+    // Without any own courseware the id is left as it is rather than naming no item.
     setYqlCourseType(0, true);
 }
 
