@@ -95,7 +95,7 @@ public:
     CoursewareState();
     ~CoursewareState();
 
-    int coursewareKind = 0; // 0 yql courseware, 1 document, 2 blackboard
+    int coursewareKind = 0; // 0 yql courseware, 1 document, 2 blackboard, -1 none
     int boardPage = 0;
     QVector<CourseWareForTeacher> documentCoursewares;
     CourseWareForTeacher beforeLessonDocument;

@@ -17,6 +17,21 @@ struct CourseWareForTeacher {
     QString docContent;
     QString jsonText;
     bool spareFlag = false;
+
+    // Not opened, page and page count 1, the five strings but jsonText emptied, the flag
+    // cleared; docType and openedAtMs are kept.
+    void clear()
+    {
+        opened = false;
+        currentPage = 1;
+        pageCount = 1;
+        id.clear();
+        tessonId.clear();
+        name.clear();
+        lesHash.clear();
+        docContent.clear();
+        spareFlag = false;
+    }
 };
 
 // One video file of the lesson.

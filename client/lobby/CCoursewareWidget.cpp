@@ -1,5 +1,7 @@
 #include "CCoursewareWidget.h"
 
+#include "CourseMessageLog.h"
+
 #include "CBlackBoardManager.h"
 #include "CClassroomServices.h"
 #include "CPanelData.h"
@@ -80,7 +82,7 @@ void CCoursewareWidget::showWebView(bool show)
 
 void CCoursewareWidget::onSendPaletteMessage(const QString& type, const QString& data)
 {
-    qDebug().noquote() << "CCoursewareWidget in onSendPaletteMessage,eventType:" << type << data.left(512);
+    qDebug().noquote() << "CCoursewareWidget in onSendPaletteMessage,eventType:" << type << paletteMessageLogText(type, data);
     sendToPage(type, data);
     CBlackBoardManager::instance()->SwitchBlackBoardTool(type, data);
 }

@@ -566,6 +566,17 @@
     </message>
 </context>
 <context>
+    <name>CPaletteWidget</name>
+    <message>
+        <source>Tool Bar</source>
+        <translation>工具栏</translation>
+    </message>
+    <message>
+        <source>Currently in the answering</source>
+        <translation>正在答题中</translation>
+    </message>
+</context>
+<context>
     <name>CToolPanel</name>
     <message>
         <source>Tool Bar</source>

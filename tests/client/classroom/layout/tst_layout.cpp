@@ -377,16 +377,24 @@ void CDovivavMainWindowTest::arrowKeys()
     QFETCH(bool, toPalette);
     signInAs(role);
     CDovivavMainWindow* w = make();
-    if (w->m_paletteWidget)
-        w->m_paletteWidget->setVisible(paletteShown);
-    YqLogCapture log;
+    CPaletteWidget* palette = w->m_paletteWidget;
+    // The draft board on page 50: a key the palette takes turns one page.
+    if (palette) {
+        palette->setVisible(paletteShown);
+        CYqYavCore::instance()->coursewareState.coursewareKind = 2;
+        palette->onCoursePageChanged(50);
+    }
+    auto page = [palette] { return palette ? palette->draftPageNum() : 50; };
+    const int step = key == Qt::Key_Left ? -1 : 1;
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &press);
-    QCOMPARE(log.lines().filter(QStringLiteral("palette: key")).size(), toPalette ? 1 : 0);
-    // The list passes the page keys it gets to the palette as well (not for a student: no palette).
+    QCOMPARE(page(), 50 + (toPalette ? step : 0));
+    // The list passes the page keys it gets to the palette as well (not for a student: no palette);
+    // a hidden palette turns no page.
+    if (palette)
+        QTRY_VERIFY_WITH_TIMEOUT(!palette->isTurnLimited(), 10000);
     emit w->m_studentListWidget->sigkeyPress(key == Qt::Key_Left ? 0 : 1);
-    QCOMPARE(log.lines().filter(QStringLiteral("palette: key")).size(),
-             (toPalette ? 1 : 0) + (role == QLatin1String("STUDENT") ? 0 : 1));
+    QCOMPARE(page(), 50 + (toPalette ? step : 0) + (palette && paletteShown ? step : 0));
 }
 
 void CDovivavMainWindowTest::f5ReloadsBothPagesOnlyWithTheSwitch_data()

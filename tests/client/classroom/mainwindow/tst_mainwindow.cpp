@@ -36,6 +36,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -362,10 +364,10 @@ void CDovivavMainWindowTest::coursewareTabsRelayToThePalette_data()
 {
     QTest::addColumn<int>("type");
     QTest::addColumn<QVariant>("value");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("document") << 0 << QVariant(QStringLiteral("doc-7")) << QStringLiteral("palette: courseware 3 \"doc-7\"");
-    QTest::newRow("blackboard document") << 1 << QVariant(12) << QStringLiteral("palette: courseware 3 \"12\"");
-    QTest::newRow("YQL page as a number") << 4 << QVariant(QStringLiteral("5")) << QStringLiteral("palette: yql 3 5");
+    QTest::addColumn<QString>("shownId");
+    QTest::newRow("document") << 0 << QVariant(QStringLiteral("doc-7")) << QStringLiteral("doc-7");
+    QTest::newRow("blackboard document") << 1 << QVariant(12) << QStringLiteral("12");
+    QTest::newRow("YQL id as a number") << 4 << QVariant(QStringLiteral("5")) << QStringLiteral("55");
     QTest::newRow("type 2 changes nothing") << 2 << QVariant(1) << QString();
     QTest::newRow("type 3 changes nothing") << 3 << QVariant(1) << QString();
     QTest::newRow("type 5 changes nothing") << 5 << QVariant(1) << QString();
@@ -375,20 +377,35 @@ void CDovivavMainWindowTest::coursewareTabsRelayToThePalette()
 {
     QFETCH(int, type);
     QFETCH(QVariant, value);
-    QFETCH(QString, line);
+    QFETCH(QString, shownId);
     signInAs(QStringLiteral("TEACHER"));
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    for (const QString& hash : {QStringLiteral("doc-7"), QStringLiteral("12")}) {
+        CourseWareForTeacher doc;
+        doc.lesHash = hash;
+        doc.name = hash + QStringLiteral(".pdf");
+        doc.docType = 1;
+        state.documentCoursewares.append(doc);
+    }
+    CourseWareYql yql;
+    yql.stuCoursewareId = 5;
+    yql.coursewareHfiveId = 55;
+    yql.jsonText = QStringLiteral("{}");
+    state.yqlCoursewares.append(yql);
     CDovivavMainWindow* w = make();
     // The layout made the palette before the constructor wired the tabs to it.
     QVERIFY(w->m_paletteWidget);
-    YqLogCapture log;
-    emit w->m_courseWareItemRadioGroup->sigSetCoursewareStatus(type, 3, value);
-    QStringList palette = log.lines().filter(QStringLiteral("palette:"));
-    QCOMPARE(palette, line.isEmpty() ? QStringList() : QStringList{line});
+    QSignalSpy shown(w->m_paletteWidget, &CPaletteWidget::sendYqlMessage);
+    // Status 0 opens the item.
+    emit w->m_courseWareItemRadioGroup->sigSetCoursewareStatus(type, 0, value);
+    QCOMPARE(shown.count(), shownId.isEmpty() ? 0 : 1);
+    if (!shownId.isEmpty())
+        QCOMPARE(QJsonDocument::fromJson(shown.last().at(1).toString().toUtf8()).object().value("id").toString(), shownId);
     // Without a palette nothing is relayed.
     delete w->m_paletteWidget;
     w->m_paletteWidget = nullptr;
-    emit w->m_courseWareItemRadioGroup->sigSetCoursewareStatus(type, 3, value);
-    QCOMPARE(log.lines().filter(QStringLiteral("palette:")), palette);
+    emit w->m_courseWareItemRadioGroup->sigSetCoursewareStatus(type, 0, value);
+    state = CoursewareState();
 }
 
 void CDovivavMainWindowTest::genericErrorShowsItsTextOnly_data()

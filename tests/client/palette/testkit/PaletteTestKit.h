@@ -6,7 +6,9 @@
 #include "WidgetTestKit.h"
 #include "YqTrackAgent.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -104,6 +106,27 @@ inline QRect paintedArea(const QImage& image)
             if (qAlpha(image.pixel(x, y)) > 0)
                 area |= QRect(x, y, 1, 1);
     return area;
+}
+
+// `text` equals the golden file `name`.json of `dir` byte for byte (YQ_UPDATE_GOLDEN=1 rewrites it).
+inline bool matchesGolden(const QString& dir, const QString& name, const QString& text, QString* why)
+{
+    const QString path = QDir(dir).filePath(name + QStringLiteral(".json"));
+    if (qEnvironmentVariableIntValue("YQ_UPDATE_GOLDEN") == 1) {
+        QFile out(path);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(text.toUtf8());
+    }
+    QFile in(path);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *why = QStringLiteral("no golden file ") + path;
+        return false;
+    }
+    const QByteArray golden = in.readAll();
+    if (golden == text.toUtf8())
+        return true;
+    *why = QStringLiteral("differs from %1:\n--- sent\n%2\n--- golden\n%3").arg(path, text, QString::fromUtf8(golden));
+    return false;
 }
 
 } // namespace palettetest

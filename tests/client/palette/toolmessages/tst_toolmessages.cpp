@@ -59,22 +59,7 @@ QStringList keysInOrder(const QString& text)
 
 bool matchesGolden(const QString& name, const QString& text, QString* why)
 {
-    const QString path = QDir(QStringLiteral(YQ_GOLDEN_DIR)).filePath(name + QStringLiteral(".json"));
-    if (qEnvironmentVariableIntValue("YQ_UPDATE_GOLDEN") == 1) {
-        QFile out(path);
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            out.write(text.toUtf8());
-    }
-    QFile in(path);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *why = QStringLiteral("no golden file ") + path;
-        return false;
-    }
-    const QByteArray golden = in.readAll();
-    if (golden == text.toUtf8())
-        return true;
-    *why = QStringLiteral("differs from %1:\n--- sent\n%2\n--- golden\n%3").arg(path, text, QString::fromUtf8(golden));
-    return false;
+    return palettetest::matchesGolden(QStringLiteral(YQ_GOLDEN_DIR), name, text, why);
 }
 
 } // namespace

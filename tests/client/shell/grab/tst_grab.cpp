@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
 
 using Reply = YqTestHttpServer::Reply;
@@ -65,6 +66,8 @@ private slots:
     void addMarkFailureLeavesNoFile();
     void addMarkSendsPicture();
     void interactSceneUpload();
+    void interactSceneRefusesUnsafeNames_data();
+    void interactSceneRefusesUnsafeNames();
     void uploadTask_data();
     void uploadTask();
     void uploadTimeoutToast();
@@ -175,6 +178,39 @@ void TestGrab::interactSceneUpload()
     QVERIFY(QFileInfo::exists(queued.first().at(1)));
     QCOMPARE(queued.first().at(2), QString());
     QCOMPARE(queued.first().at(3), QStringLiteral("scene"));
+}
+
+void TestGrab::interactSceneRefusesUnsafeNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("queued");
+    QTest::newRow("letters digits dash underscore") << QStringLiteral("q-17_aB") << true;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("parent folder") << QStringLiteral("../../x") << false;
+    QTest::newRow("slash") << QStringLiteral("a/b") << false;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
+    QTest::newRow("dot") << QStringLiteral("a.png") << false;
+    QTest::newRow("space") << QStringLiteral("a b") << false;
+    QTest::newRow("non-ascii letter") << QStringLiteral("q\u00e9") << false;
+    QTest::newRow("nul") << QString(QChar(0)) << false;
+}
+
+void TestGrab::interactSceneRefusesUnsafeNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, queued);
+    QStringList names;
+    YavClientGlobal::setUploadQueue([&](int, const QString&, const QString&, const QString& n) { names.append(n); });
+    PatternWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CYqYavCore::instance()->classroomWindow = &window;
+    if (!queued)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^interactSceneScreenshotForWeixin: refused question id")));
+    YavClientGlobal::interactSceneScreenshotForWeixin(3, name);
+    YavClientGlobal::setUploadQueue(nullptr);
+    CYqYavCore::instance()->classroomWindow = nullptr;
+    QCOMPARE(names, queued ? QStringList{name} : QStringList());
 }
 
 void TestGrab::uploadTask_data()

@@ -1,0 +1,210 @@
+// What the palette asks of the room at the scripted socket.io 2.5.1 room server: a page switch
+// before the page's course message, a load on a course-type change with notify and for a
+// pending room request, the pending answer before an own-courseware page or item changes; and
+// nothing at all from a palette without the classroom flag.
+#include "CCoursePanel.h"
+#include "CPaletteWidget.h"
+#include "CYqYavCore.h"
+#include "PaletteTestKit.h"
+#include "SeatRoom.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+
+const char kPendingAnswer[] =
+    R"([0,0,0,0,["op",{"questionId":"q1","role":"teacher","operation":{"doAnswer":true,"showAnswer":false}}]])";
+
+QStringList names(const QStringList& sent)
+{
+    QStringList out;
+    for (const QString& line : sent) {
+        if (line.contains(QLatin1String("!switch-slide")))
+            out << QStringLiteral("!switch-slide");
+        else if (line.contains(QLatin1String("!load-slides")))
+            out << QStringLiteral("!load-slides");
+        else if (line.contains(QLatin1String("doAnswer")))
+            out << QStringLiteral("doAnswer");
+        else
+            out << line.section(QLatin1Char(' '), 0, 0);
+    }
+    return out;
+}
+
+// `expected` appear among `got` in this order (the room's answers to earlier cases may add
+// requests of their own in between).
+bool foundInOrder(const QStringList& got, const QStringList& expected)
+{
+    int next = 0;
+    for (const QString& name : got)
+        if (next < expected.size() && name == expected.at(next))
+            ++next;
+    return next == expected.size();
+}
+
+bool inOrder(const QStringList& got, const QStringList& expected)
+{
+    if (foundInOrder(got, expected))
+        return true;
+    qWarning().noquote() << "room got" << got.join(QLatin1String(", ")) << "expected in order" << expected.join(QLatin1String(", "));
+    return false;
+}
+
+} // namespace
+
+class TestPageRequests : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_room.close(); }
+    void init();
+    void cleanup();
+    void withoutTheFlagNothingIsSent();
+    void switchBeforeTheMessage();
+    void loadOnTypeChangeWithNotify();
+    void loadForAPendingRoomRequest();
+    void answerBeforeOwnCoursewareChanges();
+
+private:
+    CPaletteWidget* make(bool classroom);
+    // Waits (up to 10 s) until the room got `expected` in this order since the mark.
+    bool arrived(const QStringList& expected)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!foundInOrder(names(m_room.sent()), expected) && clock.elapsed() < 10000)
+            QTest::qWait(10);
+        return inOrder(names(m_room.sent()), expected);
+    }
+    SeatRoom m_room;
+    QWidget* m_parent = nullptr;
+};
+
+void TestPageRequests::initTestCase()
+{
+    WIDGETTEST_FIXED_FONT();
+    palettetest::startTracker();
+    m_room.open();
+}
+
+void TestPageRequests::init()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->coursewareState = CoursewareState();
+    core->courseInfo.progress = QStringLiteral("IN_LESSON");
+    core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
+    CourseWareYql a;
+    a.stuCoursewareId = 1;
+    a.coursewareHfiveId = 101;
+    a.pageCount = 4;
+    a.jsonText = QStringLiteral("{\"a\":1}");
+    CourseWareYql b = a;
+    b.stuCoursewareId = 2;
+    b.coursewareHfiveId = 202;
+    core->coursewareState.yqlCoursewares = {a, b};
+    m_parent = new QWidget;
+}
+
+void TestPageRequests::cleanup()
+{
+    delete m_parent;
+    m_parent = nullptr;
+}
+
+CPaletteWidget* TestPageRequests::make(bool classroom)
+{
+    auto* palette = new CPaletteWidget(classroom, m_parent);
+    // The room's answers to earlier cases restore the whiteboard and may publish it again; the
+    // cases call the restore themselves.
+    QObject::disconnect(CSocketControl::instance(), nullptr, palette, nullptr);
+    m_room.mark();
+    return palette;
+}
+
+void TestPageRequests::switchBeforeTheMessage()
+{
+    CPaletteWidget* palette = make(true);
+    CYqYavCore::instance()->coursewareState.coursewareKind = 2;
+    // The room has the switch by the time the page gets its message.
+    int messages = 0;
+    bool switched = false;
+    connect(palette, &CPaletteWidget::sendYqlMessage, this, [&] {
+        ++messages;
+        switched = arrived(QStringList{"!switch-slide"});
+    });
+    palette->OnNextPageClicked();
+    QCOMPARE(messages, 1);
+    QVERIFY(switched);
+    QVERIFY(m_room.sent().filter(QLatin1String("!switch-slide")).first().contains(QLatin1String("[1]")));
+}
+
+void TestPageRequests::loadOnTypeChangeWithNotify()
+{
+    CPaletteWidget* palette = make(true);
+    CYqYavCore::instance()->coursewareState.coursewareKind = 1;
+    palette->setYqlCourseType(2, false);
+    palette->setYqlCourseType(2, true);
+    QVERIFY(arrived(QStringList{"!load-slides"}));
+    QVERIFY(m_room.sent().filter(QLatin1String("!load-slides")).first().contains(QLatin1String("draftboard")));
+}
+
+void TestPageRequests::loadForAPendingRoomRequest()
+{
+    CPaletteWidget* palette = make(true);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    state.publishWhiteboardPending = true;
+    state.coursewareKind = 2;
+    state.boardPage = 3;
+    palette->onCurWhiteboardDataResponse(2, 3);
+    QVERIFY(arrived((QStringList{"!load-slides", "!switch-slide"})));
+    QVERIFY(!state.publishWhiteboardPending);
+}
+
+void TestPageRequests::answerBeforeOwnCoursewareChanges()
+{
+    CPaletteWidget* palette = make(true);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    palette->OnYqlChange(0, 1);
+    QVERIFY(arrived(QStringList{"!load-slides"}));
+    // The same item again: no answer is sent.
+    state.yqlAnswerPending = true;
+    state.yqlAnswerData = QString::fromLatin1(kPendingAnswer);
+    m_room.mark();
+    palette->OnYqlChange(0, 1);
+    QVERIFY(arrived(QStringList{"!load-slides"}));
+    QVERIFY(!names(m_room.sent()).contains(QStringLiteral("doAnswer")));
+    QVERIFY(state.yqlAnswerPending);
+    // A page change sends it first.
+    m_room.mark();
+    palette->onCoursePageChanged(2);
+    QVERIFY(arrived((QStringList{"doAnswer", "!switch-slide"})));
+    QVERIFY(!state.yqlAnswerPending);
+    // Another item: the answer, then its load.
+    state.yqlAnswerPending = true;
+    m_room.mark();
+    palette->OnYqlChange(0, 2);
+    QVERIFY(arrived((QStringList{"doAnswer", "!load-slides"})));
+}
+
+void TestPageRequests::withoutTheFlagNothingIsSent()
+{
+    CPaletteWidget* palette = make(false);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    state.publishWhiteboardPending = true;
+    state.yqlAnswerPending = true;
+    state.yqlAnswerData = QString::fromLatin1(kPendingAnswer);
+    QSignalSpy messages(palette, &CPaletteWidget::sendYqlMessage);
+    palette->OnYqlChange(0, 1);
+    palette->onCoursePageChanged(2);
+    palette->setYqlCourseType(2, true);
+    palette->OnNextPageClicked();
+    palette->onCurWhiteboardDataResponse(2, 1);
+    QVERIFY(messages.count() >= 4);
+    QVERIFY(!state.publishWhiteboardPending);
+    QVERIFY(m_room.sentOnly(QString()));
+}
+
+QTEST_MAIN(TestPageRequests)
+#include "tst_pagerequests.moc"
