@@ -103,7 +103,11 @@ FormExamCorrecting::FormExamCorrecting(QWidget* parent)
     layout->addLayout(counts);
     layout->addSpacing(20);
 
-    m_stack = new QStackedLayout;
+    // The table keeps its own width, centred in the window.
+    auto* stackBox = new QWidget(main);
+    stackBox->setFixedWidth(390);
+    m_stack = new QStackedLayout(stackBox);
+    m_stack->setContentsMargins(0, 0, 0, 0);
     m_emptyTip = new CEmptyExamInfoTip(main);
     m_emptyTip->setObjectName(QStringLiteral("empty_record_tip"));
     m_emptyTip->setTipText(tr("No exam data"));
@@ -113,11 +117,7 @@ FormExamCorrecting::FormExamCorrecting(QWidget* parent)
     m_stack->addWidget(m_emptyTip);
     m_stack->addWidget(m_dataInfo);
     m_stack->setCurrentWidget(m_dataInfo);
-    auto* stackRow = new QHBoxLayout;
-    stackRow->addStretch();
-    stackRow->addLayout(m_stack);
-    stackRow->addStretch();
-    layout->addLayout(stackRow);
+    layout->addWidget(stackBox, 0, Qt::AlignHCenter);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     setStyleSheet(QLatin1String(kStyle));
 }
