@@ -39,7 +39,8 @@ class TestHttpDownload : public QObject
         connect(thread, &QThread::finished, job, &QObject::deleteLater);
         QSignalSpy threadDone(thread, &QThread::finished);
         thread->start();
-        const bool finished = threadDone.wait(10000);   // the download ends its thread
+        // The download ends its thread; a quick one may have ended it before the wait begins.
+        const bool finished = !threadDone.isEmpty() || threadDone.wait(10000);
         thread->wait();
         delete thread;
         *ok = !ended.isEmpty() && ended.first().first().toBool();
