@@ -19,22 +19,27 @@ public:
 protected:
     void run() override
     {
-        // Both hand-overs go through our own lock, so the thread sees the request the GUI wrote
-        // and the GUI the result the thread wrote.
-        Request taken;
         {
-            std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
-            taken = std::move(request);
-        }
-        const QList<QPointer<YqUserInfo>> results = match(taken, [this] { return isInterruptionRequested(); });
-        if (!isInterruptionRequested()) {
+            // Both hand-overs go through our own lock, so the thread sees the request the GUI
+            // wrote and the GUI the result the thread wrote.
+            Request taken;
             {
                 std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
-                m_owner->m_result = results;
-                m_owner->m_resultRun = taken.run;
+                taken = std::move(request);
             }
-            emit m_owner->completed();
+            const QList<QPointer<YqUserInfo>> results = match(taken, [this] { return isInterruptionRequested(); });
+            if (!isInterruptionRequested()) {
+                {
+                    std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
+                    m_owner->m_result = results;
+                    m_owner->m_resultRun = taken.run;
+                }
+                emit m_owner->completed();
+            }
         }
+        // The thread's copies are gone before the end is marked, under the lock the owner takes
+        // after the thread's end and before deleting it.
+        std::lock_guard<std::mutex> lock(m_owner->m_resultLock);
         bodyDone = true;
     }
 
@@ -53,6 +58,11 @@ StudentSearchWorker::~StudentSearchWorker()
     m_thread->requestInterruption();
     m_thread->quit();
     m_thread->wait();
+    {
+        // The request the thread last took over goes under the same lock as the hand-over.
+        std::lock_guard<std::mutex> lock(m_resultLock);
+        m_thread->request = Request();
+    }
     delete m_thread;
 }
 
