@@ -1,7 +1,8 @@
-// From process start to the first window on the X display: the client program beside a bare
-// Qt program that shows one empty QWidget, measured the same way in the same run (the window
-// list polled every 2 ms). One unmeasured warm run each first, then 10 measured runs; read the
-// median rows.
+// From process start to the first window on the X display: the client program beside two bare
+// Qt programs, one showing an empty QWidget and one showing a QWebEngineView with the same local
+// sign-in page the client's first window loads (the fair reference, since that window is a web
+// view), measured the same way in the same run (the window list polled every 2 ms). One
+// unmeasured warm run each first, then 10 measured runs; read the median rows.
 #include "IYqWindowSystem.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -15,6 +16,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
+#include <QWebEngineView>
 #include <QWidget>
 
 #include <csignal>
@@ -22,6 +25,11 @@
 #include <unistd.h>
 
 namespace {
+
+// A small sign-in page of our own, served locally to the client and to the reference alike.
+const QByteArray kSignInPage = "<!doctype html><html><head><meta charset=\"utf-8\"><title>Sign in</title></head>"
+                               "<body style=\"font-family:sans-serif\"><h1>Sign in</h1><form><input name=\"mobile\">"
+                               "<input name=\"password\" type=\"password\"><button>Sign in</button></form></body></html>";
 
 struct Environment {
     QTemporaryDir home;
@@ -42,6 +50,7 @@ struct Environment {
             return;
         }
         server.setDefaultReply(YqTestHttpServer::Reply::json("{\"code\":1}"));
+        server.setReply(QStringLiteral("/login/"), YqTestHttpServer::Reply::typed("text/html; charset=utf-8", kSignInPage));
         bus.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1"});
         if (!bus.waitForStarted(5000) || !bus.waitForReadyRead(5000)) {
             error = "dbus-daemon is missing (package dbus)";
@@ -53,6 +62,7 @@ struct Environment {
         local.setValue(QStringLiteral("app_config/environment"), QStringLiteral("test"));
         for (const char* key : {"socketio_url", "get_app_config_url", "yav_api_url", "tracker_url", "check_update_url"})
             local.setValue(QStringLiteral("network_url/") + QLatin1String(key), server.url(QStringLiteral("/x")));
+        local.setValue(QStringLiteral("network_url/login_url"), server.url(QStringLiteral("/login/")));
         local.sync();
         env.insert(QStringLiteral("HOME"), home.path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), data);
@@ -138,6 +148,16 @@ void BM_BareQtWidget(benchmark::State& state)
     runStartup(state, QCoreApplication::applicationFilePath(), {QStringLiteral("--bare-widget")});
 }
 
+void BM_BareWebView(benchmark::State& state)
+{
+    if (!environment().ready) {
+        state.SkipWithError(environment().error.toUtf8().constData());
+        return;
+    }
+    runStartup(state, QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--bare-webview"), environment().server.url(QStringLiteral("/login/"))});
+}
+
 void BM_ClientFirstWindow(benchmark::State& state)
 {
     runStartup(state, QStringLiteral(YQ_CLIENT_PROGRAM), {"-client_type", "student"});
@@ -146,6 +166,7 @@ void BM_ClientFirstWindow(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_BareQtWidget)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareWebView)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientFirstWindow)->UseManualTime()->Iterations(1)->Repetitions(10)->ReportAggregatesOnly(true)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
@@ -156,6 +177,16 @@ int main(int argc, char** argv)
         QWidget widget;
         widget.resize(480, 320);
         widget.show();
+        return app.exec();
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--bare-webview") == 0) {
+        // The fair reference: one web view loading the client's sign-in page.
+        QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+        QApplication app(argc, argv);
+        QWebEngineView view;
+        view.resize(480, 320);
+        view.load(QUrl(QString::fromLocal8Bit(argv[2])));
+        view.show();
         return app.exec();
     }
     QCoreApplication app(argc, argv);
