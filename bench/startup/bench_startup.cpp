@@ -21,6 +21,7 @@
 #include <QWidget>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <unistd.h>
 
@@ -111,6 +112,10 @@ double timeToFirstWindow(const QString& program, const QStringList& arguments)
         }
         QThread::msleep(2);
     }
+    if (seconds < 0)
+        fprintf(stderr, "bench_startup: %s: %s\n", qPrintable(arguments.value(0)),
+                process.state() == QProcess::Running ? "no window within 20 s"
+                                                     : qPrintable(QStringLiteral("ended with %1 before its first window").arg(process.exitCode())));
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     if (!process.waitForFinished(15000)) {
         process.kill();
