@@ -108,7 +108,8 @@ struct CaptureStage {
             *error = peer.errorText();
             return false;
         }
-        if (!window) {
+        if (!window || window->size() != QSize(width, height)) {
+            window.reset();
             window = std::make_unique<MovingWindow>(width, height, fps);
             window->show();
             spin(500);

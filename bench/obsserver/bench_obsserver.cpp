@@ -1,7 +1,8 @@
-// CPU cores and dropped frames while a 1280x720 window is pushed at 15 fps to a local RTMP server
-// and recorded at once, by the server and, beside it in the same run, by ffmpeg's x11grab with
-// the same settings (x264 baseline CBR 1000k, 1 s GOP, AAC 200k, FLV stream + MP4 file).
-// Needs an X server of at least 1280x720: xvfb-run -a -s "-screen 0 1920x1080x24" bench_obsserver
+// CPU cores and dropped frames while a 1280x720 or 1920x1080 window is pushed at 15 fps to a local
+// RTMP server and recorded at once, by the server and, beside it in the same run, by ffmpeg's
+// x11grab with the same settings (x264 baseline CBR 1000k, 1 s GOP, AAC 200k, FLV stream + MP4
+// file). The argument is the height. Needs an X server of at least 1920x1080:
+// xvfb-run -a -s "-screen 0 1920x1080x24" bench_obsserver
 #include "BenchScreen.h"
 #include "CuteIPCInterface.h"
 #include "rtmppeer/YqTestMediaProbe.h"
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr int canvasWidth = 1280;
-constexpr int canvasHeight = 720;
 constexpr int fps = 15;
 constexpr int videoKbps = 1000;
 constexpr int audioKbps = 200;
@@ -35,7 +34,15 @@ struct Fixture : benchscreen::CaptureStage
     QTemporaryDir work;
     QString error;
 
-    bool setUp() { return CaptureStage::setUp(canvasWidth, canvasHeight, fps, &error); }
+    int width = 0;
+    int height = 0;
+
+    bool setUp(int canvasHeight)
+    {
+        height = canvasHeight;
+        width = canvasHeight * 16 / 9;
+        return CaptureStage::setUp(width, height, fps, &error);
+    }
 };
 
 std::unique_ptr<Fixture> instance;
@@ -66,7 +73,7 @@ void report(benchmark::State &state, double cores, int dropped, const QString &f
 void BM_ObsServerPushAndRecord(benchmark::State &state)
 {
     Fixture &f = fixture();
-    if (!f.setUp()) {
+    if (!f.setUp(int(state.range(0)))) {
         state.SkipWithError(qPrintable(f.error));
         return;
     }
@@ -85,9 +92,9 @@ void BM_ObsServerPushAndRecord(benchmark::State &state)
             connected = ipc.connectToServer(QStringLiteral("YavClient%1").arg(number));
         }
         int pushed = -100, recording = -100;
-        const QString file = f.work.filePath(QStringLiteral("obs-%1.mp4").arg(state.iterations()));
+        const QString file = f.work.filePath(QStringLiteral("obs-%1-%2.mp4").arg(f.height).arg(state.iterations()));
         QFile::remove(file);
-        ipc.call(QStringLiteral("yqStartPush"), Q_RETURN_ARG(int, pushed), Q_ARG(int, canvasWidth), Q_ARG(int, canvasHeight),
+        ipc.call(QStringLiteral("yqStartPush"), Q_RETURN_ARG(int, pushed), Q_ARG(int, f.width), Q_ARG(int, f.height),
                  Q_ARG(int, videoKbps), Q_ARG(QString, QString()), Q_ARG(QString, QString()), Q_ARG(int, number),
                  Q_ARG(QString, f.peer.url(QStringLiteral("obs"))));
         ipc.call(QStringLiteral("yqStartRecording"), Q_RETURN_ARG(int, recording), Q_ARG(QString, file));
@@ -118,12 +125,12 @@ void BM_ObsServerPushAndRecord(benchmark::State &state)
 void BM_FfmpegX11grab(benchmark::State &state)
 {
     Fixture &f = fixture();
-    if (!f.setUp()) {
+    if (!f.setUp(int(state.range(0)))) {
         state.SkipWithError(qPrintable(f.error));
         return;
     }
     for (auto _ : state) {
-        const QString file = f.work.filePath(QStringLiteral("ffmpeg-%1.mp4").arg(state.iterations()));
+        const QString file = f.work.filePath(QStringLiteral("ffmpeg-%1-%2.mp4").arg(f.height).arg(state.iterations()));
         QFile::remove(file);
         const QRect area = f.window->geometry();
         QProcess ffmpeg;
@@ -132,7 +139,7 @@ void BM_FfmpegX11grab(benchmark::State &state)
         ffmpeg.start(QStringLiteral("ffmpeg"),
                      {QStringLiteral("-hide_banner"), QStringLiteral("-nostdin"), QStringLiteral("-f"), QStringLiteral("x11grab"),
                       QStringLiteral("-framerate"), QString::number(fps), QStringLiteral("-video_size"),
-                      QStringLiteral("%1x%2").arg(canvasWidth).arg(canvasHeight), QStringLiteral("-i"),
+                      QStringLiteral("%1x%2").arg(f.width).arg(f.height), QStringLiteral("-i"),
                       QStringLiteral("%1+%2,%3").arg(qEnvironmentVariable("DISPLAY")).arg(area.x()).arg(area.y()),
                       QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
                       QStringLiteral("anullsrc=r=44100:cl=stereo"), QStringLiteral("-t"), QString::number(total),
@@ -170,8 +177,8 @@ void BM_FfmpegX11grab(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_ObsServerPushAndRecord)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_FfmpegX11grab)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ObsServerPushAndRecord)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FfmpegX11grab)->Arg(720)->Arg(1080)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char **argv)
 {
