@@ -5,6 +5,9 @@
 //   outline/N     toTrailsPath of the whole stroke (items_per_second = samples)
 //   stream_step   the engine's step while a stroke is drawn: the spline of its 8-point window at
 //                 degree 6 turned into Bezier points (ns_per_point per Bezier point produced)
+//   stream_step_reference  the same step the textbook way a general spline library takes it
+//                 (Boehm's insertion, one knot at a time into fresh arrays, then the control
+//                 polygon cut into segments); checked to give the same points
 // ns_per_point is in nanoseconds in the console and JSON output alike.
 #include <ClampedBSpline.h>
 #include <StrokeBezier.h>
@@ -159,9 +162,94 @@ void stream_step(benchmark::State &state)
     state.counters["bezier_points"] = static_cast<double>(produced);
 }
 
+// Boehm's knot insertion of u (span k: knots[k] <= u < knots[k + 1], multiplicity s there) into
+// fresh arrays, as a general library inserts one knot at a time.
+void insertKnot(std::vector<double> &knots, std::vector<double> &points, std::size_t degree, double u)
+{
+    const std::size_t p = degree;
+    std::size_t k = p;
+    while (k + 1 < knots.size() && knots[k + 1] <= u)
+        ++k;
+    std::size_t s = 0;
+    for (std::size_t i = 0; i < knots.size(); ++i)
+        s += knots[i] == u ? 1 : 0;
+    const std::size_t count = points.size() / 2;
+    std::vector<double> inserted((count + 1) * 2);
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (std::size_t c = 0; c < 2; ++c) {
+            double value;
+            if (i + p <= k)
+                value = points[i * 2 + c];
+            else if (i + s <= k) {
+                const double a = (u - knots[i]) / (knots[i + p] - knots[i]);
+                value = (1.0 - a) * points[(i - 1) * 2 + c] + a * points[i * 2 + c];
+            } else
+                value = points[(i - 1) * 2 + c];
+            inserted[i * 2 + c] = value;
+        }
+    }
+    std::vector<double> more(knots.begin(), knots.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    more.push_back(u);
+    more.insert(more.end(), knots.begin() + static_cast<std::ptrdiff_t>(k + 1), knots.end());
+    knots.swap(more);
+    points.swap(inserted);
+}
+
+std::vector<double> referenceBeziers(const std::vector<double> &controls, std::size_t degree)
+{
+    const yqspline::ClampedBSpline shape(degree, 2, controls.size() / 2);
+    std::vector<double> knots = shape.knots();
+    std::vector<double> points = controls;
+    const std::size_t p = degree;
+    std::vector<double> interior(knots.begin() + static_cast<std::ptrdiff_t>(p + 1),
+                                 knots.end() - static_cast<std::ptrdiff_t>(p + 1));
+    for (const double u : interior) {
+        for (std::size_t times = 1; times < p; ++times)
+            insertKnot(knots, points, p, u);
+    }
+    const std::size_t segments = shape.segmentCount();
+    std::vector<double> beziers;
+    beziers.reserve(segments * (p + 1) * 2);
+    for (std::size_t segment = 0; segment < segments; ++segment)
+        beziers.insert(beziers.end(), points.begin() + static_cast<std::ptrdiff_t>(segment * p * 2),
+                       points.begin() + static_cast<std::ptrdiff_t>((segment * p + p + 1) * 2));
+    return beziers;
+}
+
+void stream_step_reference(benchmark::State &state)
+{
+    const std::vector<Sample> stroke = makeStroke(8);
+    std::vector<double> controls;
+    for (const Sample &s : stroke) {
+        controls.push_back(s.x);
+        controls.push_back(s.y);
+    }
+    yqspline::ClampedBSpline ours(6, 2, stroke.size());
+    ours.setControlPoints(controls.data(), controls.size());
+    const std::vector<double> expected = ours.toBeziers();
+    const std::vector<double> got = referenceBeziers(controls, 6);
+    if (got.size() != expected.size()) {
+        state.SkipWithError("the reference gives another number of points");
+        return;
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::fabs(got[i] - expected[i]) > 1e-9) {
+            state.SkipWithError("the reference gives other points");
+            return;
+        }
+    }
+    const Clock::time_point start = Clock::now();
+    for (auto _ : state) {
+        const std::vector<double> beziers = referenceBeziers(controls, 6);
+        benchmark::DoNotOptimize(beziers.data());
+    }
+    reportNsPerPoint(state, start, static_cast<double>(expected.size() / 2));
+}
+
 } // namespace
 
 BENCHMARK(stream_step);
+BENCHMARK(stream_step_reference);
 BENCHMARK(smooth)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK(evaluate)->Arg(20)->Arg(200)->Arg(2000);
 BENCHMARK(fit)->Arg(20)->Arg(200)->Arg(2000);
