@@ -116,7 +116,8 @@ bool CuteIPCInterfacePrivate::sendSynchronousRequest(const CuteIPCMessage &messa
         connection.reset(new CuteIPCInterfaceConnection(localSocket));
     else
         connection.reset(new CuteIPCInterfaceConnection(static_cast<QTcpSocket *>(socket.get())));
-    QObject::connect(connection.get(), SIGNAL(errorOccured(QString)), q, SLOT(_q_setLastError(QString)));
+    QObject::connect(connection.get(), qOverload<const QString &>(&CuteIPCInterfaceConnection::errorOccured), q,
+                     [this](const QString &error) { _q_setLastError(error); });
     connection->setReturnedObject(ret);
 
     QEventLoop loop;

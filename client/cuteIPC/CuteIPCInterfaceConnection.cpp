@@ -9,23 +9,20 @@
 CuteIPCInterfaceConnection::CuteIPCInterfaceConnection(QLocalSocket *socket, QObject *parent)
     : QObject(parent), m_socket(socket)
 {
-    connect(socket, SIGNAL(errorOccurred(QLocalSocket::LocalSocketError)), this,
-            SLOT(errorOccured(QLocalSocket::LocalSocketError)));
-    wire();
+    // Typed connections: one of these is made for every synchronous call.
+    connect(socket, &QLocalSocket::errorOccurred, this,
+            qOverload<QLocalSocket::LocalSocketError>(&CuteIPCInterfaceConnection::errorOccured));
+    connect(socket, &QLocalSocket::disconnected, this, &CuteIPCInterfaceConnection::socketDisconnected);
+    connect(socket, &QIODevice::readyRead, this, &CuteIPCInterfaceConnection::readyRead);
 }
 
 CuteIPCInterfaceConnection::CuteIPCInterfaceConnection(QTcpSocket *socket, QObject *parent)
     : QObject(parent), m_socket(socket)
 {
-    connect(socket, SIGNAL(errorOccurred(QAbstractSocket::SocketError)), this,
-            SLOT(errorOccured(QAbstractSocket::SocketError)));
-    wire();
-}
-
-void CuteIPCInterfaceConnection::wire()
-{
-    connect(m_socket, SIGNAL(disconnected()), this, SIGNAL(socketDisconnected()));
-    connect(m_socket, SIGNAL(readyRead()), this, SLOT(readyRead()));
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            qOverload<QAbstractSocket::SocketError>(&CuteIPCInterfaceConnection::errorOccured));
+    connect(socket, &QAbstractSocket::disconnected, this, &CuteIPCInterfaceConnection::socketDisconnected);
+    connect(socket, &QIODevice::readyRead, this, &CuteIPCInterfaceConnection::readyRead);
 }
 
 void CuteIPCInterfaceConnection::sendCallRequest(const QByteArray &request)

@@ -38,7 +38,6 @@ public slots:
     void errorOccured(QAbstractSocket::SocketError error);
 
 private:
-    void wire();
     void disconnectSocket();
     // Nothing usable reached the service: ends the call now instead of waiting for a reply.
     void failToSend();

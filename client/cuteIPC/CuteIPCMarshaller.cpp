@@ -253,7 +253,8 @@ struct MessageHeader {
 
 bool CuteIPCMarshaller::isQImageContainer(int typeId)
 {
-    if (typeId == 0 || !CuteIPCBuildVariant::encodesImages())
+    // The containers are registered types; a built-in type is never one of them.
+    if (typeId < QMetaType::User || !CuteIPCBuildVariant::encodesImages())
         return false;
     return typeId == imageContainerId("QLinkedList<QImage>") || typeId == imageContainerId("QList<QImage>")
             || typeId == imageContainerId("QStack<QImage>") || typeId == imageContainerId("QVector<QImage>");

@@ -17,23 +17,27 @@
 CuteIPCServiceConnection::CuteIPCServiceConnection(QLocalSocket *socket, CuteIPCService *service)
     : QObject(service), m_socket(socket)
 {
-    connect(socket, SIGNAL(errorOccurred(QLocalSocket::LocalSocketError)), this,
-            SLOT(errorOccured(QLocalSocket::LocalSocketError)));
+    // Typed connections where the ends allow them: one connection is made for every call.
+    connect(socket, &QLocalSocket::errorOccurred, this,
+            qOverload<QLocalSocket::LocalSocketError>(&CuteIPCServiceConnection::errorOccured));
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
     wire(service);
 }
 
 CuteIPCServiceConnection::CuteIPCServiceConnection(QTcpSocket *socket, CuteIPCService *service)
     : QObject(service), m_socket(socket)
 {
-    connect(socket, SIGNAL(errorOccurred(QAbstractSocket::SocketError)), this,
-            SLOT(errorOccured(QAbstractSocket::SocketError)));
+    connect(socket, &QAbstractSocket::errorOccurred, this,
+            qOverload<QAbstractSocket::SocketError>(&CuteIPCServiceConnection::errorOccured));
+    connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
     wire(service);
 }
 
 void CuteIPCServiceConnection::wire(CuteIPCService *service)
 {
-    connect(m_socket, SIGNAL(disconnected()), m_socket, SLOT(deleteLater()));
-    connect(m_socket, SIGNAL(disconnected()), this, SLOT(deleteLater()));
+    // The service's own slots are private to it, reached by name.
     connect(this, SIGNAL(destroyed(QObject*)), service, SLOT(_q_connectionDestroyed(QObject*)));
     connect(this, SIGNAL(signalRequest(QString,QString,QObject*)), service,
             SLOT(_q_handleSignalRequest(QString,QString,QObject*)));
@@ -41,7 +45,7 @@ void CuteIPCServiceConnection::wire(CuteIPCService *service)
             SLOT(_q_handleSignalDisconnect(QString,QString,QObject*)));
     connect(this, SIGNAL(connectionInitializeRequest(QString,QObject*)), service,
             SLOT(_q_initializeConnection(QString,QObject*)));
-    connect(m_socket, SIGNAL(readyRead()), this, SLOT(readyRead()));
+    connect(m_socket.data(), &QIODevice::readyRead, this, &CuteIPCServiceConnection::readyRead);
 
     const bool local = qobject_cast<QLocalSocket *>(m_socket) != nullptr;
     if (!m_socket->isOpen() || !m_socket->isReadable() || !m_socket->isWritable()) {
