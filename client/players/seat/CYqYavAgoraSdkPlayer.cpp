@@ -24,6 +24,7 @@ CYqYavAgoraSdkPlayer::CYqYavAgoraSdkPlayer(const QString& uid, QWidget* parent)
     const int seekTime = CYqYavCore::instance()->appConfig.serverAppConfig.seekTimeMac;
     m_maxGap = seekTime >= 1 ? seekTime : 5;
     connectKitPlayer();
+    refreshState();
 }
 
 CYqYavAgoraSdkPlayer::~CYqYavAgoraSdkPlayer()
@@ -32,14 +33,23 @@ CYqYavAgoraSdkPlayer::~CYqYavAgoraSdkPlayer()
         m_videoWidget->deleteLater();
 }
 
+void CYqYavAgoraSdkPlayer::refreshState()
+{
+    setInnerState(m_videoWidget ? innerStateOf(m_videoWidget->getSdkPlayerState()) : 1);
+}
+
 void CYqYavAgoraSdkPlayer::connectKitPlayer()
 {
+    connect(m_videoWidget, &QObject::destroyed, this, [this] { setInnerState(1); });
     if (QWidget* view = m_videoWidget->videoView())
         connect(view, SIGNAL(sigHasUpdateFrameImage()), this, SLOT(deliverFirstFrame()));
     CBaseMediaPlayer* kit = m_videoWidget->mediaPlayer();
     if (!kit)
         return;
-    // The kit's notices come from its media thread.
+    // The kit's notices come from its media thread; each may follow a change of its state.
+    for (const char* notice : {SIGNAL(sigOpenCompleted()), SIGNAL(sigPlayFailed()), SIGNAL(sigUpdatePlayStatus(bool)),
+                               SIGNAL(sigPlayCompleted()), SIGNAL(sigDuration(int64_t))})
+        connect(kit, notice, this, SLOT(refreshState()), Qt::QueuedConnection);
     connect(
         kit, &CBaseMediaPlayer::sigUpdatePlayStatus, this,
         [this](bool notPlaying) {
@@ -97,18 +107,23 @@ void CYqYavAgoraSdkPlayer::play(QString url)
     m_seekBeforeOpen = 0;
     m_firstFramePending = true;
     m_videoWidget->openVideoFile(url, 0, false);
+    refreshState();
 }
 
 void CYqYavAgoraSdkPlayer::pause()
 {
-    if (m_videoWidget)
-        emit m_videoWidget->sigPauseMediaPlayer();
+    if (!m_videoWidget)
+        return;
+    emit m_videoWidget->sigPauseMediaPlayer();
+    refreshState();
 }
 
 void CYqYavAgoraSdkPlayer::stop()
 {
-    if (m_videoWidget)
-        emit m_videoWidget->sigStopMediaPlayer();
+    if (!m_videoWidget)
+        return;
+    emit m_videoWidget->sigStopMediaPlayer();
+    refreshState();
 }
 
 void CYqYavAgoraSdkPlayer::seek(qint64 positionMs)
@@ -141,9 +156,7 @@ void CYqYavAgoraSdkPlayer::mute(bool on)
 
 int CYqYavAgoraSdkPlayer::getYavInnerPlayerState()
 {
-    if (!m_videoWidget)
-        return 1;
-    return innerStateOf(m_videoWidget->getSdkPlayerState());
+    return innerState();
 }
 
 void CYqYavAgoraSdkPlayer::show(bool visible)

@@ -24,6 +24,7 @@ public:
     void stop() override;
     void seek(qint64 positionMs) override;
     void mute(bool on) override;
+    // Any thread: the kit's state as last seen on the GUI thread.
     int getYavInnerPlayerState() override;
     void show(bool visible) override;
     void update() override;
@@ -42,6 +43,8 @@ public:
 
 private slots:
     void deliverFirstFrame();
+    // The kit's state into the atomic the worker thread reads.
+    void refreshState();
 
 private:
     void connectKitPlayer();

@@ -1,10 +1,13 @@
 #pragma once
 // The back end behind a seat player: a parentless, never-shown QWidget whose view lives in the
-// parent given at creation. getYavInnerPlayerState() tells the manager's queue whether an action
-// may run: 0 the view is gone, 1 nothing is opened, 2 to 5 opening, open, playing or stopping,
-// stopped. It only reads plain state and changes nothing.
+// parent given at creation. getYavInnerPlayerState() tells the manager's worker thread whether an
+// action may run: 0 the view is gone, 1 nothing is opened, 2 to 5 opening, open, playing or
+// stopping, stopped. The worker calls it on its own thread: a back end keeps that state in one
+// atomic, which it updates on the GUI thread wherever its state changes.
 #include <QString>
 #include <QWidget>
+
+#include <atomic>
 
 class CYqYavInnerPlayer : public QWidget
 {
@@ -23,8 +26,17 @@ public:
     virtual void resize(int width, int height) = 0;
     virtual void setGeometry(int x, int y, int width, int height) = 0;
 
+    // Any thread.
+    int innerState() const { return m_innerState.load(); }
+
 signals:
     void sigYavInnerPlayerShowFirstFrame();
     void sigYavInnerPlayerStarted();
     void sigYavInnerPlayerError(QString error);
+
+protected:
+    void setInnerState(int state) { m_innerState.store(state); }
+
+private:
+    std::atomic<int> m_innerState{1};
 };

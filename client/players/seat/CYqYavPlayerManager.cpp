@@ -4,8 +4,10 @@
 #include "CYqYavInnerPlayer.h"
 
 #include <QDebug>
+#include <QCoreApplication>
 #include <QMetaEnum>
-#include <QTimer>
+#include <QMutexLocker>
+#include <QThread>
 
 namespace {
 
@@ -39,17 +41,38 @@ void CYqYavPlayerMgrObj::producePlayerAction(YavPlayerActionData& data)
     list.append(data);
 }
 
-bool CYqYavPlayerMgrObj::hasPending() const
+void CYqYavPlayerMgrObj::stop()
 {
     QMutexLocker lock(&m_mutex);
-    return !m_actionMap.isEmpty();
+    m_stopAsked = true;
 }
 
-bool CYqYavPlayerMgrObj::consumePlayerActions()
+void CYqYavPlayerMgrObj::consumePlayerActions()
+{
+    qInfo() << "PMgr worker thread:" << QThread::currentThreadId();
+    {
+        QMutexLocker lock(&m_mutex);
+        if (m_running)
+            return;
+        m_running = true;
+    }
+    for (;;) {
+        pass();
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_stopAsked) {
+                m_running = false;
+                return;
+            }
+        }
+        QThread::msleep(kPassIntervalMs);
+    }
+}
+
+void CYqYavPlayerMgrObj::pass()
 {
     QList<YavPlayerActionData> released;
     int removed = -1;
-    bool pending = false;
     {
         QMutexLocker lock(&m_mutex);
         for (auto it = m_actionMap.begin(); it != m_actionMap.end();) {
@@ -64,6 +87,7 @@ bool CYqYavPlayerMgrObj::consumePlayerActions()
                 m_actionMap.erase(it);
                 break;
             }
+            // The back end's atomic state; nothing else of it is touched here.
             const int state = head.player ? head.player->getYavInnerPlayerState() : 0;
             const bool ready = head.action == CYqYavPlayer::Seek ? state >= 2 && state <= 5 : state >= 1 && state <= 5;
             if (ready) {
@@ -75,14 +99,12 @@ bool CYqYavPlayerMgrObj::consumePlayerActions()
             else
                 ++it;
         }
-        pending = !m_actionMap.isEmpty();
     }
-    // Outside the lock: the back ends' reactions may queue new actions.
+    // Queued to the GUI thread in this order: what was released before the removal runs first.
     for (const YavPlayerActionData& data : released)
         emit QexecSignal(data);
     if (removed >= 0)
         emit QremovedSignal(removed);
-    return pending || removed >= 0;
 }
 
 // ---- the manager -----------------------------------------------------------------------------
@@ -97,12 +119,47 @@ CYqYavPlayerManager* CYqYavPlayerManager::instance()
 CYqYavPlayerManager::CYqYavPlayerManager()
     : QObject(nullptr)
 {
-    m_PlayerMgrObj = new CYqYavPlayerMgrObj(this);
+    qInfo() << "PMgr GUI thread:" << QThread::currentThreadId();
+    m_PlayerMgrThread = new QThread;
+    m_PlayerMgrThread->setObjectName(QStringLiteral("YavPlayerMgr"));
+    m_PlayerMgrObj = new CYqYavPlayerMgrObj;
+    m_PlayerMgrObj->moveToThread(m_PlayerMgrThread);
+    connect(m_PlayerMgrThread, &QThread::finished, m_PlayerMgrObj, &QObject::deleteLater);
+    connect(m_PlayerMgrThread, &QThread::finished, m_PlayerMgrThread, &QObject::deleteLater);
+    connect(m_PlayerMgrThread, &QObject::destroyed, this, &CYqYavPlayerManager::SetPtrNullptr);
+    connect(m_PlayerMgrObj, &QObject::destroyed, this, &CYqYavPlayerManager::SetPtrNullptr);
     connect(m_PlayerMgrObj, &CYqYavPlayerMgrObj::QexecSignal, this, &CYqYavPlayerManager::execPlayer);
     connect(m_PlayerMgrObj, &CYqYavPlayerMgrObj::QremovedSignal, this, &CYqYavPlayerManager::deletePlayer_Async);
-    m_timer = new QTimer(this);
-    m_timer->setInterval(kPassIntervalMs);
-    connect(m_timer, &QTimer::timeout, this, &CYqYavPlayerManager::consume);
+    connect(this, &CYqYavPlayerManager::QconsumeSignal, m_PlayerMgrObj, &CYqYavPlayerMgrObj::consumePlayerActions);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &CYqYavPlayerManager::shutDown);
+    m_PlayerMgrThread->start(QThread::InheritPriority);
+    emit QconsumeSignal();
+}
+
+void CYqYavPlayerManager::shutDown()
+{
+    if (!m_PlayerMgrThread || !m_PlayerMgrObj)
+        return;
+    m_PlayerMgrObj->stop();
+    m_PlayerMgrThread->quit();
+    m_PlayerMgrThread->wait();
+    // The worker object went with its thread's end; nothing reaches it any more.
+    m_PlayerMgrObj = nullptr;
+    qInfo() << "PMgr worker thread joined";
+}
+
+bool CYqYavPlayerManager::workerRunning() const
+{
+    return m_PlayerMgrThread && m_PlayerMgrThread->isRunning();
+}
+
+void CYqYavPlayerManager::SetPtrNullptr(QObject* sender)
+{
+    if (sender == m_PlayerMgrThread)
+        m_PlayerMgrThread = nullptr;
+    else if (sender == m_PlayerMgrObj)
+        m_PlayerMgrObj = nullptr;
 }
 
 CYqYavInnerPlayer* CYqYavPlayerManager::createInnerPlayer(CYqYavPlayer::YavPlayerType type, const QString& uid,
@@ -134,8 +191,9 @@ CYqYavPlayer* CYqYavPlayerManager::createPlayer(CYqYavPlayer::YavPlayerType type
 
 void CYqYavPlayerManager::deletePlayer(CYqYavPlayer* player)
 {
-    if (!player)
+    if (!player || m_removing.contains(player->playerId()))
         return;
+    m_removing.insert(player->playerId());
     YavPlayerActionData data;
     data.playerId = player->playerId();
     data.action = CYqYavPlayer::Remove;
@@ -146,17 +204,10 @@ void CYqYavPlayerManager::notifyPlayerAction(YavPlayerActionData& data)
 {
     qInfo().noquote() << "PMgr action" << actionName(data.action) << "playerId:" << data.playerId << "url:" << data.url
                       << "time:" << data.time << "mute:" << data.mute;
-    if (!m_PlayerMgrObj)
+    // After its removal was queued a player takes no action: its back end is about to go.
+    if (!m_PlayerMgrObj || (data.action != CYqYavPlayer::Remove && m_removing.contains(data.playerId)))
         return;
     m_PlayerMgrObj->producePlayerAction(data);
-    if (!m_timer->isActive())
-        m_timer->start();
-}
-
-void CYqYavPlayerManager::consume()
-{
-    if (!m_PlayerMgrObj->consumePlayerActions() && !m_PlayerMgrObj->hasPending())
-        m_timer->stop();
 }
 
 void CYqYavPlayerManager::execPlayer(YavPlayerActionData data)
@@ -164,7 +215,7 @@ void CYqYavPlayerManager::execPlayer(YavPlayerActionData data)
     CYqYavInnerPlayer* inner = data.player;
     if (!inner)
         return;
-    // A player deleted since its action was queued has no back end to run it on.
+    // Released actions run before their player's removal; the check keeps a stale record harmless.
     CYqYavPlayer* owner = m_playerMap.value(data.playerId);
     if (!owner || owner->innerPlayer() != inner)
         return;
@@ -191,6 +242,7 @@ void CYqYavPlayerManager::execPlayer(YavPlayerActionData data)
 
 void CYqYavPlayerManager::deletePlayer_Async(int playerId)
 {
+    m_removing.remove(playerId);
     CYqYavPlayer* player = m_playerMap.take(playerId);
     if (!player)
         return;

@@ -1,20 +1,22 @@
 #pragma once
-// The process-wide seat player manager: creates the facades with the smallest free id, owns
-// them, and runs their queued actions. The queue (CYqYavPlayerMgrObj) keeps a short list per
-// player, releases at most one action per player and pass, every 50 ms, and only once the back
-// end's state allows it (a seek waits until the media is opening or open). A deletion is an
-// action too, so a facade goes only after what was released for it has run. GUI thread only.
+// The process-wide seat player manager: creates the facades with the smallest free id, owns them
+// and runs their actions. The worker object (CYqYavPlayerMgrObj), on a thread of its own, keeps a
+// short list per player and every 50 ms releases at most one action per player, once the back
+// end's state allows it (a seek waits until the media is opening or open); the released action
+// comes back queued and runs here. A deletion goes through the same lists, so a facade goes only
+// after what was released for it has run. The worker ends and its thread is joined when the
+// application is about to quit. The manager lives on the GUI thread.
 #include "CYqYavPlayer.h"
 
 #include <QList>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
-#include <QPointer>
+#include <QSet>
 
 #include <functional>
 
-class QTimer;
+class QThread;
 
 class CYqYavPlayerMgrObj : public QObject
 {
@@ -22,19 +24,27 @@ class CYqYavPlayerMgrObj : public QObject
 public:
     using QObject::QObject;
 
-    // Latest request wins: a Seek joins a pending Play; a Mute replaces only a pending Mute and
-    // never drops a pending Play or Seek; anything else replaces what the player had pending.
+    // Any thread. Latest request wins: a Seek joins a pending Play; a Mute replaces only a
+    // pending Mute and never drops a pending Play or Seek; anything else replaces what the player
+    // had pending.
     void producePlayerAction(YavPlayerActionData& data);
-    // One pass over the players in ascending id; true while actions remain pending.
-    bool consumePlayerActions();
-    bool hasPending() const;
+    // Any thread: the loop ends after its current pass.
+    void stop();
 
 signals:
     void QexecSignal(YavPlayerActionData data);
     void QremovedSignal(int playerId);
 
+public slots:
+    // The worker loop, on the worker thread.
+    void consumePlayerActions();
+
 private:
-    mutable QMutex m_mutex;
+    void pass();
+
+    QMutex m_mutex;
+    bool m_running = false;
+    bool m_stopAsked = false;
     QMap<int, QList<YavPlayerActionData>> m_actionMap;
 };
 
@@ -59,17 +69,25 @@ public:
 
     int playerCount() const { return m_playerMap.size(); }
     CYqYavPlayer* player(int playerId) const { return m_playerMap.value(playerId); }
+    // Whether the worker thread still runs.
+    bool workerRunning() const;
+
+signals:
+    void QconsumeSignal();
 
 public slots:
-    void execPlayer(YavPlayerActionData data);
+    void SetPtrNullptr(QObject* sender);
     void deletePlayer_Async(int playerId);
+    void execPlayer(YavPlayerActionData data);
 
 private:
     CYqYavPlayerManager();
-    void consume();
+    void shutDown();
 
     QMap<int, CYqYavPlayer*> m_playerMap;
+    // Ids whose removal is queued: no action of theirs is taken any more.
+    QSet<int> m_removing;
     CYqYavPlayerMgrObj* m_PlayerMgrObj = nullptr;
-    QTimer* m_timer = nullptr;
+    QThread* m_PlayerMgrThread = nullptr;
     InnerPlayerFactory m_factory;
 };

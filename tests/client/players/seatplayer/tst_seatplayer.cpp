@@ -1,6 +1,6 @@
 // The seat players: ids handed out by the manager, the queue's release and replace rules on fake
 // back ends of settable state, deletion through the queue, a facade without a back end, and the
-// kit back end's state mapping and seek filter.
+// kit back end's state mapping and seek filter; the worker thread ends and is joined at quit.
 #include "CYqYavAgoraSdkPlayer.h"
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
@@ -25,6 +25,8 @@ private slots:
     void kitInnerState();
     void kitSeekFilter_data();
     void kitSeekFilter();
+    // Last: it quits the application's loop.
+    void workerEndsWhenTheApplicationQuits();
 
 private:
     CYqYavPlayer* create(CYqYavPlayer::YavPlayerType type = CYqYavPlayer::PlayerTypeQtAV)
@@ -36,6 +38,8 @@ private:
     void removeAll()
     {
         CYqYavPlayerManager* manager = CYqYavPlayerManager::instance();
+        if (!manager->workerRunning())
+            return;
         for (CYqYavPlayer* player : m_players)
             manager->deletePlayer(player);
         m_players.clear();
@@ -225,6 +229,21 @@ void TestSeatPlayer::kitSeekFilter()
     QFETCH(qint64, duration);
     QFETCH(bool, seeks);
     QCOMPARE(CYqYavAgoraSdkPlayer::seekPasses(target, position, duration, 5), seeks);
+}
+
+void TestSeatPlayer::workerEndsWhenTheApplicationQuits()
+{
+    CYqYavPlayerManager* manager = CYqYavPlayerManager::instance();
+    QVERIFY(manager->workerRunning());
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    qApp->exec();
+    QVERIFY(!manager->workerRunning());
+    // Actions after the end are dropped, never run.
+    CYqYavPlayer* player = create();
+    player->play(QStringLiteral("a"), 0);
+    QTest::qWait(200);
+    QVERIFY(m_fakes.last()->calls.isEmpty());
+    m_players.clear();
 }
 
 QTEST_MAIN(TestSeatPlayer)

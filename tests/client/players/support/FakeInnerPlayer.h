@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <atomic>
+
 class FakeInnerPlayer : public CYqYavInnerPlayer
 {
 public:
@@ -33,7 +35,8 @@ public:
     void emitStarted() { emit sigYavInnerPlayerStarted(); }
     void emitError(const QString& error) { emit sigYavInnerPlayerError(error); }
 
-    int state = 3;
+    // Read by the manager's worker thread.
+    std::atomic<int> state{3};
     bool visibleNow = false;
     QSize size;
     QRect geometry;
