@@ -407,7 +407,7 @@ void TestAiVideo::kitBackEndPlaysAClip()
     QTest::qWait(300);
     QCOMPARE(first.count(), 1);
     if (!qEnvironmentVariableIsEmpty("YQ_SCREENSHOT_DIR"))
-        tile->grab().save(qEnvironmentVariable("YQ_SCREENSHOT_DIR") + QStringLiteral("/ai-seat.png"));
+        QVERIFY(tile->grab().save(qEnvironmentVariable("YQ_SCREENSHOT_DIR") + QStringLiteral("/ai-seat.png")));
 }
 
 void TestAiVideo::kitBackEndFailsOnAMissingClip()
