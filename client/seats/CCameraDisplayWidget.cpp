@@ -99,7 +99,8 @@ CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, con
 
 CCameraDisplayWidget::~CCameraDisplayWidget()
 {
-    CYqYavPlayerManager::instance()->deletePlayer(m_player);
+    if (m_player)
+        CYqYavPlayerManager::instance()->deletePlayer(m_player);
     m_player = nullptr;
 }
 
@@ -953,15 +954,21 @@ void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
     trackAi(QStringLiteral("ai_get_url"), info.aiVideoUrl, position, info.userId);
 }
 
-void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo& info)
+bool CCameraDisplayWidget::acceptsAiEvent(const YqUserInfo& info, const char* kind) const
 {
     if (!m_player)
-        return;
+        return false;
     if (info.aiVideoUrl.isEmpty()) {
-        qWarning() << "AiVideo" << info.roleName << info.userId << "INVALID switch url!";
-        return;
+        qWarning().noquote() << "AiVideo" << info.roleName << info.userId
+                             << QStringLiteral("INVALID %1 url!").arg(QLatin1String(kind));
+        return false;
     }
-    if (aiManualStopped)
+    return !aiManualStopped;
+}
+
+void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo& info)
+{
+    if (!acceptsAiEvent(info, "switch"))
         return;
     const qint64 position = qMax<qint64>(0, info.aiVideoTime);
     m_player->play(info.aiVideoUrl, 0);
@@ -976,13 +983,7 @@ void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo& info)
 
 void CCameraDisplayWidget::handleAiVideoSync(YqUserInfo& info)
 {
-    if (!m_player)
-        return;
-    if (info.aiVideoUrl.isEmpty()) {
-        qWarning() << "AiVideo" << info.roleName << info.userId << "INVALID sync url!";
-        return;
-    }
-    if (aiManualStopped)
+    if (!acceptsAiEvent(info, "sync"))
         return;
     m_player->seek(qMax<qint64>(0, info.aiVideoTime));
 }

@@ -183,6 +183,8 @@ private:
     void createAiPlayer();
     // Live frames and volumes give way to the recorded video.
     bool aiVideoPlaysInLesson() const;
+    // A switch or sync event the seat acts on: a player, a URL, no manual stop.
+    bool acceptsAiEvent(const YqUserInfo& info, const char* kind) const;
     void trackAi(const QString& eventId, const QString& url, qint64 position, const QString& userId);
     // The classroom window's area in screen coordinates; empty without the window.
     QRect windowArea(int area) const;
