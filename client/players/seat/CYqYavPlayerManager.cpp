@@ -194,6 +194,11 @@ void CYqYavPlayerManager::deletePlayer(CYqYavPlayer* player)
     if (!player || m_removing.contains(player->playerId()))
         return;
     m_removing.insert(player->playerId());
+    // Without the worker (the application quits) nothing is pending: the player goes now.
+    if (!m_PlayerMgrObj) {
+        deletePlayer_Async(player->playerId());
+        return;
+    }
     YavPlayerActionData data;
     data.playerId = player->playerId();
     data.action = CYqYavPlayer::Remove;

@@ -243,6 +243,10 @@ void TestSeatPlayer::workerEndsWhenTheApplicationQuits()
     player->play(QStringLiteral("a"), 0);
     QTest::qWait(200);
     QVERIFY(m_fakes.last()->calls.isEmpty());
+    // A deletion then happens at once.
+    const int count = manager->playerCount();
+    manager->deletePlayer(player);
+    QCOMPARE(manager->playerCount(), count - 1);
     m_players.clear();
 }
 
