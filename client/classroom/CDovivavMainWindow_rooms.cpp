@@ -258,7 +258,7 @@ bool CDovivavMainWindow::handleGroupRoomResponse(SignalEventType type, const QSt
         refreshLessonWidget(wasIn, false);
         showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
         if (core->isAiLesson() && core->appConfig.serverAppConfig.openAiPlayerMacV2 && m_teacherCameraWidget)
-            m_teacherCameraWidget->aiVideoManualStop = false;
+            m_teacherCameraWidget->aiManualStopped = false;
         return true;
     }
     case SE_DRILL_ROOM_SEAT_INFO_ACK:

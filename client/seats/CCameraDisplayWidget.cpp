@@ -10,6 +10,8 @@
 #include "CTipsWidget.h"
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
+#include "CYqYavPlayer.h"
+#include "CYqYavPlayerManager.h"
 #include "CYqYavCore.h"
 #include "SeatResources.h"
 #include "SeatServices.h"
@@ -21,6 +23,7 @@
 #include <QEvent>
 #include <QJsonValue>
 #include <QLabel>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -85,6 +88,7 @@ CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, con
         changeWindowFlags();
     setAttribute(Qt::WA_TranslucentBackground);
     buildChildren();
+    createAiPlayer();
     appThemeColorChanged();
     if (!core().isRECRoom())
         lessonStateChange(false);
@@ -93,7 +97,12 @@ CCameraDisplayWidget::CCameraDisplayWidget(RoleType role, StatusType status, con
         m_praiseButton->setEnabled(core().isSelfClassHolder() && m_userInfo.online);
 }
 
-CCameraDisplayWidget::~CCameraDisplayWidget() = default;
+CCameraDisplayWidget::~CCameraDisplayWidget()
+{
+    if (m_player)
+        CYqYavPlayerManager::instance()->deletePlayer(m_player);
+    m_player = nullptr;
+}
 
 void CCameraDisplayWidget::buildChildren()
 {
@@ -229,6 +238,8 @@ void CCameraDisplayWidget::layoutChildren()
     }
     m_picture->changeSize(W, H);
     m_picture->move(0, 0);
+    if (m_player)
+        m_player->setGeometry(0, 0, W, H);
     m_shade->setGeometry(0, H - 35, W, 35);
     m_micButton->setGeometry(6, H - 27, 22, 22);
     if (m_handsUpCircle)
@@ -274,7 +285,7 @@ void CCameraDisplayWidget::resizeEvent(QResizeEvent* event)
 
 void CCameraDisplayWidget::setImage(const QString& uid, const QImage& image)
 {
-    if (uid != m_userInfo.userId || uid.isEmpty() || image.isNull())
+    if (uid != m_userInfo.userId || uid.isEmpty() || image.isNull() || aiVideoPlaysInLesson())
         return;
     m_image = image;
     m_picture->setImage(image);
@@ -301,6 +312,8 @@ void CCameraDisplayWidget::triggerWonderfulMoment()
 
 void CCameraDisplayWidget::setAudioVolumeIndication(int volume)
 {
+    if (aiVideoPlaysInLesson())
+        return;
     m_volume = qBound(0, volume, 255);
     const int lit = m_volume * kVolumeBars / 255;
     if (lit == m_litBars)
@@ -825,20 +838,155 @@ void CCameraDisplayWidget::moveToOldPos()
     }
 }
 
-void CCameraDisplayWidget::showOrHidePlayer(bool) {}
+// ---- AI video ----------------------------------------------------------------------------------
 
-void CCameraDisplayWidget::muteQtAvAudio(bool) {}
+void CCameraDisplayWidget::createAiPlayer()
+{
+    const CYqYavCore& c = core();
+    if (!c.isAiLesson())
+        return;
+    if (!c.appConfig.serverAppConfig.openAiPlayerMacV2) {
+        track(QStringLiteral("ai_play_agora_cloud_player"));
+        return;
+    }
+    const auto type = c.appConfig.serverAppConfig.AiPlayerType == 1 ? CYqYavPlayer::PlayerTypeAgoraSdk
+                                                                     : CYqYavPlayer::PlayerTypeQtAV;
+    const QList<QWidget*> before = findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    m_player = CYqYavPlayerManager::instance()->createPlayer(type, m_userInfo.userId, this);
+    m_player->setGeometry(0, 0, width(), height());
+    m_player->show(false);
+    // The player's view lies over the picture, under the name and the buttons, and lets the
+    // seat's drags through.
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (before.contains(child))
+            continue;
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->stackUnder(m_shade);
+    }
+    connect(m_player, &CYqYavPlayer::sigYavPlayerShowFirstFrame, this, [this] {
+        qInfo() << "triggered" << m_userInfo.roleName << m_userInfo.userId << "with sigYavPlayerShowFirstFrame";
+        armFirstImageNotice();
+    });
+    connect(m_player, &CYqYavPlayer::sigYavPlayerStarted, this, [this] {
+        qInfo() << "triggered" << m_userInfo.roleName << m_userInfo.userId << "with sigYavPlayerStarted";
+        track(QStringLiteral("ai_play_success"));
+    });
+    connect(m_player, &CYqYavPlayer::sigYavPlayerError, this, [this](const QString& error) {
+        qWarning() << "player error:" << error;
+        if (m_player)
+            m_player->stop();
+        CSocketControl::instance()->imitationLiveMediaProgress({}, QString());
+        const QMap<QString, QString> params{{QStringLiteral("user_id"), m_userInfo.userId},
+                                            {QStringLiteral("cause"), error}};
+        YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("ai_play_error"), params,
+                                                           QLatin1String(kRoleCode));
+    });
+}
+
+bool CCameraDisplayWidget::aiVideoPlaysInLesson() const
+{
+    const CYqYavCore& c = core();
+    return m_player && c.isAiLesson() && c.courseInfo.progress == YqLessonWords::inLesson()
+           && c.appConfig.serverAppConfig.openAiPlayerMacV2;
+}
+
+void CCameraDisplayWidget::trackAi(const QString& eventId, const QString& url, qint64 position, const QString& userId)
+{
+    const QMap<QString, QString> params{{QStringLiteral("play_progress"), QStringLiteral("json_int|%1").arg(position)},
+                                        {QStringLiteral("play_address"), url},
+                                        {QStringLiteral("user_id"), userId}};
+    YqTrackAgent::instance()->onEventTriger4NormalType(eventId, params, QLatin1String(kRoleCode));
+}
+
+void CCameraDisplayWidget::showOrHidePlayer(bool show)
+{
+    qInfo() << "showOrHidePlayer:" << (show ? "true" : "false");
+    m_picture->setVisible(show);
+    if (m_player)
+        m_player->show(show);
+}
+
+void CCameraDisplayWidget::muteQtAvAudio(bool mute)
+{
+    if (m_player)
+        m_player->mute(mute);
+}
 
 void CCameraDisplayWidget::handleAiVideoManualStop()
 {
-    aiVideoManualStop = true;
+    qInfo() << "AiVideo" << m_userInfo.roleName << m_userInfo.userId << "Manual Stop.";
+    aiManualStopped = true;
+    if (!m_player)
+        return;
+    qInfo() << "AiVideo" << m_userInfo.roleName << m_userInfo.userId << "stop playing" << m_userInfo.aiVideoUrl;
+    m_player->stop();
+    m_player->show(false);
 }
 
-void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo&) {}
+void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
+{
+    if (!m_player)
+        return;
+    qInfo() << "CCameraDisplayWidget::handleAiVideoPlay,info(uid/url): " << info.userId << info.aiVideoUrl;
+    if (info.aiVideoUrl.isEmpty()) {
+        qWarning().noquote() << "CCameraDisplayWidget::handleAiVideoPlay url is empty,roleName:" + info.roleName
+                                    + ",userType:" + info.role + ",uid:" + info.userId + ",INVALID play url!";
+        return;
+    }
+    if (aiManualStopped)
+        return;
+    const int state = m_player->playerState();
+    const qint64 position = qMax<qint64>(0, info.aiVideoTime);
+    // Never played, or stopped (as after an error): start on the event's video.
+    if (state == 0 || state == 1) {
+        m_player->play(info.aiVideoUrl, 0);
+    } else if (!m_player->url().isEmpty() && m_player->url() != info.aiVideoUrl) {
+        qInfo() << "in CCameraDisplayWidget::handleAiVideoPlay, player url change, and play new url. playerState:"
+                << state << ",old url:" << m_player->url() << ",new url:" << info.aiVideoUrl;
+        m_player->play(info.aiVideoUrl, 0);
+    }
+    m_player->seek(position);
+    if (state == 0 || state == 1) {
+        m_player->show(true);
+        m_player->update();
+    }
+    m_userInfo.aiVideoUrl = info.aiVideoUrl;
+    trackAi(QStringLiteral("ai_get_url"), info.aiVideoUrl, position, info.userId);
+}
 
-void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo&) {}
+bool CCameraDisplayWidget::acceptsAiEvent(const YqUserInfo& info, const char* kind) const
+{
+    if (!m_player)
+        return false;
+    if (info.aiVideoUrl.isEmpty()) {
+        qWarning().noquote() << "AiVideo" << info.roleName << info.userId
+                             << QStringLiteral("INVALID %1 url!").arg(QLatin1String(kind));
+        return false;
+    }
+    return !aiManualStopped;
+}
 
-void CCameraDisplayWidget::handleAiVideoSync(YqUserInfo&) {}
+void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo& info)
+{
+    if (!acceptsAiEvent(info, "switch"))
+        return;
+    const qint64 position = qMax<qint64>(0, info.aiVideoTime);
+    m_player->play(info.aiVideoUrl, 0);
+    m_player->seek(position);
+    m_player->show(true);
+    m_player->update();
+    qInfo() << "AiVideo" << info.roleName << info.userId << "switch to" << info.aiVideoUrl << "from"
+            << m_userInfo.aiVideoUrl;
+    m_userInfo.aiVideoUrl = info.aiVideoUrl;
+    trackAi(QStringLiteral("ai_switch_url"), info.aiVideoUrl, position, info.userId);
+}
+
+void CCameraDisplayWidget::handleAiVideoSync(YqUserInfo& info)
+{
+    if (!acceptsAiEvent(info, "sync"))
+        return;
+    m_player->seek(qMax<qint64>(0, info.aiVideoTime));
+}
 
 // ---- controls --------------------------------------------------------------------------------
 

@@ -28,6 +28,7 @@ class CElidedLabel;
 class CImageWidget;
 class CLabelHead;
 class CPriseBtn;
+class CYqYavPlayer;
 class QLabel;
 class QPushButton;
 
@@ -100,7 +101,8 @@ public:
     // 0 none, 1 top-left, 2 top-right, 3 bottom-left, 4 bottom-right.
     int cursorZone() const { return m_cursorZone; }
 
-    // Recorded video in the seat; not played here yet: the seat keeps the live picture.
+    // Recorded video in the seat (an AI lesson with the seat player switched on): the room's
+    // play, switch and sync events; while it plays in the lesson, live frames and volumes drop.
     void showOrHidePlayer(bool show);
     void muteQtAvAudio(bool mute);
     void handleAiVideoManualStop();
@@ -115,7 +117,7 @@ public:
     bool handsUp = false;            // the hands-up mark's state, shown by updateHandsUpStatus
     bool firstFramePending = true;   // no frame shown yet (student seats)
     bool captured = false;           // the highlight capture used this seat's first image
-    bool aiVideoManualStop = false;
+    bool aiManualStopped = false;     // a manual stop: AI-video events are ignored
     bool drillRoomTipShown = false;
 
     // The children, for the window's layout and for tests; null where the role has none.
@@ -135,6 +137,8 @@ public:
     QWidget* praisePicker() const { return m_praisePicker; }
     const QList<QLabel*>& volumeBars() const { return m_volumeBars; }
     CTipsWidget* tipBubble() const { return m_tip; }
+    // The seat player, or null outside an AI lesson with the player switched on.
+    CYqYavPlayer* aiPlayer() const { return m_player; }
 
 public slots:
     void onBtStepDownClicked();
@@ -176,6 +180,12 @@ private:
     QString placeholderPicture() const;
     void setToolWindowMode(bool tool);
     void placeChanged();
+    void createAiPlayer();
+    // Live frames and volumes give way to the recorded video.
+    bool aiVideoPlaysInLesson() const;
+    // A switch or sync event the seat acts on: a player, a URL, no manual stop.
+    bool acceptsAiEvent(const YqUserInfo& info, const char* kind) const;
+    void trackAi(const QString& eventId, const QString& url, qint64 position, const QString& userId);
     // The classroom window's area in screen coordinates; empty without the window.
     QRect windowArea(int area) const;
     // A screen point as a place for this seat: itself for a tool window, else in its parent.
@@ -227,4 +237,5 @@ private:
     QWidget* m_praisePicker = nullptr;
     QLabel* m_logo = nullptr;
     QPointer<CTipsWidget> m_tip;
+    CYqYavPlayer* m_player = nullptr;
 };
