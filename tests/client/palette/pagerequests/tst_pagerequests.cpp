@@ -66,6 +66,7 @@ private slots:
     void loadOnTypeChangeWithNotify();
     void loadForAPendingRoomRequest();
     void answerBeforeOwnCoursewareChanges();
+    void heldRightSwitchesAtMostOncePer500ms();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -204,6 +205,34 @@ void TestPageRequests::withoutTheFlagNothingIsSent()
     QVERIFY(messages.count() >= 4);
     QVERIFY(!state.publishWhiteboardPending);
     QVERIFY(m_room.sentOnly(QString()));
+}
+
+void TestPageRequests::heldRightSwitchesAtMostOncePer500ms()
+{
+    CPaletteWidget* palette = make(true);
+    CYqYavCore::instance()->coursewareState.coursewareKind = 2;
+    m_parent->resize(1280, 720);
+    palette->setGeometry(0, 660, 1280, 60);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+    QSignalSpy turns(palette, &CPaletteWidget::sendYqlMessage);
+    m_room.mark();
+    // Right held for 2 s: a first press, then auto-repeat every 30 ms.
+    QElapsedTimer clock;
+    clock.start();
+    bool repeat = false;
+    while (clock.elapsed() < 2000) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        palette->OnExternalKeyPressEvent(&key);
+        repeat = true;
+        QTest::qWait(30);
+    }
+    QVERIFY(turns.count() >= 1);
+    QVERIFY2(turns.count() <= 5, qPrintable(QString::number(turns.count())));
+    auto switches = [this] { return m_room.sent().filter(QLatin1String("!switch-slide")).size(); };
+    QTRY_COMPARE_WITH_TIMEOUT(switches(), turns.count(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(switches(), turns.count());
 }
 
 QTEST_MAIN(TestPageRequests)
