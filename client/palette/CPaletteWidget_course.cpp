@@ -730,6 +730,9 @@ void CPaletteWidget::onCourseEventChanged(int kind, const QString&)
         for (CourseWareForTeacher& doc : state.documentCoursewares)
             if (doc.lesHash == id)
                 doc.opened = true;
+        // The picked document is the current course: the room's page requests and the tabs read it.
+        if (!id.isEmpty())
+            state.currentCoursewareId = id;
         setYqlCourseType(1, true);
         ChangePageNum();
         emit sigCoursewareInfoChanged(kind, QVariant(id));

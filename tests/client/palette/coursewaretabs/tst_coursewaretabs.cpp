@@ -169,6 +169,8 @@ void TestCoursewareTabs::firstDocumentNoTabSecondTwoTabs()
     const QList<CCoursewareBtn*> tabs = m_group->documentTabs();
     QCOMPARE(tabIds(tabs), QStringList({"A", "B"}));
     QCOMPARE(activeIds(tabs), QStringList({"B"}));
+    // The picked document is the core's current course.
+    QCOMPARE(CYqYavCore::instance()->coursewareState.currentCoursewareId, QStringLiteral("B"));
     for (CCoursewareBtn* tab : tabs) {
         QVERIFY(tab->isVisible());
         QCOMPARE(tab->parentWidget(), m_tabParent);

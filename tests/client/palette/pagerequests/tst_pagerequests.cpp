@@ -67,6 +67,7 @@ private slots:
     void loadForAPendingRoomRequest();
     void answerBeforeOwnCoursewareChanges();
     void heldRightSwitchesAtMostOncePer500ms();
+    void pickedDocumentTurnsWithItsOwnPage();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -233,6 +234,28 @@ void TestPageRequests::heldRightSwitchesAtMostOncePer500ms()
     QTRY_COMPARE_WITH_TIMEOUT(switches(), turns.count(), 10000);
     QTest::qWait(200);
     QCOMPARE(switches(), turns.count());
+}
+
+void TestPageRequests::pickedDocumentTurnsWithItsOwnPage()
+{
+    CPaletteWidget* palette = make(true);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    CourseWareForTeacher doc;
+    doc.lesHash = QStringLiteral("les-x");
+    doc.name = QStringLiteral("x.pdf");
+    doc.docType = 1;
+    doc.pageCount = 12;
+    doc.currentPage = 4;
+    doc.jsonText = QStringLiteral("{}");
+    state.documentCoursewares = {doc};
+    // Picked from the courseware list, then turned once: the room gets page 5 (index 4).
+    palette->coursePanel()->GetCourseWareItemById(1, doc.lesHash);
+    emit palette->coursePanel()->CourseEventChanged(1, QStringLiteral("{}"));
+    m_room.mark();
+    palette->OnNextPageClicked();
+    QVERIFY(arrived(QStringList{"!switch-slide"}));
+    QVERIFY2(m_room.sent().filter(QLatin1String("!switch-slide")).first().contains(QLatin1String("[4]")),
+             qPrintable(m_room.sent().filter(QLatin1String("!switch-slide")).first()));
 }
 
 QTEST_MAIN(TestPageRequests)
