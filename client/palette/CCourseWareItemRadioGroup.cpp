@@ -49,22 +49,44 @@ CCourseWareItemRadioGroup::~CCourseWareItemRadioGroup()
     m_yqlTabs.clear();
 }
 
+template <typename Key>
+QList<CCoursewareBtn*> CCourseWareItemRadioGroup::liveTabs(const QMap<Key, QPointer<CCoursewareBtn>>& tabs)
+{
+    QList<CCoursewareBtn*> live;
+    for (const QPointer<CCoursewareBtn>& tab : tabs)
+        if (tab)
+            live.append(tab);
+    return live;
+}
+
+template <typename Key>
+void CCourseWareItemRadioGroup::dropAll(QMap<Key, QPointer<CCoursewareBtn>>& tabs)
+{
+    const auto dropped = tabs;
+    tabs.clear();
+    for (const QPointer<CCoursewareBtn>& tab : dropped)
+        dropTab(tab);
+}
+
+template <typename Key>
+void CCourseWareItemRadioGroup::activateOnly(const QMap<Key, QPointer<CCoursewareBtn>>& tabs, CCoursewareBtn* tab)
+{
+    QPointer<CCoursewareBtn> guard(tab);
+    for (const QPointer<CCoursewareBtn>& other : tabs)
+        if (other)
+            other->SetActiveFlag(false);
+    if (guard)
+        guard->SetActiveFlag(true);
+}
+
 QList<CCoursewareBtn*> CCourseWareItemRadioGroup::documentTabs() const
 {
-    QList<CCoursewareBtn*> tabs;
-    for (const QPointer<CCoursewareBtn>& tab : m_documentTabs)
-        if (tab)
-            tabs.append(tab);
-    return tabs;
+    return liveTabs(m_documentTabs);
 }
 
 QList<CCoursewareBtn*> CCourseWareItemRadioGroup::yqlTabs() const
 {
-    QList<CCoursewareBtn*> tabs;
-    for (const QPointer<CCoursewareBtn>& tab : m_yqlTabs)
-        if (tab)
-            tabs.append(tab);
-    return tabs;
+    return liveTabs(m_yqlTabs);
 }
 
 void CCourseWareItemRadioGroup::placeTab(CCoursewareBtn* tab, int index, int offset) const
@@ -114,10 +136,7 @@ void CCourseWareItemRadioGroup::moveCoursewareItemGroup(const QPoint& anchor)
 
 void CCourseWareItemRadioGroup::clearItems()
 {
-    const auto tabs = m_documentTabs;
-    m_documentTabs.clear();
-    for (const QPointer<CCoursewareBtn>& tab : tabs)
-        dropTab(tab);
+    dropAll(m_documentTabs);
 }
 
 void CCourseWareItemRadioGroup::showPPTButtons(bool visible)
@@ -235,12 +254,8 @@ void CCourseWareItemRadioGroup::yqlInfoChanged(int stuCoursewareId)
         tab->show();
         m_yqlTabs.insert(key, tab);
     }
-    if (yqlTabs().size() < 2) {
-        const auto tabs = m_yqlTabs;
-        m_yqlTabs.clear();
-        for (const QPointer<CCoursewareBtn>& tab : tabs)
-            dropTab(tab);
-    }
+    if (yqlTabs().size() < 2)
+        dropAll(m_yqlTabs);
 }
 
 void CCourseWareItemRadioGroup::chooseDocument(CCoursewareBtn* tab)
@@ -253,11 +268,7 @@ void CCourseWareItemRadioGroup::chooseDocument(CCoursewareBtn* tab)
         if (doc.lesHash.compare(id, Qt::CaseInsensitive) == 0)
             trackChoice();
     emit sigSetCoursewareStatus(0, 0, id);
-    for (const QPointer<CCoursewareBtn>& other : qAsConst(m_documentTabs))
-        if (other)
-            other->SetActiveFlag(false);
-    if (guard)
-        guard->SetActiveFlag(true);
+    activateOnly(m_documentTabs, guard);
 }
 
 void CCourseWareItemRadioGroup::chooseYql(CCoursewareBtn* tab)
@@ -270,11 +281,7 @@ void CCourseWareItemRadioGroup::chooseYql(CCoursewareBtn* tab)
         if (yql.stuCoursewareId == id)
             trackChoice();
     emit sigSetCoursewareStatus(4, 0, id);
-    for (const QPointer<CCoursewareBtn>& other : qAsConst(m_yqlTabs))
-        if (other)
-            other->SetActiveFlag(false);
-    if (guard)
-        guard->SetActiveFlag(true);
+    activateOnly(m_yqlTabs, guard);
 }
 
 void CCourseWareItemRadioGroup::closeCourseware(int type, QVariant id)

@@ -53,6 +53,12 @@ private:
     template <typename Key>
     static void setVisibleAll(const QMap<Key, QPointer<CCoursewareBtn>>& tabs, bool visible);
     template <typename Key>
+    static QList<CCoursewareBtn*> liveTabs(const QMap<Key, QPointer<CCoursewareBtn>>& tabs);
+    template <typename Key>
+    static void dropAll(QMap<Key, QPointer<CCoursewareBtn>>& tabs);
+    template <typename Key>
+    static void activateOnly(const QMap<Key, QPointer<CCoursewareBtn>>& tabs, CCoursewareBtn* tab);
+    template <typename Key>
     static void removeTab(QMap<Key, QPointer<CCoursewareBtn>>& tabs, const Key& key);
     void hideAll();
     CCoursewareBtn* makeTab(const QString& name, const QString& id, bool active);
