@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMovie>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -544,6 +545,10 @@ void TestHosting::busyWidth()
     QCOMPARE(button->sizePolicy().horizontalPolicy(), QSizePolicy::Expanding);
     QCOMPARE(button->sizePolicy().verticalPolicy(), QSizePolicy::Ignored);
     QCOMPARE(button->imageLabel()->isVisibleTo(button), busy);
+    // The busy picture is there to show.
+    QMovie picture(QStringLiteral(":/res/images/in_progress.gif"));
+    QVERIFY(picture.isValid());
+    QVERIFY(picture.frameCount() > 1);
 }
 
 void TestHosting::answerToastOnlyWhileAnsweringWithResultShown()
