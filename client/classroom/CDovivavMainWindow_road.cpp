@@ -69,6 +69,8 @@ namespace {
 
 constexpr qint64 kOneGiB = 1073741824;
 const char kReRequestProperty[] = "bDovivavgRequest";
+// Set when the own start request is sent; the guide shows when the room reports the start.
+const char kGuidePending[] = "yqGuidePending";
 
 // A box that asks, with its two buttons; the caller connects the right one.
 CYqMessageBox* askingBox(QWidget* window, const char* name, const QString& text, const QString& left, const QString& right)
@@ -360,6 +362,11 @@ void CDovivavMainWindow::lessonStateChange(bool flag)
     }
     if (m_tutorInLessonToolPanel)
         m_tutorInLessonToolPanel->setVisible(tutor && progress == kInLesson);
+    if (property(kGuidePending).toBool() && stage == kStarted) {
+        setProperty(kGuidePending, false);
+        if (core->isShowGuidePage() && m_paletteWidget)
+            m_paletteWidget->showGuidePage();
+    }
     if (m_lessonTimeWidget) {
         bool shown = stage == kStarted;
         if (shown && teacher && (progress == kPreLesson || progress == kAfterLesson))
@@ -527,8 +534,12 @@ void CDovivavMainWindow::onStartLessonClicked()
     CSocketControl* socket = CSocketControl::instance();
     if (core->isSelfTeacher() || core->isSelfTutor()) {
         socket->startLesson();
-        if (core->isShowGuidePage() && m_paletteWidget)
+        // The guide shows once the room reports the lesson started (lessonStateChange).
+        setProperty(kGuidePending, true);
+        if (core->isShowGuidePage() && m_paletteWidget) {
+            setProperty(kGuidePending, false);
             m_paletteWidget->showGuidePage();
+        }
     }
     if (core->isSelfTutor()) {
         const int page = core->coursewareState.coursewareKind;

@@ -716,9 +716,11 @@ void CPaletteWidget::hoverEvent(QPushButton* button, QWidget* panel, QEvent::Typ
         else if (auto* e = qobject_cast<CEraserPanel*>(p)) e->OnPanelShow(button, m_parent, visible);
     };
     if (type == QEvent::Leave) {
-        m_hideTimer.disconnect();
+        // One pending hide at a time; its connection goes when it fires or is cancelled.
+        disconnect(m_hideConnection);
         QPointer<QWidget> target = panel;
-        connect(&m_hideTimer, &QTimer::timeout, this, [show, target] {
+        m_hideConnection = connect(&m_hideTimer, &QTimer::timeout, this, [this, show, target] {
+            disconnect(m_hideConnection);
             if (target)
                 show(target, false);
         });
@@ -726,7 +728,7 @@ void CPaletteWidget::hoverEvent(QPushButton* button, QWidget* panel, QEvent::Typ
     } else if (type == QEvent::Enter) {
         if (m_hideTimer.isActive()) {
             m_hideTimer.stop();
-            m_hideTimer.disconnect();
+            disconnect(m_hideConnection);
         }
         if (panel->isHidden()) {
             if (m_shownHoverPanel && m_shownHoverPanel != panel)
@@ -788,22 +790,16 @@ void CPaletteWidget::pageEditKey(QKeyEvent* event)
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("input_shuruyema"), params, QStringLiteral("0090"));
         return;
     }
-    // A digit: the number the box would show, accepted only within the course's pages.
-    const qint64 d = k - Qt::Key_0;
+    // A digit: the number the box would show, accepted only within the course's pages. With
+    // nothing selected it counts as typed at the end; over a selection it replaces the selection.
+    const QString digit = QString::number(k - Qt::Key_0);
     const QString text = m_pageEdit->text();
-    const int length = text.size();
     const int start = m_pageEdit->selectionStart();
     const int selected = m_pageEdit->selectedText().size();
-    qint64 result = 0;
-    if (start < 0 || selected == 0) {
-        result = text.left(9).toLongLong() * 10 + d;
-    } else if (start == 0) {
-        result = selected >= length ? d : d * 10 + text.right(length - selected).left(9).toLongLong();
-    } else {
-        const QString rest = text.left(start) + text.mid(start + selected);
-        result = rest.isEmpty() ? d : rest.left(9).toLongLong() * 10 + d;
-    }
-    if (result >= 1 && result <= currCourseMaxNum())
+    const QString shown = start < 0 || selected == 0 ? text + digit : text.left(start) + digit + text.mid(start + selected);
+    bool ok = false;
+    const qint64 result = shown.size() <= 9 ? shown.toLongLong(&ok) : 0;
+    if (ok && result >= 1 && result <= currCourseMaxNum())
         m_pageEdit->setText(QString::number(result));
 }
 

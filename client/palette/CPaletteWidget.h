@@ -208,6 +208,7 @@ private:
     void turnLimited(QKeyEvent* event);
     void placeToolPanel();
     void pageEditKey(QKeyEvent* event);
+    void setPageRange(int total);
     void pageEditCommit(const char* how);
     void hoverEvent(QPushButton* button, QWidget* panel, QEvent::Type type);
     void onExamStatusChanged();
@@ -236,9 +237,10 @@ private:
     QPointer<CCoursePanel> m_coursePanel;
     QPointer<QWidget> m_parent;
     QPushButton* m_currentToolBtn = nullptr;
-    QWidget* m_shownHoverPanel = nullptr;
+    QPointer<QWidget> m_shownHoverPanel;
     QMap<int, QPushButton*> m_toolButtons;
     QTimer m_hideTimer;
+    QMetaObject::Connection m_hideConnection;
     QTimer m_turnLimiter;
     int m_draftPageNum = 1;
     int m_pendingTurn = 0;

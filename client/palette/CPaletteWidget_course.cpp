@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QIntValidator>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -388,6 +389,15 @@ void CPaletteWidget::OnLastPageClicked()
     track("rcpp");
 }
 
+void CPaletteWidget::setPageRange(int total)
+{
+    if (!m_pageEdit)
+        return;
+    // Typed or pasted text is held to the current course's pages.
+    if (auto* validator = const_cast<QIntValidator*>(qobject_cast<const QIntValidator*>(m_pageEdit->validator())))
+        validator->setRange(1, qMax(1, total));
+}
+
 void CPaletteWidget::ChangePageNum()
 {
     if (!m_pageEdit || !m_pageCountLabel)
@@ -403,6 +413,7 @@ void CPaletteWidget::ChangePageNum()
         m_pageEdit->setEnabled(false);
         m_pageEdit->setStyleSheet(editStyle("rgba(35,35,35,0)"));
         m_pageCountLabel->setText(QStringLiteral("/ %1").arg(100));
+        setPageRange(100);
         m_pageEdit->setText(QString::number(m_draftPageNum));
         m_pageEdit->show();
         qDebug().noquote() << "in ChangePageNum, type is draft and  page info:" << m_draftPageNum;
@@ -435,6 +446,7 @@ void CPaletteWidget::ChangePageNum()
     m_pageEdit->setEnabled(true);
     m_pageEdit->setStyleSheet(editStyle("rgb(35,35,35)"));
     m_pageCountLabel->setText(QStringLiteral("/ %1").arg(total));
+    setPageRange(total);
     m_pageEdit->setText(QString::number(page));
     m_pageEdit->show();
 }
@@ -718,6 +730,9 @@ void CPaletteWidget::onCourseEventChanged(int kind, const QString&)
         for (CourseWareForTeacher& doc : state.documentCoursewares)
             if (doc.lesHash == id)
                 doc.opened = true;
+        // The picked document is the current course: the room's page requests and the tabs read it.
+        if (!id.isEmpty())
+            state.currentCoursewareId = id;
         setYqlCourseType(1, true);
         ChangePageNum();
         emit sigCoursewareInfoChanged(kind, QVariant(id));

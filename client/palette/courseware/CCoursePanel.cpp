@@ -97,7 +97,7 @@ void CCourseItem::setupUI()
     m_icon->setIconSize(QSize(20, 20));
     m_nameArea->setGeometry(kNameLeft, 10, m_converting ? kConvertingNameWidth : kNameWidth, 20);
     m_nameArea->setStyleSheet(
-        QStringLiteral("QLabel{font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(180,185,197,255);}"));
+        QStringLiteral("QLabel{background:transparent;font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(180,185,197,255);}"));
     m_convertTag->setGeometry(181, 10, 50, 20);
     m_convertTag->setVisible(m_converting);
     update();

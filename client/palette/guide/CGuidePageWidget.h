@@ -77,6 +77,7 @@ private:
 
 class CGuidePageWidget : public QWidget
 {
+    Q_OBJECT
 public:
     CGuidePageWidget(QVector<QPoint> points, QWidget* parent);
 

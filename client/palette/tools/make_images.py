@@ -4,10 +4,13 @@
 color_select.png: 10 x 10, the mark of the chosen colour: a green disc with a white rim and a
 white check mark. check_mark.png: 14 x 14, the check of a ticked letter-marks box, dark on
 transparent. uifeatrue/<kind>.png: 20 x 20, the courseware list's kind icons, a page with a folded
-corner in the kind's colour and a light band across it. All drawn with 8 x 8 supersampling."""
+corner in the kind's colour and a light band across it. All drawn with 8 x 8 supersampling.
+in_progress.gif: 14 x 14, the tool bar button's busy mark, a green dot that swells and shrinks
+(10 frames a second, made by ffmpeg)."""
 import math
 import os
 import struct
+import subprocess
 import sys
 import zlib
 
@@ -90,8 +93,16 @@ def write_png(path, width, height, raw):
         out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9))
                   + chunk(b"IEND", b""))
 
+def write_busy_gif(path):
+    dot = ("color=c=black@0.0:s=14x14:r=10:d=1,format=rgba,"
+           "geq=r='68':g='210':b='125':a='255*lt(hypot(X-6.5\\,Y-6.5)\\,2.5+3*abs(sin(PI*T)))'")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", dot, "-filter_complex",
+                    "[0]split[a][b];[a]palettegen=reserve_transparent=1[p];[b][p]paletteuse=alpha_threshold=128",
+                    "-loop", "0", path], check=True)
+
 def main():
     os.makedirs(IMAGES, exist_ok=True)
+    write_busy_gif(os.path.join(IMAGES, "in_progress.gif"))
     write_png(os.path.join(IMAGES, "color_select.png"), 10, 10, render(10, 10, color_select_sample))
     write_png(os.path.join(IMAGES, "check_mark.png"), 14, 14, render(14, 14, check_mark_sample))
     os.makedirs(os.path.join(IMAGES, "uifeatrue"), exist_ok=True)

@@ -577,6 +577,21 @@
     </message>
 </context>
 <context>
+    <name>CTutorInLessonToolPanel</name>
+    <message>
+        <source>Muster Roster</source>
+        <translation>花名册</translation>
+    </message>
+    <message>
+        <source> Answering</source>
+        <translation> 答题中</translation>
+    </message>
+    <message>
+        <source>Answer Data</source>
+        <translation>答题数据</translation>
+    </message>
+</context>
+<context>
     <name>CToolPanel</name>
     <message>
         <source>Tool Bar</source>

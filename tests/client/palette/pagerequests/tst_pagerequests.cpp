@@ -66,6 +66,8 @@ private slots:
     void loadOnTypeChangeWithNotify();
     void loadForAPendingRoomRequest();
     void answerBeforeOwnCoursewareChanges();
+    void heldRightSwitchesAtMostOncePer500ms();
+    void pickedDocumentTurnsWithItsOwnPage();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -204,6 +206,56 @@ void TestPageRequests::withoutTheFlagNothingIsSent()
     QVERIFY(messages.count() >= 4);
     QVERIFY(!state.publishWhiteboardPending);
     QVERIFY(m_room.sentOnly(QString()));
+}
+
+void TestPageRequests::heldRightSwitchesAtMostOncePer500ms()
+{
+    CPaletteWidget* palette = make(true);
+    CYqYavCore::instance()->coursewareState.coursewareKind = 2;
+    m_parent->resize(1280, 720);
+    palette->setGeometry(0, 660, 1280, 60);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+    QSignalSpy turns(palette, &CPaletteWidget::sendYqlMessage);
+    m_room.mark();
+    // Right held for 2 s: a first press, then auto-repeat every 30 ms.
+    QElapsedTimer clock;
+    clock.start();
+    bool repeat = false;
+    while (clock.elapsed() < 2000) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+        palette->OnExternalKeyPressEvent(&key);
+        repeat = true;
+        QTest::qWait(30);
+    }
+    QVERIFY(turns.count() >= 1);
+    QVERIFY2(turns.count() <= 5, qPrintable(QString::number(turns.count())));
+    auto switches = [this] { return m_room.sent().filter(QLatin1String("!switch-slide")).size(); };
+    QTRY_COMPARE_WITH_TIMEOUT(switches(), turns.count(), 10000);
+    QTest::qWait(200);
+    QCOMPARE(switches(), turns.count());
+}
+
+void TestPageRequests::pickedDocumentTurnsWithItsOwnPage()
+{
+    CPaletteWidget* palette = make(true);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    CourseWareForTeacher doc;
+    doc.lesHash = QStringLiteral("les-x");
+    doc.name = QStringLiteral("x.pdf");
+    doc.docType = 1;
+    doc.pageCount = 12;
+    doc.currentPage = 4;
+    doc.jsonText = QStringLiteral("{}");
+    state.documentCoursewares = {doc};
+    // Picked from the courseware list, then turned once: the room gets page 5 (index 4).
+    palette->coursePanel()->GetCourseWareItemById(1, doc.lesHash);
+    emit palette->coursePanel()->CourseEventChanged(1, QStringLiteral("{}"));
+    m_room.mark();
+    palette->OnNextPageClicked();
+    QVERIFY(arrived(QStringList{"!switch-slide"}));
+    QVERIFY2(m_room.sent().filter(QLatin1String("!switch-slide")).first().contains(QLatin1String("[4]")),
+             qPrintable(m_room.sent().filter(QLatin1String("!switch-slide")).first()));
 }
 
 QTEST_MAIN(TestPageRequests)
