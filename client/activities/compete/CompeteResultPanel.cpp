@@ -3,6 +3,7 @@
 #include "ActivitiesResources.h"
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
+#include "FitText.h"
 #include "StudentStageActions.h"
 #include "Uifeatures.h"
 #include "WidgetFont.h"
@@ -23,11 +24,11 @@
 namespace {
 
 const char kStyle[] =
-    "QLabel#compete_success{color:rgb(68,210,125);font-size:14px;" YQ_UI_FONT_CSS "}"
+    "QLabel#compete_success{color:rgb(68,210,125);}"
     "QLabel#stu_name{color:#FFFFFF;font-size:16px;" YQ_UI_FONT_CSS "}"
     "QLabel#no_compete_tip{color:rgba(255,255,255,0.8);font-size:16px;" YQ_UI_FONT_CSS "}"
     "QPushButton#stepup_button,QPushButton#lianmai_button{background:rgba(255,255,255,0.15);border:none;"
-    "border-radius:10px;color:#FFFFFF;font-size:11px;" YQ_UI_FONT_CSS "}"
+    "border-radius:10px;color:#FFFFFF;padding:0px;}"
     "QPushButton#stepup_button:hover,QPushButton#lianmai_button:hover{background:rgba(255,255,255,0.25);}"
     "QPushButton#stepup_button:disabled,QPushButton#lianmai_button:disabled{color:rgba(255,255,255,0.3);}"
     "QPushButton#restart_button{border-image:url(:/res/images/competitiveanswerbg.png);border:none;"
@@ -42,6 +43,7 @@ QPushButton* smallButton(const QString& name, const QString& text, QWidget* pare
     button->setFixedSize(38, 20);
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
+    button->setFont(fittext::font(text, 11, 36));
     return button;
 }
 
@@ -71,6 +73,7 @@ CompeteResultPanel::CompeteResultPanel(QWidget* parent)
     m_successLabel->setObjectName(QStringLiteral("compete_success"));
     m_successLabel->setFixedSize(70, 25);
     m_successLabel->setAlignment(Qt::AlignCenter);
+    m_successLabel->setFont(fittext::font(m_successLabel->text(), 14, 68));
     m_successLabel->hide();
     m_nameLabel = new CElidedLabel(m_completeWidget);
     m_nameLabel->setObjectName(QStringLiteral("stu_name"));
@@ -95,8 +98,8 @@ CompeteResultPanel::CompeteResultPanel(QWidget* parent)
     m_noCompeteTip->setObjectName(QStringLiteral("no_compete_tip"));
     m_noCompeteTip->setAlignment(Qt::AlignCenter);
     m_noCompeteTip->setWordWrap(false);
+    m_noCompeteTip->hide(); // one of the two is shown with each result
     layout->addWidget(m_noCompeteTip, 0, Qt::AlignHCenter);
-    layout->addStretch();
 
     m_restartButton = new QPushButton(this);
     m_restartButton->setObjectName(QStringLiteral("restart_button"));
@@ -167,6 +170,7 @@ void CompeteResultPanel::showResponder(const CompetitiveAnswerInfo& info)
         m_lianmaiButton->hide();
     }
     m_noCompeteTip->hide();
+    layout()->activate();
     if (!m_holder)
         autoCloseTimer();
 }
@@ -176,6 +180,7 @@ void CompeteResultPanel::showNoResponder()
     m_completeWidget->hide();
     m_noCompeteTip->setText(tr("NoResponders"));
     m_noCompeteTip->show();
+    layout()->activate();
     if (!m_holder)
         autoCloseTimer();
 }

@@ -7,6 +7,7 @@
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "CompeteResultPanel.h"
+#include "FitText.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -112,8 +113,9 @@ FormCompetitiveAnswer::FormCompetitiveAnswer(QWidget* parent)
     m_ring->setInnerCircleColor(green);
     m_ring->setDotColor(green);
     m_ring->setTextColor(green);
-    m_ring->setText(m_holder ? tr("Competing") : tr("Prepare Compete"));
-    m_ring->setTextFontSize(m_holder ? 26 : 20);
+    const QString ringText = m_holder ? tr("Competing") : tr("Prepare Compete");
+    m_ring->setText(ringText);
+    m_ring->setTextFontSize(fittext::pixelSize(ringText, m_holder ? 26 : 20, 96));
     m_ring->setTextFontWeight(50);
     m_ring->hide();
     m_ring->raise();

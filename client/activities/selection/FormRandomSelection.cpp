@@ -30,8 +30,8 @@ const QChar kGlyphMicDown(0xE67F);
 
 const char kStyle[] =
     "QWidget#content_view{background:rgb(69,69,69);border-radius:10px;}"
-    "QLabel#head_label{color:#FFFFFF;font-size:14px;font-weight:500;" YQ_UI_FONT_CSS "}"
-    "QLabel#tip_label{color:rgba(255,255,255,0.5);font-size:12px;" YQ_UI_FONT_CSS "}"
+    "QLabel#head_label{color:#FFFFFF;font-size:13px;font-weight:500;" YQ_UI_FONT_CSS "}"
+    "QLabel#tip_label{color:rgba(255,255,255,0.5);font-size:10px;" YQ_UI_FONT_CSS "}"
     "QPushButton#close_button{background:transparent;border:none;color:rgba(255,255,255,0.6);}"
     "QPushButton#close_button:hover{color:#FFFFFF;}"
     "QWidget#head_separator{background:rgba(255,255,255,0.1);}"
@@ -45,8 +45,9 @@ const char kStyle[] =
     "stop:0 rgb(200,200,200),stop:1 rgb(130,130,130));}"
     "CIconButton{background:rgba(255,255,255,0.1);border:none;border-radius:13px;}"
     "CIconButton:hover{background:rgba(255,255,255,0.2);}"
-    "CIconButton QLabel{color:#FFFFFF;font-size:12px;background:transparent;}"
-    "CIconButton:disabled QLabel{color:rgba(255,255,255,0.3);}";
+    "CIconButton QLabel{color:#FFFFFF;background:transparent;}"
+    "CIconButton QLabel#text{font-size:11px;" YQ_UI_FONT_CSS "}"
+    "CIconButton QLabel:disabled{color:rgba(255,255,255,0.3);}";
 
 QHBoxLayout* row(QVBoxLayout* parent, int left, int top, int right, int bottom, int spacing)
 {
@@ -106,6 +107,7 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     YavClientGlobal::initIconFont();
     m_closeButton->setFont(YavClientGlobal::getIconFont(16));
     m_closeButton->setText(kGlyphClose);
+    m_closeButton->setFixedSize(18, 18);
     head->addWidget(headLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
     head->addWidget(m_tipLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
     head->addStretch();
@@ -153,12 +155,12 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     m_lianmaiButton->setIconAndText(kGlyphMicUp, tr("MicUp"));
     for (CIconButton* b : {m_stepupButton, m_lianmaiButton}) {
         b->setFixedSize(70, 26);
-        b->setIconTextSpacing(4);
+        b->setIconTextSpacing(3);
         b->setCursor(Qt::PointingHandCursor);
         b->setFocusPolicy(Qt::NoFocus);
         b->setEnabled(false);
         b->setVisible(m_holder);
-        b->iconLabel()->setFont(YavClientGlobal::getIconFont(14));
+        b->iconLabel()->setFont(YavClientGlobal::getIconFont(12));
     }
     buttons->addWidget(m_stepupButton, 0, Qt::AlignLeft);
     buttons->addWidget(m_lianmaiButton, 0, Qt::AlignRight);
