@@ -9,12 +9,14 @@
 #include "CompeteResultPanel.h"
 #include "FormCompetitiveAnswer.h"
 #include "WidgetTestKit.h"
+#include "YavClientGlobal.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <limits>
@@ -89,6 +91,7 @@ private slots:
     void jumpIsBoundedInANarrowLimit();
     void badRecords_data();
     void badRecords();
+    void textsAreTranslated();
 
 private:
     CCompetitiveAnswerPanel* panel() const { return CCompetitiveAnswerManager::instance()->panel(); }
@@ -508,6 +511,39 @@ void CompeteTest::badRecords()
     CCompetitiveAnswerManager::instance()->showCompetitiveAnswer(3, nullptr, room.courseware(), room.window());
     QCOMPARE(panel()->currentInfo().remainTime, remain);
     QVERIFY(panel()->resultPanel()->isVisible());
+}
+
+void CompeteTest::textsAreTranslated()
+{
+    YavClientGlobal::initIconFont(); // registers the shell's resources
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/res/language/zh.qm")));
+    QCoreApplication::installTranslator(&translator);
+    {
+        ActivityRoom room(Role::Teacher);
+        CCompetitiveAnswerManager* manager = CCompetitiveAnswerManager::instance();
+        manager->showCompetitiveAnswer(0, nullptr, room.courseware(), room.window());
+        QCOMPARE(panel()->competeButton()->text(), QStringLiteral("开始抢答"));
+        widgettest::saveShot(panel(), QStringLiteral("compete-zh-0"));
+        CompetitiveAnswerInfo won = race(0, 10000, 3000, QStringLiteral("s1"));
+        manager->showCompetitiveAnswer(3, &won, room.courseware(), room.window());
+        QCOMPARE(panel()->resultPanel()->stepupButton()->text(), QStringLiteral("上台"));
+        QCOMPARE(panel()->resultPanel()->lianmaiButton()->text(), QStringLiteral("连麦"));
+        widgettest::saveShot(panel(), QStringLiteral("compete-zh-3-holder"));
+        manager->closeCompetitiveAnswer();
+    }
+    ActivityRoom room(Role::Student);
+    CCompetitiveAnswerManager* manager = CCompetitiveAnswerManager::instance();
+    CompetitiveAnswerInfo won = race(0, 10000, 3000, QStringLiteral("s1"));
+    manager->showCompetitiveAnswer(3, &won, room.courseware(), room.window());
+    QCOMPARE(panel()->resultPanel()->successLabel()->text(), QStringLiteral("抢答成功"));
+    QCOMPARE(panel()->resultPanel()->closeButton()->text(), QStringLiteral("3s关闭"));
+    QCOMPARE(panel()->ring()->shownText(), QStringLiteral("准备抢答"));
+    widgettest::saveShot(panel(), QStringLiteral("compete-zh-3-student"));
+    CompetitiveAnswerInfo nobody = race(0, 10000, 3000);
+    manager->showCompetitiveAnswer(3, &nobody, room.courseware(), room.window());
+    QCOMPARE(panel()->resultPanel()->noResponderTip()->text(), QStringLiteral("无人抢答"));
+    QCoreApplication::removeTranslator(&translator);
 }
 
 int main(int argc, char** argv)

@@ -8,11 +8,14 @@
 #include "CYqMessageBox.h"
 #include "FormRandomSelection.h"
 #include "WidgetTestKit.h"
+#include "YavClientGlobal.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 using activitytest::ActivityRoom;
@@ -85,6 +88,7 @@ private slots:
     void buttonsOffDuringTheSpinSetAfter();
     void restoredSelectionSetsTheButtons();
     void managerCloseAndNullRecord();
+    void textsAreTranslated();
 
 private:
     CRandomSelectionPanel* panel() const { return CRandomSelectionManager::instance()->panel(); }
@@ -464,6 +468,29 @@ void SelectionTest::managerCloseAndNullRecord()
     manager->closeRandomSelection();
     QVERIFY(!manager->isRandomSelectionRunning());
     QTRY_VERIFY(!p);
+}
+
+void SelectionTest::textsAreTranslated()
+{
+    YavClientGlobal::initIconFont(); // registers the shell's resources
+    QTranslator translator;
+    QVERIFY(translator.load(QStringLiteral(":/res/language/zh.qm")));
+    QCoreApplication::installTranslator(&translator);
+    ActivityRoom room(Role::Teacher);
+    RandomSelectionInfo begun = selection(numbered(6));
+    CRandomSelectionManager::instance()->showRandomSelection(1, &begun, room.courseware(), room.window());
+    QCOMPARE(panel()->findChild<QLabel*>(QStringLiteral("head_label"))->text(), QStringLiteral("随机选人"));
+    QCOMPARE(panel()->findChild<QLabel*>(QStringLiteral("tip_label"))->text(), QStringLiteral("点击手柄开始"));
+    QCOMPARE(panel()->stepupButton()->text(), QStringLiteral("上台"));
+    QCOMPARE(panel()->lianmaiButton()->text(), QStringLiteral("连麦"));
+    widgettest::saveShot(panel(), QStringLiteral("selection-zh"));
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+    panel()->handleBar()->click();
+    QTRY_VERIFY(panel()->offlineBox());
+    QCOMPARE(panel()->offlineBox()->msgLine()->text(), QStringLiteral("课堂内学生已全部离线\n无法随机选人"));
+    widgettest::saveShot(panel()->offlineBox(), QStringLiteral("selection-zh-offline"));
+    panel()->offlineBox()->close();
+    QCoreApplication::removeTranslator(&translator);
 }
 
 int main(int argc, char** argv)
