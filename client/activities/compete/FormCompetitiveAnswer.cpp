@@ -6,12 +6,12 @@
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "PanelPlacement.h"
 #include "CompeteResultPanel.h"
 #include "FitText.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPropertyAnimation>
 #include <QPushButton>
@@ -53,18 +53,8 @@ FormCompetitiveAnswer::FormCompetitiveAnswer(QWidget* parent)
 {
     CYqYavCore* core = CYqYavCore::instance();
     m_holder = core->isSelfClassHolder();
-    if (core->isUseCefSelfRendering()) {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
+    panelplacement::setUpFloatingPanel(this);
     setObjectName(QStringLiteral("FormCompetitiveAnswer"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
     setFixedSize(148, kPanelSide);
     setStyleSheet(QString::fromLatin1(kStyle));
 

@@ -5,11 +5,11 @@
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
+#include "PanelPlacement.h"
 #include "StudentStageActions.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -65,18 +65,8 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
 {
     CYqYavCore* core = CYqYavCore::instance();
     m_holder = core->isSelfClassHolder();
-    if (core->isUseCefSelfRendering()) {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-        setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
-    setAttribute(Qt::WA_TranslucentBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
+    panelplacement::setUpFloatingPanel(this);
     setObjectName(QStringLiteral("FormRandomSelection"));
-    auto* shadow = new QGraphicsDropShadowEffect(this);
-    shadow->setBlurRadius(10);
-    shadow->setColor(QColor(QStringLiteral("#323232")));
-    shadow->setOffset(0, 0);
-    setGraphicsEffect(shadow);
     const QSize size(250, m_holder ? 227 : 190);
     setFixedSize(size);
     setStyleSheet(QString::fromLatin1(kStyle));
