@@ -11,6 +11,7 @@
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqAgoraControl.h"
+#include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
@@ -40,6 +41,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void teacherSelection();
+    void offlineBoxClosesForEveryone();
     void teacherRace();
     void studentSelection();
     void studentWinsARace();
@@ -139,6 +141,31 @@ void CDovivavMainWindowTest::teacherSelection()
     panel->closeButton()->click();
     QVERIFY(request(QStringLiteral("selector_close"), nullptr));
     QTRY_VERIFY_WITH_TIMEOUT(!manager->isRandomSelectionRunning(), 10000);
+}
+
+void CDovivavMainWindowTest::offlineBoxClosesForEveryone()
+{
+    CRandomSelectionManager* manager = CRandomSelectionManager::instance();
+    CYqYavCore* core = CYqYavCore::instance();
+    CSocketControl::instance()->beginSelector(); // still answered as in the case before
+    QTRY_VERIFY_WITH_TIMEOUT(manager->panel(), 10000);
+    core->courseInfo.onlineStudentCount = 0;
+    const int chosen = count(QStringLiteral("selector_student"));
+    const int closed = count(QStringLiteral("selector_close"));
+    manager->panel()->handleBar()->click();
+    CYqMessageBox* box = manager->panel()->offlineBox();
+    QVERIFY(box);
+    QPushButton* known = nullptr;
+    for (QPushButton* b : box->findChildren<QPushButton*>())
+        if (b->isVisible())
+            known = b;
+    QVERIFY(known);
+    known->click();
+    QVERIFY(request(QStringLiteral("selector_close"), nullptr));
+    QTRY_VERIFY_WITH_TIMEOUT(!manager->isRandomSelectionRunning(), 10000);
+    QCOMPARE(count(QStringLiteral("selector_close")), closed + 1);
+    QCOMPARE(count(QStringLiteral("selector_student")), chosen);
+    core->courseInfo.onlineStudentCount = 3;
 }
 
 void CDovivavMainWindowTest::teacherRace()
