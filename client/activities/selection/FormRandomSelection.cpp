@@ -1,5 +1,6 @@
 #include "FormRandomSelection.h"
 
+#include "CElidedLabel.h"
 #include "CIconButton.h"
 #include "CRandomSelector.h"
 #include "CSocketControl.h"
@@ -87,8 +88,14 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     QHBoxLayout* head = row(content, 20, 13, 15, 4, 4);
     auto* headLabel = new QLabel(tr("Random Selection"), m_contentView);
     headLabel->setObjectName(QStringLiteral("head_label"));
-    m_tipLabel = new QLabel(tr("Click handle to start"), m_contentView);
+    headLabel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    // The tip gives way to the title where a translation runs long.
+    auto* tip = new CElidedLabel(m_contentView);
+    tip->setText(tr("Click handle to start"));
+    m_tipLabel = tip;
     m_tipLabel->setObjectName(QStringLiteral("tip_label"));
+    m_tipLabel->setMinimumWidth(0);
+    m_tipLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_closeButton = new QPushButton(m_contentView);
     m_closeButton->setObjectName(QStringLiteral("close_button"));
     m_closeButton->setFlat(true);
@@ -99,8 +106,7 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     m_closeButton->setText(kGlyphClose);
     m_closeButton->setFixedSize(18, 18);
     head->addWidget(headLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
-    head->addWidget(m_tipLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
-    head->addStretch();
+    head->addWidget(m_tipLabel, 1, Qt::AlignBottom);
     head->addWidget(m_closeButton);
     m_tipLabel->setVisible(m_holder);
     m_closeButton->setVisible(m_holder);
