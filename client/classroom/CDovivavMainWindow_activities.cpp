@@ -47,8 +47,6 @@ bool CDovivavMainWindow::handlTimerResponse(SignalEventType type, const QString&
         return false;
     }
 }
-bool CDovivavMainWindow::handleRandomSelectionResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleCompetitiveAnswerResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleSpuResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 bool CDovivavMainWindow::handleLittleBlackBoardResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }

@@ -1017,4 +1017,109 @@
         <translation>网络错误，请稍后重试。</translation>
     </message>
 </context>
+<context>
+    <name>CRandomSelector</name>
+    <message>
+        <source>user list is empty</source>
+        <translation>用户列表加载错误</translation>
+    </message>
+</context>
+<context>
+    <name>FormRandomSelection</name>
+    <message>
+        <source>Random Selection</source>
+        <translation>随机选人</translation>
+    </message>
+    <message>
+        <source>Click handle to start</source>
+        <translation>点击手柄开始</translation>
+    </message>
+    <message>
+        <source>All students in the class are offline and cannot be randomly selected</source>
+        <translation>课堂内学生已全部离线
+无法随机选人</translation>
+    </message>
+    <message>
+        <source>I Known</source>
+        <translation>我知道了</translation>
+    </message>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+</context>
+<context>
+    <name>CompeteResultPanel</name>
+    <message>
+        <source>Compete Success</source>
+        <translation>抢答成功</translation>
+    </message>
+    <message>
+        <source>NoResponders</source>
+        <translation>无人抢答</translation>
+    </message>
+    <message>
+        <source>3s Close</source>
+        <translation>3s关闭</translation>
+    </message>
+    <message>
+        <source>%1s Close</source>
+        <translation>%1s关闭</translation>
+    </message>
+    <message>
+        <source>StepUp</source>
+        <translation>上台</translation>
+    </message>
+    <message>
+        <source>StepDown</source>
+        <translation>下台</translation>
+    </message>
+    <message>
+        <source>MicUp</source>
+        <translation>连麦</translation>
+    </message>
+    <message>
+        <source>MicDown</source>
+        <translation>下麦</translation>
+    </message>
+</context>
+<context>
+    <name>FormCompetitiveAnswer</name>
+    <message>
+        <source>Start ComAnswer</source>
+        <translation>开始抢答</translation>
+    </message>
+    <message>
+        <source>CompAnswer</source>
+        <translation>抢答</translation>
+    </message>
+    <message>
+        <source>Competing</source>
+        <translation>抢答中</translation>
+    </message>
+    <message>
+        <source>Prepare Compete</source>
+        <translation>准备抢答</translation>
+    </message>
+    <message>
+        <source>Wait Result</source>
+        <translation>等待结果</translation>
+    </message>
+    <message>
+        <source>Failed to Compete</source>
+        <translation>抢答失败</translation>
+    </message>
+</context>
 </TS>
