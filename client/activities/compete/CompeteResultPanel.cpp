@@ -4,7 +4,7 @@
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
 #include "FitText.h"
-#include "StudentStageActions.h"
+#include "PanelStageActions.h"
 #include "Uifeatures.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"

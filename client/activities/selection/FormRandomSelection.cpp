@@ -7,7 +7,7 @@
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "PanelPlacement.h"
-#include "StudentStageActions.h"
+#include "PanelStageActions.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
