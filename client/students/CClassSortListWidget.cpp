@@ -149,7 +149,7 @@ void CClassSortListItem::initStyle()
                                    "font-family:Arial;font-size:14px;font-weight:500;color:%1;}"
                                    "QLabel#num_icon_label{min-width:26px;max-width:26px;min-height:26px;max-height:26px;}"
                                    "QLabel#name_label{min-width:96px;max-width:96px;min-height:20px;color:%1;}"
-                                   "QLabel#coin_count_label,QLabel#praise_count_label{min-width:36px;"
+                                   "QLabel#coin_count_label,QLabel#praise_count_label{min-width:40px;"
                                    "min-height:20px;font-family:Arial;font-size:14px;font-weight:500;color:%1;}")
                         .arg(text)
                   + medals);
