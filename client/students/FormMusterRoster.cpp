@@ -11,6 +11,7 @@
 #include "StudentsUi.h"
 #include "YavClientGlobal.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -25,6 +26,12 @@ namespace {
 const char* const kNoSign = "NO_SIGN_ON";
 const char* const kOnTime = "PUNCTUAL_SIGN_ON";
 const char* const kLate = "LATE_SIGN_ON";
+
+// The row shares the window's translations.
+QString rosterText(const char* source)
+{
+    return QCoreApplication::translate("FormMusterRoster", source);
+}
 
 QString glyph(ushort code)
 {
@@ -81,12 +88,12 @@ MusterRosterItem::MusterRosterItem(int examCount, const StudentStatise& statise,
     versionBox->setObjectName(QStringLiteral("version_widget"));
     QString versionText = statise.version;
     if (versionText.contains(QLatin1String("UNKNOWN")))
-        versionText = tr("unknown");
+        versionText = rosterText("unknown");
     else if (versionText.isEmpty())
         versionText = QStringLiteral("--");
     QLabel* version = plainLabel(QStringLiteral("version_label"), versionText, versionBox);
     version->setFixedWidth(50);
-    QLabel* old = plainLabel(QStringLiteral("version_tip_label"), tr("Old"), versionBox);
+    QLabel* old = plainLabel(QStringLiteral("version_tip_label"), rosterText("Old"), versionBox);
     old->setVisible(statise.shouldUpgradeVersion);
     auto* versionLayout = new QHBoxLayout(versionBox);
     versionLayout->setContentsMargins(0, 0, 0, 0);
@@ -151,14 +158,14 @@ void MusterRosterItem::updateSignState(const QString& state)
 {
     QString text;
     if (state.compare(QLatin1String(kNoSign), Qt::CaseInsensitive) == 0)
-        text = QStringLiteral("<font color=#686868>%1</font>").arg(tr("noSign").toHtmlEscaped());
+        text = QStringLiteral("<font color=#686868>%1</font>").arg(rosterText("noSign").toHtmlEscaped());
     else if (state.compare(QLatin1String(kOnTime), Qt::CaseInsensitive) == 0)
-        text = (tr("Sign") + QStringLiteral("-") + tr("onTime")).toHtmlEscaped();
+        text = (rosterText("Sign") + QStringLiteral("-") + rosterText("onTime")).toHtmlEscaped();
     else if (state.compare(QLatin1String(kLate), Qt::CaseInsensitive) == 0)
-        text = (tr("Sign") + QStringLiteral("-")).toHtmlEscaped()
-               + QStringLiteral("<font color=#FF9B1A>%1</font>").arg(tr("beLate").toHtmlEscaped());
+        text = (rosterText("Sign") + QStringLiteral("-")).toHtmlEscaped()
+               + QStringLiteral("<font color=#FF9B1A>%1</font>").arg(rosterText("beLate").toHtmlEscaped());
     else
-        text = tr("noSign").toHtmlEscaped();
+        text = rosterText("noSign").toHtmlEscaped();
     m_signedLabel->setText(text);
 }
 
@@ -169,15 +176,15 @@ QString MusterRosterItem::getDeviceTypeStr(const QString& ua)
         const char* text;
     };
     static const Device devices[] = {
-        {"QT_PC", QT_TR_NOOP("Windows PC")},     {"QT_MAC", QT_TR_NOOP("Mac PC")},
-        {"ANDROID", QT_TR_NOOP("Android Phone")}, {"IOS", QT_TR_NOOP("iOS Phone")},
-        {"ANDROID_PAD", QT_TR_NOOP("Android Ipad")}, {"IPAD", nullptr},
-        {"APPLET", QT_TR_NOOP("Applet")},         {"ANDROID_HD", QT_TR_NOOP("Android HD")},
-        {"IOS_HD", QT_TR_NOOP("iOS HD")},
+        {"QT_PC", QT_TRANSLATE_NOOP("FormMusterRoster", "Windows PC")},     {"QT_MAC", QT_TRANSLATE_NOOP("FormMusterRoster", "Mac PC")},
+        {"ANDROID", QT_TRANSLATE_NOOP("FormMusterRoster", "Android Phone")}, {"IOS", QT_TRANSLATE_NOOP("FormMusterRoster", "iOS Phone")},
+        {"ANDROID_PAD", QT_TRANSLATE_NOOP("FormMusterRoster", "Android Ipad")}, {"IPAD", nullptr},
+        {"APPLET", QT_TRANSLATE_NOOP("FormMusterRoster", "Applet")},         {"ANDROID_HD", QT_TRANSLATE_NOOP("FormMusterRoster", "Android HD")},
+        {"IOS_HD", QT_TRANSLATE_NOOP("FormMusterRoster", "iOS HD")},
     };
     for (const Device& device : devices) {
         if (ua.compare(QLatin1String(device.ua), Qt::CaseInsensitive) == 0)
-            return device.text ? tr(device.text) : QStringLiteral("ipad");
+            return device.text ? rosterText(device.text) : QStringLiteral("ipad");
     }
     return QStringLiteral("--");
 }

@@ -1031,6 +1031,18 @@
 <context>
     <name>FormMusterRoster</name>
     <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>旧</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>签到</translation>
+    </message>
+    <message>
         <source>Muster Roster</source>
         <translation>花名册</translation>
     </message>
@@ -1161,65 +1173,6 @@
     <message>
         <source>If the student version displays &quot;old&quot;, it means that the current device is not the latest version. If the student can not use the classroom function normally, the student can be reminded to update the client before entering the classroom</source>
         <translation>学员版本显示“旧”，表示当前设备不是最新版本。若学员无法正常使用课堂功能，可提醒学员更新客户端后再进入教室</translation>
-    </message>
-</context>
-<context>
-    <name>MusterRosterItem</name>
-    <message>
-        <source>unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
-        <source>Old</source>
-        <translation>旧</translation>
-    </message>
-    <message>
-        <source>noSign</source>
-        <translation>未签到</translation>
-    </message>
-    <message>
-        <source>Sign</source>
-        <translation>签到</translation>
-    </message>
-    <message>
-        <source>onTime</source>
-        <translation>准时</translation>
-    </message>
-    <message>
-        <source>beLate</source>
-        <translation>迟到</translation>
-    </message>
-    <message>
-        <source>Windows PC</source>
-        <translation>Windows电脑</translation>
-    </message>
-    <message>
-        <source>Mac PC</source>
-        <translation>Mac电脑</translation>
-    </message>
-    <message>
-        <source>Android Phone</source>
-        <translation>安卓手机</translation>
-    </message>
-    <message>
-        <source>iOS Phone</source>
-        <translation>苹果手机</translation>
-    </message>
-    <message>
-        <source>Android Ipad</source>
-        <translation>安卓平板</translation>
-    </message>
-    <message>
-        <source>Applet</source>
-        <translation>小程序</translation>
-    </message>
-    <message>
-        <source>Android HD</source>
-        <translation>安卓HD</translation>
-    </message>
-    <message>
-        <source>iOS HD</source>
-        <translation>iOS HD</translation>
     </message>
 </context>
 </TS>
