@@ -355,9 +355,8 @@ void CClassSortListWidget::initStyle()
     m_themePicture->setStyleSheet(
         theme.backgroundImg.isEmpty() ? QString()
                                       : QStringLiteral("QWidget#theme_picture{border-image:url(%1);}").arg(theme.backgroundImg));
-    const QSize picture = theme.backgroundImg.isEmpty() ? QSize() : QImageReader(theme.backgroundImg).size();
-    if (picture.width() > 0 && picture.height() > 0)
-        m_themePicture->setGeometry(0, 0, width(), qRound(double(width()) * picture.height() / picture.width()));
+    m_themePictureSize = theme.backgroundImg.isEmpty() ? QSize() : QImageReader(theme.backgroundImg).size();
+    placeThemePicture();
     m_scrollArea->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical{width:5px;background:transparent;border:none;margin:0px;}"
                        "QScrollBar::handle:vertical{border-radius:2px;min-height:50px;max-height:50px;background:%1;}"
@@ -385,6 +384,13 @@ void CClassSortListWidget::initStyle()
 QString CClassSortListWidget::stateText() const
 {
     return m_stateText->text();
+}
+
+void CClassSortListWidget::placeThemePicture()
+{
+    const QSize& picture = m_themePictureSize;
+    if (picture.width() > 0 && picture.height() > 0)
+        m_themePicture->setGeometry(0, 0, width(), qRound(double(width()) * picture.height() / picture.width()));
 }
 
 void CClassSortListWidget::changeUiType(ClassSortUiType type)
@@ -570,7 +576,10 @@ void CClassSortListWidget::paintEvent(QPaintEvent*)
 
 bool CClassSortListWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_scrollArea && event->type() == QEvent::Resize)
+    if (watched == m_scrollArea && event->type() == QEvent::Resize) {
+        // The picture spans the list's width, which the owner sets after construction.
+        placeThemePicture();
         refreshClassSortListUi();
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -97,6 +97,7 @@ private:
     void initStyle();
     void selectTab(YqGlobal::SortListType type);
     void updateOwnItem();
+    void placeThemePicture();
 
     RankInfo m_rankInfo;
     QWidget* m_themePicture = nullptr;
@@ -113,4 +114,5 @@ private:
     YqGlobal::SortListType m_sortListType = YqGlobal::SortListAllClazz;
     QList<CClassSortListItem*> m_items;
     bool m_ownRowPlaced = false;
+    QSize m_themePictureSize;
 };
