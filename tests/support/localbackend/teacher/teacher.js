@@ -238,7 +238,10 @@ function create(options) {
       showStartBtn: (role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_NOT_START')
                     || (role === 'TUTOR' && room.progress === 'PRE_LESSON' && room.realmStage === 'LESSON_NOT_START'),
       showFinishBtn: role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_STARTED',
-      showSwitchTutorBtn: false, flexibleRoom: false, onChat: true,
+      // A started lesson with tutors can be handed over to them.
+      showSwitchTutorBtn: role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_STARTED'
+                          && room.lesson.users.some((u) => u.role === 'TUTOR'),
+      flexibleRoom: false, onChat: true,
     };
     return { success: true, data };
   }
