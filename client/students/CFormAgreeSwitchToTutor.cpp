@@ -36,6 +36,9 @@ CFormAgreeSwitchToTutor::CFormAgreeSwitchToTutor(QWidget* parent)
         "#title_label{font-size:15px;font-weight:bold;color:#FFFFFF;line-height:24px;}"
         "#agree_button{min-width:110px;max-width:110px;min-height:44px;max-height:44px;border:none;"
         "background:rgba(239, 76, 79, 1);border-radius:22px;font-size:15px;font-weight:bold;color:#FFFFFF;}"));
+    // Known before the style sheet is polished at the first show: the owner places the dialog by
+    // its width before showing it.
+    setFixedSize(280, 175);
     connect(m_agreeButton, &QPushButton::clicked, this, &CFormAgreeSwitchToTutor::onAgreeSwitchToTutor);
 }
 

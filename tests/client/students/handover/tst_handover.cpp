@@ -27,6 +27,7 @@ private slots:
     void allSwitched();
     void goneTutorIsSkipped();
     void stateLabelFollowsStatus();
+    void acceptDialogSizeBeforeShow();
 };
 
 void TestHandOver::rowsAndHeights_data()
@@ -139,6 +140,17 @@ void TestHandOver::stateLabelFollowsStatus()
     item.setTutorStatus(QStringLiteral("WAITING"));
     QCOMPARE(item.loadingState(), Loading);
     QVERIFY(!item.stateLabel()->styleSheet().contains(QLatin1String("right.png")));
+}
+
+void TestHandOver::acceptDialogSizeBeforeShow()
+{
+    // The classroom window places the dialog by its width before it first shows.
+    CFormAgreeSwitchToTutor agree(nullptr);
+    QCOMPARE(agree.size(), QSize(280, 175));
+    QVERIFY(agree.testAttribute(Qt::WA_DeleteOnClose));
+    QVERIFY(agree.windowFlags() & Qt::Tool);
+    CFormSwitchToTutor form(nullptr);
+    QCOMPARE(form.width(), 330);
 }
 
 QTEST_MAIN(TestHandOver)
