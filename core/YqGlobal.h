@@ -57,8 +57,11 @@ enum AnswerState {
     AnswerDiscard = 8,       // close the result window and delete it
 };
 
-// Values are added by the student list that defines them.
+// The class ranking shown; also the status of a ranking result.
 enum SortListType {
+    SortListGroup = 0,     // groups of the lesson
+    SortListSelfClazz = 1, // own class
+    SortListAllClazz = 2,  // all classes
 };
 
 enum OperationControlType {

@@ -239,6 +239,12 @@ bool CDovivavMainWindow::handleStudentResponse(SignalEventType type, const QStri
         if (const QStringList* ids = payload.as<QStringList>(); ids && student && status == 0 && m_studentListWidget)
             m_studentListWidget->updateReputations(*ids);
         return true;
+    case SE_RANK_SHOW_ACK:
+        // The status tells which ranking the result belongs to.
+        if (const RankInfo* info = payload.as<RankInfo>(); info && m_classSortListWidget
+            && m_classSortListWidget->setRankInfo(*info, YqGlobal::SortListType(status)))
+            m_classSortListWidget->changeUiType(CClassSortListWidget::UiList);
+        return true;
     case SE_EXAM_RESULT_TRUE_EVENT:
         showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::YqlAnswerRight, status, QString(), QString());
         return true;

@@ -1,18 +1,56 @@
 #include "CMusterRosterManager.h"
 
+#include "CLimitMovePosWidget.h"
+#include "CToolControlWidget.h"
+#include "CYqYavCore.h"
+#include "FormMusterRoster.h"
+
+namespace {
+
+using RosterWindow = CToolControlWidget<CLimitMovePosWidget<FormMusterRoster>>;
+
+// What stays of the window over the classroom window when dragged to a side or the bottom.
+const int kKeptOnWindow = 100;
+
+} // namespace
+
 CMusterRosterManager* CMusterRosterManager::instance()
 {
     static CMusterRosterManager manager;
     return &manager;
 }
 
-void CMusterRosterManager::showMusterRoster(const QRect& area, QWidget*)
+void CMusterRosterManager::showMusterRoster(const QRect& area, QWidget* parent)
 {
     m_area = area;
-    m_shown = true;
+    if (m_window) {
+        m_window->initUI();
+        m_window->clearMusterRosterDetail();
+        m_window->move(area.left() + (area.width() - m_window->width()) / 2,
+                       area.top() + (area.height() - m_window->height()) / 2);
+        return;
+    }
+    auto* window = new RosterWindow(parent);
+    m_window = window;
+    window->setMoveAreaHeight(50);
+    const int sideways = window->width() - kKeptOnWindow;
+    window->setLimitRect(area.adjusted(-sideways, 0, sideways, window->height() - kKeptOnWindow));
+    emit window->sigGetMusterRoster(CYqYavCore::instance()->isAiTutor(), 1, QString(), QString(), QString(), QString(),
+                                    QString());
+    window->show();
 }
 
 void CMusterRosterManager::closeMusterRoster()
 {
-    m_shown = false;
+    if (!m_window)
+        return;
+    // The window deletes itself once closed.
+    m_window->close();
+    m_window = nullptr;
+}
+
+void CMusterRosterManager::raiseMusterRoster()
+{
+    if (m_window)
+        m_window->raise();
 }

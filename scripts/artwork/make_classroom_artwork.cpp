@@ -431,6 +431,75 @@ void ribbon(QPainter& p, QColor light, QColor dark, const QString& text)
     p.drawText(QRectF(54, 8, 420, 70), Qt::AlignCenter, text);
 }
 
+
+// A ranking medal: ribbon tails under a rimmed disc with the place, or for a group a shield.
+void medal(QPainter& p, QSizeF size, QColor light, QColor deep, int place, bool group)
+{
+    const qreal w = size.width();
+    const QPointF c(w / 2, w * 0.56);
+    const qreal r = w * 0.36;
+    p.setPen(Qt::NoPen);
+    for (int side : {-1, 1}) {
+        QPainterPath tail;
+        tail.moveTo(c + QPointF(side * r * 0.2, -r * 0.2));
+        tail.lineTo(c + QPointF(side * r * 0.95, -r * 1.5));
+        tail.lineTo(c + QPointF(side * r * 0.35, -r * 1.5));
+        tail.lineTo(c + QPointF(side * r * -0.25, -r * 0.6));
+        tail.closeSubpath();
+        p.setBrush(side < 0 ? kRed : kBlue);
+        p.drawPath(tail);
+    }
+    QRadialGradient g(c - QPointF(r * 0.3, r * 0.3), r * 1.4);
+    g.setColorAt(0, light.lighter(130));
+    g.setColorAt(0.6, light);
+    g.setColorAt(1, deep);
+    if (group) {
+        QPainterPath shield;
+        shield.moveTo(c + QPointF(0, -r * 1.05));
+        shield.lineTo(c + QPointF(r, -r * 0.6));
+        shield.quadTo(c + QPointF(r, r * 0.6), c + QPointF(0, r * 1.05));
+        shield.quadTo(c + QPointF(-r, r * 0.6), c + QPointF(-r, -r * 0.6));
+        shield.closeSubpath();
+        p.setPen(QPen(deep, r * 0.1));
+        p.setBrush(g);
+        p.drawPath(shield);
+    } else {
+        p.setPen(QPen(deep, r * 0.12));
+        p.setBrush(g);
+        p.drawEllipse(c, r, r);
+    }
+    p.setPen(QColor(0xFF, 0xFF, 0xFF));
+    p.setFont(font(int(r * 1.1), true));
+    p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(place));
+}
+
+// The ranking's waiting picture: a podium of three with a cup on the highest step.
+void rankWaiting(QPainter& p, QColor block, QColor face)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(block);
+    p.drawRoundedRect(QRectF(18, 84, 40, 40), 4, 4);
+    p.drawRoundedRect(QRectF(58, 66, 40, 58), 4, 4);
+    p.drawRoundedRect(QRectF(98, 96, 40, 28), 4, 4);
+    p.setPen(face);
+    p.setFont(font(18, true));
+    p.drawText(QRectF(18, 84, 40, 40), Qt::AlignCenter, QStringLiteral("2"));
+    p.drawText(QRectF(58, 66, 40, 58), Qt::AlignCenter, QStringLiteral("1"));
+    p.drawText(QRectF(98, 96, 40, 28), Qt::AlignCenter, QStringLiteral("3"));
+    const QPointF cup(78, 40);
+    p.setPen(Qt::NoPen);
+    p.setBrush(goldBrush(cup, 18));
+    QPainterPath bowl;
+    bowl.moveTo(cup + QPointF(-16, -18));
+    bowl.lineTo(cup + QPointF(16, -18));
+    bowl.quadTo(cup + QPointF(16, 8), cup + QPointF(0, 10));
+    bowl.quadTo(cup + QPointF(-16, 8), cup + QPointF(-16, -18));
+    p.drawPath(bowl);
+    p.drawRect(QRectF(cup.x() - 3, cup.y() + 8, 6, 10));
+    p.drawRoundedRect(QRectF(cup.x() - 12, cup.y() + 17, 24, 6), 2, 2);
+    sparkle(p, cup + QPointF(24, -16), 6, QColor(0xFF, 0xF1, 0xB8));
+}
+
 std::vector<Asset> assets()
 {
     std::vector<Asset> list;
@@ -692,6 +761,35 @@ std::vector<Asset> assets()
                     })});
     list.push_back({"apng", "candy", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/candy.apng",
                     praise([](QPainter& p, QPointF c, qreal r, qreal rot) { candy(p, c, r, rot - 20); })});
+    // The class ranking and the hand-over dialog of the roster.
+    const struct {
+        const char* name;
+        const char* dest;
+        QColor light;
+        QColor deep;
+        int place;
+        bool group;
+    } medals[] = {
+        {"gold_medal", "client/students/res/images/rank_show/gold_medal.png", kGold, kGoldDeep, 1, false},
+        {"silver_medal", "client/students/res/images/rank_show/silver_medal.png", QColor(0xD6, 0xDD, 0xE6), QColor(0x8C, 0x99, 0xA8), 2, false},
+        {"bronze_medal", "client/students/res/images/rank_show/bronze_medal.png", QColor(0xE8, 0xA3, 0x6A), QColor(0xA8, 0x5A, 0x24), 3, false},
+        {"group_gold_medal", "client/students/res/images/rank_show/group_gold_medal.png", kGold, kGoldDeep, 1, true},
+        {"group_silver_medal", "client/students/res/images/rank_show/group_silver_medal.png", QColor(0xD6, 0xDD, 0xE6), QColor(0x8C, 0x99, 0xA8), 2, true},
+        {"group_bronze_medal", "client/students/res/images/rank_show/group_bronze_medal.png", QColor(0xE8, 0xA3, 0x6A), QColor(0xA8, 0x5A, 0x24), 3, true},
+    };
+    for (const auto& m : medals) {
+        list.push_back({"png", m.name, {52, 52}, 1, 100, 0, m.dest,
+                        [m](QPainter& p, qreal, int) { medal(p, QSizeF(52, 52), m.light, m.deep, m.place, m.group); }});
+    }
+    list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
+                    [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0x4E, 0x53, 0x68), QColor(255, 255, 255, 200)); }});
+    list.push_back({"png", "rank_loading_light", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_light.png",
+                    [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0xC9, 0xD1, 0xDE), QColor(0x5A, 0x62, 0x74)); }});
+    list.push_back({"png", "tutor_accepted", {48, 48}, 1, 100, 0, "client/students/res/images/uifeatrue/right.png",
+                    [](QPainter& p, qreal, int) {
+                        disc(p, QPointF(24, 24), 22, kGreen);
+                        check(p, QPointF(24, 24), 20, Qt::white, 5);
+                    }});
     return list;
 }
 

@@ -443,6 +443,30 @@
         <source>failed to correct answer</source>
         <translation>批改失败</translation>
     </message>
+    <message>
+        <source>failed to submit answer</source>
+        <translation>提交答案失败</translation>
+    </message>
+    <message>
+        <source>failed to end question</source>
+        <translation>结束答题失败</translation>
+    </message>
+    <message>
+        <source>Teacher has publish answers</source>
+        <translation>老师已公布答案</translation>
+    </message>
+    <message>
+        <source>Teacher has hide answers</source>
+        <translation>老师已隐藏答案</translation>
+    </message>
+    <message>
+        <source>Failed to create work order, please try again later.</source>
+        <translation>创建工单失败，请稍后重试</translation>
+    </message>
+    <message>
+        <source>Known</source>
+        <translation>知道了</translation>
+    </message>
 </context>
 <context>
     <name>CSlideMsgWidget</name>
@@ -1120,6 +1144,179 @@
     <message>
         <source>Failed to Compete</source>
         <translation>抢答失败</translation>
+    </message>
+</context>
+<context>
+    <name>CFormSwitchToTutor</name>
+    <message>
+        <source>waiting for confirmation from multiple tutor</source>
+        <translation>正在等待多个班主任确认</translation>
+    </message>
+    <message>
+        <source>If there is no confirmation from the tutor, you can finish the course directly</source>
+        <translation>如无班主任确认，可直接结束课程</translation>
+    </message>
+</context>
+<context>
+    <name>CFormAgreeSwitchToTutor</name>
+    <message>
+        <source>application by the lecturer</source>
+        <translation>主讲老师申请</translation>
+    </message>
+    <message>
+        <source>Please click to accept the class permission</source>
+        <translation>将课堂权限交与您，请点击接受</translation>
+    </message>
+    <message>
+        <source>agree</source>
+        <translation>接受</translation>
+    </message>
+</context>
+<context>
+    <name>FormMusterRoster</name>
+    <message>
+        <source>unknown</source>
+        <translation>未知</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>旧</translation>
+    </message>
+    <message>
+        <source>Sign</source>
+        <translation>签到</translation>
+    </message>
+    <message>
+        <source>Muster Roster</source>
+        <translation>花名册</translation>
+    </message>
+    <message>
+        <source>Clear permutation</source>
+        <translation>清除排序</translation>
+    </message>
+    <message>
+        <source>All Student</source>
+        <translation>全部学生</translation>
+    </message>
+    <message>
+        <source>Class Device</source>
+        <translation>上课设备</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Signed Status</source>
+        <translation>签到状态</translation>
+    </message>
+    <message>
+        <source>Prism Coins</source>
+        <translation>棱镜币</translation>
+    </message>
+    <message>
+        <source>Prased Num</source>
+        <translation>获赞数</translation>
+    </message>
+    <message>
+        <source>Answer Info</source>
+        <translation>答题情况</translation>
+    </message>
+    <message>
+        <source>Prev Page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Next Page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>No %1/%2 Page</source>
+        <translation>第%1/%2页</translation>
+    </message>
+    <message>
+        <source>Online Num: </source>
+        <translation>在线人数：</translation>
+    </message>
+    <message>
+        <source>Class Online Num: </source>
+        <translation>本班在线人数：</translation>
+    </message>
+    <message>
+        <source>Signed Num: </source>
+        <translation>签到人数：</translation>
+    </message>
+    <message>
+        <source>Class Signed Num: </source>
+        <translation>本班签到人数：</translation>
+    </message>
+    <message>
+        <source>All Class</source>
+        <translation>全部班级</translation>
+    </message>
+    <message>
+        <source>unlimited</source>
+        <translation>不限</translation>
+    </message>
+    <message>
+        <source>online</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>offline</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>all device</source>
+        <translation>全部设备</translation>
+    </message>
+    <message>
+        <source>Windows PC</source>
+        <translation>Windows电脑</translation>
+    </message>
+    <message>
+        <source>Mac PC</source>
+        <translation>Mac电脑</translation>
+    </message>
+    <message>
+        <source>Android Phone</source>
+        <translation>安卓手机</translation>
+    </message>
+    <message>
+        <source>Android Ipad</source>
+        <translation>安卓平板</translation>
+    </message>
+    <message>
+        <source>iOS Phone</source>
+        <translation>苹果手机</translation>
+    </message>
+    <message>
+        <source>Applet</source>
+        <translation>小程序</translation>
+    </message>
+    <message>
+        <source>Android HD</source>
+        <translation>安卓HD</translation>
+    </message>
+    <message>
+        <source>iOS HD</source>
+        <translation>iOS HD</translation>
+    </message>
+    <message>
+        <source>onTime</source>
+        <translation>准时</translation>
+    </message>
+    <message>
+        <source>beLate</source>
+        <translation>迟到</translation>
+    </message>
+    <message>
+        <source>noSign</source>
+        <translation>未签到</translation>
+    </message>
+    <message>
+        <source>If the student version displays "old", it means that the current device is not the latest version. If the student can not use the classroom function normally, the student can be reminded to update the client before entering the classroom</source>
+        <translation>学员版本显示“旧”，表示当前设备不是最新版本。若学员无法正常使用课堂功能，可提醒学员更新客户端后再进入教室</translation>
     </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "CClientUpdate.h"
 #include "CCommonTipDialog.h"
 #include "CCoursewareWidget.h"
+#include "CClassSortListWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CFeedbackWidget.h"
 #include "CGroupRoomManager.h"
@@ -152,6 +153,7 @@ private slots:
     void lecturerStatusStartsTheClock();
     void redPacketKeepsItsWholeSequence();
     void versionNoticeMakesOneChecker();
+    void rankingResultReachesTheList();
     void studentEventsWithoutTheirRecords();
 
     void chatBans_data();
@@ -479,6 +481,32 @@ void CDovivavStudentsTest::versionNoticeMakesOneChecker()
     // The chat page's request is ignored while a check runs.
     w->onReceivedCheckUpdateMessage();
     QCOMPARE(w->findChildren<CClientUpdate*>().size(), 1);
+}
+
+void CDovivavStudentsTest::rankingResultReachesTheList()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->courseInfo.progress = QStringLiteral("IN_LESSON");
+    core->courseInfo.classType = 2;
+    if (!w->m_classSortListWidget)
+        w->m_classSortListWidget = new CClassSortListWidget(w);
+    CClassSortListWidget* list = w->m_classSortListWidget;
+    list->refreshRankInfo();
+    QCOMPARE(list->sortType(), YqGlobal::SortListAllClazz);
+    auto ranking = [] {
+        auto* info = new RankInfo;
+        info->rankUsers << RankUserInfo{QStringLiteral("u1"), QStringLiteral("Ann"), QString(), 3, 1, 1, 1, true};
+        return info;
+    };
+    // The status names the ranking: an own-class result is refused while all classes are shown.
+    send(SE_RANK_SHOW_ACK, ranking(), 1, QString());
+    QCOMPARE(list->uiType(), CClassSortListWidget::UiLoading);
+    send(SE_RANK_SHOW_ACK, nullptr, 2, QString());
+    QCOMPARE(list->uiType(), CClassSortListWidget::UiLoading);
+    send(SE_RANK_SHOW_ACK, ranking(), 2, QString());
+    QCOMPARE(list->uiType(), CClassSortListWidget::UiList);
+    QCOMPARE(list->rankInfo().rankUsers.size(), 1);
 }
 
 void CDovivavStudentsTest::studentEventsWithoutTheirRecords()

@@ -30,7 +30,7 @@ function stepProblem(step) {
   if (kinds.length !== 1) return `a step has exactly one of ${STEP_KINDS.join(', ')}`;
   const kind = kinds[0];
   const allowed = {
-    answer: ['args'], never: [], emit: ['args'], relay: ['event', 'args'], late: ['ms', 'args'], quiz: [],
+    answer: ['args', 'byArg', 'cases'], never: [], emit: ['args'], relay: ['event', 'args'], late: ['ms', 'args'], quiz: [],
     wait: [], waitFor: ['timeoutMs'],
   }[kind];
   const extra = Object.keys(step).filter((k) => k !== kind && !allowed.includes(k));
@@ -43,6 +43,12 @@ function stepProblem(step) {
     case 'answer':
       if (!name(value)) return '"answer" names a request';
       if (!Array.isArray(step.args)) return '"answer" needs "args"';
+      if ('byArg' in step || 'cases' in step) {
+        if (!name(step.byArg)) return '"byArg" names a key of the request';
+        const cases = step.cases;
+        if (!cases || typeof cases !== 'object' || Array.isArray(cases) || !Object.values(cases).every(Array.isArray))
+          return '"cases" maps values of "byArg" to answer arrays';
+      }
       return null;
     case 'never':
     case 'emit':
@@ -232,7 +238,10 @@ function create(options) {
       showStartBtn: (role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_NOT_START')
                     || (role === 'TUTOR' && room.progress === 'PRE_LESSON' && room.realmStage === 'LESSON_NOT_START'),
       showFinishBtn: role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_STARTED',
-      showSwitchTutorBtn: false, flexibleRoom: false, onChat: true,
+      // A started lesson with tutors can be handed over to them.
+      showSwitchTutorBtn: role === 'TEACHER' && teacherUp && room.realmStage === 'LESSON_STARTED'
+                          && room.lesson.users.some((u) => u.role === 'TUTOR'),
+      flexibleRoom: false, onChat: true,
     };
     return { success: true, data };
   }
@@ -374,7 +383,10 @@ function create(options) {
     report('scene-step', { scene: playing.scene.name, step: index, kind, name: typeof s[kind] === 'string' ? s[kind] : undefined });
     const next = () => setImmediate(() => step(client));
     switch (kind) {
-      case 'answer': playing.answers.set(s.answer, { kind: 'answer', args: s.args }); next(); break;
+      case 'answer':
+        playing.answers.set(s.answer, { kind: 'answer', args: s.args, byArg: s.byArg, cases: s.cases });
+        next();
+        break;
       case 'never': playing.answers.set(s.never, { kind: 'never' }); next(); break;
       case 'late': playing.answers.set(s.late, { kind: 'late', delayMs: s.ms, args: s.args }); next(); break;
       case 'relay': playing.relays.set(s.relay, { event: s.event, args: s.args || [] }); next(); break;
@@ -431,6 +443,14 @@ function create(options) {
     }
   }
 
+  // An answer by the value the request carries under `byArg` (its first argument), else `args`.
+  function answerFor(script, args) {
+    if (!script.byArg || !script.cases) return script.args;
+    const first = (args || [])[0];
+    const value = first && typeof first === 'object' ? first[script.byArg] : undefined;
+    return script.cases[String(value)] || script.args;
+  }
+
   /*
    * One request of a client. `scripted` says the room server's own scripts answered it. Returns
    * true when the teacher answered it.
@@ -443,7 +463,7 @@ function create(options) {
       const script = client.playing && client.playing.answers.get(name);
       if (script) {
         if (script.kind === 'late') setTimeout(() => ack(...script.args), script.delayMs);
-        else if (script.kind === 'answer') ack(...script.args);
+        else if (script.kind === 'answer') ack(...answerFor(script, args));
         answered = true;
       } else {
         const reply = roadAnswer(client, name);
