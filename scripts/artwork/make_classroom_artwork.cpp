@@ -488,7 +488,7 @@ void pkRing(QPainter& p, QSize size, QColor light, QColor dark)
     p.drawEllipse(c, size.width() * 0.45, size.height() * 0.45);
 }
 
-void pkSplit(QPainter& p, QSize size, bool vsMark)
+void pkSplit(QPainter& p, QSize size)
 {
     const qreal w = size.width(), h = size.height();
     QPolygonF left({QPointF(0, 0), QPointF(w * 0.58, 0), QPointF(w * 0.42, h), QPointF(0, h)});
@@ -506,8 +506,6 @@ void pkSplit(QPainter& p, QSize size, bool vsMark)
     p.drawPolygon(right);
     p.setPen(QPen(QColor(255, 255, 255, 200), w * 0.006));
     p.drawLine(QPointF(w * 0.58, 0), QPointF(w * 0.42, h));
-    if (vsMark)
-        pkText(p, QRectF(w * 0.35, h * 0.35, w * 0.3, h * 0.3), QStringLiteral("VS"), int(h * 0.16), kGold);
 }
 
 void pkLightning(QPainter& p, QSize size)
@@ -816,7 +814,7 @@ std::vector<Asset> assets()
         list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 1, names.back().c_str(), std::move(draw)});
     };
     pk("pkresultbg", {960, 540}, [](QPainter& p, qreal, int) {
-        pkSplit(p, QSize(960, 540), false);
+        pkSplit(p, QSize(960, 540));
         p.fillRect(QRect(0, 0, 960, 540), QColor(0, 0, 0, 110));
     });
     pk("pkresultlist", {730, 442}, [](QPainter& p, qreal, int) {
@@ -841,7 +839,7 @@ std::vector<Asset> assets()
         disc(p, QPointF(20, 20), 18, QColor(0xFF, 0x8A, 0x3D));
         pkText(p, QRectF(0, 0, 40, 40), QStringLiteral("赞"), 20, Qt::white);
     });
-    pk("transitionpage", {1366, 728}, [](QPainter& p, qreal, int) { pkSplit(p, QSize(1366, 728), true); });
+    pk("transitionpage", {1366, 728}, [](QPainter& p, qreal, int) { pkSplit(p, QSize(1366, 728)); });
     pk("transpagegroupa", {384, 464}, [](QPainter& p, qreal, int) {
         pkPanel(p, QRectF(0, 0, 384, 464), kPkBlue.lighter(130), kPkBlue.darker(130), 40);
         pkText(p, QRectF(0, 0, 384, 464), QStringLiteral("A"), 220, Qt::white);
@@ -870,7 +868,7 @@ std::vector<Asset> assets()
         pkText(p, QRectF(4, 10, 166, 92), QStringLiteral("PK"), 60, kGold);
     });
     pk("studentpkbg", {1366, 768}, [](QPainter& p, qreal, int) {
-        pkSplit(p, QSize(1366, 768), false);
+        pkSplit(p, QSize(1366, 768));
         p.fillRect(QRect(0, 0, 1366, 768), QColor(0, 0, 0, 60));
     });
     pk("type_checked", {76, 64}, [](QPainter& p, qreal, int) {

@@ -19,11 +19,12 @@ QString sideColor(bool isLeft)
     return isLeft ? QStringLiteral("#1D91FC") : QStringLiteral("#B83DFF");
 }
 
-QLabel* pictureLabel(const QString& path, const QRect& geometry, QWidget* parent)
+QLabel* pictureLabel(const QString& path, const QRect& geometry, QWidget* parent, const QString& name)
 {
     auto* label = new QLabel(parent);
+    label->setObjectName(name);
     label->setGeometry(geometry);
-    label->setStyleSheet(QStringLiteral("QLabel{border-image:url(%1);background:transparent;}").arg(path));
+    label->setStyleSheet(QStringLiteral("QLabel#%1{border-image:url(%2);background:transparent;}").arg(name, path));
     return label;
 }
 
@@ -185,10 +186,9 @@ C1V1WidgetGroup::C1V1WidgetGroup(bool isLeft, bool golden, const QList<PkPeopleI
     const PkPeopleInfo member = members.value(0);
     const bool empty = members.isEmpty();
     pictureLabel(QStringLiteral(":res1/images1/pk/1v1head.png"), QRect(0, 0, 200, 192), this);
-    QLabel* ring = pictureLabel(golden ? QStringLiteral(":res1/images1/pk/circlegolden.png")
+    pictureLabel(golden ? QStringLiteral(":res1/images1/pk/circlegolden.png")
                                        : QStringLiteral(":res1/images1/pk/circlesilvery.png"),
-                                QRect(48, 22, 104, 104), this);
-    ring->setObjectName(QStringLiteral("headCircleWidget"));
+                                QRect(48, 22, 104, 104), this, QStringLiteral("headCircleWidget"));
     headDisc(member.headUrl, QRect(48 + 9, 22 + 9, 86, 86), 255, this);
     QLabel* name = textLabel(QString(), 20, 600, this);
     name->setGeometry(0, 192 - 40, 200, 40);

@@ -74,8 +74,10 @@ public:
 namespace pkui {
 // The side's colour: "#1D91FC" left, "#B83DFF" right.
 QString sideColor(bool isLeft);
-// A label showing a picture stretched over its geometry.
-QLabel* pictureLabel(const QString& path, const QRect& geometry, QWidget* parent);
+// A label showing a picture stretched over its geometry; its style is bound to its object name,
+// so that labels inside it do not take the picture.
+QLabel* pictureLabel(const QString& path, const QRect& geometry, QWidget* parent,
+                     const QString& name = QStringLiteral("pkPicture"));
 // A text label in white of the pixel size and weight.
 QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent);
 // A head picture in a black disc of the given diameter and alpha.

@@ -37,7 +37,8 @@ CVSDispatcher::CVSDispatcher(int pvpCount, QObject* parent)
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
     m_vsArea = new QWidget(window);
     m_vsArea->setObjectName(QStringLiteral("vsArea"));
-    m_vsArea->setGeometry(ui.boardX, ui.seatRowTop, ui.boardWidth, ui.boardYAtPk - ui.seatRowTop);
+    // Tall enough for the buttons under the logo even when the courseware sits close below.
+    m_vsArea->setGeometry(ui.boardX, ui.seatRowTop, ui.boardWidth, qMax(ui.boardYAtPk - ui.seatRowTop, 68 + 40));
     const int w = m_vsArea->width();
     m_logo = new QLabel(m_vsArea);
     m_logo->setObjectName(QStringLiteral("vsLogo"));
