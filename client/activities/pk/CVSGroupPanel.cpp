@@ -120,6 +120,25 @@ void CVSGroupPanel::layout1v1UI(bool isLeft)
     applyCard(QSize(48 + s.width(), s.height()));
 }
 
+void CVSGroupPanel::placeTeamHeader()
+{
+    const QSize s = seatSize();
+    m_nameLabel->setGeometry(12, 0, s.width(), 45);
+    m_nameLabel->show();
+    m_coinIcon->move(42, 59);
+    m_coinTotal->setGeometry(32, 80, 40, 16);
+    m_praiseIcon->move(s.width() - 38, 59);
+    m_praiseTotal->setGeometry(s.width() - 48, 80, 40, 16);
+}
+
+void CVSGroupPanel::placeSeatColumn(int top)
+{
+    const int step = seatSize().height() + 16;
+    for (int i = 0; i < m_seats.size(); ++i)
+        if (m_seats.at(i))
+            m_seats.at(i)->move(12, top + i * step);
+}
+
 void CVSGroupPanel::layoutNvNUI()
 {
     const QSize s = seatSize();
@@ -127,16 +146,9 @@ void CVSGroupPanel::layoutNvNUI()
     const int m = 14 + n * s.height() + (n - 1) * 16;
     const int w = s.width() + 24;
     m_infoPanel->setGeometry(0, 0, w, 96);
-    m_nameLabel->setGeometry(12, 0, s.width(), 45);
-    m_nameLabel->show();
-    m_coinIcon->move(42, 59);
-    m_coinTotal->setGeometry(32, 80, 40, 16);
-    m_praiseIcon->move(s.width() - 38, 59);
-    m_praiseTotal->setGeometry(s.width() - 48, 80, 40, 16);
+    placeTeamHeader();
     m_memberPanel->setGeometry(0, 96, w, m);
-    for (int i = 0; i < n; ++i)
-        if (m_seats.at(i))
-            m_seats.at(i)->move(12, 14 + i * (s.height() + 16));
+    placeSeatColumn(14);
     m_stretchPanel->setGeometry(0, 96 + m, w, 60);
     m_stretchButton->move((w - 43) / 2, 8);
     m_stretchPanel->show();
@@ -173,16 +185,9 @@ void CVSGroupPanel::layoutNvNFullScrrenUI(bool isLeft)
     m_stretchPanel->hide();
     m_memberPanel->show();
     m_infoPanel->setGeometry(0, 0, w, 111);
-    m_nameLabel->setGeometry(12, 0, s.width(), 45);
-    m_nameLabel->show();
-    m_coinIcon->move(42, 59);
-    m_coinTotal->setGeometry(32, 80, 40, 16);
-    m_praiseIcon->move(s.width() - 38, 59);
-    m_praiseTotal->setGeometry(s.width() - 48, 80, 40, 16);
+    placeTeamHeader();
     m_memberPanel->setGeometry(0, d, w, f);
-    for (int i = 0; i < n; ++i)
-        if (m_seats.at(i))
-            m_seats.at(i)->move(12, 16 + i * (s.height() + 16));
+    placeSeatColumn(16);
     setCardColors(QStringLiteral("transparent"), isLeft ? QStringLiteral("#75BDFF") : QStringLiteral("#D489FF"));
     setGroupNameStyle(isLeft, true);
     applyCard(QSize(w, d + f));

@@ -69,6 +69,9 @@ public slots:
 
 private:
     CVSMemberSeat* seatOf(const QString& userId) const;
+    // The multi-seat header's name, icons and totals; the seats one under another from top.
+    void placeTeamHeader();
+    void placeSeatColumn(int top);
     void applyCard(const QSize& card);
     void setCardColors(const QString& card, const QString& parts);
 
