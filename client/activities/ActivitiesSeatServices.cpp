@@ -3,10 +3,12 @@
 #include "CCameraHoverPraiseArrowWidget.h"
 #include "CSpecificRedPackets.h"
 #include "CVideoPKManager.h"
+#include "PkWindowSeams.h"
 #include "SeatServices.h"
 
 void ActivitiesSeatServices::install()
 {
+    PkWindowSeams::declareHooks();
     SeatServices& s = SeatServices::instance();
     s.pkStage = [] { return int(CVideoPKManager::instance()->pkStage()); };
     s.pkId = [] { return CVideoPKManager::instance()->getPkId(); };

@@ -6,6 +6,7 @@
 #include "CMediaPlayerManager.h"
 #include "CTableMicController.h"
 #include "ClassroomExamServices.h"
+#include "ClassroomPkSeams.h"
 #include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
@@ -60,6 +61,7 @@ int main(int argc, char* argv[])
     RoomsSeatServices::install();
     RoomsExamServices::install();
     ClassroomSeatServices::install();
+    ClassroomPkSeams::install();
     ClassroomExamServices::install();
     DeviceCheckSetup::install();
     StudentsSeatSeams::install();

@@ -1,10 +1,11 @@
-// Draws every frame of the classroom's pictures and animations with QPainter into
+// Draws every frame of the classroom's and the video PK's pictures and animations with QPainter into
 // <out>/<name>/frame_NNN.png and prints one manifest line per asset:
 //   <kind png|gif|apng> <name> <delay ms> <plays, 0 forever> <destination below the repository>
 // make_classroom_artwork.sh turns the frames into the files.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QConicalGradient>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,6 +15,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <list>
+#include <string>
 #include <vector>
 
 namespace {
@@ -500,6 +504,114 @@ void rankWaiting(QPainter& p, QColor block, QColor face)
     sparkle(p, cup + QPointF(24, -16), 6, QColor(0xFF, 0xF1, 0xB8));
 }
 
+// The video PK's pictures: blue left side, purple right side.
+const QColor kPkBlue(0x1D, 0x91, 0xFC);
+const QColor kPkPurple(0xB8, 0x3D, 0xFF);
+
+void pkPanel(QPainter& p, QRectF r, QColor top, QColor bottom, qreal radius)
+{
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawRoundedRect(r, radius, radius);
+}
+
+void pkText(QPainter& p, QRectF r, const QString& text, int px, QColor color)
+{
+    p.setPen(color);
+    p.setFont(font(px, true));
+    p.drawText(r, Qt::AlignCenter, text);
+}
+
+void pkCrown(QPainter& p, QSize size, QColor body, const QString& mark)
+{
+    const qreal w = size.width(), h = size.height();
+    QPainterPath path;
+    path.moveTo(w * 0.12, h * 0.85);
+    path.lineTo(w * 0.08, h * 0.3);
+    path.lineTo(w * 0.32, h * 0.55);
+    path.lineTo(w * 0.5, h * 0.12);
+    path.lineTo(w * 0.68, h * 0.55);
+    path.lineTo(w * 0.92, h * 0.3);
+    path.lineTo(w * 0.88, h * 0.85);
+    path.closeSubpath();
+    p.setPen(QPen(body.darker(140), w * 0.03));
+    p.setBrush(body);
+    p.drawPath(path);
+    disc(p, QPointF(w * 0.5, h * 0.12), w * 0.05, body.lighter(130));
+    if (!mark.isEmpty())
+        pkText(p, QRectF(0, h * 0.5, w, h * 0.35), mark, int(h * 0.22), Qt::white);
+}
+
+void pkRing(QPainter& p, QSize size, QColor light, QColor dark)
+{
+    const QPointF c(size.width() / 2.0, size.height() / 2.0);
+    QConicalGradient g(c, 90);
+    g.setColorAt(0, light);
+    g.setColorAt(0.5, dark);
+    g.setColorAt(1, light);
+    p.setPen(QPen(QBrush(g), size.width() * 0.07));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(c, size.width() * 0.45, size.height() * 0.45);
+}
+
+void pkSplit(QPainter& p, QSize size)
+{
+    const qreal w = size.width(), h = size.height();
+    QPolygonF left({QPointF(0, 0), QPointF(w * 0.58, 0), QPointF(w * 0.42, h), QPointF(0, h)});
+    QPolygonF right({QPointF(w * 0.58, 0), QPointF(w, 0), QPointF(w, h), QPointF(w * 0.42, h)});
+    QLinearGradient gl(0, 0, w * 0.5, h);
+    gl.setColorAt(0, kPkBlue.lighter(120));
+    gl.setColorAt(1, kPkBlue.darker(140));
+    QLinearGradient gr(w * 0.5, 0, w, h);
+    gr.setColorAt(0, kPkPurple.darker(140));
+    gr.setColorAt(1, kPkPurple.lighter(120));
+    p.setPen(Qt::NoPen);
+    p.setBrush(gl);
+    p.drawPolygon(left);
+    p.setBrush(gr);
+    p.drawPolygon(right);
+    p.setPen(QPen(QColor(255, 255, 255, 200), w * 0.006));
+    p.drawLine(QPointF(w * 0.58, 0), QPointF(w * 0.42, h));
+}
+
+void pkLightning(QPainter& p, QSize size)
+{
+    const qreal w = size.width(), h = size.height();
+    QPolygonF bolt({QPointF(w * 0.6, 0), QPointF(w * 0.1, h * 0.55), QPointF(w * 0.45, h * 0.55),
+                    QPointF(w * 0.3, h), QPointF(w * 0.9, h * 0.4), QPointF(w * 0.55, h * 0.4)});
+    p.setPen(QPen(QColor(0xF0, 0x8A, 0x00), w * 0.05));
+    p.setBrush(kGold);
+    p.drawPolygon(bolt);
+}
+
+void pkPetals(QPainter& p, QSize size, qreal t)
+{
+    const QColor colors[] = {QColor(0xFF, 0x6F, 0x91), kGold, QColor(0xFF, 0xA6, 0xC9), kRed};
+    unsigned s = 7;
+    auto rnd = [&s] {
+        s = s * 1103515245u + 12345u;
+        return ((s >> 8) & 0xFFFF) / 65535.0;
+    };
+    for (int i = 0; i < 36; ++i) {
+        const qreal x0 = rnd() * size.width();
+        const qreal delay = rnd() * 0.4;
+        const qreal phase = qBound<qreal>(0, (t - delay) / (1 - delay), 1);
+        const qreal y = -30 + phase * (size.height() + 60);
+        p.save();
+        p.translate(x0 + 20 * qSin((phase + i) * 4), y);
+        p.rotate(phase * 540 + i * 20);
+        p.setPen(Qt::NoPen);
+        QColor c = colors[i % 4];
+        c.setAlphaF(1 - phase * 0.6);
+        p.setBrush(c);
+        p.drawEllipse(QRectF(-9, -5, 18, 10));
+        p.restore();
+    }
+}
+
 std::vector<Asset> assets()
 {
     std::vector<Asset> list;
@@ -789,6 +901,100 @@ std::vector<Asset> assets()
                     [](QPainter& p, qreal, int) {
                         disc(p, QPointF(24, 24), 22, kGreen);
                         check(p, QPointF(24, 24), 20, Qt::white, 5);
+                    }});
+
+    // The video PK (client/activities): pictures, the flower movie, the transition movie.
+    const auto pk = [&list](const char* name, QSize size, Draw draw) {
+        // Frame folders are named by asset: "pk_" keeps them apart from the classroom's.
+        static std::list<std::string> names;
+        names.push_back(std::string("pk_") + name);
+        names.push_back(std::string("client/activities/res/images/pk/") + name + ".png");
+        list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 1, names.back().c_str(), std::move(draw)});
+    };
+    pk("pkresultbg", {960, 540}, [](QPainter& p, qreal, int) {
+        pkSplit(p, QSize(960, 540));
+        p.fillRect(QRect(0, 0, 960, 540), QColor(0, 0, 0, 110));
+    });
+    pk("pkresultlist", {730, 442}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 30, 730, 412), QColor(0x3B, 0x2C, 0x7E), QColor(0x24, 0x1A, 0x52), 24);
+        pkPanel(p, QRectF(215, 0, 300, 60), kGold, kGoldDeep, 30);
+        pkText(p, QRectF(215, 0, 300, 60), QStringLiteral("PK 结果"), 28, Qt::white);
+        pkPanel(p, QRectF(290, 66, 150, 30), QColor(0xFF, 0xF3, 0xDC), QColor(0xFF, 0xE6, 0xB8), 15);
+    });
+    pk("crownwingroup", {140, 112}, [](QPainter& p, qreal, int) { pkCrown(p, QSize(140, 112), kGold, QStringLiteral("WIN")); });
+    pk("crownwinpeople", {140, 112}, [](QPainter& p, qreal, int) { pkCrown(p, QSize(140, 112), kGold, QStringLiteral("WIN")); });
+    pk("crowncomeon", {140, 112}, [](QPainter& p, qreal, int) { pkCrown(p, QSize(140, 112), QColor(0xB8, 0xC2, 0xD6), QStringLiteral("加油")); });
+    pk("crowndraw", {140, 112}, [](QPainter& p, qreal, int) { pkCrown(p, QSize(140, 112), QColor(0xFF, 0xB3, 0x47), QStringLiteral("平局")); });
+    pk("pkvs", {340, 140}, [](QPainter& p, qreal, int) { pkText(p, QRectF(0, 0, 340, 140), QStringLiteral("VS"), 96, kGold); });
+    pk("pkdraw", {340, 140}, [](QPainter& p, qreal, int) { pkText(p, QRectF(0, 0, 340, 140), QStringLiteral("平局"), 80, kGold); });
+    pk("1v1head", {400, 384}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 0, 400, 384), QColor(255, 255, 255, 60), QColor(255, 255, 255, 20), 24);
+    });
+    pk("circlegolden", {208, 208}, [](QPainter& p, qreal, int) { pkRing(p, QSize(208, 208), QColor(0xFF, 0xE0, 0x7A), kGoldDeep); });
+    pk("circlesilvery", {208, 208}, [](QPainter& p, qreal, int) { pkRing(p, QSize(208, 208), QColor(0xF2, 0xF4, 0xF8), QColor(0x9A, 0xA3, 0xB5)); });
+    pk("coin", {40, 40}, [](QPainter& p, qreal, int) { coin(p, QPointF(20, 20), 18); });
+    pk("praise", {40, 40}, [](QPainter& p, qreal, int) {
+        disc(p, QPointF(20, 20), 18, QColor(0xFF, 0x8A, 0x3D));
+        pkText(p, QRectF(0, 0, 40, 40), QStringLiteral("赞"), 20, Qt::white);
+    });
+    pk("transitionpage", {1366, 728}, [](QPainter& p, qreal, int) { pkSplit(p, QSize(1366, 728)); });
+    pk("transpagegroupa", {384, 464}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 0, 384, 464), kPkBlue.lighter(130), kPkBlue.darker(130), 40);
+        pkText(p, QRectF(0, 0, 384, 464), QStringLiteral("A"), 220, Qt::white);
+    });
+    pk("transpagegroupb", {384, 464}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 0, 384, 464), kPkPurple.lighter(130), kPkPurple.darker(130), 40);
+        pkText(p, QRectF(0, 0, 384, 464), QStringLiteral("B"), 220, Qt::white);
+    });
+    const auto frame = [](QPainter& p, QColor color) {
+        p.setPen(QPen(color.lighter(140), 10));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QRectF(140, 56, 304, 304));
+        pkPanel(p, QRectF(80, 420, 432, 140), color, color.darker(150), 30);
+    };
+    pk("transpageleft", {592, 564}, [frame](QPainter& p, qreal, int) { frame(p, kPkBlue); });
+    pk("transpageright", {592, 564}, [frame](QPainter& p, qreal, int) { frame(p, kPkPurple); });
+    pk("progressblue", {902, 32}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 0, 902, 32), QColor(0x6C, 0xC4, 0xFF), kPkBlue, 16);
+    });
+    pk("progressred", {902, 32}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(0, 0, 902, 32), QColor(0xFF, 0x86, 0x88), kRed, 16);
+    });
+    pk("pklightning", {48, 72}, [](QPainter& p, qreal, int) { pkLightning(p, QSize(48, 72)); });
+    pk("pk", {174, 112}, [](QPainter& p, qreal, int) {
+        pkPanel(p, QRectF(4, 10, 166, 92), kRed, QColor(0xB0, 0x20, 0x30), 46);
+        pkText(p, QRectF(4, 10, 166, 92), QStringLiteral("PK"), 60, kGold);
+    });
+    pk("studentpkbg", {1366, 768}, [](QPainter& p, qreal, int) {
+        pkSplit(p, QSize(1366, 768));
+        p.fillRect(QRect(0, 0, 1366, 768), QColor(0, 0, 0, 60));
+    });
+    pk("type_checked", {76, 64}, [](QPainter& p, qreal, int) {
+        QPainterPath tab;
+        tab.moveTo(0, 0);
+        tab.lineTo(76, 0);
+        tab.lineTo(76, 64);
+        tab.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(kRed);
+        p.drawPath(tab);
+        check(p, QPointF(54, 20), 14, Qt::white, 5);
+    });
+    list.push_back({"apng", "pk_flower", {468, 546}, 20, 80, 1, "client/activities/res/images/pk/flower.apng",
+                    [](QPainter& p, qreal t, int) { pkPetals(p, QSize(468, 546), t); }});
+    list.push_back({"apng", "pkmovie", {960, 512}, 12, 200, 1, "client/activities/res/data/apng/pkmovie.apng",
+                    [](QPainter& p, qreal t, int) {
+                        const qreal s = 0.6 + 0.6 * easeOutBack(qMin<qreal>(1, t * 1.5));
+                        p.save();
+                        p.translate(480, 256);
+                        p.scale(s, s);
+                        pkText(p, QRectF(-200, -90, 400, 180), QStringLiteral("VS"), 150, kGold);
+                        p.restore();
+                        for (int i = 0; i < 8; ++i) {
+                            const qreal a = i * M_PI / 4 + t;
+                            disc(p, QPointF(480 + 300 * t * qCos(a), 256 + 180 * t * qSin(a)), 10 * (1 - t) + 2,
+                                 QColor(255, 255, 255, int(200 * (1 - t))));
+                        }
                     }});
     return list;
 }

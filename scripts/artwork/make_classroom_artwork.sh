@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Draws the classroom's pictures and animations (our own artwork) and writes them into
+# Draws the classroom's pictures and animations (our own artwork) and writes them into client/activities/res/,
 # client/classroom/res/ and bench/classroom/. Run only when the drawings change; the results are
 # committed. Needs g++, Qt 5 (Gui) and ffmpeg.
 set -euo pipefail

@@ -459,9 +459,18 @@ void CDovivavMediaTest::framesGoToTheirSeatsAndThePkView()
     PKUserExtraInfo lecturer, student;
     lecturer.userId = QLatin1String(kTeacher);
     student.userId = QStringLiteral("7002");
+    lecturer.online = student.online = true;
     CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPvPCount(2);
+    pk->showPkMemberWidget();
     pk->updatePKUserInfo({lecturer, student}, {});
     pk->setPkStage(CVideoPKManager::PK_Stage(stage));
+    const auto pkImage = [pk](const QString& id) {
+        for (CCameraDisplayWidget* tile : pk->getPKMemberCameraWidget())
+            if (tile->userId() == id)
+                return tile->lastImage();
+        return QImage();
+    };
     ensureInChannel();
     RtcStandIn::addRemoteUser(7001, 320, 180);
     RtcStandIn::addRemoteUser(7002, 320, 180);
@@ -472,8 +481,8 @@ void CDovivavMediaTest::framesGoToTheirSeatsAndThePkView()
     QTest::qWait(150);
     QCOMPARE(w->m_teacherCameraWidget->lastImage().size(), QSize(320, 180));
     QVERIFY(w->getCameraDisplayWidget(QStringLiteral("7003"))->lastImage().isNull());
-    QVERIFY(pk->memberImage(QLatin1String(kTeacher)).isNull());
-    QCOMPARE(!pk->memberImage(QStringLiteral("7002")).isNull(), pkGetsTheStudent);
+    QVERIFY(pkImage(QLatin1String(kTeacher)).isNull());
+    QCOMPARE(!pkImage(QStringLiteral("7002")).isNull(), pkGetsTheStudent);
     for (unsigned uid : {7001u, 7002u, 7999u})
         RtcStandIn::removeRemoteUser(uid);
 }
@@ -504,6 +513,9 @@ void CDovivavMediaTest::volumesGoToTheirSeats()
     w->manageUserOnTabelAndWall(tableOf({QStringLiteral("7002")}), false, false);
     PKUserExtraInfo member;
     member.userId = QStringLiteral("7002");
+    member.online = true;
+    CVideoPKManager::instance()->setPvPCount(1);
+    CVideoPKManager::instance()->showPkMemberWidget();
     CVideoPKManager::instance()->updatePKUserInfo({member}, {});
     CVideoPKManager::instance()->setPkStage(CVideoPKManager::PkRunning);
     // From another thread, as the engine reports them.
@@ -513,7 +525,9 @@ void CDovivavMediaTest::volumesGoToTheirSeats()
     QTest::qWait(50);
     QCOMPARE(w->m_teacherCameraWidget->volume(), lecturer);
     QCOMPARE(w->getCameraDisplayWidget(QStringLiteral("7002"))->volume(), student);
-    QCOMPARE(CVideoPKManager::instance()->memberVolume(QStringLiteral("7002")), pk);
+    const QList<CCameraDisplayWidget*> pkTiles = CVideoPKManager::instance()->getPKMemberCameraWidget();
+    QCOMPARE(pkTiles.size(), 1);
+    QCOMPARE(pkTiles.at(0)->volume(), pk);
 }
 
 void CDovivavMediaTest::previewThrottleIsReset()
@@ -1130,6 +1144,8 @@ void CDovivavMediaTest::stepDownsAndMovesApplyToTheSeats()
     giveCourseware(w);
     w->manageUserOnTabelAndWall({staged("a", "table"), staged("b", "table"), staged("c", "wall", 300, 400)}, false, true);
     CYqYavCore::instance()->courseInfo.onWallStudentIds = QStringList{"a", "b", "c"};
+    // The PK takes the emptiness reports while it prepares.
+    CVideoPKManager::instance()->setPkStage(CVideoPKManager::PkPreparing);
     auto event = [w](SignalEventType code, const QString& text, int status, TableWallInfo* info) {
         w->onSignalResponse(code, text, status, info);
     };
@@ -1253,6 +1269,8 @@ void CDovivavMediaTest::voiceEventsOpenAndCloseTheVoicePanel()
     w->m_studentListWidget = roster;
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
+    // The PK takes the emptiness reports while it prepares.
+    CVideoPKManager::instance()->setPkStage(CVideoPKManager::PkPreparing);
     for (const char* id : {"v1", "v2", "v3"})
         w->m_aiVideoCameraWidgets << new CCameraDisplayWidget(CCameraDisplayWidget::RoleStudent, CCameraDisplayWidget::StatusWall,
                                                               staged(QLatin1String(id), QString()), w, w);
