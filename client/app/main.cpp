@@ -6,6 +6,7 @@
 #include "CMediaPlayerManager.h"
 #include "CTableMicController.h"
 #include "ClassroomExamServices.h"
+#include "ClassroomPlayerServices.h"
 #include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
@@ -54,13 +55,14 @@ int main(int argc, char* argv[])
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
     ClassroomStudentsHooks::install();
-    CMediaPlayerManager::installLobbyHooks();
+    CMediaPlayerManager::installHooks();
     CTableMicController::installHooks();
     ActivitiesSeatServices::install();
     RoomsSeatServices::install();
     RoomsExamServices::install();
     ClassroomSeatServices::install();
     ClassroomExamServices::install();
+    ClassroomPlayerServices::install();
     DeviceCheckSetup::install();
     StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.

@@ -11,6 +11,7 @@
 #include "CVideoPlayerViewGL.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
+#include "PlayerPageMessages.h"
 #include "PlayerResources.h"
 #include "YavClientGlobal.h"
 
@@ -708,17 +709,7 @@ void CVideoPlayerWidget::updateMaxRestoreStatus()
 
 void CVideoPlayerWidget::sendCloseYqlMediaToJs(const QString& mediaId)
 {
-    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
-    // The classroom and recording-room windows hand such messages to their courseware page.
-    if (!window || !window->isWidgetType()
-        || window->metaObject()->indexOfSignal("sigSendJsMessageToWebView(QString,QString)") < 0)
-        return;
-    QJsonObject message;
-    message.insert(QStringLiteral("close"), QStringLiteral("true"));
-    message.insert(QStringLiteral("mediaId"), mediaId);
-    const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-    QMetaObject::invokeMethod(window, "sigSendJsMessageToWebView", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("PLAYER_EVENT")), Q_ARG(QString, json));
+    playerpage::sendCloseYqlMediaToJs(mediaId);
 }
 
 bool CVideoPlayerWidget::eventFilter(QObject* watched, QEvent* event)

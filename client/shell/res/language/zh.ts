@@ -1002,4 +1002,39 @@
         <translation>网络错误，请稍后重试。</translation>
     </message>
 </context>
+<context>
+    <name>CMicroVideoPlayerWidget</name>
+    <message>
+        <source>next section:</source>
+        <translation>下一节：</translation>
+    </message>
+    <message>
+        <source>next section</source>
+        <translation>下一节</translation>
+    </message>
+    <message>
+        <source>that &apos;s great! You&apos;ve finished all the videos. Go and try to do the next problem</source>
+        <translation>太棒了！你已学完全部视频，去做下面的题目吧</translation>
+    </message>
+    <message>
+        <source>End of play, Go and try to do the next problem</source>
+        <translation>播放结束，去做下面的题目吧</translation>
+    </message>
+    <message>
+        <source>go question</source>
+        <translation>去做题</translation>
+    </message>
+    <message>
+        <source>that&apos;s great! You&apos;ve learned all the videos</source>
+        <translation>太棒了！你已学完全部视频</translation>
+    </message>
+    <message>
+        <source>End of play</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>exit microLesson</source>
+        <translation>退出微课</translation>
+    </message>
+</context>
 </TS>
