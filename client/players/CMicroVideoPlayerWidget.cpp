@@ -31,7 +31,6 @@ constexpr int kFirstRetryDelayMs = 2000;
 CMicroVideoPlayerWidget::CMicroVideoPlayerWidget(QWidget* parent)
     : CVideoPlayerWidget(parent)
 {
-    setStyleSheet(styleSheet() + QString::fromLatin1(kCompletedStyle));
     m_retryTimer = new QTimer(this);
     m_retryTimer->setSingleShot(true);
     connect(m_retryTimer, &QTimer::timeout, this, &CMicroVideoPlayerWidget::onRetryViewAcc);
@@ -63,6 +62,7 @@ void CMicroVideoPlayerWidget::createCompletedWidget()
     m_completedWidget = new QWidget(this);
     m_completedWidget->setObjectName(QStringLiteral("play_completed_widget"));
     m_completedWidget->setAttribute(Qt::WA_StyledBackground);
+    m_completedWidget->setStyleSheet(QString::fromLatin1(kCompletedStyle));
     auto* layout = new QVBoxLayout(m_completedWidget);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

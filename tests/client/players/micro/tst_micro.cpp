@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QtTest>
 
 using namespace PlayerTest;
@@ -415,7 +416,7 @@ void TestMicro::completionViews()
     const QString shots = qEnvironmentVariable("YQ_PLAYER_SCREENSHOT");
     if (!shots.isEmpty()) {
         QTest::qWait(200);
-        m_player->grab().save(shots + QStringLiteral("/micro-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
+        QGuiApplication::primaryScreen()->grabWindow(m_player->winId()).save(shots + QStringLiteral("/micro-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',')));
     }
     // The view covers the picture.
     QWidget* picture = m_player->videoView();
