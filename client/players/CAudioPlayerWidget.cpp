@@ -10,6 +10,7 @@
 #include "CMuteButton.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
+#include "PlayerBackendWiring.h"
 #include "PlayerPageMessages.h"
 #include "YavClientGlobal.h"
 
@@ -175,37 +176,15 @@ void CAudioPlayerWidget::attachMediaPlayer(CBaseMediaPlayer* player, bool rtc)
         return;
     m_mediaPlayer = player;
     m_playerKind = rtc ? 1 : 0;
-    if (!m_mediaThread)
-        m_mediaThread = new CMediaThread;
-    m_mediaPlayer->moveToThread(m_mediaThread);
-    connect(m_mediaPlayer, SIGNAL(destroyed()), m_mediaThread, SLOT(onThreadQuit()), Qt::QueuedConnection);
-    m_mediaThread->start(QThread::InheritPriority);
-    connectBaseMediaPlayer();
+    playerwiring::placeOnMediaThread(this, m_mediaPlayer, m_mediaThread);
+    connect(player, SIGNAL(sigReplayMediaPlayer()), this, SLOT(onReplayMediaPlayer()), Qt::QueuedConnection);
+    connect(player, SIGNAL(sigDuration(int64_t)), this, SLOT(onDuration(int64_t)), Qt::QueuedConnection);
+    connect(this, SIGNAL(sigGetDuration(QString)), player, SLOT(onGetDuration(QString)), Qt::QueuedConnection);
     if (rtc) {
         m_mediaPlayer->adjustPlayoutVolume(40);
         m_mediaPlayer->mute(false);
         updateVolumeTool();
     }
-}
-
-void CAudioPlayerWidget::connectBaseMediaPlayer()
-{
-    qRegisterMetaType<int64_t>("int64_t");
-    CBaseMediaPlayer* p = m_mediaPlayer;
-    connect(p, SIGNAL(sigOpenCompleted()), this, SLOT(onOpenCompleted()), Qt::QueuedConnection);
-    connect(p, SIGNAL(sigPlayFailed()), this, SLOT(onPlayFailed()), Qt::QueuedConnection);
-    connect(p, SIGNAL(sigUpdatePlayStatus(bool)), this, SLOT(onUpdatePlayStatus(bool)), Qt::QueuedConnection);
-    connect(p, SIGNAL(sigUpdatePlayPosition(int64_t)), this, SLOT(onUpdatePlayPosition(int64_t)), Qt::QueuedConnection);
-    connect(p, SIGNAL(sigReplayMediaPlayer()), this, SLOT(onReplayMediaPlayer()), Qt::QueuedConnection);
-    connect(p, SIGNAL(sigDuration(int64_t)), this, SLOT(onDuration(int64_t)), Qt::QueuedConnection);
-    connect(this, SIGNAL(sigGetDuration(QString)), p, SLOT(onGetDuration(QString)), Qt::QueuedConnection);
-    connect(this, SIGNAL(sigReleaseMediaPlayer()), p, SLOT(onReleaseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigOpenMediaPlayer(QString, int64_t)), p, SLOT(onOpenMediaPlayer(QString, int64_t)),
-            Qt::DirectConnection);
-    connect(this, SIGNAL(sigPlayMediaPlayer()), p, SLOT(onPlayMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigStopMediaPlayer()), p, SLOT(onStopMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigPauseMediaPlayer()), p, SLOT(onPauseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigSeekMediaPlayer(int64_t)), p, SLOT(onSeekMediaPlayer(int64_t)), Qt::DirectConnection);
 }
 
 void CAudioPlayerWidget::setVideoName(const QString& name)

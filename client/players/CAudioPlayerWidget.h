@@ -78,7 +78,6 @@ protected:
 private:
     void buildUi();
     void initSigSlots();
-    void connectBaseMediaPlayer();
     void updateTimeLabel(qint64 positionMs);
     void refreshFromSlider();
     void setSliderMaximum();

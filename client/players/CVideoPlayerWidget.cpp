@@ -11,6 +11,7 @@
 #include "CVideoPlayerViewGL.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
+#include "PlayerBackendWiring.h"
 #include "PlayerPageMessages.h"
 #include "PlayerResources.h"
 #include "YavClientGlobal.h"
@@ -294,30 +295,10 @@ void CVideoPlayerWidget::attachMediaPlayer(CBaseMediaPlayer* player)
     if (!player || m_mediaPlayer)
         return;
     m_mediaPlayer = player;
-    if (!m_mediaThread)
-        m_mediaThread = new CMediaThread;
-    m_mediaPlayer->moveToThread(m_mediaThread);
-    connect(m_mediaPlayer, SIGNAL(destroyed()), m_mediaThread, SLOT(onThreadQuit()), Qt::QueuedConnection);
-    m_mediaThread->start(QThread::InheritPriority);
+    playerwiring::placeOnMediaThread(this, m_mediaPlayer, m_mediaThread);
     if (agora::media::base::IVideoFrameObserver* observer = viewObserver())
         m_mediaPlayer->registerVideoFrameObserver(observer);
-
-    qRegisterMetaType<int64_t>("int64_t");
-    connect(m_mediaPlayer, SIGNAL(sigOpenCompleted()), this, SLOT(onOpenCompleted()), Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigPlayFailed()), this, SLOT(onPlayFailed()), Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigUpdatePlayStatus(bool)), this, SLOT(onUpdatePlayStatus(bool)),
-            Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigUpdatePlayPosition(int64_t)), this, SLOT(onUpdatePlayPosition(int64_t)),
-            Qt::QueuedConnection);
     connect(m_mediaPlayer, SIGNAL(sigPlayCompleted()), this, SLOT(onPlayCompleted()), Qt::QueuedConnection);
-    connect(this, SIGNAL(sigReleaseMediaPlayer()), m_mediaPlayer, SLOT(onReleaseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigOpenMediaPlayer(QString, int64_t)), m_mediaPlayer, SLOT(onOpenMediaPlayer(QString, int64_t)),
-            Qt::DirectConnection);
-    connect(this, SIGNAL(sigPlayMediaPlayer()), m_mediaPlayer, SLOT(onPlayMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigStopMediaPlayer()), m_mediaPlayer, SLOT(onStopMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigPauseMediaPlayer()), m_mediaPlayer, SLOT(onPauseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigSeekMediaPlayer(int64_t)), m_mediaPlayer, SLOT(onSeekMediaPlayer(int64_t)),
-            Qt::DirectConnection);
 }
 
 void CVideoPlayerWidget::openVideoFile(const QString& path, qint64 startPos, bool pause)

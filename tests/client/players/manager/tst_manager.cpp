@@ -10,6 +10,7 @@
 #include "CSocketControl.h"
 #include "CVideoPlayerWidget.h"
 #include "CYqYavCore.h"
+#include "PlayerRoom.h"
 #include "PlayerTestSupport.h"
 #include "WireWaits.h"
 #include "YqMediaKit.h"
@@ -112,19 +113,8 @@ void TestManager::initTestCase()
     });
     m_clip = m_http.url(QStringLiteral("/media/clip.mp4"));
 
-    sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY2(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}), "the scripted room server did not start");
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("s1");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    CSocketControl::instance()->connectServer();
-    QVERIFY(waitUntil([] { return CSocketControl::instance()->isSocketOpened(); }, 15000));
-    QTest::qWait(300);
+    QVERIFY2(openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("s1"), &why), qPrintable(why));
     QVERIFY2(reqtest::connectSecondClient(m_teacher, m_server.url()), "the teacher's room client did not connect");
 
     // The classroom's media handling, as the window does it.
