@@ -597,8 +597,16 @@ CVideoPlayerWidget* eventTarget(CVideoPlayerWidget* player, const MediaInfo* inf
 
 void CMediaPlayerManager::refreshMediaProgress(MediaInfo* info)
 {
-    if (CVideoPlayerWidget* player = eventTarget(m_videoPlayer, info, "refresh"))
-        emit player->sigSeekMediaPlayer(startPosition(*info));
+    CVideoPlayerWidget* player = eventTarget(m_videoPlayer, info, "refresh");
+    if (!player)
+        return;
+    // The teacher's position every few seconds: a playing video already that close goes on
+    // without the stall of a seek.
+    const qint64 target = startPosition(*info);
+    qint64 position = 0;
+    if (player->isPlay() && player->getPlayPosition(position) && qAbs(position - target) <= refreshToleranceMs())
+        return;
+    emit player->sigSeekMediaPlayer(target);
 }
 
 void CMediaPlayerManager::pauseMedia(MediaInfo* info)

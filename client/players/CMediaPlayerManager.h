@@ -74,8 +74,10 @@ public:
     void setMicroUserVideoList(const QList<StartStudyMicroUserVideo>& videos);
     void microlessonViewAccAck(bool effect);
 
-    // The room's events on the classroom video.
+    // The room's events on the classroom video. A refresh within refreshToleranceMs() of where a
+    // playing video is leaves it playing.
     void refreshMediaProgress(MediaInfo* info);
+    static constexpr qint64 refreshToleranceMs() { return 1000; }
     void pauseMedia(MediaInfo* info);
     void resumeMedia(MediaInfo* info);
     void adjustMediaPosition(MediaInfo* info);

@@ -465,6 +465,16 @@ void TestManager::studentFollowsTheTeacher()
     QVERIFY(waitUntil([player] { return player->isPlay(); }, 10000));
     QVERIFY(waitUntil([] { return kitCalls("seek(3000)").size() == 1; }, 10000));
 
+    // A refresh to about where the playing video is: no seek, no stall.
+    YqMediaKit::clearCalls();
+    qint64 now = 0;
+    QVERIFY(player->getPlayPosition(now));
+    teacherSends(QStringLiteral("refresh_media_progress"),
+                 {{"mediaId", "61"}, {"mediaProgress", int(now / 1000)}, {"mediaProgressMillis", int(now + 300)}});
+    QTest::qWait(300);
+    QCOMPARE(kitCalls("seek("), QStringList());
+    QVERIFY(player->isPlay());
+
     teacherSends(QStringLiteral("adjust_media_position"),
                  {{"mediaId", "61"}, {"left", 0}, {"top", 0}, {"width", 50}, {"height", 50}, {"fullScreen", true}});
     QVERIFY(waitUntil([player] { return player->isMax(); }, 10000));
