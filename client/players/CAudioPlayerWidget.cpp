@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
 #include "PlayerBackendWiring.h"
+#include "PlayerControls.h"
 #include "PlayerPageMessages.h"
 #include "YavClientGlobal.h"
 
@@ -51,19 +52,6 @@ QSlider#audio_slider::sub-page:horizontal { height: 4px; border-radius: 2px; bac
 QSlider#audio_slider::add-page:horizontal { height: 4px; border-radius: 2px; background: rgba(80, 80, 80, 1); }
 QSlider#audio_slider::handle:horizontal { width: 12px; height: 12px; margin: -4px 0; border-radius: 6px; background: white; }
 )";
-
-template <typename Button>
-Button* glyphButton(const QString& name, QChar glyph, QWidget* parent)
-{
-    auto* button = new Button(parent);
-    button->setText(QString(glyph));
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(14));
-    return button;
-}
 
 int sliderUnits(qint64 ms)
 {
@@ -114,7 +102,7 @@ void CAudioPlayerWidget::buildUi()
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setAlignment(Qt::AlignCenter);
     m_nameLabel->setText(tr("this is video name"));
-    m_closeButton = glyphButton<QPushButton>(QStringLiteral("close_button"), kGlyphClose, this);
+    m_closeButton = playercontrols::setUpGlyphButton(new QPushButton(this), QStringLiteral("close_button"), kGlyphClose);
     title->addWidget(m_nameLabel, 1);
     title->addWidget(m_closeButton);
     main->addLayout(title);
@@ -122,18 +110,11 @@ void CAudioPlayerWidget::buildUi()
     auto* controls = new QHBoxLayout;
     controls->setContentsMargins(21, 2, 21, 20);
     controls->setSpacing(0);
-    m_playButton = glyphButton<QPushButton>(QStringLiteral("play_button"), kGlyphPlay, this);
-    m_slider = new CMediaSlider(this);
-    m_slider->setObjectName(QStringLiteral("audio_slider"));
-    m_slider->setOrientation(Qt::Horizontal);
-    m_slider->setMinimum(0);
-    m_slider->setMaximum(0);
-    m_slider->setCursor(Qt::PointingHandCursor);
-    m_timeLabel = new QLabel(QStringLiteral("00:00/05:00"), this);
-    m_timeLabel->setObjectName(QStringLiteral("time_label"));
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel->setFixedWidth(75);
-    m_muteButton = glyphButton<CMuteButton>(QStringLiteral("mute_button"), kGlyphVolume, this);
+    m_playButton = playercontrols::setUpGlyphButton(new QPushButton(this), QStringLiteral("play_button"), kGlyphPlay);
+    m_slider = playercontrols::progressSlider(QStringLiteral("audio_slider"), this);
+    m_timeLabel = playercontrols::timeLabel(QStringLiteral("00:00/05:00"), this);
+    m_muteButton = new CMuteButton(this);
+    playercontrols::setUpGlyphButton(m_muteButton, QStringLiteral("mute_button"), kGlyphVolume);
     controls->addWidget(m_playButton);
     controls->addSpacing(14);
     controls->addWidget(m_slider, 1);
@@ -241,12 +222,7 @@ void CAudioPlayerWidget::refreshFromSlider()
 
 void CAudioPlayerWidget::updateTimeLabel(qint64 positionMs)
 {
-    const qint64 played = qMax<qint64>(0, qMin(positionMs, m_duration));
-    const QString text = media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(played))
-                         + QLatin1Char('/')
-                         + media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(m_duration));
-    m_timeLabel->setText(text);
-    m_timeLabel->setFixedWidth(static_cast<int>(text.length() * 6.7));
+    playercontrols::showTime(m_timeLabel, positionMs, m_duration);
 }
 
 void CAudioPlayerWidget::onOpenCompleted()
@@ -446,10 +422,7 @@ void CAudioPlayerWidget::sendCloseYqlMediaToJs(const QString& mediaId)
 
 void CAudioPlayerWidget::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    playercontrols::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #include "CAudioVolumeTool.h"
 
 #include "CMediaSlider.h"
+#include "PlayerControls.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -49,10 +50,7 @@ void CAudioVolumeTool::setVolume(int volume)
 
 void CAudioVolumeTool::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    playercontrols::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

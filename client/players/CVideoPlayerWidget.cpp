@@ -12,6 +12,7 @@
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
 #include "PlayerBackendWiring.h"
+#include "PlayerControls.h"
 #include "PlayerPageMessages.h"
 #include "PlayerResources.h"
 #include "YavClientGlobal.h"
@@ -74,13 +75,7 @@ QSlider#volume_slider::handle:horizontal { width: 10px; height: 10px; margin: -3
 
 QPushButton* glyphButton(const QString& name, QChar glyph, QWidget* parent)
 {
-    auto* button = new QPushButton(QString(glyph), parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(14));
-    return button;
+    return playercontrols::setUpGlyphButton(new QPushButton(parent), name, glyph);
 }
 
 // A percentage from the room as a size or an offset in pixels of `extent`: not-a-number counts
@@ -171,16 +166,8 @@ void CVideoPlayerWidget::buildUi()
     m_controlLayout->setSpacing(0);
     m_playButton = glyphButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
     new CLimitDClickPushButton(m_playButton, 300);
-    m_slider = new CMediaSlider(playPage);
-    m_slider->setObjectName(QStringLiteral("video_slider"));
-    m_slider->setOrientation(Qt::Horizontal);
-    m_slider->setMinimum(0);
-    m_slider->setMaximum(0);
-    m_slider->setCursor(Qt::PointingHandCursor);
-    m_timeLabel = new QLabel(tr("00:00/05:00"), playPage);
-    m_timeLabel->setObjectName(QStringLiteral("time_label"));
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel->setFixedWidth(75);
+    m_slider = playercontrols::progressSlider(QStringLiteral("video_slider"), playPage);
+    m_timeLabel = playercontrols::timeLabel(tr("00:00/05:00"), playPage);
     m_muteButton = glyphButton(QStringLiteral("mute_button"), kGlyphVolume, playPage);
     m_volumeSlider = new CVolumeSlider(playPage);
     m_volumeSlider->setObjectName(QStringLiteral("volume_slider"));
@@ -658,14 +645,7 @@ void CVideoPlayerWidget::updateTimeLabel(qint64 pos)
     qint64 duration = 0;
     if (m_mediaPlayer)
         m_mediaPlayer->getDuration(duration);
-    duration = qMax<qint64>(duration, 0);
-    pos = qBound<qint64>(0, pos, duration);
-    const QString text = media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(pos))
-                         + QLatin1Char('/')
-                         + media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(duration));
-    const QSignalBlocker blocker(m_timeLabel);
-    m_timeLabel->setText(text);
-    m_timeLabel->setFixedWidth(static_cast<int>(text.length() * 6.7));
+    playercontrols::showTime(m_timeLabel, pos, duration);
 }
 
 void CVideoPlayerWidget::updateVolumeTool()
@@ -711,10 +691,7 @@ void CVideoPlayerWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void CVideoPlayerWidget::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    playercontrols::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 
