@@ -267,8 +267,6 @@ void CMediaPlayerManager::openLobbyAudio(MediaInfo* info, const QRect& limit, QW
     auto* player = new FollowingAudioPlayer(parent);
     player->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     player->setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    if (parent)
-        parent->installEventFilter(player);
     player->createMediaPlayerSdk();
     player->setMoveAreaHeight(0);
     player->setLimitRect(limit);
