@@ -45,6 +45,14 @@ if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
   pids+=("$clip_pid")
 fi
 
+if [ ! -f "$run_dir/media/lesson-song.mp3" ]; then
+  (ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=523:sample_rate=44100:duration=40 \
+     -c:a libmp3lame -b:a 96k -f mp3 "$run_dir/media/lesson-song.mp3.part" \
+     && mv "$run_dir/media/lesson-song.mp3.part" "$run_dir/media/lesson-song.mp3" \
+     || echo "run-local: ffmpeg made no song; the lobby's mp3 button will find no file" >&2) &
+  pids+=($!)
+fi
+
 # Reads the first line matching a pattern from a server's output file, bounded to 15 s.
 wait_for() {
   local file=$1 pattern=$2 line=""
@@ -81,6 +89,9 @@ PY
 )
   export YQ_RTC_STANDIN_REMOTE
 fi
+# The scenes' "$media": the backend's media folder.
+http_port=$(wait_for "$run_dir/http.log" '^port ' | awk '{print $2}')
+export YQ_LOCAL_MEDIA_URL="http://127.0.0.1:$http_port/local/media"
 # The room server quits when its standard input closes: this script holds the pipe open.
 rm -f "$run_dir/room.stdin"
 mkfifo "$run_dir/room.stdin"
@@ -106,7 +117,6 @@ else
   echo "run-local: no dbus-daemon or python3-dbus; the client runs without a credential store" >&2
 fi
 
-http_port=$(wait_for "$run_dir/http.log" '^port ' | awk '{print $2}')
 room_port=$(wait_for "$run_dir/room.log" '"listening"' | sed 's/.*"port":\([0-9]*\).*/\1/')
 base="http://127.0.0.1:$http_port"
 

@@ -3,7 +3,10 @@
 // Counters: CPU in percent of one core over the play time, frames not painted (dropped), and the
 // 99th percentile of the time from the kit's delivery of a frame (at its presentation time) to
 // the end of the paint that shows it. The clip is made by ffmpeg on the first run.
+#include "CMediaPlayerManager.h"
 #include "CVideoPlayerView.h"
+#include "CVideoPlayerWidget.h"
+#include "CYqYavCore.h"
 #include "IAgoraMediaPlayer.h"
 
 #include <QApplication>
@@ -50,18 +53,19 @@ double selfCpuSeconds()
     return cpuSeconds(usage);
 }
 
-bool makeClip(QString* error)
+bool makeClip(QString* error, const QString& clip = kClip, const QString& size = QStringLiteral("1920x1080"),
+              int seconds = kSeconds)
 {
-    if (QFile::exists(kClip))
+    if (QFile::exists(clip))
         return true;
     QProcess ffmpeg;
     ffmpeg.start(QStringLiteral("ffmpeg"),
                  {"-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                  QStringLiteral("testsrc2=size=1920x1080:rate=%1:duration=%2").arg(kRate).arg(kSeconds), "-c:v",
-                  "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "60", "-movflags", "+faststart", kClip});
+                  QStringLiteral("testsrc2=size=%1:rate=%2:duration=%3").arg(size).arg(kRate).arg(seconds), "-c:v",
+                  "libx264", "-preset", "veryfast", "-pix_fmt", "yuv420p", "-g", "60", "-movflags", "+faststart", clip});
     if (!ffmpeg.waitForFinished(600000) || ffmpeg.exitCode() != 0) {
         *error = QStringLiteral("ffmpeg could not make the clip: ") + QString::fromUtf8(ffmpeg.readAllStandardError());
-        QFile::remove(kClip);
+        QFile::remove(clip);
         return false;
     }
     return true;
@@ -254,8 +258,111 @@ void BM_Ffplay(benchmark::State& state)
     }
 }
 
+// A student's classroom player following a 720p30 video for kFollowSeconds, the teacher's
+// "refresh_media_progress" (the position it has reached) every 3000 ms when the argument is 1.
+// Counters: frames per second delivered by the kit to the view, and the longest gap between two
+// frames within a second after a refresh (the whole run without refreshes).
+constexpr int kFollowSeconds = 15;
+const QString kClip720 = QStringLiteral(YQ_BENCH_CLIP720);
+
+void BM_StudentFollows(benchmark::State& state)
+{
+    const bool refreshes = state.range(0) == 1;
+    QString error;
+    if (!makeClip(&error, kClip720, QStringLiteral("1280x720"), kFollowSeconds + 10)) {
+        state.SkipWithError(error.toUtf8().constData());
+        return;
+    }
+    CYqYavCore* core = CYqYavCore::instance();
+    core->loginInfo.selfInfo.role = QStringLiteral("STUDENT");
+    core->loginInfo.role = QStringLiteral("STUDENT");
+    for (auto _ : state) {
+        QWidget window;
+        window.resize(1400, 860);
+        window.show();
+        MediaInfo info;
+        info.mediaId = QStringLiteral("31");
+        info.mediaUrl = kClip720;
+        info.mediaKind = 2;
+        info.paused = false;
+        info.fullScreen = true;
+        CMediaPlayerManager* players = CMediaPlayerManager::instance();
+        players->openMediaInClassRoom(&info, QRect(window.mapToGlobal(QPoint(0, 0)), QSize(1280, 720)), &window);
+        CVideoPlayerWidget* player = players->classRoomVideoPlayer();
+        auto* view = player ? qobject_cast<CVideoPlayerView*>(player->videoView()) : nullptr;
+        if (!view) {
+            state.SkipWithError("no software frame view");
+            return;
+        }
+        QMutex mutex;
+        std::vector<qint64> frames;
+        QElapsedTimer clock;
+        clock.start();
+        QObject::connect(view, &CVideoPlayerView::sigUpdateFrameImage, view, [&](const QImage&) {
+            QMutexLocker lock(&mutex);
+            frames.push_back(clock.nsecsElapsed());
+        }, Qt::DirectConnection);
+        // From the first frame on.
+        while (clock.elapsed() < 20000) {
+            {
+                QMutexLocker lock(&mutex);
+                if (!frames.empty())
+                    break;
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        qint64 start = 0;
+        {
+            QMutexLocker lock(&mutex);
+            frames.clear();
+            start = clock.nsecsElapsed();
+        }
+        std::vector<qint64> refreshAt;
+        qint64 nextRefresh = start + 3000LL * 1000000;
+        while (clock.nsecsElapsed() - start < kFollowSeconds * 1000000000LL) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (refreshes && clock.nsecsElapsed() >= nextRefresh) {
+                qint64 position = 0;
+                player->getPlayPosition(position);
+                MediaInfo refresh;
+                refresh.mediaId = info.mediaId;
+                refresh.mediaProgressMillis = position;
+                refreshAt.push_back(clock.nsecsElapsed());
+                players->refreshMediaProgress(&refresh);
+                nextRefresh += 3000LL * 1000000;
+            }
+            QThread::msleep(1);
+        }
+        const qint64 end = clock.nsecsElapsed();
+        std::vector<qint64> seen;
+        {
+            QMutexLocker lock(&mutex);
+            seen = frames;
+        }
+        players->closeVideoMediaInClassRoom();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        double longest = 0;
+        for (size_t i = 1; i < seen.size(); ++i) {
+            bool counted = refreshAt.empty();
+            for (qint64 at : refreshAt)
+                counted = counted || (seen[i] >= at && seen[i] - at <= 1000000000LL);
+            if (counted)
+                longest = std::max(longest, (seen[i] - seen[i - 1]) / 1e6);
+        }
+        const double seconds = (end - start) / 1e9;
+        state.SetIterationTime(seconds);
+        state.counters["fps"] = seen.size() / seconds;
+        state.counters["longest_stall_ms"] = longest;
+        state.counters["frame_interval_ms"] = 1000.0 / kRate;
+        state.counters["refreshes"] = refreshAt.size();
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_StudentFollows)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_Ffplay)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_KitSoftwareView)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 

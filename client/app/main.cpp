@@ -7,6 +7,7 @@
 #include "CTableMicController.h"
 #include "ClassroomExamServices.h"
 #include "ClassroomPkSeams.h"
+#include "ClassroomPlayerServices.h"
 #include "ClassroomSeatServices.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
@@ -55,7 +56,7 @@ int main(int argc, char* argv[])
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
     ClassroomStudentsHooks::install();
-    CMediaPlayerManager::installLobbyHooks();
+    CMediaPlayerManager::installHooks();
     CTableMicController::installHooks();
     ActivitiesSeatServices::install();
     RoomsSeatServices::install();
@@ -63,6 +64,7 @@ int main(int argc, char* argv[])
     ClassroomSeatServices::install();
     ClassroomPkSeams::install();
     ClassroomExamServices::install();
+    ClassroomPlayerServices::install();
     DeviceCheckSetup::install();
     StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.

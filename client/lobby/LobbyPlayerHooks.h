@@ -1,6 +1,6 @@
 #pragma once
 // The courseware players the lobby page opens live in a library above the lobby: that library
-// installs these at start-up (CMediaPlayerManager::installLobbyHooks); a test may replace them.
+// installs these at start-up (CMediaPlayerManager::installHooks); a test may replace them.
 // Unset, the lobby logs the request and opens nothing.
 #include <QPoint>
 #include <QRect>

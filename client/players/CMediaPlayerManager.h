@@ -1,9 +1,12 @@
 #pragma once
 // The one owner of the courseware players, shared by the lobby, the classroom and the recording
-// room. Outside a classroom it opens the lobby's players: video in a CVideoPlayerWidget on the
-// media-player kit, audio (for now) in a small Qt Multimedia window. For the teacher's video
-// synchronisation it sends the delayed close notice. GUI thread only.
+// room. It holds at most one player per slot (lobby video, lobby audio, classroom video,
+// classroom audio, micro lecture), picks each player's back end, sizes and places it, keeps it
+// inside its area when that area moves, applies the room's media events on the students'
+// clients and sends the room the delayed notice of a teacher's closed video. Audio opens only on
+// a teacher's client: in class it is mixed into the teacher's published sound. GUI thread only.
 #include "CSelfStudyRoomSocket.h"
+#include "CWebViewRectObserver.h"
 #include "IMediaPlayerSyncManager.h"
 #include "SocketEventRecords.h"
 
@@ -14,38 +17,93 @@
 #include <QString>
 #include <QTimer>
 
+class CAudioPlayerWidget;
+class CMicroVideoPlayerWidget;
 class CVideoPlayerWidget;
 class QWidget;
 
-class CMediaPlayerManager : public QObject, public IMediaPlayerSyncManager
+class CMediaPlayerManager : public QObject, public CWebViewRectObserver, public IMediaPlayerSyncManager
 {
     Q_OBJECT
 public:
     static CMediaPlayerManager* instance();
-    // Hands the lobby window its players (LobbyPlayerHooks); the program calls it at start-up.
-    static void installLobbyHooks();
+    ~CMediaPlayerManager() override;
+    // Hands the lobby window and the feature hub their player calls; the program calls it at
+    // start-up.
+    static void installHooks();
 
     // A null record counts as audio; kind 2 is video, other kinds audio; kind 0 follows the URL.
     static bool isAudioType(const MediaInfo* info);
     // Audio unless the URL ends in ".mp4" exactly.
     static bool isAudioType(const QString& url);
+    // `mediaProgressMillis` when above 0, else `mediaProgress` seconds, in milliseconds.
+    static qint64 startPosition(const MediaInfo& info);
 
-    // Lobby: `offset` is the page's content inset in the lobby window, `rect` the window's global
+    // ---- lobby -------------------------------------------------------------------------------
+    // `offset` is the page's content inset in the lobby window, `rect` the window's global
     // rectangle; the players stay inside the window below and right of the inset.
     void openMediaOutClassRoom(MediaInfo* info, const QPoint& offset, const QRect& rect, QWidget* parent);
     QRect getOutClassRoomLimitRect(const QRect& rect) const;
     void openMediaOutClassRoom(MediaInfo* info, const QRect& limit, QWidget* parent);
-    // The same over a dimming mask of `parent`; `limit` is the window's global rectangle.
+    // The same with the video over a dimming mask of `parent`; `limit` is the window's rectangle.
     void openMicroMediaOutClassRoom(MediaInfo* info, const QRect& limit, QWidget* parent);
     void closeMediaOutClassRoom();
 
+    // ---- classroom and recording room ---------------------------------------------------------
+    // `courseware` is the courseware area's global rectangle, `parent` the window.
+    void openMediaInClassRoom(MediaInfo* info, const QRect& courseware, QWidget* parent);
+    void openMediaInClassRoomRes(MediaInfo* info, const QRect& courseware, QWidget* parent, bool sync);
+    // Courseware media: a playing resource item is not displaced, unless forced.
+    void openMediaInClassRoomYql(MediaInfo* info, const QRect& courseware, QWidget* parent);
+    void openMediaInClassRoomYqlWidthForce(MediaInfo* info, const QRect& courseware, QWidget* parent);
+    void openMicroVideoInClassRoom(MediaInfo* info, const QRect& geometry, const QRect& maxRect, QWidget* parent);
+    void closeYqlMediaInClassRoom();
+    void closeVideoMediaInClassRoom();
+    void closeVideoMediaAndSyncInClassRoom();
+    void closeMediaAndSync();
+    void closeMicroVideoInClassRoom();
+    void lowerAllMediaPlayer();
+    void raiseAllMediaPlayer();
+    void updateMediaInClassRoomType();
+    static bool mediaIsInClassRoomRes(const QString& mediaId);
+    // No AI-lesson player is held here.
+    void closeAiPlayer() {}
+
+    // The micro lecture's room results.
+    void setExistExamTask(bool exist);
+    void setMicroUserVideoList(const QList<StartStudyMicroUserVideo>& videos);
+    void microlessonViewAccAck(bool effect);
+
+    // The room's events on the classroom video. A refresh within refreshToleranceMs() of where a
+    // playing video is leaves it playing.
+    void refreshMediaProgress(MediaInfo* info);
+    static constexpr qint64 refreshToleranceMs() { return 1000; }
+    void pauseMedia(MediaInfo* info);
+    void resumeMedia(MediaInfo* info);
+    void adjustMediaPosition(MediaInfo* info);
+    void closeMedia(MediaInfo* info);
+
+    // The teacher's synchronisation.
+    void syncRefreshMediaProgress(MediaInfo* info, bool broadcast);
+    void syncOpenMediaOnStartLesson();
     void syncCloseMedia(const QString& mediaId) override;
     void stopLaterSendCloseTimer() override;
     QString pendingCloseMediaId() const { return m_pendingCloseMediaId; }
 
-    // The lobby's open player (video or audio window; null when none) and what it plays.
+    // Area changes.
+    void coursewareChangeRect(const QRect& courseware) override;
+    void yavwebViewChangeRect(const QRect& rect) override;
+    void updateMediaLimitRect(const QRect& courseware);
+
+    // The players held (null when the slot is empty) and, for the lobby, what it plays.
     QWidget* playerWindow() const;
     CVideoPlayerWidget* lobbyVideoPlayer() const;
+    CAudioPlayerWidget* lobbyAudioPlayer() const;
+    CVideoPlayerWidget* classRoomVideoPlayer() const;
+    CAudioPlayerWidget* classRoomAudioPlayer() const;
+    CMicroVideoPlayerWidget* microVideoPlayer() const;
+    bool isVideoResource() const { return m_videoResource; }
+    bool isAudioResource() const { return m_audioResource; }
     const MediaInfo& media() const { return m_media; }
     bool isMasked() const { return m_masked; }
 
@@ -53,53 +111,31 @@ public:
     // height less 80 pixels, never below a small minimum.
     static QSize fittedNormalSize(const QSize& normal, const QRect& area);
 
-    // ---- players in the classroom (least form: one player window over the area given) ----------
-    // Opens `info` over `area` (global); with `sync` the room is told to open it for everyone.
-    void openMediaInClassRoomRes(MediaInfo* info, const QRect& area, QWidget* parent, bool sync);
-    // Close the classroom's courseware video, its micro-lecture video, its courseware media.
-    void closeVideoMediaInClassRoom();
-    void closeMicroVideoInClassRoom();
-    void closeYqlMediaInClassRoom();
-    // Close the classroom's video (or any media) and tell the room to close it for everyone.
-    void closeVideoMediaAndSyncInClassRoom();
-    void closeMediaAndSync();
-    void raiseAllMediaPlayer();
-    void lowerAllMediaPlayer();
-    QWidget* inClassPlayerWindow() const { return m_inClassWindow; }
-    const MediaInfo& inClassMedia() const { return m_inClassMedia; }
-    // The least form has no AI player and one player kind.
-    void closeAiPlayer() {}
-    void updateMediaInClassRoomType() {}
-    // At the lesson's start the class holder's open media is opened for everyone.
-    void syncOpenMediaOnStartLesson();
-    // The self-study room's micro-lesson videos and each student's progress, as last reported.
-    void setMicroUserVideoList(const QList<StartStudyMicroUserVideo>& videos) { m_microUserVideos = videos; }
-    const QList<StartStudyMicroUserVideo>& microUserVideoList() const { return m_microUserVideos; }
-    // Whether the room counted the last viewing-progress report.
-    void microlessonViewAccAck(bool effective) { m_lastViewAccEffective = effective; }
-    bool lastViewAccEffective() const { return m_lastViewAccEffective; }
-
 private slots:
     void onLaterSendCloseTimeout();
 
 private:
     CMediaPlayerManager();
     void openLobbyVideo(MediaInfo* info, const QRect& limit, QWidget* parent, bool masked);
-    void openLobbyAudio(const MediaInfo& info, const QPoint& offset, const QRect& area, QWidget* parent, bool masked);
+    void openLobbyAudio(MediaInfo* info, const QRect& limit, QWidget* parent);
+    void openClassRoomVideo(MediaInfo* info, const QRect& courseware, QWidget* parent);
+    void openClassRoomAudio(MediaInfo* info, const QRect& courseware, QWidget* parent);
+    void openMediaInClassRoomYql(MediaInfo* info, const QRect& courseware, QWidget* parent, bool force);
     void closeLobbyVideo();
     void closeLobbyAudio();
+    void closeClassRoomVideo(bool notify);
+    void closeClassRoomAudio();
 
     QPointer<CVideoPlayerWidget> m_lobbyVideoPlayer;
-    QPointer<QWidget> m_lobbyAudioWindow;
+    QPointer<CAudioPlayerWidget> m_lobbyAudioPlayer;
     QPoint m_lobbyPageOffset;
+    QPointer<CVideoPlayerWidget> m_videoPlayer;
+    QPointer<CAudioPlayerWidget> m_audioPlayer;
+    bool m_videoResource = false;
+    bool m_audioResource = false;
+    QPointer<CMicroVideoPlayerWidget> m_microVideoPlayer;
     QTimer m_closeTimer;
     QString m_pendingCloseMediaId;
     MediaInfo m_media;
     bool m_masked = false;
-    // The classroom's player (least form).
-    void closeInClassPlayer(bool sync);
-    QPointer<QWidget> m_inClassWindow;
-    MediaInfo m_inClassMedia;
-    QList<StartStudyMicroUserVideo> m_microUserVideos;
-    bool m_lastViewAccEffective = false;
 };

@@ -11,6 +11,9 @@
 #include "CVideoPlayerViewGL.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
+#include "PlayerBackendWiring.h"
+#include "PlayerControls.h"
+#include "PlayerPageMessages.h"
 #include "PlayerResources.h"
 #include "YavClientGlobal.h"
 
@@ -72,13 +75,7 @@ QSlider#volume_slider::handle:horizontal { width: 10px; height: 10px; margin: -3
 
 QPushButton* glyphButton(const QString& name, QChar glyph, QWidget* parent)
 {
-    auto* button = new QPushButton(QString(glyph), parent);
-    button->setObjectName(name);
-    button->setFlat(true);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(14));
-    return button;
+    return playercontrols::setUpGlyphButton(new QPushButton(parent), name, glyph);
 }
 
 // A percentage from the room as a size or an offset in pixels of `extent`: not-a-number counts
@@ -169,16 +166,8 @@ void CVideoPlayerWidget::buildUi()
     m_controlLayout->setSpacing(0);
     m_playButton = glyphButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
     new CLimitDClickPushButton(m_playButton, 300);
-    m_slider = new CMediaSlider(playPage);
-    m_slider->setObjectName(QStringLiteral("video_slider"));
-    m_slider->setOrientation(Qt::Horizontal);
-    m_slider->setMinimum(0);
-    m_slider->setMaximum(0);
-    m_slider->setCursor(Qt::PointingHandCursor);
-    m_timeLabel = new QLabel(tr("00:00/05:00"), playPage);
-    m_timeLabel->setObjectName(QStringLiteral("time_label"));
-    m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_timeLabel->setFixedWidth(75);
+    m_slider = playercontrols::progressSlider(QStringLiteral("video_slider"), playPage);
+    m_timeLabel = playercontrols::timeLabel(tr("00:00/05:00"), playPage);
     m_muteButton = glyphButton(QStringLiteral("mute_button"), kGlyphVolume, playPage);
     m_volumeSlider = new CVolumeSlider(playPage);
     m_volumeSlider->setObjectName(QStringLiteral("volume_slider"));
@@ -293,30 +282,10 @@ void CVideoPlayerWidget::attachMediaPlayer(CBaseMediaPlayer* player)
     if (!player || m_mediaPlayer)
         return;
     m_mediaPlayer = player;
-    if (!m_mediaThread)
-        m_mediaThread = new CMediaThread;
-    m_mediaPlayer->moveToThread(m_mediaThread);
-    connect(m_mediaPlayer, SIGNAL(destroyed()), m_mediaThread, SLOT(onThreadQuit()), Qt::QueuedConnection);
-    m_mediaThread->start(QThread::InheritPriority);
+    playerwiring::placeOnMediaThread(this, m_mediaPlayer, m_mediaThread);
     if (agora::media::base::IVideoFrameObserver* observer = viewObserver())
         m_mediaPlayer->registerVideoFrameObserver(observer);
-
-    qRegisterMetaType<int64_t>("int64_t");
-    connect(m_mediaPlayer, SIGNAL(sigOpenCompleted()), this, SLOT(onOpenCompleted()), Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigPlayFailed()), this, SLOT(onPlayFailed()), Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigUpdatePlayStatus(bool)), this, SLOT(onUpdatePlayStatus(bool)),
-            Qt::QueuedConnection);
-    connect(m_mediaPlayer, SIGNAL(sigUpdatePlayPosition(int64_t)), this, SLOT(onUpdatePlayPosition(int64_t)),
-            Qt::QueuedConnection);
     connect(m_mediaPlayer, SIGNAL(sigPlayCompleted()), this, SLOT(onPlayCompleted()), Qt::QueuedConnection);
-    connect(this, SIGNAL(sigReleaseMediaPlayer()), m_mediaPlayer, SLOT(onReleaseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigOpenMediaPlayer(QString, int64_t)), m_mediaPlayer, SLOT(onOpenMediaPlayer(QString, int64_t)),
-            Qt::DirectConnection);
-    connect(this, SIGNAL(sigPlayMediaPlayer()), m_mediaPlayer, SLOT(onPlayMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigStopMediaPlayer()), m_mediaPlayer, SLOT(onStopMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigPauseMediaPlayer()), m_mediaPlayer, SLOT(onPauseMediaPlayer()), Qt::DirectConnection);
-    connect(this, SIGNAL(sigSeekMediaPlayer(int64_t)), m_mediaPlayer, SLOT(onSeekMediaPlayer(int64_t)),
-            Qt::DirectConnection);
 }
 
 void CVideoPlayerWidget::openVideoFile(const QString& path, qint64 startPos, bool pause)
@@ -676,14 +645,7 @@ void CVideoPlayerWidget::updateTimeLabel(qint64 pos)
     qint64 duration = 0;
     if (m_mediaPlayer)
         m_mediaPlayer->getDuration(duration);
-    duration = qMax<qint64>(duration, 0);
-    pos = qBound<qint64>(0, pos, duration);
-    const QString text = media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(pos))
-                         + QLatin1Char('/')
-                         + media_player_time::secConvertToTime(media_player_time::milliSecondToSecond(duration));
-    const QSignalBlocker blocker(m_timeLabel);
-    m_timeLabel->setText(text);
-    m_timeLabel->setFixedWidth(static_cast<int>(text.length() * 6.7));
+    playercontrols::showTime(m_timeLabel, pos, duration);
 }
 
 void CVideoPlayerWidget::updateVolumeTool()
@@ -708,17 +670,7 @@ void CVideoPlayerWidget::updateMaxRestoreStatus()
 
 void CVideoPlayerWidget::sendCloseYqlMediaToJs(const QString& mediaId)
 {
-    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
-    // The classroom and recording-room windows hand such messages to their courseware page.
-    if (!window || !window->isWidgetType()
-        || window->metaObject()->indexOfSignal("sigSendJsMessageToWebView(QString,QString)") < 0)
-        return;
-    QJsonObject message;
-    message.insert(QStringLiteral("close"), QStringLiteral("true"));
-    message.insert(QStringLiteral("mediaId"), mediaId);
-    const QString json = QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Compact));
-    QMetaObject::invokeMethod(window, "sigSendJsMessageToWebView", Qt::DirectConnection,
-                              Q_ARG(QString, QStringLiteral("PLAYER_EVENT")), Q_ARG(QString, json));
+    playerpage::sendCloseYqlMediaToJs(mediaId);
 }
 
 bool CVideoPlayerWidget::eventFilter(QObject* watched, QEvent* event)
@@ -739,10 +691,7 @@ void CVideoPlayerWidget::mouseReleaseEvent(QMouseEvent* event)
 
 void CVideoPlayerWidget::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    playercontrols::paintStyledBackground(this);
     QWidget::paintEvent(event);
 }
 

@@ -49,6 +49,8 @@ public:
     QRect studyMenuAnchor() const { return m_studyMenuAnchor; }
     void checkSelfStudyExamReady(bool ready, int examId);
     void checkMicroLectureReady(bool ready, int microLessonId);
+    // The running room's micro lesson, -1 when there is none.
+    int getMicroLessonId() const { return m_microLessonId; }
     void stopSelfStudyRoomPrepared(bool forgetParts);
     void setStudyExamId(int examId) { m_examId = examId; }
     int studyExamId() const { return m_examId; }

@@ -1319,4 +1319,39 @@
         <translation>学员版本显示“旧”，表示当前设备不是最新版本。若学员无法正常使用课堂功能，可提醒学员更新客户端后再进入教室</translation>
     </message>
 </context>
+<context>
+    <name>CMicroVideoPlayerWidget</name>
+    <message>
+        <source>next section:</source>
+        <translation>下一节：</translation>
+    </message>
+    <message>
+        <source>next section</source>
+        <translation>下一节</translation>
+    </message>
+    <message>
+        <source>that 's great! You've finished all the videos. Go and try to do the next problem</source>
+        <translation>太棒了！你已学完全部视频，去做下面的题目吧</translation>
+    </message>
+    <message>
+        <source>End of play, Go and try to do the next problem</source>
+        <translation>播放结束，去做下面的题目吧</translation>
+    </message>
+    <message>
+        <source>go question</source>
+        <translation>去做题</translation>
+    </message>
+    <message>
+        <source>that's great! You've learned all the videos</source>
+        <translation>太棒了！你已学完全部视频</translation>
+    </message>
+    <message>
+        <source>End of play</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>exit microLesson</source>
+        <translation>退出微课</translation>
+    </message>
+</context>
 </TS>

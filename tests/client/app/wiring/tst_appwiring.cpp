@@ -33,21 +33,6 @@ const char* const kUnsetHooks[] = {
     "UifeaturesHooks::createFeedbackResult (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
     "UifeaturesHooks::inDrillRoom (rooms)",
-    "UifeaturesHooks::isAudioType (players)",
-    "UifeaturesHooks::openMediaInClassRoom (players)",
-    "UifeaturesHooks::openMediaInClassRoomWithForce (players)",
-    "UifeaturesHooks::closeMediaInClassRoom (players)",
-    "UifeaturesHooks::openMicroVideo (players)",
-    "UifeaturesHooks::closeMicroVideo (players)",
-    "UifeaturesHooks::setExistExamTask (players)",
-    "ClassroomMediaSeams::openMediaInClassRoomRes (players)",
-    "ClassroomMediaSeams::syncRefreshMediaProgress (players)",
-    "ClassroomMediaSeams::refreshMediaProgress (players)",
-    "ClassroomMediaSeams::pauseMedia (players)",
-    "ClassroomMediaSeams::resumeMedia (players)",
-    "ClassroomMediaSeams::adjustMediaPosition (players)",
-    "ClassroomMediaSeams::closeMedia (players)",
-    "ClassroomMediaSeams::closeMediaAndSync (players)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.

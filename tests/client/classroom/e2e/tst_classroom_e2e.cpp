@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -59,8 +60,9 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(runDir.isValid());
     QProcess run;
     QProcessEnvironment env = localrun::environment(runDir.path(), client);
-    // The group-room scene alone: the room closes once it ends (the other scenes play their own).
-    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room"));
+    // The group-room and courseware-video scenes: the room closes once they end (the other
+    // scenes play their own).
+    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -79,6 +81,10 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
                                        {QStringLiteral("scene"), QStringLiteral("group-room")},
                                        {QStringLiteral("result"), QStringLiteral("done")}}),
                               qPrintable(output.right(3000)), 90000);
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
+                                       {QStringLiteral("scene"), QStringLiteral("courseware-video")},
+                                       {QStringLiteral("result"), QStringLiteral("done")}}),
+                              qPrintable(output.right(3000)), 60000);
     QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}}),
                               qPrintable(output.right(3000)), 10000);
 
@@ -110,6 +116,14 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(output.contains(QStringLiteral("lessonStateChange ->  false \"IN_LESSON\" \"LESSON_STARTED\"")));
     QTRY_VERIFY_WITH_TIMEOUT(output.contains(QStringLiteral("stopClass: 1")), 10000);
     QVERIFY2(!output.contains(QStringLiteral("window is not in this build")), "no classroom window was made");
+    // The student's courseware player followed the teacher's video: opened, paused where the
+    // teacher paused, moved back by the refresh, played on and closed.
+    const QStringList player = output.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("CMediaPlayerSdk::(play|pause|seek|stop)")));
+    const QString road = player.join(QLatin1Char('\n'));
+    for (const char* step : {"seek::success 3500", "seek::success 1200"})
+        QVERIFY2(output.contains(QLatin1String(step)), qPrintable(QStringLiteral("%1 not in\n%2").arg(QLatin1String(step), road)));
+    QVERIFY2(output.indexOf(QLatin1String("seek::success 3500")) < output.lastIndexOf(QLatin1String("seek::success 1200")), qPrintable(road));
+    QVERIFY2(!output.contains(QStringLiteral("CMediaPlayerManager::openMediaInClassRoomRes is not available")), "no players in this build");
 
     // Quitting as a desktop asks: the client ends with 0, the script with it.
     QVERIFY(::kill(static_cast<pid_t>(run.processId()), SIGTERM) == 0);

@@ -60,7 +60,7 @@ private slots:
         urls.tracker_url = m_pages.url(QStringLiteral("/tracker"));
         m_pages.server.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "true"));
         new CYqNetworkRequest(this);
-        CMediaPlayerManager::installLobbyHooks();
+        CMediaPlayerManager::installHooks();
         CYavWindow::setNetworkDetection(&m_detection);
         m_window = new CYavWindow(nullptr);
         m_window->show();
@@ -241,7 +241,7 @@ private slots:
         CMediaPlayerManager* players = CMediaPlayerManager::instance();
         YqLogCapture log;
         pageSends(m_window->webView(), kToQt, QStringLiteral("openPlayer"),
-                  QStringLiteral(R"({"mediaId":"m-1","mediaUrl":"http://127.0.0.1:9/a.mp3?sig=x&t=1","mediaName":"Song",)"
+                  QStringLiteral(R"({"mediaId":"m-1","mediaUrl":"http://127.0.0.1:9/a.mp4?sig=x&t=1","mediaName":"Song",)"
                                  R"("posx":10,"posy":20,"mask":%1})")
                       .arg(mask ? QStringLiteral("true") : QStringLiteral("false")));
         settle(m_window->webView());
@@ -249,16 +249,15 @@ private slots:
         QVERIFY(log.anyContains(QLatin1String("openPlayer")));
         QVERIFY(!log.anyContains(QLatin1String("sig=x")));
         QCOMPARE(players->media().mediaId, QStringLiteral("m-1"));
-        QCOMPARE(players->media().mediaUrl, QStringLiteral("http://127.0.0.1:9/a.mp3"));
+        QCOMPARE(players->media().mediaUrl, QStringLiteral("http://127.0.0.1:9/a.mp4"));
         QCOMPARE(players->media().mediaName, QStringLiteral("Song"));
         QVERIFY(players->media().paused);
         QCOMPARE(players->isMasked(), mask);
         const QRect lobby(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
-        const QRect player = players->playerWindow()->frameGeometry();
-        if (mask)
-            QCOMPARE(players->playerWindow()->geometry(), lobby);
-        else
-            QVERIFY2(lobby.contains(player.topLeft()), "the player stays inside the lobby");
+        const QRect player(players->playerWindow()->mapToGlobal(QPoint(0, 0)), players->playerWindow()->size());
+        // Over the mask the player is a window of its own; both stay inside the lobby.
+        QCOMPARE(players->playerWindow()->isWindow(), mask);
+        QVERIFY2(lobby.contains(player.topLeft()), "the player stays inside the lobby");
 
         pageSends(m_window->webView(), kToQt, QStringLiteral("closePlayer"), QString());
         settle(m_window->webView());

@@ -9,6 +9,7 @@
 #include "CVideoPlayerWidget.h"
 #include "CYqYavCore.h"
 #include "FakeMediaPlayer.h"
+#include "PlayerRoom.h"
 #include "PlayerTestSupport.h"
 #include "sio_peer.h"
 
@@ -102,20 +103,9 @@ private:
 
 void TestSync::initTestCase()
 {
-    qRegisterMetaType<int64_t>("int64_t");
-    sio_peers::logOtherThreadsToStandardError();
     QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY2(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}), "the scripted room server did not start");
+    QVERIFY2(openRoom(m_server, QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), QStringLiteral("t1"), &why), qPrintable(why));
     CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 7;
-    core->loginInfo.selfInfo.userId = QStringLiteral("t1");
-    core->loginInfo.accessToken = QStringLiteral("token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    CSocketControl::instance()->connectServer();
-    QVERIFY(waitUntil([] { return CSocketControl::instance()->isSocketOpened(); }, 15000));
-    QTest::qWait(300);
     m_window = new TestClassroomWindow;
     connect(m_window, &TestClassroomWindow::sigSendJsMessageToWebView, this,
             [this](const QString& method, const QString& json) { m_pageMessages << method + QLatin1Char(' ') + json; });

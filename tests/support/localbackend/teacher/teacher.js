@@ -119,7 +119,7 @@ function parsePick(text) {
 function fill(value, vars) {
   if (typeof value === 'string') {
     if (value === '$now') return vars.now;
-    return value.replace(/\$(self|teacher|now)/g, (_, k) => String(vars[k]));
+    return value.replace(/\$(self|teacher|now|media)/g, (_, k) => String(vars[k] === undefined ? '' : vars[k]));
   }
   if (Array.isArray(value)) return value.map((v) => fill(v, vars));
   if (value && typeof value === 'object') {
@@ -354,7 +354,8 @@ function create(options) {
       return;
     }
     client.playing = { scene, step: 0, answers: new Map(), relays: new Map(), waiter: null, timer: null,
-                       vars: { self: client.user.userId, teacher: teacherOf(client.lesson).userId, now: Date.now() } };
+                       vars: { self: client.user.userId, teacher: teacherOf(client.lesson).userId, now: Date.now(),
+                               media: process.env.YQ_LOCAL_MEDIA_URL || '' } };
     report('scene', { scene: scene.name, file: scene.file, for: client.user.userId, started: true });
     step(client);
   }
