@@ -32,7 +32,6 @@ const char* const kUnsetHooks[] = {
     "UifeaturesHooks::createClassicDeviceTest (devicecheck)",
     "UifeaturesHooks::createFeedbackResult (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
-    "UifeaturesHooks::inDrillRoom (rooms)",
     "UifeaturesHooks::isAudioType (players)",
     "UifeaturesHooks::openMediaInClassRoom (players)",
     "UifeaturesHooks::openMediaInClassRoomWithForce (players)",
