@@ -735,6 +735,10 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
     QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
     QTest::qWait(500);
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    // The room's seat "1", still free.
+    DrillRoomSeatInfo free;
+    free.seatName = QStringLiteral("1");
+    rooms->setDrillRoomSeatInfoList({free});
     QSignalSpy changed(w, &CDovivavMainWindow::sigDrillRoomSeatInfoChanged);
     mark();
     QVERIFY(script(QStringLiteral(R"(emit join_drill_room_user [{"roomRealm":"r-1","joinUserSeatInfos":[{"seatName":"1","occupied":true,"userId":"%1"}]}])")
@@ -742,7 +746,8 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
     if (self) {
         QVERIFY(waitForRequest(QStringLiteral("init_connect")));
         QCOMPARE(changed.size(), 0);
-        QVERIFY(rooms->drillRoomSeatList().isEmpty());
+        QCOMPARE(rooms->drillRoomSeatList().size(), 1);
+        QVERIFY(!rooms->drillRoomSeatList().first().occupied);
         QCOMPARE(w->m_socketRequestTimer->property("bDovivavgRequest").toBool(), false);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 10000);
