@@ -367,6 +367,8 @@ void TestGroupRoom::tipPanelTexts()
     QCOMPARE(tip->connectTipLabel()->isVisibleTo(tip), student);
     QCOMPARE(tip->joinButton()->isVisibleTo(tip), student);
     QCOMPARE(tip->tutorTipLabel()->text(), QStringLiteral("The lecturer \n is connecting"));
+    QTest::qWait(50);
+    widgettest::saveShot(tip, QStringLiteral("tip-") + role.toLower());
     // Its bottom-right corner sits 10 px inside the area's.
     QTRY_COMPARE(tip->frameGeometry().bottomRight(), area.bottomRight() - QPoint(10, 10));
     rooms->setConnectTipPanelPending(true);
@@ -458,6 +460,8 @@ void TestGroupRoom::confirmSubmitsOnce()
     rooms->showApplyConfirmMessage(m_window);
     ApplyConfirmMessage* box = rooms->applyConfirmMessage();
     QVERIFY(box);
+    QTest::qWait(50);
+    widgettest::saveShot(box, QStringLiteral("confirm"));
     QSignalSpy answered(box, &ApplyConfirmMessage::sigApplyConfirmed);
     box->applyButton()->click();
     box->applyButton()->click();
@@ -594,6 +598,7 @@ void TestGroupRoom::popupStaysInside()
     QVERIFY2(popup->geometry().right() + 1 <= windowRight - 21, qPrintable(QString::number(popup->geometry().right())));
     QCOMPARE(popup->geometry().bottom() + 1, 310);
     QCOMPARE(popup->stageButton()->text(), QStringLiteral("上台"));
+    widgettest::saveShot(popup, QStringLiteral("popup"));
     popup->close();
     QVERIFY(!popup->isVisible());
     // Reused: a student on the stage reads "下台".
@@ -689,6 +694,8 @@ void TestGroupRoom::stripBackgroundAndRows()
     QCOMPARE(occupied->studentItem()->pos(), QPoint(25, 10));
     QCOMPARE(occupied->seatPlate()->pos().y(), 45);
     QCOMPARE(occupied->seatNameLabel()->pos().y(), 81);
+    QTest::qWait(50);
+    widgettest::saveShot(&strip, QStringLiteral("strip"));
     // A record that vanishes leaves the cell's name as it was.
     delete users.takeFirst();
     strip.updateStudentSeatItemInfoList(seats);
@@ -728,6 +735,9 @@ void TestGroupRoom::panelRemoveButtons()
     // Remove everybody asks first, then sends the seated ids and stays open.
     rooms->updateDrillRoomSeatInfoList({seat("A", "s1"), seat("B", "s2")});
     m_room.mark();
+    rooms->addApplyDrillRoomList(applicants({QStringLiteral("a7"), QStringLiteral("a8")}));
+    QTest::qWait(50);
+    widgettest::saveShot(panel, QStringLiteral("panel"));
     panel->removeButton()->click();
     CYqMessageBox* box = nullptr;
     QTRY_VERIFY((box = m_window->findChild<CYqMessageBox*>()) != nullptr);
@@ -832,6 +842,8 @@ void TestGroupRoom::creatorCapacityLocks()
     QCOMPARE(creator->chosenCountLabel()->text(), QStringLiteral("2人"));
     QVERIFY(rows.at(0)->isEnabled() && rows.at(1)->isEnabled());
     QVERIFY(!rows.at(2)->isEnabled() && !rows.at(3)->isEnabled());
+    QTest::qWait(50);
+    widgettest::saveShot(creator, QStringLiteral("creator"));
     // Unticking unlocks the others.
     rows.at(1)->checkBox()->click();
     QVERIFY(rows.at(2)->isEnabled() && rows.at(3)->isEnabled());
