@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -95,6 +96,7 @@ private slots:
     void confirmCapacity_data();
     void confirmCapacity();
     void confirmSubmitsOnce();
+    void promptsInChinese();
 
     void praiseAndStateIcon();
     void deviceTips_data();
@@ -473,6 +475,27 @@ void TestGroupRoom::confirmSubmitsOnce()
     QVERIFY(m_room.sentOnly(QString()));
     rooms->closeApplyConfirmMessage();
     QTRY_VERIFY(m_window->findChildren<CMaskWidget*>().isEmpty());
+}
+
+void TestGroupRoom::promptsInChinese()
+{
+    QTranslator chinese;
+    QVERIFY(chinese.load(QStringLiteral(":/res/language/zh.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    setRole(QStringLiteral("STUDENT"));
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->setRoomCapacity(4);
+    rooms->showConnectTipPanel(QRect(m_window->mapToGlobal(QPoint(0, 0)), QSize(800, 450)), m_window);
+    QCOMPARE(rooms->connectTipPanel()->joinButton()->text(), QStringLiteral("申请加入"));
+    QCOMPARE(rooms->connectTipPanel()->connectTipLabel()->text(), QStringLiteral("小组连线中..."));
+    rooms->showApplyConfirmMessage(m_window);
+    ApplyConfirmMessage* box = rooms->applyConfirmMessage();
+    QVERIFY(box->contentLabel()->text().contains(QStringLiteral("最多支持4名同学")));
+    QCOMPARE(box->applyButton()->text(), QStringLiteral("提交申请"));
+    QTest::qWait(50);
+    widgettest::saveShot(box, QStringLiteral("confirm-zh"));
+    widgettest::saveShot(rooms->connectTipPanel(), QStringLiteral("tip-zh"));
+    QCoreApplication::removeTranslator(&chinese);
 }
 
 // ---- items and strip ---------------------------------------------------------------------------
