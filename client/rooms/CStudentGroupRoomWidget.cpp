@@ -16,14 +16,6 @@
 
 namespace {
 
-void paintStyled(QWidget* widget)
-{
-    QStyleOption option;
-    option.initFrom(widget);
-    QPainter painter(widget);
-    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
-}
-
 void repolish(QWidget* widget)
 {
     widget->style()->unpolish(widget);
@@ -96,7 +88,7 @@ void CStudentSeatListItem::appThemeColorChanged()
 
 void CStudentSeatListItem::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 
@@ -202,7 +194,7 @@ void CStudentGroupRoomWidget::appThemeColorChanged()
 
 void CStudentGroupRoomWidget::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 

@@ -112,9 +112,6 @@ void ApplyConfirmMessage::initStyle()
 
 void ApplyConfirmMessage::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }

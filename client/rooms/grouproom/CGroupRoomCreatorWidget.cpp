@@ -20,14 +20,6 @@
 
 namespace {
 
-void paintStyled(QWidget* widget)
-{
-    QStyleOption option;
-    option.initFrom(widget);
-    QPainter painter(widget);
-    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
-}
-
 const QString kRowStyle = QStringLiteral(
     "QLabel#nameLabel{font-size:12px; color:rgba(255, 255, 255, 0.8); background:transparent;}"
     "QLabel#nameLabel:disabled{color:rgba(255, 255, 255, 0.3);}"
@@ -116,7 +108,7 @@ void CCheckStudentItem::mouseReleaseEvent(QMouseEvent* event)
 
 void CCheckStudentItem::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 
@@ -158,7 +150,7 @@ void CDeleteStudentItem::updateItemInfo(QWeakPointer<GRCStuInfo> weak)
 
 void CDeleteStudentItem::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 
@@ -481,6 +473,17 @@ void CGroupRoomCreatorWidget::connectSelectedItemSignals(CDeleteStudentItem* ite
     connect(item, &CDeleteStudentItem::removed, this, &CGroupRoomCreatorWidget::onChosenRemoved);
 }
 
+void CGroupRoomCreatorWidget::removeChosen(const QString& uid)
+{
+    for (int i = 0; i < m_selected.size(); ++i) {
+        QSharedPointer<GRCStuInfo> chosen = m_selected.at(i).toStrongRef();
+        if (chosen && chosen->userId == uid) {
+            m_selected.removeAt(i);
+            return;
+        }
+    }
+}
+
 void CGroupRoomCreatorWidget::onChooseStateChanged(QWeakPointer<GRCStuInfo> weak)
 {
     QSharedPointer<GRCStuInfo> info = weak.toStrongRef();
@@ -493,13 +496,7 @@ void CGroupRoomCreatorWidget::onChooseStateChanged(QWeakPointer<GRCStuInfo> weak
     } else {
         if (m_selected.size() == m_capacity)
             enabledChooseListView(true, true);
-        for (int i = 0; i < m_selected.size(); ++i) {
-            QSharedPointer<GRCStuInfo> chosen = m_selected.at(i).toStrongRef();
-            if (chosen && chosen->userId == info->userId) {
-                m_selected.removeAt(i);
-                break;
-            }
-        }
+        removeChosen(info->userId);
     }
     updateSelectListView();
 }
@@ -508,13 +505,7 @@ void CGroupRoomCreatorWidget::onChosenRemoved(const QString& uid)
 {
     if (!m_selected.isEmpty() && m_selected.size() == m_capacity)
         enabledChooseListView(true, false);
-    for (int i = 0; i < m_selected.size(); ++i) {
-        QSharedPointer<GRCStuInfo> chosen = m_selected.at(i).toStrongRef();
-        if (chosen && chosen->userId == uid) {
-            m_selected.removeAt(i);
-            break;
-        }
-    }
+    removeChosen(uid);
     updateSelectListView();
     m_chooseList->updateContentHeight(m_chooseList->listScrollArea()->verticalScrollBar()->sliderPosition());
 }

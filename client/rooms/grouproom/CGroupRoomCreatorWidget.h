@@ -104,6 +104,8 @@ private:
     void onSearchTextChanged(const QString& text);
     void onChooseStateChanged(QWeakPointer<GRCStuInfo> info);
     void onChosenRemoved(const QString& uid);
+    // The first chosen entry of that user goes.
+    void removeChosen(const QString& uid);
     void onUpdateUserInfo(const YqUserInfo& user);
     void showRosterOrPlaceholder();
 

@@ -4,6 +4,7 @@
 #include "CTipsWidget.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "GroupRoomUi.h"
 #include "GroupRoomResources.h"
 #include "StudentsHooks.h"
 #include "YavClientGlobal.h"
@@ -25,14 +26,6 @@ const QString kAnonymousHead = QStringLiteral(":res/images/headanonymous.png");
 QString glyph(ushort code)
 {
     return QString(QChar(code));
-}
-
-void paintStyled(QWidget* widget)
-{
-    QStyleOption option;
-    option.initFrom(widget);
-    QPainter painter(widget);
-    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
 }
 
 } // namespace
@@ -357,7 +350,7 @@ bool CGroupRoomStudentItem::event(QEvent* event)
 
 void CGroupRoomStudentItem::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 
@@ -390,6 +383,6 @@ void CGroupRoomStudentItemEx::updateItemInfo(const CGroupRoomStudentItemInfo& in
 
 void CGroupRoomStudentItemEx::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }

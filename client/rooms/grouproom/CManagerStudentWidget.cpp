@@ -22,14 +22,6 @@
 
 namespace {
 
-void paintStyled(QWidget* widget)
-{
-    QStyleOption option;
-    option.initFrom(widget);
-    QPainter painter(widget);
-    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
-}
-
 CYqMessageBox* askConfirmation(const QString& title, const QString& tip)
 {
     auto* box = new CYqMessageBox(GroupRoomUi::currentWindow(), true, 0);
@@ -82,7 +74,7 @@ void CStudentNameItem::onBtAgreedClicked()
 
 void CStudentNameItem::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }
 
@@ -411,6 +403,6 @@ void CManagerStudentWidget::onBtAutoJoinClicked(bool checked)
 
 void CManagerStudentWidget::paintEvent(QPaintEvent* event)
 {
-    paintStyled(this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }

@@ -105,9 +105,6 @@ void ConnectTipPanel::onJoinClicked()
 
 void ConnectTipPanel::paintEvent(QPaintEvent* event)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    GroupRoomUi::paintStyled(this);
     QWidget::paintEvent(event);
 }

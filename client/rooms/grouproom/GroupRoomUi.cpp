@@ -3,7 +3,10 @@
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
 
+#include <QPainter>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace GroupRoomUi {
 
@@ -22,6 +25,14 @@ void makeFlat(QPushButton* button)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
+}
+
+void paintStyled(QWidget* widget)
+{
+    QStyleOption option;
+    option.initFrom(widget);
+    QPainter painter(widget);
+    widget->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, widget);
 }
 
 QString scrollBarStyle()

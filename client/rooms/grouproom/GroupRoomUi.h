@@ -13,6 +13,8 @@ QWidget* currentWindow();
 void track(const QString& eventId);
 // A flat push button without focus and with the pointing-hand cursor.
 void makeFlat(QPushButton* button);
+// Paints the widget's style-sheet background (for plain QWidget subclasses).
+void paintStyled(QWidget* widget);
 // The thin vertical scroll bar of the group-room lists, in the theme's handle colour.
 QString scrollBarStyle();
 
