@@ -180,7 +180,9 @@ void CGroupRoomStudentItem::updateHeadImage()
         return;
     }
     m_selfFrame->setVisible(CYqYavCore::instance()->isSelf(m_user->userId));
-    CYqNetworkRequest::instance()->getHeadPicture(m_user->avatar, m_pictureManage);
+    // No downloader (before sign-in): the placeholder stays.
+    if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
+        request->getHeadPicture(m_user->avatar, m_pictureManage);
 }
 
 void CGroupRoomStudentItem::updateHeadImage(QSharedPointer<QPixmap> pixmap)

@@ -524,6 +524,20 @@ void TestGroupRoom::praiseAndStateIcon()
     item.refreshUI(&user);
     QCOMPARE(item.praiseCountLabel()->text(), QStringLiteral("99"));
     QVERIFY(!item.stateIcon()->isVisibleTo(&item));
+    // A downloaded head shows for an online student, not for an offline one seen by a teacher.
+    QPixmap red(36, 36);
+    red.fill(Qt::red);
+    item.updateHeadImage(QSharedPointer<QPixmap>::create(red));
+    QCOMPARE(item.headLabel()->pixmap()->toImage().pixel(10, 10), QColor(Qt::red).rgb());
+    user.online = false;
+    item.refreshUI(&user);
+    const QImage offline = QPixmap(QStringLiteral(":res/images/headoffline.png")).toImage();
+    QVERIFY(!offline.isNull());
+    QPixmap blue(36, 36);
+    blue.fill(Qt::blue);
+    item.updateHeadImage(QSharedPointer<QPixmap>::create(blue));
+    QCOMPARE(item.headLabel()->pixmap()->toImage(), offline);
+    QVERIFY(!item.nameLabel()->isEnabled());
     // An empty seat shows its name and no praise.
     item.refreshNullUI(QStringLiteral("Seat 3"));
     QCOMPARE(item.nameLabel()->text(), QStringLiteral("Seat 3"));
