@@ -139,6 +139,11 @@ void CGroupRoomManager::showConnectCreatorWidget(QWidget* window, int capacity, 
     if (!m_creator) {
         m_creator = new CreatorPanel(window);
         m_creator->setMoveAreaHeight(60);
+        // Opens over the middle of the window, not at the screen's corner.
+        if (QWidget* reference = window ? window->window() : nullptr) {
+            const QRect frame = reference->frameGeometry();
+            m_creator->moveToLimitPos(frame.center() - QPoint(m_creator->width() / 2, m_creator->height() / 2));
+        }
         connect(this, SIGNAL(sigStudentStatusChanged()), m_creator, SLOT(onStudentStatusChanged()));
         if (window)
             connect(m_creator, SIGNAL(sigOpenGroupRoom(const QStringList&)), window, SLOT(onOpenGroupRoom(const QStringList &)));

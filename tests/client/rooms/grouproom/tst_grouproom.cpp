@@ -1008,6 +1008,7 @@ void TestGroupRoom::creatorCounter()
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
     rooms->showConnectCreatorWidget(m_window, 3, {});
     CGroupRoomCreatorWidget* creator = rooms->connectCreatorWidget();
+    QVERIFY((creator->geometry().center() - m_window->frameGeometry().center()).manhattanLength() <= 2);
     QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("0人"));
     QVERIFY(creator->rosterPlaceholder()->isVisible());
     QVERIFY(creator->chosenPlaceholder()->isVisible());
