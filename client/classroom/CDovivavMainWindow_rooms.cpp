@@ -85,10 +85,10 @@ bool CDovivavMainWindow::handleGroupRoomResponse(SignalEventType type, const QSt
                 for (const YqUserInfo* user : qAsConst(roster)) {
                     auto row = QSharedPointer<GRCStuInfo>::create();
                     row->userId = user->userId;
-                    row->name = user->name;
+                    row->userName = user->name;
                     row->online = user->online;
                     row->unsupported = unsupported->contains(user->userId);
-                    row->appletClient = user->ua == QLatin1String("APPLET");
+                    row->applet = user->ua == QLatin1String("APPLET");
                     students << row;
                 }
             }

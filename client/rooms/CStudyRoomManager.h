@@ -60,6 +60,12 @@ public:
     StudyRoomExamInfo getStudyRoomExamInfo() const { return m_examInfo; }
     void updateStudyRoomExamPaperInfo(const QString& examTypeName, const QString& examTypeId, int durationSeconds, int paperId);
 
+    // The local student takes the room's exam or watches one of its micro lessons.
+    void setInSelfStudyRoomExaming(bool examing) { m_examing = examing; }
+    bool isInSelfStudyRoomExaming() const { return m_examing; }
+    void setInMicroLesson(bool in) { m_inMicroLesson = in; }
+    bool isInMicroLesson() const { return m_inMicroLesson; }
+
     // The exam part of the task is chosen.
     bool examTaskChosen = false;
 
@@ -80,4 +86,6 @@ private:
     bool m_microReady = false;
     CurrentStudyRoomInfo m_current;
     QRect m_studyMenuAnchor;
+    bool m_examing = false;
+    bool m_inMicroLesson = false;
 };

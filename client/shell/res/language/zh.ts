@@ -1354,4 +1354,60 @@
         <translation>退出微课</translation>
     </message>
 </context>
+<context>
+    <name>ApplyConfirmMessage</name>
+    <message>
+        <source>Group Classroom Notes</source>
+        <translation>小组教室说明</translation>
+    </message>
+    <message>
+        <source>In order not to interfere with other students' self-study, the group classroom is an interactive classroom for targeted questions and answers established by the teacher and some students. It supports up to %1 students to join at the same time.If you want to join, after submitting the application, the teacher can enter directly with the consent of the teacher.</source>
+        <translation>为了不打扰其他同学自习，小组教室是老师与部分同学建立的针对性答疑互动教室，最多支持%1名同学同时加入。如需加入，提交申请后经老师同意即可直接进入。</translation>
+    </message>
+    <message>
+        <source>In order not to interfere with other students' self-study, the group classroom is an interactive classroom for targeted questions and answers established by the teacher and some students. If you want to join, after submitting the application, the teacher can enter directly with the consent of the teacher.</source>
+        <translation>为了不打扰其他同学自习，小组教室是老师与部分同学建立的针对性答疑互动教室。如需加入，提交申请后经老师同意即可直接进入。</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Submit apply</source>
+        <translation>提交申请</translation>
+    </message>
+</context>
+<context>
+    <name>ConnectTipPanel</name>
+    <message>
+        <source>The lecturer 
+ is connecting</source>
+        <translation>主讲老师
+正在连线中</translation>
+    </message>
+    <message>
+        <source>Group connecting...</source>
+        <translation>小组连线中...</translation>
+    </message>
+    <message>
+        <source>Apply join</source>
+        <translation>申请加入</translation>
+    </message>
+    <message>
+        <source>Applied</source>
+        <translation>已申请</translation>
+    </message>
+    <message>
+        <source>You could not apply to join when you are in the exam</source>
+        <translation>考试中，暂不能申请加入</translation>
+    </message>
+    <message>
+        <source>You could not apply to join when you are in micro lesson</source>
+        <translation>微课学习中，暂不能申请加入</translation>
+    </message>
+    <message>
+        <source>Please apply to join after completing the exam</source>
+        <translation>请完成考试后再申请加入</translation>
+    </message>
+</context>
 </TS>

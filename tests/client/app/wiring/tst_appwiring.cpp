@@ -32,7 +32,6 @@ const char* const kUnsetHooks[] = {
     "UifeaturesHooks::createClassicDeviceTest (devicecheck)",
     "UifeaturesHooks::createFeedbackResult (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
-    "UifeaturesHooks::inDrillRoom (rooms)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.

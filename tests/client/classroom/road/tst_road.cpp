@@ -735,6 +735,10 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
     QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
     QTest::qWait(500);
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    // The room's seat "1", still free.
+    DrillRoomSeatInfo free;
+    free.seatName = QStringLiteral("1");
+    rooms->setDrillRoomSeatInfoList({free});
     QSignalSpy changed(w, &CDovivavMainWindow::sigDrillRoomSeatInfoChanged);
     mark();
     QVERIFY(script(QStringLiteral(R"(emit join_drill_room_user [{"roomRealm":"r-1","joinUserSeatInfos":[{"seatName":"1","occupied":true,"userId":"%1"}]}])")
@@ -742,13 +746,14 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
     if (self) {
         QVERIFY(waitForRequest(QStringLiteral("init_connect")));
         QCOMPARE(changed.size(), 0);
-        QVERIFY(rooms->drillRoomSeatInfoList().isEmpty());
+        QCOMPARE(rooms->drillRoomSeatList().size(), 1);
+        QVERIFY(!rooms->drillRoomSeatList().first().occupied);
         QCOMPARE(w->m_socketRequestTimer->property("bDovivavgRequest").toBool(), false);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 10000);
         QCOMPARE(changed.first().at(0).toString(), QStringLiteral("r-1"));
-        QCOMPARE(rooms->drillRoomSeatInfoList().size(), 1);
-        QCOMPARE(rooms->drillRoomSeatInfoList().first().userId, userId);
+        QCOMPARE(rooms->drillRoomSeatList().size(), 1);
+        QCOMPARE(rooms->drillRoomSeatList().first().user->userId, userId);
         QTest::qWait(300);
         QVERIFY(!requestsSinceMark().contains(QStringLiteral("init_connect")));
     }
@@ -778,7 +783,7 @@ void CDovivavMainWindowRoadTest::currentGroupRoomRestores()
     QVERIFY(rooms->inDrillRoom());
     QVERIFY(CYqYavCore::instance()->inDrillRoom());
     QCOMPARE(rooms->roomCapacity(), 4);
-    QVERIFY2(qAbs(rooms->progressSeconds() - seconds) <= 1, qPrintable(QString::number(rooms->progressSeconds())));
+    QVERIFY2(qAbs(rooms->progressTime() - seconds) <= 1, qPrintable(QString::number(rooms->progressTime())));
     QVERIFY(waitForRequest(QStringLiteral("drill_room_seat_info")));
     QCOMPARE(requestsNamed(QStringLiteral("drill_room_seat_info")).first().value(QStringLiteral("args")).toArray().at(0).toObject()
                  .value(QStringLiteral("roomRealm")).toString(),
@@ -820,8 +825,8 @@ void CDovivavMainWindowRoadTest::detachOnlyOnSuccess()
     CSocketControl::instance()->detachDrillRoomUser(QStringLiteral("r-1"), {QStringLiteral("2002")});
     QVERIFY(waitForRequest(QStringLiteral("detach_drill_room_user")));
     QTest::qWait(500);
-    QCOMPARE(rooms->drillRoomSeatInfoList().size(), 1);
-    QCOMPARE(rooms->drillRoomSeatInfoList().first().occupied, !detached);
+    QCOMPARE(rooms->drillRoomSeatList().size(), 1);
+    QCOMPARE(rooms->drillRoomSeatList().first().occupied, !detached);
 }
 
 // ---- leave-the-class boxes -------------------------------------------------------------------
