@@ -10,6 +10,7 @@
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
+#include "DeviceCheckFrameView.h"
 #include "DeviceCheckSetup.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
@@ -62,6 +63,7 @@ int main(int argc, char* argv[])
     ClassroomSeatServices::install();
     ClassroomExamServices::install();
     DeviceCheckSetup::install();
+    DeviceCheckFrameView::install();
     StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))
