@@ -1,13 +1,56 @@
 #include "DeviceTestList.h"
 
 #include "CCommonComboBox.h"
+#include "CCommonLabel.h"
+#include "CLoadingLabel.h"
+#include "LoadingState.h"
+#include "ToastType.h"
 #include "CYqAgoraControl.h"
 #include "DeviceCheckStyle.h"
 
 #include <QAbstractItemView>
 #include <QStyledItemDelegate>
+#include <QVBoxLayout>
 
 namespace DeviceTestList {
+
+void preparePage(QWidget* page, const QString& name)
+{
+    DeviceCheckStyle::registerResources();
+    qRegisterMetaType<ToastType>("ToastType");
+    qRegisterMetaType<LoadingState>("LoadingState");
+    page->setObjectName(name);
+    page->setAttribute(Qt::WA_StyledBackground);
+}
+
+CLoadingLabel* createLoadingLabel(QWidget* page)
+{
+    auto* loading = new CLoadingLabel(page);
+    loading->setObjectName(QStringLiteral("loading_label"));
+    loading->setFixedSize(16, 16);
+    loading->setLoadingPic(QStringLiteral(":/res/images/device_detect/loading.gif"));
+    return loading;
+}
+
+QVBoxLayout* loadingColumn(CLoadingLabel* loading)
+{
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 3, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(loading);
+    column->addStretch();
+    return column;
+}
+
+CCommonLabel* createHelpTip(QWidget* page, const QString& name, const QString& text)
+{
+    auto* tip = new CCommonLabel(page);
+    tip->setObjectName(name);
+    tip->setText(text);
+    tip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    tip->setCursor(Qt::PointingHandCursor);
+    return tip;
+}
 
 CCommonComboBox* create(QWidget* parent, const QString& name)
 {

@@ -6,9 +6,22 @@
 #include <QString>
 
 class CCommonComboBox;
+class CCommonLabel;
+class CLoadingLabel;
+class QVBoxLayout;
 class QWidget;
 
 namespace DeviceTestList {
+
+// What every page of the device test does first: the pictures, the signal types, its name.
+void preparePage(QWidget* page, const QString& name);
+
+// The page's 16 x 16 loading label and the left column that holds it.
+CLoadingLabel* createLoadingLabel(QWidget* page);
+QVBoxLayout* loadingColumn(CLoadingLabel* loading);
+
+// A help tip ("... bad?") that reports the pointer entering and leaving it.
+CCommonLabel* createHelpTip(QWidget* page, const QString& name, const QString& text);
 
 // A 320 x 40 list styled for the device test, eliding its entries, at most three rows open.
 CCommonComboBox* create(QWidget* parent, const QString& name);

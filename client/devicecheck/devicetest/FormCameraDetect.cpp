@@ -28,10 +28,7 @@ const char kStyle[] =
 FormCameraDetect::FormCameraDetect(QWidget* parent)
     : QWidget(parent)
 {
-    DeviceCheckStyle::registerResources();
-    qRegisterMetaType<ToastType>("ToastType");
-    setObjectName(QStringLiteral("camera_detect"));
-    setAttribute(Qt::WA_StyledBackground);
+    DeviceTestList::preparePage(this, QStringLiteral("camera_detect"));
     const bool student = CYqYavCore::instance()->isSelfStudent();
     setProperty("isStudent", student);
     // A teacher's page leaves room for the tablet page under it.

@@ -34,22 +34,12 @@ const char kStyle[] =
 FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent)
     : QWidget(parent)
 {
-    DeviceCheckStyle::registerResources();
-    qRegisterMetaType<ToastType>("ToastType");
-    qRegisterMetaType<LoadingState>("LoadingState");
-    setObjectName(QStringLiteral("microphone_detect"));
-    setAttribute(Qt::WA_StyledBackground);
+    DeviceTestList::preparePage(this, QStringLiteral("microphone_detect"));
     setFixedSize(350, 150);
 
-    m_loading = new CLoadingLabel(this);
-    m_loading->setObjectName(QStringLiteral("loading_label"));
-    m_loading->setFixedSize(16, 16);
-    m_loading->setLoadingPic(QStringLiteral(":/res/images/device_detect/loading.gif"));
+    m_loading = DeviceTestList::createLoadingLabel(this);
     m_header = DeviceCheckStyle::label(this, QStringLiteral("micro_label"), tr("Micro"));
-    m_tip = new CCommonLabel(this);
-    m_tip->setObjectName(QStringLiteral("micro_tip"));
-    m_tip->setText(tr("micro bad?"));
-    m_tip->setCursor(Qt::PointingHandCursor);
+    m_tip = DeviceTestList::createHelpTip(this, QStringLiteral("micro_tip"), tr("micro bad?"));
     m_combo = DeviceTestList::create(this, QStringLiteral("micro_combo"));
     m_slider = new CSpeakerSlider(this);
     m_slider->setObjectName(QStringLiteral("volume_slider"));
@@ -61,11 +51,6 @@ FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent)
     m_volume->setItemCount(kBars);
     auto* volumeTip = DeviceCheckStyle::label(this, QStringLiteral("volume_tip"), tr("Talk to see if there are fluctuations"));
 
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 3, 0, 0);
-    left->setSpacing(0);
-    left->addWidget(m_loading);
-    left->addStretch();
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(m_header);
@@ -84,7 +69,7 @@ FormMicrophoneDetect::FormMicrophoneDetect(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addLayout(left);
+    layout->addLayout(DeviceTestList::loadingColumn(m_loading));
     layout->addLayout(right);
     layout->addStretch();
     setStyleSheet(QLatin1String(kStyle));

@@ -4,6 +4,7 @@
 #include "CLoadingLabel.h"
 #include "CNetworkDelayProbe.h"
 #include "DeviceCheckStyle.h"
+#include "DeviceTestList.h"
 #include "WidgetFont.h"
 
 #include <QHBoxLayout>
@@ -30,35 +31,19 @@ const char kStyle[] =
 FormNetworkDetect::FormNetworkDetect(QWidget* parent)
     : QWidget(parent)
 {
-    DeviceCheckStyle::registerResources();
-    qRegisterMetaType<ToastType>("ToastType");
-    qRegisterMetaType<LoadingState>("LoadingState");
-    setObjectName(QStringLiteral("network_detect"));
-    setAttribute(Qt::WA_StyledBackground);
+    DeviceTestList::preparePage(this, QStringLiteral("network_detect"));
     setFixedWidth(350);
     setMinimumHeight(55);
 
     m_probe = new CNetworkDelayProbe(this);
     connect(m_probe, &CNetworkDelayProbe::sigProbeFinished, this, &FormNetworkDetect::onNetworkDetect);
 
-    m_loading = new CLoadingLabel(this);
-    m_loading->setObjectName(QStringLiteral("loading_label"));
-    m_loading->setFixedSize(16, 16);
-    m_loading->setLoadingPic(QStringLiteral(":/res/images/device_detect/loading.gif"));
+    m_loading = DeviceTestList::createLoadingLabel(this);
     m_state = DeviceCheckStyle::label(this, QStringLiteral("network_state"), tr("Network"));
-    m_tip = new CCommonLabel(this);
-    m_tip->setObjectName(QStringLiteral("network_tip"));
-    m_tip->setText(tr("net bad?"));
-    m_tip->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_tip->setCursor(Qt::PointingHandCursor);
+    m_tip = DeviceTestList::createHelpTip(this, QStringLiteral("network_tip"), tr("net bad?"));
     m_delay = DeviceCheckStyle::label(this, QStringLiteral("delay_info_label"), QStringLiteral("27.91ms"));
     m_loss = DeviceCheckStyle::label(this, QStringLiteral("packet_loss_label"), QStringLiteral("0%"));
 
-    auto* left = new QVBoxLayout;
-    left->setContentsMargins(0, 3, 0, 0);
-    left->setSpacing(0);
-    left->addWidget(m_loading);
-    left->addStretch();
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(m_state);
@@ -81,7 +66,7 @@ FormNetworkDetect::FormNetworkDetect(QWidget* parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(10);
-    layout->addLayout(left);
+    layout->addLayout(DeviceTestList::loadingColumn(m_loading));
     layout->addLayout(right);
     layout->addStretch();
     setStyleSheet(QLatin1String(kStyle));

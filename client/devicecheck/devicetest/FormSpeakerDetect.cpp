@@ -30,18 +30,12 @@ const char kStyle[] =
 FormSpeakerDetect::FormSpeakerDetect(QWidget* parent)
     : QWidget(parent)
 {
-    DeviceCheckStyle::registerResources();
-    qRegisterMetaType<ToastType>("ToastType");
-    setObjectName(QStringLiteral("speaker_detect"));
-    setAttribute(Qt::WA_StyledBackground);
+    DeviceTestList::preparePage(this, QStringLiteral("speaker_detect"));
     setFixedWidth(350);
     setMinimumHeight(140);
 
     auto* label = DeviceCheckStyle::label(this, QStringLiteral("speaker_label"), tr("Speaker"));
-    m_tip = new CCommonLabel(this);
-    m_tip->setObjectName(QStringLiteral("speaker_tip_label"));
-    m_tip->setText(tr("speaker bad?"));
-    m_tip->setCursor(Qt::PointingHandCursor);
+    m_tip = DeviceTestList::createHelpTip(this, QStringLiteral("speaker_tip_label"), tr("speaker bad?"));
     m_testTip = new CCommonTip(this);
     m_testTip->setObjectName(QStringLiteral("speaker_detect_tip"));
     m_testTip->setFixedSize(145, 30);
