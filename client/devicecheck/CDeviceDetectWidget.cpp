@@ -149,13 +149,8 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     m_summaryContainer->setGeometry(0, 0, 760, 480);
     m_summaryContainer->hide();
 
-    auto* close = new QPushButton(QString(QChar(0xE653)), m_mainWidget);
-    close->setObjectName(QStringLiteral("closeButton"));
+    QPushButton* close = DeviceCheckStyle::closeButton(m_mainWidget, QStringLiteral("closeButton"));
     close->setGeometry(728, 16, 16, 16);
-    close->setFont(YavClientGlobal::getIconFont(16));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(QStringLiteral("QPushButton{border:0px;color:#999999;background:transparent;}"));
     connect(close, &QPushButton::clicked, this, &CDeviceDetectWidget::closeCheck);
 

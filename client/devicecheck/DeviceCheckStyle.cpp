@@ -32,7 +32,8 @@ void registerResources()
 
 QPushButton* closeButton(QWidget* parent, const QString& name)
 {
-    auto* button = new QPushButton(QString(QChar(0xE653)), parent);
+    // The client's icon font draws its close cross at U+E673 (U+E653 is its plus).
+    auto* button = new QPushButton(QString(QChar(0xE673)), parent);
     button->setObjectName(name);
     button->setFont(YavClientGlobal::getIconFont(16));
     button->setFlat(true);

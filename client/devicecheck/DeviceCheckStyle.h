@@ -15,7 +15,7 @@ void registerResources();
 // Style of the device lists (CCommonComboBox) of the device check windows.
 extern const char kComboStyle[];
 
-// A flat close button showing the icon-font close glyph at 16 px, without focus, with the hand cursor.
+// A flat close button showing the icon font's close cross at 16 px, without focus, with the hand cursor.
 QPushButton* closeButton(QWidget* parent, const QString& name);
 
 // A label with an object name and a text.

@@ -5,6 +5,7 @@
 #include "DeviceCheckSetup.h"
 #include "FormAbout.h"
 #include "YavClientHooks.h"
+#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 
 #include <QLabel>
@@ -38,6 +39,7 @@ void TestAbout::initTestCase()
     QVERIFY(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
     QCoreApplication::installTranslator(&m_chinese);
     CYqYavCore::instance()->appConfig.version = QStringLiteral("3.14.2");
+    YavClientGlobal::initIconFont();
     m_lobby = std::make_unique<QWidget>();
     m_lobby->resize(1100, 700);
     m_lobby->show();

@@ -22,6 +22,7 @@
 #include "RtcStandIn.h"
 #include "TrackerTestAgent.h"
 #include "Uifeatures.h"
+#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -134,6 +135,7 @@ void TestDeviceTest::initTestCase()
     QVERIFY(m_chinese.load(QStringLiteral(":/res/language/zh.qm")));
     QCoreApplication::installTranslator(&m_chinese);
     TrackerWire::startTracker();
+    YavClientGlobal::initIconFont();
     QVERIFY(m_http.start());
     m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "ok", "{}"));
     CYqYavCore* core = CYqYavCore::instance();
