@@ -128,7 +128,8 @@ void FormCameraDetect::changeToCamera(const QString& text)
         if (!id.contains(text, Qt::CaseInsensitive))
             continue;
         DeviceTestList::setCurrentQuietly(m_combo, i);
-        CYqAgoraControl::instance()->setCurDevice(YqGlobal::MediaCamera, id);
+        // By id: the engine matches setCurDevice() against camera names, which the ids are not.
+        CYqAgoraControl::instance()->setCurDeviceWithId(YqGlobal::MediaCamera, id);
     }
 }
 

@@ -106,6 +106,7 @@ private slots:
     void cameraListAndChoice();
     void cameraRefillKeepsCurrent();
     void cameraPreviewShowsFrames();
+    void cameraOfTheYyAnchorIsSwitched();
     void speakerTestStartsOnDemand();
     void dialogPagesByRole_data();
     void dialogPagesByRole();
@@ -431,6 +432,26 @@ void TestDeviceTest::cameraPreviewShowsFrames()
     QTRY_VERIFY_WITH_TIMEOUT(!preview->keptFrame().isNull(), kWait);
     page.stopDetect();
     QVERIFY(RtcStandIn::countCalls(QStringLiteral("stopPreview")) + RtcStandIn::countCalls(QStringLiteral("stopDeviceTest")) > 0);
+}
+
+void TestDeviceTest::cameraOfTheYyAnchorIsSwitched()
+{
+    // The current camera is a YY one while the YY anchor program is not running: the page switches
+    // to the listed YY cameras, the last one staying, before the preview starts.
+    RtcStandIn::setDevices(Kind::Camera, {{QStringLiteral("FaceTime HD"), QStringLiteral("cam-1")},
+                                          {QStringLiteral("YY Camera"), QStringLiteral("YY-2")},
+                                          {QStringLiteral("yy Other"), QStringLiteral("yy-3")}});
+    CYqAgoraControl::instance()->setCurDeviceWithId(YqGlobal::MediaCamera, QStringLiteral("YY-2"));
+    QCOMPARE(CYqAgoraControl::instance()->getCurCameraName(), QStringLiteral("YY Camera"));
+    FormCameraDetect page;
+    page.initCameraCombo(CYqAgoraControl::instance()->getDevicesMap(YqGlobal::MediaCamera));
+    QCOMPARE(page.combo()->currentIndex(), 0); // "YY-2" sorts first
+    const int tests = RtcStandIn::countCalls(QStringLiteral("startDeviceTest"));
+    page.startDetect(false);
+    QCOMPARE(page.combo()->currentData().toString(), QStringLiteral("yy-3"));
+    QCOMPARE(CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaCamera), QStringLiteral("yy-3"));
+    QVERIFY(RtcStandIn::countCalls(QStringLiteral("startDeviceTest")) > tests);
+    page.stopDetect();
 }
 
 void TestDeviceTest::speakerTestStartsOnDemand()
