@@ -136,6 +136,8 @@ tracker_url=$base/tracker/recordBatch
 check_update_url=$base/yav-api/yav-client-setup-out/setup/sync
 shop_window_url=$base/room-server/shopwindow
 goods_box_url=$base/room-server/goodsbox
+[rtc]
+default_app_id=0123456789abcdef0123456789abcdef
 INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
 

@@ -12,6 +12,7 @@
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
 #include "CYqYavCore.h"
+#include "DeviceCheckFrameView.h"
 #include "DeviceCheckSetup.h"
 #include "ClassroomStudentsHooks.h"
 #include "RecordingSetup.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[])
     ClassroomExamServices::install();
     ClassroomPlayerServices::install();
     DeviceCheckSetup::install();
+    DeviceCheckFrameView::install();
     StudentsSeatSeams::install();
     // A documented switch for tests of the whole program: no probes of outside hosts.
     if (qEnvironmentVariable("YQ_CLIENT_NETWORK_DETECTION") == QLatin1String("0"))

@@ -6,6 +6,7 @@
 #include "CMaskWidget.h"
 #include "CSpeakerSlider.h"
 #include "CTipsWidget.h"
+#include "DeviceCheckStyle.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
@@ -23,12 +24,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-// The window's pictures live in this static library: registered on first use.
-static void registerDeviceCheckResources()
-{
-    Q_INIT_RESOURCE(devicecheck_res);
-}
-
 namespace {
 
 const char kTrackCode[] = "0090";
@@ -44,17 +39,6 @@ const char kLinkStyle[] = "QPushButton{border: 0px solid #FEB8B9;font-size: 12px
 const char kBarOff[] = "QLabel{border-radius:2px;background-color:#D8D8D8;}";
 const char kBarOn[] = "QLabel{border-radius:2px;background-color:#EF4C4F;}";
 
-const char kComboStyle[] =
-    "QComboBox{font-size:14px;font-weight:500;color:rgba(102, 102, 102, 1);border-radius:4px;"
-    "border:1px solid rgba(240, 240, 240, 1);padding-left:15px;}"
-    "QComboBox:on{border:1px solid #409eff;}"
-    "QComboBox:hover{border:1px solid rgba(220,220,220,1);}"
-    "QComboBox::drop-down{border:0px;width:32px;}"
-    "QComboBox::down-arrow{image:url(:/res/images/uibase/arrow_down.png);width:16px;height:16px;right:16px;}"
-    "QComboBox QAbstractItemView{outline:0px;border:1px solid rgba(240, 240, 240, 1);background:#FFFFFF;}"
-    "QComboBox QAbstractItemView::item{height:40px;font-size:12px;color:rgba(102, 102, 102, 1);}"
-    "QComboBox QAbstractItemView::item:hover{background-color:rgba(246,246,246,1);}"
-    "QComboBox QAbstractItemView::item:selected{background-color:rgba(246,246,246,1);color:#409eff;font-weight:700;}";
 const char kScrollStyle[] =
     "QScrollBar:vertical{width:4px;background:transparent;margin:0px;}"
     "QScrollBar::handle:vertical{background:#DCDCDC;border-radius:2px;min-height:50px;max-height:50px;}"
@@ -117,8 +101,7 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     , bAutoDetection(bAutoDetection_)
     , bDovivavg(bDovivavg_)
 {
-    static const bool registered = (registerDeviceCheckResources(), true);
-    Q_UNUSED(registered)
+    DeviceCheckStyle::registerResources();
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
     setObjectName(QStringLiteral("CDeviceDetectWidget"));
@@ -166,13 +149,8 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     m_summaryContainer->setGeometry(0, 0, 760, 480);
     m_summaryContainer->hide();
 
-    auto* close = new QPushButton(QString(QChar(0xE653)), m_mainWidget);
-    close->setObjectName(QStringLiteral("closeButton"));
+    QPushButton* close = DeviceCheckStyle::closeButton(m_mainWidget, QStringLiteral("closeButton"));
     close->setGeometry(728, 16, 16, 16);
-    close->setFont(YavClientGlobal::getIconFont(16));
-    close->setFlat(true);
-    close->setFocusPolicy(Qt::NoFocus);
-    close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(QStringLiteral("QPushButton{border:0px;color:#999999;background:transparent;}"));
     connect(close, &QPushButton::clicked, this, &CDeviceDetectWidget::closeCheck);
 
@@ -299,7 +277,7 @@ CCommonComboBox* CDeviceDetectWidget::createCombo(QWidget* parent, int mediaType
     auto* view = new QListView(combo);
     view->setStyleSheet(QLatin1String(kScrollStyle));
     combo->setView(view);
-    combo->setStyleSheet(QLatin1String(kComboStyle));
+    combo->setStyleSheet(QLatin1String(DeviceCheckStyle::kComboStyle));
     connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [combo, mediaType](int index) {
         if (index >= 0)
             CYqAgoraControl::instance()->setCurDeviceWithId(YqGlobal::MediaType(mediaType),

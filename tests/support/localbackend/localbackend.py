@@ -136,6 +136,10 @@ def course_resources(base):
     }
 
 
+TEACHER_PROPERTIES = {"defaultLikeBeepEnabled": 0, "defaultMirrorEnabled": 1, "defaultSilentInYql": 1,
+                      "defaultSilentInQuestionHandle": 1}
+
+
 def reply_for(path, base, body=None, token=None):
     if path.endswith("/login"):
         mobile = (body or {}).get("mobile", "")
@@ -156,7 +160,19 @@ def reply_for(path, base, body=None, token=None):
     if DEVICE_CHECK and path.endswith("/big-live/agora/rtc/obtainAgoraTokenInfo"):
         return 200, {"code": "0", "data": {"appId": "local-check", "channel": str((body or {}).get("channel", "check")),
                                            "token": "local-check-token"}}
-    if DEVICE_CHECK and path.endswith("/oauth/test"):
+    if path.endswith("/oauth/test"):
+        return 200, {"code": 0, "success": True, "data": None}
+    # The teacher's in-class settings: what the panel sets is what the next lesson reads.
+    if path.endswith("/teacherProperties/queryCommonTeacherProperties"):
+        with OUT_LOCK:
+            return 200, {"code": 0, "success": True, "data": dict(TEACHER_PROPERTIES)}
+    if path.endswith("/teacherProperties/setCommonTeacherProperties"):
+        keys, values = (body or {}).get("propertiesKey"), (body or {}).get("value")
+        if not isinstance(keys, list) or not isinstance(values, list) or len(keys) != len(values) or \
+                not all(key in TEACHER_PROPERTIES and value in (0, 1) for key, value in zip(keys, values)):
+            return 200, {"code": 400, "success": False, "message": "bad properties"}
+        with OUT_LOCK:
+            TEACHER_PROPERTIES.update(zip(keys, values))
         return 200, {"code": 0, "success": True, "data": None}
     if path.startswith("/userconfig/") and path.endswith("/custom_config.json"):
         return 200, custom_config()

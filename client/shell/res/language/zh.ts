@@ -1410,4 +1410,213 @@
         <translation>请完成考试后再申请加入</translation>
     </message>
 </context>
+<context>
+    <name>FormNetworkDetect</name>
+    <message>
+        <source>Network</source>
+        <translation>网络状况良好</translation>
+    </message>
+    <message>
+        <source>net bad?</source>
+        <translation>网络不好?看这里</translation>
+    </message>
+    <message>
+        <source>Delay</source>
+        <translation>网络延时</translation>
+    </message>
+    <message>
+        <source>Packet Loss</source>
+        <translation>丢包率</translation>
+    </message>
+    <message>
+        <source>Network Detecting</source>
+        <translation>网络检测中</translation>
+    </message>
+    <message>
+        <source>state great</source>
+        <translation>网络状态非常好</translation>
+    </message>
+    <message>
+        <source>state fine</source>
+        <translation>网络状态良好</translation>
+    </message>
+    <message>
+        <source>state bad</source>
+        <translation>网络状态差</translation>
+    </message>
+</context>
+<context>
+    <name>FormMicrophoneDetect</name>
+    <message>
+        <source>Micro</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>micro bad?</source>
+        <translation>麦克风有问题?戳这里</translation>
+    </message>
+    <message>
+        <source>Talk to see if there are fluctuations</source>
+        <translation>说说话，看一下是否有波动?</translation>
+    </message>
+    <message>
+        <source>Microphone Detecting</source>
+        <translation>麦克风检测中</translation>
+    </message>
+</context>
+<context>
+    <name>FormSpeakerDetect</name>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>speaker bad?</source>
+        <translation>听不到声音?戳这里</translation>
+    </message>
+    <message>
+        <source>click to test</source>
+        <translation>点击测试扬声器</translation>
+    </message>
+</context>
+<context>
+    <name>FormCameraDetect</name>
+    <message>
+        <source>Camera</source>
+        <translation>摄像头</translation>
+    </message>
+</context>
+<context>
+    <name>FormTabletDetect</name>
+    <message>
+        <source>Tablet</source>
+        <translation>手写板设备</translation>
+    </message>
+    <message>
+        <source>click buttons with tablet.</source>
+        <translation>请用手写板点击以下按钮</translation>
+    </message>
+</context>
+<context>
+    <name>FormDeviceDetect</name>
+    <message>
+        <source>Device Detect</source>
+        <translation>设备检测</translation>
+    </message>
+    <message>
+        <source>Redetect</source>
+        <translation>重新检测</translation>
+    </message>
+    <message>
+        <source>Detected</source>
+        <translation>完成检测</translation>
+    </message>
+    <message>
+        <source>Please refer to the following reasons for poor network:
+1. It is recommended to use limited network, which is more stable than WiFi class determine the process;
+2. It is recommended to close other network videos or filesdownload tools;
+3. It is recommended to use the network of China Unicom or telecom and other large operators Network service;</source>
+        <translation>网络差,请参考以下原因：
+1.建议使用有线网络,比WIFI上课更稳
+定流程；
+2.建议关闭其他下其他网络视频或文件
+下载工具；
+3.建议使用联通或电信等大运营商的网
+络服务；</translation>
+    </message>
+    <message>
+        <source>There is a problem with the microphone,please refer to the following reasons:
+1.Microphone is connected and turned on;
+2. Confirm that the speaker volume has been adjusted to a large enough volume;
+3. Try to plug in the microphone again or replace the socket;
+4. Speak into the microphone when trying to test;</source>
+        <translation>麦克风有问题,请参考以下原因：
+1.麦克风已连接并开启；
+2.确认扬声器音量已经调到足够大；
+3.尝试重新插麦克风或更换插口；
+4.尝试测试时对着麦克风说话；</translation>
+    </message>
+    <message>
+        <source>There is a problem with the microphone. You can try:
+1. Plug and unplug the loudspeaker again;
+2. Select new equipment;</source>
+        <translation>扬声器有问题,您可尝试：
+1.重新插拔扬声器；
+2.选择新设备；</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>无数据</translation>
+    </message>
+</context>
+<context>
+    <name>FormAbout</name>
+    <message>
+        <source>About</source>
+        <translation>关于我们</translation>
+    </message>
+    <message>
+        <source>Version V STU %1</source>
+        <translation>版本号 V STU %1</translation>
+    </message>
+    <message>
+        <source>Version V TEC %1</source>
+        <translation>版本号 V TEC %1</translation>
+    </message>
+</context>
+<context>
+    <name>CSettingWidget</name>
+    <message>
+        <source>Effect setting</source>
+        <translation>音效设置</translation>
+    </message>
+    <message>
+        <source>enable praise effect</source>
+        <translation>开启点赞音效</translation>
+    </message>
+    <message>
+        <source>Answer Setting</source>
+        <translation>答题设置</translation>
+    </message>
+    <message>
+        <source>answer to auto forbid chat</source>
+        <translation>答题器开启自动禁言</translation>
+    </message>
+    <message>
+        <source>YQL answer to auto forbid chat</source>
+        <translation>yql课件答题开启自动禁言</translation>
+    </message>
+    <message>
+        <source>Open answer auto forbid chat success.</source>
+        <translation>开启答题器自动禁言成功</translation>
+    </message>
+    <message>
+        <source>Close answer auto forbid chat success</source>
+        <translation>关闭答题器自动禁言成功</translation>
+    </message>
+    <message>
+        <source>failed to open answer auto forbid chat</source>
+        <translation>开启答题器自动禁言失败</translation>
+    </message>
+    <message>
+        <source>failed to close answer auto forbid chat</source>
+        <translation>关闭答题器自动禁言失败</translation>
+    </message>
+    <message>
+        <source>Open YQL answer auto forbid chat success.</source>
+        <translation>开启YQL课件答题器自动禁言成功</translation>
+    </message>
+    <message>
+        <source>Close YQL answer auto forbid chat success</source>
+        <translation>关闭YQL课件答题器自动禁言成功</translation>
+    </message>
+    <message>
+        <source>failed to open YQL answer auto forbid chat</source>
+        <translation>开启YQL课件答题器自动禁言失败</translation>
+    </message>
+    <message>
+        <source>failed to close YQL answer auto forbid chat</source>
+        <translation>关闭YQL课件答题器自动禁言失败</translation>
+    </message>
+</context>
 </TS>

@@ -28,8 +28,6 @@ namespace {
 // that installs its hook takes its line out here.
 const char* const kUnsetHooks[] = {
     "YavClientHooks::createRecordingRoomWindow (rooms)",
-    "YavClientHooks::createAboutDialog (devicecheck)",
-    "UifeaturesHooks::createClassicDeviceTest (devicecheck)",
     "UifeaturesHooks::createFeedbackResult (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
 };

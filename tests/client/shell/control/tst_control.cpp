@@ -1,6 +1,6 @@
 // The top-level controller with windows of its own making in place of the later libraries':
 // the abnormal-exit report, the first window, the window swap, the quit sequence, the
-// resolution prompt and the about dialog.
+// resolution prompt and the about dialog (a stand-in, and the program's own).
 #include "CAliOSSUploadManager.h"
 #include "CClientUpdate.h"
 #include "CLobbyPlaceholderWindow.h"
@@ -9,8 +9,11 @@
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
+#include "DeviceCheckSetup.h"
+#include "FormAbout.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "Uifeatures.h"
 #include "YavClientWiring.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
@@ -120,6 +123,7 @@ private slots:
     void promptFollowsTheLobby();
     void offeredUpdateHidesTheLobbyUntilCancelled();
     void aboutDialogTakesTheResultAndDiesWithTheLobby();
+    void installedAboutDialogShowsTheAnswer();
     void wiringNamesTheUnsetHooks();
 
 private:
@@ -442,6 +446,34 @@ void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
     QVERIFY(!control.aboutDialog());
     control.onCheckUpdateResult(true, true);
     YavClientHooks::instance().createAboutDialog = nullptr;
+}
+
+void TestControl::installedAboutDialogShowsTheAnswer()
+{
+    // The program's about dialog, opened and answered by the controller.
+    const YavClientHooks savedClient = YavClientHooks::instance();
+    const UifeaturesHooks savedHub = UifeaturesHooks::instance();
+    DeviceCheckSetup::install();
+    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{\"code\":1}"));
+    {
+        CYavClientControl control(true); // no automatic check
+        emit m_classrooms.first()->sigQuitClassroom(false, false, false);
+        QTRY_VERIFY(control.lobbyWindow());
+        control.onOpenAboutDialog();
+        QPointer<FormAbout> about = qobject_cast<FormAbout*>(control.aboutDialog());
+        QVERIFY(about);
+        QVERIFY(about->isVisible());
+        QTRY_COMPARE(about->updateText(), QStringLiteral("当前已是最新版本"));
+        QVERIFY(!about->updateButton()->isVisible());
+        saveShot(about, QStringLiteral("about-dialog"));
+        about->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
+        QVERIFY(!about);
+        QVERIFY(!control.aboutDialog());
+        QVERIFY(!control.updateChecker());
+        control.onQuitApp();
+    }
+    YavClientHooks::instance() = savedClient;
+    UifeaturesHooks::instance() = savedHub;
 }
 
 void TestControl::wiringNamesTheUnsetHooks()

@@ -1,0 +1,7 @@
+#include "DeviceCheckSeams.h"
+
+DeviceCheckSeams& DeviceCheckSeams::instance()
+{
+    static DeviceCheckSeams seams;
+    return seams;
+}
