@@ -746,8 +746,11 @@ void CDovivavMainWindowRoadTest::joinDrillRoomUser()
     if (self) {
         QVERIFY(waitForRequest(QStringLiteral("init_connect")));
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(rooms->drillRoomSeatList().size(), 1);
-        QVERIFY(!rooms->drillRoomSeatList().first().occupied);
+        // The own user is never seated here; the init answer, when it is already in, may have
+        // cleared the room's seats.
+        const auto seats = rooms->drillRoomSeatList();
+        QVERIFY(seats.size() <= 1);
+        QVERIFY(seats.isEmpty() || !seats.first().occupied);
         QCOMPARE(w->m_socketRequestTimer->property("bDovivavgRequest").toBool(), false);
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 10000);
