@@ -159,6 +159,8 @@ io.of('/').on('connection', (socket) => {
     const scripted = answers.get(packet[0]);
     const quizAck = ack && scripted && scripted.kind === 'late' ? (...r) => setTimeout(() => ack(...r), scripted.delayMs) : ack;
     if (quizRequest(socket, packet[0], args, quizAck)) {
+      // The quiz answered it; the scripted teacher still sees it (its waits and relays).
+      if (scriptedTeacher !== null) scriptedTeacher.request(socket, packet[0], args, null, true);
       next();
       return;
     }
