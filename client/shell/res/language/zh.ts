@@ -1550,6 +1550,13 @@
     </message>
 </context>
 <context>
+    <name>FormWorkOrderChat</name>
+    <message>
+        <source>Online Help</source>
+        <translation>在线求助</translation>
+    </message>
+</context>
+<context>
     <name>FormFeedbackResult</name>
     <message>
         <source>Confirm Result</source>
