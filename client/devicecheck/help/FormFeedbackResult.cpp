@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 
@@ -55,14 +56,14 @@ const BuiltInCategory kBuiltInCategories[] = {
     {5, QT_TRANSLATE_NOOP("FormFeedbackResult", "False positives, no exceptions"), "unsolved_button"},
 };
 
-QRadioButton* categoryButton(QWidget* parent, const QString& text, const QString& name)
+QRadioButton* categoryButton(QWidget* parent, QStyle* style, const QString& text, const QString& name)
 {
     auto* button = new QRadioButton(text, parent);
     button->setObjectName(name);
     button->setCheckable(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    button->setStyle(style);
     return button;
 }
 
@@ -187,6 +188,10 @@ void FormFeedbackResult::addCategoryButtons(QWidget* parent, QVBoxLayout* layout
 {
     m_categories = new QButtonGroup(this);
     m_categories->setExclusive(true);
+    // Buttons do not own their style: the dialog does, and outlives the buttons it made first.
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("fusion"));
+    if (fusion)
+        fusion->setParent(this);
     const QList<ConfirmCategoryInfo>& server = CYqYavCore::instance()->confirmCategories;
     if (!server.isEmpty()) {
         for (const ConfirmCategoryInfo& category : server) {
@@ -194,13 +199,13 @@ void FormFeedbackResult::addCategoryButtons(QWidget* parent, QVBoxLayout* layout
                 qDebug() << "FormFeedbackResult: duplicate confirm category" << category.id << "skipped";
                 continue;
             }
-            QRadioButton* button = categoryButton(parent, category.name, QStringLiteral("option_item"));
+            QRadioButton* button = categoryButton(parent, fusion, category.name, QStringLiteral("option_item"));
             m_categories->addButton(button, category.id);
             layout->addWidget(button);
         }
     } else {
         for (const BuiltInCategory& category : kBuiltInCategories) {
-            QRadioButton* button = categoryButton(parent, tr(category.text), QString::fromLatin1(category.name));
+            QRadioButton* button = categoryButton(parent, fusion, tr(category.text), QString::fromLatin1(category.name));
             m_categories->addButton(button, category.id);
             layout->addWidget(button);
         }
