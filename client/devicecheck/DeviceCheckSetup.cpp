@@ -5,6 +5,7 @@
 #include "DeviceCheckSeams.h"
 #include "FormAbout.h"
 #include "FormDeviceDetect.h"
+#include "FormFeedbackResult.h"
 #include "Uifeatures.h"
 #include "YavClientHooks.h"
 #include "YavClientWiring.h"
@@ -24,6 +25,9 @@ void install()
     };
     hub.createClassicDeviceTest = [](bool inClass, QWidget* parent) -> QWidget* {
         return FormDeviceDetect::create(inClass, parent);
+    };
+    hub.createFeedbackResult = [](int ticketId, QWidget* window) -> QWidget* {
+        return FormFeedbackResult::create(ticketId, window);
     };
     YavClientWiring::declare(QStringLiteral("DeviceCheckSeams::createFrameView"), QStringLiteral("seats"),
                              [] { return bool(DeviceCheckSeams::instance().createFrameView); });

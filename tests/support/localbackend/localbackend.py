@@ -190,6 +190,15 @@ def reply_for(path, base, body=None, token=None):
             {"goodsId": skin["goodsId"], "goodsKey": skin["goodsKey"], "color1": skin["color1"],
              "goodsName": skin["goodsName"], "skinUrl": base + "/local/skins/%d.zip" % skin["goodsId"],
              "skinMd5": skin["md5"]} for skin in SKINS]}
+    # Work orders: one ticket waits for the user's rating; the built-in result categories apply.
+    if path.endswith("/workOrder/getConfirmCategory"):
+        return 200, {"code": "0", "message": "ok", "data": []}
+    if path.endswith("/workOrder/getUnconfirmTicket"):
+        return 200, {"code": "0", "message": "ok", "data": [
+            {"ticketId": 1, "lessonUid": str((body or {}).get("lessonUid", "")), "createTime": "2026-12-27 15:00",
+             "qcategoryName": "No sound", "qresultName": "The speaker was muted"}]}
+    if path.endswith("/workOrder/confirmTicket"):
+        return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/preClass/tag/add"):
         return 200, {"code": "0", "message": "ok", "data": None}
     if path.endswith("/device/pushDeviceInfo"):

@@ -1550,6 +1550,72 @@
     </message>
 </context>
 <context>
+    <name>FormWorkOrderChat</name>
+    <message>
+        <source>Online Help</source>
+        <translation>在线求助</translation>
+    </message>
+</context>
+<context>
+    <name>FormFeedbackResult</name>
+    <message>
+        <source>Confirm Result</source>
+        <translation>确认结果</translation>
+    </message>
+    <message>
+        <source>1.Please select the result</source>
+        <translation>1.请选择处理结果</translation>
+    </message>
+    <message>
+        <source>2.Please rate this staff service</source>
+        <translation>2.请为本次服务评分</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>You applied for help at </source>
+        <translation>您于 </translation>
+    </message>
+    <message>
+        <source> and reported that</source>
+        <translation> 申请帮助，反馈的问题</translation>
+    </message>
+    <message>
+        <source>Question Type: </source>
+        <translation>问题类型：</translation>
+    </message>
+    <message>
+        <source>Handle Result: </source>
+        <translation>处理结果：</translation>
+    </message>
+    <message>
+        <source>Solved</source>
+        <translation>已解决</translation>
+    </message>
+    <message>
+        <source>External reasons cannot be solved remotely (network, hardware, etc.)</source>
+        <translation>外部原因无法远程解决（网络、硬件等）</translation>
+    </message>
+    <message>
+        <source>Unresolved, the problem still exists</source>
+        <translation>未解决，问题依然存在</translation>
+    </message>
+    <message>
+        <source>False positives, no exceptions</source>
+        <translation>误报，没有异常</translation>
+    </message>
+    <message>
+        <source>Submit failed</source>
+        <translation>提交失败</translation>
+    </message>
+    <message>
+        <source>Submit success</source>
+        <translation>提交成功</translation>
+    </message>
+</context>
+<context>
     <name>FormAbout</name>
     <message>
         <source>About</source>

@@ -28,7 +28,6 @@ namespace {
 // that installs its hook takes its line out here.
 const char* const kUnsetHooks[] = {
     "YavClientHooks::createRecordingRoomWindow (rooms)",
-    "UifeaturesHooks::createFeedbackResult (devicecheck)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
 };
 
