@@ -27,6 +27,13 @@ AnswerRankInfo ranking(int groups, int selfIndex = -1)
     return info;
 }
 
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 } // namespace
 
 class TestAnswerRank : public QObject
@@ -91,9 +98,10 @@ void TestAnswerRank::heightsAndPlacement()
     QVERIFY(!manager->panel()->isExpanded());
     QCOMPARE(manager->panel()->rowList()->findChildren<CAnswerRankListItem*>().size(), 4);
     QCOMPARE(manager->panel()->mapToGlobal(QPoint(0, 0)), courseware.topLeft() + QPoint(0, (599 - 479) / 2));
-    manager->showPkRanker(ranking(5), courseware, m_window);
+    manager->showPkRanker(ranking(5, 2), courseware, m_window);
     QCOMPARE(manager->panel()->detailWidget()->height(), 480);
     QVERIFY(manager->panel()->isExpanded());
+    saveShot(manager->panel(), QStringLiteral("answer-rank"));
     QVERIFY(manager->panel()->isVisible());
 }
 

@@ -37,6 +37,13 @@ QStringList starStates(CStarScoreWidget* stars)
     return states;
 }
 
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 } // namespace
 
 class TestFeedback : public QObject
@@ -141,6 +148,9 @@ void TestFeedback::postsTheFiveKeys()
     for (int i = 0; i < kKeys.size(); ++i)
         rate(row(*content, i), scores.at(i));
     content->commentBox()->setPlainText(QStringLiteral("more games"));
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    saveShot(form, QStringLiteral("feedback"));
     QVERIFY(content->sendButton()->isEnabled());
     content->sendButton()->click();
     QCOMPARE(closed.count(), 1);

@@ -5,6 +5,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+void saveShot(QWidget* widget, const QString& name)
+{
+    const QString dir = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace
+
 class TestPraise : public QObject
 {
     Q_OBJECT
@@ -63,6 +74,7 @@ void TestPraise::crownOnceBubbleKept()
     QVERIFY(QTest::qWaitForWindowExposed(bubble));
     const QList<CPraiseItem*> items = bubble->contentPanel()->findChildren<CPraiseItem*>();
     QCOMPARE(items.size(), 4);
+    saveShot(bubble, QStringLiteral("praise-bubble"));
     QSignalSpy spy(bubble, &CCameraHoverPraiseArrowWidget::sigPraise);
     QTest::mouseClick(items.at(2)->button(), Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
