@@ -322,6 +322,13 @@ class Handler(BaseHTTPRequestHandler):
                 print(line, flush=True)
             self.answer((200, {"code": 0}))
             return
+        if path.endswith("/questionnaire/postResult"):
+            # The lesson feedback: its five ratings and the comment, one line.
+            keys = ("teacherEvolution", "lessonInteractive", "functionFeeling", "uiEvolution", "smoothly")
+            line = json.dumps({"event": "feedback", "scores": {k: body.get(k) for k in keys},
+                               "suggestions": str(body.get("suggestions", ""))}, ensure_ascii=False)
+            with OUT_LOCK:
+                print(line, flush=True)
         self.answer(reply_for(path, self.base(), body, self.token()))
 
     def track(self, raw):

@@ -1685,4 +1685,27 @@
         <translation>关闭YQL课件答题器自动禁言失败</translation>
     </message>
 </context>
+<context>
+    <name>CStarScoreWidget</name>
+    <message>
+        <source>Too Poor</source>
+        <translation>很差</translation>
+    </message>
+    <message>
+        <source>Not Good</source>
+        <translation>较差</translation>
+    </message>
+    <message>
+        <source>SoSo</source>
+        <translation>一般</translation>
+    </message>
+    <message>
+        <source>Not Bad</source>
+        <translation>不错</translation>
+    </message>
+    <message>
+        <source>Awesome</source>
+        <translation>很棒</translation>
+    </message>
+</context>
 </TS>
