@@ -65,8 +65,10 @@ CRECOperatorWidget::CRECOperatorWidget(QWidget* parent)
 
     m_previewTitleLabel = new QLabel(QStringLiteral("实时预览区"), this);
     m_previewTitleLabel->setFixedSize(kPreviewWidth, 20);
+    m_previewTitleLabel->setAlignment(Qt::AlignCenter);
     m_previewTipLabel = new QLabel(QStringLiteral("如实时预览未显示画面，请重新开始录制或退出后重试"), this);
     m_previewTipLabel->setFixedSize(kPreviewWidth, 17);
+    m_previewTipLabel->setAlignment(Qt::AlignCenter);
 
     m_previewFrame = new QWidget(this);
     m_previewFrame->setFixedSize(kPreviewWidth + 2, previewHeight + 2);

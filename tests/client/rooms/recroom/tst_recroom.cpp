@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -20,14 +22,22 @@
 Q_DECLARE_METATYPE(CRECModelWidget::RECType)
 
 namespace {
-// A picture for looking at by hand, when YQ_SHOT_DIR names a folder.
-void saveShot(QWidget* w, const QString& name)
+// A picture for looking at by hand, when YQ_SHOT_DIR names a folder. A translucent bar is drawn
+// on the dark template it sits in, with its preview window over the frame.
+void saveShot(QWidget* w, const QString& name, QWidget* overlay = nullptr, QPoint overlayAt = QPoint())
 {
     const QString dir = qEnvironmentVariable("YQ_SHOT_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    w->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    QPixmap picture(w->size());
+    picture.fill(QColor(0x3C, 0x3C, 0x3C));
+    QPainter painter(&picture);
+    w->render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (overlay)
+        overlay->render(&painter, overlayAt);
+    painter.end();
+    picture.save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 }
 
@@ -254,7 +264,7 @@ void TestRecRoom::previewWindowFollowsBar()
     QCOMPARE(height, CRECOperatorWidget::previewHeightFor(screen ? screen->size() : QSize()));
     QCOMPARE(bar.previewWindow()->size(), QSize(320, height + 2));
     QTRY_COMPARE_WITH_TIMEOUT(bar.previewWindow()->pos(), bar.previewFrame()->mapToGlobal(QPoint(0, 0)), 10000);
-    saveShot(&bar, QStringLiteral("rec_bar"));
+    saveShot(&bar, QStringLiteral("rec_bar"), bar.previewWindow(), bar.previewFrame()->pos());
 
     bar.move(400, 300);
     QTRY_COMPARE_WITH_TIMEOUT(bar.previewWindow()->pos(), bar.previewFrame()->mapToGlobal(QPoint(0, 0)), 10000);
