@@ -5,7 +5,6 @@
 #include "CSocketControl.h"
 #include "CSpecificRedPackets.h"
 #include "CToastMessage.h"
-#include "ChannelAckDeadlines.h"
 #include "ChannelWireRoom.h"
 #include "RedPacketsRecords.h"
 
@@ -70,7 +69,11 @@ void TestRedPackets::initTestCase()
 
 void TestRedPackets::cleanupTestCase()
 {
-    m_wire.close();
+    // The facade's connection ends (its internals are not reachable from here), then the server.
+    CSocketControl::instance()->quit(11);
+    QVERIFY(reqtest::waitUntil([] { return !CSocketControl::instance()->isSocketOpened(); }, 15000));
+    m_wire.settle(50);
+    m_wire.server().stop();
     m_room.reset();
 }
 
@@ -196,14 +199,10 @@ void TestRedPackets::awardAnswers()
 {
     QFETCH(QString, script);
     QFETCH(QString, toast);
-    auto& deadlines = channelframe::ChannelAckDeadlines::instance();
-    const int timeout = deadlines.timeoutMs();
-    deadlines.setTimeoutMs(1000);
     CSpecificRedPackets* p = open(R"([{"success":true,"data":{"remainAwardQuantity":2,"maxCoinAmount":60}}])");
     QSignalSpy chat(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent);
     m_wire.script(script);
     field(p)->setText(QStringLiteral("12"));
-    const int before = m_arrived;
     send(p)->click();
     QVERIFY(!send(p)->isEnabled());
     QJsonObject sent;
@@ -212,8 +211,8 @@ void TestRedPackets::awardAnswers()
     QVERIFY(m_wire.nextRequest(&sent));
     QCOMPARE(sent.value("name").toString(), QStringLiteral("award_specific_red_packet"));
     QCOMPARE(QJsonDocument(sent.value("args").toArray()).toJson(QJsonDocument::Compact), QByteArray(R"(["stu-1",12])"));
-    QVERIFY(reqtest::waitUntil([&] { return m_arrived > before; }, 20000));
-    deadlines.setTimeoutMs(timeout);
+    // An unanswered request ends after the facade's 15 s.
+    QVERIFY(reqtest::waitUntil([&] { return !toasts(p).isEmpty(); }, 60000));
     QCOMPARE(toasts(p), QStringList{toast});
     QCOMPARE(chat.size(), 0);
     QVERIFY(send(p)->isEnabled()); // the teacher may try again
