@@ -4,6 +4,7 @@
 #include "CDovivavMainWindow.h"
 #include "CRandomSelectionManager.h"
 #include "CScreenShotManager.h"
+#include "CSpecificRedPackets.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
@@ -114,6 +115,12 @@ void CClassroomWindowServices::addStuPicChatRequest(const QString& data, const Q
 void CClassroomWindowServices::onStuPicChatAck(const QString& json, const QString& uuid)
 {
     CScreenShotManager::instance()->onStuPicChatAck(json, uuid);
+}
+
+void CClassroomWindowServices::showSpecificRedPackets(QWidget* parent, const QString& uid, const QString& name,
+                                                      const QPoint& pos, const QRect& limitRect)
+{
+    CSpecificRedPackets::showSpecificRedPackets(parent, uid, name, pos, limitRect);
 }
 
 bool CClassroomWindowServices::isRandomSelectionRunning()

@@ -24,6 +24,8 @@ public:
     void reSendImage(const QString& id, const QString& imageUrl) override;
     void addStuPicChatRequest(const QString& data, const QString& uuid) override;
     void onStuPicChatAck(const QString& json, const QString& uuid) override;
+    void showSpecificRedPackets(QWidget* parent, const QString& uid, const QString& name, const QPoint& pos,
+                                const QRect& limitRect) override;
     bool isRandomSelectionRunning() override;
     bool isCompetitiveAnswerRunning() override;
     bool classroomTokenExpired() override;

@@ -53,7 +53,7 @@ void TestSeatServices::redPacketOpensAndCloses()
     QCOMPARE(packet->userId(), QStringLiteral("stu-1"));
     // The name is shown as it is, not as markup.
     QCOMPARE(packet->title(), QStringLiteral("奖励<b>Ada</b>"));
-    QCOMPARE(packet->findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    QCOMPARE(packet->findChild<QLabel*>(QStringLiteral("userNameLabel"))->textFormat(), Qt::PlainText);
     QVERIFY(packet->isVisible());
     QEvent deactivate(QEvent::WindowDeactivate);
     QCoreApplication::sendEvent(packet, &deactivate);
