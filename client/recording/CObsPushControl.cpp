@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTimer>
 
@@ -95,6 +96,22 @@ bool CObsPushControl::getAiRecordFileTime(const QString& file, const QString& in
     return YqUploadSeams::aiRecordFileTime(file, iniFile, start, end);
 }
 
+void CObsPushControl::recordCheck(const QString& path, int contentType, const RecordCheckTexts& texts)
+{
+    const QVariantMap type{{QStringLiteral("videoContentType"), QStringLiteral("json_int|%1").arg(contentType)}};
+    qInfo() << texts.start << path;
+    YqUploadSeams::trackEvent(QStringLiteral("videoRecordStart"), type);
+    if (QFileInfo::exists(path)) {
+        qInfo() << texts.success << path;
+        YqUploadSeams::trackEvent(QStringLiteral("videoRecordSuccess"), type);
+    } else {
+        qInfo() << texts.failed;
+        QVariantMap failed = type;
+        failed.insert(QStringLiteral("errorMessage"), QString());
+        YqUploadSeams::trackEvent(QStringLiteral("videoLocalFailedMessage"), failed);
+    }
+}
+
 void CObsPushControl::startAiLessonRecord()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -120,6 +137,11 @@ void CObsPushControl::startAiLessonRecord()
         checkAiStartTime(serverMs);
         checkAiStopTime(serverMs);
     }
+    const QString path = m_strAiRecordFilePath;
+    QTimer::singleShot(30000, this, [path] {
+        recordCheck(path, 1, {"==ai tracker start = and file path is:", "==ai tracker success :startAiLessonRecord file path",
+                              "==ai tracker failed"});
+    });
 }
 
 void CObsPushControl::stopAiLessonRecord()

@@ -38,6 +38,14 @@ signals:
 private:
     CObsPushControl() = default;
     void writeAiOffset(const char* key, qint64 serverMs);
+    struct RecordCheckTexts {
+        const char* start;
+        const char* success;
+        const char* failed;
+    };
+    // Tracks whether `path` exists: "videoRecordStart", then "videoRecordSuccess" or
+    // "videoLocalFailedMessage", typed with `contentType`.
+    static void recordCheck(const QString& path, int contentType, const RecordCheckTexts& texts);
 
     bool m_pushing = false;
     // The current AI-lesson recording; empty until a start sets them.

@@ -2,6 +2,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
+#include "YqUploadSeams.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -11,6 +12,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -146,6 +149,16 @@ void TestPushControl::aiStartWritesRecordIniAndLaterOffsetsReplace()
     const qint64 ahead = 90000; // the server's clock runs 90 s ahead
     CSocketControl::instance()->updateServerTime(quint64(QDateTime::currentMSecsSinceEpoch() + ahead));
 
+    struct Tracked {
+        QString id;
+        QVariantMap params;
+        QString largeType;
+    };
+    auto tracked = std::make_shared<QList<Tracked>>();
+    YqUploadSeams::setEventSink([tracked](const QString& id, const QVariantMap& params, const QString& largeType) {
+        tracked->append({id, params, largeType});
+    });
+
     const QDateTime before = QDateTime::currentDateTime();
     CObsPushControl::instance()->startAiLessonRecord();
 
@@ -185,6 +198,27 @@ void TestPushControl::aiStartWritesRecordIniAndLaterOffsetsReplace()
     QVERIFY(probe.waitForFinished(60000));
     QCOMPARE(probe.exitCode(), 0);
     QVERIFY(QString::fromUtf8(probe.readAllStandardOutput()).contains(QStringLiteral("video")));
+
+    // A second recording whose file is gone by its check.
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss")) + QStringLiteral(".flv") != group, 10000);
+    CObsPushControl::instance()->startAiLessonRecord();
+    CObsPushControl::instance()->stopAiLessonRecord();
+    QStringList flvs = QDir(dir).entryList({QStringLiteral("*.flv")}, QDir::Files, QDir::Name);
+    QCOMPARE(flvs.size(), 2);
+    QVERIFY(QFile::remove(dir + QLatin1Char('/') + flvs.last()));
+
+    // Each start is checked 30 s later.
+    QTRY_COMPARE_WITH_TIMEOUT(tracked->size(), 4, 120000);
+    QStringList ids;
+    for (const Tracked& event : *tracked) {
+        ids << event.id;
+        QCOMPARE(event.largeType, QStringLiteral("0090"));
+        QCOMPARE(event.params.value(QStringLiteral("videoContentType")).toString(), QStringLiteral("json_int|1"));
+    }
+    QCOMPARE(ids, (QStringList{"videoRecordStart", "videoRecordSuccess", "videoRecordStart", "videoLocalFailedMessage"}));
+    QVERIFY(tracked->last().params.contains(QStringLiteral("errorMessage")));
+    QCOMPARE(tracked->last().params.value(QStringLiteral("errorMessage")).toString(), QString());
+    YqUploadSeams::setEventSink(nullptr);
 }
 
 void TestPushControl::recordFileTime_data()
