@@ -1727,12 +1727,12 @@ void CDovivavMediaTest::pushStartsOnlyWhenAllowed()
 void CDovivavMediaTest::pingsChooseThePushHost_data()
 {
     QTest::addColumn<QStringList>("hosts");
-    QTest::addColumn<QString>("host");      // the push address's host afterwards
+    QTest::addColumn<QString>("host");      // the best push address's host afterwards, "" none
     QTest::addColumn<int>("failedStatus");  // "pingPushFai" status, -1 none
     QTest::newRow("the fastest, the first of equal delays")
         << QStringList{"d80s0", "d40s100", "d40s300"} << "d40s100" << -1;
     QTest::newRow("every ping failing: the address stays, the push starts anyway")
-        << QStringList{"noreply.a", "unresolved.b"} << "push.example.com" << 0;
+        << QStringList{"noreply.a", "unresolved.b"} << "" << 0;
 }
 
 void CDovivavMediaTest::pingsChooseThePushHost()
@@ -1742,6 +1742,8 @@ void CDovivavMediaTest::pingsChooseThePushHost()
     QFETCH(int, failedStatus);
     YqPlatform::PingUtility::setProgram(qEnvironmentVariable("FAKEPING"));
     CYqYavCore::instance()->courseInfo.livepushUrl = QStringLiteral("rtmp://push.example.com/live/lesson7");
+    CYqYavCore::instance()->courseInfo.liveSupplier = QStringLiteral("TENCENT");
+    CYqYavCore::instance()->courseInfo.bestLivePushUrl.clear();
     CYqYavCore::instance()->appConfig.recordPlayout = false;
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
     trackedSoFar();
@@ -1752,7 +1754,8 @@ void CDovivavMediaTest::pingsChooseThePushHost()
     connect(ping, &CPingManage::sigAllPingFinished, w, &CDovivavMainWindow::onAllPingPushIpFinished);
     ping->startPing(hosts);
     QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("obs push: the live push is not available")), 15000);
-    QCOMPARE(QUrl(CYqYavCore::instance()->courseInfo.livepushUrl).host(), host);
+    QCOMPARE(QUrl(CYqYavCore::instance()->courseInfo.bestLivePushUrl).host(), host);
+    QCOMPARE(CYqYavCore::instance()->courseInfo.livepushUrl, QStringLiteral("rtmp://push.example.com/live/lesson7"));
     QTRY_VERIFY(!guard);
     const QList<TrackerWire::Event> tracked = trackedSoFar();
     const QStringList ids = TrackerWire::eids(tracked);
