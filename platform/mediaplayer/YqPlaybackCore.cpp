@@ -206,6 +206,7 @@ struct YqPlaybackCore::Private {
         int64_t ms = 0;
         bool readTimeout = false;
         int epoch = 0; // of an open: the abort requests up to and including its own
+        FormatOptions options = {};
     };
 
     explicit Private(Listener* l)
@@ -394,6 +395,8 @@ void YqPlaybackCore::Private::openItem(const Command& command)
     if (p->readTimeout)
         p->ioDeadlineMs = steadyMs() + readTimeoutMs();
     AVDictionary* options = nullptr;
+    for (const auto& option : command.options)
+        av_dict_set(&options, option.first.c_str(), option.second.c_str(), 0);
     int result = YqMediaInput::openInput(&p->format, command.url.c_str(), &options);
     av_dict_free(&options);
     if (result < 0) {
@@ -868,9 +871,11 @@ YqPlaybackCore::~YqPlaybackCore()
     d->sink.reset();
 }
 
-void YqPlaybackCore::open(const std::string& url, int64_t startMs, bool readTimeout)
+void YqPlaybackCore::open(const std::string& url, int64_t startMs, bool readTimeout, const FormatOptions& options)
 {
-    d->post({Private::Command::Open, url, startMs, readTimeout});
+    Private::Command command{Private::Command::Open, url, startMs, readTimeout};
+    command.options = options;
+    d->post(command);
 }
 
 void YqPlaybackCore::play()

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct YqVideoPicture {
     int format = 0; // 1 planar 4:2:0, 16 planar 4:2:2
@@ -55,8 +57,11 @@ public:
     YqPlaybackCore(const YqPlaybackCore&) = delete;
     YqPlaybackCore& operator=(const YqPlaybackCore&) = delete;
 
+    // Demuxer options by name; the open rule's protocol settings override any of them.
+    using FormatOptions = std::vector<std::pair<std::string, std::string>>;
+
     // readTimeout: a source that delivers nothing for readTimeoutMs() fails.
-    void open(const std::string& url, int64_t startMs, bool readTimeout);
+    void open(const std::string& url, int64_t startMs, bool readTimeout, const FormatOptions& options = {});
     void play();
     void pause();
     void seek(int64_t positionMs);

@@ -1,6 +1,7 @@
 #include "CYqYavPlayerManager.h"
 
 #include "CYqYavAgoraSdkPlayer.h"
+#include "CYqYavQtAVPlayer.h"
 #include "CYqYavInnerPlayer.h"
 
 #include <QDebug>
@@ -120,6 +121,7 @@ CYqYavPlayerManager::CYqYavPlayerManager()
     : QObject(nullptr)
 {
     qInfo() << "PMgr GUI thread:" << QThread::currentThreadId();
+    CYqYavQtAVPlayer::handleConfigQtAV();
     m_PlayerMgrThread = new QThread;
     m_PlayerMgrThread->setObjectName(QStringLiteral("YavPlayerMgr"));
     m_PlayerMgrObj = new CYqYavPlayerMgrObj;
@@ -171,9 +173,7 @@ CYqYavInnerPlayer* CYqYavPlayerManager::createInnerPlayer(CYqYavPlayer::YavPlaye
     case CYqYavPlayer::PlayerTypeAgoraSdk:
         return new CYqYavAgoraSdkPlayer(uid, parent);
     case CYqYavPlayer::PlayerTypeQtAV:
-        // No QtAV-shaped back end yet: the kit's plays these too.
-        qInfo() << "CYqYavPlayerManager: QtAV player type played on the media-player kit";
-        return new CYqYavAgoraSdkPlayer(uid, parent);
+        return new CYqYavQtAVPlayer(uid, parent);
     }
     return nullptr;
 }

@@ -387,6 +387,8 @@ void TestAiVideo::notAnAiLessonHasNoPlayer()
 void TestAiVideo::kitBackEndPlaysAClip()
 {
     m_fakes.uninstall();
+    // Type 1 plays on the kit.
+    CYqYavCore::instance()->appConfig.serverAppConfig.AiPlayerType = 1;
     auto tile = seat();
     QVERIFY(tile->aiPlayer());
     auto* kit = qobject_cast<CYqYavAgoraSdkPlayer*>(tile->aiPlayer()->innerPlayer());
@@ -413,6 +415,8 @@ void TestAiVideo::kitBackEndPlaysAClip()
 void TestAiVideo::kitBackEndFailsOnAMissingClip()
 {
     m_fakes.uninstall();
+    // Type 1 plays on the kit.
+    CYqYavCore::instance()->appConfig.serverAppConfig.AiPlayerType = 1;
     auto tile = seat();
     QSignalSpy error(tile->aiPlayer(), &CYqYavPlayer::sigYavPlayerError);
     YqUserInfo play = aiEvent(m_http.url(QStringLiteral("/media/missing.mp4")), 0);
