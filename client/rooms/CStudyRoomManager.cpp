@@ -1,12 +1,41 @@
 #include "CStudyRoomManager.h"
 
+#include "CLimitMovePosWidget.h"
 #include "CSocketControl.h"
+#include "CStudySettingMenu.h"
+#include "CStudyTaskSetting.h"
+#include "CToolControlWidget.h"
 #include "CYqYavCore.h"
 
 namespace {
 bool same(const QString& text, const char* state)
 {
     return text.compare(QLatin1String(state), Qt::CaseInsensitive) == 0;
+}
+
+using StudyTaskSettingPanel = CToolControlWidget<CLimitMovePosWidget<CStudyTaskSetting>>;
+
+// Creates a movable panel over the window when none is alive, and shows it.
+template <class Panel, class Base>
+void showPanel(QPointer<Base>& panel, const QRect& window, QWidget* parent)
+{
+    if (!panel) {
+        auto* created = new Panel(parent);
+        created->setMoveAreaHeight(30);
+        created->move(CStudyRoomManager::centredPanelPos(window, created->size()));
+        created->setLimitRect(CStudyRoomManager::panelDragLimit(window, created->size()));
+        panel = created;
+    }
+    panel->show();
+    panel->raise();
+}
+
+template <class Base>
+void closePanel(QPointer<Base>& panel)
+{
+    if (panel)
+        panel->close();
+    panel.clear();
 }
 } // namespace
 
@@ -27,14 +56,14 @@ QRect CStudyRoomManager::panelDragLimit(const QRect& window, const QSize& panel)
                  QPoint(window.right() + panel.width() - 100, window.bottom() + panel.height() - 100));
 }
 
-void CStudyRoomManager::showStudyTaskSetting(const QRect&, QWidget*)
+void CStudyRoomManager::showStudyTaskSetting(const QRect& area, QWidget* parent)
 {
-    m_taskSettingShown = true;
+    showPanel<StudyTaskSettingPanel>(m_taskSetting, area, parent);
 }
 
 void CStudyRoomManager::closeStudyTaskSetting()
 {
-    m_taskSettingShown = false;
+    closePanel(m_taskSetting);
 }
 
 void CStudyRoomManager::showMicroLectureSetting(const QRect&, QWidget*)
@@ -45,6 +74,30 @@ void CStudyRoomManager::showMicroLectureSetting(const QRect&, QWidget*)
 void CStudyRoomManager::closeMicroLectureSetting()
 {
     m_microSettingShown = false;
+}
+
+CStudyTaskSetting* CStudyRoomManager::studyTaskSetting() const
+{
+    return m_taskSetting.data();
+}
+
+CStudySettingMenu* CStudyRoomManager::studySettingMenu() const
+{
+    return m_settingMenu.data();
+}
+
+void CStudyRoomManager::openStudySettingMenu(const QRect& anchor)
+{
+    m_studyMenuAnchor = anchor;
+    if (anchor.isNull()) {
+        if (m_settingMenu)
+            m_settingMenu->hide();
+        return;
+    }
+    if (!m_settingMenu)
+        m_settingMenu = new CStudySettingMenu(CYqYavCore::instance()->classroomWindow.data());
+    m_settingMenu->show();
+    m_settingMenu->move(anchor.right() + 5, anchor.bottom() - m_settingMenu->height() + 1);
 }
 
 void CStudyRoomManager::resetRoom()

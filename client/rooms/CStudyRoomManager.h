@@ -6,10 +6,13 @@
 #include "SocketRecords.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+class CStudySettingMenu;
+class CStudyTaskSetting;
 class QWidget;
 
 class CStudyRoomManager : public QObject
@@ -28,8 +31,10 @@ public:
     void closeStudyTaskSetting();
     void showMicroLectureSetting(const QRect& area, QWidget* parent);
     void closeMicroLectureSetting();
-    bool isStudyTaskSettingShown() const { return m_taskSettingShown; }
+    bool isStudyTaskSettingShown() const { return !m_taskSetting.isNull(); }
     bool isMicroLectureSettingShown() const { return m_microSettingShown; }
+    CStudyTaskSetting* studyTaskSetting() const;
+    CStudySettingMenu* studySettingMenu() const;
 
     // Room record. A null record resets the room and changes nothing else.
     void startSelfStudyRoom(StartStudyRoomAck* ack);
@@ -53,8 +58,9 @@ public:
     void setCurrentStudyRoomInfo(const CurrentStudyRoomInfo& info) { m_current = info; }
     const CurrentStudyRoomInfo& currentStudyRoomInfo() const { return m_current; }
 
-    // The study menu (recent time, view data, study again) at an anchor.
-    void openStudySettingMenu(const QRect& anchor) { m_studyMenuAnchor = anchor; }
+    // The study menu (recent time, view data, study again) beside the tool bar button at
+    // @p anchor (global); a null anchor hides it.
+    void openStudySettingMenu(const QRect& anchor);
     QRect studyMenuAnchor() const { return m_studyMenuAnchor; }
 
     // The core's flag: the teacher is choosing or issuing a paper for the room.
@@ -97,7 +103,8 @@ private:
     CStudyRoomManager() = default;
     void resetRoom();
 
-    bool m_taskSettingShown = false;
+    QPointer<CStudyTaskSetting> m_taskSetting;
+    QPointer<CStudySettingMenu> m_settingMenu;
     bool m_microSettingShown = false;
     int m_examId = 0;
     QString m_examTitle;

@@ -1,8 +1,14 @@
 // The self-study room manager: the room record, its state tests and flags, the panels' drag
 // limit, and the preparation sequence with the start request the room server receives.
+#include "CIconButton.h"
 #include "CStudyRoomManager.h"
+#include "CStudyTaskSetting.h"
+#include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "SeatRoom.h"
+#include "YqTestHttpServer.h"
+
+#include <QCheckBox>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -26,18 +32,72 @@ private slots:
     void bothPartsInOrder();
     void failureRestartsMicroPart();
     void emptyPartsLeftOut();
+    void panelTips_data();
+    void panelTips();
+    void panelTicksChoice();
+    void startIgnoresSecondClick();
+    void panelPreparesBothParts();
+    void snapshotFailureStops_data();
+    void snapshotFailureStops();
 
 private:
+    CStudyTaskSetting* openPanel();
     SeatRoom m_room;
+    YqTestHttpServer m_http;
+    QWidget* m_window = nullptr;
 };
+
+namespace {
+MicroLecture lecture(int id, int seconds, bool valid = true, bool notDeleted = true, const QString& url = QStringLiteral("v.mp4"))
+{
+    MicroLecture m;
+    m.joinCourseId = id;
+    m.joinCourseTitle = QStringLiteral("lecture %1").arg(id);
+    m.joinVideoUrl = url;
+    m.joinVideoDuration = seconds;
+    m.joinDelete = notDeleted;
+    m.joinStatus = valid;
+    return m;
+}
+
+QJsonObject withoutTimestamp(const QByteArray& body)
+{
+    QJsonObject object = QJsonDocument::fromJson(body).object();
+    object.remove(QStringLiteral("timestamp"));
+    object.remove(QStringLiteral("ctlVersion"));
+    object.remove(QStringLiteral("pid"));
+    return object;
+}
+
+const QString kMicroSnapshot = QStringLiteral("/api/yv-lec/selfStudyRoom/micro/snapshot/add");
+} // namespace
+
+CStudyTaskSetting* TestStudyRoom::openPanel()
+{
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->closeStudyTaskSetting();
+    study->showStudyTaskSetting(QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()), m_window);
+    return study->studyTaskSetting();
+}
 
 void TestStudyRoom::initTestCase()
 {
     m_room.open();
+    QVERIFY(m_http.start());
+    new CYqNetworkRequest(this);
+    CYqYavCore::instance()->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/api"));
+    m_window = new QWidget;
+    m_window->resize(1200, 700);
+    m_window->show();
+    CYqYavCore::instance()->classroomWindow = m_window;
 }
 
 void TestStudyRoom::cleanupTestCase()
 {
+    CStudyRoomManager::instance()->closeStudyTaskSetting();
+    CYqYavCore::instance()->classroomWindow.clear();
+    delete m_window;
+    m_http.stop();
     m_room.close();
 }
 
@@ -49,6 +109,10 @@ void TestStudyRoom::init()
     study->microLectureChosen = false;
     study->examTaskChosen = false;
     study->stopSelfStudyRoomPrepared(true);
+    study->clearSelectSelfStudyInfo();
+    study->closeStudyTaskSetting();
+    m_http.clearRequests();
+    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "true"));
     m_room.mark();
 }
 
@@ -267,6 +331,147 @@ void TestStudyRoom::emptyPartsLeftOut()
     study->checkMicroLectureReady(false, -1);
     QCOMPARE(m_room.waitForSent(1), QStringList{R"(studyroom_start [{"useFreeStudy":true}])"});
     QCOMPARE(study->getStudyRoomExamInfo().paperId, -1);
+}
+
+void TestStudyRoom::panelTips_data()
+{
+    QTest::addColumn<QVector<MicroLecture>>("lectures");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("microTip");
+    QTest::addColumn<bool>("microCheckable");
+    QTest::addColumn<QString>("examTip");
+    QTest::addColumn<bool>("examCheckable");
+    const QString defaultMicro = QStringLiteral("Multiple course content can be selected for students to study");
+    const QString defaultExam = QStringLiteral("You can choose a test paper and send it to students for self-test");
+    QTest::newRow("nothing chosen") << QVector<MicroLecture>{} << 0 << defaultMicro << false << defaultExam << false;
+    QTest::newRow("usable lectures, 90 s paper")
+        << QVector<MicroLecture>{lecture(1, 125), lecture(2, 3600), lecture(3, 50, false)} << 90
+        << QStringLiteral("You have choose 2 courses, and total duration 01:02:05") << true
+        << QStringLiteral("An exam paper has been selected, the total time is 1.5 minutes") << true;
+    QTest::newRow("no durations") << QVector<MicroLecture>{lecture(1, 0)} << 2700 << QStringLiteral("You have choose 1 courses")
+                                  << true << QStringLiteral("An exam paper has been selected, the total time is 45 minutes")
+                                  << true;
+    // Unusable records: the default tip, but the tile stays checkable since the list is not empty.
+    QTest::newRow("all unusable") << QVector<MicroLecture>{lecture(1, 60, false), lecture(2, 60, true, false)} << 0
+                                  << defaultMicro << true << defaultExam << false;
+}
+
+void TestStudyRoom::panelTips()
+{
+    QFETCH(QVector<MicroLecture>, lectures);
+    QFETCH(int, seconds);
+    QFETCH(QString, microTip);
+    QFETCH(bool, microCheckable);
+    QFETCH(QString, examTip);
+    QFETCH(bool, examCheckable);
+    CYqYavCore::instance()->microLectures = lectures;
+    if (seconds > 0)
+        CStudyRoomManager::instance()->updateStudyRoomExamPaperInfo(QStringLiteral("Unit"), QStringLiteral("t-1"), seconds, 12);
+    CStudyTaskSetting* panel = openPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->microLectureChoice()->taskTip(), microTip);
+    QCOMPARE(panel->microLectureChoice()->checkBox()->isCheckable(), microCheckable);
+    QCOMPARE(panel->microLectureChoice()->selectButtonText(), microCheckable ? QStringLiteral("Modifying") : QStringLiteral("Selecting"));
+    QCOMPARE(panel->examChoice()->taskTip(), examTip);
+    QCOMPARE(panel->examChoice()->checkBox()->isCheckable(), examCheckable);
+}
+
+void TestStudyRoom::panelTicksChoice()
+{
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    CStudyTaskSetting* panel = openPanel();
+    // No paper yet: the exam tile does not tick.
+    panel->examChoice()->click();
+    QVERIFY(!study->examTaskChosen);
+    QVERIFY(!panel->examChoice()->isChecked());
+    study->updateStudyRoomExamPaperInfo(QStringLiteral("Unit"), QStringLiteral("t-1"), 600, 12);
+    panel = openPanel();
+    panel->examChoice()->click();
+    QVERIFY(study->examTaskChosen);
+    QVERIFY(panel->examChoice()->checkBox()->isChecked());
+    panel->examChoice()->checkBox()->click();
+    QVERIFY(!study->examTaskChosen);
+    // Closing the panel forgets the choice.
+    study->closeStudyTaskSetting();
+    QVERIFY(!study->isStudyTaskSettingShown());
+}
+
+void TestStudyRoom::startIgnoresSecondClick()
+{
+    CStudyTaskSetting* panel = openPanel();
+    QTest::mouseClick(panel->startButton(), Qt::LeftButton);
+    QTest::mouseClick(panel->startButton(), Qt::LeftButton);
+    QCOMPARE(m_room.waitForSent(1), QStringList{R"(studyroom_start [{"useFreeStudy":true}])"});
+    QTest::qWait(200);
+    QCOMPARE(m_room.sent().size(), 1);
+    QCOMPARE(m_http.requestCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->startButton()->isEnabled(), 10000);
+}
+
+void TestStudyRoom::panelPreparesBothParts()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    core->microLectures = {lecture(5, 60), lecture(6, 60)};
+    study->microLectureChosen = true;
+    study->examTaskChosen = true;
+    study->updateStudyRoomExamPaperInfo(QStringLiteral("Unit"), QStringLiteral("t-1"), 90, 12);
+    CStudyTaskSetting* panel = openPanel();
+    panel->startButton()->click();
+    QVERIFY(m_http.waitForRequests(1, 20000));
+    const YqTestHttpServer::RecordedRequest micro = m_http.lastRequest();
+    QCOMPARE(micro.path, kMicroSnapshot);
+    QCOMPARE(withoutTimestamp(micro.body),
+             QJsonDocument::fromJson(R"({"lessonId":7,"platform":"QT","yavSource":"1039",
+                 "lessonItemSnapshotDtos":[{"joinLessonId":5},{"joinLessonId":6}]})")
+                 .object());
+    const QStringList ready = m_room.waitForSent(1);
+    QCOMPARE(ready.size(), 1);
+    QVERIFY2(ready.first().startsWith(QLatin1String("microlesson_ready")), qPrintable(ready.first()));
+    // The room's micro-lesson-ready result continues the sequence with the exam.
+    m_room.mark();
+    study->checkMicroLectureReady(true, 31);
+    QVERIFY(m_http.waitForRequests(2, 20000));
+    QCOMPARE(m_http.lastRequest().path, QStringLiteral("/api/yv-lec/yavExamPaper/saveExamPaperSnapshot"));
+    const QStringList issued = m_room.waitForSent(1);
+    QCOMPARE(issued.size(), 1);
+    QVERIFY2(issued.first().startsWith(QLatin1String("doorexam_ready")) || issued.first().startsWith(QLatin1String("studyexam_std_ready")),
+             qPrintable(issued.first()));
+    m_room.mark();
+    study->checkSelfStudyExamReady(true, 44);
+    QCOMPARE(m_room.waitForSent(1),
+             QStringList{
+                 R"(studyroom_start [{"doorExamId":44,"isDoorExamReady":true,"isMicroLessonReady":true,"microLessonId":31,"useFreeStudy":true}])"});
+    QCOMPARE(m_http.requestCount(), 2);
+}
+
+void TestStudyRoom::snapshotFailureStops_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::addColumn<int>("httpStatus");
+    QTest::newRow("backend refuses") << QByteArray("500") << 200;
+    QTest::newRow("http error") << QByteArray("0") << 500;
+}
+
+void TestStudyRoom::snapshotFailureStops()
+{
+    QFETCH(QByteArray, code);
+    QFETCH(int, httpStatus);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    CYqYavCore::instance()->microLectures = {lecture(5, 60)};
+    study->microLectureChosen = true;
+    m_http.setReply(kMicroSnapshot, httpStatus == 200 ? YqTestHttpServer::Reply::envelope(code, "snapshot refused", "null")
+                                                      : YqTestHttpServer::Reply::text("down", httpStatus));
+    QSignalSpy micro(study, &CStudyRoomManager::sigPrepareMicroLecture);
+    CStudyTaskSetting* panel = openPanel();
+    panel->startButton()->click();
+    QVERIFY(m_http.waitForRequests(1, 20000));
+    QTest::qWait(300);
+    QVERIFY(m_room.sentOnly(QString()));
+    // Abandoned: the next press prepares the micro part again.
+    study->checkStudyRoomPrepared();
+    QCOMPARE(micro.count(), 2);
+    QVERIFY(m_http.waitForRequests(2, 20000));
 }
 
 QTEST_MAIN(TestStudyRoom)
