@@ -16,13 +16,14 @@
 namespace {
 const char* const kMenuStyle = R"(
 QLabel, QPushButton { font-family: "Microsoft YaHei"; }
+QLabel, QPushButton { background: transparent; }
 #main_widget { min-width: 220px; max-width: 220px; min-height: 140px; max-height: 140px; background: rgba(69,69,69,1); border-radius: 4px; }
 #title_label { font-size: 14px; color: white; }
 #view_data_button { font-size: 12px; color: #3392FF; border: none; }
 #separator_line { min-height: 1px; max-height: 1px; background: rgba(255,255,255,0.1); }
 #reset_button { min-width: 88px; max-width: 88px; min-height: 28px; max-height: 28px; border: 1px solid rgba(255,255,255,0.5);
   border-radius: 14px; font-size: 14px; color: white; }
-#tip_label { min-width: 200px; max-width: 200px; min-height: 15px; max-height: 15px; font-size: 12px; color: rgba(255,255,255,0.5); }
+#tip_label { min-width: 200px; min-height: 15px; max-height: 15px; font-size: 12px; color: rgba(255,255,255,0.5); }
 )";
 } // namespace
 
@@ -44,7 +45,8 @@ CStudySettingMenu::CStudySettingMenu(QWidget* parent)
     outer->addWidget(main);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);
-    column->setSpacing(19);
+    // Tighter than the layout's nominal 19 px so the four rows fit the 140 px frame.
+    column->setSpacing(11);
 
     auto* top = new QHBoxLayout;
     top->setContentsMargins(15, 10, 15, 13);

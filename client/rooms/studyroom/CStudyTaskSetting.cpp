@@ -50,6 +50,7 @@ bool usable(const MicroLecture& lecture)
 const char* const kPanelStyle = R"(
 #mainWidget { background: rgba(69,69,69,1); border-radius: 6px; min-width: 580px; max-width: 580px; min-height: 420px; max-height: 420px; }
 QLabel, QPushButton { font-family: "Microsoft YaHei"; }
+QLabel, QCheckBox, QPushButton { background: transparent; }
 #headLabel { font-size: 16px; font-weight: 500; color: white; }
 #tipLabel { font-size: 12px; color: rgba(255,255,255,0.5); }
 #closeButton { min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px; color: rgba(255,255,255,0.5); border: none; }
@@ -68,7 +69,7 @@ CStudyTaskChoice:checked { border: 1px solid rgba(239,76,79,1); }
 #taskTipLabel { font-size: 12px; color: rgba(255,255,255,0.5); }
 #taskTipLabel[selected="true"] { color: rgba(255,150,50,1); }
 #taskTipLabel:disabled { color: rgba(255,255,255,0.3); }
-#selectButton { min-width: 80px; min-height: 26px; color: rgba(255,255,255,0.8); border: 1px solid rgba(255,255,255,0.3); border-radius: 13px; }
+#selectButton { min-width: 96px; padding: 0 8px; min-height: 26px; color: rgba(255,255,255,0.8); border: 1px solid rgba(255,255,255,0.3); border-radius: 13px; }
 #taskCheckBox::indicator { width: 14px; height: 14px; }
 #taskCheckBox::indicator:unchecked { image: url(:/res/images/grouproom/checkbox_uncheck.png); }
 #taskCheckBox::indicator:checked { image: url(:/res/images/grouproom/checkbox_check.png); }
@@ -115,6 +116,7 @@ CStudyTaskChoice::CStudyTaskChoice(QWidget* parent)
     m_tip = new QLabel(this);
     m_tip->setObjectName(QStringLiteral("taskTipLabel"));
     m_tip->setTextFormat(Qt::PlainText);
+    m_tip->setWordWrap(true);
     m_textColumn->addStretch();
     m_textColumn->addWidget(m_name);
     m_textColumn->addWidget(m_tip);
@@ -122,6 +124,7 @@ CStudyTaskChoice::CStudyTaskChoice(QWidget* parent)
     m_selectButton = new CIconButton(this, IconRightAlign);
     m_selectButton->setObjectName(QStringLiteral("selectButton"));
     GroupRoomUi::makeFlat(m_selectButton);
+    m_selectButton->setMinimumWidth(100);
     row->addWidget(m_tick);
     row->addWidget(m_checkBox);
     row->addWidget(m_cover);
