@@ -37,11 +37,7 @@ CStudySettingMenu::CStudySettingMenu(QWidget* parent)
     outer->setSpacing(0);
     auto* main = new QLabel(this);
     main->setObjectName(QStringLiteral("main_widget"));
-    auto* shadow = new QGraphicsDropShadowEffect(main);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(4);
-    main->setGraphicsEffect(shadow);
+    GroupRoomUi::addShadow(main, 4);
     outer->addWidget(main);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 18);

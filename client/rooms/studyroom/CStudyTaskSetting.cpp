@@ -33,15 +33,6 @@ void toast(const QString& text, CToastMessage::TipType type)
     CToastMessage::showMessage(text, type, GroupRoomUi::currentWindow(), 3000, QString());
 }
 
-void addShadow(QWidget* widget, int blur)
-{
-    auto* shadow = new QGraphicsDropShadowEffect(widget);
-    shadow->setOffset(0, 0);
-    shadow->setColor(QColor(0, 0, 0, 50));
-    shadow->setBlurRadius(blur);
-    widget->setGraphicsEffect(shadow);
-}
-
 bool usable(const MicroLecture& lecture)
 {
     return lecture.joinCourseId != 0 && lecture.joinDelete && !lecture.joinVideoUrl.isEmpty() && lecture.joinStatus;
@@ -240,7 +231,7 @@ CStudyTaskSetting::CStudyTaskSetting(QWidget* parent)
     auto* main = new QWidget(this);
     main->setObjectName(QStringLiteral("mainWidget"));
     main->setAttribute(Qt::WA_StyledBackground);
-    addShadow(main, 8);
+    GroupRoomUi::addShadow(main, 8);
     outer->addWidget(main);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 14, 0, 20);
