@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaType>
 #include <QString>
 #include <QtGlobal>
 
@@ -31,3 +32,9 @@ struct MicroLecture {
     bool joinDelete = false;
     bool joinStatus = false;
 };
+
+// Two micro lectures are the same lecture when their ids are.
+inline bool operator==(const MicroLecture& a, const MicroLecture& b) { return a.joinCourseId == b.joinCourseId; }
+inline bool operator!=(const MicroLecture& a, const MicroLecture& b) { return !(a == b); }
+
+Q_DECLARE_METATYPE(MicroLecture)

@@ -1,15 +1,18 @@
 #pragma once
-// The self-study room: the task setting and micro-lecture windows, the prepared parts of a task
-// and the running room. Least form: the room's record and the parts' readiness; the windows come
-// with the rooms' own work.
+// The self-study room: the room as the server reports it, the teacher's chosen parts and the
+// preparation sequence that turns them into the start request, and the placement of its panels.
 #include "CSelfStudyRoomSocket.h"
 #include "ExamStudyRoomSeams.h"
 #include "SocketRecords.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 
+class CStudySettingMenu;
+class CStudyTaskSetting;
 class QWidget;
 
 class CStudyRoomManager : public QObject
@@ -18,47 +21,68 @@ class CStudyRoomManager : public QObject
 public:
     static CStudyRoomManager* instance();
 
+    // Where a panel of @p panel size opens over @p window, and the rectangle its frame is kept
+    // in while dragged: 100 px of it stay over the window at the left, right and bottom, and it
+    // never goes above the window's top.
+    static QPoint centredPanelPos(const QRect& window, const QSize& panel);
+    static QRect panelDragLimit(const QRect& window, const QSize& panel);
+
     void showStudyTaskSetting(const QRect& area, QWidget* parent);
     void closeStudyTaskSetting();
     void showMicroLectureSetting(const QRect& area, QWidget* parent);
     void closeMicroLectureSetting();
-    bool isStudyTaskSettingShown() const { return m_taskSettingShown; }
+    bool isStudyTaskSettingShown() const { return !m_taskSetting.isNull(); }
     bool isMicroLectureSettingShown() const { return m_microSettingShown; }
+    CStudyTaskSetting* studyTaskSetting() const;
+    CStudySettingMenu* studySettingMenu() const;
 
-    // Resets the room and sets the core's in-self-study-room and UI-open flags; null is ignored.
+    // Room record. A null record resets the room and changes nothing else.
     void startSelfStudyRoom(StartStudyRoomAck* ack);
-    // Clears the core's flags and the room's record.
+    void startSelfStudyRoom(CurrentStudyRoomInfo* room);
+    // Resets the room, the preparation and the core's flags; the chosen parts and the exam
+    // title stay.
     void clear();
-    bool isSelfStudyRoomStart() const;
-    int getSelfStudyRoomId() const { return m_roomId; }
+    bool isSelfStudyRoomValid() const { return m_current.id > 0; }
+    void endSelfStudyRoom(int roomId);
     void openSelfStudyRoomUI(int roomId);
-    bool isSelfStudyRoomUIOpen() const { return m_uiOpen; }
-    bool isInSelfStudyRoomExam() const { return m_preparingExam; }
-    // Which exam list the room socket asks for; mirrored into the core.
-    void setInSelfStudyRoomExam(bool in);
-
-    // The study room the room reported last ("currStudyRoom"): its id, status and page state.
+    void closeSelfStudyRoomUI(int roomId);
+    // False while the room id is -1; the texts compare without regard to case.
+    bool isSelfStudyRoomStart() const;
+    bool isSelfStudyRoomClose() const;
+    bool isSelfStudyRoomUIOpened() const;
+    bool isSelfStudyRoomUIClosed() const;
+    bool isSelfStudyRoomUIOpen() const { return isSelfStudyRoomUIOpened(); }
+    int getSelfStudyRoomId() const { return m_current.id; }
+    // The running room's micro lesson, -1 when there is none.
+    int getMicroLessonId() const { return m_current.microLesson.id; }
     void setCurrentStudyRoomInfo(const CurrentStudyRoomInfo& info) { m_current = info; }
     const CurrentStudyRoomInfo& currentStudyRoomInfo() const { return m_current; }
-    bool isSelfStudyRoomValid() const { return m_current.id > 0; }
-    bool isSelfStudyRoomClose() const { return m_current.status == QLatin1String("CLOSE"); }
-    bool isSelfStudyRoomUIOpened() const { return m_current.uiStatus == QLatin1String("UI_OPEN"); }
-    bool isSelfStudyRoomUIClosed() const { return m_current.uiStatus == QLatin1String("UI_END"); }
-    // The study menu (recent time, view data, study again) at an anchor; least form: its anchor.
-    void openStudySettingMenu(const QRect& anchor) { m_studyMenuAnchor = anchor; }
+
+    // The study menu (recent time, view data, study again) beside the tool bar button at
+    // @p anchor (global); a null anchor hides it.
+    void openStudySettingMenu(const QRect& anchor);
     QRect studyMenuAnchor() const { return m_studyMenuAnchor; }
-    void checkSelfStudyExamReady(bool ready, int examId);
-    void checkMicroLectureReady(bool ready, int microLessonId);
-    // The running room's micro lesson, -1 when there is none.
-    int getMicroLessonId() const { return m_microLessonId; }
-    void stopSelfStudyRoomPrepared(bool forgetParts);
+
+    // The core's flag: the teacher is choosing or issuing a paper for the room.
+    void setInSelfStudyRoomExam(bool in);
+    bool isInSelfStudyRoomExam() const;
     void setStudyExamId(int examId) { m_examId = examId; }
     int studyExamId() const { return m_examId; }
     void setStudyExamTitle(const QString& title) { m_examTitle = title; }
     const QString& studyExamTitle() const { return m_examTitle; }
+    const QString& getStudyExamTitle() const { return m_examTitle; }
     // The paper chosen for the task's exam part.
     StudyRoomExamInfo getStudyRoomExamInfo() const { return m_examInfo; }
     void updateStudyRoomExamPaperInfo(const QString& examTypeName, const QString& examTypeId, int durationSeconds, int paperId);
+    // Empties the core's chosen micro lectures and forgets the chosen paper.
+    void clearSelectSelfStudyInfo();
+
+    // Preparation (teacher): the next step, the parts' reports and abandoning an attempt.
+    void checkStudyRoomPrepared();
+    void checkMicroLectureReady(bool ready, int microLessonId);
+    void checkSelfStudyExamReady(bool ready, int examId);
+    void stopSelfStudyRoomPrepared(bool resetRequest);
+    const StartStudyRoomInfo& pendingStartInfo() const { return m_pendingStart; }
 
     // The local student takes the room's exam or watches one of its micro lessons.
     void setInSelfStudyRoomExaming(bool examing) { m_examing = examing; }
@@ -66,24 +90,29 @@ public:
     void setInMicroLesson(bool in) { m_inMicroLesson = in; }
     bool isInMicroLesson() const { return m_inMicroLesson; }
 
-    // The exam part of the task is chosen.
+    // The parts the teacher chose; free study is always part of the room.
+    bool selfStudyChosen = true;
+    bool microLectureChosen = false;
     bool examTaskChosen = false;
+
+signals:
+    void sigPrepareMicroLecture();
+    void sigPrepareSelfStudyExam();
 
 private:
     CStudyRoomManager() = default;
+    void resetRoom();
 
-    bool m_taskSettingShown = false;
+    QPointer<CStudyTaskSetting> m_taskSetting;
+    QPointer<CStudySettingMenu> m_settingMenu;
     bool m_microSettingShown = false;
-    int m_roomId = -1;
-    int m_microLessonId = -1;
-    int m_examId = -1;
+    int m_examId = 0;
     QString m_examTitle;
     StudyRoomExamInfo m_examInfo;
-    bool m_started = false;
-    bool m_uiOpen = false;
-    bool m_preparingExam = false;
-    bool m_examReady = false;
-    bool m_microReady = false;
+    bool m_selfStudyPrepared = true;
+    bool m_microLecturePrepared = false;
+    bool m_examPrepared = false;
+    StartStudyRoomInfo m_pendingStart;
     CurrentStudyRoomInfo m_current;
     QRect m_studyMenuAnchor;
     bool m_examing = false;

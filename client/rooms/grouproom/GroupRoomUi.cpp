@@ -3,6 +3,7 @@
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyle>
@@ -25,6 +26,15 @@ void makeFlat(QPushButton* button)
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
+}
+
+void addShadow(QWidget* widget, int blur)
+{
+    auto* shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setOffset(0, 0);
+    shadow->setColor(QColor(0, 0, 0, 50));
+    shadow->setBlurRadius(blur);
+    widget->setGraphicsEffect(shadow);
 }
 
 void paintStyled(QWidget* widget)

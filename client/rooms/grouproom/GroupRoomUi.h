@@ -13,6 +13,8 @@ QWidget* currentWindow();
 void track(const QString& eventId);
 // A flat push button without focus and with the pointing-hand cursor.
 void makeFlat(QPushButton* button);
+// A drop shadow round the widget: no offset, black at alpha 50, the given blur radius.
+void addShadow(QWidget* widget, int blur);
 // Paints the widget's style-sheet background (for plain QWidget subclasses).
 void paintStyled(QWidget* widget);
 // The thin vertical scroll bar of the group-room lists, in the theme's handle colour.

@@ -215,7 +215,7 @@ void CDovivavMainWindowTest::issueAnswers()
     // Kept only for the self-study room's exam.
     QCOMPARE(exam.pendingExamTypeName.isEmpty(), !selfStudy);
     if (selfStudy)
-        QCOMPARE(CStudyRoomManager::instance()->studyExamId(), 9);
+        QCOMPARE(CStudyRoomManager::instance()->currentStudyRoomInfo().studyRoomExam.id, 9);
 }
 
 // Two "Exam Record" clicks ask twice; the records reach the page; "View" on 7 closes the window
