@@ -1,0 +1,519 @@
+// The classroom window's video PK and AI-player events against the scripted socket.io 2.5.1 room
+// server: a current PK asks for its basic information, another PK's payloads are dropped, the
+// preparation clears the table, the wall and the voice link, the help button follows membership,
+// and the room's AI videos reach the seat tiles.
+#include "CCameraDisplayWidget.h"
+#include "CCoursewareWidget.h"
+#include "CDovivavMainWindow.h"
+#include "CGroupRoomManager.h"
+#include "CMemoryCredentialStore.h"
+#include "CRealTimeVoiceWidget.h"
+#include "CSocketControl.h"
+#include "CSpecifyStyleButton.h"
+#include "CVideoPKManager.h"
+#include "CYqNetworkRequest.h"
+#include "CYqYavCore.h"
+#include "CYqYavPlayer.h"
+#include "ClassroomRoomScript.h"
+#include "ClassroomTestSupport.h"
+#include "SocketEventRecords.h"
+#include "SocketRecords.h"
+#include "VideoPKRecords.h"
+#include "WebEngineTestSupport.h"
+#include "YqMacBridget.h"
+#include "httpserver/YqTestHttpServer.h"
+#include "sio_peer.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+using classroomtest::QuietDetection;
+
+namespace {
+
+void setLesson(const QString& role, const QString& selfId)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->loginInfo.role = role;
+    core->loginInfo.selfInfo.role = role;
+    core->loginInfo.selfInfo.userId = selfId;
+    core->courseInfo.progress = QStringLiteral("IN_LESSON");
+    core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
+}
+
+PKUserExtraInfo member(const QString& id)
+{
+    PKUserExtraInfo m;
+    m.userId = id;
+    m.name = id;
+    m.online = true;
+    return m;
+}
+
+PKUsersInfo* sides(int pkId, const QStringList& left, const QStringList& right, const QString& failTips = QString())
+{
+    auto* users = new PKUsersInfo;
+    users->pkId = pkId;
+    for (const QString& id : left)
+        users->leftUsers << member(id);
+    for (const QString& id : right)
+        users->rightUsers << member(id);
+    users->failTips = failTips;
+    return users;
+}
+
+PKBasicInfo* basic(int pkId, const QString& state, const QString& uiState = QString(), int vsCount = 1)
+{
+    auto* info = new PKBasicInfo;
+    info->pkId = pkId;
+    info->state = state;
+    info->uiState = uiState;
+    info->vsCount = vsCount;
+    info->leftGroupName = QStringLiteral("Red");
+    info->rightGroupName = QStringLiteral("Blue");
+    return info;
+}
+
+LiveMediaInfo video(const QString& id, const QString& role, const QString& url, int position)
+{
+    LiveMediaInfo v;
+    v.userId = id;
+    v.role = role;
+    v.liveVideoUrl = url;
+    v.liveProgress = position;
+    return v;
+}
+
+} // namespace
+
+class CDovivavMainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void currentPkAsksForItsBasicInfo();
+    void otherPksPayloadsAreDropped_data();
+    void otherPksPayloadsAreDropped();
+    void noCurrentPk();
+    void helpFollowsMembership_data();
+    void helpFollowsMembership();
+    void resultPageClose_data();
+    void resultPageClose();
+    void failedReadyResets();
+    void prepareClearsSeatsAndVoice();
+    void coinsAndUnknownCodes();
+    void aiVideosReachTheTiles();
+    void parseAiVideoInfoSplitsRoles();
+
+private:
+    CDovivavMainWindow* make(const QString& role, const QString& selfId = QStringLiteral("t1"));
+    CCameraDisplayWidget* seat(const QString& id, int wall);
+    void send(SignalEventType code, void* payload = nullptr, int status = 0, const QString& text = QString());
+    QList<QJsonObject> roomRequests(const QString& name);
+    bool waitForRequests(const QString& name, int count);
+    // A PK of that id, ready with the given members.
+    void readyPk(int pkId, const QStringList& left, const QStringList& right);
+
+    sio_peers::NodePeer m_server;
+    CMemoryCredentialStore m_credentials;
+    YqTestHttpServer m_http;
+    QuietDetection m_detection;
+    QPointer<CDovivavMainWindow> m_window;
+    size_t m_mark = 0;
+};
+
+void CDovivavMainWindowTest::initTestCase()
+{
+    sio_peers::logOtherThreadsToStandardError();
+    QString why;
+    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
+    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
+    YqMacBridget::setCredentialStore(&m_credentials);
+    QVERIFY(m_http.start());
+    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
+    new CYqNetworkRequest(this);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->initAppTheme();
+    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
+    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/api"));
+    core->loginInfo.accessToken = QStringLiteral("pk-token");
+    core->loginInfo.deviceId = QStringLiteral("dev");
+    core->courseInfo.lessonId = 9;
+    setLesson(QStringLiteral("TEACHER"), QStringLiteral("t1"));
+    CDovivavMainWindow::setNetworkDetection(&m_detection);
+    // The windows here get their events from the tests: the road stops at its first request.
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never group_allocate_status")));
+    CSocketControl::instance()->connectServer();
+    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+}
+
+void CDovivavMainWindowTest::cleanupTestCase()
+{
+    CSocketControl::instance()->quit(11);
+    m_server.stop();
+}
+
+void CDovivavMainWindowTest::init()
+{
+    CVideoPKManager::instance()->clear();
+    CYqYavCore::instance()->courseInfo.playType = 0;
+    m_mark = m_server.reports().size();
+}
+
+void CDovivavMainWindowTest::cleanup()
+{
+    CVideoPKManager::instance()->clear();
+    delete m_window.data();
+    CSocketControl* room = CSocketControl::instance();
+    QTest::qWait(20);
+    if (!room->isSocketOpened()) {
+        room->connectServer();
+        QTRY_VERIFY_WITH_TIMEOUT(room->isSocketOpened(), 15000);
+    }
+}
+
+CDovivavMainWindow* CDovivavMainWindowTest::make(const QString& role, const QString& selfId)
+{
+    setLesson(role, selfId);
+    m_window = new CDovivavMainWindow();
+    m_window->m_networkOnline = true;
+    m_window->resize(1366, 768);
+    if (!m_window->m_coursewareWidget) {
+        auto* courseware = new CCoursewareWidget(800, 450, false, m_window);
+        courseware->move(4, 152);
+        m_window->m_coursewareWidget = courseware;
+    }
+    return m_window;
+}
+
+CCameraDisplayWidget* CDovivavMainWindowTest::seat(const QString& id, int wall)
+{
+    YqUserInfo user;
+    user.userId = id;
+    user.name = id;
+    // Made on the table; where it is now is what counts.
+    auto* tile = new CCameraDisplayWidget(CCameraDisplayWidget::RoleStudent, CCameraDisplayWidget::StatusTable, user,
+                                          m_window, m_window);
+    tile->onWallState = wall;
+    m_window->m_studentCameraWidgets << tile;
+    return tile;
+}
+
+void CDovivavMainWindowTest::send(SignalEventType code, void* payload, int status, const QString& text)
+{
+    m_window->onSignalResponse(code, text, status, payload);
+}
+
+QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
+{
+    QList<QJsonObject> found;
+    const std::vector<QJsonObject> reports = m_server.reports();
+    for (size_t i = m_mark; i < reports.size(); ++i) {
+        if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
+            && reports[i].value(QStringLiteral("name")).toString() == name)
+            found << reports[i].value(QStringLiteral("args")).toArray().at(0).toObject();
+    }
+    return found;
+}
+
+bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 15000) {
+        if (roomRequests(name).size() >= count)
+            return true;
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+void CDovivavMainWindowTest::readyPk(int pkId, const QStringList& left, const QStringList& right)
+{
+    send(SE_PK_READY_EVENT, basic(pkId, QStringLiteral("READY"), QString(), qMax(left.size(), right.size())));
+    send(SE_PK_USERS_INFO_ACK, sides(pkId, left, right));
+}
+
+// ---- PK ----------------------------------------------------------------------------------------
+
+void CDovivavMainWindowTest::currentPkAsksForItsBasicInfo()
+{
+    make(QStringLiteral("TEACHER"));
+    send(SE_CURRENT_PK, nullptr, 57, QStringLiteral("BEGIN"));
+    QCOMPARE(CVideoPKManager::instance()->getPkId(), 57);
+    QVERIFY(waitForRequests(QStringLiteral("pk_basic_info"), 1));
+    QCOMPARE(roomRequests(QStringLiteral("pk_basic_info")).first().value(QStringLiteral("pkId")).toInt(), 57);
+    // Its answer, still running: the panels come, the courseware moves up to the PK place, the
+    // members are asked for.
+    send(SE_PK_BASIC_INFO_ACK, basic(57, QStringLiteral("BEGIN"), QString(), 2));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkRunning);
+    QCOMPARE(pk->getPvPCount(), 2);
+    QCOMPARE(pk->leftGroupName(), QStringLiteral("Red"));
+    QCOMPARE(m_window->m_coursewareWidget->pos(), QPoint(CYqYavCore::instance()->uiMetrics.boardX,
+                                                         CYqYavCore::instance()->uiMetrics.boardYAtPk));
+    QVERIFY(waitForRequests(QStringLiteral("pk_users_info"), 1));
+    QVERIFY(roomRequests(QStringLiteral("pk_result_info")).isEmpty());
+}
+
+void CDovivavMainWindowTest::otherPksPayloadsAreDropped_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("basic info") << int(SE_PK_BASIC_INFO_ACK);
+    QTest::newRow("start") << int(SE_PK_START_EVENT);
+    QTest::newRow("end") << int(SE_PK_END_EVENT);
+    QTest::newRow("result") << int(SE_PK_RESULT_INFO_ACK);
+    QTest::newRow("users") << int(SE_PK_ADD_USER_EVENT);
+    QTest::newRow("refresh users") << int(SE_PK_REFRESH_USERS_INFO_ACK);
+}
+
+void CDovivavMainWindowTest::otherPksPayloadsAreDropped()
+{
+    QFETCH(int, code);
+    make(QStringLiteral("TEACHER"));
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkReady);
+    QStringList before;
+    pk->getPKMemberUid(before);
+    void* payload = nullptr;
+    if (code == SE_PK_ADD_USER_EVENT || code == SE_PK_REFRESH_USERS_INFO_ACK)
+        payload = sides(58, {QStringLiteral("x")}, {QStringLiteral("y")});
+    else {
+        PKBasicInfo* other = basic(58, QStringLiteral("CLOSE"), QStringLiteral("UI_OPEN"));
+        other->users = *std::unique_ptr<PKUsersInfo>(sides(58, {QStringLiteral("x")}, {}));
+        payload = other;
+    }
+    // Taken and freed (the sanitizer build sees a leak or a double free), nothing changed.
+    send(SignalEventType(code), payload);
+    QCOMPARE(pk->getPkId(), 57);
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkReady);
+    QStringList after;
+    pk->getPKMemberUid(after);
+    QCOMPARE(after, before);
+    QTest::qWait(200);
+    QVERIFY(roomRequests(QStringLiteral("pk_result_info")).isEmpty());
+    QVERIFY(roomRequests(QStringLiteral("pk_users_info")).isEmpty());
+}
+
+void CDovivavMainWindowTest::noCurrentPk()
+{
+    make(QStringLiteral("TEACHER"));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    // Idle: nothing happens, the help button stays as it is.
+    m_window->m_btHelp->setEnabled(false);
+    send(SE_NO_CURRENT_PK);
+    QVERIFY(!m_window->m_btHelp->isEnabled());
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
+    // During a PK: the PK is gone, help is back.
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    QStringList members;
+    pk->getPKMemberUid(members);
+    QCOMPARE(members.size(), 2);
+    send(SE_NO_CURRENT_PK);
+    QCOMPARE(pk->getPkId(), -1);
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
+    members.clear();
+    pk->getPKMemberUid(members);
+    QVERIFY(members.isEmpty());
+    QVERIFY(m_window->m_btHelp->isEnabled());
+}
+
+void CDovivavMainWindowTest::helpFollowsMembership_data()
+{
+    QTest::addColumn<QString>("selfId");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("helpEnabled");
+    QTest::newRow("223, member") << "s1" << int(SE_PK_USERS_INFO_ACK) << false;
+    QTest::newRow("223, not a member") << "s9" << int(SE_PK_USERS_INFO_ACK) << true;
+    QTest::newRow("224, member") << "s1" << int(SE_PK_REFRESH_USERS_INFO_ACK) << true;
+}
+
+void CDovivavMainWindowTest::helpFollowsMembership()
+{
+    QFETCH(QString, selfId);
+    QFETCH(int, code);
+    QFETCH(bool, helpEnabled);
+    make(QStringLiteral("STUDENT"), selfId);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPKId(57);
+    send(SE_PK_BASIC_INFO_ACK, basic(57, QStringLiteral("BEGIN")));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkRunning);
+    m_window->m_btHelp->setEnabled(true);
+    send(SignalEventType(code), sides(57, {QStringLiteral("s1")}, {QStringLiteral("s2")}));
+    QCOMPARE(m_window->m_btHelp->isEnabled(), helpEnabled);
+    QVERIFY(pk->isPKMember(QStringLiteral("s1")));
+}
+
+void CDovivavMainWindowTest::resultPageClose_data()
+{
+    QTest::addColumn<bool>("forceClose");
+    QTest::newRow("closed by the teacher") << false;
+    QTest::newRow("forced") << true;
+}
+
+void CDovivavMainWindowTest::resultPageClose()
+{
+    QFETCH(bool, forceClose);
+    make(QStringLiteral("TEACHER"));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    const QPoint pkPlace = m_window->m_coursewareWidget->pos();
+    // The PK ends: the courseware goes back, the result page is asked for, then shown.
+    send(SE_PK_END_EVENT, basic(57, QStringLiteral("CLOSE")));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkResult);
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    QCOMPARE(m_window->m_coursewareWidget->pos(), QPoint(ui.boardX, ui.boardYWithSeats));
+    QVERIFY(waitForRequests(QStringLiteral("pk_result_info"), 1));
+    PKBasicInfo* result = basic(57, QStringLiteral("CLOSE"), QStringLiteral("UI_OPEN"));
+    result->users = *std::unique_ptr<PKUsersInfo>(sides(57, {QStringLiteral("a")}, {QStringLiteral("b")}));
+    send(SE_PK_RESULT_INFO_ACK, result);
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkResult);
+    // Where the courseware was put while the result page shows.
+    m_window->m_coursewareWidget->move(pkPlace);
+    send(SE_PK_RESULT_PAGE_CLOSE_EVENT, new bool(forceClose));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
+    QCOMPARE(pk->getPkId(), -1);
+    QVERIFY(m_window->m_btHelp->isEnabled());
+    QCOMPARE(m_window->m_coursewareWidget->pos(), forceClose ? QPoint(ui.boardX, ui.boardYWithSeats) : pkPlace);
+}
+
+void CDovivavMainWindowTest::failedReadyResets()
+{
+    make(QStringLiteral("TEACHER"));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    pk->setPkStage(CVideoPKManager::PkPreparing);
+    send(SE_PK_READY_ACK, nullptr, -1, QStringLiteral("no room for a PK"));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
+    QCOMPARE(pk->getPkId(), -1);
+    // A failed start keeps the PK as it was.
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    send(SE_PK_START_ACK, nullptr, -1, QStringLiteral("cannot start"));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkReady);
+    // A start with its users: running, the members kept.
+    PKBasicInfo* start = basic(57, QStringLiteral("BEGIN"));
+    start->users = *std::unique_ptr<PKUsersInfo>(sides(57, {QStringLiteral("a")}, {QStringLiteral("c")}));
+    send(SE_PK_START_EVENT, start);
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkRunning);
+    QVERIFY(pk->isPKMember(QStringLiteral("c")));
+}
+
+void CDovivavMainWindowTest::prepareClearsSeatsAndVoice()
+{
+    make(QStringLiteral("TEACHER"));
+    seat(QStringLiteral("s1"), 0);
+    seat(QStringLiteral("s2"), 0);
+    seat(QStringLiteral("s3"), 1);
+    m_window->createRealTimeVoiceWidget();
+    YqSimpleUserInfo voice;
+    voice.userId = QStringLiteral("v1");
+    send(SE_OPEN_RT_VOICE_EVENT, new QList<YqSimpleUserInfo>{voice});
+    QList<YqUserInfo> onVoice;
+    m_window->m_realTimeVoiceWidget->getLianMaiUserInfos(onVoice);
+    QCOMPARE(onVoice.size(), 1);
+    m_mark = m_server.reports().size();
+
+    m_window->onPKPrepare(2);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkPreparing);
+    QCOMPARE(pk->getPvPCount(), 2);
+    QVERIFY(!pk->isAllStepDown());
+    QVERIFY(!pk->isAllMicDown());
+    QVERIFY(waitForRequests(QStringLiteral("off_table"), 2));
+    QVERIFY(waitForRequests(QStringLiteral("off_wall"), 1));
+    QVERIFY(waitForRequests(QStringLiteral("close_rt_voice"), 1));
+    QStringList offTable;
+    for (const QJsonObject& r : roomRequests(QStringLiteral("off_table")))
+        offTable << r.value(QStringLiteral("userId")).toString();
+    QCOMPARE(offTable, (QStringList{QStringLiteral("s1"), QStringLiteral("s2")}));
+    QCOMPARE(roomRequests(QStringLiteral("off_wall")).first().value(QStringLiteral("userId")).toString(), QStringLiteral("s3"));
+    QCOMPARE(roomRequests(QStringLiteral("off_wall")).size(), 1);
+}
+
+void CDovivavMainWindowTest::coinsAndUnknownCodes()
+{
+    make(QStringLiteral("TEACHER"));
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    // A coin map naming strangers: taken, no crash.
+    send(SE_PK_REFRESH_USER_COIN_EVENT, new QMap<QString, int>{{QStringLiteral("a"), 5}, {QStringLiteral("zz"), 9}});
+    send(SE_PK_REFRESH_USER_COIN_CHUNK_EVENT, nullptr);
+    QCOMPARE(CVideoPKManager::instance()->getPkId(), 57);
+    // An unknown state keeps the PK where it is no worse than "none".
+    send(SE_PK_BASIC_INFO_ACK, basic(57, QStringLiteral("WHATEVER"), QStringLiteral("ODD")));
+    QCOMPARE(CVideoPKManager::instance()->getPkId(), 57);
+}
+
+// ---- AI player ---------------------------------------------------------------------------------
+
+void CDovivavMainWindowTest::aiVideosReachTheTiles()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->courseInfo.playType = 1;
+    core->appConfig.serverAppConfig.openAiPlayerMacV2 = true;
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    CCameraDisplayWidget* s1 = seat(QStringLiteral("s1"), 0);
+    if (!s1->aiPlayer())
+        QSKIP("the seats play no AI video in this configuration");
+    m_window->createRealTimeVoiceWidget();
+    YqSimpleUserInfo voice;
+    voice.userId = QStringLiteral("v1");
+    send(SE_OPEN_RT_VOICE_EVENT, new QList<YqSimpleUserInfo>{voice});
+
+    auto* list = new QList<LiveMediaInfo>{video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s1.mp4"), 1000),
+                                          video(QStringLiteral("v1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/v1.mp4"), 0),
+                                          video(QStringLiteral("x"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/x.mp4"), 0),
+                                          video(QStringLiteral("z"), QStringLiteral("GUEST"), QStringLiteral("http://127.0.0.1:9/z.mp4"), 0)};
+    send(SE_IMITATION_LIVE_MEDIA_PROGRESS_ACK, list);
+    QCOMPARE(s1->aiPlayer()->url(), QStringLiteral("http://127.0.0.1:9/s1.mp4"));
+    // One hidden tile for the user on the voice link, however many events name them.
+    QCOMPARE(m_window->m_aiVideoCameraWidgets.size(), 1);
+    QCOMPARE(m_window->m_aiVideoCameraWidgets.first()->userId(), QStringLiteral("v1"));
+    QVERIFY(m_window->m_aiVideoCameraWidgets.first()->isHidden());
+    send(SE_IMITATION_REFRESH_LIVE_MEDIA_PROGRESS_EVENT,
+         new QList<LiveMediaInfo>{video(QStringLiteral("v1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/v1.mp4"), 500)});
+    send(SE_IMITATION_SWITCH_LIVE_MEDIA_EVENT, new LiveMediaInfo(video(QStringLiteral("v1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/v2.mp4"), 0)));
+    QCOMPARE(m_window->m_aiVideoCameraWidgets.size(), 1);
+    if (CYqYavPlayer* hidden = m_window->m_aiVideoCameraWidgets.first()->aiPlayer())
+        QCOMPARE(hidden->url(), QStringLiteral("http://127.0.0.1:9/v2.mp4"));
+    // A switch of a seat's video plays the new one.
+    send(SE_IMITATION_SWITCH_LIVE_MEDIA_EVENT, new LiveMediaInfo(video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s1b.mp4"), 0)));
+    QCOMPARE(s1->aiPlayer()->url(), QStringLiteral("http://127.0.0.1:9/s1b.mp4"));
+    // Outside a group room that exists: taken, no tile changes.
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->setHasDrillRoom(true);
+    send(SE_IMITATION_LIVE_MEDIA_PROGRESS_ACK,
+         new QList<LiveMediaInfo>{video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s1c.mp4"), 0)});
+    rooms->setHasDrillRoom(false);
+    QCOMPARE(s1->aiPlayer()->url(), QStringLiteral("http://127.0.0.1:9/s1b.mp4"));
+    core->courseInfo.playType = 0;
+    core->appConfig.serverAppConfig.openAiPlayerMacV2 = false;
+}
+
+void CDovivavMainWindowTest::parseAiVideoInfoSplitsRoles()
+{
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    const QList<LiveMediaInfo> videos{video(QStringLiteral("t"), QStringLiteral("TEACHER"), QStringLiteral("u1"), 10),
+                                      video(QStringLiteral("a"), QStringLiteral("STUDENT"), QStringLiteral("u2"), 20),
+                                      video(QStringLiteral("b"), QStringLiteral("student"), QStringLiteral("u3"), 30),
+                                      video(QStringLiteral("t2"), QStringLiteral("TEACHER"), QStringLiteral("u4"), 40)};
+    QList<YqUserInfo> students;
+    YqUserInfo teacher;
+    m_window->parseAiVideoInfo(&videos, students, teacher);
+    QCOMPARE(students.size(), 1);
+    QCOMPARE(students.first().userId, QStringLiteral("a"));
+    QCOMPARE(students.first().aiVideoUrl, QStringLiteral("u2"));
+    QCOMPARE(students.first().aiVideoTime, qint64(20));
+    QCOMPARE(students.first().roleName, QStringLiteral("STUDENT"));
+    // A later teacher entry wins.
+    QCOMPARE(teacher.userId, QStringLiteral("t2"));
+    m_window->parseAiVideoInfo(nullptr, students, teacher);
+    QCOMPARE(students.size(), 1);
+}
+
+YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
+#include "tst_pk.moc"
