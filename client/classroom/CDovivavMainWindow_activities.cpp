@@ -2,6 +2,7 @@
 // events; the self-test. They come with the activities' work.
 #include "CDovivavMainWindow.h"
 
+#include "CBlackBoardManager.h"
 #include "CCameraDisplayWidget.h"
 #include "CClassSortListWidget.h"
 #include "CCoursewareWidget.h"
@@ -10,13 +11,16 @@
 #include "CRealTimeVoiceWidget.h"
 #include "CSocketControl.h"
 #include "CSpecifyStyleButton.h"
+#include "CSpuManager.h"
 #include "CStudentListWidget.h"
 #include "CTableMicController.h"
 #include "CTimerManager.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
 #include "ClassroomPending.h"
+#include "SocketEventRecords.h"
 #include "VideoPKRecords.h"
+#include "YqSocketRecords.h"
 #include "YqLessonWords.h"
 
 #include <QDebug>
@@ -318,9 +322,6 @@ bool CDovivavMainWindow::handlTimerResponse(SignalEventType type, const QString&
     }
 }
 bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleSpuResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleLittleBlackBoardResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
-bool CDovivavMainWindow::handleVirtualCommodityResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 
 // The seat tile that plays a student's AI video: the seat, else the PK seat, else a hidden tile
 // of a user on the voice link (made once, started with a play). Null when the user has none.
@@ -400,6 +401,95 @@ bool CDovivavMainWindow::handleAiPlayerResponse(SignalEventType type, const QStr
             tile->handleAiVideoPlay(record);
         else
             tile->handleAiVideoSync(record);
+    }
+    return true;
+}
+
+// ---- goods shop, little blackboard, virtual commodities ---------------------------------------
+
+bool CDovivavMainWindow::handleSpuResponse(SignalEventType type, const QString&, int status, SocketPayload& payload)
+{
+    CSpuManager* spu = CSpuManager::instance();
+    switch (type) {
+    case SE_SPU_LIST:
+        if (const QStringList* ids = payload.as<QStringList>())
+            spu->updateSpuList(*ids);
+        return true;
+    case SE_SPU_WINDOW_SWITCH:
+        spu->showSpuToolWidget(status == 1, m_coursewareWidget ? QRect(m_coursewareWidget->mapToGlobal(QPoint(0, 0)),
+                                                                        m_coursewareWidget->size())
+                                                               : QRect());
+        spu->closeSpuSettingWidget();
+        return true;
+    case SE_SPU_WINDOW_OPEN:
+        spu->openGoodsboxWebView();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDovivavMainWindow::handleLittleBlackBoardResponse(SignalEventType type, const QString&, int status, SocketPayload& payload)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CBlackBoardManager* board = CBlackBoardManager::instance();
+    const bool viewer = core->isSelfStudent() || core->isSelfTutor();
+    const FlexibleBlackboardPage* page = payload.as<FlexibleBlackboardPage>();
+    switch (type) {
+    case SE_OPEN_FLEXIBLE_BLACKBOARD_ACK:
+        if (status == 0)
+            board->showBlackBoard(core->blackboardSeq, core->blackboardPage, this);
+        return true;
+    case SE_OPEN_FLEXIBLE_BLACKBOARD_EVENT:
+        if (page && viewer)
+            board->showBlackBoard(page->seq, page->pageNum, this);
+        return true;
+    case SE_CLOSE_FLEXIBLE_BLACKBOARD_EVENT:
+        if (page && viewer) {
+            qDebug() << "==now close blackboard";
+            board->closeBlackBoard();
+        }
+        return true;
+    case SE_SWITCH_FLEXIBLE_BLACKBOARD_PAGE_EVENT:
+        if (page && viewer) {
+            qDebug() << "==now switch blackboard";
+            board->switchLittleBlackBoard(page->seq, page->pageNum, this);
+        }
+        return true;
+    case SE_CURRENT_FLEXIBLE_BLACKBOARD:
+        board->openLittleBlackBoard(false);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CDovivavMainWindow::handleVirtualCommodityResponse(SignalEventType type, const QString&, int, SocketPayload& payload)
+{
+    if (type != SE_VIRTUAL_COMMODITY_LIST_ACK && type != SE_REFRESH_VIRTUAL_COMMODITY_EVENT)
+        return false;
+    const QList<VirtualCommodityInfo>* records = payload.as<QList<VirtualCommodityInfo>>();
+    if (!records)
+        return true;
+    QList<VirtualCommodityInfo>& kept = CYqYavCore::instance()->headWears;
+    if (type == SE_VIRTUAL_COMMODITY_LIST_ACK) {
+        kept = *records;
+        return true;
+    }
+    for (const VirtualCommodityInfo& change : *records) {
+        auto found = std::find_if(kept.begin(), kept.end(),
+                                  [&](const VirtualCommodityInfo& r) { return r.userId == change.userId; });
+        if (found == kept.end()) {
+            kept << change;
+            continue;
+        }
+        // Both kinds apply when both changed.
+        if (change.commodityTypes.contains(QStringLiteral("PORTRAIT_WIDGET")))
+            found->portraitWidgetImg = change.portraitWidgetImg;
+        if (change.commodityTypes.contains(QStringLiteral("MEDAL"))) {
+            found->medalName = change.medalName;
+            found->medalImg = change.medalImg;
+        }
     }
     return true;
 }

@@ -2,6 +2,7 @@
 // server: a current PK asks for its basic information, another PK's payloads are dropped, the
 // preparation clears the table, the wall and the voice link, the help button follows membership,
 // and the room's AI videos reach the seat tiles.
+#include "CBlackBoardManager.h"
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
@@ -10,6 +11,7 @@
 #include "CRealTimeVoiceWidget.h"
 #include "CSocketControl.h"
 #include "CSpecifyStyleButton.h"
+#include "CSpuManager.h"
 #include "CVideoPKManager.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -108,6 +110,9 @@ private slots:
     void coinsAndUnknownCodes();
     void aiVideosReachTheTiles();
     void parseAiVideoInfoSplitsRoles();
+    void shopAndBlackboard();
+    void virtualCommodities_data();
+    void virtualCommodities();
 
 private:
     CDovivavMainWindow* make(const QString& role, const QString& selfId = QStringLiteral("t1"));
@@ -513,6 +518,64 @@ void CDovivavMainWindowTest::parseAiVideoInfoSplitsRoles()
     QCOMPARE(teacher.userId, QStringLiteral("t2"));
     m_window->parseAiVideoInfo(nullptr, students, teacher);
     QCOMPARE(students.size(), 1);
+}
+
+// ---- goods shop, little blackboard, virtual commodities ---------------------------------------
+
+void CDovivavMainWindowTest::shopAndBlackboard()
+{
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    CSpuManager* spu = CSpuManager::instance();
+    send(SE_SPU_WINDOW_SWITCH, nullptr, 1);
+    send(SE_SPU_LIST, new QStringList{QStringLiteral("g1"), QStringLiteral("g2")});
+    QVERIFY(spu->isSpuToolShown());
+    QCOMPARE(spu->spuList(), (QStringList{QStringLiteral("g1"), QStringLiteral("g2")}));
+    send(SE_SPU_WINDOW_SWITCH, nullptr, 0);
+    QVERIFY(!spu->isSpuToolShown());
+
+    CBlackBoardManager* board = CBlackBoardManager::instance();
+    send(SE_OPEN_FLEXIBLE_BLACKBOARD_EVENT, new FlexibleBlackboardPage{3, 2});
+    QVERIFY(board->isOpen());
+    send(SE_CLOSE_FLEXIBLE_BLACKBOARD_EVENT, new FlexibleBlackboardPage{3, 2});
+    QVERIFY(!board->isOpen());
+    // Without its record, an event changes nothing.
+    send(SE_OPEN_FLEXIBLE_BLACKBOARD_EVENT, nullptr);
+    QVERIFY(!board->isOpen());
+}
+
+void CDovivavMainWindowTest::virtualCommodities_data()
+{
+    QTest::addColumn<QStringList>("kinds");
+    QTest::addColumn<QString>("portrait");
+    QTest::addColumn<QString>("medal");
+    QTest::newRow("portrait") << QStringList{"PORTRAIT_WIDGET"} << "p2.png" << "m1.png";
+    QTest::newRow("medal") << QStringList{"MEDAL"} << "p1.png" << "m2.png";
+    QTest::newRow("both") << QStringList{"MEDAL", "PORTRAIT_WIDGET"} << "p2.png" << "m2.png";
+    QTest::newRow("lower case") << QStringList{"medal"} << "p1.png" << "m1.png";
+}
+
+void CDovivavMainWindowTest::virtualCommodities()
+{
+    QFETCH(QStringList, kinds);
+    QFETCH(QString, portrait);
+    QFETCH(QString, medal);
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    auto record = [](const QString& id, const QString& p, const QString& m) {
+        VirtualCommodityInfo r;
+        r.userId = id;
+        r.portraitWidgetImg = p;
+        r.medalImg = m;
+        return r;
+    };
+    send(SE_VIRTUAL_COMMODITY_LIST_ACK, new QList<VirtualCommodityInfo>{record("a", "p1.png", "m1.png")});
+    VirtualCommodityInfo change = record("a", "p2.png", "m2.png");
+    change.commodityTypes = kinds;
+    send(SE_REFRESH_VIRTUAL_COMMODITY_EVENT, new QList<VirtualCommodityInfo>{change, record("new", "p3.png", "")});
+    const QList<VirtualCommodityInfo>& kept = CYqYavCore::instance()->headWears;
+    QCOMPARE(kept.size(), 2);
+    QCOMPARE(kept.at(0).portraitWidgetImg, portrait);
+    QCOMPARE(kept.at(0).medalImg, medal);
+    QCOMPARE(kept.at(1).userId, QStringLiteral("new"));
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
