@@ -14,7 +14,10 @@
 #include "CSpuManager.h"
 #include "CStudentListWidget.h"
 #include "CTableMicController.h"
+#include "CObsPushControl.h"
 #include "CTimerManager.h"
+#include "CYqYavAiBackupPlayer.h"
+#include "YqTrackAgent.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
 #include "ClassroomPending.h"
@@ -24,12 +27,12 @@
 #include "YqLessonWords.h"
 
 #include <QDebug>
+#include <QTimer>
 
 using classroompending::later;
 
 void CDovivavMainWindow::processGroupAnswerRankShow(const AnswerRankInfo&) { later("processGroupAnswerRankShow"); }
 void CDovivavMainWindow::processAnswerRankShow(const AnswerRankInfo&) { later("processAnswerRankShow"); }
-void CDovivavMainWindow::startPlayBackupAiLesson(QString, qint64) { later("startPlayBackupAiLesson"); }
 void CDovivavMainWindow::test() { later("test"); }
 
 // ---- video PK and ranking --------------------------------------------------------------------
@@ -321,7 +324,6 @@ bool CDovivavMainWindow::handlTimerResponse(SignalEventType type, const QString&
         return false;
     }
 }
-bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType, const QString&, int, SocketPayload&) { return false; }
 
 // The seat tile that plays a student's AI video: the seat, else the PK seat, else a hidden tile
 // of a user on the voice link (made once, started with a play). Null when the user has none.
@@ -492,4 +494,70 @@ bool CDovivavMainWindow::handleVirtualCommodityResponse(SignalEventType type, co
         }
     }
     return true;
+}
+
+// ---- AI lesson -------------------------------------------------------------------------------
+
+void CDovivavMainWindow::startPlayBackupAiLesson(QString url, qint64 positionMs)
+{
+    qInfo() << "startPlayBackupAiLesson:" << url << positionMs;
+    if (!m_aiBackupPlayer) {
+        m_aiBackupPlayer = new CYqYavAiBackupPlayer(this);
+        m_aiBackupPlayer->setGeometry(0, 0, width(), height());
+    }
+    m_aiBackupPlayer->startPlay(url, positionMs);
+    m_aiBackupPlayer->show();
+}
+
+bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType type, const QString& text, int status, SocketPayload&)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CourseInfo& course = core->courseInfo;
+    // The imitated lecturer's stream is subscribed as the class holder's.
+    auto takeLecturer = [this, &course](const QString& uid) {
+        course.teacherInfo.userId = uid;
+        if (m_teacherCameraWidget)
+            m_teacherCameraWidget->lessonStateChange(false);
+    };
+    switch (type) {
+    case SE_RESUME_LIVE_RECORD_ACK:
+        CObsPushControl::instance()->checkAiStartTime(text.toLongLong());
+        return true;
+    case SE_SUSPEND_LIVE_RECORD_ACK:
+        CObsPushControl::instance()->checkAiStopTime(text.toLongLong());
+        return true;
+    case SE_IMITATION_LIVE_META_ACK:
+        if (status != 0 || !core->isAiLesson())
+            return true;
+        if (course.recordDegree == QLatin1String("RAW_RECORD")) {
+            if (!course.liveVideoUrl.isEmpty() && course.progress == YqLessonWords::inLesson()
+                && course.realmStage == QLatin1String("LESSON_STARTED") && core->isAiLesson()) {
+                startPlayBackupAiLesson(course.liveVideoUrl, course.liveProgress);
+                // The brief overlays come back above the backup player.
+                QTimer::singleShot(1000, this, [this] { emit sigUpSingInWidget(); });
+            }
+            YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("ai_plan_raw_record"), QStringLiteral("0090"));
+        } else if (course.recordDegree == QLatin1String("INTACT_RECORD")) {
+            if (!core->appConfig.serverAppConfig.openAiPlayerMacV2) {
+                qInfo() << "==use agora player";
+                if (course.rtcLecturerUid > 0)
+                    takeLecturer(QString::number(course.rtcLecturerUid));
+                subscribeHolder();
+            } else {
+                qInfo() << "==use qtav player";
+                CSocketControl::instance()->imitationLiveMediaProgress({}, QString());
+            }
+        }
+        return true;
+    case SE_IMITATION_REFRESH_RTC_INFO_EVENT:
+        if (status == 0 && !text.isEmpty() && core->isAiLesson()) {
+            takeLecturer(text);
+            subscribeHolder();
+        }
+        return true;
+    case SE_IMITATION_REFRESH_LIVE_PROGRESS_EVENT:
+        return true;
+    default:
+        return false;
+    }
 }

@@ -13,12 +13,15 @@
 #include "CSpecifyStyleButton.h"
 #include "CSpuManager.h"
 #include "CVideoPKManager.h"
+#include "CYqYavAiBackupPlayer.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "SocketEventRecords.h"
+#include "TrackerWire.h"
+#include "YqTrackAgent.h"
 #include "SocketRecords.h"
 #include "VideoPKRecords.h"
 #include "WebEngineTestSupport.h"
@@ -110,6 +113,10 @@ private slots:
     void coinsAndUnknownCodes();
     void aiVideosReachTheTiles();
     void parseAiVideoInfoSplitsRoles();
+    void rawRecordBeforeTheStart();
+    void rawRecordCoversTheWindow();
+    void intactRecordLecturer_data();
+    void intactRecordLecturer();
     void shopAndBlackboard();
     void virtualCommodities_data();
     void virtualCommodities();
@@ -122,6 +129,8 @@ private:
     bool waitForRequests(const QString& name, int count);
     // A PK of that id, ready with the given members.
     void readyPk(int pkId, const QStringList& left, const QStringList& right);
+    QStringList trackedSoFar();
+    void aiLesson(const QString& degree, const QString& progress);
 
     sio_peers::NodePeer m_server;
     CMemoryCredentialStore m_credentials;
@@ -129,6 +138,7 @@ private:
     QuietDetection m_detection;
     QPointer<CDovivavMainWindow> m_window;
     size_t m_mark = 0;
+    int m_trackerBatches = 0;
 };
 
 void CDovivavMainWindowTest::initTestCase()
@@ -140,6 +150,8 @@ void CDovivavMainWindowTest::initTestCase()
     YqMacBridget::setCredentialStore(&m_credentials);
     QVERIFY(m_http.start());
     m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
+    m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     new CYqNetworkRequest(this);
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
@@ -160,6 +172,7 @@ void CDovivavMainWindowTest::initTestCase()
 void CDovivavMainWindowTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
+    YqTrackAgent::instance()->stop();
     m_server.stop();
 }
 
@@ -518,6 +531,110 @@ void CDovivavMainWindowTest::parseAiVideoInfoSplitsRoles()
     QCOMPARE(teacher.userId, QStringLiteral("t2"));
     m_window->parseAiVideoInfo(nullptr, students, teacher);
     QCOMPARE(students.size(), 1);
+}
+
+// ---- AI lesson ---------------------------------------------------------------------------------
+
+QStringList CDovivavMainWindowTest::trackedSoFar()
+{
+    YqTrackAgent* agent = YqTrackAgent::instance();
+    agent->onEventTriger4NormalType(QStringLiteral("pk_test_fence"), QStringLiteral("0090"));
+    agent->flush();
+    agent->start();
+    QStringList ids;
+    QElapsedTimer clock;
+    clock.start();
+    int count = m_trackerBatches;
+    while (clock.elapsed() < 15000) {
+        QList<TrackerWire::Event> events;
+        count = m_http.requests(QStringLiteral("/tracker/recordBatch")).size();
+        for (int i = m_trackerBatches; i < count; ++i)
+            events += TrackerWire::batch(m_http, i);
+        ids = TrackerWire::eids(events);
+        if (ids.contains(QStringLiteral("pk_test_fence")))
+            break;
+        QTest::qWait(20);
+    }
+    m_trackerBatches = count;
+    ids.removeAll(QStringLiteral("pk_test_fence"));
+    return ids;
+}
+
+void CDovivavMainWindowTest::aiLesson(const QString& degree, const QString& progress)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    core->courseInfo.playType = 1;
+    core->courseInfo.progress = progress;
+    core->courseInfo.recordDegree = degree;
+    core->courseInfo.liveVideoUrl = QStringLiteral("http://127.0.0.1:9/lesson.mp4");
+    core->courseInfo.liveProgress = 4000;
+}
+
+void CDovivavMainWindowTest::rawRecordBeforeTheStart()
+{
+    aiLesson(QStringLiteral("RAW_RECORD"), QStringLiteral("BEFORE_LESSON"));
+    trackedSoFar();
+    send(SE_IMITATION_LIVE_META_ACK);
+    QVERIFY(!m_window->m_aiBackupPlayer);
+    QVERIFY(trackedSoFar().contains(QStringLiteral("ai_plan_raw_record")));
+}
+
+void CDovivavMainWindowTest::rawRecordCoversTheWindow()
+{
+    aiLesson(QStringLiteral("RAW_RECORD"), QStringLiteral("IN_LESSON"));
+    CCameraDisplayWidget* s1 = seat(QStringLiteral("s1"), 0);
+    send(SE_IMITATION_LIVE_META_ACK);
+    CYqYavAiBackupPlayer* backup = m_window->m_aiBackupPlayer;
+    QVERIFY(backup);
+    QCOMPARE(backup->geometry(), QRect(0, 0, m_window->width(), m_window->height()));
+    QVERIFY(backup->player());
+    QCOMPARE(backup->player()->url(), QStringLiteral("http://127.0.0.1:9/lesson.mp4"));
+    // A second meta keeps the one player and its video.
+    CYqYavCore::instance()->courseInfo.liveVideoUrl = QStringLiteral("http://127.0.0.1:9/other.mp4");
+    send(SE_IMITATION_LIVE_META_ACK);
+    QCOMPARE(m_window->m_aiBackupPlayer, backup);
+    QCOMPARE(backup->player()->url(), QStringLiteral("http://127.0.0.1:9/lesson.mp4"));
+    // From here the seat videos are no longer driven.
+    const QString before = s1->aiPlayer() ? s1->aiPlayer()->url() : QString();
+    send(SE_IMITATION_LIVE_MEDIA_PROGRESS_ACK,
+         new QList<LiveMediaInfo>{video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s1.mp4"), 0)});
+    send(SE_IMITATION_SWITCH_LIVE_MEDIA_EVENT, new LiveMediaInfo(video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s2.mp4"), 0)));
+    QCOMPARE(s1->aiPlayer() ? s1->aiPlayer()->url() : QString(), before);
+    CYqYavCore::instance()->courseInfo.playType = 0;
+}
+
+void CDovivavMainWindowTest::intactRecordLecturer_data()
+{
+    QTest::addColumn<qint64>("uid");
+    QTest::addColumn<QString>("teacherId");
+    QTest::newRow("lecturer uid") << qint64(777) << "777";
+    QTest::newRow("uid 0: the teacher kept") << qint64(0) << "t-real";
+}
+
+void CDovivavMainWindowTest::intactRecordLecturer()
+{
+    QFETCH(qint64, uid);
+    QFETCH(QString, teacherId);
+    aiLesson(QStringLiteral("INTACT_RECORD"), QStringLiteral("IN_LESSON"));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.serverAppConfig.openAiPlayerMacV2 = false;
+    core->courseInfo.teacherInfo.userId = QStringLiteral("t-real");
+    core->courseInfo.rtcLecturerUid = uid;
+    send(SE_IMITATION_LIVE_META_ACK);
+    QCOMPARE(core->courseInfo.teacherInfo.userId, teacherId);
+    QVERIFY(!m_window->m_aiBackupPlayer);
+    // A new lecturer uid from the room; an empty one changes nothing.
+    send(SE_IMITATION_REFRESH_RTC_INFO_EVENT, nullptr, 0, QStringLiteral("888"));
+    QCOMPARE(core->courseInfo.teacherInfo.userId, QStringLiteral("888"));
+    send(SE_IMITATION_REFRESH_RTC_INFO_EVENT, nullptr, 0, QString());
+    QCOMPARE(core->courseInfo.teacherInfo.userId, QStringLiteral("888"));
+    // With the seat players on, the videos are asked for.
+    core->appConfig.serverAppConfig.openAiPlayerMacV2 = true;
+    send(SE_IMITATION_LIVE_META_ACK);
+    QVERIFY(waitForRequests(QStringLiteral("imitation_live_media_progress"), 1));
+    core->courseInfo.playType = 0;
+    core->courseInfo.teacherInfo = YqUserInfo();
 }
 
 // ---- goods shop, little blackboard, virtual commodities ---------------------------------------
