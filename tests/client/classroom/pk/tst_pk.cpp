@@ -5,6 +5,7 @@
 #include "CBlackBoardManager.h"
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
+#include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CGroupRoomManager.h"
 #include "CMemoryCredentialStore.h"
@@ -130,6 +131,8 @@ private:
     // A PK of that id, ready with the given members.
     void readyPk(int pkId, const QStringList& left, const QStringList& right);
     QStringList trackedSoFar();
+    // A picture of the window without the entering cover, when pictures are asked for.
+    void shoot(const char* name);
     void aiLesson(const QString& degree, const QString& progress);
 
     sio_peers::NodePeer m_server;
@@ -257,6 +260,13 @@ void CDovivavMainWindowTest::readyPk(int pkId, const QStringList& left, const QS
     send(SE_PK_USERS_INFO_ACK, sides(pkId, left, right));
 }
 
+void CDovivavMainWindowTest::shoot(const char* name)
+{
+    m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
+    QTest::qWait(100);
+    classroomtest::shootScreen(m_window, name);
+}
+
 // ---- PK ----------------------------------------------------------------------------------------
 
 void CDovivavMainWindowTest::currentPkAsksForItsBasicInfo()
@@ -277,6 +287,10 @@ void CDovivavMainWindowTest::currentPkAsksForItsBasicInfo()
                                                          CYqYavCore::instance()->uiMetrics.boardYAtPk));
     QVERIFY(waitForRequests(QStringLiteral("pk_users_info"), 1));
     QVERIFY(roomRequests(QStringLiteral("pk_result_info")).isEmpty());
+    send(SE_PK_USERS_INFO_ACK, sides(57, {QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    shoot("pk-running");
 }
 
 void CDovivavMainWindowTest::otherPksPayloadsAreDropped_data()
@@ -392,6 +406,11 @@ void CDovivavMainWindowTest::resultPageClose()
     result->users = *std::unique_ptr<PKUsersInfo>(sides(57, {QStringLiteral("a")}, {QStringLiteral("b")}));
     send(SE_PK_RESULT_INFO_ACK, result);
     QCOMPARE(pk->pkStage(), CVideoPKManager::PkResult);
+    if (!forceClose) {
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        shoot("pk-result");
+    }
     // Where the courseware was put while the result page shows.
     m_window->m_coursewareWidget->move(pkPlace);
     send(SE_PK_RESULT_PAGE_CLOSE_EVENT, new bool(forceClose));
@@ -590,6 +609,9 @@ void CDovivavMainWindowTest::rawRecordCoversTheWindow()
     QCOMPARE(backup->geometry(), QRect(0, 0, m_window->width(), m_window->height()));
     QVERIFY(backup->player());
     QCOMPARE(backup->player()->url(), QStringLiteral("http://127.0.0.1:9/lesson.mp4"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    shoot("ai-backup-player");
     // A second meta keeps the one player and its video.
     CYqYavCore::instance()->courseInfo.liveVideoUrl = QStringLiteral("http://127.0.0.1:9/other.mp4");
     send(SE_IMITATION_LIVE_META_ACK);
