@@ -232,14 +232,7 @@ void CDovivavMainWindowTest::send(SignalEventType code, void* payload, int statu
 
 QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
 {
-    QList<QJsonObject> found;
-    const std::vector<QJsonObject> reports = m_server.reports();
-    for (size_t i = m_mark; i < reports.size(); ++i) {
-        if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
-            && reports[i].value(QStringLiteral("name")).toString() == name)
-            found << reports[i].value(QStringLiteral("args")).toArray().at(0).toObject();
-    }
-    return found;
+    return classroomtest::roomRequestsSince(m_server, m_mark, name);
 }
 
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
