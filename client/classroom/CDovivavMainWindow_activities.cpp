@@ -2,7 +2,9 @@
 // events; the self-test. They come with the activities' work.
 #include "CDovivavMainWindow.h"
 
+#include "CAnswerRankManager.h"
 #include "CBlackBoardManager.h"
+#include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CClassSortListWidget.h"
 #include "CCoursewareWidget.h"
@@ -31,8 +33,6 @@
 
 using classroompending::later;
 
-void CDovivavMainWindow::processGroupAnswerRankShow(const AnswerRankInfo&) { later("processGroupAnswerRankShow"); }
-void CDovivavMainWindow::processAnswerRankShow(const AnswerRankInfo&) { later("processAnswerRankShow"); }
 void CDovivavMainWindow::test() { later("test"); }
 
 // ---- video PK and ranking --------------------------------------------------------------------
@@ -51,6 +51,37 @@ void CDovivavMainWindow::processRankShow(const RankInfo& info, int sortType)
 {
     if (m_classSortListWidget && m_classSortListWidget->setRankInfo(info, YqGlobal::SortListType(sortType)))
         m_classSortListWidget->changeUiType(CClassSortListWidget::UiList);
+}
+
+void CDovivavMainWindow::processAnswerRankShow(const AnswerRankInfo& info)
+{
+    if (m_coursewareWidget)
+        CAnswerRankManager::instance()->showPkRanker(
+            info, QRect(m_coursewareWidget->mapToGlobal(QPoint(0, 0)), m_coursewareWidget->size()), this);
+}
+
+// One group ranking overlay at a time: a new one replaces the old.
+void CDovivavMainWindow::processGroupAnswerRankShow(const AnswerRankInfo& info)
+{
+    CAnswerRankManager::instance()->closeAnswerRank();
+    if (m_groupAnswerRankWidget)
+        m_groupAnswerRankWidget->removePkRankResultWidget();
+    auto* overlay = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::PkRankResult, this);
+    m_groupAnswerRankWidget = overlay;
+    overlay->createPkRankResultWidget(info);
+    connect(this, &CDovivavMainWindow::sigMainWindowPosChange, overlay, &CBriefCoveredMsgWidget::onMainWindowPosChange);
+    connect(overlay, &QObject::destroyed, this, [this, overlay] {
+        if (m_groupAnswerRankWidget == overlay)
+            m_groupAnswerRankWidget = nullptr;
+    });
+    processAnswerRankShow(info);
+    if (m_groupAnswerRankWidget == overlay) {
+        if (isMinimized()) {
+            showNormal();
+            activateWindow();
+        }
+        overlay->showPkRankResultWidget();
+    }
 }
 
 void CDovivavMainWindow::refreshToolPanelAtPK()

@@ -3,6 +3,7 @@
 // preparation clears the table, the wall and the voice link, the help button follows membership,
 // and the room's AI videos reach the seat tiles.
 #include "CBlackBoardManager.h"
+#include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
 #include "CCoveredMsgWidget.h"
@@ -118,6 +119,7 @@ private slots:
     void rawRecordCoversTheWindow();
     void intactRecordLecturer_data();
     void intactRecordLecturer();
+    void groupAnswerRankReplacesTheOld();
     void shopAndBlackboard();
     void virtualCommodities_data();
     void virtualCommodities();
@@ -650,6 +652,23 @@ void CDovivavMainWindowTest::intactRecordLecturer()
     QVERIFY(waitForRequests(QStringLiteral("imitation_live_media_progress"), 1));
     core->courseInfo.playType = 0;
     core->courseInfo.teacherInfo = YqUserInfo();
+}
+
+void CDovivavMainWindowTest::groupAnswerRankReplacesTheOld()
+{
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    AnswerRankInfo info;
+    info.groupsCount = 2;
+    m_window->processGroupAnswerRankShow(info);
+    QPointer<CBriefCoveredMsgWidget> first = m_window->m_groupAnswerRankWidget;
+    QVERIFY(first);
+    QCOMPARE(int(first->widgetType()), int(CBriefCoveredMsgWidget::PkRankResult));
+    m_window->processGroupAnswerRankShow(info);
+    QVERIFY(m_window->m_groupAnswerRankWidget);
+    QVERIFY(m_window->m_groupAnswerRankWidget != first.data());
+    // The overlay gone, the window forgets it.
+    delete m_window->m_groupAnswerRankWidget;
+    QVERIFY(!m_window->m_groupAnswerRankWidget);
 }
 
 // ---- goods shop, little blackboard, virtual commodities ---------------------------------------
