@@ -70,9 +70,11 @@ void CDovivavMainWindow::processGroupAnswerRankShow(const AnswerRankInfo& info)
     m_groupAnswerRankWidget = overlay;
     overlay->createPkRankResultWidget(info);
     connect(this, &CDovivavMainWindow::sigMainWindowPosChange, overlay, &CBriefCoveredMsgWidget::onMainWindowPosChange);
-    connect(overlay, &QObject::destroyed, this, [this, overlay] {
-        if (m_groupAnswerRankWidget == overlay)
-            m_groupAnswerRankWidget = nullptr;
+    // The overlay may go with the window's children: only the slot is touched then.
+    CBriefCoveredMsgWidget** slot = &m_groupAnswerRankWidget;
+    connect(overlay, &QObject::destroyed, this, [slot, overlay] {
+        if (*slot == overlay)
+            *slot = nullptr;
     });
     processAnswerRankShow(info);
     if (m_groupAnswerRankWidget == overlay) {
