@@ -548,6 +548,8 @@ private:
     QPointer<CTeamClassWidget> m_teamClassWidget;
     QPointer<CSystemTeamClassWidget> m_systemTeamClassWidget;
     CYqYavAiBackupPlayer* m_aiBackupPlayer = nullptr;
+    // The tile that plays a student's AI video (activities).
+    CCameraDisplayWidget* aiVideoTileFor(YqUserInfo& record, bool& created);
 
     // ---- media (live push warnings: one at a time) ---------------------------------------------
     CMessageTip* m_pushWarnTip = nullptr;

@@ -241,9 +241,8 @@ bool CDovivavMainWindow::handleStudentResponse(SignalEventType type, const QStri
         return true;
     case SE_RANK_SHOW_ACK:
         // The status tells which ranking the result belongs to.
-        if (const RankInfo* info = payload.as<RankInfo>(); info && m_classSortListWidget
-            && m_classSortListWidget->setRankInfo(*info, YqGlobal::SortListType(status)))
-            m_classSortListWidget->changeUiType(CClassSortListWidget::UiList);
+        if (const RankInfo* info = payload.as<RankInfo>())
+            processRankShow(*info, status);
         return true;
     case SE_EXAM_RESULT_TRUE_EVENT:
         showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::YqlAnswerRight, status, QString(), QString());

@@ -4,7 +4,9 @@
 #include "sio_peer.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 #include <QTest>
 
@@ -28,6 +30,19 @@ inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int tim
         QTest::qWait(10);
     }
     return false;
+}
+
+// The first arguments of the requests of that name the room server got from report `mark` on.
+inline QList<QJsonObject> roomRequestsSince(sio_peers::NodePeer& server, size_t mark, const QString& name)
+{
+    QList<QJsonObject> found;
+    const std::vector<QJsonObject> reports = server.reports();
+    for (size_t i = mark; i < reports.size(); ++i) {
+        if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
+            && reports[i].value(QStringLiteral("name")).toString() == name)
+            found << reports[i].value(QStringLiteral("args")).toArray().at(0).toObject();
+    }
+    return found;
 }
 
 } // namespace classroomtest
