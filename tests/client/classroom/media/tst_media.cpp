@@ -288,13 +288,7 @@ void CDovivavMediaTest::cleanup()
 {
     delete m_window.data();
     m_courseware = nullptr;
-    // Leaving the class quits the room: the next test enters it again.
-    CSocketControl* room = CSocketControl::instance();
-    QTest::qWait(50);
-    if (!room->isSocketOpened()) {
-        room->connectServer();
-        QTRY_VERIFY_WITH_TIMEOUT(room->isSocketOpened(), 15000);
-    }
+    QVERIFY(classroomtest::reenterRoom(50));
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<CYqMessageBox*>(widget))
             delete widget;

@@ -192,12 +192,7 @@ void CDovivavMainWindowTest::cleanup()
 {
     CVideoPKManager::instance()->clear();
     delete m_window.data();
-    CSocketControl* room = CSocketControl::instance();
-    QTest::qWait(20);
-    if (!room->isSocketOpened()) {
-        room->connectServer();
-        QTRY_VERIFY_WITH_TIMEOUT(room->isSocketOpened(), 15000);
-    }
+    QVERIFY(classroomtest::reenterRoom());
 }
 
 CDovivavMainWindow* CDovivavMainWindowTest::make(const QString& role, const QString& selfId)

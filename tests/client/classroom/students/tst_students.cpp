@@ -274,12 +274,7 @@ void CDovivavStudentsTest::cleanup()
         if (qobject_cast<YqBaseMsgBox*>(widget))
             delete widget;
     }
-    CSocketControl* room = CSocketControl::instance();
-    QTest::qWait(20);
-    if (!room->isSocketOpened()) {
-        room->connectServer();
-        QTRY_VERIFY_WITH_TIMEOUT(room->isSocketOpened(), 15000);
-    }
+    QVERIFY(classroomtest::reenterRoom());
 }
 
 CDovivavMainWindow* CDovivavStudentsTest::make(const QString& role, const QString& progress)

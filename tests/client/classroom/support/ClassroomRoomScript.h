@@ -1,6 +1,7 @@
 #pragma once
 // Scripting the scripted room server from a classroom test: one command, and its
 // acknowledgement ("scripted", or "emitted" for an emit) waited for while the GUI thread runs.
+#include "CSocketControl.h"
 #include "sio_peer.h"
 
 #include <QElapsedTimer>
@@ -13,6 +14,17 @@
 #include <vector>
 
 namespace classroomtest {
+
+// Leaving the class quits the room: enters it again for the next test (true once open).
+inline bool reenterRoom(int settleMs = 20, int timeoutMs = 15000)
+{
+    CSocketControl* room = CSocketControl::instance();
+    QTest::qWait(settleMs);
+    if (room->isSocketOpened())
+        return true;
+    room->connectServer();
+    return QTest::qWaitFor([room] { return room->isSocketOpened(); }, timeoutMs);
+}
 
 inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int timeoutMs = 5000)
 {
