@@ -98,6 +98,9 @@ OBSApp::~OBSApp()
             if (task)
                 task(param);
         });
+        // Sources and scene items released last are destroyed on the engine's destruction thread;
+        // shutting down under them frees their hotkeys twice.
+        obs_wait_for_destroy_queue();
         obs_shutdown();
     }
     if (translations)
