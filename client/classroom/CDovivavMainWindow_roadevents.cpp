@@ -697,8 +697,11 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
 void CDovivavMainWindow::refreshLessonWidget(bool inDrillRoom, bool entering)
 {
     CYqYavCore* core = CYqYavCore::instance();
-    if (!core->isSelfTutor() && inDrillRoom)
+    if (!core->isSelfTutor() && inDrillRoom) {
+        // The room's tab comes and goes with the room.
+        layoutSwitchBtWidget();
         onBtSwitchToChatClicked();
+    }
     if (core->isSelfTeacher()) {
         if (m_paletteWidget)
             m_paletteWidget->updateGroupRoomBtnStatus(entering);
