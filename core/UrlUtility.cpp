@@ -3,7 +3,10 @@
 #include "YqCourseware.h"
 #include "hostinfo/YqHostInfo.h"
 
+#include <QDebug>
+#include <QFile>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QNetworkInterface>
 #include <QNetworkRequest>
 #include <QRegularExpression>
@@ -35,7 +38,7 @@ void UrlUtility::setupRequest(QNetworkRequest& request, const QString& url,
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         tls.setProtocol(QSsl::SecureProtocols);
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates());
+        tls.setCaCertificates(trustedAuthorities());
         request.setSslConfiguration(tls);
     }
     if (!contentType.isEmpty())
@@ -43,6 +46,53 @@ void UrlUtility::setupRequest(QNetworkRequest& request, const QString& url,
     for (auto it = headers.constBegin(); it != headers.constEnd(); ++it)
         request.setRawHeader(it.key().toUtf8(), it.value().toUtf8());
     request.setUrl(QUrl(formatUrl(url), QUrl::TolerantMode));
+    routeLocalhostNames(request);
+}
+
+QList<QSslCertificate> UrlUtility::trustedAuthorities()
+{
+    // Read once: the environment and the system's store do not change while the program runs.
+    static QMutex mutex;
+    static bool read = false;
+    static QList<QSslCertificate> authorities;
+    QMutexLocker lock(&mutex);
+    if (!read) {
+        read = true;
+        authorities = QSslConfiguration::systemCaCertificates();
+        const QString file = qEnvironmentVariable("SSL_CERT_FILE");
+        if (!file.isEmpty()) {
+            QFile pem(file);
+            const QList<QSslCertificate> extra =
+                pem.open(QIODevice::ReadOnly) ? QSslCertificate::fromData(pem.readAll(), QSsl::Pem) : QList<QSslCertificate>();
+            if (extra.isEmpty())
+                qWarning().noquote() << "network: no certificate in SSL_CERT_FILE" << file;
+            for (const QSslCertificate& certificate : extra) {
+                if (!authorities.contains(certificate))
+                    authorities.append(certificate);
+            }
+        }
+    }
+    return authorities;
+}
+
+void UrlUtility::trustAuthoritiesByDefault()
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(trustedAuthorities());
+    QSslConfiguration::setDefaultConfiguration(tls);
+}
+
+void UrlUtility::routeLocalhostNames(QNetworkRequest& request)
+{
+    QUrl url = request.url();
+    const QString host = url.host().toLower();
+    if (!host.endsWith(QLatin1String(".localhost")))
+        return;
+    const int port = url.port();
+    request.setRawHeader("Host", (port < 0 ? host : host + QLatin1Char(':') + QString::number(port)).toUtf8());
+    request.setPeerVerifyName(host);
+    url.setHost(QStringLiteral("127.0.0.1"));
+    request.setUrl(url);
 }
 
 QString UrlUtility::getKeyNumberValue(const QString& text, const QString& key)
