@@ -23,7 +23,12 @@ mkdir -p "$run_dir/data/YqYavClient/config"
 if [ ! -d tests/peers/node_modules/socket.io ]; then
   (cd tests/peers && npm ci --no-audit --no-fund)
 fi
-[ -f "$run_dir/certs/server.pem" ] || bash tests/peers/make-test-ca.sh "$run_dir/certs" >/dev/null
+# The test authority and its certificates (the room server's, the backend's and the storage's
+# for the chat pictures' bucket) last two days: made again when they are missing or running out.
+if ! openssl x509 -checkend 3600 -noout -in "$run_dir/certs/storage.pem" >/dev/null 2>&1; then
+  bash tests/support/storageserver/make-storage-cert.sh "$run_dir/certs" \
+    local-pictures.oss-local local-pictures.oss-accelerate >/dev/null
+fi
 
 pids=()
 cleanup() {
@@ -73,7 +78,16 @@ auto=(--media "$run_dir/media")
 [ "${YQ_LOCAL_DEVICE_CHECK:-0}" = "1" ] && auto+=(--device-check)
 role=${YQ_LOCAL_ROLE:-student}
 case "$role" in student|teacher|tutor) ;; *) echo "run-local: YQ_LOCAL_ROLE is student, teacher or tutor" >&2; exit 2 ;; esac
-python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" >"$run_dir/http.log" 2>&1 &
+python3 tests/support/localbackend/localbackend.py "${auto[@]}" --role="$role" --certs="$run_dir/certs" \
+  >"$run_dir/http.log" 2>&1 &
+pids+=($!)
+# The chat pictures' storage (the credentials the backend hands out); it quits when its standard
+# input closes, so this script holds the pipe open.
+rm -f "$run_dir/storage.stdin"
+mkfifo "$run_dir/storage.stdin"
+exec 4<>"$run_dir/storage.stdin"
+python3 tests/support/storageserver/fake_storage_server.py "$run_dir/certs/storage.pem" "$run_dir/certs/storage.key" \
+  --serve --cred=local-key:local-not-a-secret:local-sts <"$run_dir/storage.stdin" >"$run_dir/storage.log" 2>&1 &
 pids+=($!)
 # The stand-in engine's remote users: everyone else in the first lesson (lecturers at 1280x720,
 # students at 640x360), unless the caller names them.
@@ -118,6 +132,7 @@ else
 fi
 
 room_port=$(wait_for "$run_dir/room.log" '"listening"' | sed 's/.*"port":\([0-9]*\).*/\1/')
+storage_port=$(wait_for "$run_dir/storage.log" '^port ' | awk '{print $2}')
 base="http://127.0.0.1:$http_port"
 
 cat >"$run_dir/data/YqYavClient/config/setting_core.ini" <<INI
@@ -136,10 +151,11 @@ tracker_url=$base/tracker/recordBatch
 check_update_url=$base/yav-api/yav-client-setup-out/setup/sync
 shop_window_url=$base/room-server/shopwindow
 goods_box_url=$base/room-server/goodsbox
+oss_domain=localhost:$storage_port
 [rtc]
 default_app_id=0123456789abcdef0123456789abcdef
 INI
-echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, logs in $run_dir"
+echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, storage https://localhost:$storage_port, logs in $run_dir"
 
 [ -n "$clip_pid" ] && wait "$clip_pid"
 export XDG_DATA_HOME="$run_dir/data"

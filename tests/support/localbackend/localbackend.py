@@ -12,6 +12,8 @@ one JSON line per request it receives ({"event":"request","method":..,"path":..}
            point at a storage that is not there, so it fails
 Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}.
 
+  --certs=DIR  also speak TLS on the same port, with DIR/server.pem and DIR/server.key (the upload
+           service asks for its storage credentials over https only)
   --role=student|teacher|tutor  with --auto: whom the sign-in page signs in (default student)
   --lesson=ID  with --auto: the lesson the lobby page enters (default the first)
 The lessons and their users come from teacher/lesson.json, which the scripted teacher of the room
@@ -27,6 +29,8 @@ import hashlib
 import io
 import json
 import os
+import socket
+import ssl
 import sys
 import threading
 import time
@@ -43,6 +47,10 @@ MEDIA = Path(sys.argv[sys.argv.index("--media") + 1]).resolve() if "--media" in 
 OUT_LOCK = threading.Lock()
 ROLE = next((a.split("=", 1)[1].upper() for a in sys.argv if a.startswith("--role=")), "STUDENT")
 AUTO_LESSON = next((a.split("=", 1)[1] for a in sys.argv if a.startswith("--lesson=")), "")
+CERTS = next((a.split("=", 1)[1] for a in sys.argv if a.startswith("--certs=")), "")
+# The chat pictures' storage credentials; run-local's storage server accepts them.
+STORAGE_CREDENTIALS = {"accessKeyId": "local-key", "accessKeySecret": "local-not-a-secret",
+                       "securityToken": "local-sts", "bucket": "local-pictures", "region": "oss-local"}
 if ROLE not in ("STUDENT", "TEACHER", "TUTOR"):
     sys.exit("localbackend: --role is student, teacher or tutor")
 
@@ -206,6 +214,8 @@ def reply_for(path, base, body=None, token=None):
     if path.endswith("/chat/aliyunGreen/image/scan"):
         # Every chat picture passes the compliance check.
         return 200, {"code": 0, "success": True, "message": "ok", "data": {}}
+    if path.endswith("/yav-vomble/ossSts/getToken"):
+        return 200, {"code": 0, "success": True, "data": STORAGE_CREDENTIALS}
     if path.endswith("/createOSSUploadVideo") or path.endswith("/refreshOSSUploadVideo"):
         # Upload credentials of no value, for a storage endpoint where nothing listens.
         return 200, {"code": 0, "success": True, "data": {
@@ -359,9 +369,38 @@ class Handler(BaseHTTPRequestHandler):
         self.send(status, json.dumps(body), "application/json")
 
 
+class Server(ThreadingHTTPServer):
+    """Plain HTTP and, with a TLS context, TLS on the same port: a connection whose first byte
+    starts a TLS handshake is wrapped. Both happen on the request's own thread (a browser's
+    speculative connection sends nothing for a while)."""
+    daemon_threads = True
+    tls = None
+
+    def finish_request(self, request, client_address):
+        if self.tls is None:
+            return super().finish_request(request, client_address)
+        try:
+            request.settimeout(30)
+            first = request.recv(1, socket.MSG_PEEK)
+            if first != b"\x16":
+                request.settimeout(None)
+                return super().finish_request(request, client_address)
+            wrapped = self.tls.wrap_socket(request, server_side=True)
+            wrapped.settimeout(None)
+        except (OSError, ssl.SSLError):
+            return
+        try:
+            super().finish_request(wrapped, client_address)
+        finally:
+            wrapped.close()
+
+
 def main():
     sys.stdout.reconfigure(encoding="utf-8")
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server = Server(("127.0.0.1", 0), Handler)
+    if CERTS:
+        server.tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        server.tls.load_cert_chain(str(Path(CERTS) / "server.pem"), str(Path(CERTS) / "server.key"))
     print("port %d" % server.server_address[1], flush=True)
     try:
         server.serve_forever()

@@ -21,6 +21,10 @@ is refused with 400 InvalidDigest.
   token <json>                       next reply of GET localhost/yav-vomble/ossSts/getToken
   tokenclear                         forget the scripted credential replies
   quit
+
+Arguments: CERT KEY [--serve] [--cred=ID:SECRET:TOKEN]. --serve (the local run) keeps the bytes of
+put objects up to 16 MiB and answers GET <bucket>/<key> with them, unsigned, as a public-read
+bucket of pictures does; --cred accepts those credentials from the start.
 """
 import base64, hashlib, hmac, json, socket, ssl, sys, threading, time, uuid, urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
@@ -33,6 +37,10 @@ log = []
 objects = {}        # (bucket, key) -> {size, md5}
 uploads = {}        # uploadId -> {bucket, key, parts: {n: (etag, size, md5obj bytes)}}
 token_replies = []  # bodies of the credential endpoint, in turn; the last repeats
+SERVE = "--serve" in sys.argv
+served = {}         # (bucket, key) -> bytes, with --serve
+SERVED_MAX = 16 << 20
+TYPES = {".png": "image/png", ".jpg": "image/jpeg", ".jpeg": "image/jpeg", ".gif": "image/gif", ".mp4": "video/mp4"}
 SUBRESOURCES = {"uploads", "uploadId", "partNumber", "acl"}
 MIN_PART = 100 * 1024
 
@@ -149,6 +157,8 @@ class Handler(BaseHTTPRequestHandler):
         bucket, key, query = self.target()
         if not bucket and self.path.startswith("/yav-vomble/ossSts/getToken"):
             return self.handle_token(query)
+        if SERVE and self.command == "GET" and bucket and "uploadId" not in query:
+            return self.serve_object(bucket, key)
         if "uploads" in query and self.command == "POST":
             op, part = "initiate", 0
         elif "partNumber" in query and self.command == "PUT":
@@ -192,13 +202,32 @@ class Handler(BaseHTTPRequestHandler):
             return self.error(403, "InvalidAccessKeyId", "injected refusal")
         getattr(self, "do_" + op)(bucket, key, query, part, mode)
 
+    def serve_object(self, bucket, key):
+        self.read_body()
+        with lock:
+            data = served.get((bucket, key))
+        if data is None:
+            self.record("get", 0, 404)
+            return self.error(404, "NoSuchKey", "The specified key does not exist.")
+        self.record("get", 0, 200)
+        kind = TYPES.get(key[key.rfind("."):].lower() if "." in key else "", "application/octet-stream")
+        self.reply(200, data, {"Content-Type": kind})
+
     def do_put(self, bucket, key, query, part, mode):
         md5 = hashlib.md5()
-        size = self.read_body(md5)
+        if SERVE and int(self.headers.get("Content-Length") or 0) <= SERVED_MAX:
+            data = self.read_body()
+            md5.update(data)
+            size = len(data)
+        else:
+            data = None
+            size = self.read_body(md5)
         if self.digest_refused(md5=md5):
             return self.record("put", 0, 400)
         with lock:
             objects[(bucket, key)] = {"size": size, "md5": md5.hexdigest()}
+            if data is not None:
+                served[(bucket, key)] = data
         self.record("put", 0, 200)
         self.reply(200, b"", {"ETag": '"%s"' % md5.hexdigest().upper()})
 
@@ -375,6 +404,10 @@ def control(server):
 
 def main():
     cert, key = sys.argv[1], sys.argv[2]
+    for arg in sys.argv[3:]:
+        if arg.startswith("--cred="):
+            parts = arg[len("--cred="):].split(":")
+            creds[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
     server = Server(("127.0.0.1", 0), Handler)
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(cert, key)
