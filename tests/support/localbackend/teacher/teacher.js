@@ -283,7 +283,7 @@ function create(options) {
   }
 
   // What a request does to the lesson, after its answer.
-  function afterRequest(client, name) {
+  function afterRequest(client, name, args) {
     const room = roomOf(client);
     // The lesson's own events after a road request, to the client that asked.
     for (const e of ((room.lesson.roadEvents || {})[name] || [])) {
@@ -325,6 +325,10 @@ function create(options) {
         break;
       case 'close_room':
         closeRoom(room);
+        break;
+      case 'chat_message':
+        // The room's chat: a message reaches everyone in it, its sender too.
+        spread(room, null, 'chat_message', ...(args || []));
         break;
       default:
         break;
@@ -477,7 +481,7 @@ function create(options) {
     const relay = client.playing && client.playing.relays.get(name);
     if (relay) spread(roomOf(client), null, relay.event, ...relay.args);
     setImmediate(() => {
-      afterRequest(client, name);
+      afterRequest(client, name, args);
       const playing = client.playing;
       if (playing && playing.waiter === name) {
         playing.waiter = null;
