@@ -154,6 +154,13 @@ void TestOverlay::selectionPictureIsTheCapture()
     widgettest::saveShot(overlay.get(), QStringLiteral("overlay-selection"));
     const QImage picture = overlay->getCapturePix().toImage();
     QVERIFY(samePixels(picture, patternDesktop(m_desktop).toImage().copy(device)));
+    // Inside its frame the selection shows the capture itself, undimmed.
+    const QImage shown = overlay->grab().toImage();
+    const QImage capture = patternDesktop(m_desktop).toImage();
+    for (const QPoint& logical : {QPoint(50, 60), QPoint(130, 70), QPoint(90, 55)}) { // below the size label
+        const QPoint at = logical * m_ratio;
+        QCOMPARE(QColor(shown.pixel(at)), QColor(capture.pixel(at)));
+    }
     // Room below: the bar sits 7 pixels under the selection, right-aligned.
     CYQScrawlBar* bar = overlay->bar();
     QCOMPARE(bar->pos(), QPoint(139 - bar->width(), 79 + 7));
