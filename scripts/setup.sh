@@ -43,6 +43,8 @@ packages=(
   # credential store: libsecret for QtKeychain's Secret Service back end; python3-dbus and
   # python3-gi run the private Secret Service of the local run (tests/support/secretservice)
   libsecret-1-0 python3-dbus python3-gi
+  # classroom end to end: the student's clicks in the local run
+  xdotool
 )
 
 missing=()

@@ -1,11 +1,13 @@
 // The program in the local run, as `bash scripts/run.sh --local` starts it: the student signs in
 // and enters the first lesson, the scripted teacher starts it, plays the group-room scene (the
-// student goes into the group room and comes back, each time through init-connect) and closes
+// student goes into the group room and comes back, each time through init-connect), the
+// courseware video and the apply scene (the student applies by the tip panel's button) and closes
 // the room; then SIGTERM quits the program, which ends with 0 and never logged the access token.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -39,6 +41,25 @@ QJsonObject request(const char* name)
     return {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("name"), QLatin1String(name)}};
 }
 
+// A click at (x, y) of the X display by xdotool; false when it could not be given.
+bool clickAt(int x, int y)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                                                         QStringLiteral("click"), QStringLiteral("1")})
+        == 0;
+}
+
+// The display's size, from xdotool.
+QSize displaySize()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    if (!xdotool.waitForFinished(10000))
+        return QSize();
+    const QStringList words = QString::fromLatin1(xdotool.readAllStandardOutput()).split(QLatin1Char(' '));
+    return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
+}
+
 } // namespace
 
 class ClassroomE2eTest : public QObject
@@ -60,9 +81,9 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(runDir.isValid());
     QProcess run;
     QProcessEnvironment env = localrun::environment(runDir.path(), client);
-    // The group-room and courseware-video scenes: the room closes once they end (the other
-    // scenes play their own).
-    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video"));
+    // The group-room, courseware-video and group-room-apply scenes: the room closes once they
+    // end (the other scenes play their own).
+    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video,group-room-apply"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -85,6 +106,28 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
                                        {QStringLiteral("scene"), QStringLiteral("courseware-video")},
                                        {QStringLiteral("result"), QStringLiteral("done")}}),
                               qPrintable(output.right(3000)), 60000);
+    // The apply scene: a group room opens, the student outside it is offered the tip panel and
+    // applies as a user does, by its button (bottom right of the full-screen window) and the
+    // confirm box's (below the middle); a click that came too early is given again.
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-step")},
+                                       {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
+                                       {QStringLiteral("kind"), QStringLiteral("waitFor")},
+                                       {QStringLiteral("name"), QStringLiteral("apply_join_drill_room")}}),
+                              qPrintable(output.right(3000)), 60000);
+    const QSize screen = displaySize();
+    QVERIFY2(screen == QSize(1920, 1080), "the clicks expect the tests' 1920x1080 display");
+    for (int attempt = 0; attempt < 10 && !reached(request("apply_join_drill_room")); ++attempt) {
+        QTest::qWait(1500);
+        QVERIFY2(clickAt(screen.width() - 481, screen.height() - 96), "xdotool is missing");
+        QTest::qWait(1500);
+        QVERIFY(clickAt(screen.width() / 2 + 77, screen.height() / 2 + 129));
+        QTest::qWait(1000);
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(reached(request("apply_join_drill_room")), "the student's apply never reached the room", 5000);
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
+                                       {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
+                                       {QStringLiteral("result"), QStringLiteral("done")}}),
+                              qPrintable(output.right(3000)), 90000);
     QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}}),
                               qPrintable(output.right(3000)), 10000);
 
@@ -109,6 +152,12 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     at = find(reports, {{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("name"), QStringLiteral("close_drill_room")}}, at);
     QVERIFY(at > 0);
     QVERIFY(find(reports, request("init_connect"), at) > at);
+    // The apply named the room the scene opened, once.
+    const int apply = find(reports, request("apply_join_drill_room"));
+    QVERIFY(apply > 0);
+    QVERIFY(reports.at(apply).value(QStringLiteral("args")).toArray().at(0).toObject().value(QStringLiteral("roomRealm"))
+                .toString().startsWith(QStringLiteral("apply-90001-")));
+    QCOMPARE(find(reports, request("apply_join_drill_room"), apply + 1), -1);
 
     // The client's side: the channel joined on the stand-in engine, the lesson's phases seen,
     // the class stopped when the room closed.
