@@ -117,8 +117,8 @@ function parsePick(text) {
   return text.split(',').map((s) => s.trim()).filter(Boolean);
 }
 
-// Fills "$self", "$teacher" and "$now" in a step's values: a string that is exactly "$now" becomes
-// the number, the three names inside longer strings are replaced by their text.
+// Fills "$self", "$teacher", "$now" and "$media" in a step's (or a lesson answer's) values: a
+// string that is exactly "$now" becomes the number, the names inside longer strings their text.
 function fill(value, vars) {
   if (typeof value === 'string') {
     if (value === '$now') return vars.now;
