@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts the client against the local backend (test equipment, see run.sh --local). Expects the
-# client built in build/, and ffmpeg for the clip of the lobby's Play buttons. Environment:
+# client built in build/, and ffmpeg for the clips of the lobby's Play buttons and the AI lesson. Environment:
 # YQ_LOCAL_AUTO=1 lets the pages sign in, play the first lesson's clip for a moment, watch its
 # replay and enter it by themselves (with YQ_LOCAL_BAD_SIGN_INS=1 after trying each bad sign-in
 # reply first; with YQ_LOCAL_UPLOAD=1 after uploading the lesson's local recording, which
@@ -37,18 +37,27 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# The lobby's Play buttons play this clip, made once per run folder while the servers start.
+# The clips, made once per run folder while the servers start: the lobby's Play buttons play
+# lesson-clip.mp4; the AI lesson (lesson two) plays ai-lesson.mp4 in the teacher's seat (and over
+# the whole window once the room falls back to the raw recording), ai-student.mp4 in the student's,
+# and switches the teacher's seat to ai-switch.mp4. The test picture's counter shows the position.
 mkdir -p "$run_dir/media"
-clip_pid=
-if [ ! -f "$run_dir/media/lesson-clip.mp4" ]; then
-  (ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc=size=960x540:rate=25:duration=30 \
-     -f lavfi -i sine=frequency=440:sample_rate=48000:duration=30 -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
-     -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/lesson-clip.mp4.part" \
-     && mv "$run_dir/media/lesson-clip.mp4.part" "$run_dir/media/lesson-clip.mp4" \
-     || echo "run-local: ffmpeg made no clip; the lobby's Play buttons will show the player's error page" >&2) &
-  clip_pid=$!
-  pids+=("$clip_pid")
-fi
+clip_pids=()
+make_clip() { # name, lavfi video source, size, tone in Hz, seconds
+  local name=$1 source=$2 size=$3 tone=$4 seconds=$5
+  [ -f "$run_dir/media/$name" ] && return 0
+  (ffmpeg -hide_banner -loglevel error -y -f lavfi -i "$source=size=$size:rate=25:duration=$seconds" \
+     -f lavfi -i "sine=frequency=$tone:sample_rate=48000:duration=$seconds" -c:v libx264 -preset ultrafast -pix_fmt yuv420p \
+     -g 25 -c:a aac -b:a 96k -movflags +faststart -f mp4 "$run_dir/media/$name.part" \
+     && mv "$run_dir/media/$name.part" "$run_dir/media/$name" \
+     || echo "run-local: ffmpeg made no $name; its player will show an error" >&2) &
+  clip_pids+=($!)
+  pids+=($!)
+}
+make_clip lesson-clip.mp4 testsrc 960x540 440 30
+make_clip ai-lesson.mp4 testsrc 960x540 330 60
+make_clip ai-student.mp4 testsrc2 640x360 550 60
+make_clip ai-switch.mp4 smptebars 960x540 660 60
 
 if [ ! -f "$run_dir/media/lesson-song.mp3" ]; then
   (ffmpeg -hide_banner -loglevel error -y -f lavfi -i sine=frequency=523:sample_rate=44100:duration=40 \
@@ -157,7 +166,7 @@ default_app_id=0123456789abcdef0123456789abcdef
 INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, storage https://localhost:$storage_port, logs in $run_dir"
 
-[ -n "$clip_pid" ] && wait "$clip_pid"
+for pid in "${clip_pids[@]}"; do wait "$pid" || true; done
 export XDG_DATA_HOME="$run_dir/data"
 # Nothing probes outside hosts: the network counts as online.
 export YQ_CLIENT_NETWORK_DETECTION=0

@@ -5,6 +5,7 @@
 #include "CYqYavPlayerManager.h"
 #include "YavClientGlobal.h"
 
+#include <QDebug>
 #include <QPushButton>
 
 CYqYavAiBackupPlayer::CYqYavAiBackupPlayer(QWidget* parent)
@@ -32,6 +33,11 @@ CYqYavAiBackupPlayer::~CYqYavAiBackupPlayer()
 
 void CYqYavAiBackupPlayer::startPlay(const QString& url, qint64 positionMs)
 {
+    if (!m_player && url.isEmpty()) {
+        // Later calls never change the URL: an empty one would keep the window black for good.
+        qWarning() << "ai backup player: no url to play";
+        return;
+    }
     if (!m_player) {
         CYqYavCore* core = CYqYavCore::instance();
         const auto type = core->appConfig.serverAppConfig.AiPlayerType == 1 ? CYqYavPlayer::PlayerTypeAgoraSdk

@@ -13,8 +13,9 @@ public:
     explicit CYqYavAiBackupPlayer(QWidget* parent = nullptr);
     ~CYqYavAiBackupPlayer() override;
 
-    // The first call makes the player, plays the URL and seeks to the position when it is above
-    // 0; every call shows it. Later calls keep the URL and the position.
+    // The first call with a URL makes the player, plays the URL and seeks to the position when it
+    // is above 0; every call shows it. Later calls keep the URL and the position; an empty URL
+    // before the first is only logged.
     void startPlay(const QString& url, qint64 positionMs);
 
     CYqYavPlayer* player() const { return m_player; }

@@ -330,6 +330,41 @@ TEST_F(ScriptedTeacher, ThePickChoosesScenesAndPlayPlaysOne)
     EXPECT_TRUE(m_server.waitForMember(QStringLiteral("scene"), QStringLiteral("scene"), QStringLiteral("probe"), waitMs));
 }
 
+TEST_F(ScriptedTeacher, AScenePlaysOnlyInTheLessonsItNamesAndLessonAnswersFillTheMedia)
+{
+    qputenv("YQ_LOCAL_MEDIA_URL", "http://127.0.0.1:9/local/media");
+    start({{QStringLiteral("10-lesson-two.json"),
+            R"({"scene": "lesson-two", "for": ["STUDENT"], "lessons": [2002], "steps": [{"emit": "two_only", "args": [{}]}]})"},
+           {QStringLiteral("20-everywhere.json"),
+            R"({"scene": "everywhere", "for": ["STUDENT"], "steps": [{"emit": "everywhere", "args": [{}]}]})"}});
+    qunsetenv("YQ_LOCAL_MEDIA_URL");
+    const struct {
+        const char* lesson;
+        size_t lessonTwoScene;
+    } rows[] = {{"2001", 0}, {"2002", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.lesson);
+        Participant student(m_server.url(), row.lesson, "STUDENT", "local-token");
+        ASSERT_TRUE(student.opened());
+        student.listen({"two_only", "everywhere", "close_room"});
+        student.ask("init_connect");
+        EXPECT_EQ(student.event("close_room", 15000), QJsonArray{QJsonObject()});
+        EXPECT_EQ(student.count("everywhere"), 1u);
+        EXPECT_EQ(student.count("two_only"), row.lessonTwoScene);
+    }
+    // Lesson two is an AI lesson: its own answers name the run's clips.
+    Participant student(m_server.url(), "2002", "STUDENT", "local-token");
+    ASSERT_TRUE(student.opened());
+    const QJsonObject meta = data(student.ask("imitation_live_meta"));
+    EXPECT_EQ(meta.value(QStringLiteral("recordDegree")).toString(), QStringLiteral("INTACT_RECORD"));
+    EXPECT_EQ(meta.value(QStringLiteral("liveVideoUrl")).toString(), QStringLiteral("http://127.0.0.1:9/local/media/ai-lesson.mp4"));
+    const QJsonArray media = data(student.ask("imitation_live_media_progress")).value(QStringLiteral("liveMediaInfos")).toArray();
+    ASSERT_EQ(media.size(), 2);
+    EXPECT_EQ(media.at(0).toObject().value(QStringLiteral("role")).toString(), QStringLiteral("TEACHER"));
+    EXPECT_EQ(media.at(1).toObject().value(QStringLiteral("liveVideoUrl")).toString(),
+              QStringLiteral("http://127.0.0.1:9/local/media/ai-student.mp4"));
+}
+
 TEST_F(ScriptedTeacher, AScriptOfTheRoomServerStillAnswersFirst)
 {
     start({}, {QStringLiteral("--scenes=none")});
@@ -401,5 +436,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "13-bad.json: step 1: a step has exactly one of"},
                       BadScene{"14-bad.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[{\"answer\":\"x\"}]}",
                                "14-bad.json: step 1: \"answer\" needs \"args\""},
+                      BadScene{"15-bad.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"lessons\":[\"2002\"],\"steps\":[]}",
+                               "15-bad.json: \"lessons\" lists lesson ids"},
                       BadScene{"badname.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[]}",
                                "badname.json: a scene file is named NN-name.json"}));

@@ -84,16 +84,19 @@ function loadScene(file) {
     throw new Error(`${where}: not JSON (${e.message})`);
   }
   if (!scene || typeof scene !== 'object' || Array.isArray(scene)) throw new Error(`${where}: a scene is an object`);
-  const extra = Object.keys(scene).filter((k) => !['scene', 'for', 'steps'].includes(k));
+  const extra = Object.keys(scene).filter((k) => !['scene', 'for', 'lessons', 'steps'].includes(k));
   if (extra.length) throw new Error(`${where}: unknown ${extra.map((k) => `"${k}"`).join(', ')}`);
   if (typeof scene.scene !== 'string' || !scene.scene) throw new Error(`${where}: "scene" is its name`);
   if (!isNameList(scene.for)) throw new Error(`${where}: "for" lists roles of ${ROLES.join(', ')}`);
+  if ('lessons' in scene && !(Array.isArray(scene.lessons) && scene.lessons.length > 0
+                              && scene.lessons.every((l) => Number.isInteger(l) && l > 0)))
+    throw new Error(`${where}: "lessons" lists lesson ids`);
   if (!Array.isArray(scene.steps)) throw new Error(`${where}: "steps" is an array`);
   scene.steps.forEach((step, index) => {
     const problem = stepProblem(step);
     if (problem) throw new Error(`${where}: step ${index + 1}: ${problem}`);
   });
-  return { file: where, name: scene.scene, for: scene.for, steps: scene.steps };
+  return { file: where, name: scene.scene, for: scene.for, lessons: scene.lessons || null, steps: scene.steps };
 }
 
 // Every scene of a folder, in file-name order; throws at the first that does not load.
@@ -114,8 +117,8 @@ function parsePick(text) {
   return text.split(',').map((s) => s.trim()).filter(Boolean);
 }
 
-// Fills "$self", "$teacher" and "$now" in a step's values: a string that is exactly "$now" becomes
-// the number, the three names inside longer strings are replaced by their text.
+// Fills "$self", "$teacher", "$now" and "$media" in a step's (or a lesson answer's) values: a
+// string that is exactly "$now" becomes the number, the names inside longer strings their text.
 function fill(value, vars) {
   if (typeof value === 'string') {
     if (value === '$now') return vars.now;
@@ -265,7 +268,7 @@ function create(options) {
   function roadAnswer(client, name) {
     const room = roomOf(client);
     const own = (room.lesson.answers || {})[name];
-    if (own !== undefined) return own;
+    if (own !== undefined) return fill(own, varsOf(client));
     switch (name) {
       case 'group_allocate_status':
         return { success: true, data: { showGroupPanel: false, openManualChooseGroup: false, groupStudentCapacity: 6 } };
@@ -287,7 +290,7 @@ function create(options) {
     const room = roomOf(client);
     // The lesson's own events after a road request, to the client that asked.
     for (const e of ((room.lesson.roadEvents || {})[name] || [])) {
-      const vars = { self: client.user.userId, teacher: teacherOf(room.lesson).userId || '', now: Date.now() };
+      const vars = varsOf(client);
       later(room, e.ms || 0, () => { if (!client.gone) client.socket.emit(e.event, ...fill(e.args || [], vars)); });
     }
     switch (name) {
@@ -340,10 +343,21 @@ function create(options) {
   function startScenes(client) {
     client.scenesStarted = true;
     for (const scene of scenes) {
-      if (picked(scene, pick) && scene.for.includes(client.user.role)) client.queue.push(scene);
+      if (picked(scene, pick) && playsTo(scene, client)) client.queue.push(scene);
     }
     client.closeAfterScenes = client.user.role === 'STUDENT';
     runNext(client);
+  }
+
+  function playsTo(scene, client) {
+    return scene.for.includes(client.user.role)
+      && (!scene.lessons || scene.lessons.includes(Number(client.lesson.lessonId)));
+  }
+
+  // The values a lesson's answers and events fill in for a client.
+  function varsOf(client) {
+    return { self: client.user.userId, teacher: teacherOf(client.lesson).userId || '', now: Date.now(),
+             media: process.env.YQ_LOCAL_MEDIA_URL || '' };
   }
 
   function runNext(client) {
@@ -358,8 +372,7 @@ function create(options) {
       return;
     }
     client.playing = { scene, step: 0, answers: new Map(), relays: new Map(), waiter: null, timer: null,
-                       vars: { self: client.user.userId, teacher: teacherOf(client.lesson).userId, now: Date.now(),
-                               media: process.env.YQ_LOCAL_MEDIA_URL || '' } };
+                       vars: varsOf(client) };
     report('scene', { scene: scene.name, file: scene.file, for: client.user.userId, started: true });
     step(client);
   }
@@ -504,7 +517,7 @@ function create(options) {
       return true;
     }
     for (const client of clients.values()) {
-      if (scene.for.includes(client.user.role)) {
+      if (playsTo(scene, client)) {
         client.queue.push(scene);
         runNext(client);
       }
