@@ -12,6 +12,8 @@
 #include "YqTrackAgent.h"
 
 #include <QButtonGroup>
+#include <QDebug>
+#include <QRegExp>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -142,8 +144,11 @@ QList<FormOnlineHelp::Rule> FormOnlineHelp::builtInRules()
 void FormOnlineHelp::initRules()
 {
     for (const WorkOrderPattern& rule : CYqYavCore::instance()->workOrderPatterns)
-        if (!rule.pattern.isEmpty() && !rule.patternTip.isEmpty())
+        if (!rule.pattern.isEmpty() && !rule.patternTip.isEmpty()) {
+            if (!QRegExp(rule.pattern).isValid())
+                qWarning() << "online help: description rule" << rule.pattern << "is not a valid pattern; it never matches";
             m_rules.append({rule.pattern, rule.patternTip});
+        }
     if (m_rules.isEmpty())
         m_rules = builtInRules();
 }
