@@ -215,6 +215,10 @@ void FormOnlineHelp::showSubmitConfirmDlg()
         dialog->close();
     });
     dialog->show();
+    // Centred over the classroom window.
+    const QRect area = classroom->isWindow() ? classroom->geometry()
+                                             : QRect(classroom->mapToGlobal(QPoint()), classroom->size());
+    dialog->move(area.center() - dialog->rect().center());
 }
 
 void FormOnlineHelp::sendQuestionInfo()
