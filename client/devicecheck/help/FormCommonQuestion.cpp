@@ -11,10 +11,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,14 +37,8 @@ FormCommonQuestion::FormCommonQuestion(QWidget* parent)
     : QWidget(parent)
     , m_check(new CHelpSelfCheck(CHelpSelfCheck::Mode::Silent, this))
 {
-    DeviceCheckStyle::registerResources();
-    setObjectName(QStringLiteral("FormCommonQuestion"));
-    HelpCenterStyle::applyPageLook(this);
     CYqYavCore* core = CYqYavCore::instance();
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
+    QVBoxLayout* main = HelpCenterStyle::pageLayout(this, QStringLiteral("FormCommonQuestion"));
 
     auto* header = new QHBoxLayout;
     header->setContentsMargins(20, 15, 20, 15);
@@ -189,10 +181,7 @@ void FormCommonQuestion::onResult()
 
 void FormCommonQuestion::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpCenterStyle::paintBackground(this);
 }
 
 void FormCommonQuestion::resizeEvent(QResizeEvent* event)

@@ -9,9 +9,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,28 +46,9 @@ FormDeviceInfo::FormDeviceInfo(QWidget* parent)
     : QWidget(parent)
     , m_check(new CHelpSelfCheck(CHelpSelfCheck::Mode::Rows, this))
 {
-    DeviceCheckStyle::registerResources();
-    setObjectName(QStringLiteral("FormDeviceInfo"));
-    HelpCenterStyle::applyPageLook(this);
     const bool student = CYqYavCore::instance()->isSelfStudent();
-
-    auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    main->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 15, 20, 15);
-    header->setSpacing(0);
-    m_back = HelpCenterStyle::backButton(this);
-    m_back->setVisible(student);
-    header->addWidget(m_back);
-    header->addStretch();
-    header->addWidget(DeviceCheckStyle::label(this, QStringLiteral("title_label"), tr("Device Info")), 0, Qt::AlignCenter);
-    header->addStretch();
-    m_close = DeviceCheckStyle::closeButton(this, QStringLiteral("close_button"));
-    header->addWidget(m_close);
-    main->addLayout(header);
-    main->addWidget(DeviceCheckStyle::label(this, QStringLiteral("head_separator"), QString()));
+    QVBoxLayout* main = HelpCenterStyle::pageLayout(this, QStringLiteral("FormDeviceInfo"));
+    HelpCenterStyle::header(this, main, tr("Device Info"), &m_back, &m_close);
 
     auto* rows = new QVBoxLayout;
     // Tighter than the rows' 13 px so that seven rows and the bottom line fit in 502 px with the
@@ -176,8 +155,5 @@ void FormDeviceInfo::broadcastDeviceInfo(const QString& key, bool ok, const QStr
 
 void FormDeviceInfo::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpCenterStyle::paintBackground(this);
 }

@@ -16,12 +16,11 @@
 #include <QRegExp>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleFactory>
-#include <QStyleOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -56,27 +55,10 @@ QWidget* classroomWidget()
 FormOnlineHelp::FormOnlineHelp(QWidget* parent)
     : QWidget(parent)
 {
-    DeviceCheckStyle::registerResources();
-    setObjectName(QStringLiteral("FormOnlineHelp"));
-    HelpCenterStyle::applyPageLook(this);
-
-    auto* main = new QVBoxLayout(this);
+    QVBoxLayout* main = HelpCenterStyle::pageLayout(this, QStringLiteral("FormOnlineHelp"));
     main->setContentsMargins(0, 0, 0, 20);
-    main->setSpacing(0);
-
-    auto* header = new QHBoxLayout;
-    header->setContentsMargins(20, 15, 20, 15);
-    header->setSpacing(0);
-    m_back = HelpCenterStyle::backButton(this);
-    m_back->setVisible(CYqYavCore::instance()->isSelfStudent());
-    header->addWidget(m_back);
-    header->addStretch();
-    header->addWidget(DeviceCheckStyle::label(this, QStringLiteral("title_label"), tr("Online Help")), 0, Qt::AlignCenter);
-    header->addStretch();
-    QPushButton* close = DeviceCheckStyle::closeButton(this, QStringLiteral("close_button"));
-    header->addWidget(close);
-    main->addLayout(header);
-    main->addWidget(DeviceCheckStyle::label(this, QStringLiteral("head_separator"), QString()));
+    QPushButton* close = nullptr;
+    HelpCenterStyle::header(this, main, tr("Online Help"), &m_back, &close);
 
     auto* content = new QVBoxLayout;
     content->setContentsMargins(20, 16, 20, 20);
@@ -235,10 +217,7 @@ void FormOnlineHelp::sendQuestionInfo()
 
 void FormOnlineHelp::paintEvent(QPaintEvent*)
 {
-    QStyleOption option;
-    option.initFrom(this);
-    QPainter painter(this);
-    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+    HelpCenterStyle::paintBackground(this);
 }
 
 void FormOnlineHelp::resizeEvent(QResizeEvent* event)

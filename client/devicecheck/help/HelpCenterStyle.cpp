@@ -1,10 +1,16 @@
 #include "HelpCenterStyle.h"
 
+#include "CYqYavCore.h"
+#include "DeviceCheckStyle.h"
 #include "YavClientGlobal.h"
 
 #include <QBitmap>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOption>
+#include <QVBoxLayout>
 
 namespace HelpCenterStyle {
 
@@ -39,6 +45,43 @@ void applyPageLook(QWidget* page)
     font.setFamily(QStringLiteral("Microsoft YaHei"));
     page->setFont(font);
     page->setStyleSheet(QLatin1String(kPageStyle));
+}
+
+QVBoxLayout* pageLayout(QWidget* page, const QString& name)
+{
+    DeviceCheckStyle::registerResources();
+    page->setObjectName(name);
+    applyPageLook(page);
+    auto* main = new QVBoxLayout(page);
+    main->setContentsMargins(0, 0, 0, 0);
+    main->setSpacing(0);
+    return main;
+}
+
+QHBoxLayout* header(QWidget* page, QVBoxLayout* main, const QString& title, QPushButton** back, QPushButton** close)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(20, 15, 20, 15);
+    row->setSpacing(0);
+    *back = backButton(page);
+    (*back)->setVisible(CYqYavCore::instance()->isSelfStudent());
+    row->addWidget(*back);
+    row->addStretch();
+    row->addWidget(DeviceCheckStyle::label(page, QStringLiteral("title_label"), title), 0, Qt::AlignCenter);
+    row->addStretch();
+    *close = DeviceCheckStyle::closeButton(page, QStringLiteral("close_button"));
+    row->addWidget(*close);
+    main->addLayout(row);
+    main->addWidget(DeviceCheckStyle::label(page, QStringLiteral("head_separator"), QString()));
+    return row;
+}
+
+void paintBackground(QWidget* page)
+{
+    QStyleOption option;
+    option.initFrom(page);
+    QPainter painter(page);
+    page->style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, page);
 }
 
 QPushButton* backButton(QWidget* parent)
