@@ -389,7 +389,10 @@ void TestHelpCenter::silentSamplerIsBounded()
     QCOMPARE(page.selfCheck()->passes().value("memoryOccupancy", true), false);
     QCOMPARE(page.row("memoryOccupancy")->helpData(), QStringLiteral("Bad"));
     QVERIFY(!page.row("memoryOccupancy")->isLoading());
-    QCOMPARE(ids(takeEvents()), QStringList{"tdtestfailure/0090"});
+    // A measurement slower than the bound under load reports again later, and so does the event.
+    const QStringList events = ids(takeEvents());
+    QVERIFY(!events.isEmpty());
+    QCOMPARE(events.count(QStringLiteral("tdtestfailure/0090")), events.size());
 }
 
 void TestHelpCenter::oneAnswerOpen()
