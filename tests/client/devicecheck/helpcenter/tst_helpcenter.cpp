@@ -132,7 +132,9 @@ private slots:
     void passRules();
     void analyticsOnceComplete_data();
     void analyticsOnceComplete();
+    void probesPingTheHosts_data();
     void probesPingTheHosts();
+    void noMicrophone();
     void restartDropsOldReports();
     void silentSamplerIsBounded();
 
@@ -329,23 +331,47 @@ void TestHelpCenter::analyticsOnceComplete()
     QCOMPARE(ids(takeEvents()), QStringList{"tdtestfailure/0090"});
 }
 
+void TestHelpCenter::probesPingTheHosts_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QStringList>("pinged");
+    // The room service is the API's host; neither answers.
+    QTest::newRow("no reply") << "127.0.0.1" << QStringList{"127.0.0.1", "127.0.0.1"};
+    // A setting that is not a host name or address is never handed to ping.
+    QTest::newRow("not a host") << "-c 9 127.0.0.1;true" << QStringList{"127.0.0.1"};
+}
+
 void TestHelpCenter::probesPingTheHosts()
 {
-    // The room service is the API's host; no reply from either.
-    CYqYavCore::instance()->appConfig.helpNetDelayHost = QStringLiteral("127.0.0.1");
+    QFETCH(QString, host);
+    QFETCH(QStringList, pinged);
+    CYqYavCore::instance()->appConfig.helpNetDelayHost = host;
     CYqYavCore::instance()->appConfig.helpServiceDelayHost.clear();
     qputenv("FAKEPING_MODE", "noreply");
     FormDeviceInfo page(nullptr);
-    QSignalSpy results(page.selfCheck(), &CHelpSelfCheck::sigResult);
     page.startDetect();
     QTRY_VERIFY_WITH_TIMEOUT(page.selfCheck()->passes().contains("netDelay")
                                  && page.selfCheck()->passes().contains("serverDelay"), kWait);
-    QCOMPARE(fileLines(m_dir.path() + QStringLiteral("/ping.log")), (QStringList{"127.0.0.1", "127.0.0.1"}));
+    QCOMPARE(fileLines(m_dir.path() + QStringLiteral("/ping.log")), pinged);
     for (const char* key : {"netDelay", "serverDelay"}) {
         QCOMPARE(page.selfCheck()->passes().value(key), false);
         QCOMPARE(page.row(key)->helpData(), QStringLiteral("800ms"));
     }
     page.stopDetect();
+}
+
+void TestHelpCenter::noMicrophone()
+{
+    RtcStandIn::setDevices(RtcStandIn::DeviceKind::Recording, {});
+    FormDeviceInfo page(nullptr);
+    page.selfCheck()->getMicrophone();
+    RtcStandIn::setDevices(RtcStandIn::DeviceKind::Recording, {{QStringLiteral("Built-in Mic"), QStringLiteral("mic-1")}});
+    CHelpListItem* row = page.row("MICRO");
+    QCOMPARE(page.selfCheck()->passes().value("MICRO", true), false);
+    QCOMPARE(row->helpData(), QStringLiteral("Bad"));
+    QCOMPARE(row->helpEvaluate(), QString());
+    QVERIFY(!row->isGood());
+    QCOMPARE(row->helpTip(), QStringLiteral("your microphone connection is not good. Please try again."));
 }
 
 void TestHelpCenter::restartDropsOldReports()
