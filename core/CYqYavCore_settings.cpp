@@ -109,6 +109,8 @@ void CYqYavCore::initAppConfig(QSettings& settings)
     text("network_url/check_update_url", url.check_update_url);
     text("network_url/shop_window_url", url.shop_window_url);
     text("network_url/goods_box_url", url.goods_box_url);
+    text("help_center/net_delay_host", appConfig.helpNetDelayHost);
+    text("help_center/service_delay_host", appConfig.helpServiceDelayHost);
     flag("app_config/show_guide_page", appConfig.showGuidePage);
     flag("app_config/hide_web_loading", appConfig.hideWebLoading);
     flag("app_config/test_verify_image_failure", appConfig.testVerifyImageFailure);

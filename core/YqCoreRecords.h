@@ -64,6 +64,10 @@ public:
     QString demandVersion;
     QString environment;
     QString startTime;
+    // Hosts the help centre's self check pings: a public site, and the room service (empty: the
+    // host of the API address).
+    QString helpNetDelayHost = QStringLiteral("www.baidu.com");
+    QString helpServiceDelayHost;
     NetworkUrl networkUrl;
     AppTheme appTheme;
     ServerAppConfig serverAppConfig;

@@ -163,6 +163,8 @@ goods_box_url=$base/room-server/goodsbox
 oss_domain=localhost:$storage_port
 [rtc]
 default_app_id=0123456789abcdef0123456789abcdef
+[help_center]
+net_delay_host=127.0.0.1
 INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, storage https://localhost:$storage_port, logs in $run_dir"
 

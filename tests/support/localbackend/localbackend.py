@@ -200,6 +200,25 @@ def reply_for(path, base, body=None, token=None):
             {"goodsId": skin["goodsId"], "goodsKey": skin["goodsKey"], "color1": skin["color1"],
              "goodsName": skin["goodsName"], "skinUrl": base + "/local/skins/%d.zip" % skin["goodsId"],
              "skinMd5": skin["md5"]} for skin in SKINS]}
+    # The help centre: the self check's thresholds, the common questions and their votes, and a
+    # problem report that opens work order 1 (its chat at work_order_chat_url).
+    if path.endswith("/workOrder/graySwitch"):
+        return 200, {"code": "0", "message": "ok", "data": {
+            "openWorkOrder": True,
+            "cpuUtility": {"threshold": "90", "suggest": ""},
+            "memoryOccupancy": {"threshold": "40", "suggest": ""},
+            "netDelay": {"threshold": "350", "suggest": ""},
+            "serverDelay": {"threshold": "350", "suggest": ""}}}
+    if path.endswith("/lessonHelp/queryAllIndexQuestion"):
+        return 200, {"code": 0, "success": True, "data": [
+            {"id": 1, "title": "听不到老师的声音怎么办？", "content": "请检查扬声器是否静音，或在设备检测中切换扬声器。", "img": ""},
+            {"id": 2, "title": "画面卡顿怎么办？", "content": "请关闭其他占用网络的程序，然后重新进入教室。", "img": ""},
+            {"id": 3, "title": "课件打不开怎么办？", "content": "请刷新课件；仍打不开时请在线求助。", "img": ""}]}
+    if path.endswith("/lessonHelp/feedback"):
+        return 200, {"code": 0, "success": True, "data": None}
+    if path.endswith("/workOrder/applyAssist"):
+        return 200, {"code": 0, "success": True, "message": "您的问题已提交，工作人员将尽快处理",
+                     "data": {"ticketId": 1, "groupId": "local-work-order-1", "state": 0}}
     # Work orders: one ticket waits for the user's rating; the built-in result categories apply.
     if path.endswith("/workOrder/getConfirmCategory"):
         return 200, {"code": "0", "message": "ok", "data": []}
@@ -311,6 +330,8 @@ class Handler(BaseHTTPRequestHandler):
             self.page("room.html")
         elif path == "/room-server/chat":
             self.page("chat.html")
+        elif path == "/room-server/workchat":
+            self.page("workchat.html")
         else:
             self.answer(reply_for(path, self.base(), token=self.token()))
 

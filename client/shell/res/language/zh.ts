@@ -1708,4 +1708,160 @@
         <translation>很棒</translation>
     </message>
 </context>
+<context>
+    <name>CHelpSelfCheck</name>
+    <message>
+        <source>Good</source>
+        <translation>良好</translation>
+    </message>
+    <message>
+        <source>Bad</source>
+        <translation>异常</translation>
+    </message>
+    <message>
+        <source>Please close other applications or change to a better device.</source>
+        <translation>请关闭其他应用程序或更换性能更好的设备。</translation>
+    </message>
+    <message>
+        <source>Please close other applications, or reopen the application.</source>
+        <translation>请关闭其他应用程序，或重新打开客户端。</translation>
+    </message>
+    <message>
+        <source>Please turn off other devices.</source>
+        <translation>请关闭其他占用网络的设备。</translation>
+    </message>
+    <message>
+        <source>Please check the network.</source>
+        <translation>请检查网络。</translation>
+    </message>
+    <message>
+        <source>your microphone connection is not good. Please try again.</source>
+        <translation>您的麦克风连接异常，请重试。</translation>
+    </message>
+    <message>
+        <source>Your current client version is lower, please update.</source>
+        <translation>您当前的客户端版本较低，请更新。</translation>
+    </message>
+    <message>
+        <source>your CPU is ok, goto lesson</source>
+        <translation>您的CPU状态良好，可以上课</translation>
+    </message>
+    <message>
+        <source>your memory is good, goto lesson</source>
+        <translation>您的内存状态良好，可以上课</translation>
+    </message>
+    <message>
+        <source>your nerwork is good, goto lesson</source>
+        <translation>您的网络状态良好，可以上课</translation>
+    </message>
+    <message>
+        <source>your microphone is good, goto lesson</source>
+        <translation>您的麦克风状态良好，可以上课</translation>
+    </message>
+    <message>
+        <source>your system version normal.</source>
+        <translation>您的系统版本正常。</translation>
+    </message>
+    <message>
+        <source>your exe version normal.</source>
+        <translation>您的客户端版本正常。</translation>
+    </message>
+</context>
+<context>
+    <name>FormDeviceInfo</name>
+    <message>
+        <source>CPU Utilization</source>
+        <translation>CPU使用率</translation>
+    </message>
+    <message>
+        <source>Memory Avaliable</source>
+        <translation>可用内存</translation>
+    </message>
+    <message>
+        <source>Network Delay</source>
+        <translation>网络延迟</translation>
+    </message>
+    <message>
+        <source>Service Delay</source>
+        <translation>服务延迟</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>System Version</source>
+        <translation>系统版本</translation>
+    </message>
+    <message>
+        <source>Exe Version</source>
+        <translation>客户端版本</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+    <message>
+        <source>You can also try to re-enter the classroom</source>
+        <translation>您也可以尝试重新进入教室</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线求助</translation>
+    </message>
+</context>
+<context>
+    <name>FormCommonQuestion</name>
+    <message>
+        <source>Common Question</source>
+        <translation>常见问题</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>在线求助</translation>
+    </message>
+    <message>
+        <source>Device Info</source>
+        <translation>设备信息</translation>
+    </message>
+</context>
+<context>
+    <name>FormOnlineHelp</name>
+    <message>
+        <source>Online Help</source>
+        <translation>在线求助</translation>
+    </message>
+    <message>
+        <source>Please select question type</source>
+        <translation>请选择问题类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>音视频</translation>
+    </message>
+    <message>
+        <source>PPT</source>
+        <translation>课件</translation>
+    </message>
+    <message>
+        <source>Offline Caton</source>
+        <translation>掉线卡顿</translation>
+    </message>
+    <message>
+        <source>Other Question</source>
+        <translation>其他问题</translation>
+    </message>
+    <message>
+        <source>Detailed description of the problem, at least 5 words</source>
+        <translation>请详细描述您遇到的问题，至少5个字</translation>
+    </message>
+    <message>
+        <source>Submit</source>
+        <translation>提交</translation>
+    </message>
+    <message>
+        <source>The system detects that your device is OK. You can try to reenter.</source>
+        <translation>系统检测到您的设备正常，您可以尝试重新进入教室。</translation>
+    </message>
+</context>
 </TS>
