@@ -42,10 +42,10 @@ const char* const kSettingStyle = R"(
 CMicroLectureSetting { background: transparent; }
 #mainWidget { min-width: 580px; max-width: 580px; min-height: 420px; max-height: 420px; background: rgba(69,69,69,1); border-radius: 8px; }
 QLabel, QPushButton { font-family: "Microsoft YaHei"; }
-#backButton { min-width: 150px; max-width: 150px; min-height: 26px; max-height: 26px; border: none; background: transparent; }
+#backButton { min-width: 300px; min-height: 26px; max-height: 26px; border: none; background: transparent; }
 #backButton QLabel { background: transparent; }
-#backButton #iconLabel { min-width: 14px; max-width: 14px; min-height: 14px; max-height: 14px; color: rgba(255,255,255,0.5); }
-#backButton #textLabel { min-width: 140px; max-width: 140px; min-height: 25px; max-height: 25px; font-size: 16px; font-weight: 500; color: white; }
+#backButton #icon { min-width: 14px; max-width: 14px; min-height: 14px; max-height: 14px; color: rgba(255,255,255,0.5); }
+#backButton #text { min-width: 140px; min-height: 25px; max-height: 25px; font-size: 16px; font-weight: 500; color: white; }
 #headSeparator { min-height: 1px; max-height: 1px; background: rgba(255,255,255,0.1); }
 #tipLabel { font-size: 13px; color: rgba(255,255,255,0.5); background: transparent; }
 #microLectureContent { min-width: 540px; max-width: 540px; min-height: 250px; max-height: 250px; background: rgba(0,0,0,0.2);
