@@ -8,6 +8,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "StudyRoomPanels.h"
 #include "UrlUtility.h"
 #include "YavClientGlobal.h"
 
@@ -30,14 +31,6 @@ void toast(const QString& text)
     CToastMessage::showMessage(text, CToastMessage::TipError, GroupRoomUi::currentWindow(), 3000, QString());
 }
 
-const char* const kTipStyle = R"(
-CEmptyMicroLectureTip { background: rgba(255,255,255,0.04); }
-CEmptyMicroLectureTip[isTrans="true"] { background: transparent; }
-#no_info_tip_image { min-width: 118px; max-width: 118px; min-height: 98px; max-height: 98px; background: transparent;
-  image: url(:/res/images/exam/no_record.png); }
-#no_info_tip_text { font-family: "Microsoft YaHei"; font-size: 12px; color: rgba(255,255,255,0.8); background: transparent; }
-)";
-
 const char* const kSettingStyle = R"(
 CMicroLectureSetting { background: transparent; }
 #mainWidget { min-width: 580px; max-width: 580px; min-height: 420px; max-height: 420px; background: rgba(69,69,69,1); border-radius: 8px; }
@@ -59,52 +52,10 @@ QLabel, QPushButton { font-family: "Microsoft YaHei"; }
 )";
 } // namespace
 
-CEmptyMicroLectureTip::CEmptyMicroLectureTip(QWidget* parent)
-    : QWidget(parent)
-{
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_image = new QLabel(this);
-    m_image->setObjectName(QStringLiteral("no_info_tip_image"));
-    m_text = new QLabel(this);
-    m_text->setObjectName(QStringLiteral("no_info_tip_text"));
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setAlignment(Qt::AlignCenter);
-    m_text->setWordWrap(false);
-    column->addStretch();
-    column->addWidget(m_image, 0, Qt::AlignHCenter);
-    column->addWidget(m_text, 0, Qt::AlignHCenter);
-    column->addStretch();
-    setProperty("isTrans", false);
-    setStyleSheet(QLatin1String(kTipStyle));
-}
-
-void CEmptyMicroLectureTip::setTipText(const QString& text)
-{
-    const bool blocked = m_text->blockSignals(true);
-    m_text->setText(text);
-    m_text->blockSignals(blocked);
-}
-
-QString CEmptyMicroLectureTip::tipText() const
-{
-    return m_text->text();
-}
-
-void CEmptyMicroLectureTip::paintEvent(QPaintEvent*)
-{
-    GroupRoomUi::paintStyled(this);
-}
-
 CMicroLectureSetting::CMicroLectureSetting(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     qRegisterMetaType<MicroLecture>("MicroLecture");
-    setFixedSize(588, 428);
-    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
     setupUI();
     m_confirm->setEnabled(!CYqYavCore::instance()->microLectures.isEmpty());
     connect(m_confirm, &QPushButton::clicked, this, [this] { leave(true); });
@@ -117,15 +68,7 @@ CMicroLectureSetting::CMicroLectureSetting(QWidget* parent)
 
 void CMicroLectureSetting::setupUI()
 {
-    YavClientGlobal::initIconFont();
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("mainWidget"));
-    main->setAttribute(Qt::WA_StyledBackground);
-    GroupRoomUi::addShadow(main, 8);
-    outer->addWidget(main);
+    QWidget* main = StudyRoomPanels::makePanelFrame(this);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 20);
     column->setSpacing(0);

@@ -1,6 +1,7 @@
 #pragma once
 // The teacher's micro-lecture chooser: the lesson's micro lectures as a grid of tiles, at most
 // five ticked, handed to the core's chosen list on Confirm; an empty library shows a tip.
+#include "CEmptyExamInfoTip.h"
 #include "Request.h"
 #include "Response.h"
 #include "YqHelpRecords.h"
@@ -15,21 +16,12 @@ class QPushButton;
 class QScrollArea;
 class QStackedLayout;
 
-// The picture and text shown in place of an empty list.
-class CEmptyMicroLectureTip : public QWidget
+// The picture and text shown in place of an empty list: the exam pages' empty tip.
+class CEmptyMicroLectureTip : public CEmptyExamInfoTip
 {
     Q_OBJECT
 public:
-    explicit CEmptyMicroLectureTip(QWidget* parent = nullptr);
-    void setTipText(const QString& text);
-    QString tipText() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    QLabel* m_image = nullptr;
-    QLabel* m_text = nullptr;
+    using CEmptyExamInfoTip::CEmptyExamInfoTip;
 };
 
 class CMicroLectureSetting : public QWidget
