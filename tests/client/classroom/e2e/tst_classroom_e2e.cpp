@@ -119,9 +119,11 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(find(reports, request("init_connect"), at) > at);
 
     // The micro-lecture player's watch-time reports reached the room: each video's opening report,
-    // then the seconds watched when it ended, the first video's before the second's.
+    // then the seconds watched when it ended, the first video's before the second's, and the
+    // closing report when the room ended.
     int lastOfFirst = -1;
     int firstOfSecond = -1;
+    int closing = -1;
     QMap<int, int> watched;
     for (int i = 0; i < reports.size(); ++i) {
         if (reports.at(i).value(QStringLiteral("event")) != QStringLiteral("request")
@@ -131,6 +133,8 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
         QCOMPARE(args.value(QStringLiteral("microLessonId")).toInt(), 3001);
         const int video = args.value(QStringLiteral("videoId")).toInt();
         watched[video] += args.value(QStringLiteral("curDuration")).toInt();
+        if (!args.value(QStringLiteral("inProgress")).toBool())
+            closing = i;
         if (video == 601)
             lastOfFirst = i;
         else if (video == 602 && firstOfSecond < 0)
@@ -139,6 +143,8 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY2(watched.value(601) > 0 && watched.value(602) > 0, qPrintable(QStringLiteral("watched: 601 %1 s, 602 %2 s")
                                                                                 .arg(watched.value(601)).arg(watched.value(602))));
     QVERIFY(lastOfFirst >= 0 && firstOfSecond > lastOfFirst);
+    // The room's end closed the player, which sent its last report.
+    QVERIFY2(closing > firstOfSecond, "no closing report of the micro-lecture player");
 
     // The client's side: the channel joined on the stand-in engine, the lesson's phases seen,
     // the class stopped when the room closed.
