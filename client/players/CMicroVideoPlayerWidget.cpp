@@ -272,13 +272,14 @@ void CMicroVideoPlayerWidget::onCountAccTime()
     }
 }
 
-void CMicroVideoPlayerWidget::report(bool inProgress)
+void CMicroVideoPlayerWidget::report(bool inProgress, qint64 position)
 {
     if (!m_syncControl)
         return;
     // A report carries every second not yet taken: a pending retry is part of it.
     m_retryTimer->stop();
-    if (m_syncControl->syncVideoViewAcc(mediaId(), static_cast<int>(videoSliderPos()), m_accSeconds, inProgress))
+    if (m_syncControl->syncVideoViewAcc(mediaId(), static_cast<int>(position < 0 ? videoSliderPos() : position), m_accSeconds,
+                                         inProgress))
         m_reportedSeconds = m_accSeconds;
 }
 
@@ -307,7 +308,8 @@ void CMicroVideoPlayerWidget::openVideoFileNoSync(const QString& path, qint64 st
         m_completedWidget->hide();
     CVideoPlayerWidget::openVideoFileNoSync(path, startPos, pause);
     m_secondsToReport = 59;
-    report(true);
+    // The slider still shows the previous video here: the new one starts at startPos.
+    report(true, qMax<qint64>(0, startPos));
 }
 
 void CMicroVideoPlayerWidget::closeMedia()

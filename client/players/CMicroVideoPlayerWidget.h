@@ -67,7 +67,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void report(bool inProgress);
+    // The watch-time report at @p position (ms), by default the slider's.
+    void report(bool inProgress, qint64 position = -1);
     void track(const QString& eventId);
 
     CSyncMicroVideoPlayerControl* m_syncControl = nullptr;

@@ -1,6 +1,7 @@
 #include "CStudyRoomManager.h"
 
 #include "CLimitMovePosWidget.h"
+#include "CMicroLectureSetting.h"
 #include "CSocketControl.h"
 #include "CStudySettingMenu.h"
 #include "CStudyTaskSetting.h"
@@ -14,6 +15,7 @@ bool same(const QString& text, const char* state)
 }
 
 using StudyTaskSettingPanel = CToolControlWidget<CLimitMovePosWidget<CStudyTaskSetting>>;
+using MicroLectureSettingPanel = CToolControlWidget<CLimitMovePosWidget<CMicroLectureSetting>>;
 
 // Creates a movable panel over the window when none is alive, and shows it.
 template <class Panel, class Base>
@@ -66,14 +68,20 @@ void CStudyRoomManager::closeStudyTaskSetting()
     closePanel(m_taskSetting);
 }
 
-void CStudyRoomManager::showMicroLectureSetting(const QRect&, QWidget*)
+void CStudyRoomManager::showMicroLectureSetting(const QRect& area, QWidget* parent)
 {
-    m_microSettingShown = true;
+    showPanel<MicroLectureSettingPanel>(m_microLectureSetting, area, parent);
+    m_microLectureSetting->getMicroLectureList();
 }
 
 void CStudyRoomManager::closeMicroLectureSetting()
 {
-    m_microSettingShown = false;
+    closePanel(m_microLectureSetting);
+}
+
+CMicroLectureSetting* CStudyRoomManager::microLectureSetting() const
+{
+    return m_microLectureSetting.data();
 }
 
 CStudyTaskSetting* CStudyRoomManager::studyTaskSetting() const

@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+class CMicroLectureSetting;
 class CStudySettingMenu;
 class CStudyTaskSetting;
 class QWidget;
@@ -32,9 +33,10 @@ public:
     void showMicroLectureSetting(const QRect& area, QWidget* parent);
     void closeMicroLectureSetting();
     bool isStudyTaskSettingShown() const { return !m_taskSetting.isNull(); }
-    bool isMicroLectureSettingShown() const { return m_microSettingShown; }
+    bool isMicroLectureSettingShown() const { return !m_microLectureSetting.isNull(); }
     CStudyTaskSetting* studyTaskSetting() const;
     CStudySettingMenu* studySettingMenu() const;
+    CMicroLectureSetting* microLectureSetting() const;
 
     // Room record. A null record resets the room and changes nothing else.
     void startSelfStudyRoom(StartStudyRoomAck* ack);
@@ -105,7 +107,7 @@ private:
 
     QPointer<CStudyTaskSetting> m_taskSetting;
     QPointer<CStudySettingMenu> m_settingMenu;
-    bool m_microSettingShown = false;
+    QPointer<CMicroLectureSetting> m_microLectureSetting;
     int m_examId = 0;
     QString m_examTitle;
     StudyRoomExamInfo m_examInfo;

@@ -9,6 +9,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "StudyRoomPanels.h"
 #include "Utility.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
@@ -219,20 +220,7 @@ void CStudyTaskChoice::updateTaskTipEnabled(bool enabled)
 CStudyTaskSetting::CStudyTaskSetting(QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
-    setFixedSize(588, 428);
-    setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_TranslucentBackground);
-    YavClientGlobal::initIconFont();
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(4, 4, 4, 4);
-    outer->setSpacing(0);
-    auto* main = new QWidget(this);
-    main->setObjectName(QStringLiteral("mainWidget"));
-    main->setAttribute(Qt::WA_StyledBackground);
-    GroupRoomUi::addShadow(main, 8);
-    outer->addWidget(main);
+    QWidget* main = StudyRoomPanels::makePanelFrame(this);
     auto* column = new QVBoxLayout(main);
     column->setContentsMargins(0, 14, 0, 20);
     column->setSpacing(0);

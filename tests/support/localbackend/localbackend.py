@@ -54,10 +54,10 @@ STORAGE_CREDENTIALS = {"accessKeyId": "local-key", "accessKeySecret": "local-not
 if ROLE not in ("STUDENT", "TEACHER", "TUTOR"):
     sys.exit("localbackend: --role is student, teacher or tutor")
 
-LESSON_FIELDS = ("classId", "lessonId", "prodId", "lessonName", "playType", "classType", "courseMark")
+LESSON_FIELDS = ("classId", "lessonId", "prodId", "lessonName", "playType", "classType", "courseMark", "grindingScenario")
 with open(HERE / "teacher" / "lesson.json", encoding="utf-8") as lesson_file:
     LESSON_DATA = json.load(lesson_file)["lessons"]
-LESSONS = [{key: lesson[key] for key in LESSON_FIELDS} for lesson in LESSON_DATA]
+LESSONS = [{key: lesson.get(key, 0) for key in LESSON_FIELDS} for lesson in LESSON_DATA]
 
 
 def account(user):
@@ -71,7 +71,7 @@ for lesson in LESSON_DATA:
     for user in lesson["users"]:
         if "mobile" in user:
             entry = ACCOUNTS.setdefault(user["mobile"], {"user": account(user), "token": user["token"], "lessons": []})
-            entry["lessons"].append({key: lesson[key] for key in LESSON_FIELDS})
+            entry["lessons"].append({key: lesson.get(key, 0) for key in LESSON_FIELDS})
 TOKENS = {entry["token"]: entry for entry in ACCOUNTS.values()}
 STUDENT_MOBILE = "13800000000"
 GOOD_MOBILE = next(m for m, e in ACCOUNTS.items() if e["user"]["userType"] == ROLE)
@@ -144,6 +144,30 @@ def course_resources(base):
     }
 
 
+def cover_png(seq):
+    """A 320x180 cover of one colour per micro lecture, with a lighter band (zlib and struct only)."""
+    import struct, zlib
+    colour = [(200, 90, 60), (60, 140, 200), (80, 170, 100), (170, 110, 200)][seq % 4]
+    rows = b"".join(b"\x00" + bytes(colour if y < 130 else tuple(min(255, c + 50) for c in colour)) * 320 for y in range(180))
+    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 180, 8, 2, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def micro_lectures(base):
+    """The self-study lesson's micro-lecture library: four usable lectures with covers, one invalid, one deleted."""
+    clip = base + "/local/media/lesson-clip.mp4"
+    titles = ["Adding fractions", "Common denominators", "Fractions on the number line", "Mixed numbers"]
+    lectures = [{"joinCourseId": 501 + n, "joinCourseTitle": title, "joinVideoUrl": clip, "joinVideoDuration": 30,
+                 "joinVideoImage": "%s/local/covers/%d.png" % (base, n), "joinDelete": True, "joinStatus": True}
+                for n, title in enumerate(titles)]
+    lectures.append({"joinCourseId": 505, "joinCourseTitle": "Old recording (invalid)", "joinVideoUrl": clip,
+                     "joinVideoDuration": 125, "joinVideoImage": "", "joinDelete": True, "joinStatus": False})
+    lectures.append({"joinCourseId": 506, "joinCourseTitle": "Removed lecture", "joinVideoUrl": clip,
+                     "joinVideoDuration": 3725, "joinVideoImage": "", "joinDelete": False, "joinStatus": True})
+    return lectures
+
+
 TEACHER_PROPERTIES = {"defaultLikeBeepEnabled": 0, "defaultMirrorEnabled": 1, "defaultSilentInYql": 1,
                       "defaultSilentInQuestionHandle": 1}
 
@@ -184,6 +208,8 @@ def reply_for(path, base, body=None, token=None):
         with OUT_LOCK:
             TEACHER_PROPERTIES.update(zip(keys, values))
         return 200, {"code": 0, "success": True, "data": None}
+    if path.endswith("/yv-lec/selfStudyRoom/micro/lesson/list"):
+        return 200, {"code": 0, "success": True, "data": micro_lectures(base)}
     if path.startswith("/userconfig/") and path.endswith("/custom_config.json"):
         return 200, custom_config()
     # The classroom's calls.
@@ -318,6 +344,8 @@ class Handler(BaseHTTPRequestHandler):
                 self.send(200, skin["zip"], "application/zip")
             else:
                 self.answer((404, {"code": 404, "message": "no such skin"}))
+        elif path.startswith("/local/covers/") and path[len("/local/covers/"):-4].isdigit() and path.endswith(".png"):
+            self.send(200, cover_png(int(path[len("/local/covers/"):-4])), "image/png")
         elif path == "/local/bridge.js":
             self.send(200, (HERE / "bridge.js").read_bytes(), "application/javascript")
         elif path.startswith("/login-server"):

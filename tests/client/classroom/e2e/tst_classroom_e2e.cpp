@@ -1,15 +1,18 @@
 // The program in the local run, as `bash scripts/run.sh --local` starts it: the student signs in
 // and enters the first lesson, the scripted teacher starts it, plays the group-room scene (the
 // student goes into the group room and comes back, each time through init-connect), the
-// courseware video and the apply scene (the student applies by the tip panel's button) and closes
-// the room; then SIGTERM quits the program, which ends with 0 and never logged the access token.
+// courseware video, the micro lectures of a self-study room and the apply scene (the student
+// applies by the tip panel's button), and closes the room; then SIGTERM quits the program, which
+// ends with 0 and never logged the access token.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -81,9 +84,9 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(runDir.isValid());
     QProcess run;
     QProcessEnvironment env = localrun::environment(runDir.path(), client);
-    // The group-room, courseware-video and group-room-apply scenes: the room closes once they
-    // end (the other scenes play their own).
-    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video,group-room-apply"));
+    // The group-room, courseware-video, micro-lectures and group-room-apply scenes: the room
+    // closes once they end (the other scenes play their own).
+    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video,micro-lectures,group-room-apply"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
@@ -106,6 +109,11 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
                                        {QStringLiteral("scene"), QStringLiteral("courseware-video")},
                                        {QStringLiteral("result"), QStringLiteral("done")}}),
                               qPrintable(output.right(3000)), 60000);
+    // Two 30 s micro lectures, one after the other, with the completion view's countdown between.
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
+                                       {QStringLiteral("scene"), QStringLiteral("micro-lectures")},
+                                       {QStringLiteral("result"), QStringLiteral("done")}}),
+                              qPrintable(output.right(3000)), 240000);
     // The apply scene: a group room opens, the student outside it is offered the tip panel and
     // applies as a user does, by its button (bottom right of the full-screen window) and the
     // confirm box's (below the middle); a click that came too early is given again.
@@ -158,6 +166,34 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(reports.at(apply).value(QStringLiteral("args")).toArray().at(0).toObject().value(QStringLiteral("roomRealm"))
                 .toString().startsWith(QStringLiteral("apply-90001-")));
     QCOMPARE(find(reports, request("apply_join_drill_room"), apply + 1), -1);
+
+    // The micro-lecture player's watch-time reports reached the room: each video's opening report,
+    // then the seconds watched when it ended, the first video's before the second's, and the
+    // closing report when the room ended.
+    int lastOfFirst = -1;
+    int firstOfSecond = -1;
+    int closing = -1;
+    QMap<int, int> watched;
+    for (int i = 0; i < reports.size(); ++i) {
+        if (reports.at(i).value(QStringLiteral("event")) != QStringLiteral("request")
+            || reports.at(i).value(QStringLiteral("name")) != QStringLiteral("microlesson_view_acc"))
+            continue;
+        const QJsonObject args = reports.at(i).value(QStringLiteral("args")).toArray().first().toObject();
+        QCOMPARE(args.value(QStringLiteral("microLessonId")).toInt(), 3001);
+        const int video = args.value(QStringLiteral("videoId")).toInt();
+        watched[video] += args.value(QStringLiteral("curDuration")).toInt();
+        if (!args.value(QStringLiteral("inProgress")).toBool())
+            closing = i;
+        if (video == 601)
+            lastOfFirst = i;
+        else if (video == 602 && firstOfSecond < 0)
+            firstOfSecond = i;
+    }
+    QVERIFY2(watched.value(601) > 0 && watched.value(602) > 0, qPrintable(QStringLiteral("watched: 601 %1 s, 602 %2 s")
+                                                                                .arg(watched.value(601)).arg(watched.value(602))));
+    QVERIFY(lastOfFirst >= 0 && firstOfSecond > lastOfFirst);
+    // The room's end closed the player, which sent its last report.
+    QVERIFY2(closing > firstOfSecond, "no closing report of the micro-lecture player");
 
     // The client's side: the channel joined on the stand-in engine, the lesson's phases seen,
     // the class stopped when the room closed.

@@ -343,12 +343,21 @@ void TestMicro::nextVideoStart()
     QFETCH(qint64, start);
     FakeMediaPlayer* fake = nullptr;
     makePlayer(QStringLiteral("1"), &fake);
+    QVERIFY(waitForSent(QStringLiteral("microlesson_view_acc"), 1));
     m_player->setMicroUserVideoList({video("1"), video("2", false, viewed, duration)});
+    // The first video has played to 250 s.
+    m_player->onUpdatePlayPosition(250000);
+    QCOMPARE(m_player->videoSliderPos(), qint64(250000));
     fake->takeCalls();
     clearSent();
     m_player->openNextMicroUserVideo();
     QCOMPARE(m_player->mediaId(), QStringLiteral("2"));
     QVERIFY(fake->takeCalls().contains(QStringLiteral("open(http://127.0.0.1:9/2.mp4,%1)").arg(start)));
+    // Its opening report is at its own start, not where the first video was.
+    QVERIFY(waitForSent(QStringLiteral("microlesson_view_acc"), 1));
+    const QJsonObject open = sent(QStringLiteral("microlesson_view_acc")).first().args;
+    QCOMPARE(open.value("videoId").toInt(), 2);
+    QCOMPARE(open.value("curTime").toInt(), int(start));
     // The list is asked for again.
     QVERIFY(waitForSent(QStringLiteral("microlesson_get_basic_info"), 1));
     QCOMPARE(sent(QStringLiteral("microlesson_get_basic_info")).first().args.value("microLessonId").toInt(), 5);
