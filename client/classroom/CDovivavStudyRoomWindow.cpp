@@ -201,8 +201,6 @@ void CDovivavStudyRoomWindow::initUI()
 
     auto* chooser = new CRECModelWidget(kChooserWidth, kChooserHeight, this);
     chooser->setMaskGeometry(QRect(0, m_titleBarHeight, width(), H - m_titleBarHeight));
-    const QRect area = m_coursewareArea->geometry();
-    chooser->move(area.center().x() - kChooserWidth / 2, area.center().y() - kChooserHeight / 2);
     chooser->hide();
     m_modeChooser = chooser;
 
@@ -417,8 +415,24 @@ void CDovivavStudyRoomWindow::initLesson()
     if (m_modeChooser) {
         m_cameraWidget->openCameraInStudyRoom(false);
         m_coursewareArea->hide();
+        placeModeChooser();
         m_modeChooser->show();
     }
+}
+
+void CDovivavStudyRoomWindow::placeModeChooser()
+{
+    // A window of its own: centred on the courseware area in screen coordinates.
+    if (!m_modeChooser)
+        return;
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    const QRect area(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight);
+    const QPoint centre = m_backgroundWidget->mapToGlobal(area.center());
+    QPoint topLeft = centre - QPoint(kChooserWidth / 2, kChooserHeight / 2);
+    // Wider than the area on a small screen: kept inside the window.
+    const QRect window(mapToGlobal(QPoint(0, 0)), size());
+    topLeft.setX(qBound(window.left(), topLeft.x(), qMax(window.left(), window.right() + 1 - kChooserWidth)));
+    m_modeChooser->move(topLeft);
 }
 
 void CDovivavStudyRoomWindow::onRecTypeChanged(CRECModelWidget::RECType type)
@@ -891,6 +905,7 @@ bool CDovivavStudyRoomWindow::event(QEvent* event)
     switch (event->type()) {
     case QEvent::Show:
     case QEvent::ShowToParent:
+        placeModeChooser();
         // Only the floating courseware window follows; before the start it stays hidden.
         if (m_coursewareArea && m_recordTarget == m_coursewareArea && m_coursewareArea->isWindow() && m_coursewareArea->isHidden()
             && !m_quitting)

@@ -115,6 +115,7 @@ private:
     void createOperatorBar();
     void connectSignalWithSlot();
     void initLesson();
+    void placeModeChooser();
     void onRecTypeChanged(CRECModelWidget::RECType type);
     void onConfirmedStart();
     void startLessonWhenReady();

@@ -46,10 +46,11 @@ AUTO_LESSON = next((a.split("=", 1)[1] for a in sys.argv if a.startswith("--less
 if ROLE not in ("STUDENT", "TEACHER", "TUTOR"):
     sys.exit("localbackend: --role is student, teacher or tutor")
 
-LESSON_FIELDS = ("classId", "lessonId", "prodId", "lessonName", "playType", "classType", "courseMark")
+# grindingScenario only where a lesson has one (4 with courseMark 4: a recording room).
+LESSON_FIELDS = ("classId", "lessonId", "prodId", "lessonName", "playType", "classType", "courseMark", "grindingScenario")
 with open(HERE / "teacher" / "lesson.json", encoding="utf-8") as lesson_file:
     LESSON_DATA = json.load(lesson_file)["lessons"]
-LESSONS = [{key: lesson[key] for key in LESSON_FIELDS} for lesson in LESSON_DATA]
+LESSONS = [{key: lesson[key] for key in LESSON_FIELDS if key in lesson} for lesson in LESSON_DATA]
 
 
 def account(user):
@@ -63,7 +64,7 @@ for lesson in LESSON_DATA:
     for user in lesson["users"]:
         if "mobile" in user:
             entry = ACCOUNTS.setdefault(user["mobile"], {"user": account(user), "token": user["token"], "lessons": []})
-            entry["lessons"].append({key: lesson[key] for key in LESSON_FIELDS})
+            entry["lessons"].append({key: lesson[key] for key in LESSON_FIELDS if key in lesson})
 TOKENS = {entry["token"]: entry for entry in ACCOUNTS.values()}
 STUDENT_MOBILE = "13800000000"
 GOOD_MOBILE = next(m for m, e in ACCOUNTS.items() if e["user"]["userType"] == ROLE)

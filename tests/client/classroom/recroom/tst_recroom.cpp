@@ -299,6 +299,8 @@ void CDovivavStudyRoomWindowTest::confirmFinish(CDovivavStudyRoomWindow* w)
     w->onStopRECAlert();
     CYqMessageBox* box = boxTitled(QStringLiteral("确认要结束吗？"));
     QVERIFY(box);
+    QTest::qWait(200);
+    classroomtest::shootScreen(w, "recroom-finish-box");
     QTest::mouseClick(box->rightBt(), Qt::LeftButton);
 }
 
@@ -362,6 +364,9 @@ void CDovivavStudyRoomWindowTest::backWhileChoosingQuitsAtOnce()
     QCOMPARE(w->titleLabel()->text(), QStringLiteral("<b>录播课</b>"));
     QVERIFY(w->modeChooser()->isVisible());
     QVERIFY(!w->coursewareArea()->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(300);
+    classroomtest::shootScreen(w, "recroom-chooser");
     QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
     QSignalSpy upload(w, &CDovivavStudyRoomWindow::sigUploadREC);
     w->findChild<QPushButton*>(QStringLiteral("btBack"))->click();
@@ -430,6 +435,8 @@ void CDovivavStudyRoomWindowTest::startWaitsForBothEvents()
     QVERIFY(w->palette()->isVisible());
     QVERIFY(w->operatorBar()->isVisible());
     QCOMPARE(CYqYavCore::instance()->courseInfo.realmStage, QStringLiteral("LESSON_STARTED"));
+    QTest::qWait(300);
+    classroomtest::shootScreen(w, "recroom-recording");
     // The file of this attempt in the lesson's folder of today.
     const QString folder = YavClientGlobal::getLocalRecordDir() + QLatin1Char('/')
                            + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("/studyroom_record/")
@@ -611,6 +618,8 @@ void CDovivavStudyRoomWindowTest::pauseAndResumeStopTheClock()
     CYqMessageBox* paused = boxTitled(QStringLiteral("录制暂停中"));
     QVERIFY(paused);
     QVERIFY(paused->leftBt()->isHidden());
+    QTest::qWait(200);
+    classroomtest::shootScreen(w, "recroom-paused");
     // A refused resume keeps the box, usable again.
     m_recorder->replies[Type_UnpauseRecording] = false;
     QTest::mouseClick(paused->rightBt(), Qt::LeftButton);
