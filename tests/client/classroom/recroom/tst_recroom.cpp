@@ -11,6 +11,9 @@
 #include "CRECModelWidget.h"
 #include "CRECOperatorWidget.h"
 #include "CStudyRoomRecorder.h"
+#include "CYqYavOBSControl.h"
+#include "CYqYavOBSManager.h"
+#include "yqyavobs_entry.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -200,6 +203,8 @@ private slots:
     void restartMovesTheAttemptAside();
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
+    // Last: the in-process recorder stays in the process once started.
+    void realRecorderRestartsAndFinishes();
 
 private:
     CDovivavStudyRoomWindow* make(const QString& mode = QStringLiteral("courseware"));
@@ -818,6 +823,47 @@ void CDovivavStudyRoomWindowTest::garbledBackendReplyKeepsChoosing()
     QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
     w->onBtBackClicked();
     QCOMPARE(quit.count(), 1);
+}
+
+void CDovivavStudyRoomWindowTest::realRecorderRestartsAndFinishes()
+{
+    // The program's recorder: the in-process one over the recorder channel.
+    CStudyRoomRecorder::setInstance(nullptr);
+    CYqYavOBSManager::setRecorderEntry(StartRecordProgram);
+    CDovivavStudyRoomWindow* w = make();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QSignalSpy upload(w, &CDovivavStudyRoomWindow::sigUploadREC);
+    QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
+    confirmStart(w);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Recording), 90000);
+    const QString first = w->recordFile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 0, 30000);
+    QTest::qWait(2000);
+    // Restart once: the first attempt is set aside, a new file is recorded.
+    w->onRestartRECAlert();
+    CYqMessageBox* restart = boxTitled(QStringLiteral("确认重新开始录制吗？"));
+    QVERIFY(restart);
+    QTest::qWait(1100);
+    QTest::mouseClick(restart->rightBt(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w->recordFile() != first && w->recordState() == CDovivavStudyRoomWindow::Recording, 60000);
+    const QString second = w->recordFile();
+    QVERIFY(QFileInfo::exists(w->recordFolder() + QStringLiteral("/bak/") + QFileInfo(first).fileName()));
+    QVERIFY(!QFileInfo::exists(first));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(second).size() > 0, 30000);
+    QTest::qWait(2000);
+    confirmFinish(w);
+    QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 60000);
+    QCOMPARE(upload.count(), 1);
+    QVERIFY(QFileInfo::exists(w->recordFolder() + QStringLiteral("/dotinfo.json")));
+    // The stopped file is a whole MP4.
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", second});
+    QVERIFY(probe.waitForFinished(60000));
+    QCOMPARE(probe.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble() > 1.0, qPrintable(second));
+    // The recorder leaves with the window.
+    QTest::qWait(CYqYavOBSControl::kQuitDelayMs * 3);
+    QCOMPARE(upload.count(), 1);
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavStudyRoomWindowTest)
