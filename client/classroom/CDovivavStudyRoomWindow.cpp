@@ -21,6 +21,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
+#include "ClassroomSharedRows.h"
 #include "Utility.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -332,12 +333,7 @@ void CDovivavStudyRoomWindow::connectSignalWithSlot()
             Qt::QueuedConnection);
     connect(courseware, &CCoursewareWidget::sigLoadDefaultCourse, this, &CDovivavStudyRoomWindow::requestWhiteboardInitData);
     connect(this, &CDovivavStudyRoomWindow::sigSendYqlMessage, this, &CDovivavStudyRoomWindow::onYqlMessage, Qt::QueuedConnection);
-    connect(courseware, &CCoursewareWidget::sigYqlPageNoGet, palette, &CPaletteWidget::onYqlPageNumUpdate, Qt::QueuedConnection);
-    connect(courseware, &CCoursewareWidget::sigPptSwitchPage, palette, &CPaletteWidget::onCoursePageChanged, Qt::QueuedConnection);
-    connect(courseware, &CCoursewareWidget::sigGetCurrentPalettMsg, palette, &CPaletteWidget::onGetCurrentPaletteMsg,
-            Qt::QueuedConnection);
-    connect(palette, &CPaletteWidget::sendPaletteMessage, courseware, &CCoursewareWidget::onSendPaletteMessage,
-            Qt::QueuedConnection);
+    classroomrows::connectCoursewareAndPalette(courseware, palette);
     connect(palette, &CPaletteWidget::sendYqlMessage, this, &CDovivavStudyRoomWindow::onYqlMessage, Qt::QueuedConnection);
     connect(palette, &CPaletteWidget::sigMediaPlay, this, [this](MediaInfo& info) {
         if (!m_coursewareWidget)
@@ -806,20 +802,8 @@ void CDovivavStudyRoomWindow::onCourseRequestFinished()
     }
     CMediaPlayerManager::instance()->updateMediaInClassRoomType();
     requestWhiteboardInitData();
-    CYqNetworkRequest* request = CYqNetworkRequest::instance();
-    if (!request)
-        return;
-    CYqAgoraControl* engine = CYqAgoraControl::instance();
-    auto device = [engine](YqGlobal::MediaType type, const QString& name) {
-        DeviceInfo info;
-        info.currentId = engine->getCurDeviceID(type);
-        info.currentName = name;
-        info.devices = engine->getDevicesMap(type);
-        return info;
-    };
-    request->pushDeviceInfo(device(YqGlobal::MediaMicrophone, engine->getCurMicName()),
-                            device(YqGlobal::MediaSpeaker, engine->getCurSpeakerName()),
-                            device(YqGlobal::MediaCamera, engine->getCurCameraName()));
+    if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
+        classroomrows::pushDeviceInfo(request);
 }
 
 void CDovivavStudyRoomWindow::requestWhiteboardInitData()
