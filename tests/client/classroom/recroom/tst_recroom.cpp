@@ -203,6 +203,7 @@ private slots:
     void restartMovesTheAttemptAside();
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
+    void compatibilityModeIsKept();
     // Last: the in-process recorder stays in the process once started.
     void realRecorderRestartsAndFinishes();
 
@@ -456,9 +457,21 @@ void CDovivavStudyRoomWindowTest::startWaitsForBothEvents()
 void CDovivavStudyRoomWindowTest::refusedStartAsksOnlyTheBackendAgain()
 {
     m_http.setReply(kStatusPath, YqTestHttpServer::Reply::envelope("500", "busy", "null"));
+    CYqYavCore::instance()->loginInfo.accessToken = QStringLiteral("tok-4711-secret");
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        logged << text;
+    });
     CDovivavStudyRoomWindow* w = make();
     confirmStart(w);
     QTRY_COMPARE_WITH_TIMEOUT(w->modeChooser()->confirmBox()->tipLine()->text(), QStringLiteral("初始化失败，请重试"), kWait);
+    qInstallMessageHandler(previous);
+    CYqYavCore::instance()->loginInfo.accessToken.clear();
+    // The failure is logged with its handler and the backend's message, never with the token.
+    QVERIFY2(!logged.filter(QStringLiteral("onLessonStartCallBack")).filter(QStringLiteral("busy")).isEmpty(),
+             qPrintable(logged.join('\n')));
+    QVERIFY(logged.filter(QStringLiteral("tok-4711-secret")).isEmpty());
     QVERIFY(w->modeChooser()->confirmBox()->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(w->m_recorderReady, kWait);
     QVERIFY(w->modeChooser());
@@ -823,6 +836,17 @@ void CDovivavStudyRoomWindowTest::garbledBackendReplyKeepsChoosing()
     QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
     w->onBtBackClicked();
     QCOMPARE(quit.count(), 1);
+}
+
+void CDovivavStudyRoomWindowTest::compatibilityModeIsKept()
+{
+    QSettings(CYqYavCore::instance()->getUserInfoFilePath(), QSettings::IniFormat).remove(QStringLiteral("record"));
+    CDovivavStudyRoomWindow* w = make();
+    m_recorder->notice(Type_OpenCompatibility);
+    QTRY_VERIFY_WITH_TIMEOUT(QSettings(CYqYavCore::instance()->getUserInfoFilePath(), QSettings::IniFormat)
+                                 .value(QStringLiteral("record/compatibility")).toBool(),
+                             kWait);
+    QVERIFY(w->modeChooser());
 }
 
 void CDovivavStudyRoomWindowTest::realRecorderRestartsAndFinishes()
