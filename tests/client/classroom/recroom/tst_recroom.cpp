@@ -676,7 +676,8 @@ void CDovivavStudyRoomWindowTest::keyPointsKeepTheirInterval()
     // Paused time does not count: no ticks while the clock is stopped.
     w->onPauseRequested();
     QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Paused), kWait);
-    QTest::qWait(1500);
+    QVERIFY(!w->clockTimer()->isActive());
+    QCoreApplication::processEvents();
     QCOMPARE(w->recordedSeconds(), 10);
     QVERIFY(w->dotIntervalLocked());
     w->onMarkKeyPoint();
