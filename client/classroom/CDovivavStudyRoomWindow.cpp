@@ -128,10 +128,9 @@ CDovivavStudyRoomWindow::CDovivavStudyRoomWindow(QWidget* parent)
 
 CDovivavStudyRoomWindow::~CDovivavStudyRoomWindow()
 {
+    // The bar is a tool window of its own: gone before the window's children are.
     if (m_operatorWidget)
         delete m_operatorWidget.data();
-    // The floating courseware window is a child with a native window of its own.
-    delete m_redFrame;
     if (CYqYavCore::instance()->classroomWindow == this)
         CYqYavCore::instance()->classroomWindow.clear();
 }
