@@ -3,6 +3,7 @@
 #include "ActivitiesSeatServices.h"
 #include "CAliOSSUploadManager.h"
 #include "CDovivavMainWindow.h"
+#include "CDovivavStudyRoomWindow.h"
 #include "CMediaPlayerManager.h"
 #include "CTableMicController.h"
 #include "ClassroomExamServices.h"
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     CAliOSSUploadManager::installAsGrabUploadQueue();
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
+    CDovivavStudyRoomWindow::installAsRecordingRoomWindow();
     ClassroomStudentsHooks::install();
     CMediaPlayerManager::installHooks();
     CTableMicController::installHooks();

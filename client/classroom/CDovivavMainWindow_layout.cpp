@@ -2,6 +2,7 @@
 // of the right-hand panels, the theme, the stacking of the floating tool windows, the rectangles
 // the seat tiles ask for, and the window's own mouse, key, show, change and close events.
 #include "CDovivavMainWindow.h"
+#include "ClassroomSharedRows.h"
 
 #include "CAnswerMachineManager.h"
 #include "CAnswerRankManager.h"
@@ -347,12 +348,7 @@ void CDovivavMainWindow::connectPaletteRows()
     Uifeatures* hub = Uifeatures::instance();
     CPaletteWidget* palette = m_paletteWidget;
     CCoursewareWidget* courseware = m_coursewareWidget;
-    connect(courseware, &CCoursewareWidget::sigYqlPageNoGet, palette, &CPaletteWidget::onYqlPageNumUpdate, Qt::QueuedConnection);
-    connect(courseware, &CCoursewareWidget::sigPptSwitchPage, palette, &CPaletteWidget::onCoursePageChanged, Qt::QueuedConnection);
-    connect(courseware, &CCoursewareWidget::sigGetCurrentPalettMsg, palette, &CPaletteWidget::onGetCurrentPaletteMsg,
-            Qt::QueuedConnection);
-    connect(palette, &CPaletteWidget::sendPaletteMessage, courseware, &CCoursewareWidget::onSendPaletteMessage,
-            Qt::QueuedConnection);
+    classroomrows::connectCoursewareAndPalette(courseware, palette);
     connect(this, &CDovivavBaseWindow::sigSendJsMessageToWebView, courseware, &CCoursewareWidget::onSendJsMessageToWebView,
             Qt::QueuedConnection);
     // Row 1.

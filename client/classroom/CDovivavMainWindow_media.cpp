@@ -3,6 +3,7 @@
 // The room server decides who is on stage and where: requests go out here, and the seats are
 // rebuilt only from its answers.
 #include "CDovivavMainWindow.h"
+#include "ClassroomSharedRows.h"
 
 #include "CCameraDisplayWidget.h"
 #include "CChatWidget.h"
@@ -1157,17 +1158,7 @@ void CDovivavMainWindow::onAgoraTrackStatic(int state, QString msg)
         CYqNetworkRequest* request = CYqNetworkRequest::instance();
         if (!request)
             return;
-        CYqAgoraControl* engine = CYqAgoraControl::instance();
-        auto device = [engine](YqGlobal::MediaType type, const QString& name) {
-            DeviceInfo info;
-            info.currentId = engine->getCurDeviceID(type);
-            info.currentName = name;
-            info.devices = engine->getDevicesMap(type);
-            return info;
-        };
-        request->pushDeviceInfo(device(YqGlobal::MediaMicrophone, engine->getCurMicName()),
-                                device(YqGlobal::MediaSpeaker, engine->getCurSpeakerName()),
-                                device(YqGlobal::MediaCamera, engine->getCurCameraName()));
+        classroomrows::pushDeviceInfo(request);
         break;
     }
     case 1:

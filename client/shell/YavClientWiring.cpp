@@ -32,7 +32,7 @@ std::vector<Hook> shellHooks()
     return {
         {"YavClientHooks::createLobbyWindow", "lobby", bool(client.createLobbyWindow)},
         {"YavClientHooks::createClassroomWindow", "classroom", bool(client.createClassroomWindow)},
-        {"YavClientHooks::createRecordingRoomWindow", "rooms", bool(client.createRecordingRoomWindow)},
+        {"YavClientHooks::createRecordingRoomWindow", "classroom", bool(client.createRecordingRoomWindow)},
         {"YavClientHooks::createAboutDialog", "devicecheck", bool(client.createAboutDialog)},
         {"YavClientHooks::openPenTablet", "devicecheck", bool(client.openPenTablet)},
         {"YavClientHooks::closePenTablet", "devicecheck", bool(client.closePenTablet)},

@@ -116,6 +116,10 @@ private:
     // A start or stop asked and its reply not sent yet.
     bool recordStartPending = false;
     bool recordStopPending = false;
+    // The engine reported the recording's stop; a start then waits (recordStartWaits times) for
+    // the output to become inactive.
+    bool recordStopReported = false;
+    int recordStartWaits = 0;
 
     config_t *profileConfig = nullptr;
     obs_display_t *previewDisplay = nullptr;

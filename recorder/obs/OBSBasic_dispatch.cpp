@@ -12,6 +12,7 @@
 #include <util/dstr.h>
 
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -180,9 +181,20 @@ bool OBSBasic::SwitchOutputMode(const char *mode, const char *what)
 void OBSBasic::StartRecording(bool withStream, const QString &path)
 {
     if (outputHandler && outputHandler->RecordingActive()) {
+        // The engine reports a stop before it marks the output inactive: a start that follows
+        // an answered stop waits for that, up to two seconds.
+        constexpr int kWaitMs = 50;
+        constexpr int kWaits = 40;
+        if (recordStopReported && recordStartWaits < kWaits) {
+            ++recordStartWaits;
+            QTimer::singleShot(kWaitMs, this, [this, withStream, path] { StartRecording(withStream, path); });
+            return;
+        }
+        recordStartWaits = 0;
         Reply(Type_StartRecord, false);
         return;
     }
+    recordStartWaits = 0;
     if (!withStream && !ModeIsAdvanced(profileConfig)
         && !SwitchOutputMode("Advanced", "StartRecording")) {
         Reply(Type_StartRecord, false);
@@ -200,6 +212,7 @@ void OBSBasic::RecordingStart()
 {
     blog(LOG_INFO, "==== Recording Start ===============================================");
     recordStartPending = false;
+    recordStopReported = false;
     Reply(Type_StartRecord, true);
 }
 
@@ -216,6 +229,7 @@ void OBSBasic::StopRecording()
 void OBSBasic::RecordingStop(int code, QString last_error)
 {
     blog(LOG_INFO, "==== Recording Stop ================================================");
+    recordStopReported = true;
     // A start that never came to run is answered here.
     if (recordStartPending) {
         recordStartPending = false;

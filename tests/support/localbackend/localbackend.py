@@ -182,7 +182,9 @@ def reply_for(path, base, body=None, token=None):
         entry = ACCOUNTS.get(mobile, ACCOUNTS[STUDENT_MOBILE])
         return 200, {"code": 0, "success": True, "accessToken": entry["token"], "data": entry["user"]}
     if path.endswith("/lessons"):
-        return 200, {"code": 0, "success": True, "data": signed_in(token)["lessons"]}
+        # The lobby page asks without a token: the lessons of the account the run signs in.
+        entry = TOKENS.get(token or "", ACCOUNTS[GOOD_MOBILE])
+        return 200, {"code": 0, "success": True, "data": entry["lessons"]}
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
             "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False,

@@ -27,8 +27,8 @@ namespace {
 // The hooks of the libraries not built yet, as the program names them at start-up. A library
 // that installs its hook takes its line out here.
 const char* const kUnsetHooks[] = {
-    "YavClientHooks::createRecordingRoomWindow (rooms)",
     "UifeaturesHooks::currentCoursewarePage (classroom)",
+    "StudyRoomWholeWindowRecorder::instance (recording)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.

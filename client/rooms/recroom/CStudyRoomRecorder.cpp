@@ -1,0 +1,139 @@
+#include "CStudyRoomRecorder.h"
+
+#include "CYqYavOBSControl.h"
+#include "RecordProcessUtils.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+QPointer<CStudyRoomRecorder>& replacement()
+{
+    static QPointer<CStudyRoomRecorder> recorder;
+    return recorder;
+}
+
+} // namespace
+
+StudyRoomWholeWindowRecorder& StudyRoomWholeWindowRecorder::instance()
+{
+    static StudyRoomWholeWindowRecorder recorder;
+    return recorder;
+}
+
+CStudyRoomRecorder* CStudyRoomRecorder::instance()
+{
+    if (replacement())
+        return replacement().data();
+    static CStudyRoomRecorder* program = [] {
+        auto* recorder = new CStudyRoomRecorder();
+        recorder->followChannel();
+        return recorder;
+    }();
+    return program;
+}
+
+void CStudyRoomRecorder::setInstance(CStudyRoomRecorder* recorder)
+{
+    replacement() = recorder;
+}
+
+CStudyRoomRecorder::CStudyRoomRecorder(QObject* parent)
+    : QObject(parent)
+{
+    qRegisterMetaType<YqYavOBSMessage>("YqYavOBSMessage");
+}
+
+CStudyRoomRecorder::~CStudyRoomRecorder() = default;
+
+void CStudyRoomRecorder::followChannel()
+{
+    connect(CYqYavOBSControl::instance(), &CYqYavOBSControl::sigMessage, this, &CStudyRoomRecorder::sigMessage);
+}
+
+void CStudyRoomRecorder::killShareMemory()
+{
+    killShareMemoryById();
+}
+
+void CStudyRoomRecorder::startOBS()
+{
+    CYqYavOBSControl::instance()->startOBS();
+}
+
+void CStudyRoomRecorder::quitOBS()
+{
+    CYqYavOBSControl::instance()->quitOBS();
+}
+
+void CStudyRoomRecorder::initOBS(unsigned int winId, const QString& hint)
+{
+    CYqYavOBSControl::instance()->initOBS(winId, hint);
+}
+
+void CStudyRoomRecorder::startPreview(int width, int height, quint64 viewId)
+{
+    CYqYavOBSControl::instance()->startPreview(width, height, viewId);
+}
+
+void CStudyRoomRecorder::startMicMeter()
+{
+    CYqYavOBSControl::instance()->startMicMeter();
+}
+
+void CStudyRoomRecorder::startRecord(const QString& file)
+{
+    CYqYavOBSControl::instance()->startRecord(file);
+}
+
+void CStudyRoomRecorder::stopRecord()
+{
+    CYqYavOBSControl::instance()->stopRecord();
+}
+
+void CStudyRoomRecorder::pauseRecording()
+{
+    CYqYavOBSControl::instance()->pauseRecording();
+}
+
+void CStudyRoomRecorder::unpauseRecording()
+{
+    CYqYavOBSControl::instance()->unpauseRecording();
+}
+
+void CStudyRoomRecorder::setMicrophone(const QString& deviceId)
+{
+    CYqYavOBSControl::instance()->setMicrophone(deviceId);
+}
+
+bool CStudyRoomRecorder::exeIsRunning(const QString& name) const
+{
+    return CYqYavOBSControl::instance()->exeIsRunning(name);
+}
+
+bool CStudyRoomRecorder::hasWholeWindowRecorder() const
+{
+    const StudyRoomWholeWindowRecorder& server = StudyRoomWholeWindowRecorder::instance();
+    return server.startObsRecord && server.pauseObsRecord && server.stopObsRecord;
+}
+
+void CStudyRoomRecorder::startObsRecord(const QString& file)
+{
+    if (hasWholeWindowRecorder())
+        StudyRoomWholeWindowRecorder::instance().startObsRecord(file);
+    else
+        qWarning() << "recording room: no whole-window recorder for" << file;
+}
+
+void CStudyRoomRecorder::pauseObsRecord(bool pause)
+{
+    if (hasWholeWindowRecorder())
+        StudyRoomWholeWindowRecorder::instance().pauseObsRecord(pause);
+}
+
+void CStudyRoomRecorder::stopObsRecord()
+{
+    if (hasWholeWindowRecorder())
+        StudyRoomWholeWindowRecorder::instance().stopObsRecord();
+}
