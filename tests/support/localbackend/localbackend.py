@@ -154,7 +154,7 @@ def reply_for(path, base, body=None, token=None):
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
             "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False,
-            "openBeautyMac": "1", "openBackgroudMac": "1"}}}}
+            "openBeautyMac": "1", "openBackgroudMac": "1", "openVideoPK": "1"}}}}
     # The pre-class device check (YQ_LOCAL_DEVICE_CHECK=1): echo-test credentials for the
     # stand-in engine and the network test.
     if DEVICE_CHECK and path.endswith("/big-live/agora/rtc/obtainAgoraTokenInfo"):
