@@ -162,20 +162,11 @@ void CDovivavMainWindowTest::initTestCase()
     m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
     TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     new CYqNetworkRequest(this);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/api"));
-    core->loginInfo.accessToken = QStringLiteral("pk-token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    core->courseInfo.lessonId = 9;
     setLesson(QStringLiteral("TEACHER"), QStringLiteral("t1"));
     CDovivavMainWindow::setNetworkDetection(&m_detection);
-    // The windows here get their events from the tests: the road stops at its first request.
-    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never group_allocate_status")));
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    // The windows here get their events from the tests.
+    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()

@@ -161,19 +161,10 @@ void CDovivavMainWindowTest::initTestCase()
     QVERIFY(m_http.start());
     m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
     new CYqNetworkRequest(this);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/api"));
-    core->loginInfo.accessToken = QStringLiteral("pk-token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    core->courseInfo.lessonId = 9;
     CDovivavMainWindow::setNetworkDetection(&m_detection);
-    // The windows here play the PK only: the lesson road stops at its first request.
-    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never group_allocate_status")));
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), kWait);
+    // The windows here play the PK only.
+    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
