@@ -273,6 +273,8 @@ public:
     void startPlayBackupAiLesson(QString url, qint64 positionMs);
     void parseAiVideoInfo(const QList<UserVedioInfo>* videos, QList<YqUserInfo>& students, YqUserInfo& teacher);
     void test();
+    // The self-test's step (test mode): the driver is made on first use and kept.
+    void runSelfTestStep(int step);
 
 signals:
     void sigReLogin();
@@ -443,6 +445,7 @@ private:
     bool handleSpuResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);         // activities
     bool handleLittleBlackBoardResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);  // activities
     bool handleBlankCorrectResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // activities
+    bool handleQuestionRankResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // activities: 212, 213
     bool handleProhibitChatResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);      // students
     bool handleAiPlayerResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);    // activities
     bool handleGroupRoomResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload);   // road
@@ -568,6 +571,7 @@ private:
     int m_lessonClockShown = -1;              // the value the clock last wrote into m_lessonSeconds
 
     friend class CDovivavMainWindowTest;
+    friend class CMainProcessTest;
     friend class CDovivavMediaTest;
     friend class CDovivavMainWindowRoadTest;
     friend class CDovivavStudentsTest;

@@ -9,6 +9,7 @@
 #include "CClassSortListWidget.h"
 #include "CCoursewareWidget.h"
 #include "CGroupRoomManager.h"
+#include "CMainProcessTest.h"
 #include "CPaletteWidget.h"
 #include "CRealTimeVoiceWidget.h"
 #include "CSocketControl.h"
@@ -22,7 +23,6 @@
 #include "YqTrackAgent.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
-#include "ClassroomPending.h"
 #include "SocketEventRecords.h"
 #include "VideoPKRecords.h"
 #include "YqSocketRecords.h"
@@ -31,9 +31,46 @@
 #include <QDebug>
 #include <QTimer>
 
-using classroompending::later;
+// The test mode's made-up class: twenty groups, six students in each of the first seven, five in
+// the rest. The counters go on across windows.
+void CDovivavMainWindow::test()
+{
+    static int groupCounter = 0;
+    static int userCounter = 1;
+    static bool online = false;
+    QList<StudentGroup> groups;
+    for (int g = 0; g < 20; ++g, ++groupCounter) {
+        StudentGroup group;
+        group.seq = groupCounter;
+        group.name = QStringLiteral("第%1组").arg(groupCounter);
+        for (int i = 0, members = g < 7 ? 6 : 5; i < members; ++i, ++userCounter) {
+            auto* user = new YqUserInfo;
+            user->avatar = CMainProcessTest::avatarUrl(g < 7 ? 0 : 1);
+            online = !online;
+            user->online = online;
+            user->userId = QString::number(userCounter);
+            user->name = QStringLiteral("我们") + user->userId;
+            user->thumbUpCount = group.seq + 90;
+            user->tutorRealmGroupSeq = group.seq;
+            user->tutorRealmGroupName = group.name;
+            group.students << user;
+        }
+        groups << group;
+    }
+    if (m_studentListWidget) {
+        m_studentListWidget->addAllStudentGroup(groups);
+        return;
+    }
+    for (const StudentGroup& group : std::as_const(groups))
+        qDeleteAll(group.students);
+}
 
-void CDovivavMainWindow::test() { later("test"); }
+void CDovivavMainWindow::runSelfTestStep(int step)
+{
+    if (!m_mainProcessTest)
+        m_mainProcessTest = new CMainProcessTest(this);
+    m_mainProcessTest->test(step);
+}
 
 // ---- video PK and ranking --------------------------------------------------------------------
 
@@ -84,6 +121,36 @@ void CDovivavMainWindow::processGroupAnswerRankShow(const AnswerRankInfo& info)
         }
         overlay->showPkRankResultWidget();
     }
+}
+
+// A student's question ranking (212 from the answer machine, 213 from a courseware question):
+// the own group marked; the group overlay when the student answered that question, else the
+// panel. Nothing while a PK runs.
+bool CDovivavMainWindow::handleQuestionRankResponse(SignalEventType type, const QString&, int, SocketPayload& payload)
+{
+    if (type != SE_TOOL_QUESTION_RANK_EVENT && type != SE_YQL_QUESTION_RANK_EVENT)
+        return false;
+    AnswerRankInfo* info = payload.as<AnswerRankInfo>();
+    if (!info || CVideoPKManager::instance()->isPkingStage())
+        return true;
+    CYqYavCore* core = CYqYavCore::instance();
+    if (m_studentListWidget) {
+        if (const YqUserInfo* self = m_studentListWidget->getUserInfoById(core->loginInfo.selfInfo.userId)) {
+            auto own = std::find_if(info->rankGroups.begin(), info->rankGroups.end(),
+                                    [self](const GroupAnswerRankInfo& g) { return g.groupSeq == self->groupSeq; });
+            if (own != info->rankGroups.end())
+                own->isMyGroup = true;
+        }
+    }
+    const YqlBlankQuestion& courseware = core->yqlBlankQuestion;
+    const bool group = type == SE_TOOL_QUESTION_RANK_EVENT
+                           ? !courseware.answering && core->questionAnswered
+                           : courseware.answering && info->questionId == courseware.questionId;
+    if (group)
+        processGroupAnswerRankShow(*info);
+    else
+        processAnswerRankShow(*info);
+    return true;
 }
 
 void CDovivavMainWindow::refreshToolPanelAtPK()

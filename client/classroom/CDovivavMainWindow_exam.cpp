@@ -141,6 +141,6 @@ bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType code, const 
         exams->closeCorrectingPanel();
         return true;
     default:
-        return false;
+        return handleQuestionRankResponse(code, text, status, payload);
     }
 }

@@ -770,6 +770,10 @@ void CDovivavMainWindow::onUpdateUserPraise(bool bRecordWonderfulMoment)
 
 void CDovivavMainWindow::onBtDeviceClicked()
 {
+    if (CYqYavCore::instance()->loginInfo.useConfigLoginForTest) {
+        runSelfTestStep(1);
+        return;
+    }
     if (!m_networkOnline) {
         toast(this, kOffline, CToastMessage::TipError);
         return;

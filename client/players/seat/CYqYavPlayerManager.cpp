@@ -9,6 +9,7 @@
 #include <QMetaEnum>
 #include <QMutexLocker>
 #include <QThread>
+#include <QWidget>
 
 namespace {
 
@@ -253,4 +254,26 @@ void CYqYavPlayerManager::deletePlayer_Async(int playerId)
         return;
     delete player;
     qInfo() << "PMgr deletePlayer_Async playerId:" << playerId << "players:" << m_playerMap.size();
+}
+
+QString CYqYavPlayerManager::testCaseClipUrl()
+{
+    // A placeholder: the reserved domain never resolves, so the player shows its error state.
+    return QStringLiteral("https://media.example.invalid/selftest/clip.mp4");
+}
+
+void CYqYavPlayerManager::TestCase_3()
+{
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName(QStringLiteral("YqYavPlayerTestCase3"));
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QStringLiteral("TestCase_3"));
+    window->resize(640, 360);
+    CYqYavPlayer* player = createPlayer(CYqYavPlayer::PlayerTypeQtAV, QStringLiteral("test_case_3"), window);
+    player->setGeometry(0, 0, window->width(), window->height());
+    player->show(true);
+    player->play(testCaseClipUrl(), 0);
+    const int id = player->playerId();
+    connect(window, &QObject::destroyed, this, [this, id] { deletePlayer(this->player(id)); });
+    window->show();
 }

@@ -71,6 +71,10 @@ public:
     CYqYavPlayer* player(int playerId) const { return m_playerMap.value(playerId); }
     // Whether the worker thread still runs.
     bool workerRunning() const;
+    // A developer's check of the player layer: a window of its own (deleted when closed, its
+    // player with it) playing the placeholder test clip from the start.
+    void TestCase_3();
+    static QString testCaseClipUrl();
 
 signals:
     void QconsumeSignal();

@@ -188,7 +188,7 @@ def reply_for(path, base, body=None, token=None):
     if path.endswith("/yav-config/config/whole/sync"):
         return 200, {"code": 0, "data": {"config": {"items": {
             "userCustomConfigUrl": base + "/userconfig", "useNewDeviceDetection": "1" if DEVICE_CHECK else False,
-            "openBeautyMac": "1", "openBackgroudMac": "1",
+            "openBeautyMac": "1", "openBackgroudMac": "1", "openVideoPK": "1",
             # The AI lesson's seats play its videos themselves (QtAV players).
             "openAiPlayerMacV2": "1", "AiPlayerType": 0}}}}
     # The pre-class device check (YQ_LOCAL_DEVICE_CHECK=1): echo-test credentials for the

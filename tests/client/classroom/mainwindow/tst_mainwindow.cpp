@@ -5,6 +5,7 @@
 #include "CClassroomServices.h"
 #include "CCourseWareItemRadioGroup.h"
 #include "CDovivavMainWindow.h"
+#include "CStudentListWidget.h"
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
 #include "ClassroomPayloadSupport.h"
@@ -334,7 +335,12 @@ void CDovivavMainWindowTest::testModeWritesTheFixtureAndConnectsNothing()
     QCOMPARE(course.teacherInfo.userId, QStringLiteral("1"));
     QCOMPARE(course.tutorInfo.userId, QStringLiteral("456"));
     QCOMPARE(course.tutorInfo.name, QStringLiteral("Yavel班主任"));
-    QCOMPARE(course.onlineStudentCount, 10);
+    // The fixture's 10 online, raised to the made-up roster's online students.
+    QList<YqUserInfo*> listed;
+    w->m_studentListWidget->getUserInfoList(listed);
+    const int online = int(std::count_if(listed.cbegin(), listed.cend(), [](const YqUserInfo* u) { return u->online; }));
+    QCOMPARE(listed.size(), 107);
+    QCOMPARE(course.onlineStudentCount, qMax(10, online));
     QCOMPARE(course.courseMark, 2);
     QVERIFY(!log.anyContains(QLatin1String(kTestToken)));
     QFile::remove(settingsPath);

@@ -2,6 +2,7 @@
 // server: a current PK asks for its basic information, another PK's payloads are dropped, the
 // preparation clears the table, the wall and the voice link, the help button follows membership,
 // and the room's AI videos reach the seat tiles.
+#include "CAnswerRankManager.h"
 #include "CBlackBoardManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
@@ -14,6 +15,7 @@
 #include "CSocketControl.h"
 #include "CSpecifyStyleButton.h"
 #include "CSpuManager.h"
+#include "CStudentListWidget.h"
 #include "CVideoPKManager.h"
 #include "CYqYavAiBackupPlayer.h"
 #include "CYqNetworkRequest.h"
@@ -120,6 +122,8 @@ private slots:
     void intactRecordLecturer_data();
     void intactRecordLecturer();
     void groupAnswerRankReplacesTheOld();
+    void questionRanks_data();
+    void questionRanks();
     void shopAndBlackboard();
     void virtualCommodities_data();
     void virtualCommodities();
@@ -158,20 +162,11 @@ void CDovivavMainWindowTest::initTestCase()
     m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
     TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     new CYqNetworkRequest(this);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/api"));
-    core->loginInfo.accessToken = QStringLiteral("pk-token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
-    core->courseInfo.lessonId = 9;
     setLesson(QStringLiteral("TEACHER"), QStringLiteral("t1"));
     CDovivavMainWindow::setNetworkDetection(&m_detection);
-    // The windows here get their events from the tests: the road stops at its first request.
-    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never group_allocate_status")));
-    CSocketControl::instance()->connectServer();
-    QTRY_VERIFY_WITH_TIMEOUT(CSocketControl::instance()->isSocketOpened(), 15000);
+    // The windows here get their events from the tests.
+    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
@@ -664,6 +659,81 @@ void CDovivavMainWindowTest::groupAnswerRankReplacesTheOld()
     // The overlay gone, the window forgets it.
     delete m_window->m_groupAnswerRankWidget;
     QVERIFY(!m_window->m_groupAnswerRankWidget);
+}
+
+void CDovivavMainWindowTest::questionRanks_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("pkRunning");
+    QTest::addColumn<bool>("machineAnswered");
+    QTest::addColumn<bool>("coursewareAnswered");
+    QTest::addColumn<QString>("questionId");
+    QTest::addColumn<QString>("shown"); // "none", "panel" or "group"
+    QTest::newRow("212 during a PK") << int(SE_TOOL_QUESTION_RANK_EVENT) << true << true << false << "" << "none";
+    QTest::newRow("212, answered in the machine") << int(SE_TOOL_QUESTION_RANK_EVENT) << false << true << false << "" << "group";
+    QTest::newRow("212, not answered") << int(SE_TOOL_QUESTION_RANK_EVENT) << false << false << false << "" << "panel";
+    QTest::newRow("212, answered in the courseware") << int(SE_TOOL_QUESTION_RANK_EVENT) << false << true << true << "" << "panel";
+    QTest::newRow("213, that question") << int(SE_YQL_QUESTION_RANK_EVENT) << false << false << true << "q7" << "group";
+    QTest::newRow("213, another question") << int(SE_YQL_QUESTION_RANK_EVENT) << false << false << true << "q8" << "panel";
+    QTest::newRow("213, other case") << int(SE_YQL_QUESTION_RANK_EVENT) << false << false << true << "Q7" << "panel";
+    QTest::newRow("213 during a PK") << int(SE_YQL_QUESTION_RANK_EVENT) << true << false << true << "q7" << "none";
+}
+
+void CDovivavMainWindowTest::questionRanks()
+{
+    QFETCH(int, code);
+    QFETCH(bool, pkRunning);
+    QFETCH(bool, machineAnswered);
+    QFETCH(bool, coursewareAnswered);
+    QFETCH(QString, questionId);
+    QFETCH(QString, shown);
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->questionAnswered = machineAnswered;
+    core->yqlBlankQuestion.answering = coursewareAnswered;
+    core->yqlBlankQuestion.questionId = QStringLiteral("q7");
+    // The own student is in group 3.
+    QVERIFY(m_window->m_studentListWidget);
+    StudentGroup group;
+    group.seq = 3;
+    auto* self = new YqUserInfo;
+    self->userId = QStringLiteral("me");
+    self->groupSeq = 3;
+    group.students << self;
+    m_window->m_studentListWidget->addAllStudentGroup({group});
+    if (pkRunning) {
+        CVideoPKManager::instance()->setPKId(57);
+        send(SE_PK_BASIC_INFO_ACK, basic(57, QStringLiteral("BEGIN")));
+        QVERIFY(CVideoPKManager::instance()->isPkingStage());
+    }
+    CAnswerRankManager* ranks = CAnswerRankManager::instance();
+    ranks->closeAnswerRank();
+    auto* info = new AnswerRankInfo;
+    info->questionId = questionId;
+    info->groupsCount = 3;
+    for (int seq : {5, 3, 3}) {
+        GroupAnswerRankInfo g;
+        g.groupSeq = seq;
+        g.groupName = QStringLiteral("G%1").arg(seq);
+        info->rankGroups << g;
+    }
+    send(SignalEventType(code), info);
+    QCOMPARE(ranks->isAnswerRankShown(), shown != QLatin1String("none"));
+    QCOMPARE(m_window->m_groupAnswerRankWidget != nullptr, shown == QLatin1String("group"));
+    if (shown != QLatin1String("none")) {
+        // Only the first entry of the own group is marked.
+        const QList<GroupAnswerRankInfo>& groups = ranks->rankInfo().rankGroups;
+        QCOMPARE(groups.size(), 3);
+        QVERIFY(!groups.at(0).isMyGroup);
+        QVERIFY(groups.at(1).isMyGroup);
+        QVERIFY(!groups.at(2).isMyGroup);
+    }
+    // Without its record: taken, nothing shown.
+    ranks->closeAnswerRank();
+    send(SignalEventType(code), nullptr);
+    QVERIFY(!ranks->isAnswerRankShown());
+    core->questionAnswered = false;
+    core->yqlBlankQuestion = YqlBlankQuestion();
 }
 
 // ---- goods shop, little blackboard, virtual commodities ---------------------------------------

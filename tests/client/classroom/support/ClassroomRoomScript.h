@@ -2,6 +2,7 @@
 // Scripting the scripted room server from a classroom test: one command, and its
 // acknowledgement ("scripted", or "emitted" for an emit) waited for while the GUI thread runs.
 #include "CSocketControl.h"
+#include "CYqYavCore.h"
 #include "sio_peer.h"
 
 #include <QElapsedTimer>
@@ -42,6 +43,28 @@ inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int tim
         QTest::qWait(10);
     }
     return false;
+}
+
+// A classroom test's room: the core pointed at the scripted room server and the HTTP test server
+// at `apiUrl`, the lesson road of the tests' windows stopped at its first request, and the room
+// entered. Empty when it worked, else what failed.
+inline QString enterScriptedRoom(sio_peers::NodePeer& server, const QString& apiUrl)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->initAppTheme();
+    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(server.url());
+    core->appConfig.networkUrl.yav_api_url = apiUrl;
+    core->loginInfo.accessToken = QStringLiteral("pk-token");
+    core->loginInfo.deviceId = QStringLiteral("dev");
+    core->courseInfo.lessonId = 9;
+    if (!scriptRoom(server, QStringLiteral("never group_allocate_status")))
+        return QStringLiteral("the room server took no script");
+    CSocketControl* room = CSocketControl::instance();
+    room->connectServer();
+    if (!QTest::qWaitFor([room] { return room->isSocketOpened(); }, 15000))
+        return QStringLiteral("the room did not open");
+    return QString();
 }
 
 // The first arguments of the requests of that name the room server got from report `mark` on.
