@@ -56,8 +56,7 @@ CScrollWidget* scrollList(QWidget* parent, const QRect& geometry)
     auto* list = new CScrollWidget(parent);
     list->setGeometry(geometry);
     list->scrollArea->verticalScrollBar()->setStyleSheet(QString::fromLatin1(kScrollStyle));
-    list->scrollArea->setWidgetResizable(false);
-    list->contentWidget->setFixedWidth(geometry.width());
+    list->scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     return list;
 }
 

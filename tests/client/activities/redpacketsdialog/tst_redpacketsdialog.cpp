@@ -2,7 +2,9 @@
 // award answers as the room gives them, the chat text, the history tab's paging, and answers
 // acting only on the window that asked (64-bit sequence numbers kept whole throughout).
 #include "ActivityFixture.h"
+#include "CMessageTip.h"
 #include "CRedPacketsDialog.h"
+#include "CRedPacketsMenu.h"
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CTipsWidget.h"
@@ -70,6 +72,11 @@ private slots:
     void historyEmptyStates();
     void twoHistoriesOnePayloadEach();
     void testModeSendsNothing();
+    void menuSendAmounts();
+    void menuTargetRequest();
+    void menuSend();
+    void menuWithoutHistory();
+    void menuHistory();
 
 private:
     CRedPacketsDialog* open(const QString& state = QString::fromLatin1(kState),
@@ -606,6 +613,235 @@ void TestRedPacketsDialog::testModeSendsNothing()
     QTRY_COMPARE_WITH_TIMEOUT(chat.size(), 1, 15000);
     QVERIFY(chat.at(0).at(1).toString().contains(QStringLiteral("\"seq\": 0")));
     QVERIFY(requestNames(500).isEmpty());
+}
+
+namespace {
+
+QString tipText(QWidget* w)
+{
+    QStringList texts;
+    for (CMessageTip* tip : w->findChildren<CMessageTip*>())
+        if (tip->isVisible())
+            texts << tip->shownText();
+    return texts.join(QLatin1Char('|'));
+}
+
+template <typename Window>
+QPointer<Window> openedWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<Window*>(w); found && found->isVisible())
+            return found;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* found = qobject_cast<Window*>(w); found && found->isVisible())
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+void TestRedPacketsDialog::menuSendAmounts()
+{
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 5;
+    m_wire.script(QStringLiteral("answer red_packet_state ") + QLatin1String(kState));
+    const int before = m_arrived;
+    QScopedPointer<CSendRedPacketsDialog> d(new CSendRedPacketsDialog(m_room->window()));
+    d->show();
+    QVERIFY(reqtest::waitUntil([&] { return m_arrived > before; }, 10000));
+    QCOMPARE(d->remainingSends(), 2);
+    QCOMPARE(d->findChild<QLineEdit*>("countField")->text(), QStringLiteral("5"));
+    QCOMPARE(d->findChild<QLabel*>("countSuffix")->text(), QStringLiteral("5学生"));
+    QCOMPARE(d->maxAmount(), 50);
+    QCOMPARE(d->minAmount(), 5);
+    QCOMPARE(d->findChild<QLineEdit*>("amountField")->text(), QStringLiteral("5"));
+    QVERIFY(d->rightBt()->isEnabled());
+    widgettest::saveShot(d.data(), QStringLiteral("red-packets-menu-send"));
+    const QList<std::tuple<int, int, int, bool>> rows{{0, 0, 0, false}, {-3, 0, 0, false}, {1, 10, 1, true}, {7, 70, 7, true}};
+    for (const auto& row : rows) {
+        d->updateAmountUI(std::get<0>(row));
+        QCOMPARE(d->maxAmount(), std::get<1>(row));
+        QCOMPARE(d->minAmount(), std::get<2>(row));
+        QCOMPARE(d->rightBt()->isEnabled(), std::get<3>(row));
+        QCOMPARE(d->findChild<QLineEdit*>("amountField")->text(), QString::number(std::get<2>(row)));
+    }
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+}
+
+void TestRedPacketsDialog::menuTargetRequest()
+{
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 5;
+    m_wire.script(QStringLiteral("answer red_packet_state ") + QLatin1String(kState));
+    m_wire.script(R"(answer interact_subject_target_user [{"success":true,"data":["a","b","c"]}])");
+    QScopedPointer<CSendRedPacketsDialog> d(new CSendRedPacketsDialog(m_room->window()));
+    d->show();
+    QTRY_COMPARE_WITH_TIMEOUT(d->remainingSends(), 2, 10000);
+    auto* correct = d->findChild<QPushButton*>("EXAM_RECENT_CORRECT");
+    const int before = m_arrived;
+    correct->click();
+    QCOMPARE(d->pendingTarget(), 1);
+    QVERIFY(d->requestTimerActive());
+    QCOMPARE(d->requestTimerInterval(), 2000);
+    QVERIFY(d->findChild<QLabel*>("remainingLine")->isHidden());
+    QCOMPARE(d->maxAmount(), 0); // nothing known for it yet
+    // Another subject while one is pending sends nothing more.
+    d->findChild<QPushButton*>("EXAM_CORRECT_RATE_80")->click();
+    d->findChild<QPushButton*>("EXAM_RECENT_CORRECT")->click();
+    QVERIFY(reqtest::waitUntil([&] { return m_arrived > before; }, 10000));
+    QCOMPARE(d->pendingTarget(), 0);
+    QVERIFY(!d->requestTimerActive());
+    QCOMPARE(d->minAmount(), 3);
+    QCOMPARE(d->maxAmount(), 30);
+    QCOMPARE(requestNames(), (QStringList{"red_packet_state", "interact_subject_target_user"}));
+    // The count stays known for the subject; "全部" goes back to the class.
+    d->findChild<QPushButton*>("WHOLE")->click();
+    QCOMPARE(d->minAmount(), 5);
+    QVERIFY(!d->findChild<QLabel*>("remainingLine")->isHidden());
+    d->findChild<QPushButton*>("EXAM_RECENT_CORRECT")->click(); // asks again
+    QCOMPARE(d->minAmount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(d->pendingTarget(), 0, 10000);
+    // An answer that does not come: the timer frees the mark after 2 s; the late failure says so.
+    m_wire.script(QStringLiteral("never interact_subject_target_user"));
+    d->findChild<QPushButton*>("EXAM_CORRECT_RATE_100")->click();
+    QCOMPARE(d->pendingTarget(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(d->pendingTarget(), 0, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(tipText(d.data()).startsWith(QStringLiteral("请求失败")), 60000);
+    QCOMPARE(d->minAmount(), 0);
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+}
+
+void TestRedPacketsDialog::menuSend()
+{
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 5;
+    m_wire.script(QStringLiteral("answer red_packet_state ") + QLatin1String(kState));
+    auto* d = new CSendRedPacketsDialog(m_room->window());
+    QPointer<CSendRedPacketsDialog> alive(d);
+    d->show();
+    QTRY_COMPARE_WITH_TIMEOUT(d->remainingSends(), 2, 10000);
+    QLineEdit* amountField = d->findChild<QLineEdit*>("amountField");
+    // Outside the limits: the prompt, nothing sent.
+    for (const char* typed : {"51", "4", ""}) {
+        amountField->setText(QLatin1String(typed));
+        d->rightBt()->click();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(d->findChild<CTipsWidget*>() && d->findChild<CTipsWidget*>()->isVisible(), 10000);
+    QCOMPARE(d->findChild<CTipsWidget*>()->text(), QStringLiteral("金额不可超过50，不可低于5"));
+    widgettest::saveShot(d->findChild<CTipsWidget*>(), QStringLiteral("red-packets-menu-prompt"));
+    QCOMPARE(requestNames(), QStringList{"red_packet_state"});
+    // A refusal keeps it open; then a success posts the packet and closes 1 s later.
+    m_wire.script(R"(answer award_red_packet#1.9.0 [{"success":false,"desc":"red_packet_too_frequent"}])");
+    amountField->setText(QStringLiteral("20"));
+    d->rightBt()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tipText(d), QStringLiteral("距离上一次发红包超过1分钟才能发哦"), 10000);
+    widgettest::saveShot(d, QStringLiteral("red-packets-menu-refused"));
+    QSignalSpy chat(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent);
+    m_wire.script(R"(answer award_red_packet#1.9.0 [{"success":true,"data":[1700000000123,9007199254740994]}])");
+    d->rightBt()->click();
+    QTRY_COMPARE_WITH_TIMEOUT(chat.size(), 1, 10000);
+    const QString text = chat.at(0).at(1).toString();
+    QVERIFY2(text.contains(QStringLiteral("\n    \"seq\": 9007199254740994,\n")), qPrintable(text));
+    const QJsonObject got = QJsonDocument::fromJson(text.toUtf8()).object();
+    QCOMPARE(got.value("coinAmount").toString(), QStringLiteral("20"));
+    QCOMPARE(got.value("packetQuantity").toString(), QStringLiteral("5"));
+    QCOMPARE(got.value("redPacketSubject").toString(), QStringLiteral("WHOLE"));
+    QJsonObject sent;
+    QVERIFY(m_wire.nextRequest(&sent));
+    QCOMPARE(sent.value("args").toArray().at(0).toObject(),
+             (QJsonObject{{"redPacketSubject", "WHOLE"}, {"redPacketType", "RANDOM"}, {"coinAmount", 20}}));
+    QCOMPARE(m_room->takeEvents(), QStringList{QStringLiteral("rsrpack/0090")});
+    QTRY_VERIFY_WITH_TIMEOUT(!alive, 10000);
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+}
+
+void TestRedPacketsDialog::menuWithoutHistory()
+{
+    m_wire.script(R"(answer red_packet_list [{"success":true,"data":[]}])");
+    const int before = m_arrived;
+    auto* menu = new CRedPacketsMenu(false, m_room->window());
+    QPointer<CRedPacketsMenu> alive(menu);
+    menu->move(m_room->window()->mapToGlobal(QPoint(600, 300)));
+    menu->show();
+    QVERIFY(reqtest::waitUntil([&] { return m_arrived > before; }, 10000));
+    QVERIFY(menu->noHistory());
+    widgettest::saveShot(menu, QStringLiteral("red-packets-menu"));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(menu->historyButton(), &enter);
+    QVERIFY(menu->noDataBubble() && menu->noDataBubble()->isVisible());
+    const QPoint left = menu->historyButton()->mapToGlobal(QPoint(0, menu->historyButton()->height() / 2));
+    QCOMPARE(menu->noDataBubble()->geometry().right() + 1, left.x() - 5);
+    widgettest::saveShot(menu->noDataBubble(), QStringLiteral("red-packets-menu-no-history"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(menu->historyButton(), &leave);
+    QVERIFY(!menu->noDataBubble()->isVisible());
+    menu->historyButton()->click();
+    QCOMPARE(toasts(m_room->window()), QStringList{QStringLiteral("暂无红包历史记录")});
+    QCOMPARE(m_room->takeEvents(), QStringList{QStringLiteral("rrphistory/0090")});
+    QVERIFY(!openedWindow<CRedPacketsHistoryDialog>());
+    delete alive.data();
+    // A hidden history entry; the send entry opens the send dialog and closes the menu.
+    auto* second = new CRedPacketsMenu(true, m_room->window());
+    QPointer<CRedPacketsMenu> secondAlive(second);
+    second->show();
+    QVERIFY(second->historyButton()->isHidden());
+    second->findChild<QPushButton*>("menuSend")->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!secondAlive, 10000);
+    QPointer<CSendRedPacketsDialog> send = openedWindow<CSendRedPacketsDialog>();
+    QVERIFY(send);
+    QCOMPARE(m_room->takeEvents(), QStringList{QStringLiteral("rrpack/0090")});
+    m_wire.settle(300);
+    delete send.data();
+}
+
+void TestRedPacketsDialog::menuHistory()
+{
+    m_wire.script(R"(answer red_packet_list [{"success":true,"data":[)"
+                  R"({"seq":9007199254740994,"ts":1700000000000,"redPacketType":"RANDOM"},)"
+                  R"({"seq":3000000000,"ts":1700000060000,"redPacketType":"RANDOM"}]}])");
+    m_wire.script(QStringLiteral("answer red_packet_result_page ") + pageAnswer(1, 1, 3));
+    const int before = m_arrived;
+    auto* menu = new CRedPacketsMenu(false, m_room->window());
+    menu->show();
+    QVERIFY(reqtest::waitUntil([&] { return m_arrived > before; }, 10000));
+    QJsonObject sent;
+    QVERIFY(m_wire.nextRequest(&sent)); // the menu's list
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("red_packet_list"));
+    QVERIFY(!menu->noHistory());
+    menu->historyButton()->click();
+    QPointer<CRedPacketsHistoryDialog> h = openedWindow<CRedPacketsHistoryDialog>();
+    QVERIFY(h);
+    QTRY_COMPARE_WITH_TIMEOUT(h->userRows().size(), 3, 10000);
+    QCOMPARE(h->packetButtons().size(), 2);
+    QCOMPARE(h->packetButtons().at(0)->property("red_packets_seq").toLongLong(), 9007199254740994LL);
+    QCOMPARE(h->packetButtons().at(0)->text(), redpackets::clockText(1700000000000LL) + QStringLiteral(" 的红包"));
+    QVERIFY(h->packetButtons().at(0)->isChecked());
+    QCOMPARE(h->heading()->text(), QStringLiteral("红包领取情况:"));
+    QCOMPARE(h->userRows().at(0)->nameText(), QStringLiteral("<i>stu0</i...")); // 10 characters, plain text
+    QCOMPARE(h->userRows().at(2)->coinText(), QStringLiteral("+3"));
+    widgettest::saveShot(h.data(), QStringLiteral("red-packets-menu-history"));
+    QVERIFY(m_wire.nextRequest(&sent)); // the dialog's list
+    QVERIFY(m_wire.nextRequest(&sent));
+    QCOMPARE(sent.value("args").toArray().at(0).toObject().value("seq").toVariant().toLongLong(), 9007199254740994LL);
+    // The other packet with one receiver of a long name: rows reused, the surplus hidden.
+    QJsonObject data{{"grabStuCount", 1}, {"awardStuCount", 1}, {"grabCoinAmount", 5}, {"awardCoinAmount", 5},
+                     {"pageNum", 1}, {"totalPage", 1},
+                     {"redPacketResults", QJsonArray{QJsonObject{{"username", "ABCDEFGHIJKLMN"}, {"grabCoin", 5}, {"grabTS", 1.0}, {"bestLuck", true}}}}};
+    m_wire.script(QStringLiteral("answer red_packet_result_page ") +
+                  QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{"success", true}, {"data", data}}}).toJson(QJsonDocument::Compact)));
+    h->packetButtons().at(1)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(h->userRows().at(1)->isHidden(), 10000);
+    QCOMPARE(h->userRows().at(0)->nameText(), QStringLiteral("ABCDEFGHIJ..."));
+    QCOMPARE(h->userRows().size(), 3);
+    QVERIFY(m_wire.nextRequest(&sent));
+    QCOMPARE(sent.value("args").toArray().at(0).toObject().value("seq").toVariant().toLongLong(), 3000000000LL);
+    // Nobody yet.
+    m_wire.script(QStringLiteral("answer red_packet_result_page ") + pageAnswer(1, 1, 0));
+    h->packetButtons().at(0)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(h->heading()->text(), QStringLiteral("暂无人领取红包"), 10000);
+    QVERIFY(h->userRows().at(0)->isHidden());
+    // A refused page: the tip.
+    m_wire.script(R"(answer red_packet_result_page [{"success":false,"desc":"gone"}])");
+    h->packetButtons().at(1)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(tipText(h.data()), QStringLiteral("请求失败(gone)"), 10000);
+    delete h.data();
 }
 
 QTEST_MAIN(TestRedPacketsDialog)
