@@ -60,6 +60,12 @@ void showFailureTip(QPointer<CMessageTip>& tip, QWidget* window, const QString& 
 
 const char kWhiteBubble[] = "QLabel{color:#999999;font-size:14px;background:transparent;}";
 
+void whiteBubble(QWidget* panel)
+{
+    panel->setAttribute(Qt::WA_StyledBackground);
+    panel->setStyleSheet(QStringLiteral("QWidget{background-color:white;border-radius:4px;}"));
+}
+
 } // namespace
 
 // ---- bubbles ---------------------------------------------------------------------------------
@@ -71,6 +77,7 @@ CNoDataArrowWidget::CNoDataArrowWidget(QWidget* parent)
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedSize(160, 70);
+    whiteBubble(mainWidget);
     auto* layout = new QHBoxLayout(mainWidget);
     layout->setContentsMargins(12, 8, 12, 8);
     auto* label = new QLabel(tr("本堂课你还未发红包"), mainWidget);
@@ -85,6 +92,7 @@ CPromptsWidget::CPromptsWidget(QWidget* parent)
     fillColor = Qt::white;
     setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    whiteBubble(mainWidget);
     auto* layout = new QHBoxLayout(mainWidget);
     layout->setContentsMargins(10, 8, 10, 8);
     m_label = new QLabel(mainWidget);

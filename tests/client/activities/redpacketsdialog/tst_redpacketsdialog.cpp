@@ -261,7 +261,7 @@ void TestRedPacketsDialog::sendRule()
         return texts;
     };
     QTRY_COMPARE_WITH_TIMEOUT(tips(), QStringList{QStringLiteral("金额不可超过50，不可低于5")}, 10000);
-    widgettest::saveShot(d, QStringLiteral("red-packets-send-prompt"));
+    widgettest::saveShot(d->findChild<CTipsWidget*>(), QStringLiteral("red-packets-send-prompt"));
 
     // Equal packets: one each at first, the total follows the amount; the subject keeps the amount.
     button(d, "typeLink")->click();
