@@ -297,12 +297,9 @@ void CRedPacketsDialog::onLineEditMoneyTextChanged(const QString&)
 void CRedPacketsDialog::showPromptsWidget(bool show)
 {
     if (!show) {
-        if (m_promptTip)
-            m_promptTip->close();
+        redpackets::closeTip(m_promptTip);
         return;
     }
-    if (!m_promptTip)
-        m_promptTip = redpackets::createTip(this);
     QString text;
     if (m_subjectCount < 1)
         text = tr("没有符合条件的学生");
@@ -312,20 +309,15 @@ void CRedPacketsDialog::showPromptsWidget(bool show)
         text = tr("金额不可超过%1，不可低于%2").arg(qint64(m_maxCoins) * m_subjectCount).arg(m_subjectCount);
     if (m_lineEdit && !m_lineEdit->hasFocus())
         m_lineEdit->setFocus();
-    if (m_promptTip) // the focus may have shown it already
-        redpackets::showTipAbove(m_promptTip, m_money, text);
+    redpackets::showTip(m_promptTip, this, m_money, text);
 }
 
 void CRedPacketsDialog::showNoSendCountWidget(bool show)
 {
-    if (!show) {
-        if (m_noSendTip)
-            m_noSendTip->close();
-        return;
-    }
-    if (!m_noSendTip)
-        m_noSendTip = redpackets::createTip(this);
-    redpackets::showTipAbove(m_noSendTip, m_sendButton, tr("本课堂发红包次数已用完"));
+    if (show)
+        redpackets::showTip(m_noSendTip, this, m_sendButton, tr("本课堂发红包次数已用完"));
+    else
+        redpackets::closeTip(m_noSendTip);
 }
 
 void CRedPacketsDialog::onBtSendClicked()
@@ -428,17 +420,7 @@ void CRedPacketsDialog::onAwardAnswer(const QString& text, int status, const Red
         QTimer::singleShot(2000, this, &CRedPacketsDialog::onCloseWindow);
         return;
     }
-    static const QList<QPair<QString, const char*>> messages = {
-        {QStringLiteral("red_packet_amount_excess"), QT_TR_NOOP("红包金额过大")},
-        {QStringLiteral("red_packet_too_frequent"), QT_TR_NOOP("距离上一次发红包超过1分钟才能发哦")},
-        {QStringLiteral("red_packet_remain_quantity_deficiency"), QT_TR_NOOP("红包次数已用完")},
-    };
-    QString message = tr("请求失败");
-    for (const auto& entry : messages) {
-        if (entry.first == text)
-            message = tr(entry.second);
-    }
-    showMsgTip(message, QString(), false);
+    showMsgTip(redpackets::awardRefusal(text, false), QString(), false);
     updateSendBtStatus();
 }
 

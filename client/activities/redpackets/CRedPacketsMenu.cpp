@@ -342,14 +342,10 @@ void CSendRedPacketsDialog::onRequestTimeout()
 
 void CSendRedPacketsDialog::showPromptsWidget(bool show)
 {
-    if (!show) {
-        if (m_prompt)
-            m_prompt->close();
-        return;
-    }
-    if (!m_prompt)
-        m_prompt = redpackets::createTip(this);
-    redpackets::showTipAbove(m_prompt, m_amountField, tr("金额不可超过%1，不可低于%2").arg(m_maxAmount).arg(m_minAmount));
+    if (show)
+        redpackets::showTip(m_prompt, this, m_amountField, tr("金额不可超过%1，不可低于%2").arg(m_maxAmount).arg(m_minAmount));
+    else
+        redpackets::closeTip(m_prompt);
 }
 
 void CSendRedPacketsDialog::onBtRightClicked()
@@ -415,16 +411,7 @@ void CSendRedPacketsDialog::onRedPacketsResponse(SignalEventType eventType, QStr
             QTimer::singleShot(1000, this, &CSendRedPacketsDialog::onCloseWindow);
             return;
         }
-        static const QList<QPair<QString, const char*>> messages = {
-            {QStringLiteral("red_packet_amount_excess"), QT_TR_NOOP("红包金额过大")},
-            {QStringLiteral("red_packet_too_frequent"), QT_TR_NOOP("距离上一次发红包超过1分钟才能发哦")},
-            {QStringLiteral("red_packet_remain_quantity_deficiency"), QT_TR_NOOP("红包次数已用完")},
-        };
-        QString message = tr("请求失败");
-        for (const auto& entry : messages)
-            if (entry.first == strValue)
-                message = tr(entry.second);
-        showMsgTip(message, QString(), false);
+        showMsgTip(redpackets::awardRefusal(strValue, false), QString(), false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "CTipsWidget.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QFontMetrics>
@@ -15,20 +16,38 @@ QString clockText(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("hh:mm"));
 }
 
-CTipsWidget* createTip(QWidget* parent)
+void showTip(QPointer<CTipsWidget>& tip, QWidget* owner, const QWidget* anchor, const QString& text)
 {
-    auto* tip = new CTipsWidget(parent, true, QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), 4, false);
-    tip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
-    tip->setAttribute(Qt::WA_TranslucentBackground);
-    return tip;
-}
-
-void showTipAbove(CTipsWidget* tip, const QWidget* anchor, const QString& text)
-{
+    if (!tip) {
+        tip = new CTipsWidget(owner, true, QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), 4, false);
+        tip->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        tip->setAttribute(Qt::WA_TranslucentBackground);
+    }
     tip->setText(text);
     const QPoint top = anchor->mapToGlobal(QPoint(anchor->width() / 2, 0));
     tip->move(top.x() - tip->width() / 2, top.y() - tip->height());
     tip->show();
+}
+
+void closeTip(const QPointer<CTipsWidget>& tip)
+{
+    if (tip)
+        tip->close();
+}
+
+QString awardRefusal(const QString& error, bool oneStudent)
+{
+    static const char* const known[][2] = {
+        {"red_packet_amount_excess", QT_TRANSLATE_NOOP("RedPackets", "红包金额过大")},
+        {"red_packet_too_frequent", QT_TRANSLATE_NOOP("RedPackets", "距离上一次发红包超过1分钟才能发哦")},
+        {"red_packet_remain_quantity_deficiency", QT_TRANSLATE_NOOP("RedPackets", "红包次数已用完")},
+        {"user_offline", QT_TRANSLATE_NOOP("RedPackets", "发送失败，当前学生已离线")},
+    };
+    for (const auto& entry : known) {
+        if (error == QLatin1String(entry[0]) && (oneStudent || error != QLatin1String("user_offline")))
+            return QCoreApplication::translate("RedPackets", entry[1]);
+    }
+    return QCoreApplication::translate("RedPackets", "请求失败");
 }
 
 } // namespace redpackets
@@ -118,14 +137,10 @@ QString CRedPacketsResultItem::coinText() const { return m_coins->text(); }
 
 void CRedPacketsResultItem::showTipsWidget(bool show)
 {
-    if (!show) {
-        if (m_tip)
-            m_tip->close();
-        return;
-    }
-    if (!m_tip)
-        m_tip = redpackets::createTip(this);
-    redpackets::showTipAbove(m_tip, m_best, tr("手气最佳"));
+    if (show)
+        redpackets::showTip(m_tip, this, m_best, tr("手气最佳"));
+    else
+        redpackets::closeTip(m_tip);
 }
 
 bool CRedPacketsResultItem::eventFilter(QObject* watched, QEvent* event)

@@ -50,8 +50,10 @@ private:
 namespace redpackets {
 // A time in milliseconds since the epoch as local "hh:mm".
 QString clockText(qint64 ms);
-// Tool-tip bubble of the red-packet windows: black, white text, radius 4.
-CTipsWidget* createTip(QWidget* parent);
-// Shows `tip` centred above `anchor` with its bottom edge on the anchor's top edge.
-void showTipAbove(CTipsWidget* tip, const QWidget* anchor, const QString& text);
+// Shows the red-packet windows' tip bubble (black, white text, radius 4; made for `owner` on first
+// need) with `text`, centred above `anchor` with its bottom edge on the anchor's top edge.
+void showTip(QPointer<CTipsWidget>& tip, QWidget* owner, const QWidget* anchor, const QString& text);
+void closeTip(const QPointer<CTipsWidget>& tip);
+// The message for a refused award's error text; `oneStudent` adds the coin packet's "user_offline".
+QString awardRefusal(const QString& error, bool oneStudent);
 } // namespace redpackets

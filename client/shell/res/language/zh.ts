@@ -1787,18 +1787,6 @@
         <translation> 红包发送成功 </translation>
     </message>
     <message>
-        <source>红包金额过大</source>
-        <translation>红包金额过大</translation>
-    </message>
-    <message>
-        <source>距离上一次发红包超过1分钟才能发哦</source>
-        <translation>距离上一次发红包超过1分钟才能发哦</translation>
-    </message>
-    <message>
-        <source>红包次数已用完</source>
-        <translation>红包次数已用完</translation>
-    </message>
-    <message>
         <source>暂无红包记录</source>
         <translation>暂无红包记录</translation>
     </message>
@@ -1959,18 +1947,6 @@
         <source> 红包发送成功 </source>
         <translation> 红包发送成功 </translation>
     </message>
-    <message>
-        <source>红包金额过大</source>
-        <translation>红包金额过大</translation>
-    </message>
-    <message>
-        <source>距离上一次发红包超过1分钟才能发哦</source>
-        <translation>距离上一次发红包超过1分钟才能发哦</translation>
-    </message>
-    <message>
-        <source>红包次数已用完</source>
-        <translation>红包次数已用完</translation>
-    </message>
 </context>
 <context>
     <name>CRedPacketsHistoryDialog</name>
@@ -1997,6 +1973,29 @@
     <message>
         <source>请求失败，请重新打开</source>
         <translation>请求失败，请重新打开</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>请求失败</translation>
+    </message>
+</context>
+<context>
+    <name>RedPackets</name>
+    <message>
+        <source>红包金额过大</source>
+        <translation>红包金额过大</translation>
+    </message>
+    <message>
+        <source>距离上一次发红包超过1分钟才能发哦</source>
+        <translation>距离上一次发红包超过1分钟才能发哦</translation>
+    </message>
+    <message>
+        <source>红包次数已用完</source>
+        <translation>红包次数已用完</translation>
+    </message>
+    <message>
+        <source>发送失败，当前学生已离线</source>
+        <translation>发送失败，当前学生已离线</translation>
     </message>
     <message>
         <source>请求失败</source>
