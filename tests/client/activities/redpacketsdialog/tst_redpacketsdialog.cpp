@@ -526,6 +526,19 @@ void TestRedPacketsDialog::historyPaging()
     QVERIFY(d->historyButtons().at(0)->isChecked());
     QCOMPARE(d->historyButtons().size(), 2);
 
+    // Two packets chosen quickly: each answer is applied as it arrives; the last one wins.
+    m_wire.script(QStringLiteral("late red_packet_result_page 1500 ") + pageAnswer(1, 4, 2));
+    requestNames(); // what came before
+    const int before = m_arrived;
+    d->historyButtons().at(0)->click();
+    QVERIFY(m_wire.nextRequest(&sent)); // the server has it before the next script
+    m_wire.script(QStringLiteral("answer red_packet_result_page ") + pageAnswer(1, 5, 3));
+    d->historyButtons().at(0)->click();
+    const bool both = reqtest::waitUntil([&] { return m_arrived >= before + 2; }, 15000);
+    QVERIFY2(both, qPrintable(QString::number(m_arrived - before)));
+    QCOMPARE(d->totalPages(), 4);
+    QVERIFY(d->resultItems().at(2)->isHidden());
+
     // A refused page leaves the right side as it was.
     m_wire.script(R"(answer red_packet_result_page [{"success":false,"desc":"gone"}])");
     button(d, "nextPage")->click();
