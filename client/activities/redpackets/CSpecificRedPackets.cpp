@@ -5,6 +5,7 @@
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "RedPacketsChat.h"
+#include "RedPacketsHistoryWidgets.h"
 #include "RedPacketsRecords.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
@@ -210,18 +211,7 @@ void CSpecificRedPackets::onAwardAnswer(const QString& text, void* payload)
         QTimer::singleShot(2000, this, &QWidget::close);
         return;
     }
-    static const QList<QPair<QString, const char*>> messages = {
-        {QStringLiteral("red_packet_amount_excess"), QT_TR_NOOP("红包金额过大")},
-        {QStringLiteral("red_packet_too_frequent"), QT_TR_NOOP("距离上一次发红包超过1分钟才能发哦")},
-        {QStringLiteral("red_packet_remain_quantity_deficiency"), QT_TR_NOOP("红包次数已用完")},
-        {QStringLiteral("user_offline"), QT_TR_NOOP("发送失败，当前学生已离线")},
-    };
-    QString message = tr("请求失败");
-    for (const auto& entry : messages) {
-        if (entry.first == text)
-            message = tr(entry.second);
-    }
-    showMessage(message);
+    showMessage(redpackets::awardRefusal(text, true));
     updateSendButton();
 }
 

@@ -573,6 +573,114 @@
         <source>Send RedPackets</source>
         <translation>发红包</translation>
     </message>
+    <message>
+        <source>发红包</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>红包记录</source>
+        <translation>红包记录</translation>
+    </message>
+    <message>
+        <source>发放人数</source>
+        <translation>发放人数</translation>
+    </message>
+    <message>
+        <source>总金额</source>
+        <translation>总金额</translation>
+    </message>
+    <message>
+        <source>%1人</source>
+        <translation>%1人</translation>
+    </message>
+    <message>
+        <source>当前为拼手气红包，改为</source>
+        <translation>当前为拼手气红包，改为</translation>
+    </message>
+    <message>
+        <source>普通红包</source>
+        <translation>普通红包</translation>
+    </message>
+    <message>
+        <source>你还可以发%1次</source>
+        <translation>你还可以发%1次</translation>
+    </message>
+    <message>
+        <source>&lt;div style='color:#ffffff;font-size:14px;font-weight:500;'&gt;总金额: &lt;span style='color:#FF9B1A; font-size:14px;'&gt;%1&lt;/span&gt; 棱光币&lt;/div&gt;</source>
+        <translation>&lt;div style='color:#ffffff;font-size:14px;font-weight:500;'&gt;总金额: &lt;span style='color:#FF9B1A; font-size:14px;'&gt;%1&lt;/span&gt; 棱光币&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>当前为普通红包，改为</source>
+        <translation>当前为普通红包，改为</translation>
+    </message>
+    <message>
+        <source>拼手气红包</source>
+        <translation>拼手气红包</translation>
+    </message>
+    <message>
+        <source>每人获得</source>
+        <translation>每人获得</translation>
+    </message>
+    <message>
+        <source>没有符合条件的学生</source>
+        <translation>没有符合条件的学生</translation>
+    </message>
+    <message>
+        <source>数量不能大于%1，不能小于%2</source>
+        <translation>数量不能大于%1，不能小于%2</translation>
+    </message>
+    <message>
+        <source>金额不可超过%1，不可低于%2</source>
+        <translation>金额不可超过%1，不可低于%2</translation>
+    </message>
+    <message>
+        <source>本课堂发红包次数已用完</source>
+        <translation>本课堂发红包次数已用完</translation>
+    </message>
+    <message>
+        <source>请求失败，请重新打开</source>
+        <translation>请求失败，请重新打开</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>请求失败</translation>
+    </message>
+    <message>
+        <source> 红包发送成功 </source>
+        <translation> 红包发送成功 </translation>
+    </message>
+    <message>
+        <source>暂无红包记录</source>
+        <translation>暂无红包记录</translation>
+    </message>
+    <message>
+        <source>暂无领取记录</source>
+        <translation>暂无领取记录</translation>
+    </message>
+    <message>
+        <source>学生姓名</source>
+        <translation>学生姓名</translation>
+    </message>
+    <message>
+        <source>领取时间</source>
+        <translation>领取时间</translation>
+    </message>
+    <message>
+        <source>领取数量</source>
+        <translation>领取数量</translation>
+    </message>
+    <message>
+        <source>%1/%2页</source>
+        <translation>%1/%2页</translation>
+    </message>
+    <message>
+        <source>&lt;div style='color:#f0f0f0;font-size:12px;font-weight:400;'&gt;领取人数: &lt;span style='color:#44D27D; font-size:12px;'&gt;%1&lt;/span&gt;/%2人&lt;/div&gt;</source>
+        <translation>&lt;div style='color:#f0f0f0;font-size:12px;font-weight:400;'&gt;领取人数: &lt;span style='color:#44D27D; font-size:12px;'&gt;%1&lt;/span&gt;/%2人&lt;/div&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;div style='color:#f0f0f0;font-size:12px;font-weight:400;'&gt;领取金额: &lt;span style='color:#44D27D; font-size:12px;'&gt;%1&lt;/span&gt;/%2棱光币&lt;/div&gt;</source>
+        <translation>&lt;div style='color:#f0f0f0;font-size:12px;font-weight:400;'&gt;领取金额: &lt;span style='color:#44D27D; font-size:12px;'&gt;%1&lt;/span&gt;/%2棱光币&lt;/div&gt;</translation>
+    </message>
 </context>
 <context>
     <name>CToolBarGuidePage</name>
@@ -2003,6 +2111,189 @@
     <message>
         <source>please add them to the "MicroLesson Library" outside the class</source>
         <translation>请在课外将微课添加到“微课库”</translation>
+    </message>
+</context>
+<context>
+    <name>CSelectButton</name>
+    <message>
+        <source>%1人</source>
+        <translation>%1人</translation>
+    </message>
+</context>
+<context>
+    <name>CPopupSelectWidget</name>
+    <message>
+        <source>全部学生</source>
+        <translation>全部学生</translation>
+    </message>
+    <message>
+        <source>本题正确的学生</source>
+        <translation>本题正确的学生</translation>
+    </message>
+    <message>
+        <source>答题准确率100%的学生</source>
+        <translation>答题准确率100%的学生</translation>
+    </message>
+    <message>
+        <source>答题准确率超过80%的学生</source>
+        <translation>答题准确率超过80%的学生</translation>
+    </message>
+</context>
+<context>
+    <name>CEditMoneyWidget</name>
+    <message>
+        <source>棱光币</source>
+        <translation>棱光币</translation>
+    </message>
+</context>
+<context>
+    <name>CRedPacketsResultItem</name>
+    <message>
+        <source>手气最佳</source>
+        <translation>手气最佳</translation>
+    </message>
+</context>
+<context>
+    <name>CNoDataArrowWidget</name>
+    <message>
+        <source>本堂课你还未发红包</source>
+        <translation>本堂课你还未发红包</translation>
+    </message>
+</context>
+<context>
+    <name>CRedPacketsMenu</name>
+    <message>
+        <source>发红包</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>红包历史</source>
+        <translation>红包历史</translation>
+    </message>
+    <message>
+        <source>暂无红包历史记录</source>
+        <translation>暂无红包历史记录</translation>
+    </message>
+</context>
+<context>
+    <name>CSendRedPacketsDialog</name>
+    <message>
+        <source>发红包</source>
+        <translation>发红包</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>本题正确的学生</source>
+        <translation>本题正确的学生</translation>
+    </message>
+    <message>
+        <source>答题准确率
+100%</source>
+        <translation>答题准确率
+100%</translation>
+    </message>
+    <message>
+        <source>答题准确率超过
+80%</source>
+        <translation>答题准确率超过
+80%</translation>
+    </message>
+    <message>
+        <source>红包数量</source>
+        <translation>红包数量</translation>
+    </message>
+    <message>
+        <source>总金额</source>
+        <translation>总金额</translation>
+    </message>
+    <message>
+        <source>棱光币</source>
+        <translation>棱光币</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>你还可以发%1次</source>
+        <translation>你还可以发%1次</translation>
+    </message>
+    <message>
+        <source>%1学生</source>
+        <translation>%1学生</translation>
+    </message>
+    <message>
+        <source>金额不可超过%1，不可低于%2</source>
+        <translation>金额不可超过%1，不可低于%2</translation>
+    </message>
+    <message>
+        <source>请求失败，请重新打开</source>
+        <translation>请求失败，请重新打开</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>请求失败</translation>
+    </message>
+    <message>
+        <source> 红包发送成功 </source>
+        <translation> 红包发送成功 </translation>
+    </message>
+</context>
+<context>
+    <name>CRedPacketsHistoryDialog</name>
+    <message>
+        <source>红包历史记录</source>
+        <translation>红包历史记录</translation>
+    </message>
+    <message>
+        <source>本堂课你还未发红包</source>
+        <translation>本堂课你还未发红包</translation>
+    </message>
+    <message>
+        <source> 的红包</source>
+        <translation> 的红包</translation>
+    </message>
+    <message>
+        <source>暂无人领取红包</source>
+        <translation>暂无人领取红包</translation>
+    </message>
+    <message>
+        <source>红包领取情况:</source>
+        <translation>红包领取情况:</translation>
+    </message>
+    <message>
+        <source>请求失败，请重新打开</source>
+        <translation>请求失败，请重新打开</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>请求失败</translation>
+    </message>
+</context>
+<context>
+    <name>RedPackets</name>
+    <message>
+        <source>红包金额过大</source>
+        <translation>红包金额过大</translation>
+    </message>
+    <message>
+        <source>距离上一次发红包超过1分钟才能发哦</source>
+        <translation>距离上一次发红包超过1分钟才能发哦</translation>
+    </message>
+    <message>
+        <source>红包次数已用完</source>
+        <translation>红包次数已用完</translation>
+    </message>
+    <message>
+        <source>发送失败，当前学生已离线</source>
+        <translation>发送失败，当前学生已离线</translation>
+    </message>
+    <message>
+        <source>请求失败</source>
+        <translation>请求失败</translation>
     </message>
 </context>
 </TS>

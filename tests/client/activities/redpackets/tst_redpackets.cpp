@@ -37,6 +37,9 @@ private slots:
     void successPostsAndCloses();
     void oneAnswerOnePopup();
     void chatTextGolden();
+    void placement_data();
+    void placement();
+    void closesOnDeactivation();
 
 private:
     CSpecificRedPackets* open(const QString& stateAnswer);
@@ -276,6 +279,45 @@ void TestRedPackets::chatTextGolden()
     }
     // The number stays whole in the text, past what a double holds.
     QVERIFY2(text.contains(QStringLiteral("\n    \"seq\": 9007199254740995,\n")), qPrintable(text));
+}
+
+void TestRedPackets::placement_data()
+{
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QPoint>("expected");
+    // A 244 x 160 pop-up inside (100, 50) 800 x 600: right edge 900, bottom edge 650.
+    QTest::newRow("room right and below") << QPoint(300, 200) << QPoint(300, 200);
+    QTest::newRow("just fits") << QPoint(656, 490) << QPoint(656, 490);
+    QTest::newRow("past the right edge") << QPoint(657, 200) << QPoint(413, 200);
+    QTest::newRow("past the bottom edge") << QPoint(300, 491) << QPoint(300, 331);
+    QTest::newRow("past both") << QPoint(880, 640) << QPoint(636, 480);
+}
+
+void TestRedPackets::placement()
+{
+    QFETCH(QPoint, point);
+    QFETCH(QPoint, expected);
+    QCOMPARE(CSpecificRedPackets::placeFor(QSize(244, 160), point, QRect(100, 50, 800, 600)), expected);
+}
+
+void TestRedPackets::closesOnDeactivation()
+{
+    // Opened near the bottom right corner of its limit: it opens left of and above the point.
+    m_wire.script(QStringLiteral("never specific_red_packet_state"));
+    const QRect limit = m_room->window()->geometry();
+    const QPoint corner = limit.bottomRight() - QPoint(20, 20);
+    QPointer<CSpecificRedPackets> p = CSpecificRedPackets::showSpecificRedPackets(
+        m_room->window(), QStringLiteral("stu-2"), QStringLiteral("Bo"), corner, limit);
+    m_popups << p.data();
+    QVERIFY(QTest::qWaitForWindowExposed(p.data(), 10000));
+    QCOMPARE(p->pos(), corner - QPoint(p->width(), p->height()));
+    QVERIFY(p->isVisible());
+    // Another window taking the activation closes (and deletes) it.
+    QWidget other;
+    other.resize(200, 100);
+    other.show();
+    other.activateWindow();
+    QTRY_VERIFY_WITH_TIMEOUT(!p, 10000);
 }
 
 QTEST_MAIN(TestRedPackets)

@@ -658,7 +658,7 @@ void TestToolBar::otherClicks()
     bar.button(CToolPanel::RedPackets)->click();
     QPointer<CRedPacketsDialog> dialog = bar.redPacketsDialog();
     QVERIFY(dialog);
-    QCOMPARE(dialog->parentWidget()->parentWidget(), m_window); // on its mask over the window
+    QCOMPARE(dialog->parentWidget(), m_window); // a tool window of the classroom, no mask
     widgettest::saveShot(dialog, QStringLiteral("red-packets-dialog"));
     bar.button(CToolPanel::RedPackets)->click();
     QCOMPARE(bar.redPacketsDialog(), dialog.data());

@@ -1,0 +1,3 @@
+#pragma once
+// The red-packet windows' pictures live in a static library: registered on first use.
+void initRedPacketsResources();
