@@ -1,0 +1,130 @@
+#include "CEmotionItem.h"
+
+#include "CElidedLabel.h"
+#include "CLabelHead.h"
+#include "CYqNetworkRequest.h"
+
+#include <QDebug>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalBlocker>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kItemStyle = QStringLiteral(
+    "QPushButton{border:none;background:transparent;border-radius:4px;}"
+    "QPushButton:hover{background:rgba(0,0,0,0.1);}"
+    "QPushButton:pressed{background:rgba(0,0,0,0.2);}"
+    "QLabel{background:transparent;color:#545454;font-size:12px;}");
+
+void flatItem(QPushButton* item, const QSize& size)
+{
+    item->setFlat(true);
+    item->setFocusPolicy(Qt::NoFocus);
+    item->setFixedSize(size);
+    item->setCursor(Qt::PointingHandCursor);
+    item->setStyleSheet(kItemStyle);
+}
+
+} // namespace
+
+CEmotionItem::CEmotionItem(QWidget* parent)
+    : QPushButton(parent)
+{
+    flatItem(this, QSize(70, 79));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(10, 0, 10, 10);
+    layout->setSpacing(2);
+    m_imageLabel = new QLabel(this);
+    m_imageLabel->setObjectName(QStringLiteral("emotionImage"));
+    m_imageLabel->setFixedSize(50, 50);
+    m_imageLabel->setScaledContents(true);
+    m_imageLabel->setAlignment(Qt::AlignCenter);
+    m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_textLabel = new QLabel(this);
+    m_textLabel->setObjectName(QStringLiteral("emotionLabel"));
+    m_textLabel->setAlignment(Qt::AlignCenter);
+    m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_imageLabel, 0, Qt::AlignHCenter);
+    layout->addWidget(m_textLabel);
+    m_network = new QNetworkAccessManager(this);
+    connect(m_network, &QNetworkAccessManager::finished, this, &CEmotionItem::onLoadEmotionImage);
+}
+
+void CEmotionItem::setEmotion(const ChatEmotion& emotion)
+{
+    m_emotion = emotion;
+    loadEmotionImage(emotion.content);
+    setEmotionLabel(emotion.alt);
+}
+
+void CEmotionItem::setEmotionLabel(const QString& text)
+{
+    m_textLabel->setText(text);
+}
+
+void CEmotionItem::loadEmotionImage(const QString& url)
+{
+    if (url.isEmpty())
+        return;
+    const QUrl address(url);
+    const QString scheme = address.scheme().toLower();
+    if (!address.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https"))) {
+        qWarning() << "emotion: a picture address that is not http or https is not fetched";
+        return;
+    }
+    m_network->get(QNetworkRequest(address));
+}
+
+void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply)
+{
+    pNetworkReply->deleteLater();
+    if (pNetworkReply->error() == QNetworkReply::NoError) {
+        QPixmap pixmap;
+        pixmap.loadFromData(pNetworkReply->readAll());
+        if (!pixmap.isNull() && pixmap.width() > 0) {
+            const int width = m_imageLabel->width();
+            const QPixmap scaled = pixmap.scaled(width, width * pixmap.height() / pixmap.width(),
+                                                 Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            const QSignalBlocker blocker(m_imageLabel);
+            m_imageLabel->setPixmap(scaled);
+        } else {
+            qWarning() << "emotion: the picture is no image";
+        }
+    } else {
+        qWarning() << "emotion: the picture download failed:" << pNetworkReply->error();
+    }
+    emit sigImageFinished();
+}
+
+CChatEmotionItem::CChatEmotionItem(QWidget* parent)
+    : QPushButton(parent)
+{
+    flatItem(this, QSize(88, 107));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 4, 0, 4);
+    layout->setSpacing(4);
+    m_imageLabel = new CLabelHead(this);
+    m_imageLabel->setFixedSize(80, 80);
+    m_imageLabel->setScaledContents(true);
+    m_imageLabel->setAlignment(Qt::AlignCenter);
+    m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_textLabel = new CElidedLabel(this);
+    m_textLabel->setFixedWidth(88);
+    m_textLabel->setAlignment(Qt::AlignCenter);
+    m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(m_imageLabel, 0, Qt::AlignHCenter);
+    layout->addWidget(m_textLabel);
+}
+
+void CChatEmotionItem::updateItemInfo(const ChatEmotion& emotion)
+{
+    m_emotion = emotion;
+    const QString url = emotion.imageUrl.isEmpty() ? emotion.content : emotion.imageUrl;
+    if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+        network->getHeadPicture(url, m_imageLabel);
+    m_textLabel->setText(emotion.alt);
+}
