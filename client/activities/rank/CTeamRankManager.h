@@ -1,13 +1,12 @@
 #pragma once
 // The after-class rank pages of a small lesson: the group-PK rank first when two groups or more
 // took part, then the own group's members; the last page's confirm asks for the questionnaire.
+#include "CTeamRankWidget.h"
 #include "RoomRequestRecords.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-class CTeamRankWidget;
 
 class CTeamRankManager : public QObject
 {
