@@ -57,7 +57,11 @@ CChatEmotionPanel::CChatEmotionPanel(QWidget* parent)
         "QScrollBar:vertical{width:4px;background:transparent;}"
         "QScrollBar::handle:vertical{background:#DDDDDD;border-radius:2px;min-height:20px;}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
-        "QLabel#mineEmptyText{color:#999999;font-size:12px;}"));
+        "QLabel#mineEmptyText{color:#999999;font-size:12px;}"
+        "CEmotionItem,CChatEmotionItem{border:none;background:transparent;border-radius:4px;}"
+        "CEmotionItem:hover,CChatEmotionItem:hover{background:rgba(0,0,0,0.1);}"
+        "CEmotionItem:pressed,CChatEmotionItem:pressed{background:rgba(0,0,0,0.2);}"
+        "CEmotionItem QLabel,CChatEmotionItem QLabel{background:transparent;color:#545454;font-size:12px;}"));
     auto* shadow = new QGraphicsDropShadowEffect(this);
     shadow->setOffset(0, 0);
     shadow->setBlurRadius(4);

@@ -4,6 +4,7 @@
 #include "CLabelHead.h"
 #include "CYqNetworkRequest.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -14,19 +15,20 @@
 
 namespace {
 
-const QString kItemStyle = QStringLiteral(
-    "QPushButton{border:none;background:transparent;border-radius:4px;}"
-    "QPushButton:hover{background:rgba(0,0,0,0.1);}"
-    "QPushButton:pressed{background:rgba(0,0,0,0.2);}"
-    "QLabel{background:transparent;color:#545454;font-size:12px;}");
-
 void flatItem(QPushButton* item, const QSize& size)
 {
     item->setFlat(true);
     item->setFocusPolicy(Qt::NoFocus);
     item->setFixedSize(size);
     item->setCursor(Qt::PointingHandCursor);
-    item->setStyleSheet(kItemStyle);
+    // Styled by the panel's sheet (CChatEmotionPanel): one sheet for all cells.
+}
+
+// One manager for every cell: its connections to the picture host are reused.
+QNetworkAccessManager* sharedNetwork()
+{
+    static QNetworkAccessManager* network = new QNetworkAccessManager(qApp);
+    return network;
 }
 
 } // namespace
@@ -50,8 +52,7 @@ CEmotionItem::CEmotionItem(QWidget* parent)
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_imageLabel, 0, Qt::AlignHCenter);
     layout->addWidget(m_textLabel);
-    m_network = new QNetworkAccessManager(this);
-    connect(m_network, &QNetworkAccessManager::finished, this, &CEmotionItem::onLoadEmotionImage);
+    m_network = sharedNetwork();
 }
 
 void CEmotionItem::setEmotion(const ChatEmotion& emotion)
@@ -76,7 +77,10 @@ void CEmotionItem::loadEmotionImage(const QString& url)
         qWarning() << "emotion: a picture address that is not http or https is not fetched";
         return;
     }
-    m_network->get(QNetworkRequest(address));
+    QNetworkReply* reply = m_network->get(QNetworkRequest(address));
+    connect(reply, &QNetworkReply::finished, this, [this, reply] { onLoadEmotionImage(reply); });
+    // An item deleted before its picture arrives drops the reply with it.
+    connect(this, &QObject::destroyed, reply, &QNetworkReply::abort);
 }
 
 void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply)
