@@ -78,13 +78,25 @@ void CEmotionItem::loadEmotionImage(const QString& url)
         return;
     }
     QNetworkReply* reply = m_network->get(QNetworkRequest(address));
+    m_replies.append(reply);
     connect(reply, &QNetworkReply::finished, this, [this, reply] { onLoadEmotionImage(reply); });
-    // An item deleted before its picture arrives drops the reply with it.
-    connect(this, &QObject::destroyed, reply, &QNetworkReply::abort);
+}
+
+CEmotionItem::~CEmotionItem()
+{
+    // An item deleted before its picture arrives drops the download with it.
+    for (const QPointer<QNetworkReply>& reply : qAsConst(m_replies)) {
+        if (!reply)
+            continue;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
 }
 
 void CEmotionItem::onLoadEmotionImage(QNetworkReply* pNetworkReply)
 {
+    m_replies.removeAll(pNetworkReply);
     pNetworkReply->deleteLater();
     if (pNetworkReply->error() == QNetworkReply::NoError) {
         QPixmap pixmap;

@@ -3,19 +3,22 @@
 // a mine-tab cell of the virtualised list (downloaded through the head-picture cache).
 #include "YqSocketRecords.h"
 
+#include <QList>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QPushButton>
 
 class CElidedLabel;
 class CLabelHead;
 class QLabel;
 class QNetworkAccessManager;
-class QNetworkReply;
 
 class CEmotionItem : public QPushButton
 {
     Q_OBJECT
 public:
     explicit CEmotionItem(QWidget* parent = nullptr);
+    ~CEmotionItem() override;
 
     void setEmotion(const ChatEmotion& emotion);
     const ChatEmotion& emotion() const { return m_emotion; }
@@ -37,6 +40,7 @@ private:
     QLabel* m_imageLabel = nullptr;
     QLabel* m_textLabel = nullptr;
     QNetworkAccessManager* m_network = nullptr;
+    QList<QPointer<QNetworkReply>> m_replies;
 };
 
 class CChatEmotionItem : public QPushButton

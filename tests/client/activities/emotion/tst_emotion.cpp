@@ -295,6 +295,15 @@ void TestEmotion::badPictures()
     gone.setEmotion(ChatEmotion{1, 1, url("/pic/gone.png"), {}, "g"});
     QVERIFY(goneDone.wait(10000));
     QVERIFY(!gone.imageLabel()->pixmap() || gone.imageLabel()->pixmap()->isNull());
+    // A cell deleted while its picture is on the way drops the download.
+    m_http.setReply("/pic/slow.png", YqTestHttpServer::Reply::typed("image/png", pngBytes(Qt::blue)).delayed(400));
+    auto* slow = new CEmotionItem;
+    QSignalSpy slowDone(slow, &CEmotionItem::sigImageFinished);
+    slow->setEmotion(ChatEmotion{1, 1, url("/pic/slow.png"), {}, "s"});
+    QTRY_VERIFY_WITH_TIMEOUT(!m_http.requests("/pic/slow.png").isEmpty(), 10000);
+    delete slow;
+    QTest::qWait(800);
+    QCOMPARE(slowDone.size(), 0);
     m_http.clearRequests();
     for (const QString& address : {QStringLiteral("file:///etc/passwd"), QStringLiteral("ftp://127.0.0.1/x.png"),
                                    QStringLiteral("data:image/png;base64,AAAA")}) {
