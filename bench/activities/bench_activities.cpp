@@ -4,13 +4,26 @@
 //   BM_PkFrames/direct   the same frame to the same tile found in a QHash by user id (reference)
 //   BM_PkMovie/qmovie    one frame of a 1920 x 1080 APNG through QMovie and the client's plug-in
 //   BM_PkMovie/ffmpeg    one frame of the same file through FFmpeg's demuxer and decoder (reference)
+//   BM_Emotions/panel    the emoticon panel built from 120 emoticons until every picture from the
+//                        local HTTP server shows (counter "kb_held": the panel's memory growth)
+//   BM_Emotions/shared   the same 120 pictures fetched through one shared QNetworkAccessManager
+//                        and decoded (reference)
 // The movie is made at start with the ffmpeg program in a temporary folder.
 #include "CCameraDisplayWidget.h"
+#include "CChatEmotionPanel.h"
+#include "CEmotionItem.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
 #include "YqLessonWords.h"
+#include "httpserver/YqTestHttpServer.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QHash>
 #include <QMovie>
 #include <QProcess>
@@ -19,6 +32,8 @@
 #include <QtPlugin>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +46,84 @@ namespace {
 
 QStringList g_members;
 QString g_movie;
+YqTestHttpServer* g_http = nullptr;
+constexpr int kEmotions = 120;
+
+QString emotionUrl(int i)
+{
+    return g_http->url(QStringLiteral("/emotion/%1.png").arg(i));
+}
+
+// The resident set in kilobytes.
+long residentKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+void spinUntil(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+void BM_EmotionsPanel(benchmark::State& state)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->allEmotions.clear();
+    for (int i = 1; i <= kEmotions; ++i)
+        core->allEmotions.append(ChatEmotion{i, 1, emotionUrl(i), QString(), QStringLiteral("e%1").arg(i)});
+    long held = 0;
+    for (auto _ : state) {
+        const long before = residentKb();
+        auto* panel = new CChatEmotionPanel(nullptr);
+        panel->initEmotion();
+        int shown = 0;
+        for (CEmotionItem* item : panel->items())
+            QObject::connect(item, &CEmotionItem::sigImageFinished, [&shown] { ++shown; });
+        spinUntil([&] { return shown == kEmotions; });
+        for (CEmotionItem* item : panel->items())
+            if (!item->imageLabel()->pixmap() || item->imageLabel()->pixmap()->isNull())
+                state.SkipWithError("a picture did not show");
+        held = residentKb() - before;
+        delete panel;
+    }
+    state.counters["kb_held"] = double(held);
+    state.SetItemsProcessed(state.iterations() * kEmotions);
+}
+
+void BM_EmotionsShared(benchmark::State& state)
+{
+    QNetworkAccessManager network;
+    long held = 0;
+    for (auto _ : state) {
+        const long before = residentKb();
+        QList<QPixmap> pictures;
+        int done = 0;
+        for (int i = 1; i <= kEmotions; ++i) {
+            QNetworkReply* reply = network.get(QNetworkRequest(QUrl(emotionUrl(i))));
+            QObject::connect(reply, &QNetworkReply::finished, [reply, &pictures, &done] {
+                QPixmap pixmap;
+                pixmap.loadFromData(reply->readAll());
+                pictures.append(pixmap.scaled(50, 50, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+                reply->deleteLater();
+                ++done;
+            });
+        }
+        spinUntil([&] { return done == kEmotions; });
+        held = residentKb() - before;
+        benchmark::DoNotOptimize(pictures.size());
+    }
+    state.counters["kb_held"] = double(held);
+    state.SetItemsProcessed(state.iterations() * kEmotions);
+}
 
 QImage frame()
 {
@@ -153,10 +246,24 @@ int main(int argc, char** argv)
     }
     pk->updatePKUserInfo(sides[0], sides[1]);
 
+    YqTestHttpServer http;
+    if (!http.start())
+        qWarning("bench: the HTTP server did not start");
+    g_http = &http;
+    QImage picture(120, 120, QImage::Format_ARGB32);
+    picture.fill(Qt::darkYellow);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    http.setDefaultReply(YqTestHttpServer::Reply::typed("image/png", png));
+
     benchmark::RegisterBenchmark("BM_PkFrames/manager", BM_PkFrames)->Arg(0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PkFrames/direct", BM_PkFrames)->Arg(1)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_PkMovie/qmovie", BM_PkMovieQMovie)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_PkMovie/ffmpeg", BM_PkMovieFfmpeg)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Emotions/panel", BM_EmotionsPanel)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Emotions/shared", BM_EmotionsShared)->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

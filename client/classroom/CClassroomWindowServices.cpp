@@ -5,6 +5,7 @@
 #include "CRandomSelectionManager.h"
 #include "CScreenShotManager.h"
 #include "CSpecificRedPackets.h"
+#include "CSpuManager.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
@@ -131,6 +132,11 @@ bool CClassroomWindowServices::isRandomSelectionRunning()
 bool CClassroomWindowServices::isCompetitiveAnswerRunning()
 {
     return CCompetitiveAnswerManager::instance()->isCompetitiveAnswerRunning();
+}
+
+QString CClassroomWindowServices::jsSpuIds()
+{
+    return CSpuManager::instance()->getJsSpuIds();
 }
 
 bool CClassroomWindowServices::classroomTokenExpired()

@@ -28,6 +28,7 @@ public:
                                 const QRect& limitRect) override;
     bool isRandomSelectionRunning() override;
     bool isCompetitiveAnswerRunning() override;
+    QString jsSpuIds() override;
     bool classroomTokenExpired() override;
     QWidget* recNativeWidget() override;
 };

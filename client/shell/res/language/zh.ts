@@ -128,6 +128,17 @@
     </message>
 </context>
 <context>
+    <name>CChatEmotionPanel</name>
+    <message>
+        <source>No Emotion, please click to reload.</source>
+        <translation>暂无表情，请点击重新加载</translation>
+    </message>
+    <message>
+        <source>Emoticon loading ...</source>
+        <translation>表情加载中...</translation>
+    </message>
+</context>
+<context>
     <name>CDovivavMainWindow</name>
     <message>
         <source>You have been forbid chat</source>

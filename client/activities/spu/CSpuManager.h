@@ -13,6 +13,10 @@ public:
 
     void updateSpuList(const QStringList& spuIds);
     const QStringList& spuList() const { return m_spuIds; }
+    // The goods ids as the goods-box page reads them: "[" ids joined by "," "]", each bare.
+    // Only ids of digits reach the page (they are data, never script); others are dropped
+    // with a warning line.
+    QString getJsSpuIds() const;
     void showSpuToolWidget(bool show, const QRect& area = QRect());
     bool isSpuToolShown() const { return m_toolShown; }
     void closeSpuSettingWidget() {}
