@@ -67,24 +67,14 @@ void CDovivavMainWindowTest::initTestCase()
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
     YqMacBridget::setCredentialStore(&m_credentials);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    classroomtest::useScreen(QSize(1366, 768));
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->courseInfo.lessonId = 8;
-    classroomtest::signInAs(QStringLiteral("TEACHER"));
-    core->loginInfo.selfInfo.userId = QStringLiteral("1002");
-    core->loginInfo.accessToken = QStringLiteral("selection-token");
-    core->loginInfo.deviceId = QStringLiteral("dev");
     CDovivavMainWindow::setNetworkDetection(&m_detection);
-    script(QStringLiteral("answer init_connect [{\"success\":true,\"data\":{\"progress\":\"IN_LESSON\","
-                          "\"realmStage\":\"LESSON_STARTED\",\"rtcRoom\":{\"roomId\":8,\"uid\":1002,"
-                          "\"appId\":\"0123456789abcdef0123456789abcdef\",\"token\":\"rtc\"}}}]"));
+    QVERIFY(classroomtest::signInTeacherForLesson(m_server, 8, QStringLiteral("selection-token")));
     m_window = new CDovivavMainWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QTRY_VERIFY_WITH_TIMEOUT(CYqAgoraControl::instance()->isInChannel(), 15000);
     QVERIFY(CSocketControl::instance()->isSocketOpened());
+    CYqYavCore* core = CYqYavCore::instance();
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.onlineStudentCount = 3;
 }

@@ -3,6 +3,7 @@
 // acknowledgement ("scripted", or "emitted" for an emit) waited for while the GUI thread runs.
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
+#include "ClassroomTestSupport.h"
 #include "sio_peer.h"
 
 #include <QElapsedTimer>
@@ -43,6 +44,26 @@ inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int tim
         QTest::qWait(10);
     }
     return false;
+}
+
+// The teacher "1002" signed in for lesson @p lessonId on a 1366x768 screen, the core pointed at
+// the scripted room server, whose init-connect then finds the lesson going on with its channel
+// (the window enters the room itself). False when the server took no script.
+inline bool signInTeacherForLesson(sio_peers::NodePeer& server, int lessonId, const QString& token)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->initAppTheme();
+    useScreen(QSize(1366, 768));
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(server.url());
+    core->courseInfo.lessonId = lessonId;
+    signInAs(QStringLiteral("TEACHER"));
+    core->loginInfo.selfInfo.userId = QStringLiteral("1002");
+    core->loginInfo.accessToken = token;
+    core->loginInfo.deviceId = QStringLiteral("dev");
+    return scriptRoom(server, QStringLiteral("answer init_connect [{\"success\":true,\"data\":{\"progress\":\"IN_LESSON\","
+                                             "\"realmStage\":\"LESSON_STARTED\",\"rtcRoom\":{\"roomId\":%1,\"uid\":1002,"
+                                             "\"appId\":\"0123456789abcdef0123456789abcdef\",\"token\":\"rtc\"}}}]")
+                                  .arg(lessonId));
 }
 
 // A classroom test's room: the core pointed at the scripted room server and the HTTP test server
