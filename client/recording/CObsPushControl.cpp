@@ -67,7 +67,7 @@ ObsStartRequest CObsPushControl::startRequest() const
 QString CObsPushControl::pushAddress() const
 {
     const CourseInfo& course = CYqYavCore::instance()->courseInfo;
-    if (!course.bestLivePushUrl.isEmpty() && course.livepushUrl == m_bestFrom)
+    if (!course.bestLivePushUrl.isEmpty() && !m_bestFrom.isEmpty() && course.livepushUrl == m_bestFrom)
         return course.bestLivePushUrl;
     if (!course.livepushUrl.isEmpty())
         return course.livepushUrl;

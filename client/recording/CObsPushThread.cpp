@@ -30,8 +30,7 @@ void makeRecordFolder(const QString& file)
 void CObsPushThread::onStartObsPush(const ObsStartRequest& request)
 {
     runOrDefer([this, request] {
-        m_strRecordPath = recordPath(request.recordRoot, request.lessonId, QDateTime::currentDateTime());
-        if (!enterStart(request, QString()))
+        if (!enterStart(request, recordPath(request.recordRoot, request.lessonId, QDateTime::currentDateTime())))
             return;
         makeRecordFolder(m_strRecordPath);
         m_strPushUrl = request.pushUrl;

@@ -7,6 +7,7 @@
 #include "YqUploadSeams.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStorageInfo>
@@ -96,13 +97,14 @@ void CObsServerWorker::runDeferred()
         m_deferred.takeFirst()();
 }
 
-bool CObsServerWorker::enterStart(const ObsStartRequest& request, const QString& logText)
+bool CObsServerWorker::enterStart(const ObsStartRequest& request, const QString& recordPath)
 {
-    qInfo() << "==onStartObsPush :" << m_nPushStatus << logText;
+    qInfo() << "==onStartObsPush :" << m_nPushStatus << recordPath;
     if (m_nPushStatus == 1 || m_nPushStatus == 2)
         return false;
     m_nPushStatus = 1;
     m_request = request;
+    m_strRecordPath = recordPath;
     if (!request.windowAlive || !*request.windowAlive || pictureWidth(request.windowSize, m_pictureHeight) <= 0) {
         failStart(QStringLiteral("no main window to capture"));
         return false;
@@ -153,8 +155,14 @@ void CObsServerWorker::launchServer()
     connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
             [process] { ObsServerProcesses::release(process->processId()); });
     const QStringList arguments{QString::number(m_request.windowNumber)};
-    process->start(settings.program, arguments, QIODevice::ReadWrite);
-    qInfo() << "in onStartObsPush, obs process called,clientLauncher:" << settings.program << ",args:" << arguments;
+    // The server lies beside the program, in the working folder (QProcess looks a bare name up
+    // in PATH only).
+    QString program = settings.program;
+    const QFileInfo beside(QDir::current(), program);
+    if (!program.contains(QLatin1Char('/')) && beside.isFile() && beside.isExecutable())
+        program = beside.absoluteFilePath();
+    process->start(program, arguments, QIODevice::ReadWrite);
+    qInfo() << "in onStartObsPush, obs process called,clientLauncher:" << program << ",args:" << arguments;
 }
 
 bool CObsServerWorker::callInt(const char* method, int* result, QGenericArgument argument)

@@ -83,8 +83,9 @@ signals:
 protected:
     CObsServerWorker(int pictureHeight, bool pushing, QObject* parent = nullptr);
 
-    // Steps C.1 and C.2: false when the start ends here (already running, or no window).
-    bool enterStart(const ObsStartRequest& request, const QString& logText);
+    // False when the start ends here (one is starting or running, or there is no window);
+    // else the run records to `recordPath`, checked 30 s later.
+    bool enterStart(const ObsStartRequest& request, const QString& recordPath);
     // The program start and the launch that follows it.
     void launchServer();
     void stopRun();

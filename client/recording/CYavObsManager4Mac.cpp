@@ -12,8 +12,6 @@ CYavObsThread4Mac::CYavObsThread4Mac(QObject* parent) : CObsServerWorker(kPictur
 void CYavObsThread4Mac::onStartObsRecord(const ObsStartRequest& request)
 {
     runOrDefer([this, request] {
-        if (m_nPushStatus == 0)
-            m_strRecordPath = request.recordPath;
         if (!enterStart(request, request.recordPath))
             return;
         m_strPushUrl.clear();
