@@ -218,7 +218,12 @@ void TestPushStub::freeSpaceGate()
     QFETCH(bool, records);
     ObsWorkerSettings::instance().freeBytes = [freeBytes](const QString&) { return freeBytes; };
     CObsPushControl::instance()->startObsPush();
-    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    // The recording is asked for (or refused) after the push's events.
+    if (records)
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("aiRecrodCommonInfo")).isEmpty(), kWait);
+    QVERIFY(!eventsNamed(QStringLiteral("lorest")).isEmpty());
     QCOMPARE(logHas(QStringLiteral("yqStartRecording ")), records);
     const QList<Event> space = eventsNamed(QStringLiteral("aiRecrodCommonInfo"));
     QCOMPARE(space.size(), records ? 0 : 1);
@@ -373,7 +378,7 @@ void TestPushStub::recordOnlyPauseResume()
     QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
     // 1280 x 800 scaled to 1080 lines, no address.
     QVERIFY(logHas(QStringLiteral("yqStartPush 1728 1080 1000 MacBook Pro麦克风 YavLoop %1 \n").arg(number)));
-    QVERIFY(logHas(QStringLiteral("yqStartRecording ") + first + QLatin1Char('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ") + first + QLatin1Char('\n')), kWait);
     QVERIFY(!logHas(second));
     manager->pauseObsRecord(true);
     manager->pauseObsRecord(false);
