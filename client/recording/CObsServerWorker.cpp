@@ -14,11 +14,25 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <unistd.h>
+
 namespace {
 constexpr int kBitrate = 1000;
 const char* const kDefaultMicrophone = "MacBook Pro麦克风";
 const char* const kLoopDevice = "YavLoop";
 const int kRequestType = qRegisterMetaType<ObsStartRequest>("ObsStartRequest");
+
+// The server runs in a process group of its own: a signal to the client's group (Ctrl-C in a
+// terminal, a session's end) must not kill it before it has closed its files; it ends when
+// asked, or when it sees its client gone.
+class ServerProcess : public QProcess
+{
+public:
+    using QProcess::QProcess;
+
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
 } // namespace
 
 void ObsStartRequest::setWindow(QWidget* window)
@@ -130,7 +144,7 @@ void CObsServerWorker::launchServer()
     const ObsWorkerSettings& settings = ObsWorkerSettings::instance();
     releaseServer();
     const quint64 generation = ++m_generation;
-    m_pObsProcess = new QProcess(this);
+    m_pObsProcess = new ServerProcess(this);
     m_pObsProcess->setProcessChannelMode(QProcess::ForwardedChannels);
     m_pCuteIpc = new CuteIPCInterface();
     m_pCuteIpc->setReplyTimeout(settings.replyTimeoutMs);
