@@ -1,6 +1,5 @@
 #include "ObsServer.h"
 
-#include "CuteIPCPeerCheck.h"
 #include "ObsCapture.h"
 #include "ObsLog.h"
 #include "ObsOutput.h"
@@ -18,7 +17,6 @@
 #include <memory>
 #include <mutex>
 
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -39,23 +37,6 @@ os_cpu_usage_info_t *cpuUsageInfo = nullptr; // queried by the status thread
 constexpr const char *version = "1.1.010";
 constexpr int unknownFail = 8; // E_UNKNOWN_FAIL
 constexpr int notRtmp = 2;
-
-std::atomic<pid_t> allowedPeerPid{0};
-
-bool peerCredentials(qintptr descriptor, uint *uid)
-{
-    struct ucred credentials = {};
-    socklen_t length = sizeof(credentials);
-    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
-        return false;
-    const pid_t allowed = allowedPeerPid;
-    if (allowed != 0 && credentials.pid != allowed) {
-        OBS_ERR("refused a connection of process %d", int(credentials.pid));
-        return false;
-    }
-    *uid = uint(credentials.uid);
-    return true;
-}
 
 bool hasControlCharacters(const std::string &text)
 {
@@ -121,9 +102,7 @@ const char *ObsServer::yqGetVersion()
 
 void ObsServer::restrictToPeerPid(pid_t pid)
 {
-    allowedPeerPid = pid;
-    CuteIPCPeerCheck::setPeerUidSource(pid ? CuteIPCPeerCheck::PeerUidSource(peerCredentials)
-                                           : CuteIPCPeerCheck::PeerUidSource());
+    setRequiredPeerPid(qint64(pid));
 }
 
 int ObsServer::windowNumber(int argc, char **argv)

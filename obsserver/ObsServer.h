@@ -36,7 +36,7 @@ public:
 
     // Only this process may call (besides the same-user check of the socket): the client that
     // started the server. 0 lifts the restriction.
-    static void restrictToPeerPid(pid_t pid);
+    void restrictToPeerPid(pid_t pid);
     // The socket name for the first program argument ("YavClient" + its leading digits).
     static QString socketName(int argc, char **argv);
     static int windowNumber(int argc, char **argv);

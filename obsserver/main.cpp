@@ -17,9 +17,9 @@ int main(int argc, char *argv[])
     const int windowNumber = ObsServer::windowNumber(argc, argv);
     const pid_t client = getppid();
     QCoreApplication app(argc, argv);
-    // The client starts the server and is the only process that may call it.
-    ObsServer::restrictToPeerPid(client);
     auto *server = new ObsServer();
+    // The client starts the server and is the only process that may call it.
+    server->restrictToPeerPid(client);
     const QString name = ObsServer::socketName(argc, argv);
     if (!server->listen(name)) {
         // The name is another's (another user's socket, say): no client of ours can reach us.

@@ -112,6 +112,27 @@ PY
 )
   export YQ_RTC_STANDIN_REMOTE
 fi
+# The teacher's live push goes to an nginx-rtmp on 127.0.0.1:1935 (the scripted "push_addr"),
+# which records every stream to $run_dir/rtmp/<key>.flv; without nginx's rtmp module the push
+# is reported failed and the lesson is still recorded.
+if [ -x /usr/sbin/nginx ] && [ -f /usr/lib/nginx/modules/ngx_rtmp_module.so ]; then
+  mkdir -p "$run_dir/rtmp/logs"
+  cat >"$run_dir/rtmp/nginx.conf" <<NGINX
+load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
+daemon off;
+master_process off;
+error_log $run_dir/rtmp/logs/error.log info;
+pid $run_dir/rtmp/nginx.pid;
+events { worker_connections 64; }
+rtmp { server { listen 127.0.0.1:1935;
+  application live { live on; record all; record_path $run_dir/rtmp; } } }
+NGINX
+  /usr/sbin/nginx -c "$run_dir/rtmp/nginx.conf" -p "$run_dir/rtmp/" -e "$run_dir/rtmp/logs/error.log" \
+    >"$run_dir/rtmp/nginx.log" 2>&1 &
+  pids+=($!)
+else
+  echo "run-local: no nginx with its rtmp module; the teacher's live push will fail" >&2
+fi
 # The scenes' "$media": the backend's media folder.
 http_port=$(wait_for "$run_dir/http.log" '^port ' | awk '{print $2}')
 export YQ_LOCAL_MEDIA_URL="http://127.0.0.1:$http_port/local/media"

@@ -86,7 +86,7 @@ bool CuteIPCInterfacePrivate::sendSynchronousRequest(const CuteIPCMessage &messa
         socket.reset(localSocket);
         localSocket->connectToServer(m_localServer, QIODevice::ReadWrite);
         connected = localSocket->waitForConnected(CuteIPCInterfaceWorker::waitTimeoutMs);
-        if (connected && !CuteIPCPeerCheck::isTrustedPeer(localSocket->socketDescriptor())) {
+        if (connected && !CuteIPCPeerCheck::isTrustedPeer(localSocket->socketDescriptor(), m_requiredPeerPid)) {
             qWarning() << "CuteIPC:" << "Refused a server of another user:" << m_localServer;
             localSocket->abort();
             setLastError(QStringLiteral("CuteIPC: Refused a server of another user"));
@@ -368,6 +368,13 @@ void CuteIPCInterface::wire()
 CuteIPCInterface::~CuteIPCInterface()
 {
     delete d_ptr;
+}
+
+void CuteIPCInterface::setRequiredPeerPid(qint64 pid)
+{
+    Q_D(CuteIPCInterface);
+    d->m_requiredPeerPid = pid;
+    d->m_worker->setRequiredPeerPid(pid);
 }
 
 bool CuteIPCInterface::connectToServer(const QString &name)

@@ -45,6 +45,10 @@ public:
 
     QString lastError() const;
 
+    // Local connections made from now on are accepted only from that process (0: any process of
+    // the user, the default).
+    void setRequiredPeerPid(qint64 pid);
+
     // How long a synchronous call waits for its reply; a call without reply by then fails.
     static constexpr int defaultReplyTimeoutMs = 30000;
     void setReplyTimeout(int timeoutMs);

@@ -69,7 +69,7 @@ void CuteIPCInterfaceWorker::connectToServer(const QString &name, void *successf
     bool connected = socket->waitForConnected(waitTimeoutMs);
     if (!CuteIPCBuildVariant::isServerBuild())
         qDebug() << "CuteIPC:" << "in connectToServer,connected:" << connected << socket->error();
-    if (connected && !CuteIPCPeerCheck::isTrustedPeer(socket->socketDescriptor())) {
+    if (connected && !CuteIPCPeerCheck::isTrustedPeer(socket->socketDescriptor(), m_requiredPeerPid)) {
         qWarning() << "CuteIPC:" << "Refused a server of another user:" << name;
         connected = false;
     }

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <atomic>
+
 class CuteIPCInterfaceConnection;
 class QIODevice;
 
@@ -40,6 +42,8 @@ public:
     // Random ID of the current persistent connection; "0" when there is none. Safe to call from
     // any thread.
     Q_INVOKABLE QString connectionId() const;
+    // The process a connect must meet (0: any process of the user). Any thread.
+    void setRequiredPeerPid(qint64 pid) { m_requiredPeerPid = pid; }
 
 private:
     void adoptConnection(CuteIPCInterfaceConnection *connection, QIODevice *socket);
@@ -50,4 +54,5 @@ private:
     QPointer<QIODevice> m_socket;
     mutable QMutex m_idMutex;
     QString m_connectionId;
+    std::atomic<qint64> m_requiredPeerPid{0};
 };

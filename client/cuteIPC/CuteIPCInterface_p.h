@@ -61,4 +61,5 @@ public:
     // until then its guard tells that it is gone.
     QHash<QObject *, QPointer<QObject>> m_receiverGuards;
     int m_replyTimeoutMs = CuteIPCInterface::defaultReplyTimeoutMs;
+    qint64 m_requiredPeerPid = 0;
 };

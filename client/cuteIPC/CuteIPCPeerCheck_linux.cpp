@@ -1,5 +1,6 @@
 #include "CuteIPCPeerCheck.h"
 
+#include <QDebug>
 #include <QMutex>
 
 #include <sys/socket.h>
@@ -33,8 +34,21 @@ bool CuteIPCPeerCheck::isTrustedUid(uint peerUid)
     return peerUid == ownUid();
 }
 
-bool CuteIPCPeerCheck::isTrustedPeer(qintptr descriptor)
+qint64 CuteIPCPeerCheck::peerPid(qintptr descriptor)
 {
+    struct ucred credentials = {};
+    socklen_t length = sizeof(credentials);
+    if (descriptor < 0 || ::getsockopt(int(descriptor), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return 0;
+    return qint64(credentials.pid);
+}
+
+bool CuteIPCPeerCheck::isTrustedPeer(qintptr descriptor, qint64 requiredPid)
+{
+    if (requiredPid != 0 && peerPid(descriptor) != requiredPid) {
+        qWarning() << "CuteIPC: refused a peer that is not process" << requiredPid;
+        return false;
+    }
     PeerUidSource source;
     {
         QMutexLocker locker(&sourceMutex);

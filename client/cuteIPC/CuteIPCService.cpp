@@ -28,7 +28,7 @@ void CuteIPCServicePrivate::_q_newLocalConnection()
     QLocalSocket *socket = m_localServer->nextPendingConnection();
     if (!socket)
         return;
-    if (!CuteIPCPeerCheck::isTrustedPeer(socket->socketDescriptor())) {
+    if (!CuteIPCPeerCheck::isTrustedPeer(socket->socketDescriptor(), m_requiredPeerPid)) {
         qWarning() << "CuteIPC:" << "Refused a peer of another user";
         socket->abort();
         socket->deleteLater();
@@ -243,3 +243,9 @@ void CuteIPCService::close()
 }
 
 #include "moc_CuteIPCService.cpp"
+
+void CuteIPCService::setRequiredPeerPid(qint64 pid)
+{
+    Q_D(CuteIPCService);
+    d->m_requiredPeerPid = pid;
+}

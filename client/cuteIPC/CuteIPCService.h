@@ -27,6 +27,9 @@ public:
     QHostAddress tcpAddress() const;
     QString serverName() const;
     void close();
+    // Local connections accepted from now on must come from that process (0: any process of the
+    // user, the default).
+    void setRequiredPeerPid(qint64 pid);
 
 protected:
     CuteIPCService(CuteIPCServicePrivate &dd, QObject *parent);

@@ -30,6 +30,7 @@ public:
     QHash<QString, CuteIPCSignalHandler *> m_signalHandlers;
     QHash<QString, QObject *> m_connections;
     QObject *m_subject = nullptr;
+    qint64 m_requiredPeerPid = 0;
     CuteIPCService *q_ptr = nullptr;
     QPointer<QLocalServer> m_localServer;
     QPointer<QTcpServer> m_tcpServer;

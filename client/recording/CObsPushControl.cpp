@@ -1,16 +1,22 @@
 #include "CObsPushControl.h"
 
+#include "CObsPushThread.h"
+
 #include "CSocketControl.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
+#include "YqMacBridget.h"
 #include "YqUploadSeams.h"
+
+#include <QCoreApplication>
 
 #include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 CObsPushControl* CObsPushControl::instance()
@@ -19,24 +25,110 @@ CObsPushControl* CObsPushControl::instance()
     return &control;
 }
 
-void CObsPushControl::startObsPush()
+CObsPushControl::CObsPushControl()
 {
-    qInfo() << "obs push: the live push is not available in this build";
-    // Reported from the event loop, as the push server's answer would be.
-    QTimer::singleShot(0, this, [this] { emit sigObsPushResult(false); });
+    // The worker's stop must run while the event machinery still exists.
+    if (QCoreApplication::instance())
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &CObsPushControl::shutdown);
+}
+
+CObsPushControl::~CObsPushControl()
+{
+    shutdown();
+    if (!m_host.thread() || !m_host.thread()->isRunning())
+        delete m_pStatusTimer;
+}
+
+void CObsPushControl::shutdown()
+{
+    m_host.shutdown([this] {
+        if (m_pStatusTimer)
+            QMetaObject::invokeMethod(m_pStatusTimer, "stop", Qt::QueuedConnection);
+        emit sigStopObsPush();
+    });
+}
+
+ObsStartRequest CObsPushControl::startRequest() const
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    // The window number the server captures, looked up just before the start.
+    YqMacBridget::getWidInfo();
+    ObsStartRequest request;
+    request.windowNumber = core->appConfig.ownWindowNumber;
+    request.setWindow(core->classroomWindow.data());
+    request.pushUrl = pushAddress();
+    request.microphone = core->currentMicrophone;
+    request.recordRoot = YavClientGlobal::getLocalRecordDir();
+    request.lessonId = core->courseInfo.lessonId;
+    request.recordPlayout = core->appConfig.recordPlayout;
+    return request;
+}
+
+QString CObsPushControl::pushAddress() const
+{
+    const CourseInfo& course = CYqYavCore::instance()->courseInfo;
+    if (!course.bestLivePushUrl.isEmpty() && !m_bestFrom.isEmpty() && course.livepushUrl == m_bestFrom)
+        return course.bestLivePushUrl;
+    if (!course.livepushUrl.isEmpty())
+        return course.livepushUrl;
+    const QString local = CYqYavCore::instance()->getLocalSettingsFilePath();
+    if (!QFileInfo::exists(local))
+        return QString();
+    return QSettings(local, QSettings::IniFormat).value(QStringLiteral("app_config/test_push_url")).toString();
+}
+
+bool CObsPushControl::startObsPush()
+{
+    qInfo() << "into CObsPushControl::startObsPush" << !m_host.hasThread() << !m_host.hasWorker();
+    m_host.ensure([this] {
+        m_pObsPushThread = new CObsPushThread();
+        connect(this, &CObsPushControl::sigStartObsPush, m_pObsPushThread, &CObsPushThread::onStartObsPush);
+        connect(this, &CObsPushControl::sigStopObsPush, m_pObsPushThread, &CObsPushThread::onStopObsPush);
+        connect(this, &CObsPushControl::sigGetObsStatus, m_pObsPushThread, &CObsPushThread::onGetObsStatus);
+        connect(this, &CObsPushControl::sigObsStartSuccess, m_pObsPushThread, &CObsPushThread::onObsStartSuccess);
+        connect(m_pObsPushThread, &CObsServerWorker::sigObsPushResult, this, &CObsPushControl::sigObsPushResult);
+        connect(m_pObsPushThread, &CObsServerWorker::sigObsPushStoped, this, &CObsPushControl::onObsPushStoped);
+        connect(
+            m_host.thread(), &QThread::started, m_pObsPushThread,
+            [this] {
+                if (!m_pStatusTimer) {
+                    m_pStatusTimer = new QTimer();
+                    m_pStatusTimer->setInterval(kStatusIntervalMs);
+                    connect(m_pStatusTimer, &QTimer::timeout, m_pObsPushThread, &CObsPushThread::onGetObsStatus);
+                }
+                m_pStatusTimer->start();
+            },
+            Qt::DirectConnection);
+        return m_pObsPushThread;
+    });
+    qInfo() << "in CObsPushControl::startObsPush,obs run thread request start";
+    m_host.startThread();
+    emit sigStartObsPush(startRequest());
+    return true;
 }
 
 void CObsPushControl::stopObsPush()
 {
-    if (!m_pushing)
+    if (!m_host.hasWorker())
         return;
-    m_pushing = false;
-    qInfo() << "obs push: stopped";
+    if (m_pStatusTimer)
+        QMetaObject::invokeMethod(m_pStatusTimer, "stop", Qt::QueuedConnection);
+    m_host.stopQueued();
+    emit sigStopObsPush();
+}
+
+void CObsPushControl::onObsPushStoped()
+{
+    m_host.stopped();
 }
 
 void CObsPushControl::obsStartSuccess()
 {
-    m_pushing = true;
+    if (!m_host.hasWorker())
+        return;
+    ObsStartRequest request = startRequest();
+    request.microphoneId = CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaMicrophone);
+    emit sigObsStartSuccess(request);
 }
 
 QString CObsPushControl::getUrlHost(const QString& url)
@@ -64,10 +156,12 @@ void CObsPushControl::parseBestLivePushUrl(const PingResultData& best)
         QString rewritten = address;
         rewritten.replace(host, best.host, Qt::CaseSensitive);
         course.bestLivePushUrl = rewritten + QStringLiteral("&txHost=") + host;
+        m_bestFrom = address;
     } else if (course.liveSupplier == QLatin1String("ALIYUN")) {
         QString rewritten = address;
         rewritten.insert(address.indexOf(QLatin1String("://")) + 3, best.host + QLatin1Char('/'));
         course.bestLivePushUrl = rewritten;
+        m_bestFrom = address;
     }
 }
 
@@ -96,22 +190,6 @@ bool CObsPushControl::getAiRecordFileTime(const QString& file, const QString& in
     return YqUploadSeams::aiRecordFileTime(file, iniFile, start, end);
 }
 
-void CObsPushControl::recordCheck(const QString& path, int contentType, const RecordCheckTexts& texts)
-{
-    const QVariantMap type{{QStringLiteral("videoContentType"), QStringLiteral("json_int|%1").arg(contentType)}};
-    qInfo() << texts.start << path;
-    YqUploadSeams::trackEvent(QStringLiteral("videoRecordStart"), type);
-    if (QFileInfo::exists(path)) {
-        qInfo() << texts.success << path;
-        YqUploadSeams::trackEvent(QStringLiteral("videoRecordSuccess"), type);
-    } else {
-        qInfo() << texts.failed;
-        QVariantMap failed = type;
-        failed.insert(QStringLiteral("errorMessage"), QString());
-        YqUploadSeams::trackEvent(QStringLiteral("videoLocalFailedMessage"), failed);
-    }
-}
-
 void CObsPushControl::startAiLessonRecord()
 {
     const QDateTime now = QDateTime::currentDateTime();
@@ -138,8 +216,8 @@ void CObsPushControl::startAiLessonRecord()
         checkAiStopTime(serverMs);
     }
     const QString path = m_strAiRecordFilePath;
-    QTimer::singleShot(30000, this, [path] {
-        recordCheck(path, 1, {"==ai tracker start = and file path is:", "==ai tracker success :startAiLessonRecord file path",
+    QTimer::singleShot(ObsWorkerSettings::instance().recordCheckMs, this, [path] {
+        ObsRecordCheck::run(path, 1, {"==ai tracker start = and file path is:", "==ai tracker success :startAiLessonRecord file path",
                               "==ai tracker failed"});
     });
 }

@@ -1,22 +1,32 @@
 #pragma once
 // The client side of the lesson's live push and local recording through the push and record
-// server, and the AI-lesson recording with its record.ini. The live push is not started here yet
-// (a start reports failure at once and says so in the log). GUI thread only, but for
-// getUrlHost and getAiRecordFileTime.
+// server (the worker CObsPushThread on a thread of its own), the push-address choice, and the
+// AI-lesson recording with its record.ini. GUI thread only, but for getUrlHost and
+// getAiRecordFileTime.
+#include "CObsServerWorker.h"
+#include "ObsWorkerHost.h"
 #include "PingResultData.h"
 
 #include <QObject>
 #include <QString>
 
+class CObsPushThread;
+class QTimer;
+
 class CObsPushControl : public QObject
 {
     Q_OBJECT
 public:
+    static constexpr int kStatusIntervalMs = 60000;
     static CObsPushControl* instance();
+    ~CObsPushControl() override;
 
-    void startObsPush();
+    // Queues a push of the classroom window to the lesson's address and its recording; true
+    // always. A start while one runs does nothing; a failed push emits sigObsPushResult(false).
+    bool startObsPush();
+    // Queues the stop; harmless when nothing runs.
     void stopObsPush();
-    bool isPushing() const { return m_pushing; }
+    // The in-process recorder reports that it started.
     void obsStartSuccess();
     // The text between the first "://" and the next "/"; empty when either is missing.
     static QString getUrlHost(const QString& url);
@@ -24,6 +34,9 @@ public:
     // host, in the form the live supplier expects. Unchanged unless the result answered (status 2)
     // with a non-negative delay and a host.
     void parseBestLivePushUrl(const PingResultData& best);
+    // The address a start pushes to: the best one while the push address is the one it was made
+    // from, else the push address, else the setting app_config/test_push_url (empty by default).
+    QString pushAddress() const;
     void checkAiStartTime(qint64 serverMs);
     void checkAiStopTime(qint64 serverMs);
     // The recording's start and end on the server's clock; false (outputs unchanged) when the
@@ -33,21 +46,26 @@ public:
     void stopAiLessonRecord();
 
 signals:
+    void sigStartObsPush(const ObsStartRequest& request);
+    void sigStopObsPush();
+    void sigGetObsStatus();
     void sigObsPushResult(bool started);
+    void sigObsStartSuccess(const ObsStartRequest& request);
+
+private slots:
+    void onObsPushStoped();
 
 private:
-    CObsPushControl() = default;
+    CObsPushControl();
     void writeAiOffset(const char* key, qint64 serverMs);
-    struct RecordCheckTexts {
-        const char* start;
-        const char* success;
-        const char* failed;
-    };
-    // Tracks whether `path` exists: "videoRecordStart", then "videoRecordSuccess" or
-    // "videoLocalFailedMessage", typed with `contentType`.
-    static void recordCheck(const QString& path, int contentType, const RecordCheckTexts& texts);
+    ObsStartRequest startRequest() const;
+    void shutdown();
 
-    bool m_pushing = false;
+    ObsWorkerHost m_host;
+    CObsPushThread* m_pObsPushThread = nullptr;
+    QTimer* m_pStatusTimer = nullptr; // lives on the worker thread
+    // The push address the best push address was made from.
+    QString m_bestFrom;
     // The current AI-lesson recording; empty until a start sets them.
     QString m_strAiRecordDir;
     QString m_strAiRecordFileName;

@@ -1704,7 +1704,7 @@ void CDovivavMediaTest::pushStartsOnlyWhenAllowed()
     CDovivavMainWindow* w = make(role, progress, stage);
     YqLogCapture log;
     w->startYqPush();
-    QCOMPARE(log.anyContains(QStringLiteral("obs push: the live push is not available")), pushed);
+    QCOMPARE(log.anyContains(QStringLiteral("into CObsPushControl::startObsPush")), pushed);
     // The virtual speaker became the system's output only for a push that carries the playout.
     const bool virtualIsDefault = machine.main != kAudioObjectUnknown && machine.defaultOutput() == machine.main;
     YqAudioMixBridget::setupTerminationCleanUp();
@@ -1747,7 +1747,7 @@ void CDovivavMediaTest::pingsChooseThePushHost()
     QPointer<CPingManage> guard(ping);
     connect(ping, &CPingManage::sigAllPingFinished, w, &CDovivavMainWindow::onAllPingPushIpFinished);
     ping->startPing(hosts);
-    QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("obs push: the live push is not available")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("into CObsPushControl::startObsPush")), 15000);
     QCOMPARE(QUrl(CYqYavCore::instance()->courseInfo.bestLivePushUrl).host(), host);
     QCOMPARE(CYqYavCore::instance()->courseInfo.livepushUrl, QStringLiteral("rtmp://push.example.com/live/lesson7"));
     QTRY_VERIFY(!guard);
@@ -1761,7 +1761,7 @@ void CDovivavMediaTest::pingsChooseThePushHost()
     // Without a ping manager behind it the push starts all the same.
     YqLogCapture direct;
     w->onAllPingPushIpFinished({});
-    QVERIFY(direct.anyContains(QStringLiteral("obs push: the live push is not available")));
+    QVERIFY(direct.anyContains(QStringLiteral("into CObsPushControl::startObsPush")));
 }
 
 void CDovivavMediaTest::repeatedPushFailuresShowOneWarning()
@@ -1800,8 +1800,8 @@ void CDovivavMediaTest::microphoneChangeRestartsThePush()
     {
         YqLogCapture log;
         emit Uifeatures::instance()->sigCurMicDeviceIdChanged();
-        QVERIFY(!log.anyContains(QStringLiteral("obs push: the live push is not available")));
-        QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("obs push: the live push is not available")), 3000);
+        QVERIFY(!log.anyContains(QStringLiteral("into CObsPushControl::startObsPush")));
+        QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("into CObsPushControl::startObsPush")), 3000);
     }
     delete w;
     // A tutor, or before the start: nothing.
@@ -1812,7 +1812,7 @@ void CDovivavMediaTest::microphoneChangeRestartsThePush()
     make(QStringLiteral("TEACHER"), QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_NOT_START"));
     emit Uifeatures::instance()->sigCurMicDeviceIdChanged();
     QTest::qWait(1300);
-    QVERIFY(!later.anyContains(QStringLiteral("obs push: the live push is not available")));
+    QVERIFY(!later.anyContains(QStringLiteral("into CObsPushControl::startObsPush")));
 }
 
 // ---- looking at it ---------------------------------------------------------------------------

@@ -52,6 +52,7 @@ private slots:
     void urlHost();
     void bestPushAddress_data();
     void bestPushAddress();
+    void bestAddressOnlyForItsPushAddress();
     void offsetsWithoutARecordingWriteNothing();
     void aiStartWritesRecordIniAndLaterOffsetsReplace();
     void recordFileTime_data();
@@ -132,6 +133,22 @@ void TestPushControl::bestPushAddress()
     CObsPushControl::instance()->parseBestLivePushUrl(ping(status, delay, pingHost));
     QCOMPARE(course.bestLivePushUrl, best);
     QCOMPARE(course.livepushUrl, address);
+}
+
+void TestPushControl::bestAddressOnlyForItsPushAddress()
+{
+    CourseInfo& course = CYqYavCore::instance()->courseInfo;
+    CObsPushControl* control = CObsPushControl::instance();
+    course.liveSupplier = QStringLiteral("TENCENT");
+    course.livepushUrl = QStringLiteral("rtmp://pushhost/live/first?a=1");
+    control->parseBestLivePushUrl(ping(2, 10, QStringLiteral("10.1.2.3")));
+    QCOMPARE(control->pushAddress(), QStringLiteral("rtmp://10.1.2.3/live/first?a=1&txHost=pushhost"));
+    // A new push address: the best one of the old address is not used for it.
+    course.livepushUrl = QStringLiteral("rtmp://otherhost/live/second");
+    QCOMPARE(control->pushAddress(), course.livepushUrl);
+    // No address, and no test address in the settings: nothing to push to.
+    course.livepushUrl.clear();
+    QCOMPARE(control->pushAddress(), QString());
 }
 
 void TestPushControl::offsetsWithoutARecordingWriteNothing()

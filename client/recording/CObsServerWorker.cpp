@@ -1,0 +1,364 @@
+#include "CObsServerWorker.h"
+
+#include "CuteIPCInterface.h"
+#include "ObsServerProcesses.h"
+#include "AudioMixDelegate.h"
+#include "YqLogMask.h"
+#include "YqUploadSeams.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStorageInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace {
+constexpr int kBitrate = 1000;
+const char* const kDefaultMicrophone = "MacBook Pro麦克风";
+const char* const kLoopDevice = "YavLoop";
+const int kRequestType = qRegisterMetaType<ObsStartRequest>("ObsStartRequest");
+
+// The server runs in a process group of its own: a signal to the client's group (Ctrl-C in a
+// terminal, a session's end) must not kill it before it has closed its files; it ends when
+// asked, or when it sees its client gone.
+class ServerProcess : public QProcess
+{
+public:
+    using QProcess::QProcess;
+
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+} // namespace
+
+void ObsStartRequest::setWindow(QWidget* window)
+{
+    windowAlive = std::make_shared<std::atomic<bool>>(window != nullptr);
+    if (!window)
+        return;
+    windowSize = window->geometry().size();
+    std::weak_ptr<std::atomic<bool>> alive = windowAlive;
+    QObject::connect(window, &QObject::destroyed, [alive] {
+        if (auto flag = alive.lock())
+            *flag = false;
+    });
+}
+
+ObsWorkerSettings& ObsWorkerSettings::instance()
+{
+    static ObsWorkerSettings settings;
+    return settings;
+}
+
+void ObsRecordCheck::run(const QString& path, int contentType, const Texts& texts)
+{
+    const QVariantMap type{{QStringLiteral("videoContentType"), QStringLiteral("json_int|%1").arg(contentType)}};
+    qInfo() << texts.start << path;
+    YqUploadSeams::trackEvent(QStringLiteral("videoRecordStart"), type);
+    if (QFileInfo::exists(path)) {
+        qInfo() << texts.success << path;
+        YqUploadSeams::trackEvent(QStringLiteral("videoRecordSuccess"), type);
+    } else {
+        qInfo() << texts.failed;
+        QVariantMap failed = type;
+        failed.insert(QStringLiteral("errorMessage"), QString());
+        YqUploadSeams::trackEvent(QStringLiteral("videoLocalFailedMessage"), failed);
+    }
+}
+
+int CObsServerWorker::pictureWidth(const QSize& size, int height)
+{
+    if (size.height() <= 0 || size.width() <= 0)
+        return 0;
+    return int(qint64(size.width()) * height / size.height());
+}
+
+QString CObsServerWorker::maskedUrl(const QString& url)
+{
+    YqLogMask::setPushAddress(url.toStdString());
+    return QString::fromStdString(YqLogMask::maskSecrets(url.toStdString()));
+}
+
+CObsServerWorker::CObsServerWorker(int pictureHeight, bool pushing, QObject* parent)
+    : QObject(parent), m_pictureHeight(pictureHeight), m_pushing(pushing)
+{
+    Q_UNUSED(kRequestType);
+}
+
+CObsServerWorker::~CObsServerWorker()
+{
+    if (m_pObsProcess)
+        ObsServerProcesses::release(m_pObsProcess->processId());
+    delete m_pCuteIpc;
+}
+
+void CObsServerWorker::runOrDefer(std::function<void()> step)
+{
+    if (m_callDepth > 0) {
+        m_deferred.append(std::move(step));
+        return;
+    }
+    step();
+}
+
+void CObsServerWorker::runDeferred()
+{
+    while (m_callDepth == 0 && !m_deferred.isEmpty())
+        m_deferred.takeFirst()();
+}
+
+bool CObsServerWorker::enterStart(const ObsStartRequest& request, const QString& recordPath)
+{
+    qInfo() << "==onStartObsPush :" << m_nPushStatus << recordPath;
+    if (m_nPushStatus == 1 || m_nPushStatus == 2)
+        return false;
+    m_nPushStatus = 1;
+    m_request = request;
+    m_strRecordPath = recordPath;
+    if (!request.windowAlive || !*request.windowAlive || pictureWidth(request.windowSize, m_pictureHeight) <= 0) {
+        failStart(QStringLiteral("no main window to capture"));
+        return false;
+    }
+    qInfo() << "==init push success";
+    armRecordCheck();
+    return true;
+}
+
+void CObsServerWorker::armRecordCheck()
+{
+    const QString path = m_strRecordPath;
+    const int type = 0;
+    QTimer::singleShot(ObsWorkerSettings::instance().recordCheckMs, this, [path, type] {
+        ObsRecordCheck::run(path, type,
+                            {"==replay tracker start = path is :", "==replay tracker success :obsRecordFilePath",
+                             "==replay tracker failed"});
+    });
+}
+
+void CObsServerWorker::launchServer()
+{
+    const ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    releaseServer();
+    const quint64 generation = ++m_generation;
+    m_pObsProcess = new ServerProcess(this);
+    m_pObsProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+    m_pCuteIpc = new CuteIPCInterface();
+    m_pCuteIpc->setReplyTimeout(settings.replyTimeoutMs);
+    QProcess* process = m_pObsProcess;
+    connect(process, &QProcess::started, this, [this, process, generation] {
+        ObsServerProcesses::keep(process->processId());
+        if (m_pCuteIpc && generation == m_generation)
+            m_pCuteIpc->setRequiredPeerPid(process->processId());
+        QTimer::singleShot(ObsWorkerSettings::instance().launchDelayMs, this, [this, generation] {
+            qInfo() << "in onStartObsPush, process start successed";
+            runOrDefer([this, generation] { onMacObsLaunched(generation); });
+        });
+    });
+    connect(process, &QProcess::errorOccurred, this, [this, process, generation](QProcess::ProcessError error) {
+        qInfo() << "in onStartObsPush, process eror occured, and error:" << error;
+        if (error == QProcess::FailedToStart && generation == m_generation && m_nPushStatus == 1)
+            runOrDefer([this, generation] {
+                if (generation == m_generation && m_nPushStatus == 1)
+                    failStart(QStringLiteral("the server program did not start"));
+            });
+    });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [process] { ObsServerProcesses::release(process->processId()); });
+    const QStringList arguments{QString::number(m_request.windowNumber)};
+    // The server lies beside the program, in the working folder (QProcess looks a bare name up
+    // in PATH only).
+    QString program = settings.program;
+    const QFileInfo beside(QDir::current(), program);
+    if (!program.contains(QLatin1Char('/')) && beside.isFile() && beside.isExecutable())
+        program = beside.absoluteFilePath();
+    process->start(program, arguments, QIODevice::ReadWrite);
+    qInfo() << "in onStartObsPush, obs process called,clientLauncher:" << program << ",args:" << arguments;
+}
+
+bool CObsServerWorker::callInt(const char* method, int* result, QGenericArgument argument)
+{
+    ++m_callDepth;
+    const bool done = m_pCuteIpc->call(QLatin1String(method), Q_RETURN_ARG(int, *result), argument);
+    --m_callDepth;
+    return done;
+}
+
+void CObsServerWorker::onMacObsLaunched(quint64 generation)
+{
+    if (generation != m_generation)
+        return; // the launch of a run stopped meanwhile
+    if (m_nPushStatus == 0) {
+        qInfo() << " in onMacObsLaunched pushStatus:" << m_nPushStatus;
+        return;
+    }
+    if (!m_pCuteIpc)
+        return;
+    if (!m_request.windowAlive || !*m_request.windowAlive) {
+        failStart(QStringLiteral("the main window has gone"));
+        return;
+    }
+    const int number = m_request.windowNumber;
+    ++m_callDepth;
+    const bool connected = m_pCuteIpc->connectToServer(QStringLiteral("%1%2").arg(QStringLiteral("YavClient")).arg(number));
+    --m_callDepth;
+    if (!connected) {
+        qInfo() << " cuteIPC connectToServer error " << false << number << maskedUrl(m_strPushUrl);
+        setObsPushResult(false);
+        runDeferred();
+        return;
+    }
+    qInfo() << " cuteIPC connectToServer success";
+    const QString microphone =
+        m_request.microphone.isEmpty() ? QString::fromUtf8(kDefaultMicrophone) : m_request.microphone;
+    int code = -100;
+    ++m_callDepth;
+    const bool started = m_pCuteIpc->call(
+        QStringLiteral("yqStartPush"), Q_RETURN_ARG(int, code),
+        Q_ARG(int, pictureWidth(m_request.windowSize, m_pictureHeight)), Q_ARG(int, m_pictureHeight),
+        Q_ARG(int, kBitrate), Q_ARG(QString, microphone), Q_ARG(QString, QString::fromLatin1(kLoopDevice)),
+        Q_ARG(int, number), Q_ARG(QString, m_strPushUrl));
+    --m_callDepth;
+    if (!started || code != 0) {
+        qInfo() << "cuteIPC yqStartPush result:" << code << started;
+        setObsPushResult(false);
+    } else {
+        qInfo() << " cuteIPC yqStartPush success";
+        int status = -100;
+        if (!callInt("yqGetObsPushStatus", &status) || status != 0) {
+            qInfo() << "cuteIPC yqGetObsPushStatus result:" << status;
+            setObsPushResult(false);
+        } else {
+            qInfo() << " cuteIPC yqGetObsPushStatus success";
+            // Without an address the server only records: that is no push.
+            setObsPushResult(!m_pushing || !m_strPushUrl.isEmpty());
+        }
+    }
+    runDeferred();
+}
+
+void CObsServerWorker::setObsPushResult(bool pushed)
+{
+    if (pushed) {
+        qInfo() << "==push success";
+        m_nPushStatus = 2;
+        YqUploadSeams::trackEvent(QStringLiteral("clrest"));
+        YqUploadSeams::trackEvent(QStringLiteral("lorest"));
+    } else {
+        qInfo() << "==push failed";
+        YqUploadSeams::trackEvent(QStringLiteral("obsStFai"));
+    }
+    if (!m_pCuteIpc)
+        return;
+    const QString root = m_request.recordRoot.isEmpty() ? QFileInfo(m_strRecordPath).absolutePath() : m_request.recordRoot;
+    const auto& freeBytes = ObsWorkerSettings::instance().freeBytes;
+    qint64 available = freeBytes ? freeBytes(root) : -1;
+    if (!freeBytes) {
+        QStorageInfo volume(root);
+        if (volume.isValid() && volume.isReady())
+            available = volume.bytesAvailable();
+    }
+    const qint64 gib = available < 0 ? -1 : available / (kMinRecordBytes / 2);
+    qInfo() << "==the disk now is:" << gib << "GB";
+    if (available >= 0 && available < kMinRecordBytes) {
+        qInfo() << "==mac didn't have enough space";
+        YqUploadSeams::trackEvent(QStringLiteral("aiRecrodCommonInfo"),
+                                  {{QStringLiteral("disk_available_GB"),
+                                    QStringLiteral("%1==%2GB").arg(QStringLiteral("==the disk now is:")).arg(gib)}});
+    } else {
+        int code = -100;
+        if (!callInt("yqStartRecording", &code, Q_ARG(QString, m_strRecordPath)) || code != 0)
+            qInfo() << "==mac start local record failed" << code;
+        else
+            qInfo() << "==mac start local record  success, and path:" << m_strRecordPath;
+    }
+    qInfo() << "push res:" << pushed;
+    if (!pushed)
+        emit sigObsPushResult(false);
+}
+
+void CObsServerWorker::failStart(const QString& why)
+{
+    qInfo() << "==push failed:" << why;
+    YqUploadSeams::trackEvent(QStringLiteral("obsStFai"));
+    releaseServer();
+    m_nPushStatus = 0;
+    emit sigObsPushResult(false);
+}
+
+void CObsServerWorker::releaseServer()
+{
+    if (m_pObsProcess) {
+        ObsServerProcesses::release(m_pObsProcess->processId());
+        m_pObsProcess->disconnect(this);
+        if (m_pObsProcess->state() != QProcess::NotRunning) {
+            // A server we no longer talk to: it would hold the window's socket name.
+            m_pObsProcess->kill();
+            m_pObsProcess->waitForFinished(5000);
+        }
+        m_pObsProcess->deleteLater();
+        m_pObsProcess = nullptr;
+    }
+    if (m_pCuteIpc) {
+        m_pCuteIpc->deleteLater();
+        m_pCuteIpc = nullptr;
+    }
+}
+
+void CObsServerWorker::stopRun()
+{
+    qInfo() << "==begin yqStopPush" << m_nPushStatus;
+    if (m_nPushStatus == 0) {
+        emit sigObsPushStoped();
+        return;
+    }
+    m_nPushStatus = 0;
+    ++m_generation; // a launch still to come belongs to this run
+    const bool serverRuns = m_pObsProcess && m_pObsProcess->state() == QProcess::Running;
+    if (serverRuns && m_pCuteIpc) {
+        int code = -100;
+        bool done = callInt("yqStopPush", &code);
+        qInfo() << "---- cuteIPC yqStopPush result:" << done << code;
+        done = callInt("yqStopRecording", &code);
+        qInfo() << "----- cuteIPC yqStopRecording result:" << done << code;
+        ++m_callDepth;
+        m_pCuteIpc->call(QStringLiteral("yqObsExit"));
+        --m_callDepth;
+        // The server ends itself after its files are closed.
+        if (m_pObsProcess && !m_pObsProcess->waitForFinished(15000))
+            qWarning() << "==the push server did not exit";
+    }
+    releaseServer();
+    if (m_request.recordPlayout)
+        YqAudioMixBridget::setupTerminationCleanUp();
+    qInfo() << "end yqStopPush";
+    emit sigObsPushStoped();
+    runDeferred();
+}
+
+void CObsServerWorker::queryStatus()
+{
+    if (m_nPushStatus != 2 || !m_pCuteIpc)
+        return;
+    QString line;
+    ++m_callDepth;
+    const bool done = m_pCuteIpc->call(QStringLiteral("yqGetStatus"), Q_RETURN_ARG(QString, line));
+    --m_callDepth;
+    qInfo() << "cuteIPC onGetObsStatus result:" << done << line.left(512);
+    if (done && !line.isEmpty())
+        YqUploadSeams::trackEvent(QStringLiteral("obsstus"), {{QStringLiteral("obsStatus"), line.left(4096)}});
+    runDeferred();
+}
+
+void CObsServerWorker::pauseRecording(bool pause)
+{
+    if (!m_pCuteIpc)
+        return;
+    int code = -100;
+    const bool done = callInt(pause ? "yqPauseRecording" : "yqResumeRecording", &code);
+    qInfo() << "cuteIPC onPauseObsRecord result:" << done << code << pause;
+    runDeferred();
+}

@@ -1,0 +1,117 @@
+#pragma once
+// What the live push worker and the local recording worker share: starting the push server
+// program, the remote calls of a run (start, recording, status, pause, stop) and the tracking
+// of their outcome. A worker lives on a thread of its own and touches neither the core nor a
+// widget: what a start needs comes with it (ObsStartRequest, read on the GUI thread).
+#include <QMetaType>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class CuteIPCInterface;
+class QProcess;
+class QWidget;
+
+struct ObsStartRequest
+{
+    // The window the server captures; its number names the server's socket.
+    int windowNumber = 0;
+    QSize windowSize;
+    // Cleared on the GUI thread when the window goes.
+    std::shared_ptr<std::atomic<bool>> windowAlive;
+    QString pushUrl; // empty: record only
+    QString microphone;
+    QString microphoneId; // the real-time engine's current microphone (in-process recorder)
+    QString recordPath; // the caller's file (local recording)
+    QString recordRoot; // the local record folder (live push)
+    int lessonId = 0;
+    bool recordPlayout = false;
+
+    // Fills the window part from `window` (null: none); GUI thread.
+    void setWindow(QWidget* window);
+};
+Q_DECLARE_METATYPE(ObsStartRequest)
+
+// Replaced by tests; the program keeps these values.
+struct ObsWorkerSettings
+{
+    QString program = QStringLiteral("yqMacObsClient");
+    int launchDelayMs = 1000;
+    int recordCheckMs = 30000;
+    int replyTimeoutMs = 30000;
+    // Bytes free for the user at a folder; null: the volume's. Negative: unknown.
+    std::function<qint64(const QString&)> freeBytes;
+    static ObsWorkerSettings& instance();
+};
+
+namespace ObsRecordCheck {
+struct Texts
+{
+    const char* start;
+    const char* success;
+    const char* failed;
+};
+// Tracks whether `path` exists: "videoRecordStart", then "videoRecordSuccess" or
+// "videoLocalFailedMessage", typed with `contentType`.
+void run(const QString& path, int contentType, const Texts& texts);
+} // namespace ObsRecordCheck
+
+class CObsServerWorker : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr qint64 kMinRecordBytes = 2147483648LL;
+    // The picture width for a window of `size` scaled to `height` lines; 0 for an empty window.
+    static int pictureWidth(const QSize& size, int height);
+    // The key of an address masked, as the server logs it.
+    static QString maskedUrl(const QString& url);
+    ~CObsServerWorker() override;
+
+    // Runs `step` now, or after the remote calls in progress when one is waiting for its reply
+    // (their nested event loops deliver queued requests too). Worker thread.
+    void runOrDefer(std::function<void()> step);
+
+signals:
+    void sigObsPushResult(bool pushed);
+    void sigObsPushStoped();
+
+protected:
+    CObsServerWorker(int pictureHeight, bool pushing, QObject* parent = nullptr);
+
+    // False when the start ends here (one is starting or running, or there is no window);
+    // else the run records to `recordPath`, checked 30 s later.
+    bool enterStart(const ObsStartRequest& request, const QString& recordPath);
+    // The program start and the launch that follows it.
+    void launchServer();
+    void stopRun();
+    void queryStatus();
+    void pauseRecording(bool pause);
+    // The result step: tracking, the recording (space permitting) and the failure signal.
+    void setObsPushResult(bool pushed);
+
+    QString m_strRecordPath;
+    QString m_strPushUrl;
+    int m_nPushStatus = 0;
+    CuteIPCInterface* m_pCuteIpc = nullptr;
+    QProcess* m_pObsProcess = nullptr;
+    ObsStartRequest m_request;
+
+private:
+    void onMacObsLaunched(quint64 generation);
+    void failStart(const QString& why);
+    void releaseServer();
+    void armRecordCheck();
+    bool callInt(const char* method, int* result, QGenericArgument argument = QGenericArgument());
+    void runDeferred();
+
+    const int m_pictureHeight;
+    const bool m_pushing;
+    quint64 m_generation = 0;
+    int m_callDepth = 0;
+    QList<std::function<void()>> m_deferred;
+};

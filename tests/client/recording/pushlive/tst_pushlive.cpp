@@ -1,0 +1,234 @@
+// The controls with the real push server, as the classroom and the recording room use them.
+#include "CObsPushControl.h"
+#include "CYavObsManager4Mac.h"
+#include "CYqYavCore.h"
+#include "ObsServerProcesses.h"
+#include "YqUploadSeams.h"
+#include "rtmppeer/YqTestMediaProbe.h"
+#include "rtmppeer/YqTestRtmpPeer.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWait = 120000;
+const QString kKey = QStringLiteral("lesson73key");
+
+QMutex mutex;
+QStringList events;
+QStringList logLines;
+QtMessageHandler previousHandler = nullptr;
+
+void keepLog(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    {
+        QMutexLocker locker(&mutex);
+        logLines.append(text);
+    }
+    previousHandler(type, context, text);
+}
+
+int countOf(const QStringList& list, const QString& what)
+{
+    QMutexLocker locker(&mutex);
+    return int(std::count_if(list.begin(), list.end(), [&](const QString& line) { return line.startsWith(what); }));
+}
+
+// The servers this process runs now.
+QList<qint64> ownServers()
+{
+    QList<qint64> pids;
+    for (const ObsServerProcess& process : ObsServerProcesses::list())
+        if (process.parentPid == qint64(::getpid()))
+            pids.append(process.pid);
+    return pids;
+}
+
+QString newestRecording(const QString& root)
+{
+    QString newest;
+    QDirIterator it(root, {QStringLiteral("*.mp4")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (newest.isEmpty() || QFileInfo(path).fileName() > QFileInfo(newest).fileName())
+            newest = path;
+    }
+    return newest;
+}
+
+} // namespace
+
+class TestPushLive : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void pushWidths_data();
+    void pushWidths();
+    void pushFetchStatusStop();
+    void stopThenStartASecondLater();
+    void recordOnlyPausedAndResumed();
+
+private:
+    void waitForMedia(const QString& file);
+
+    std::unique_ptr<QLabel> m_window;
+    QTimer m_animation;
+    int m_tick = 0;
+    YqTestRtmpPeer m_peer;
+    QTemporaryDir m_dir;
+};
+
+void TestPushLive::initTestCase()
+{
+    previousHandler = qInstallMessageHandler(keepLog);
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir::setCurrent(m_dir.path())); // the server's ./log
+    QVERIFY2(m_peer.start(), qPrintable(m_peer.errorText()));
+    ObsWorkerSettings::instance().program = qEnvironmentVariable("YQ_OBS_SERVER");
+    YqUploadSeams::setEventSink([](const QString& id, const QVariantMap&, const QString&) {
+        QMutexLocker locker(&mutex);
+        events.append(id);
+    });
+    m_window = std::make_unique<QLabel>(QStringLiteral("classroom"));
+    m_window->setAlignment(Qt::AlignCenter);
+    m_window->setAutoFillBackground(true);
+    m_window->setGeometry(0, 0, 320, 240);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    connect(&m_animation, &QTimer::timeout, this, [this] {
+        ++m_tick;
+        QPalette palette = m_window->palette();
+        palette.setColor(QPalette::Window, QColor::fromHsv((m_tick * 7) % 360, 200, 220));
+        m_window->setPalette(palette);
+        m_window->setText(QStringLiteral("classroom %1").arg(m_tick));
+    });
+    m_animation.start(66);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->classroomWindow = m_window.get();
+    core->appConfig.ownWindowNumber = int(m_window->winId());
+    core->appConfig.recordPlayout = false;
+    core->courseInfo.lessonId = 7302;
+    core->courseInfo.livepushUrl = m_peer.url(kKey);
+}
+
+void TestPushLive::cleanupTestCase()
+{
+    CObsPushControl::instance()->stopObsPush();
+    CYavObsManager4Mac::instance()->stopObsRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+    m_peer.stop();
+}
+
+void TestPushLive::pushWidths_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::newRow("1280x800 at 720") << QSize(1280, 800) << 720 << 1152;
+    QTest::newRow("1366x768 at 720") << QSize(1366, 768) << 720 << 1280;
+    QTest::newRow("1440x900 at 1080") << QSize(1440, 900) << 1080 << 1728;
+    QTest::newRow("1920x1080 at 1080") << QSize(1920, 1080) << 1080 << 1920;
+    QTest::newRow("no height") << QSize(1280, 0) << 720 << 0;
+    QTest::newRow("no window") << QSize() << 720 << 0;
+}
+
+void TestPushLive::pushWidths()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    QCOMPARE(CObsServerWorker::pictureWidth(window, height), width);
+}
+
+void TestPushLive::waitForMedia(const QString& file)
+{
+    // Some seconds of picture have reached the file.
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > 100 * 1024, kWait);
+}
+
+void TestPushLive::pushFetchStatusStop()
+{
+    CObsPushControl* control = CObsPushControl::instance();
+    QVERIFY(control->startObsPush());
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), 1, kWait);
+    QCOMPARE(ownServers().size(), 1);
+    waitForMedia(m_peer.recordedFile(kKey));
+    const QString recording = newestRecording(QDir::homePath() + QStringLiteral("/Documents/yavel_record_files"));
+    QVERIFY(recording.contains(QStringLiteral("/window_record/7302/")));
+    waitForMedia(recording);
+    emit control->sigGetObsStatus();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("obsstus")), 1, kWait);
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+    const YqTestMediaInfo info = yqProbeMedia(recording);
+    QVERIFY2(info.ok, qPrintable(info.error));
+    QCOMPARE(info.videoCodec, QStringLiteral("h264"));
+    QCOMPARE(info.width, 960); // 320 x 240 at 720 lines
+    QCOMPARE(info.height, 720);
+    QVERIFY(info.videoFrames > 10);
+    const YqTestMediaInfo pushed = yqProbeMedia(m_peer.recordedFile(kKey));
+    QVERIFY2(pushed.ok, qPrintable(pushed.error));
+    QVERIFY(pushed.videoFrames > 10);
+    QCOMPARE(countOf(events, QStringLiteral("obsStFai")), 0);
+    // The stream key is not in the client's log.
+    QMutexLocker locker(&mutex);
+    QVERIFY(logLines.filter(QStringLiteral("push url:")).size() >= 1);
+    QVERIFY(logLines.filter(kKey).isEmpty());
+}
+
+void TestPushLive::stopThenStartASecondLater()
+{
+    // As the classroom does after a microphone change.
+    CObsPushControl* control = CObsPushControl::instance();
+    const int before = countOf(events, QStringLiteral("lorest"));
+    control->startObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), before + 1, kWait);
+    const QList<qint64> first = ownServers();
+    QCOMPARE(first.size(), 1);
+    control->stopObsPush();
+    QTimer::singleShot(1000, control, [control] { control->startObsPush(); });
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), before + 2, kWait);
+    const QList<qint64> second = ownServers();
+    QCOMPARE(second.size(), 1);
+    QVERIFY(second.first() != first.first());
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+}
+
+void TestPushLive::recordOnlyPausedAndResumed()
+{
+    CYavObsManager4Mac* manager = CYavObsManager4Mac::instance();
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("录制 room"))));
+    const QString path = m_dir.filePath(QStringLiteral("录制 room/2026-12-27_18-00-00.mp4"));
+    const int before = countOf(events, QStringLiteral("lorest"));
+    QVERIFY(manager->startObsRecord(path));
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), before + 1, kWait);
+    waitForMedia(path);
+    manager->pauseObsRecord(true);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(logLines, QStringLiteral("cuteIPC onPauseObsRecord result: true 0 true")), 1, kWait);
+    manager->pauseObsRecord(false);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(logLines, QStringLiteral("cuteIPC onPauseObsRecord result: true 0 false")), 1, kWait);
+    const qint64 resumedAt = QFileInfo(path).size();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > resumedAt + 50 * 1024, kWait);
+    manager->stopObsRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+    const YqTestMediaInfo info = yqProbeMedia(path);
+    QVERIFY2(info.ok, qPrintable(info.error));
+    QCOMPARE(info.width, 1440); // 320 x 240 at 1080 lines
+    QCOMPARE(info.height, 1080);
+    QVERIFY(info.videoFrames > 10);
+}
+
+QTEST_MAIN(TestPushLive)
+#include "tst_pushlive.moc"

@@ -1,0 +1,93 @@
+// A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
+// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang",
+// "method=crash", "yqGetStatus=huge" or "=garbage", comma-separated; everything else answers 0).
+// Each call is appended as a line to the file YQ_OBS_STUB_LOG.
+#include "CuteIPCService.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QHash>
+#include <QThread>
+
+#include <cstdlib>
+
+class ObsStub : public CuteIPCService
+{
+    Q_OBJECT
+public:
+    ObsStub()
+    {
+        for (const QString& rule : qEnvironmentVariable("YQ_OBS_STUB").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+            const QStringList parts = rule.split(QLatin1Char('='));
+            m_script.insert(parts.value(0), parts.value(1));
+        }
+    }
+
+    Q_INVOKABLE void yqObsExit()
+    {
+        note(QStringLiteral("yqObsExit"));
+        std::exit(0);
+    }
+    Q_INVOKABLE int yqStartPush(int width, int height, int bitrate, QString microDev, QString speakerDev, int winid,
+                                QString pushUrl = QString())
+    {
+        return answer(QStringLiteral("yqStartPush %1 %2 %3 %4 %5 %6 %7")
+                          .arg(width).arg(height).arg(bitrate).arg(microDev, speakerDev).arg(winid).arg(pushUrl));
+    }
+    Q_INVOKABLE int yqStartRecording(QString path) { return answer(QStringLiteral("yqStartRecording ") + path); }
+    Q_INVOKABLE int yqGetObsPushStatus() { return answer(QStringLiteral("yqGetObsPushStatus")); }
+    Q_INVOKABLE QString yqGetStatus()
+    {
+        const QString how = script(QStringLiteral("yqGetStatus"));
+        answer(QStringLiteral("yqGetStatus"));
+        if (how == QLatin1String("huge"))
+            return QString(1 << 20, QLatin1Char('x'));
+        if (how == QLatin1String("garbage"))
+            return QString::fromUtf8("\x01\xe2\x80\x8f;;:%%\n");
+        if (how == QLatin1String("empty"))
+            return QString();
+        return QStringLiteral("totalBytes:1M; totalFrames:30; droppedFrames:0");
+    }
+    Q_INVOKABLE int yqStopRecording() { return answer(QStringLiteral("yqStopRecording")); }
+    Q_INVOKABLE int yqPauseRecording() { return answer(QStringLiteral("yqPauseRecording")); }
+    Q_INVOKABLE int yqResumeRecording() { return answer(QStringLiteral("yqResumeRecording")); }
+    Q_INVOKABLE int yqStopPush() { return answer(QStringLiteral("yqStopPush")); }
+
+private:
+    QString script(const QString& method) const { return m_script.value(method); }
+
+    void note(const QString& line)
+    {
+        QFile log(qEnvironmentVariable("YQ_OBS_STUB_LOG"));
+        if (log.open(QIODevice::Append))
+            log.write(line.toUtf8() + '\n');
+    }
+
+    int answer(const QString& call)
+    {
+        note(call);
+        const QString how = script(call.section(QLatin1Char(' '), 0, 0));
+        if (how == QLatin1String("crash"))
+            std::abort();
+        if (how == QLatin1String("hang")) {
+            QThread::sleep(3600);
+            return 0;
+        }
+        bool number = false;
+        const int code = how.toInt(&number);
+        return number ? code : 0;
+    }
+
+    QHash<QString, QString> m_script;
+};
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    ObsStub stub;
+    if (!stub.listen(QStringLiteral("YavClient") + QString::fromLocal8Bit(argc > 1 ? argv[1] : "0")))
+        return 1;
+    return app.exec();
+}
+
+#include "obsstub.moc"

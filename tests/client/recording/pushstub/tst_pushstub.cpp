@@ -1,0 +1,396 @@
+// The live push and local recording controls against a scripted stand-in of the push server.
+#include "CObsPushControl.h"
+#include "CYavObsManager4Mac.h"
+#include "CYqYavCore.h"
+#include "YqUploadSeams.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWait = 60000;
+
+struct Event
+{
+    QString id;
+    QVariantMap params;
+};
+
+QMutex eventMutex;
+QList<Event> events;
+
+QList<Event> eventsNamed(const QString& id)
+{
+    QMutexLocker locker(&eventMutex);
+    QList<Event> found;
+    for (const Event& event : events)
+        if (event.id == id)
+            found.append(event);
+    return found;
+}
+
+} // namespace
+
+class TestPushStub : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void stopBeforeAnyStart();
+    void pushOutcomes_data();
+    void pushOutcomes();
+    void freeSpaceGate_data();
+    void freeSpaceGate();
+    void startFailuresLeaveTheWorkerReady_data();
+    void startFailuresLeaveTheWorkerReady();
+    void serverThatIsNotOursIsRefused();
+    void statusLines_data();
+    void statusLines();
+    void twoStartsRunOnce();
+    void recordOnlyPauseResume();
+
+private:
+    QString stubLog() const;
+    bool logHas(const QString& part) const { return stubLog().contains(part); }
+    void startAndWait(const char* pushed);
+    void stopAndWait();
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<QWidget> m_window;
+    QString m_log;
+    int m_run = 0;
+};
+
+void TestPushStub::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
+    QVERIFY(QFile::exists(settings.program));
+    settings.launchDelayMs = 300;
+    settings.recordCheckMs = 500;
+    settings.replyTimeoutMs = 3000;
+    YqUploadSeams::setEventSink([](const QString& id, const QVariantMap& params, const QString&) {
+        QMutexLocker locker(&eventMutex);
+        events.append({id, params});
+    });
+    m_window = std::make_unique<QWidget>();
+    m_window->setGeometry(0, 0, 1280, 800);
+    m_window->show();
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.recordPlayout = false;
+    core->courseInfo.lessonId = 7301;
+}
+
+void TestPushStub::init()
+{
+    {
+        QMutexLocker locker(&eventMutex);
+        events.clear();
+    }
+    // A socket name of its own per case: a stopped stand-in may still hold the last one.
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.ownWindowNumber = 7300000 + int(QCoreApplication::applicationPid() % 1000) * 100 + ++m_run;
+    core->classroomWindow = m_window.get();
+    core->courseInfo.livepushUrl = QStringLiteral("rtmp://127.0.0.1:1/live/secretkey");
+    core->courseInfo.bestLivePushUrl.clear();
+    core->currentMicrophone.clear();
+    m_log = m_dir.filePath(QStringLiteral("stub-%1.log").arg(m_run));
+    qputenv("YQ_OBS_STUB_LOG", m_log.toUtf8());
+    qputenv("YQ_OBS_STUB", QByteArray());
+    ObsWorkerSettings::instance().program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
+    ObsWorkerSettings::instance().freeBytes = nullptr;
+}
+
+void TestPushStub::cleanup()
+{
+    CObsPushControl::instance()->stopObsPush();
+    CYavObsManager4Mac::instance()->stopObsRecord();
+}
+
+QString TestPushStub::stubLog() const
+{
+    QFile file(m_log);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+void TestPushStub::stopBeforeAnyStart()
+{
+    // Neither control has a worker yet: nothing is queued, nothing reported.
+    QSignalSpy pushResults(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
+    CObsPushControl::instance()->stopObsPush();
+    CYavObsManager4Mac::instance()->stopObsRecord();
+    CYavObsManager4Mac::instance()->pauseObsRecord(true);
+    QTest::qWait(200);
+    QCOMPARE(pushResults.count(), 0);
+    QVERIFY(eventsNamed(QStringLiteral("obsStFai")).isEmpty());
+    QVERIFY(!QFile::exists(m_log));
+}
+
+void TestPushStub::pushOutcomes_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("microphone");
+    QTest::addColumn<bool>("pushed");
+    QTest::addColumn<bool>("recordingAsked");
+    QTest::newRow("pushed") << "" << "" << true << true;
+    QTest::newRow("own microphone") << "" << QStringLiteral("USB 麦克风") << true << true;
+    QTest::newRow("not rtmp (2)") << "yqStartPush=2" << "" << false << true;
+    QTest::newRow("general failure (8)") << "yqStartPush=8" << "" << false << true;
+    QTest::newRow("push status 8") << "yqGetObsPushStatus=8" << "" << false << true;
+    QTest::newRow("recording refused") << "yqStartRecording=-1" << "" << true << true;
+    QTest::newRow("no reply") << "yqStartPush=hang" << "" << false << false;
+    QTest::newRow("crash") << "yqStartPush=crash" << "" << false << false;
+}
+
+void TestPushStub::pushOutcomes()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, microphone);
+    QFETCH(bool, pushed);
+    QFETCH(bool, recordingAsked);
+    qputenv("YQ_OBS_STUB", script.toUtf8());
+    CYqYavCore::instance()->currentMicrophone = microphone;
+    const int number = CYqYavCore::instance()->appConfig.ownWindowNumber;
+    QSignalSpy results(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
+    QVERIFY(CObsPushControl::instance()->startObsPush());
+    // 1280 x 800 scaled to 720 lines.
+    const QString expectedMic = microphone.isEmpty() ? QStringLiteral("MacBook Pro麦克风") : microphone;
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartPush 1152 720 1000 %1 YavLoop %2 rtmp://127.0.0.1:1/live/secretkey")
+                                        .arg(expectedMic)
+                                        .arg(number)),
+                             kWait);
+    if (pushed) {
+        QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+        QCOMPARE(eventsNamed(QStringLiteral("clrest")).size(), 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, kWait);
+        QCOMPARE(results.at(0).at(0).toBool(), false);
+        QCOMPARE(eventsNamed(QStringLiteral("obsStFai")).size(), 1);
+        QVERIFY(eventsNamed(QStringLiteral("clrest")).isEmpty());
+    }
+    if (recordingAsked)
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+    // The record check finds no file: the stand-in writes none.
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("videoLocalFailedMessage")).isEmpty(), kWait);
+    const Event failed = eventsNamed(QStringLiteral("videoLocalFailedMessage")).first();
+    QCOMPARE(failed.params.value(QStringLiteral("errorMessage")).toString(), QString());
+    QCOMPARE(failed.params.value(QStringLiteral("videoContentType")).toString(), QStringLiteral("json_int|0"));
+    CObsPushControl::instance()->stopObsPush();
+    if (script.endsWith(QLatin1String("crash"))) {
+        // The server is gone: the stop calls nothing, and the next start runs in full.
+        qputenv("YQ_OBS_STUB", QByteArray());
+        CObsPushControl::instance()->startObsPush();
+        QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+        QVERIFY(!stubLog().contains(QLatin1String("yqStopPush")));
+        CObsPushControl::instance()->stopObsPush();
+    }
+    if (script.endsWith(QLatin1String("hang")))
+        return; // the stop waits out its calls and ends the stand-in
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    QVERIFY(stubLog().contains(QLatin1String("yqStopPush\nyqStopRecording\nyqObsExit\n")));
+}
+
+void TestPushStub::freeSpaceGate_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<bool>("records");
+    QTest::newRow("exactly 2 GiB") << qint64(2147483648LL) << true;
+    QTest::newRow("a byte less") << qint64(2147483647LL) << false;
+    QTest::newRow("unknown") << qint64(-1) << true;
+    QTest::newRow("plenty") << qint64(500) * 1024 * 1024 * 1024 << true;
+}
+
+void TestPushStub::freeSpaceGate()
+{
+    QFETCH(qint64, freeBytes);
+    QFETCH(bool, records);
+    ObsWorkerSettings::instance().freeBytes = [freeBytes](const QString&) { return freeBytes; };
+    CObsPushControl::instance()->startObsPush();
+    // The recording is asked for (or refused) after the push's events.
+    if (records)
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("aiRecrodCommonInfo")).isEmpty(), kWait);
+    QVERIFY(!eventsNamed(QStringLiteral("lorest")).isEmpty());
+    QCOMPARE(logHas(QStringLiteral("yqStartRecording ")), records);
+    const QList<Event> space = eventsNamed(QStringLiteral("aiRecrodCommonInfo"));
+    QCOMPARE(space.size(), records ? 0 : 1);
+    if (!records)
+        QCOMPARE(space.first().params.value(QStringLiteral("disk_available_GB")).toString(),
+                 QStringLiteral("==the disk now is:==1GB"));
+    if (records) {
+        const QString path = stubLog().section(QStringLiteral("yqStartRecording "), 1).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(QRegularExpression(QStringLiteral("/Documents/yavel_record_files/\\d{4}-\\d\\d-\\d\\d/window_record/7301/"
+                                                   "\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d\\.mp4$"))
+                     .match(path)
+                     .hasMatch(),
+                 qPrintable(path));
+        QVERIFY(QFileInfo(path).absoluteDir().exists());
+    }
+    CObsPushControl::instance()->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+}
+
+void TestPushStub::startFailuresLeaveTheWorkerReady_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("no program") << "program";
+    QTest::newRow("no window") << "window";
+    QTest::newRow("window of height 0") << "height";
+    QTest::newRow("no push address") << "address";
+}
+
+void TestPushStub::startFailuresLeaveTheWorkerReady()
+{
+    QFETCH(QString, failure);
+    CYqYavCore* core = CYqYavCore::instance();
+    std::unique_ptr<QWidget> flat;
+    if (failure == QLatin1String("program"))
+        ObsWorkerSettings::instance().program = m_dir.filePath(QStringLiteral("missing/yqMacObsClient"));
+    if (failure == QLatin1String("window"))
+        core->classroomWindow = nullptr;
+    if (failure == QLatin1String("height")) {
+        flat = std::make_unique<QWidget>();
+        flat->setGeometry(0, 0, 1280, 0);
+        core->classroomWindow = flat.get();
+    }
+    if (failure == QLatin1String("address"))
+        core->courseInfo.livepushUrl.clear();
+    QSignalSpy results(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
+    CObsPushControl::instance()->startObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, kWait);
+    QCOMPARE(results.at(0).at(0).toBool(), false);
+    QCOMPARE(eventsNamed(QStringLiteral("obsStFai")).size(), 1);
+    if (failure == QLatin1String("address")) {
+        // Recorded all the same, with no address for the server to push to.
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+        QVERIFY(stubLog().contains(QRegularExpression(QStringLiteral("yqStartPush 1152 720 1000 \\S+ \\S+ YavLoop \\d+ \n"))));
+        CObsPushControl::instance()->stopObsPush();
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    } else {
+        QVERIFY(!QFile::exists(m_log));
+    }
+    // The next start runs in full.
+    init();
+    CObsPushControl::instance()->startObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    CObsPushControl::instance()->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+}
+
+void TestPushStub::serverThatIsNotOursIsRefused()
+{
+    // Another process listens on the window's name; the program started is not a server.
+    const int number = CYqYavCore::instance()->appConfig.ownWindowNumber;
+    QProcess impostor;
+    impostor.start(qEnvironmentVariable("YQ_OBS_STUB_PROGRAM"), {QString::number(number)});
+    QVERIFY(impostor.waitForStarted(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("YavClient%1").arg(number))), kWait);
+    ObsWorkerSettings::instance().program = QStringLiteral("sleep");
+    QSignalSpy results(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
+    CObsPushControl::instance()->startObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(results.count(), 1, kWait);
+    QCOMPARE(results.at(0).at(0).toBool(), false);
+    QVERIFY(!logHas(QStringLiteral("yqStartPush")));
+    CObsPushControl::instance()->stopObsPush();
+    impostor.kill();
+    impostor.waitForFinished(kWait);
+}
+
+void TestPushStub::statusLines_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("events");
+    QTest::addColumn<int>("length");
+    QTest::newRow("a line") << "" << 1 << 46;
+    QTest::newRow("empty") << "yqGetStatus=empty" << 0 << 0;
+    QTest::newRow("huge") << "yqGetStatus=huge" << 1 << 4096;
+    QTest::newRow("garbage") << "yqGetStatus=garbage" << 1 << 8;
+    QTest::newRow("no reply") << "yqGetStatus=hang" << 0 << 0;
+}
+
+void TestPushStub::statusLines()
+{
+    QFETCH(QString, script);
+    QFETCH(int, events);
+    QFETCH(int, length);
+    qputenv("YQ_OBS_STUB", script.toUtf8());
+    CObsPushControl* control = CObsPushControl::instance();
+    control->startObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    const bool hangs = script.endsWith(QLatin1String("hang"));
+    const int queries = hangs ? 1 : 2;
+    for (int query = 1; query <= queries; ++query) {
+        emit control->sigGetObsStatus();
+        QTRY_COMPARE_WITH_TIMEOUT(stubLog().count(QStringLiteral("yqGetStatus")), query, kWait);
+    }
+    // The stop runs after the queries have returned.
+    control->stopObsPush();
+    if (hangs) {
+        // The query timed out, the stop waited out its calls: a new run starts after them.
+        init();
+        control->startObsPush();
+        QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), 3 * kWait);
+        QVERIFY(eventsNamed(QStringLiteral("obsstus")).isEmpty());
+        control->stopObsPush();
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    } else
+        QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    const QList<Event> status = eventsNamed(QStringLiteral("obsstus"));
+    QCOMPARE(status.size(), hangs ? 0 : events * queries);
+    for (const Event& event : status)
+        QCOMPARE(event.params.value(QStringLiteral("obsStatus")).toString().size(), length);
+}
+
+void TestPushStub::twoStartsRunOnce()
+{
+    CObsPushControl::instance()->startObsPush();
+    CObsPushControl::instance()->startObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("videoRecordStart")).isEmpty(), kWait);
+    CObsPushControl::instance()->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    QCOMPARE(stubLog().count(QStringLiteral("yqStartPush ")), 1);
+    QCOMPARE(eventsNamed(QStringLiteral("clrest")).size(), 1);
+    QCOMPARE(eventsNamed(QStringLiteral("videoRecordStart")).size(), 1);
+}
+
+void TestPushStub::recordOnlyPauseResume()
+{
+    CYavObsManager4Mac* manager = CYavObsManager4Mac::instance();
+    const QString first = m_dir.filePath(QStringLiteral("room/2026-12-27_18-00-00.mp4"));
+    const QString second = m_dir.filePath(QStringLiteral("room/second.mp4"));
+    const int number = CYqYavCore::instance()->appConfig.ownWindowNumber;
+    QVERIFY(manager->startObsRecord(first));
+    QVERIFY(manager->startObsRecord(second));
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    // 1280 x 800 scaled to 1080 lines, no address.
+    QVERIFY(logHas(QStringLiteral("yqStartPush 1728 1080 1000 MacBook Pro麦克风 YavLoop %1 \n").arg(number)));
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ") + first + QLatin1Char('\n')), kWait);
+    QVERIFY(!logHas(second));
+    manager->pauseObsRecord(true);
+    manager->pauseObsRecord(false);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqPauseRecording\nyqResumeRecording\n")), kWait);
+    manager->stopObsRecord();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    // After the stop there is nothing to pause.
+    manager->pauseObsRecord(true);
+    manager->stopObsRecord();
+    QTest::qWait(300);
+    QCOMPARE(stubLog().count(QStringLiteral("yqPauseRecording")), 1);
+}
+
+QTEST_MAIN(TestPushStub)
+#include "tst_pushstub.moc"
