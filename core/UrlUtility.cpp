@@ -77,6 +77,9 @@ QList<QSslCertificate> UrlUtility::trustedAuthorities()
 
 void UrlUtility::trustAuthoritiesByDefault()
 {
+    // Without the file the default stays as it is: the system's authorities, loaded when needed.
+    if (qEnvironmentVariableIsEmpty("SSL_CERT_FILE"))
+        return;
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(trustedAuthorities());
     QSslConfiguration::setDefaultConfiguration(tls);
