@@ -1,7 +1,5 @@
 #include "CYqYavCore.h"
 
-#include "UrlUtility.h"
-
 #include "CKeychainCredentialStore.h"
 #include "YqLessonWords.h"
 
@@ -72,7 +70,6 @@ ICredentialStore* CYqYavCore::credentialStore()
 void CYqYavCore::init(bool isStudent)
 {
     appConfig.startTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_hhmmss"));
-    UrlUtility::trustAuthoritiesByDefault();
 
     QSettings builtIn(QStringLiteral(":/core_res/setting_core.ini"), QSettings::IniFormat);
     if (!readsCleanly(builtIn.fileName()) || builtIn.allKeys().isEmpty())

@@ -10,6 +10,7 @@
 #include <QNetworkInterface>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QUrl>
@@ -51,7 +52,8 @@ void UrlUtility::setupRequest(QNetworkRequest& request, const QString& url,
 
 QList<QSslCertificate> UrlUtility::trustedAuthorities()
 {
-    // Read once: the environment and the system's store do not change while the program runs.
+    // Read once, at the first TLS request: the environment and the system's store do not change
+    // while the program runs.
     static QMutex mutex;
     static bool read = false;
     static QList<QSslCertificate> authorities;
@@ -66,23 +68,17 @@ QList<QSslCertificate> UrlUtility::trustedAuthorities()
                 pem.open(QIODevice::ReadOnly) ? QSslCertificate::fromData(pem.readAll(), QSsl::Pem) : QList<QSslCertificate>();
             if (extra.isEmpty())
                 qWarning().noquote() << "network: no certificate in SSL_CERT_FILE" << file;
+            // Often the system's own bundle: only what it adds is appended.
+            QSet<QSslCertificate> known(authorities.cbegin(), authorities.cend());
             for (const QSslCertificate& certificate : extra) {
-                if (!authorities.contains(certificate))
+                if (!known.contains(certificate)) {
+                    known.insert(certificate);
                     authorities.append(certificate);
+                }
             }
         }
     }
     return authorities;
-}
-
-void UrlUtility::trustAuthoritiesByDefault()
-{
-    // Without the file the default stays as it is: the system's authorities, loaded when needed.
-    if (qEnvironmentVariableIsEmpty("SSL_CERT_FILE"))
-        return;
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setCaCertificates(trustedAuthorities());
-    QSslConfiguration::setDefaultConfiguration(tls);
 }
 
 void UrlUtility::routeLocalhostNames(QNetworkRequest& request)

@@ -38,8 +38,6 @@ public:
     /// The authorities TLS requests trust: the system's, and those of the PEM file the environment's
     /// SSL_CERT_FILE names, which this program's other TLS clients (OpenSSL's default paths) trust too.
     static QList<QSslCertificate> trustedAuthorities();
-    /// Makes trustedAuthorities() the default of every TLS connection (requests built elsewhere).
-    static void trustAuthoritiesByDefault();
     /// For a host under ".localhost" (RFC 6761: always the loopback host, which the system's
     /// resolver may not know), points @p request at 127.0.0.1 with the name kept for the Host
     /// header and the certificate check. Other hosts: unchanged.

@@ -1,8 +1,11 @@
 #include "CAliOSSUploadThread.h"
 
+#include "UrlUtility.h"
+
 #include "CAliOSSUploadManager.h"
 #include "CUploadThread.h"
 #include "CYqYavCore.h"
+#include "UrlUtility.h"
 
 #include <QDebug>
 #include <QFile>
@@ -11,6 +14,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -44,6 +48,10 @@ void CAliOSSUploadThread::requestAliOSSInfo()
     url.setQuery(query);
     url.setScheme(QStringLiteral("https"));
     QNetworkRequest request(url);
+    QSslConfiguration tls = request.sslConfiguration();
+    tls.addCaCertificates(UrlUtility::trustedAuthorities());
+    request.setSslConfiguration(tls);
+    UrlUtility::routeLocalhostNames(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, &CAliOSSUploadThread::onRequestAliOSSInfoFinished);

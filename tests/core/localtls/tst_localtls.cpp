@@ -74,7 +74,6 @@ private slots:
     void routedNames();
     void requests_data();
     void requests();
-    void defaultConfigurationTrustsTheFile();
 
 private:
     QNetworkReply::NetworkError get(const QNetworkRequest& request, QByteArray* body);
@@ -174,18 +173,6 @@ void TestLocalTls::requests()
     QCOMPARE(body, QByteArray("ok"));
     QVERIFY2(m_server.hosts == QStringList{QStringLiteral("%1:%2").arg(host).arg(m_server.serverPort())},
              qPrintable(m_server.hosts.join(QLatin1Char(' '))));
-}
-
-void TestLocalTls::defaultConfigurationTrustsTheFile()
-{
-    // A request built without the core's set-up (the upload's credential request) trusts the
-    // authority once the core made it the default.
-    const QNetworkRequest plain(QUrl(QStringLiteral("https://127.0.0.1:%1/").arg(m_server.serverPort())));
-    QByteArray body;
-    QCOMPARE(get(plain, &body), QNetworkReply::SslHandshakeFailedError);
-    UrlUtility::trustAuthoritiesByDefault();
-    QCOMPARE(get(plain, &body), QNetworkReply::NoError);
-    QCOMPARE(body, QByteArray("ok"));
 }
 
 QTEST_GUILESS_MAIN(TestLocalTls)
