@@ -344,7 +344,11 @@ void TestMediaManager::joinNoticesCrossToTheGuiThread()
     QCOMPARE(joined.load(), 1);
     QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
 
-    // A join notice for another uid sets the flag but asks for no device.
+    // A join notice for another uid sets the flag but asks for no device. What the own join
+    // queued (the recovery and the read-back) runs first, so none of it lands after the clear.
+    QVERIFY(RtcStandIn::flush());
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
     CYqYavCore::instance()->currentMicrophone.clear();
     CYqYavCore::instance()->currentSpeaker.clear();
     RtcStandIn::post([](agora::rtc::IRtcEngineEventHandler& h) { h.onRejoinChannelSuccess("3", 999, 1); });
