@@ -145,8 +145,7 @@ def course_resources(base):
 
 
 def emoticon_png(seq):
-    """A 64x64 emoticon: a face of one colour per picture on a clear ground (zlib and struct only)."""
-    import struct, zlib
+    """A 64x64 emoticon: a face of one colour per picture on a clear ground."""
     colour = [(250, 200, 60), (240, 120, 80), (120, 190, 240), (150, 210, 120)][seq % 4]
     def pixel(x, y):
         d = (x - 31.5) ** 2 + (y - 31.5) ** 2
@@ -156,19 +155,22 @@ def emoticon_png(seq):
         mouth = 36 < y < 42 and abs(x - 32) < 12 - (y - 36)
         return (60, 40, 30, 255) if eye or mouth else colour + (255,)
     rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(64)) for y in range(64))
+    return png_bytes(64, 64, 6, rows)
+
+
+def png_bytes(width, height, colour_type, rows):
+    """A PNG of filtered rows (colour type 2 RGB, 6 RGBA), with zlib and struct only."""
+    import struct, zlib
     chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 64, 64, 8, 6, 0, 0, 0))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
             + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
 
 
 def cover_png(seq):
-    """A 320x180 cover of one colour per micro lecture, with a lighter band (zlib and struct only)."""
-    import struct, zlib
+    """A 320x180 cover of one colour per micro lecture, with a lighter band."""
     colour = [(200, 90, 60), (60, 140, 200), (80, 170, 100), (170, 110, 200)][seq % 4]
     rows = b"".join(b"\x00" + bytes(colour if y < 130 else tuple(min(255, c + 50) for c in colour)) * 320 for y in range(180))
-    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 180, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return png_bytes(320, 180, 2, rows)
 
 
 def micro_lectures(base):
