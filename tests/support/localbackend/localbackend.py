@@ -242,7 +242,7 @@ def reply_for(path, base, body=None, token=None):
         # Both emoticon lists: 13 pictures served below.
         return 200, {"code": 0, "success": True, "data": {"emoticons": [
             {"id": n, "seriesId": 1, "content": "%s/local/emoticons/%d.png" % (base, n),
-             "previewContent": "%s/local/emoticons/%d.png" % (base, n), "alt": "emoticon %d" % n}
+             "previewContent": "%s/local/emoticons/%d.png" % (base, n), "alt": "笑脸%d" % n}
             for n in range(1, 14)]}}
     if path.endswith("/goods/window/config"):
         return 200, {"code": 0, "success": True, "data": {"open": True}}
