@@ -144,14 +144,33 @@ def course_resources(base):
     }
 
 
-def cover_png(seq):
-    """A 320x180 cover of one colour per micro lecture, with a lighter band (zlib and struct only)."""
+def emoticon_png(seq):
+    """A 64x64 emoticon: a face of one colour per picture on a clear ground."""
+    colour = [(250, 200, 60), (240, 120, 80), (120, 190, 240), (150, 210, 120)][seq % 4]
+    def pixel(x, y):
+        d = (x - 31.5) ** 2 + (y - 31.5) ** 2
+        if d > 30 ** 2:
+            return (0, 0, 0, 0)
+        eye = (x - 22) ** 2 + (y - 24) ** 2 < 16 or (x - 42) ** 2 + (y - 24) ** 2 < 16
+        mouth = 36 < y < 42 and abs(x - 32) < 12 - (y - 36)
+        return (60, 40, 30, 255) if eye or mouth else colour + (255,)
+    rows = b"".join(b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(64)) for y in range(64))
+    return png_bytes(64, 64, 6, rows)
+
+
+def png_bytes(width, height, colour_type, rows):
+    """A PNG of filtered rows (colour type 2 RGB, 6 RGBA), with zlib and struct only."""
     import struct, zlib
+    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def cover_png(seq):
+    """A 320x180 cover of one colour per micro lecture, with a lighter band."""
     colour = [(200, 90, 60), (60, 140, 200), (80, 170, 100), (170, 110, 200)][seq % 4]
     rows = b"".join(b"\x00" + bytes(colour if y < 130 else tuple(min(255, c + 50) for c in colour)) * 320 for y in range(180))
-    chunk = lambda tag, data: struct.pack(">I", len(data)) + tag + data + struct.pack(">I", zlib.crc32(tag + data))
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 320, 180, 8, 2, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+    return png_bytes(320, 180, 2, rows)
 
 
 def micro_lectures(base):
@@ -220,9 +239,16 @@ def reply_for(path, base, body=None, token=None):
         data["classType"] = lesson_of(body)["classType"]
         return 200, {"code": 0, "success": True, "data": data}
     if path.endswith("/chat/findAllEmoticonList") or path.endswith("/chat/findOperationEmoticonList"):
-        return 200, {"code": 0, "success": True, "data": []}
+        # Both emoticon lists: 13 pictures served below.
+        return 200, {"code": 0, "success": True, "data": {"emoticons": [
+            {"id": n, "seriesId": 1, "content": "%s/local/emoticons/%d.png" % (base, n),
+             "previewContent": "%s/local/emoticons/%d.png" % (base, n), "alt": "笑脸%d" % n}
+            for n in range(1, 14)]}}
+    if path.endswith("/goods/window/config"):
+        return 200, {"code": 0, "success": True, "data": {"open": True}}
     if "questionnaire" in path.lower():
-        return 200, {"code": "0", "success": True, "data": 0}
+        # YQ_LOCAL_FEEDBACK=1: the lesson's end asks for the lesson feedback.
+        return 200, {"code": "0", "success": True, "data": 1 if os.environ.get("YQ_LOCAL_FEEDBACK") == "1" else 0}
     if path.endswith("/virtual_commodity/queryUserUsingSkin"):
         return 200, {"code": 0, "success": True, "data": [
             {"goodsId": skin["goodsId"], "goodsKey": skin["goodsKey"], "color1": skin["color1"],
@@ -346,6 +372,10 @@ class Handler(BaseHTTPRequestHandler):
                 self.send(200, skin["zip"], "application/zip")
             else:
                 self.answer((404, {"code": 404, "message": "no such skin"}))
+        elif path.startswith("/local/emoticons/") and path[len("/local/emoticons/"):-4].isdigit() and path.endswith(".png"):
+            self.send(200, emoticon_png(int(path[len("/local/emoticons/"):-4])), "image/png")
+        elif path in ("/room-server/shopwindow", "/room-server/goodsbox"):
+            self.page(path.rsplit("/", 1)[1] + ".html")
         elif path.startswith("/local/covers/") and path[len("/local/covers/"):-4].isdigit() and path.endswith(".png"):
             self.send(200, cover_png(int(path[len("/local/covers/"):-4])), "image/png")
         elif path == "/local/bridge.js":

@@ -2307,4 +2307,19 @@
         <translation>请求失败</translation>
     </message>
 </context>
+<context>
+    <name>CSpuSettingWidget</name>
+    <message>
+        <source>goods window</source>
+        <translation>商品橱窗</translation>
+    </message>
+    <message>
+        <source>resetting</source>
+        <translation>重新设置</translation>
+    </message>
+    <message>
+        <source>*reset will close the current window*</source>
+        <translation>*重新设置将关闭当前橱窗*</translation>
+    </message>
+</context>
 </TS>

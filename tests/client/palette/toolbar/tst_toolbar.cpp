@@ -158,7 +158,8 @@ void TestToolBar::init()
     CStudyRoomManager::instance()->closeStudyTaskSetting();
     CClassroomExamManager::instance()->closeExamSettingMenu();
     CSpuManager::instance()->closeShopwindowWebView();
-    CSpuManager::instance()->openSpuSettingWidget(QRect());
+    CSpuManager::instance()->closeSpuSettingWidget();
+    CSpuManager::instance()->updateSpuList({QStringLiteral("1")});
     toastsOn(m_window);
     takeTrackedEvents();
 }
@@ -667,14 +668,14 @@ void TestToolBar::otherClicks()
     QVERIFY(!bar.redPacketsDialog());
     QVERIFY(eventIds().isEmpty());
 
-    // Goods: the setting panel at the button, or the shop window when it is on.
+    // Goods chosen: the setting panel just above the button (the shop window's path, with no
+    // goods, is the goods test's).
     CTipsButton* goods = bar.button(CToolPanel::GoodsWindow);
     goods->click();
-    QCOMPARE(CSpuManager::instance()->spuSettingAnchor(), QRect(goods->mapToGlobal(QPoint(0, 0)), goods->size()));
-    CSpuManager::instance()->openShopwindowWebView();
-    CSpuManager::instance()->openSpuSettingWidget(QRect());
-    goods->click();
-    QVERIFY(CSpuManager::instance()->spuSettingAnchor().isNull());
+    QWidget* spuSetting = CSpuManager::instance()->spuSettingWidget();
+    QVERIFY(spuSetting);
+    QCOMPARE(spuSetting->mapToGlobal(QPoint(0, spuSetting->height() - 3)).y(), goods->mapToGlobal(QPoint(0, 0)).y());
+    CSpuManager::instance()->closeSpuSettingWidget();
 
     // The answer tool asks only when the class holder is ready.
     core()->courseInfo.realmStage = QStringLiteral("LESSON_NOT_START");
