@@ -72,6 +72,7 @@ void CDovivavStudyRoomWindow::installAsRecordingRoomWindow()
 {
     YavClientHooks::instance().createRecordingRoomWindow = [] { return new CDovivavStudyRoomWindow(); };
     // Full-window recording goes through the push and record server's client.
+    StudyRoomWholeWindowRecorder::installObsManager();
     YavClientWiring::declare(QStringLiteral("StudyRoomWholeWindowRecorder::instance"), QStringLiteral("recording"),
                              [] { return CStudyRoomRecorder::instance()->hasWholeWindowRecorder(); });
 }

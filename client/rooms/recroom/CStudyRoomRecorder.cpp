@@ -1,5 +1,6 @@
 #include "CStudyRoomRecorder.h"
 
+#include "CYavObsManager4Mac.h"
 #include "CYqYavOBSControl.h"
 #include "RecordProcessUtils.h"
 
@@ -20,6 +21,14 @@ StudyRoomWholeWindowRecorder& StudyRoomWholeWindowRecorder::instance()
 {
     static StudyRoomWholeWindowRecorder recorder;
     return recorder;
+}
+
+void StudyRoomWholeWindowRecorder::installObsManager()
+{
+    StudyRoomWholeWindowRecorder& recorder = instance();
+    recorder.startObsRecord = [](const QString& file) { CYavObsManager4Mac::instance()->startObsRecord(file); };
+    recorder.pauseObsRecord = [](bool pause) { CYavObsManager4Mac::instance()->pauseObsRecord(pause); };
+    recorder.stopObsRecord = [] { CYavObsManager4Mac::instance()->stopObsRecord(); };
 }
 
 CStudyRoomRecorder* CStudyRoomRecorder::instance()

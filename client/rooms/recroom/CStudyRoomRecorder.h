@@ -20,6 +20,8 @@ struct StudyRoomWholeWindowRecorder
     std::function<void()> stopObsRecord;
 
     static StudyRoomWholeWindowRecorder& instance();
+    // Sets the commands to the push and record server's local recording control.
+    static void installObsManager();
 };
 
 class CStudyRoomRecorder : public QObject
