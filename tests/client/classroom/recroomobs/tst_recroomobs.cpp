@@ -4,6 +4,7 @@
 #include "CDovivavStudyRoomWindow.h"
 
 #include "CObsServerWorker.h"
+#include "CRECModelButton.h"
 #include "CRECModelWidget.h"
 #include "CRECOperatorWidget.h"
 #include "CStudyRoomRecorder.h"
@@ -15,7 +16,6 @@
 #include "WebEngineTestSupport.h"
 #include "YavClientGlobal.h"
 #include "httpserver/YqTestHttpServer.h"
-#include "yqyavobs_entry.h"
 
 #include <QDir>
 #include <QFile>
@@ -254,7 +254,7 @@ void CDovivavStudyRoomWindowTest::serverFailures()
     QCOMPARE(quit.first(), (QList<QVariant>{false, true, false}));
     QCOMPARE(upload.count(), 1);
     // The control is ready for the next lesson's start.
-    const QString next = m_home.filePath(QStringLiteral("next.mp4"));
+    const QString next = m_home.filePath(QStringLiteral("next-%1.mp4").arg(m_run));
     qputenv("YQ_OBS_STUB", "yqStartRecording=file");
     CYqYavCore::instance()->appConfig.ownWindowNumber += 50;
     QWidget other;
