@@ -201,11 +201,14 @@ void CDovivavStudyRoomWindowTest::recordsPausesResumesAndFinishes()
     // The finish stops the server and uploads the lesson with the file left in its folder.
     QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
     QSignalSpy upload(w, &CDovivavStudyRoomWindow::sigUploadREC);
+    // The upload is handed over only once the server has closed the file.
+    QString callsAtUpload;
+    connect(w, &CDovivavStudyRoomWindow::sigUploadREC, this, [&] { callsAtUpload = stubLog(); });
     finish(w);
     QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, kWait);
     QCOMPARE(quit.first(), (QList<QVariant>{false, true, false}));
     QCOMPARE(upload.count(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    QVERIFY2(callsAtUpload.contains(QLatin1String("yqStopRecording\nyqObsExit")), qPrintable(callsAtUpload));
     const QString calls = stubLog();
     QVERIFY2(calls.indexOf(QLatin1String("yqStopRecording")) > calls.indexOf(QLatin1String("yqResumeRecording")),
              qPrintable(calls));
