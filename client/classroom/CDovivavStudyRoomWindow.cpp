@@ -72,6 +72,7 @@ void CDovivavStudyRoomWindow::installAsRecordingRoomWindow()
 {
     YavClientHooks::instance().createRecordingRoomWindow = [] { return new CDovivavStudyRoomWindow(); };
     // Full-window recording goes through the push and record server's client.
+    StudyRoomWholeWindowRecorder::installObsManager();
     YavClientWiring::declare(QStringLiteral("StudyRoomWholeWindowRecorder::instance"), QStringLiteral("recording"),
                              [] { return CStudyRoomRecorder::instance()->hasWholeWindowRecorder(); });
 }
@@ -87,6 +88,12 @@ CDovivavStudyRoomWindow::CDovivavStudyRoomWindow(QWidget* parent)
     CYqYavCore* core = CYqYavCore::instance();
     connect(CStudyRoomRecorder::instance(), &CStudyRoomRecorder::sigMessage, this,
             &CDovivavStudyRoomWindow::onReceivedOBSMessage, Qt::QueuedConnection);
+    connect(CStudyRoomRecorder::instance(), &CStudyRoomRecorder::sigWholeWindowStopped, this, [this] {
+        if (!m_awaitingWholeWindowStop)
+            return;
+        m_awaitingWholeWindowStop = false;
+        emit sigStopRECResponse(true);
+    });
     core->classroomWindow = this;
     setFocusPolicy(Qt::StrongFocus);
 

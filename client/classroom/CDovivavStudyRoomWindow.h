@@ -191,4 +191,6 @@ private:
     // status only asks the backend again.
     bool m_startConfirmed = false;
     bool m_quitting = false;
+    // A full-window stop asked for; its response follows the server's end.
+    bool m_awaitingWholeWindowStop = false;
 };

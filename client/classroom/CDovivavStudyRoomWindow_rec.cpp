@@ -81,8 +81,9 @@ void CDovivavStudyRoomWindow::stopObsREC()
     if (isCoursewareOnly()) {
         recorder->stopRecord();
     } else {
+        // The response waits until the server has closed the file, so that an upload reads it whole.
+        m_awaitingWholeWindowStop = true;
         recorder->stopObsRecord();
-        emit sigStopRECResponse(true);
     }
     setOperatorButtonsEnabled(false);
 }

@@ -91,8 +91,10 @@ void CYavObsManager4Mac::pauseObsRecord(bool pause)
 
 void CYavObsManager4Mac::stopObsRecord()
 {
-    if (!m_host.hasWorker())
+    if (!m_host.hasWorker()) {
+        QMetaObject::invokeMethod(this, [this] { emit sigObsRecordStopped(); }, Qt::QueuedConnection);
         return;
+    }
     m_host.stopQueued();
     emit sigStopObsRecord();
 }
@@ -100,4 +102,5 @@ void CYavObsManager4Mac::stopObsRecord()
 void CYavObsManager4Mac::onObsPushStoped()
 {
     m_host.stopped();
+    emit sigObsRecordStopped();
 }

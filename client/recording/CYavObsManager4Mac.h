@@ -42,6 +42,8 @@ signals:
     void sigPauseObsRecord(bool pause = true);
     void sigGetObsStatus();
     void sigObsPushResult(bool started);
+    // A stop is done: the server has closed the file and ended (or nothing ran).
+    void sigObsRecordStopped();
 
 private slots:
     void onObsPushStoped();

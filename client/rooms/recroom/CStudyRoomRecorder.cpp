@@ -1,10 +1,13 @@
 #include "CStudyRoomRecorder.h"
 
+#include "CYavObsManager4Mac.h"
 #include "CYqYavOBSControl.h"
 #include "RecordProcessUtils.h"
 
 #include <QDebug>
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +23,23 @@ StudyRoomWholeWindowRecorder& StudyRoomWholeWindowRecorder::instance()
 {
     static StudyRoomWholeWindowRecorder recorder;
     return recorder;
+}
+
+void StudyRoomWholeWindowRecorder::installObsManager()
+{
+    StudyRoomWholeWindowRecorder& recorder = instance();
+    recorder.startObsRecord = [](const QString& file) { CYavObsManager4Mac::instance()->startObsRecord(file); };
+    recorder.pauseObsRecord = [](bool pause) { CYavObsManager4Mac::instance()->pauseObsRecord(pause); };
+    recorder.stopObsRecord = [](const std::function<void()>& stopped) {
+        CYavObsManager4Mac* manager = CYavObsManager4Mac::instance();
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = QObject::connect(manager, &CYavObsManager4Mac::sigObsRecordStopped, manager, [connection, stopped] {
+            QObject::disconnect(*connection);
+            if (stopped)
+                stopped();
+        });
+        manager->stopObsRecord();
+    };
 }
 
 CStudyRoomRecorder* CStudyRoomRecorder::instance()
@@ -134,6 +154,13 @@ void CStudyRoomRecorder::pauseObsRecord(bool pause)
 
 void CStudyRoomRecorder::stopObsRecord()
 {
+    QPointer<CStudyRoomRecorder> self(this);
+    const auto stopped = [self] {
+        if (self)
+            emit self->sigWholeWindowStopped();
+    };
     if (hasWholeWindowRecorder())
-        StudyRoomWholeWindowRecorder::instance().stopObsRecord();
+        StudyRoomWholeWindowRecorder::instance().stopObsRecord(stopped);
+    else
+        QMetaObject::invokeMethod(this, stopped, Qt::QueuedConnection);
 }

@@ -17,9 +17,12 @@ struct StudyRoomWholeWindowRecorder
 {
     std::function<void(const QString& file)> startObsRecord;
     std::function<void(bool pause)> pauseObsRecord;
-    std::function<void()> stopObsRecord;
+    // `stopped` runs on the GUI thread once the server has closed the file.
+    std::function<void(const std::function<void()>& stopped)> stopObsRecord;
 
     static StudyRoomWholeWindowRecorder& instance();
+    // Sets the commands to the push and record server's local recording control.
+    static void installObsManager();
 };
 
 class CStudyRoomRecorder : public QObject
@@ -52,9 +55,11 @@ public:
     virtual bool hasWholeWindowRecorder() const;
     virtual void startObsRecord(const QString& file);
     virtual void pauseObsRecord(bool pause);
+    // Ends with sigWholeWindowStopped once the file is closed.
     virtual void stopObsRecord();
 
 signals:
+    void sigWholeWindowStopped();
     // Every message of the in-process recorder for the client.
     void sigMessage(YqYavOBSMessage message);
 

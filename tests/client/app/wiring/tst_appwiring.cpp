@@ -28,7 +28,6 @@ namespace {
 // that installs its hook takes its line out here.
 const char* const kUnsetHooks[] = {
     "UifeaturesHooks::currentCoursewarePage (classroom)",
-    "StudyRoomWholeWindowRecorder::instance (recording)",
 };
 
 // The lesson the local backend lists first, whose recording the run makes and uploads.

@@ -139,7 +139,11 @@ public:
         lastFile = file;
     }
     void pauseObsRecord(bool pause) override { commands << QStringLiteral("pauseObsRecord %1").arg(pause); }
-    void stopObsRecord() override { commands << QStringLiteral("stopObsRecord"); }
+    void stopObsRecord() override
+    {
+        commands << QStringLiteral("stopObsRecord");
+        QMetaObject::invokeMethod(&m_peer, [this] { emit sigWholeWindowStopped(); }, Qt::QueuedConnection);
+    }
 
     QString lastFile;
 

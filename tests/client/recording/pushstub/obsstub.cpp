@@ -1,6 +1,7 @@
 // A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
 // first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang",
-// "method=crash", "yqGetStatus=huge" or "=garbage", comma-separated; everything else answers 0).
+// "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
+// everything else answers 0).
 // Each call is appended as a line to the file YQ_OBS_STUB_LOG.
 #include "CuteIPCService.h"
 
@@ -34,7 +35,16 @@ public:
         return answer(QStringLiteral("yqStartPush %1 %2 %3 %4 %5 %6 %7")
                           .arg(width).arg(height).arg(bitrate).arg(microDev, speakerDev).arg(winid).arg(pushUrl));
     }
-    Q_INVOKABLE int yqStartRecording(QString path) { return answer(QStringLiteral("yqStartRecording ") + path); }
+    Q_INVOKABLE int yqStartRecording(QString path)
+    {
+        // "yqStartRecording=file": the recording's file is made, as the server does.
+        if (script(QStringLiteral("yqStartRecording")) == QLatin1String("file")) {
+            note(QStringLiteral("yqStartRecording ") + path);
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::NewOnly) ? 0 : -1;
+        }
+        return answer(QStringLiteral("yqStartRecording ") + path);
+    }
     Q_INVOKABLE int yqGetObsPushStatus() { return answer(QStringLiteral("yqGetObsPushStatus")); }
     Q_INVOKABLE QString yqGetStatus()
     {
