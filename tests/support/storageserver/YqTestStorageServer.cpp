@@ -1,5 +1,7 @@
 #include "YqTestStorageServer.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,9 +81,16 @@ QByteArray YqTestStorageServer::command(const QString& line)
     if (!m_process || m_process->state() != QProcess::Running)
         return QByteArray();
     m_process->write(line.toUtf8() + '\n');
+    // Generous: a loaded machine can hold the server's control thread back for seconds.
+    QElapsedTimer clock;
+    clock.start();
     while (!m_process->canReadLine()) {
-        if (!m_process->waitForReadyRead(10000))
-            return QByteArray();
+        if (clock.elapsed() > 60000 || !m_process->waitForReadyRead(5000)) {
+            if (clock.elapsed() > 60000 || m_process->state() != QProcess::Running) {
+                qWarning() << "fake storage server: no answer to" << line.section(QLatin1Char(' '), 0, 0);
+                return QByteArray();
+            }
+        }
     }
     return m_process->readLine().trimmed();
 }
