@@ -23,6 +23,7 @@
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YavClientPageTips.h"
 #include "YavClientStartup.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char* argv[])
     RecordingSetup::install();
     YavClientGlobal::handleLocalRecordFiles();
     CAliOSSUploadManager::installAsGrabUploadQueue();
+    YavClientPageTips::install();
     CYavWindow::installAsLobbyWindow();
     CDovivavMainWindow::installAsClassroomWindow();
     CDovivavStudyRoomWindow::installAsRecordingRoomWindow();

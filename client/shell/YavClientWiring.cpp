@@ -51,6 +51,7 @@ std::vector<Hook> shellHooks()
         {"UifeaturesHooks::setExistExamTask", "players", bool(hub.setExistExamTask)},
         {"YavClientGlobal::setUploadQueue", "upload", YavClientGlobal::hasUploadQueue()},
         {"YavClientGlobal::setRecordFileCleaner", "recording", YavClientGlobal::hasRecordFileCleaner()},
+        {"YavClientGlobal::setPageTipShower", "shell", YavClientGlobal::hasPageTipShower()},
         {"HeadDropHooks::onTable", "seats", bool(HeadDropHooks::instance().onTable)},
     };
 }

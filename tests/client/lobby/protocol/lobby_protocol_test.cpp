@@ -8,6 +8,7 @@
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
 #include "YavClientGlobal.h"
+#include "YavClientPageTips.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -46,6 +47,7 @@ private slots:
         QVERIFY2(m_room.start(&why), qPrintable(why));
         QVERIFY2(WebEngineTest::startBackend(m_pages), "the page server did not start");
         CClassroomServices::install(&m_services);
+        YavClientPageTips::install();
         CYqYavCore::instance()->classroomWindow = &m_window;
 
         m_window.resize(1280, 720);

@@ -53,9 +53,15 @@ public:
     static QString getWebViewInitData(bool maximize, bool signInPage = false);
     static void getSkinConfigMap(QVariantMap& map);
     static bool jsonObjectToVariantMap(const QString& json, QVariantMap& map);
-    // Shows the tip a page asked for over the classroom window, through the widget library's
-    // tip manager. Defined with the shell's top (Yq::ClientShell), which sits above the widgets.
+    // Shows the tip a page asked for ({"msgType", "msgText", "msgPos"}) over the classroom
+    // window; a request that is not an object, has no text or comes with no classroom window is
+    // dropped. The tip itself is shown by the shell's top, above the widgets, which installs its
+    // shower here at start-up (YavClientPageTips::install).
     static void toastMsgWebToQt(const QString& json);
+    // Window, text, "msgType" and "msgPos" of a page's tip request.
+    using PageTipShower = std::function<void(QWidget*, const QString&, const QString&, const QString&)>;
+    static void setPageTipShower(PageTipShower shower);
+    static bool hasPageTipShower();
 
     // Crash-restore data -----------------------------------------------------------------
     static QString getDumpInfoPath();

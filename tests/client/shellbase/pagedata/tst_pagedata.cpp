@@ -2,6 +2,7 @@
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
 #include "YavClientGlobal.h"
+#include "YavClientPageTips.h"
 
 #include <QFile>
 #include <QFontInfo>
@@ -48,6 +49,8 @@ private slots:
 void TestPageData::init()
 {
     CoreStateFixture::resetCore();
+    // As the program installs it at start-up.
+    YavClientPageTips::install();
 }
 
 void TestPageData::everyKeyBeforeSignIn()
@@ -230,17 +233,23 @@ void TestPageData::pageTipDropped_data()
 {
     QTest::addColumn<QString>("request");
     QTest::addColumn<bool>("withWindow");
-    QTest::newRow("not an object") << R"(["msgText"])" << true;
-    QTest::newRow("empty text") << R"({"msgType":"Error","msgText":""})" << true;
-    QTest::newRow("no classroom window") << R"({"msgText":"t"})" << false;
+    QTest::addColumn<bool>("withShower");
+    QTest::newRow("not an object") << R"(["msgText"])" << true << true;
+    QTest::newRow("empty text") << R"({"msgType":"Error","msgText":""})" << true << true;
+    QTest::newRow("no classroom window") << R"({"msgText":"t"})" << false << true;
+    QTest::newRow("no tip shower installed") << R"({"msgText":"t"})" << true << false;
 }
 
 void TestPageData::pageTipDropped()
 {
     QFETCH(QString, request);
     QFETCH(bool, withWindow);
+    QFETCH(bool, withShower);
     QWidget window;
     CYqYavCore::instance()->classroomWindow = withWindow ? &window : nullptr;
+    if (!withShower)
+        YavClientGlobal::setPageTipShower(nullptr);
+    QVERIFY(YavClientGlobal::hasPageTipShower() == withShower);
     YavClientGlobal::toastMsgWebToQt(request);
     CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
     QVERIFY(!tips->centerTip());
@@ -273,7 +282,7 @@ void TestPageData::iconFontHasToastGlyphs()
 void TestPageData::iconFontHasEveryListedGlyph()
 {
     YavClientGlobal::initIconFont();
-    QFile listing(qEnvironmentVariable("YQ_SOURCE_DIR") + QStringLiteral("/client/shell/res/font/iconfont-codepoints.txt"));
+    QFile listing(qEnvironmentVariable("YQ_SOURCE_DIR") + QStringLiteral("/client/shellbase/res/font/iconfont-codepoints.txt"));
     QVERIFY2(listing.open(QIODevice::ReadOnly), qPrintable(listing.fileName()));
     const QRawFont raw = QRawFont::fromFont(YavClientGlobal::getIconFont(24));
     QString all;

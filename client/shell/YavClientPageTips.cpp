@@ -1,9 +1,9 @@
 // Page tips: a web page asks for a tip over the classroom window. Part of the shell's top, since
 // it shows the tip through the widget library's tip manager.
-#include "YavClientGlobal.h"
+#include "YavClientPageTips.h"
 
 #include "CGlobalMessageTipManage.h"
-#include "CYqYavCore.h"
+#include "YavClientGlobal.h"
 
 #include <QWidget>
 
@@ -20,21 +20,10 @@ CMessageTip::IconType tipIcon(const QString& type)
         return CMessageTip::Wrong;
     return CMessageTip::Info;
 }
-} // namespace
 
-void YavClientGlobal::toastMsgWebToQt(const QString& json)
+void showPageTip(QWidget* window, const QString& text, const QString& type, const QString& position)
 {
-    QVariantMap request;
-    if (!jsonObjectToVariantMap(json, request))
-        return;
-    const QString text = request.value(QStringLiteral("msgText")).toString();
-    if (text.isEmpty())
-        return;
-    const CMessageTip::IconType icon = tipIcon(request.value(QStringLiteral("msgType")).toString());
-    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
-    if (!window)
-        return;
-    const QString position = request.value(QStringLiteral("msgPos")).toString();
+    const CMessageTip::IconType icon = tipIcon(type);
     CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
     CMessageTip* tip = nullptr;
     if (position.compare(QLatin1String("Center"), Qt::CaseInsensitive) == 0) {
@@ -50,3 +39,13 @@ void YavClientGlobal::toastMsgWebToQt(const QString& json)
     if (tip)
         tip->showText(text, window, true, icon, QString());
 }
+} // namespace
+
+namespace YavClientPageTips {
+
+void install()
+{
+    YavClientGlobal::setPageTipShower(showPageTip);
+}
+
+} // namespace YavClientPageTips

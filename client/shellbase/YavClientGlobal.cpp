@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
+#include <QWidget>
 
 
 // The resource lives in this static library; the linker keeps it only through this call.
@@ -115,4 +116,41 @@ bool YavClientGlobal::jsonObjectToVariantMap(const QString& json, QVariantMap& m
         return false;
     map = document.object().toVariantMap();
     return true;
+}
+
+namespace {
+YavClientGlobal::PageTipShower& pageTipShower()
+{
+    static YavClientGlobal::PageTipShower shower;
+    return shower;
+}
+} // namespace
+
+void YavClientGlobal::setPageTipShower(PageTipShower shower)
+{
+    pageTipShower() = std::move(shower);
+}
+
+bool YavClientGlobal::hasPageTipShower()
+{
+    return bool(pageTipShower());
+}
+
+void YavClientGlobal::toastMsgWebToQt(const QString& json)
+{
+    QVariantMap request;
+    if (!jsonObjectToVariantMap(json, request))
+        return;
+    const QString text = request.value(QStringLiteral("msgText")).toString();
+    if (text.isEmpty())
+        return;
+    QWidget* window = CYqYavCore::instance()->classroomWindow.data();
+    if (!window)
+        return;
+    if (!pageTipShower()) {
+        qWarning() << "shell: no page tip shower; the page's tip is dropped";
+        return;
+    }
+    pageTipShower()(window, text, request.value(QStringLiteral("msgType")).toString(),
+                    request.value(QStringLiteral("msgPos")).toString());
 }
