@@ -35,6 +35,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomFailureText.h"
 #include "ClassroomLessonWords.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
@@ -60,11 +61,7 @@ void toast(QWidget* window, const QString& text, CToastMessage::TipType type)
     CToastMessage::showMessage(text, type, window, 3000, QString());
 }
 
-// A failed request's toast: the message, then the server's text in parentheses when there is one.
-QString withServerText(const QString& message, const QString& serverText)
-{
-    return serverText.isEmpty() ? message : message + QLatin1Char('(') + serverText + QLatin1Char(')');
-}
+using classroomtext::withServerText;
 
 const QString kOffline = QStringLiteral("当前网络不可用，请检查网络设置");
 
