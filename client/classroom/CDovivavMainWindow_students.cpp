@@ -591,12 +591,6 @@ void CDovivavMainWindow::onBtPraiseAllClicked()
     track(QStringLiteral("group_thumbs_up"));
 }
 
-bool& CDovivavMainWindow::praiseEffectOn()
-{
-    static bool on = true;
-    return on;
-}
-
 void CDovivavMainWindow::updatePraiseUserList(const QList<YqUserInfo>& users)
 {
     m_praiseUserList.append(users);
@@ -610,7 +604,8 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
     if (info->supplyRole == QLatin1String("TUTOR") && core->isSelfTeacher())
         return;
     const QString kind = info->praiseType;
-    if (praiseEffectOn()
+    // The settings pop-up's praise-effect switch.
+    if (core->appConfig.likeBeepEnabled
         && (core->isSelfTeacher() || (core->isSelfTutor() && core->courseInfo.progress != kInLesson))) {
         const QString sound = praiseSound(kind);
         if (!sound.isEmpty())
@@ -627,6 +622,11 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
         }
     }
 
+    // Nobody to fly to: no cover over the window, the counts apply now.
+    if (info->praiseInfos.isEmpty()) {
+        onUpdateUserPraise(false);
+        return;
+    }
     auto* overlay = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::PraiseAnimation, this);
     if (!core->isUseCefSelfRendering()) {
         overlay->setWindowFlag(Qt::Tool, false);
