@@ -24,19 +24,12 @@
 #include <QMediaPlayer>
 #include <QtTest>
 
+using classroomtest::toastTexts;
+
 namespace {
 
 const char kStudent[] = "1003";
 const char kTimerToast[] = "The teacher turned on the timer. Please pay attention to the time~~";
-
-QStringList toastTexts(QWidget* parent)
-{
-    QStringList texts;
-    for (const CToastMessage* toast : parent->findChildren<CToastMessage*>())
-        for (const QLabel* label : toast->findChildren<QLabel*>(QStringLiteral("tip_text")))
-            texts << label->text();
-    return texts;
-}
 
 // "mm:ss" at the start of the pill's text, in seconds; -1 when it is not there.
 int pillSeconds(const QString& text)
@@ -197,7 +190,7 @@ void CDovivavMainWindowTest::countdownFollowsTheTeacher()
     QCOMPARE(toastsAfter > toastsBefore, toast);
     if (ding) {
         QVERIFY(bar->ding());
-        QCOMPARE(bar->ding()->media().canonicalUrl(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
+        QCOMPARE(bar->ding()->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
     }
     QVERIFY(!CTimerManager::instance()->timerWidget());
     if (QByteArray(QTest::currentDataTag()) == "pause")
