@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 QString gExeDir;
@@ -19,6 +20,13 @@ const bool g_starterRegistered = [] {
     CYqLog::setCrashCatcherStarter(&CYqCrashReports::StartCatching);
     return true;
 }();
+
+// The last run crashed and nobody was told yet.
+bool& crashNoticePending()
+{
+    static bool pending = false;
+    return pending;
+}
 
 } // namespace
 
@@ -50,12 +58,44 @@ QString CYqCrashReports::crashDatabasePath()
     return CYqYavCore::instance()->getDataPath() + QStringLiteral("/logs/crashes");
 }
 
+bool CYqCrashReports::setAsideEarlierReports()
+{
+    const QDir database(crashDatabasePath());
+    const QStringList reports = database.entryList({YqCrashCatcher::reportFilePattern()}, QDir::Files, QDir::Name);
+    if (reports.isEmpty())
+        return false;
+    // Handled reports wait in "bak" until the log purge takes them.
+    const QString bak = database.filePath(QStringLiteral("bak"));
+    if (!QDir().mkpath(bak))
+        return false;
+    QFile::setPermissions(bak, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    for (const QString& report : reports) {
+        const QString target = QDir(bak).filePath(report);
+        QFile::remove(target);
+        if (!QFile::rename(database.filePath(report), target))
+            qWarning() << "crash reports: cannot set aside" << report;
+    }
+    qInfo() << "crash reports: the last run crashed," << reports.size() << "report(s)";
+    return true;
+}
+
 void CYqCrashReports::StartCatching()
 {
     PrepareSettings();
     const QString database = crashDatabasePath();
     if (!QDir().mkpath(database))
         return;
+    if (setAsideEarlierReports())
+        crashNoticePending() = true;
     const bool started = YqCrashCatcher::start(database);
     qDebug() << "startCatching status in crashreport:" << (started ? "true" : "false");
+}
+
+bool CYqCrashReports::notifyCrashOfLastRun()
+{
+    if (!crashNoticePending())
+        return false;
+    crashNoticePending() = false;
+    emit CYqYavCore::instance()->sigCrashNotify();
+    return true;
 }

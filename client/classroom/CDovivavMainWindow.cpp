@@ -18,6 +18,7 @@
 #include "CTableMicController.h"
 #include "CUploaderManager.h"
 #include "CWonderfulMoment.h"
+#include "CYqCrashReports.h"
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -25,6 +26,7 @@
 #include "ClassroomMediaSeams.h"
 #include "FeatureRecords.h"
 #include "SystemMonitorWaper.h"
+#include "Uifeatures.h"
 #include "YavClientHooks.h"
 #include "YqApiRecords.h"
 #include "YqMacBridget.h"
@@ -77,6 +79,12 @@ bool isTeacherOrTutor(const CYqYavCore* core)
 void CDovivavMainWindow::installAsClassroomWindow()
 {
     YavClientHooks::instance().createClassroomWindow = [] { return new CDovivavMainWindow(); };
+    // The courseware players' page rule reads the page the room window's palette shows.
+    UifeaturesHooks::instance().currentCoursewarePage = [] {
+        QWidget* window = CYqYavCore::instance()->classroomWindow;
+        const CPaletteWidget* palette = window ? window->findChild<CPaletteWidget*>() : nullptr;
+        return palette ? palette->currCourseNum() : 0;
+    };
     CClassroomWindowServices::install();
     ClassroomMediaSeams::declareHooks();
 }
@@ -334,6 +342,8 @@ void CDovivavMainWindow::connectEngineRows()
                     QMetaObject::invokeMethod(app, [] { YqTrackAgent::instance()->flush(); }, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
+    // A crash of the last run is reported by the first window that listens.
+    CYqCrashReports::notifyCrashOfLastRun();
     connect(engine, &CYqAgoraControl::sigAgoraStreamEvent, this, [this](const QString& event, const QString& uid) {
         reportEngineEvent(event, {{QStringLiteral("uid"), uid}});
     });

@@ -260,8 +260,6 @@ public:
     void handleStudentCurrentQuestion(CurrentQuestionInfo* info);
     // The students' seats on the table and the wall, in seat order (the key-moment pictures).
     const QList<CCameraDisplayWidget*>& studentSeats() const { return m_studentCameraWidgets; }
-    // Whether praise sounds play (the teacher's in-class setting; on until the setting is built).
-    static bool& praiseEffectOn();
     // Where the students' courseware notes of that day are saved (on the desktop).
     static QString coursewareNoteFolder(const QDateTime& when);
 

@@ -15,10 +15,12 @@
 #include "CSocketControl.h"
 #include "CSpecifyStyleButton.h"
 #include "CSpuManager.h"
+#include "CStudentToolsWidget.h"
 #include "CStudentListWidget.h"
 #include "CTableMicController.h"
 #include "CObsPushControl.h"
 #include "CTimerManager.h"
+#include "CToastMessage.h"
 #include "CYqYavAiBackupPlayer.h"
 #include "YqTrackAgent.h"
 #include "CVideoPKManager.h"
@@ -403,16 +405,54 @@ void CDovivavMainWindow::parseAiVideoInfo(const QList<UserVedioInfo>* videos, QL
 bool CDovivavMainWindow::handlTimerResponse(SignalEventType type, const QString&, int status, SocketPayload& payload)
 {
     CTimerManager* timer = CTimerManager::instance();
+    // The student's tool bar mirrors the teacher's countdown; the events carry the remaining
+    // seconds in their status.
+    CStudentToolsWidget* bar = m_studentToolsWidget;
     switch (type) {
     case SE_TIMER_STATE: {
         CYqYavCore* core = CYqYavCore::instance();
-        const bool holder = core->isSelfTeacher() || (core->isSelfTutor() && core->courseInfo.progress != YqLessonWords::inLesson());
-        if (TimerInfo* info = payload.as<TimerInfo>(); info && holder && m_coursewareWidget)
+        TimerInfo* info = payload.as<TimerInfo>();
+        if (status != 0 || !info)
+            return true;
+        const bool follows = core->isSelfStudent()
+            || (core->isSelfTutor() && core->courseInfo.progress == YqLessonWords::inLesson());
+        if (follows) {
+            if (!bar)
+                return true;
+            if (info->status == QLatin1String("pause"))
+                bar->timerPause(info->remainSeconds);
+            else if (info->status == QLatin1String("on"))
+                bar->timerContinue(info->remainSeconds);
+            else
+                bar->timerClose();
+        } else if (m_coursewareWidget) {
             timer->initTimer(info, QRect(m_coursewareWidget->mapToGlobal(QPoint(0, 0)), m_coursewareWidget->size()), this);
+        }
         return true;
     }
+    case SE_TIMER_BEGIN_EVENT:
+        if (bar) {
+            CToastMessage::showMessage(tr("The teacher turned on the timer. Please pay attention to the time~~"),
+                                       CToastMessage::TipInfo, this, 3000, QString());
+            bar->timerContinue(status);
+        }
+        return true;
+    case SE_TIMER_PAUSE_EVENT:
+        if (bar)
+            bar->timerPause(status);
+        return true;
+    case SE_TIMER_CONTINUE_EVENT:
+        if (bar)
+            bar->timerContinue(status);
+        return true;
     case SE_TIMER_COMPLETE_EVENT:
         timer->timerComplete();
+        if (bar)
+            bar->timerComplete();
+        return true;
+    case SE_TIMER_CLOSE_EVENT:
+        if (bar)
+            bar->timerClose();
         return true;
     case SE_TIMER_PAUSE_ACK:
         timer->timerPause(status);

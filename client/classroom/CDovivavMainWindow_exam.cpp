@@ -6,22 +6,17 @@
 #include "CClassroomExamManager.h"
 #include "CCoursewareWidget.h"
 #include "CExamDataInfo.h"
+#include "CGroupRoomManager.h"
+#include "ClassroomExamRecords.h"
 #include "CSocketControl.h"
 #include "CStudyRoomManager.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "ClassroomFailureText.h"
 
 #include <QDebug>
 
-namespace {
-
-// A translated failure with the server's text in parentheses when there is one.
-QString withServerText(const QString& translated, const QString& serverText)
-{
-    return serverText.isEmpty() ? translated : translated + QStringLiteral("(") + serverText + QStringLiteral(")");
-}
-
-} // namespace
+using classroomtext::withServerText;
 
 bool CDovivavMainWindow::handleClassroomExamResponse(SignalEventType code, const QString& text, int status, SocketPayload& payload)
 {
@@ -69,6 +64,31 @@ bool CDovivavMainWindow::handleClassroomExamResponse(SignalEventType code, const
                 emit m_coursewareWidget->sigClassroomExamStatusChanged();
         }
         exam.pendingExamTypeName.clear();
+        return true;
+    }
+    case SE_EXAM_READY_EVENT:
+    case SE_EXAM_RANK_SHOW_EVENT:
+    case SE_EXAM_RANK_CLOSE_EVENT: {
+        if (status != 0 || !core->isSelfStudent())
+            return true;
+        const QString notice = code == SE_EXAM_READY_EVENT
+            ? tr("Teacher has issued the exam paper, please prepare for the exam")
+            : code == SE_EXAM_RANK_SHOW_EVENT ? tr("Teacher has announced the exam results")
+                                              : tr("Teacher has hide the exam results");
+        CToastMessage::showMessage(notice, CToastMessage::TipInfo, this, 3000, QString());
+        return true;
+    }
+    case SE_EXAM_COMMITTED_LIST_ACK:
+    case SE_EXAM_STATUS_CHANGE_EVENT:
+    case SE_EXAM_STATUS_CHANGE_CHUNK_EVENT: {
+        if (status != 0) {
+            fail(tr("failed to get exam record"));
+            return true;
+        }
+        // Who handed in is free for the group rooms again.
+        const ExamCommitInfo* info = payload.as<ExamCommitInfo>();
+        if (info && info->examId == core->examState.examId)
+            CGroupRoomManager::instance()->updateExamCommittedList(info->userCommits);
         return true;
     }
     default:

@@ -8,13 +8,13 @@
 #include "CStudyRoomManager.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "ClassroomFailureText.h"
 
 namespace {
 
 QString withText(const char* failure, const QString& text)
 {
-    const QString message = QObject::tr(failure);
-    return text.isEmpty() ? message : message + QLatin1Char(' ') + text;
+    return classroomtext::withServerText(QObject::tr(failure), text);
 }
 
 } // namespace

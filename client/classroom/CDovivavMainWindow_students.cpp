@@ -35,6 +35,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomFailureText.h"
 #include "ClassroomLessonWords.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
@@ -60,11 +61,7 @@ void toast(QWidget* window, const QString& text, CToastMessage::TipType type)
     CToastMessage::showMessage(text, type, window, 3000, QString());
 }
 
-// A failed request's toast: the message, then the server's text in parentheses when there is one.
-QString withServerText(const QString& message, const QString& serverText)
-{
-    return serverText.isEmpty() ? message : message + QLatin1Char('(') + serverText + QLatin1Char(')');
-}
+using classroomtext::withServerText;
 
 const QString kOffline = QStringLiteral("当前网络不可用，请检查网络设置");
 
@@ -594,12 +591,6 @@ void CDovivavMainWindow::onBtPraiseAllClicked()
     track(QStringLiteral("group_thumbs_up"));
 }
 
-bool& CDovivavMainWindow::praiseEffectOn()
-{
-    static bool on = true;
-    return on;
-}
-
 void CDovivavMainWindow::updatePraiseUserList(const QList<YqUserInfo>& users)
 {
     m_praiseUserList.append(users);
@@ -613,7 +604,8 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
     if (info->supplyRole == QLatin1String("TUTOR") && core->isSelfTeacher())
         return;
     const QString kind = info->praiseType;
-    if (praiseEffectOn()
+    // The settings pop-up's praise-effect switch.
+    if (core->appConfig.likeBeepEnabled
         && (core->isSelfTeacher() || (core->isSelfTutor() && core->courseInfo.progress != kInLesson))) {
         const QString sound = praiseSound(kind);
         if (!sound.isEmpty())
@@ -630,6 +622,11 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
         }
     }
 
+    // Nobody to fly to: no cover over the window, the counts apply now.
+    if (info->praiseInfos.isEmpty()) {
+        onUpdateUserPraise(false);
+        return;
+    }
     auto* overlay = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::PraiseAnimation, this);
     if (!core->isUseCefSelfRendering()) {
         overlay->setWindowFlag(Qt::Tool, false);

@@ -30,7 +30,7 @@ CPriseBtn::CPriseBtn(QWidget* parent, int count)
 
 QString CPriseBtn::countText(int count)
 {
-    return count < 100 ? QString::number(count) : QStringLiteral("99+");
+    return count < 100 ? QString::number(qMax(0, count)) : QStringLiteral("99+");
 }
 
 void CPriseBtn::paintEvent(QPaintEvent* event)

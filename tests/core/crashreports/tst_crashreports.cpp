@@ -5,7 +5,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <cstring>
 
 class TestCrashReports : public QObject
 {
@@ -15,6 +19,8 @@ private slots:
     void prepareSettingsNamesTheApplication();
     void startsOnlyInProduction_data();
     void startsOnlyInProduction();
+    void nextStartAfterACrashNotifiesOnce_data();
+    void nextStartAfterACrashNotifiesOnce();
 };
 
 void TestCrashReports::initTestCase()
@@ -56,5 +62,55 @@ void TestCrashReports::startsOnlyInProduction()
     QCOMPARE(QFileInfo(database).isDir(), started);
 }
 
-QTEST_GUILESS_MAIN(TestCrashReports)
+void TestCrashReports::nextStartAfterACrashNotifiesOnce_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<int>("notices");
+    QTest::newRow("the last run crashed") << "crash" << 1;
+    QTest::newRow("the last run ended cleanly") << "exit" << 0;
+}
+
+// A run of this program in production ends as asked; the next start's crash catching finds its
+// report, keeps it aside, and the core's notice comes once.
+void TestCrashReports::nextStartAfterACrashNotifiesOnce()
+{
+    QFETCH(QString, how);
+    QFETCH(int, notices);
+    const QDir database(CYqCrashReports::crashDatabasePath());
+    QDir(database.filePath(QStringLiteral("bak"))).removeRecursively();
+    QProcess run;
+    run.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--production-run"), how});
+    QVERIFY(run.waitForFinished(20000));
+    QCOMPARE(run.exitStatus(), how == QLatin1String("crash") ? QProcess::CrashExit : QProcess::NormalExit);
+    const QStringList left = database.entryList({QStringLiteral("crash-*.txt")}, QDir::Files);
+    QCOMPARE(left.size(), notices);
+
+    QSignalSpy notified(CYqYavCore::instance(), &CYqYavCore::sigCrashNotify);
+    CYqYavCore::instance()->appConfig.environment = QStringLiteral("pro");
+    CYqLog::instance()->initializeExceptionHandler();
+    QVERIFY(database.entryList({QStringLiteral("crash-*.txt")}, QDir::Files).isEmpty());
+    QCOMPARE(QDir(database.filePath(QStringLiteral("bak"))).entryList({QStringLiteral("crash-*.txt")}, QDir::Files), left);
+    QCOMPARE(CYqCrashReports::notifyCrashOfLastRun(), notices == 1);
+    QCOMPARE(CYqCrashReports::notifyCrashOfLastRun(), false);
+    QCOMPARE(notified.count(), notices);
+    // Another start of the same data finds nothing new.
+    CYqLog::instance()->initializeExceptionHandler();
+    QCOMPARE(CYqCrashReports::notifyCrashOfLastRun(), false);
+}
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc == 3 && !std::strcmp(argv[1], "--production-run")) {
+        // A production run: the log starts crash catching, then the run ends as asked.
+        CYqYavCore::instance()->appConfig.environment = QStringLiteral("pro");
+        CYqLog::instance()->initializeExceptionHandler();
+        if (!std::strcmp(argv[2], "crash"))
+            std::abort();
+        return 0;
+    }
+    TestCrashReports test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_crashreports.moc"

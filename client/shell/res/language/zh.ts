@@ -423,6 +423,22 @@
         <translation>获取考试记录失败</translation>
     </message>
     <message>
+        <source>Teacher has issued the exam paper, please prepare for the exam</source>
+        <translation>老师已下发试卷，请做好考试准备</translation>
+    </message>
+    <message>
+        <source>Teacher has announced the exam results</source>
+        <translation>老师已公布考试结果</translation>
+    </message>
+    <message>
+        <source>Teacher has hide the exam results</source>
+        <translation>老师已隐藏考试结果</translation>
+    </message>
+    <message>
+        <source>The teacher turned on the timer. Please pay attention to the time~~</source>
+        <translation>老师开启了计时器，请注意时间哦~~</translation>
+    </message>
+    <message>
         <source>failed to lssue exam paper</source>
         <translation>下发试卷失败</translation>
     </message>

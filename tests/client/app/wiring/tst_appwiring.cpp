@@ -24,12 +24,6 @@
 
 namespace {
 
-// The hooks of the libraries not built yet, as the program names them at start-up. A library
-// that installs its hook takes its line out here.
-const char* const kUnsetHooks[] = {
-    "UifeaturesHooks::currentCoursewarePage (classroom)",
-};
-
 // The lesson the local backend lists first, whose recording the run makes and uploads.
 const char kLesson[] = "2001";
 
@@ -289,14 +283,11 @@ void TestAppWiring::run()
     QVERIFY2(m_ran, "the run did not complete");
     QFETCH(QString, check);
     if (check == QLatin1String("unset hooks")) {
-        // One start-up line names the unset hooks: exactly those of the libraries not built yet.
+        // One start-up line names the unset hooks: the program installs every one.
         const QStringList lines = m_output.split(QLatin1Char('\n')).filter(QStringLiteral("wiring: unset hooks: "));
         QCOMPARE(lines.size(), 1);
         const QString listed = lines.first().section(QStringLiteral("wiring: unset hooks: "), 1).trimmed();
-        QStringList expected;
-        for (const char* hook : kUnsetHooks)
-            expected << QLatin1String(hook);
-        QCOMPARE(listed.split(QStringLiteral(", ")), expected);
+        QCOMPARE(listed, QStringLiteral("none"));
     } else if (check == QLatin1String("upload analytics")) {
         // The upload's events went through the program's tracker to the backend.
         const QStringList ids = trackedIds();

@@ -36,18 +36,10 @@
 
 using classroomtest::QuietDetection;
 using classroomtest::signInAs;
+using classroomtest::toastTexts;
 using classroomtest::useScreen;
 
 namespace {
-
-QStringList toastTexts(QWidget* parent)
-{
-    QStringList texts;
-    for (const CToastMessage* toast : parent->findChildren<CToastMessage*>())
-        for (const QLabel* label : toast->findChildren<QLabel*>(QStringLiteral("tip_text")))
-            texts << label->text();
-    return texts;
-}
 
 ExamSettingInfo* settingRecord()
 {

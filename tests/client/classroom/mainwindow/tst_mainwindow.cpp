@@ -4,6 +4,8 @@
 // leaving through the close confirmation.
 #include "CClassroomServices.h"
 #include "CCourseWareItemRadioGroup.h"
+#include "CCoursewareWidget.h"
+#include "CYqYavWebView.h"
 #include "CDovivavMainWindow.h"
 #include "CStudentListWidget.h"
 #include "TrackerWire.h"
@@ -23,12 +25,16 @@
 #include "CToastMessage.h"
 #include "CUploaderManager.h"
 #include "CWonderfulMoment.h"
+#include "CYqCrashReports.h"
+#include "CYqLog.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "SocketEventRecords.h"
 #include "SocketPayloadTable.h"
 #include "SystemMonitorWaper.h"
+#include "Uifeatures.h"
 #include "YavClientHooks.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -36,6 +42,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -102,6 +109,9 @@ private slots:
     void closeAsksOnceAndConfirmationQuitsOnce();
     void destructionLetsGo();
     void crashNoticeFromAnotherThreadIsReportedAndSent();
+    void crashOfTheLastRunIsReportedOnce();
+    void coursewarePlayerOnTheShownPage_data();
+    void coursewarePlayerOnTheShownPage();
 
 private:
     CDovivavMainWindow* make();
@@ -606,6 +616,80 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
                  - QDateTime::currentSecsSinceEpoch()) < 60);
     QCOMPARE(crashEvent.inner.value(QStringLiteral("event_large_type")).toString(), QStringLiteral("0090"));
     YqTrackAgent::instance()->stop();
+}
+
+// A start after a crash: the crash handler found the last run's report; the first window reports
+// it, once, and the next window of the run does not again.
+void CDovivavMainWindowTest::crashOfTheLastRunIsReportedOnce()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString database = CYqCrashReports::crashDatabasePath();
+    QVERIFY(QDir().mkpath(database));
+    const QString report = database + QStringLiteral("/crash-1700000000-4242.txt");
+    {
+        QFile file(report);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("signal: 11 (SIGSEGV)\n");
+    }
+    m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
+    const QString environment = core->appConfig.environment;
+    core->appConfig.environment = QStringLiteral("pro");
+    CYqLog::instance()->initializeExceptionHandler(); // what the log does at start-up
+    core->appConfig.environment = environment;
+    QVERIFY(!QFileInfo::exists(report));
+    QVERIFY(QFileInfo::exists(database + QStringLiteral("/bak/crash-1700000000-4242.txt")));
+    QSignalSpy notices(core, &CYqYavCore::sigCrashNotify);
+    signInAs(QStringLiteral("STUDENT"));
+    m_http.clearRequests();
+    make();
+    QCOMPARE(notices.count(), 1);
+    const auto crashEvents = [this] {
+        int n = 0;
+        for (int i = 0; i < m_http.requests(QStringLiteral("/tracker/recordBatch")).size(); ++i)
+            n += TrackerWire::eids(TrackerWire::batch(m_http, i)).count(QStringLiteral("appCrash"));
+        return n;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(crashEvents(), 1, 15000);
+    delete m_window.data();
+    make();
+    QTest::qWait(500);
+    QCOMPARE(notices.count(), 1);
+    QCOMPARE(crashEvents(), 1);
+    YqTrackAgent::instance()->stop();
+    QDir(database).removeRecursively();
+}
+
+void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("no page named") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4"})" << true;
+    QTest::newRow("the page shown") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":0})" << true;
+    QTest::newRow("another page") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":2})" << false;
+}
+
+// The courseware page asks for its player in class; the program's own page hook says which page
+// the palette shows.
+void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
+{
+    QFETCH(QString, message);
+    QFETCH(bool, opened);
+    CDovivavMainWindow::installAsClassroomWindow();
+    UifeaturesHooks& hub = UifeaturesHooks::instance();
+    QStringList opens;
+    const auto kept = hub.openMediaInClassRoomWithForce;
+    hub.openMediaInClassRoomWithForce = [&opens](MediaInfo* media, const QRect&, QWidget*) { opens << media->mediaUrl; };
+    signInAs(QStringLiteral("TEACHER"));
+    CYqYavCore::instance()->coursewareState.coursewareKind = 0;
+    CDovivavMainWindow* w = make();
+    QVERIFY(w->m_paletteWidget);
+    QCOMPARE(hub.currentCoursewarePage(), 1);
+    // As the page's bridge delivers it.
+    emit w->m_coursewareWidget->webView()->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"),
+                                                                      QStringLiteral("openPlayer"), message);
+    hub.openMediaInClassRoomWithForce = kept;
+    QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 // The window holds web views: the engine is set up before the application.

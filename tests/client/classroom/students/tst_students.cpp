@@ -17,12 +17,15 @@
 #include "CMessageTip.h"
 #include "CPraiseMessageTip.h"
 #include "CProhibitChatData.h"
+#include "CSettingWidget.h"
+#include "CSwitchButton.h"
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
 #include "CStudentToolsWidget.h"
 #include "CToastMessage.h"
 #include "CVideoPKManager.h"
 #include "CWonderfulMoment.h"
+#include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -31,6 +34,7 @@
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
 #include "RedPacketsRecords.h"
+#include "RtcStandIn.h"
 #include "SocketEventRecords.h"
 #include "SocketPayloadTable.h"
 #include "SocketRecords.h"
@@ -174,6 +178,9 @@ private slots:
     void tutorPraiseIgnoredByTeacher();
     void stagePraiseFliesAndTakesOnePicture();
     void countsApplyOnceAndNeverLower();
+    void praiseSoundFollowsTheSettingsSwitch_data();
+    void praiseSoundFollowsTheSettingsSwitch();
+    void praiseOfNobodyCoversNothing();
     void onlyThePraisedStudentSeesTheTip_data();
     void onlyThePraisedStudentSeesTheTip();
     void uploadLimit_data();
@@ -863,6 +870,64 @@ void CDovivavStudentsTest::countsApplyOnceAndNeverLower()
     QCOMPARE(seven->userInfo().thumbUpCount, 7);
     QCOMPARE(three->userInfo().thumbUpCount, 6);
     QVERIFY(w->m_praiseUserList.isEmpty());
+}
+
+void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("sounds");
+    QTest::newRow("left on") << 0 << 1;
+    QTest::newRow("switched off") << 1 << 0;
+    QTest::newRow("off and on again") << 2 << 1;
+}
+
+// The teacher flips the pop-up's praise-effect switch; then the room relays a flower.
+void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch()
+{
+    QFETCH(int, clicks);
+    QFETCH(int, sounds);
+    CYqYavCore::instance()->appConfig.likeBeepEnabled = true; // the teacher's stored choice
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    giveCourseware(w);
+    seat(w, student(QStringLiteral("a")));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QVERIFY(CYqAgoraControl::instance()->initAgoraSDK(QStringLiteral("0123456789abcdef0123456789abcdef"), false));
+    QVERIFY(w->m_btSetting);
+    w->m_btSetting->click();
+    CSettingWidget* settings = w->findChild<CSettingWidget*>();
+    QVERIFY(settings);
+    for (int i = 0; i < clicks; ++i)
+        QTest::mouseClick(settings->praiseSwitch(), Qt::LeftButton);
+    settings->close();
+    RtcStandIn::clearLog();
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"FLOWER","supplyRole":"TEACHER",)"
+                                                               R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
+    QTRY_COMPARE_WITH_TIMEOUT(overlayKinds(w), QList<int>{CBriefCoveredMsgWidget::PraiseAnimation}, 10000);
+    const QStringList played = RtcStandIn::parameters().filter(QStringLiteral("game_play_effect"));
+    QCOMPARE(played.filter(QStringLiteral("/audio/flower.mp3")).size(), sounds);
+    QCOMPARE(played.size(), sounds);
+}
+
+// A praise the room relays without a praised user: no cover over the window, the counts that
+// came meanwhile apply at once; the next praise flies as usual.
+void CDovivavStudentsTest::praiseOfNobodyCoversNothing()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    giveCourseware(w);
+    w->m_studentListWidget = new CStudentListWidget(300, 400, w);
+    CCameraDisplayWidget* tile = seat(w, student(QStringLiteral("a"), 1));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    w->m_praiseUserList << student(QStringLiteral("a"), 4);
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"THUMB_UP","supplyRole":"TEACHER",)"
+                                                               R"("moveType":"1","groupPraise":true,"praiseInfos":[]}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_praiseUserList.isEmpty(), 10000);
+    QCOMPARE(tile->userInfo().thumbUpCount, 4);
+    QVERIFY(overlayKinds(w).isEmpty());
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"THUMB_UP","supplyRole":"TEACHER",)"
+                                                               R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
+    QTRY_COMPARE_WITH_TIMEOUT(overlayKinds(w), QList<int>{CBriefCoveredMsgWidget::PraiseAnimation}, 10000);
 }
 
 void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip_data()

@@ -1,11 +1,13 @@
 #pragma once
-// What the classroom tests share: a network detector that probes nothing, the open quit
-// confirmations, and pictures of widgets for looking at them (YQ_CLASSROOM_SHOTS=<folder>).
+// What the classroom tests share: a network detector that probes nothing, the toasts shown, the
+// open quit confirmations, and pictures of widgets for looking at them (YQ_CLASSROOM_SHOTS=<folder>).
 #include "CNetworkDetection.h"
+#include "CToastMessage.h"
 #include "CYqYavCore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QScreen>
@@ -46,6 +48,16 @@ private:
         return setup;
     }
 };
+
+// The texts of the toasts shown over the window.
+inline QStringList toastTexts(QWidget* parent)
+{
+    QStringList texts;
+    for (const CToastMessage* toast : parent->findChildren<CToastMessage*>())
+        for (const QLabel* label : toast->findChildren<QLabel*>(QStringLiteral("tip_text")))
+            texts << label->text();
+    return texts;
+}
 
 inline QList<QWidget*> quitBoxes()
 {

@@ -160,6 +160,7 @@ void TestImageWidgets::priseCountText_data()
 {
     QTest::addColumn<int>("count");
     QTest::addColumn<QString>("text");
+    QTest::newRow("negative, as the roster") << -3 << "0";
     QTest::newRow("0") << 0 << "0";
     QTest::newRow("9") << 9 << "9";
     QTest::newRow("99") << 99 << "99";
