@@ -1,5 +1,5 @@
 // A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
-// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang",
+// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang", "method=slow" (0 after 2 s),
 // "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
 // everything else answers 0).
 // Each call is appended as a line to the file YQ_OBS_STUB_LOG.
@@ -79,6 +79,10 @@ private:
         const QString how = script(call.section(QLatin1Char(' '), 0, 0));
         if (how == QLatin1String("crash"))
             std::abort();
+        if (how == QLatin1String("slow")) {
+            QThread::sleep(2);
+            return 0;
+        }
         if (how == QLatin1String("hang")) {
             QThread::sleep(3600);
             return 0;
