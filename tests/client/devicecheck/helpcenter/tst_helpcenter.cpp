@@ -130,6 +130,7 @@ private slots:
 
     void passRules_data();
     void passRules();
+    void memoryFromTheSamplerInItsUnit();
     void analyticsOnceComplete_data();
     void analyticsOnceComplete();
     void probesPingTheHosts_data();
@@ -259,6 +260,10 @@ void TestHelpCenter::passRules_data()
     QTest::newRow("memory at the default") << "memoryOccupancy" << "-" << "0.40" << true << "0.40G";
     QTest::newRow("memory below the default") << "memoryOccupancy" << "-" << "0.39" << false << "0.39G";
     QTest::newRow("memory server threshold") << "memoryOccupancy" << "200" << "1.99" << false << "1.99G";
+    // Previously 0.57 * 100 came out below 57 and failed a machine with just enough memory.
+    QTest::newRow("memory 0.57 against 57") << "memoryOccupancy" << "57" << "0.57" << true << "0.57G";
+    QTest::newRow("memory 0.29 against 29") << "memoryOccupancy" << "29" << "0.29" << true << "0.29G";
+    QTest::newRow("memory 0.56 against 57") << "memoryOccupancy" << "57" << "0.56" << false << "0.56G";
 }
 
 void TestHelpCenter::passRules()
@@ -289,6 +294,24 @@ void TestHelpCenter::passRules()
     QVERIFY(!row->isLoading());
     QCOMPARE(row->helpTip() == QLatin1String("server says"), !ok);
     QCOMPARE(check->isDeviceNormal(), ok);
+}
+
+void TestHelpCenter::memoryFromTheSamplerInItsUnit()
+{
+    // 597688 kB free: the sampler reports "0.57" (GiB), the server asks for 57 hundredths.
+    const QString meminfo = m_dir.path() + QStringLiteral("/meminfo-057");
+    QFile file(meminfo);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("MemTotal: 1597688 kB\nActive: 900000 kB\nInactive: 100000 kB\nUnevictable: 0 kB\n");
+    file.close();
+    MemoryInfo::setMeminfoPath(meminfo);
+    setThreshold(QStringLiteral("memoryOccupancy"), QStringLiteral("57"));
+    FormDeviceInfo page(nullptr);
+    page.startDetect();
+    QTRY_VERIFY_WITH_TIMEOUT(page.selfCheck()->passes().contains(QStringLiteral("memoryOccupancy")), kWait);
+    QCOMPARE(page.row("memoryOccupancy")->helpData(), QStringLiteral("0.57G"));
+    QCOMPARE(page.selfCheck()->passes().value(QStringLiteral("memoryOccupancy")), true);
+    QCOMPARE(page.row("memoryOccupancy")->helpEvaluate(), QStringLiteral("Good"));
 }
 
 void TestHelpCenter::analyticsOnceComplete_data()
