@@ -94,6 +94,17 @@ QStringList fileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The memory sampler reads `text` as the machine's memory figures.
+bool useMeminfo(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    MemoryInfo::setMeminfoPath(path);
+    return true;
+}
+
 // Feeds one passing result for every check.
 void feedAllPassing(CHelpSelfCheck* check)
 {
@@ -299,12 +310,8 @@ void TestHelpCenter::passRules()
 void TestHelpCenter::memoryFromTheSamplerInItsUnit()
 {
     // 597688 kB free: the sampler reports "0.57" (GiB), the server asks for 57 hundredths.
-    const QString meminfo = m_dir.path() + QStringLiteral("/meminfo-057");
-    QFile file(meminfo);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("MemTotal: 1597688 kB\nActive: 900000 kB\nInactive: 100000 kB\nUnevictable: 0 kB\n");
-    file.close();
-    MemoryInfo::setMeminfoPath(meminfo);
+    QVERIFY(useMeminfo(m_dir.path() + QStringLiteral("/meminfo-057"),
+                       "MemTotal: 1597688 kB\nActive: 900000 kB\nInactive: 100000 kB\nUnevictable: 0 kB\n"));
     setThreshold(QStringLiteral("memoryOccupancy"), QStringLiteral("57"));
     FormDeviceInfo page(nullptr);
     page.startDetect();
@@ -424,12 +431,8 @@ void TestHelpCenter::restartDropsOldReports()
 void TestHelpCenter::silentSamplerIsBounded()
 {
     // Used memory at the physical size: the sampler never reports.
-    const QString meminfo = m_dir.path() + QStringLiteral("/meminfo");
-    QFile file(meminfo);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("MemTotal: 1000 kB\nActive: 600 kB\nInactive: 400 kB\nUnevictable: 0 kB\n");
-    file.close();
-    MemoryInfo::setMeminfoPath(meminfo);
+    QVERIFY(useMeminfo(m_dir.path() + QStringLiteral("/meminfo"),
+                       "MemTotal: 1000 kB\nActive: 600 kB\nInactive: 400 kB\nUnevictable: 0 kB\n"));
     CHelpSelfCheck::setResultBoundMs(2500);
     FormDeviceInfo page(nullptr);
     page.startDetect();

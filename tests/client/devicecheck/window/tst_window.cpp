@@ -158,6 +158,9 @@ void TestWindow::judge(CDeviceDetectWidget* window, DetectionType type, bool wel
     QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), type, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(type), ResultDetecting, kWait);
     QVERIFY(shown(window, QStringLiteral("choiceRow")));
+    // The loudspeaker plays the shipped test sound, through the engine's mixing in the echo test.
+    if (type == DetectionLoudspeaker)
+        QCOMPARE(RtcStandIn::playingSound(), CYqYavCore::instance()->getDataPath() + QStringLiteral("/audio/test.wav"));
     child<QPushButton>(window, well ? QStringLiteral("wellButton") : QStringLiteral("problemButton"))->click();
 }
 

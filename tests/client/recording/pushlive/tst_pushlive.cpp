@@ -97,6 +97,7 @@ void TestPushLive::initTestCase()
     // The program sets its folder as the working folder; the server must write nothing there.
     QVERIFY(m_programFolder.isValid());
     QVERIFY(QDir::setCurrent(m_programFolder.path()));
+    QFile::remove(CYqYavCore::instance()->getDataPath() + QStringLiteral("/log/obs_log.log"));
     QVERIFY2(m_peer.start(), qPrintable(m_peer.errorText()));
     ObsWorkerSettings::instance().program = qEnvironmentVariable("YQ_OBS_SERVER");
     YqUploadSeams::setEventSink([](const QString& id, const QVariantMap&, const QString&) {

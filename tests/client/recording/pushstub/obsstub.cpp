@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QHash>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 class ObsStub : public CuteIPCService
 {
@@ -101,6 +104,14 @@ int main(int argc, char* argv[])
     ObsStub stub;
     if (!stub.listen(QStringLiteral("YavClient") + QString::fromLocal8Bit(argc > 1 ? argv[1] : "0")))
         return 1;
+    // A test that died leaves no stand-in behind.
+    const pid_t parent = getppid();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [parent] {
+        if (getppid() != parent)
+            std::exit(0);
+    });
+    watch.start(500);
     return app.exec();
 }
 
