@@ -6,6 +6,7 @@
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "DeviceTestSound.h"
 #include "MemoryInfo.h"
 #include "YavClientHooks.h"
 
@@ -241,8 +242,7 @@ void CProClassDetection::startDetection(DetectionType dType)
             engine->startMicrophoneDetect();
         break;
     case DetectionLoudspeaker: {
-        const QString path = QDir(QCoreApplication::applicationDirPath())
-                                 .absoluteFilePath(CYqYavCore::instance()->getDataPath() + QStringLiteral("/audio/test.wav"));
+        const QString path = DeviceTestSound::path();
         if (bUseAgoraEchoTest)
             engine->startAudioMixing(path, -1);
         else

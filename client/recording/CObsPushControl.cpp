@@ -2,6 +2,7 @@
 
 #include "CObsPushThread.h"
 
+#include "AudioMixDelegate.h"
 #include "CSocketControl.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
@@ -61,6 +62,8 @@ ObsStartRequest CObsPushControl::startRequest() const
     request.recordRoot = YavClientGlobal::getLocalRecordDir();
     request.lessonId = core->courseInfo.lessonId;
     request.recordPlayout = core->appConfig.recordPlayout;
+    request.serverFolder = core->getDataPath();
+    request.audioManager = YqAudioMixBridget::currentManager();
     return request;
 }
 
@@ -225,6 +228,14 @@ void CObsPushControl::startAiLessonRecord()
 void CObsPushControl::stopAiLessonRecord()
 {
     qInfo() << "==stopAiLessonRecord";
-    CYqAgoraControl::instance()->stopFrameTap();
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    const bool recording = engine->hasFrameTap();
+    engine->stopFrameTap();
+    // The server's answer writes the current recording's start offset: with nothing recorded
+    // it would overwrite that of an earlier, finished recording.
+    if (!recording) {
+        qInfo() << "==stopAiLessonRecord: no recording runs, no resume asked";
+        return;
+    }
     CSocketControl::instance()->resumeLiveRecord();
 }

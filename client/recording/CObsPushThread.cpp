@@ -70,6 +70,8 @@ void CObsPushThread::onObsStartSuccess(const ObsStartRequest& request)
         makeRecordFolder(m_strRecordPath);
         m_strPushUrl = request.pushUrl;
         qInfo() << "push url:" << maskedUrl(m_strPushUrl) << ",record path:" << m_strRecordPath;
+        // The in-process recorder records whatever the space: the figure is only reported.
+        trackFreeSpace(readFreeSpace());
         recorder->startStreaming(m_strPushUrl, m_strRecordPath);
         setObsPushResult(true);
     });

@@ -6,6 +6,7 @@
 #include "YqLogMask.h"
 #include "YqUploadSeams.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
@@ -131,12 +132,20 @@ bool CObsServerWorker::enterStart(const ObsStartRequest& request, const QString&
 void CObsServerWorker::armRecordCheck()
 {
     const QString path = m_strRecordPath;
-    const int type = 0;
-    QTimer::singleShot(ObsWorkerSettings::instance().recordCheckMs, this, [path, type] {
-        ObsRecordCheck::run(path, type,
-                            {"==replay tracker start = path is :", "==replay tracker success :obsRecordFilePath",
-                             "==replay tracker failed"});
-    });
+    const int delayMs = ObsWorkerSettings::instance().recordCheckMs;
+    // The check outlives its run: a stop ends this thread's loop (and the timers on it), so
+    // the check waits on the application's thread.
+    QObject* application = QCoreApplication::instance();
+    QMetaObject::invokeMethod(
+        application,
+        [application, path, delayMs] {
+            QTimer::singleShot(delayMs, application, [path] {
+                ObsRecordCheck::run(path, 0,
+                                    {"==replay tracker start = path is :", "==replay tracker success :obsRecordFilePath",
+                                     "==replay tracker failed"});
+            });
+        },
+        Qt::QueuedConnection);
 }
 
 void CObsServerWorker::launchServer()
@@ -175,6 +184,12 @@ void CObsServerWorker::launchServer()
     const QFileInfo beside(QDir::current(), program);
     if (!program.contains(QLatin1Char('/')) && beside.isFile() && beside.isExecutable())
         program = beside.absoluteFilePath();
+    if (!m_request.serverFolder.isEmpty()) {
+        if (QDir().mkpath(m_request.serverFolder))
+            process->setWorkingDirectory(m_request.serverFolder);
+        else
+            qWarning() << "==cannot make the push server's folder" << m_request.serverFolder;
+    }
     process->start(program, arguments, QIODevice::ReadWrite);
     qInfo() << "in onStartObsPush, obs process called,clientLauncher:" << program << ",args:" << arguments;
 }
@@ -253,21 +268,10 @@ void CObsServerWorker::setObsPushResult(bool pushed)
     }
     if (!m_pCuteIpc)
         return;
-    const QString root = m_request.recordRoot.isEmpty() ? QFileInfo(m_strRecordPath).absolutePath() : m_request.recordRoot;
-    const auto& freeBytes = ObsWorkerSettings::instance().freeBytes;
-    qint64 available = freeBytes ? freeBytes(root) : -1;
-    if (!freeBytes) {
-        QStorageInfo volume(root);
-        if (volume.isValid() && volume.isReady())
-            available = volume.bytesAvailable();
-    }
-    const qint64 gib = available < 0 ? -1 : available / (kMinRecordBytes / 2);
-    qInfo() << "==the disk now is:" << gib << "GB";
+    const qint64 available = readFreeSpace();
     if (available >= 0 && available < kMinRecordBytes) {
         qInfo() << "==mac didn't have enough space";
-        YqUploadSeams::trackEvent(QStringLiteral("aiRecrodCommonInfo"),
-                                  {{QStringLiteral("disk_available_GB"),
-                                    QStringLiteral("%1==%2GB").arg(QStringLiteral("==the disk now is:")).arg(gib)}});
+        trackFreeSpace(available);
     } else {
         int code = -100;
         if (!callInt("yqStartRecording", &code, Q_ARG(QString, m_strRecordPath)) || code != 0)
@@ -278,6 +282,32 @@ void CObsServerWorker::setObsPushResult(bool pushed)
     qInfo() << "push res:" << pushed;
     if (!pushed)
         emit sigObsPushResult(false);
+}
+
+qint64 CObsServerWorker::readFreeSpace() const
+{
+    const QString root = m_request.recordRoot.isEmpty() ? QFileInfo(m_strRecordPath).absolutePath() : m_request.recordRoot;
+    const auto& freeBytes = ObsWorkerSettings::instance().freeBytes;
+    qint64 available = freeBytes ? freeBytes(root) : -1;
+    if (!freeBytes) {
+        QStorageInfo volume(root);
+        if (volume.isValid() && volume.isReady())
+            available = volume.bytesAvailable();
+    }
+    qInfo() << "==the disk now is:" << wholeGiB(available) << "GB";
+    return available;
+}
+
+qint64 CObsServerWorker::wholeGiB(qint64 bytes)
+{
+    return bytes < 0 ? -1 : bytes / (kMinRecordBytes / 2);
+}
+
+void CObsServerWorker::trackFreeSpace(qint64 bytes)
+{
+    YqUploadSeams::trackEvent(QStringLiteral("aiRecrodCommonInfo"),
+                              {{QStringLiteral("disk_available_GB"),
+                                QStringLiteral("%1==%2GB").arg(QStringLiteral("==the disk now is:")).arg(wholeGiB(bytes))}});
 }
 
 void CObsServerWorker::failStart(const QString& why)
@@ -333,7 +363,7 @@ void CObsServerWorker::stopRun()
     }
     releaseServer();
     if (m_request.recordPlayout)
-        YqAudioMixBridget::setupTerminationCleanUp();
+        YqAudioMixBridget::setupTerminationCleanUp(m_request.audioManager);
     qInfo() << "end yqStopPush";
     emit sigObsPushStoped();
     runDeferred();

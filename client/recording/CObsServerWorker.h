@@ -29,8 +29,13 @@ struct ObsStartRequest
     QString microphoneId; // the real-time engine's current microphone (in-process recorder)
     QString recordPath; // the caller's file (local recording)
     QString recordRoot; // the local record folder (live push)
+    // The server's working folder, the user's data folder: its ./log lands there, never
+    // beside the program. Empty: the client's own.
+    QString serverFolder;
     int lessonId = 0;
     bool recordPlayout = false;
+    // The loopback's device manager in force at the start: the run's stop cleans up only that one.
+    unsigned long long audioManager = 0;
 
     // Fills the window part from `window` (null: none); GUI thread.
     void setWindow(QWidget* window);
@@ -93,6 +98,10 @@ protected:
     void pauseRecording(bool pause);
     // The result step: tracking, the recording (space permitting) and the failure signal.
     void setObsPushResult(bool pushed);
+    // Bytes free for the user on the record folder's volume (negative: unknown), logged.
+    qint64 readFreeSpace() const;
+    // "aiRecrodCommonInfo" with the free whole GiB.
+    static void trackFreeSpace(qint64 bytes);
 
     QString m_strRecordPath;
     QString m_strPushUrl;
@@ -102,6 +111,7 @@ protected:
     ObsStartRequest m_request;
 
 private:
+    static qint64 wholeGiB(qint64 bytes);
     void onMacObsLaunched(quint64 generation);
     void failStart(const QString& why);
     void releaseServer();

@@ -1,6 +1,8 @@
 #include "CYavObsManager4Mac.h"
 
+#include "AudioMixDelegate.h"
 #include "CYqYavCore.h"
+#include "ObsServerProcesses.h"
 #include "YqMacBridget.h"
 
 #include <QCoreApplication>
@@ -15,6 +17,8 @@ void CYavObsThread4Mac::onStartObsRecord(const ObsStartRequest& request)
         if (!enterStart(request, request.recordPath))
             return;
         m_strPushUrl.clear();
+        // A server this client left behind would keep capturing and hold the window's name.
+        closeOtherObsByTime();
         launchServer();
     });
 }
@@ -77,6 +81,8 @@ bool CYavObsManager4Mac::startObsRecord(const QString& path)
     request.microphone = core->currentMicrophone;
     request.recordPath = path;
     request.recordPlayout = core->appConfig.recordPlayout;
+    request.serverFolder = core->getDataPath();
+    request.audioManager = YqAudioMixBridget::currentManager();
     qInfo() << "in CYavObsManager4Mac::startObsRecord,obs run thread request start";
     m_host.startThread();
     emit sigstartObsRecord(request);

@@ -1,11 +1,12 @@
 #pragma once
-// Starts other programs and looks their path up in a settings store. Running tests and quits
-// of other programs answer false on this platform. GUI thread only.
+// Starts other programs, tells whether one is installed and looks their path up in a settings
+// store. Quits of other programs answer false on this platform. GUI thread only.
 #include <QString>
 
 class ExternalApp
 {
 public:
+    // True when `name` (any case) is on PATH or has a desktop entry; no shell runs.
     static bool isExistApp(const QString& name);
     static bool quitApp(const QString& name);
     // Starts the command detached (split into program and arguments, no shell).

@@ -3,11 +3,14 @@
 //   callback thread - event callbacks (posted by the engine or injected by a test), in order;
 //   capture thread  - I420 test frames at the configured size and rate to the video observer;
 //   render thread   - one I420 frame per remote user and tick to onRenderVideoFrame;
-//   audio thread    - 1024-sample PCM16 blocks at 44.1 kHz to the audio observer.
+//   audio thread    - 1024-sample PCM16 blocks at 44.1 kHz to the audio observer; a sound file
+//                     the engine is asked to play (speaker test, file as playout) is mixed into
+//                     the playback and mixed blocks when it is a 16-bit PCM WAV file.
 // State shared with those threads sits behind `Shared::mutex`; observers are called without it.
 #include "RtcStandIn.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
@@ -63,6 +66,12 @@ struct Shared {
     QMap<uid_t, RemoteUser> remoteUsers;
     long capturedFrames = 0;
     long audioBlocks = 0;
+    // The sound being played, as mono samples; empty when none.
+    QString soundFile;
+    std::vector<int16_t> sound;
+    int soundRate = 0;
+    double soundPosition = 0;
+    long soundSamplesPlayed = 0;
     int liveEngines = 0;
     StandInEngine* current = nullptr; // the last engine initialised and not yet released
 };
@@ -116,6 +125,11 @@ void resetState()
     s.remoteUsers.clear();
     s.capturedFrames = 0;
     s.audioBlocks = 0;
+    s.soundFile.clear();
+    s.sound.clear();
+    s.soundRate = 0;
+    s.soundPosition = 0;
+    s.soundSamplesPlayed = 0;
 }
 
 struct Init {
@@ -159,6 +173,71 @@ QList<NamedRemote> remotesFromEnvironment()
         remotes.append(remote);
     }
     return remotes;
+}
+
+// Mono samples of a 16-bit PCM WAV file (channels averaged); false for anything else.
+bool readWav(const QString& path, std::vector<int16_t>* samples, int* rate)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray data = file.read(64 * 1024 * 1024);
+    if (data.size() < 12 || !data.startsWith("RIFF") || data.mid(8, 4) != "WAVE")
+        return false;
+    auto u16 = [&data](int at) { return quint16(quint8(data[at]) | quint8(data[at + 1]) << 8); };
+    auto u32 = [&u16](int at) { return quint32(u16(at)) | quint32(u16(at + 2)) << 16; };
+    int channels = 0;
+    int bits = 0;
+    for (int at = 12; at + 8 <= data.size();) {
+        const QByteArray id = data.mid(at, 4);
+        const qint64 size = u32(at + 4);
+        const int body = at + 8;
+        if (size > data.size() - body)
+            return false;
+        if (id == "fmt " && size >= 16) {
+            if (u16(body) != 1)
+                return false; // not PCM
+            channels = u16(body + 2);
+            *rate = int(u32(body + 4));
+            bits = u16(body + 14);
+        } else if (id == "data") {
+            if (channels < 1 || channels > 8 || bits != 16 || *rate < 1000 || *rate > 192000)
+                return false;
+            const int frames = int(size / (2 * channels));
+            samples->resize(size_t(frames));
+            for (int frame = 0; frame < frames; ++frame) {
+                int sum = 0;
+                for (int channel = 0; channel < channels; ++channel)
+                    sum += qint16(u16(body + 2 * (frame * channels + channel)));
+                (*samples)[size_t(frame)] = int16_t(sum / channels);
+            }
+            return frames > 0;
+        }
+        at = body + int(size) + int(size & 1);
+    }
+    return false;
+}
+
+void startSound(const QString& path)
+{
+    std::vector<int16_t> samples;
+    int rate = 0;
+    const bool readable = readWav(path, &samples, &rate);
+    if (!readable)
+        qWarning().noquote() << "rtc stand-in: nothing to play in" << path << "(a 16-bit PCM WAV file plays)";
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    Shared& s = shared();
+    s.soundFile = readable ? path : QString();
+    s.sound = std::move(samples);
+    s.soundRate = rate;
+    s.soundPosition = 0;
+}
+
+void stopSound()
+{
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    shared().soundFile.clear();
+    shared().sound.clear();
 }
 
 int record(const QString& text, const QString& resultKey)
@@ -445,12 +524,18 @@ public:
     int getRecordingDeviceMute(bool* mute) override { return getMute(Kind::Recording, mute); }
     int startPlaybackDeviceTest(const char* file) override
     {
-        return record(QStringLiteral("startPlaybackDeviceTest(%1)").arg(text(file)),
-                      QStringLiteral("startPlaybackDeviceTest"));
+        const int code = record(QStringLiteral("startPlaybackDeviceTest(%1)").arg(text(file)),
+                                QStringLiteral("startPlaybackDeviceTest"));
+        if (code == 0)
+            startSound(text(file));
+        return code;
     }
     int stopPlaybackDeviceTest() override
     {
-        return record(QStringLiteral("stopPlaybackDeviceTest()"), QStringLiteral("stopPlaybackDeviceTest"));
+        const int code = record(QStringLiteral("stopPlaybackDeviceTest()"), QStringLiteral("stopPlaybackDeviceTest"));
+        if (code == 0)
+            stopSound();
+        return code;
     }
     int startRecordingDeviceTest(int interval) override
     {
@@ -541,7 +626,10 @@ public:
     }
     int setBool(const char* key, bool value) override
     {
-        return recordParameter(QStringLiteral("setBool"), text(key), b(value));
+        const int code = recordParameter(QStringLiteral("setBool"), text(key), b(value));
+        if (code == 0 && value && text(key) == QLatin1String("che.audio.stop_file_as_playout"))
+            stopSound();
+        return code;
     }
     int setInt(const char* key, int value) override
     {
@@ -557,7 +645,10 @@ public:
     }
     int setObject(const char* key, const char* value) override
     {
-        return recordParameter(QStringLiteral("setObject"), text(key), text(value));
+        const int code = recordParameter(QStringLiteral("setObject"), text(key), text(value));
+        if (code == 0 && text(key) == QLatin1String("che.audio.start_file_as_playout"))
+            startSound(QJsonDocument::fromJson(QByteArray(value ? value : "")).object().value(QStringLiteral("filePath")).toString());
+        return code;
     }
     int getInt(const char* key, int& value) override
     {
@@ -974,11 +1065,30 @@ private:
         frame.channels = 1;
         frame.samplesPerSec = rate;
         frame.buffer = m_audioBuffer.data();
+        // What is played: the sound being played, looped, over the tone.
+        m_playbackBuffer = m_audioBuffer;
+        {
+            std::lock_guard<std::mutex> lock(shared().mutex);
+            Shared& s = shared();
+            if (!s.sound.empty()) {
+                const double step = double(s.soundRate) / rate;
+                for (int i = 0; i < samples; ++i) {
+                    if (s.soundPosition >= double(s.sound.size()))
+                        s.soundPosition = 0;
+                    const int mixed = m_playbackBuffer[size_t(i)] + s.sound[size_t(s.soundPosition)];
+                    m_playbackBuffer[size_t(i)] = int16_t(std::max(-32768, std::min(32767, mixed)));
+                    s.soundPosition += step;
+                }
+                s.soundSamplesPlayed += samples;
+            }
+        }
+        media::IAudioFrameObserver::AudioFrame played = frame;
+        played.buffer = m_playbackBuffer.data();
         std::lock_guard<std::mutex> lock(m_observerMutex);
         if (m_audioObserver) {
             m_audioObserver->onRecordAudioFrame(frame);
-            m_audioObserver->onPlaybackAudioFrame(frame);
-            m_audioObserver->onMixedAudioFrame(frame);
+            m_audioObserver->onPlaybackAudioFrame(played);
+            m_audioObserver->onMixedAudioFrame(played);
             std::lock_guard<std::mutex> count(shared().mutex);
             ++shared().audioBlocks;
         }
@@ -1012,6 +1122,7 @@ private:
     std::vector<uint8_t> m_captureBuffer;
     std::vector<uint8_t> m_renderBuffer;
     std::vector<int16_t> m_audioBuffer;
+    std::vector<int16_t> m_playbackBuffer; // the tone with the sound being played (audio thread)
     long m_captureIndex = 0;
     long m_renderIndex = 0;
     long m_audioSample = 0;
@@ -1311,6 +1422,20 @@ long RtcStandIn::audioBlocks()
     ensureInit();
     std::lock_guard<std::mutex> lock(shared().mutex);
     return shared().audioBlocks;
+}
+
+QString RtcStandIn::playingSound()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().soundFile;
+}
+
+long RtcStandIn::soundSamplesPlayed()
+{
+    ensureInit();
+    std::lock_guard<std::mutex> lock(shared().mutex);
+    return shared().soundSamplesPlayed;
 }
 
 int RtcStandIn::liveEngines()

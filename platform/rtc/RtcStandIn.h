@@ -73,6 +73,10 @@ public:
     static long capturedFrames();
     static long renderedFrames(agora::rtc::uid_t uid);
     static long audioBlocks();
+    // The sound file the engine plays now (a speaker test, a file as playout; empty when none
+    // or when the file is no 16-bit PCM WAV file), and the samples of sound played since reset.
+    static QString playingSound();
+    static long soundSamplesPlayed();
 
     // Engines created and not yet released.
     static int liveEngines();

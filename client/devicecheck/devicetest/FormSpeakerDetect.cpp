@@ -8,10 +8,9 @@
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
 #include "DeviceTestList.h"
+#include "DeviceTestSound.h"
 #include "WidgetFont.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -89,8 +88,7 @@ FormSpeakerDetect::FormSpeakerDetect(QWidget* parent)
 
 QString FormSpeakerDetect::testSoundPath()
 {
-    return QDir(QCoreApplication::applicationDirPath())
-        .absoluteFilePath(CYqYavCore::instance()->getDataPath() + QStringLiteral("/audio/test.wav"));
+    return DeviceTestSound::path();
 }
 
 void FormSpeakerDetect::initSpeakerCombo(const QMap<QString, QString>& devices)

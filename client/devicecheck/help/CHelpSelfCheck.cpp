@@ -289,8 +289,10 @@ void CHelpSelfCheck::onUpdateMemInfo(const QString& value)
     const QString key = QLatin1String(kMemory);
     bool number = false;
     const double freeGiB = value.toDouble(&number);
-    // The threshold is the least free memory in hundredths of a GiB (40: 0.40 GiB).
-    const bool ok = number && freeGiB * 100 >= threshold(key, kMemoryDefault);
+    // The threshold is the least free memory in hundredths of a GiB (40: 0.40 GiB); the report
+    // has two decimals, so both are compared as whole hundredths (0.57 * 100 is 56.99... in
+    // floating point).
+    const bool ok = number && qRound64(freeGiB * 100) >= qRound64(threshold(key, kMemoryDefault));
     const QString data = QStringLiteral("%1G").arg(value);
     broadcastDeviceInfo(key, ok, data, evaluation(ok), ok ? successTip(key) : suggestion(key), data);
 }

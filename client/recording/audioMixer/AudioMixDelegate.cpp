@@ -20,6 +20,8 @@ struct BridgeState
     std::mutex mutex;
     std::shared_ptr<YLPAudioDeviceManager> audioManager;
     std::shared_ptr<YLPPreferredOutputDevices> preferredOutputDevices;
+    unsigned long long audioManagerNumber = 0; // of audioManager; 0 when there is none
+    unsigned long long lastManagerNumber = 0;
 };
 BridgeState& bridge()
 {
@@ -37,6 +39,7 @@ void cleanUp()
                                      : QStringLiteral("defaults given back"));
         state.audioManager.reset();
     }
+    state.audioManagerNumber = 0;
     state.preferredOutputDevices.reset();
 }
 
@@ -59,6 +62,8 @@ bool YqAudioMixBridget::initAudioDeviceManager()
     cleanUp();
     if (!YqVirtualAudioDevice::forcedAbsent())
         state.audioManager = YLPAudioDeviceManager::create();
+    if (state.audioManager)
+        state.audioManagerNumber = ++state.lastManagerNumber;
     if (state.audioManager)
         qDebug().noquote() << "in initAudioDeviceManager, create manager success";
     else
@@ -108,5 +113,24 @@ void YqAudioMixBridget::setYLPDeviceAsDefault()
 void YqAudioMixBridget::setupTerminationCleanUp()
 {
     std::lock_guard<std::mutex> lock(bridge().mutex);
+    cleanUp();
+}
+
+unsigned long long YqAudioMixBridget::currentManager()
+{
+    BridgeState& state = bridge();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.audioManagerNumber;
+}
+
+void YqAudioMixBridget::setupTerminationCleanUp(unsigned long long manager)
+{
+    BridgeState& state = bridge();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.audioManagerNumber != manager) {
+        qDebug().noquote() << "YqAudioMixBridget: the run's device manager" << manager
+                           << "was replaced already; the one in force now stays";
+        return;
+    }
     cleanUp();
 }

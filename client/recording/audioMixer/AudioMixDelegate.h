@@ -23,6 +23,12 @@ public:
     /// Gives the defaults still on a virtual instance back to the real output device and
     /// releases the manager and the preferred-devices object; a second call does nothing.
     static void setupTerminationCleanUp();
+    /// The manager in force now, as a number that no later manager reuses; 0 when none.
+    static unsigned long long currentManager();
+    /// The clean-up of a run set up with `manager` (currentManager() at its start): as above
+    /// while that manager is still in force; nothing once a newer one has taken its place (the
+    /// newer one's set-up released it and gave the defaults back already).
+    static void setupTerminationCleanUp(unsigned long long manager);
 };
 
 /// The choice and switch behind setupInitialOutputDevice (the bridge's mutex held).

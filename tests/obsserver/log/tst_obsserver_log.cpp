@@ -33,6 +33,8 @@ private slots:
     void entryFormat();
     void rotationAtExactSize_data();
     void rotationAtExactSize();
+    void logIsTheOwnersAlone_data();
+    void logIsTheOwnersAlone();
     void streamKeyNeverLogged();
     void userInformationNeverLogged();
     void maskUrl_data();
@@ -117,6 +119,44 @@ void TestObsLog::rotationAtExactSize()
     QCOMPARE(QFile::exists(QStringLiteral("log/obs_log.log")), kept);
     OBS_LOG("after");
     QCOMPARE(QFileInfo(QStringLiteral("log/obs_log.log")).size() > size, kept);
+}
+
+void TestObsLog::logIsTheOwnersAlone_data()
+{
+    // What lies at the log's place before the first entry.
+    QTest::addColumn<QString>("before");
+    QTest::newRow("nothing") << "none";
+    QTest::newRow("a file open to all") << "open";
+    QTest::newRow("a link to another file") << "link";
+}
+
+void TestObsLog::logIsTheOwnersAlone()
+{
+    QFETCH(QString, before);
+    ObsLog::initLog();
+    const QString log = m_dir.filePath(QStringLiteral("log/obs_log.log"));
+    const QString target = m_dir.filePath(QStringLiteral("elsewhere"));
+    QFile::remove(target);
+    if (before == QLatin1String("open")) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther
+                                    | QFile::WriteOther));
+    } else if (before == QLatin1String("link")) {
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(QFile::link(target, log));
+    }
+    OBS_LOG("an entry");
+    if (before == QLatin1String("link")) {
+        // Not followed: the entry is lost rather than written elsewhere.
+        QCOMPARE(QFileInfo(target).size(), qint64(0));
+        return;
+    }
+    QVERIFY(readLog().contains(QStringLiteral("an entry")));
+    QCOMPARE(QFileInfo(log).permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void TestObsLog::streamKeyNeverLogged()

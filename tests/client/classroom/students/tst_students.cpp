@@ -197,6 +197,8 @@ private slots:
     void problemReportReplies_data();
     void problemReportReplies();
     void workOrderChatKeepsItsTicket();
+    void openTicketFromTheBackend_data();
+    void openTicketFromTheBackend();
     void offlineTitleButtons();
     void feedbackFormOrTheEnd();
 
@@ -1239,6 +1241,36 @@ void CDovivavStudentsTest::problemReportReplies()
     } else {
         QCOMPARE(m_http.requests(QLatin1String(kTicketPath)).size(), 1);
     }
+}
+
+void CDovivavStudentsTest::openTicketFromTheBackend_data()
+{
+    // The open ticket the window asks for when it is made.
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("chatTicket"); // 0: no chat frame
+    QTest::newRow("open ticket") << QByteArray(R"({"ticketId":7,"groupId":"g7","state":1})") << 7;
+    QTest::newRow("ticket id -1") << QByteArray(R"({"ticketId":-1,"groupId":"g7","state":1})") << 0;
+    QTest::newRow("closed ticket") << QByteArray(R"({"ticketId":8,"groupId":"g8","state":0})") << 0;
+}
+
+void CDovivavStudentsTest::openTicketFromTheBackend()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, chatTicket);
+    m_http.setReply(QLatin1String(kTicketPath), YqTestHttpServer::Reply::envelope("0", "", data));
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 1, 10000);
+    if (chatTicket) {
+        QTRY_VERIFY_WITH_TIMEOUT(w->m_formWorkOrderChat, 10000);
+        QCOMPARE(w->m_formWorkOrderChat->info().ticketId, chatTicket);
+        return;
+    }
+    // Time for the local server's reply to arrive and be handled (the open ticket row shows
+    // the frame well within it).
+    QTest::qWait(1000);
+    QVERIFY(!w->m_formWorkOrderChat);
+    QVERIFY(w->findChildren<FormWorkOrderChat*>().isEmpty());
+    QCOMPARE(w->m_workOrderChatOffset, 0);
 }
 
 void CDovivavStudentsTest::workOrderChatKeepsItsTicket()

@@ -29,9 +29,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <QSettings>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTranslator>
 #include <QtTest>
 
@@ -106,6 +108,7 @@ private slots:
     void cameraListAndChoice();
     void cameraRefillKeepsCurrent();
     void cameraPreviewShowsFrames();
+    void cameraOfTheYyAnchorIsSwitched_data();
     void cameraOfTheYyAnchorIsSwitched();
     void speakerTestStartsOnDemand();
     void dialogPagesByRole_data();
@@ -434,10 +437,33 @@ void TestDeviceTest::cameraPreviewShowsFrames()
     QVERIFY(RtcStandIn::countCalls(QStringLiteral("stopPreview")) + RtcStandIn::countCalls(QStringLiteral("stopDeviceTest")) > 0);
 }
 
+void TestDeviceTest::cameraOfTheYyAnchorIsSwitched_data()
+{
+    QTest::addColumn<bool>("anchorInstalled");
+    QTest::addColumn<QString>("camera");
+    QTest::newRow("no YY anchor") << false << "yy-3";
+    QTest::newRow("YY anchor installed") << true << "YY-2";
+}
+
 void TestDeviceTest::cameraOfTheYyAnchorIsSwitched()
 {
-    // The current camera is a YY one while the YY anchor program is not running: the page switches
-    // to the listed YY cameras, the last one staying, before the preview starts.
+    // The current camera is a YY one: without the YY anchor program the page switches to the
+    // listed YY cameras, the last one staying, before the preview starts; with it (an
+    // executable "yyanchor" on PATH) the camera stays.
+    QFETCH(bool, anchorInstalled);
+    QFETCH(QString, camera);
+    QTemporaryDir bin;
+    QVERIFY(bin.isValid());
+    if (anchorInstalled) {
+        QFile program(bin.filePath(QStringLiteral("yyanchor")));
+        QVERIFY(program.open(QIODevice::WriteOnly));
+        program.write("#!/bin/sh\n");
+        program.close();
+        QVERIFY(program.setPermissions(QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8());
+    const auto restorePath = qScopeGuard([path] { qputenv("PATH", path); });
     RtcStandIn::setDevices(Kind::Camera, {{QStringLiteral("FaceTime HD"), QStringLiteral("cam-1")},
                                           {QStringLiteral("YY Camera"), QStringLiteral("YY-2")},
                                           {QStringLiteral("yy Other"), QStringLiteral("yy-3")}});
@@ -448,23 +474,46 @@ void TestDeviceTest::cameraOfTheYyAnchorIsSwitched()
     QCOMPARE(page.combo()->currentIndex(), 0); // "YY-2" sorts first
     const int tests = RtcStandIn::countCalls(QStringLiteral("startDeviceTest"));
     page.startDetect(false);
-    QCOMPARE(page.combo()->currentData().toString(), QStringLiteral("yy-3"));
-    QCOMPARE(CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaCamera), QStringLiteral("yy-3"));
+    QCOMPARE(page.combo()->currentData().toString(), camera);
+    QCOMPARE(CYqAgoraControl::instance()->getCurDeviceID(YqGlobal::MediaCamera), camera);
     QVERIFY(RtcStandIn::countCalls(QStringLiteral("startDeviceTest")) > tests);
     page.stopDetect();
 }
 
 void TestDeviceTest::speakerTestStartsOnDemand()
 {
+    // Previously nothing shipped the sound: the test played a file that was not there.
+    const QString sound = CYqYavCore::instance()->getDataPath() + QStringLiteral("/audio/test.wav");
+    QFile::remove(sound);
     FormSpeakerDetect page;
     page.initSpeakerCombo(CYqAgoraControl::instance()->getDevicesMap(YqGlobal::MediaSpeaker));
     QCOMPARE(comboIds(page.combo()), QStringList{"spk-1"});
     const int stops = RtcStandIn::countCalls(QStringLiteral("stopPlaybackDeviceTest"));
+    const long played = RtcStandIn::soundSamplesPlayed();
     QTest::mouseClick(page.testTip(), Qt::LeftButton);
     QVERIFY(page.testTip()->isActive());
+    QCOMPARE(RtcStandIn::countCalls(QStringLiteral("startPlaybackDeviceTest(%1)").arg(sound)), 1);
+    // The shipped chime, written out on first use, is what the engine plays.
+    QCOMPARE(RtcStandIn::playingSound(), sound);
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::soundSamplesPlayed() > played + 44100 / 2, kWait);
     QTest::mouseClick(page.testTip(), Qt::LeftButton);
     QVERIFY(!page.testTip()->isActive());
     QVERIFY(RtcStandIn::countCalls(QStringLiteral("stopPlaybackDeviceTest")) > stops);
+    QCOMPARE(RtcStandIn::playingSound(), QString());
+
+    // A sound the user put there is kept; one that is no WAV file plays nothing.
+    QFile own(sound);
+    QVERIFY(own.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    own.write("not a sound");
+    own.close();
+    QTest::mouseClick(page.testTip(), Qt::LeftButton);
+    QVERIFY(page.testTip()->isActive());
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray("not a sound"));
+    own.close();
+    QCOMPARE(RtcStandIn::playingSound(), QString());
+    QTest::mouseClick(page.testTip(), Qt::LeftButton);
+    QFile::remove(sound);
 }
 
 void TestDeviceTest::dialogPagesByRole_data()

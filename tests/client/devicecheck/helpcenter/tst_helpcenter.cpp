@@ -94,6 +94,17 @@ QStringList fileLines(const QString& path)
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
+// The memory sampler reads `text` as the machine's memory figures.
+bool useMeminfo(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return false;
+    file.close();
+    MemoryInfo::setMeminfoPath(path);
+    return true;
+}
+
 // Feeds one passing result for every check.
 void feedAllPassing(CHelpSelfCheck* check)
 {
@@ -130,6 +141,7 @@ private slots:
 
     void passRules_data();
     void passRules();
+    void memoryFromTheSamplerInItsUnit();
     void analyticsOnceComplete_data();
     void analyticsOnceComplete();
     void probesPingTheHosts_data();
@@ -259,6 +271,10 @@ void TestHelpCenter::passRules_data()
     QTest::newRow("memory at the default") << "memoryOccupancy" << "-" << "0.40" << true << "0.40G";
     QTest::newRow("memory below the default") << "memoryOccupancy" << "-" << "0.39" << false << "0.39G";
     QTest::newRow("memory server threshold") << "memoryOccupancy" << "200" << "1.99" << false << "1.99G";
+    // Previously 0.57 * 100 came out below 57 and failed a machine with just enough memory.
+    QTest::newRow("memory 0.57 against 57") << "memoryOccupancy" << "57" << "0.57" << true << "0.57G";
+    QTest::newRow("memory 0.29 against 29") << "memoryOccupancy" << "29" << "0.29" << true << "0.29G";
+    QTest::newRow("memory 0.56 against 57") << "memoryOccupancy" << "57" << "0.56" << false << "0.56G";
 }
 
 void TestHelpCenter::passRules()
@@ -289,6 +305,20 @@ void TestHelpCenter::passRules()
     QVERIFY(!row->isLoading());
     QCOMPARE(row->helpTip() == QLatin1String("server says"), !ok);
     QCOMPARE(check->isDeviceNormal(), ok);
+}
+
+void TestHelpCenter::memoryFromTheSamplerInItsUnit()
+{
+    // 597688 kB free: the sampler reports "0.57" (GiB), the server asks for 57 hundredths.
+    QVERIFY(useMeminfo(m_dir.path() + QStringLiteral("/meminfo-057"),
+                       "MemTotal: 1597688 kB\nActive: 900000 kB\nInactive: 100000 kB\nUnevictable: 0 kB\n"));
+    setThreshold(QStringLiteral("memoryOccupancy"), QStringLiteral("57"));
+    FormDeviceInfo page(nullptr);
+    page.startDetect();
+    QTRY_VERIFY_WITH_TIMEOUT(page.selfCheck()->passes().contains(QStringLiteral("memoryOccupancy")), kWait);
+    QCOMPARE(page.row("memoryOccupancy")->helpData(), QStringLiteral("0.57G"));
+    QCOMPARE(page.selfCheck()->passes().value(QStringLiteral("memoryOccupancy")), true);
+    QCOMPARE(page.row("memoryOccupancy")->helpEvaluate(), QStringLiteral("Good"));
 }
 
 void TestHelpCenter::analyticsOnceComplete_data()
@@ -401,12 +431,8 @@ void TestHelpCenter::restartDropsOldReports()
 void TestHelpCenter::silentSamplerIsBounded()
 {
     // Used memory at the physical size: the sampler never reports.
-    const QString meminfo = m_dir.path() + QStringLiteral("/meminfo");
-    QFile file(meminfo);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("MemTotal: 1000 kB\nActive: 600 kB\nInactive: 400 kB\nUnevictable: 0 kB\n");
-    file.close();
-    MemoryInfo::setMeminfoPath(meminfo);
+    QVERIFY(useMeminfo(m_dir.path() + QStringLiteral("/meminfo"),
+                       "MemTotal: 1000 kB\nActive: 600 kB\nInactive: 400 kB\nUnevictable: 0 kB\n"));
     CHelpSelfCheck::setResultBoundMs(2500);
     FormDeviceInfo page(nullptr);
     page.startDetect();

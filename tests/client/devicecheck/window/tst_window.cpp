@@ -158,6 +158,9 @@ void TestWindow::judge(CDeviceDetectWidget* window, DetectionType type, bool wel
     QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), type, kWait);
     QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(type), ResultDetecting, kWait);
     QVERIFY(shown(window, QStringLiteral("choiceRow")));
+    // The loudspeaker plays the shipped test sound, through the engine's mixing in the echo test.
+    if (type == DetectionLoudspeaker)
+        QCOMPARE(RtcStandIn::playingSound(), CYqYavCore::instance()->getDataPath() + QStringLiteral("/audio/test.wav"));
     child<QPushButton>(window, well ? QStringLiteral("wellButton") : QStringLiteral("problemButton"))->click();
 }
 
@@ -321,6 +324,19 @@ void TestWindow::byHand()
     QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
     QCOMPARE(window->engine()->getDetectionResult(DetectionMic), ResultDetecting);
     shot(window.get(), QStringLiteral("hand-mic"));
+    // A second click on the checked button is reported again and changes nothing: the test
+    // runs on, neither stopped nor started again.
+    const int micTests = RtcStandIn::countCalls(QStringLiteral("startRecordingDeviceTest"));
+    const int micStops = RtcStandIn::countCalls(QStringLiteral("stopRecordingDeviceTest"));
+    buttons->button(DetectionMic)->click();
+    QCOMPARE(clicked.size(), 2);
+    QCOMPARE(clicked.last().at(0).value<DetectionType>(), DetectionMic);
+    QVERIFY(buttons->button(DetectionMic)->isChecked());
+    QCOMPARE(window->currentDetection(), DetectionMic);
+    QCOMPARE(window->engine()->getDetectionResult(DetectionMic), ResultDetecting);
+    QCOMPARE(RtcStandIn::countCalls(QStringLiteral("startRecordingDeviceTest")), micTests);
+    QCOMPARE(RtcStandIn::countCalls(QStringLiteral("stopRecordingDeviceTest")), micStops);
+    QVERIFY(shown(window.get(), QStringLiteral("micPanel")));
     // Leaving the microphone stops it.
     buttons->button(DetectionHandwriting)->click();
     QCOMPARE(window->engine()->getDetectionResult(DetectionMic), ResultNone);
@@ -348,7 +364,7 @@ void TestWindow::byHand()
     QCOMPARE(window->currentDetection(), DetectionPerformance);
     QCOMPARE(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting);
     QVERIFY(shown(window.get(), QStringLiteral("detectionPage")));
-    QCOMPARE(clicked.size(), 4);
+    QCOMPARE(clicked.size(), 5);
 
     QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
     child<QPushButton>(window.get(), QStringLiteral("closeButton"))->click();

@@ -3,6 +3,7 @@
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
 #include "YqUploadSeams.h"
+#include "logcapture/YqLogCapture.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -57,6 +58,8 @@ private slots:
     void aiStartWritesRecordIniAndLaterOffsetsReplace();
     void recordFileTime_data();
     void recordFileTime();
+    void aiStopAsksForResumeOnlyWhileRecording_data();
+    void aiStopAsksForResumeOnlyWhileRecording();
 
 private:
     QTemporaryDir m_home;
@@ -292,6 +295,35 @@ void TestPushControl::recordFileTime()
     QVERIFY(!CObsPushControl::getAiRecordFileTime(dir.filePath(QStringLiteral("gone.flv")), ini, start, end));
     QCOMPARE(start, qint64(42));
     QCOMPARE(end, qint64(42));
+}
+
+void TestPushControl::aiStopAsksForResumeOnlyWhileRecording_data()
+{
+    // The steps the classroom takes ("start", "stop") and the resume requests sent.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("resumes");
+    QTest::newRow("start, stop") << QStringList{"start", "stop"} << 2;
+    // Previously the stop asked all the same, and the answer rewrote the start offset of the
+    // recording made before.
+    QTest::newRow("stop with nothing recording") << QStringList{"stop"} << 0;
+    QTest::newRow("start, stop, stop") << QStringList{"start", "stop", "stop"} << 2;
+}
+
+void TestPushControl::aiStopAsksForResumeOnlyWhileRecording()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, resumes);
+    CYqYavCore::instance()->courseInfo.lessonId = 4712;
+    YqUploadSeams::setEventSink([](const QString&, const QVariantMap&, const QString&) {});
+    YqLogCapture log;
+    for (const QString& step : steps) {
+        if (step == QLatin1String("start"))
+            CObsPushControl::instance()->startAiLessonRecord();
+        else
+            CObsPushControl::instance()->stopAiLessonRecord();
+    }
+    QCOMPARE(log.lines().filter(QStringLiteral("socket request: resumeLiveRecord")).size(), resumes);
+    YqUploadSeams::setEventSink(nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestPushControl)

@@ -87,13 +87,17 @@ private:
     int m_tick = 0;
     YqTestRtmpPeer m_peer;
     QTemporaryDir m_dir;
+    QTemporaryDir m_programFolder;
 };
 
 void TestPushLive::initTestCase()
 {
     previousHandler = qInstallMessageHandler(keepLog);
     QVERIFY(m_dir.isValid());
-    QVERIFY(QDir::setCurrent(m_dir.path())); // the server's ./log
+    // The program sets its folder as the working folder; the server must write nothing there.
+    QVERIFY(m_programFolder.isValid());
+    QVERIFY(QDir::setCurrent(m_programFolder.path()));
+    QFile::remove(CYqYavCore::instance()->getDataPath() + QStringLiteral("/log/obs_log.log"));
     QVERIFY2(m_peer.start(), qPrintable(m_peer.errorText()));
     ObsWorkerSettings::instance().program = qEnvironmentVariable("YQ_OBS_SERVER");
     YqUploadSeams::setEventSink([](const QString& id, const QVariantMap&, const QString&) {
@@ -181,6 +185,16 @@ void TestPushLive::pushFetchStatusStop()
     QVERIFY2(pushed.ok, qPrintable(pushed.error));
     QVERIFY(pushed.videoFrames > 10);
     QCOMPARE(countOf(events, QStringLiteral("obsStFai")), 0);
+    // The server logged into the user's data folder, owner-only, and left the program's
+    // folder alone (previously its ./log grew there).
+    const QFileInfo serverLog(CYqYavCore::instance()->getDataPath() + QStringLiteral("/log/obs_log.log"));
+    QVERIFY2(serverLog.size() > 0, qPrintable(serverLog.filePath()));
+    QCOMPARE(serverLog.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+             QFile::Permissions());
+    QFile logFile(serverLog.filePath());
+    QVERIFY(logFile.open(QIODevice::ReadOnly));
+    QVERIFY(logFile.readAll().contains("yqStartPush"));
+    QCOMPARE(QDir(m_programFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     // The stream key is not in the client's log.
     QMutexLocker locker(&mutex);
     QVERIFY(logLines.filter(QStringLiteral("push url:")).size() >= 1);
@@ -228,6 +242,7 @@ void TestPushLive::recordOnlyPausedAndResumed()
     QCOMPARE(info.width, 1440); // 320 x 240 at 1080 lines
     QCOMPARE(info.height, 1080);
     QVERIFY(info.videoFrames > 10);
+    QCOMPARE(QDir(m_programFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
 }
 
 QTEST_MAIN(TestPushLive)

@@ -1,5 +1,5 @@
 // A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
-// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang",
+// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang", "method=slow" (0 after 2 s),
 // "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
 // everything else answers 0).
 // Each call is appended as a line to the file YQ_OBS_STUB_LOG.
@@ -9,8 +9,11 @@
 #include <QFile>
 #include <QHash>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdlib>
+
+#include <unistd.h>
 
 class ObsStub : public CuteIPCService
 {
@@ -79,6 +82,10 @@ private:
         const QString how = script(call.section(QLatin1Char(' '), 0, 0));
         if (how == QLatin1String("crash"))
             std::abort();
+        if (how == QLatin1String("slow")) {
+            QThread::sleep(2);
+            return 0;
+        }
         if (how == QLatin1String("hang")) {
             QThread::sleep(3600);
             return 0;
@@ -97,6 +104,14 @@ int main(int argc, char* argv[])
     ObsStub stub;
     if (!stub.listen(QStringLiteral("YavClient") + QString::fromLocal8Bit(argc > 1 ? argv[1] : "0")))
         return 1;
+    // A test that died leaves no stand-in behind.
+    const pid_t parent = getppid();
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &app, [parent] {
+        if (getppid() != parent)
+            std::exit(0);
+    });
+    watch.start(500);
     return app.exec();
 }
 

@@ -1,12 +1,18 @@
 // The live push and local recording controls against a scripted stand-in of the push server.
+#include "AudioMixDelegate.h"
 #include "CObsPushControl.h"
 #include "CYavObsManager4Mac.h"
 #include "CYqYavCore.h"
+#include "CYqYavOBSControl.h"
+#include "ObsServerProcesses.h"
 #include "YqUploadSeams.h"
+#include "loopback/YqLoopbackMachine.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
@@ -57,6 +63,13 @@ private slots:
     void statusLines();
     void twoStartsRunOnce();
     void recordOnlyPauseResume();
+    void recordCheckAfterAnEarlyStop_data();
+    void recordCheckAfterAnEarlyStop();
+    void startsEndLeftoverServers_data();
+    void startsEndLeftoverServers();
+    void inProcessStartReportsFreeSpace_data();
+    void inProcessStartReportsFreeSpace();
+    void stopThenStartKeepsTheNewLoopback();
 
 private:
     QString stubLog() const;
@@ -390,6 +403,169 @@ void TestPushStub::recordOnlyPauseResume()
     manager->stopObsRecord();
     QTest::qWait(300);
     QCOMPARE(stubLog().count(QStringLiteral("yqPauseRecording")), 1);
+}
+
+void TestPushStub::recordCheckAfterAnEarlyStop_data()
+{
+    QTest::addColumn<bool>("recordOnly");
+    QTest::addColumn<bool>("fileMade");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("push, recorded") << false << true << "videoRecordSuccess";
+    QTest::newRow("push, no file") << false << false << "videoLocalFailedMessage";
+    QTest::newRow("record only, recorded") << true << true << "videoRecordSuccess";
+}
+
+void TestPushStub::recordCheckAfterAnEarlyStop()
+{
+    // The check comes 10 s after the start (30 s in the program); the run stops within a
+    // second or two. Previously the stop ended the worker's thread and the check with it.
+    QFETCH(bool, recordOnly);
+    QFETCH(bool, fileMade);
+    QFETCH(QString, outcome);
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    const int checkMs = settings.recordCheckMs;
+    settings.recordCheckMs = 10000;
+    const auto restore = qScopeGuard([&settings, checkMs] { settings.recordCheckMs = checkMs; });
+    qputenv("YQ_OBS_STUB", fileMade ? "yqStartRecording=file" : "");
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("room"))));
+    if (recordOnly)
+        CYavObsManager4Mac::instance()->startObsRecord(m_dir.filePath(QStringLiteral("room/early-%1.mp4").arg(m_run)));
+    else
+        CObsPushControl::instance()->startObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+    if (recordOnly)
+        CYavObsManager4Mac::instance()->stopObsRecord();
+    else
+        CObsPushControl::instance()->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    QVERIFY2(eventsNamed(QStringLiteral("videoRecordStart")).isEmpty(), "the stop came after the check");
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(outcome).isEmpty(), kWait);
+    QCOMPARE(eventsNamed(QStringLiteral("videoRecordStart")).size(), 1);
+    QCOMPARE(eventsNamed(QStringLiteral("videoRecordSuccess")).size(), fileMade ? 1 : 0);
+    QCOMPARE(eventsNamed(QStringLiteral("videoLocalFailedMessage")).size(), fileMade ? 0 : 1);
+    QCOMPARE(eventsNamed(outcome).first().params.value(QStringLiteral("videoContentType")).toString(),
+             QStringLiteral("json_int|0"));
+}
+
+void TestPushStub::startsEndLeftoverServers_data()
+{
+    QTest::addColumn<bool>("recordOnly");
+    QTest::newRow("push") << false;
+    // Previously a record-only start left them running.
+    QTest::newRow("record only") << true;
+}
+
+void TestPushStub::startsEndLeftoverServers()
+{
+    QFETCH(bool, recordOnly);
+    // A server this client left behind: a program of the server's name, a minute old.
+    const QString program = m_dir.filePath(QStringLiteral("leftover/") + QLatin1String(ObsServerProcesses::kProgramName));
+    QVERIFY(QDir().mkpath(QFileInfo(program).absolutePath()));
+    if (!QFile::exists(program)) {
+        QVERIFY(QFile::copy(QStringLiteral("/bin/sleep"), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    QProcess leftover;
+    leftover.start(program, {QStringLiteral("600")});
+    QVERIFY(leftover.waitForStarted(kWait));
+    QFile uptime(QStringLiteral("/proc/uptime"));
+    QVERIFY(uptime.open(QIODevice::ReadOnly));
+    const double now = uptime.readLine().split(' ').value(0).toDouble();
+    QElapsedTimer clock;
+    clock.start();
+    ObsServerProcesses::setUptimeSource([now, clock] { return now + 60 + clock.elapsed() / 1000.0; });
+    const auto restore = qScopeGuard([] { ObsServerProcesses::setUptimeSource({}); });
+    if (recordOnly)
+        CYavObsManager4Mac::instance()->startObsRecord(m_dir.filePath(QStringLiteral("leftover/room.mp4")));
+    else
+        CObsPushControl::instance()->startObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(leftover.state(), QProcess::NotRunning, kWait);
+    QCOMPARE(leftover.exitStatus(), QProcess::CrashExit);
+    if (recordOnly)
+        CYavObsManager4Mac::instance()->stopObsRecord();
+    else
+        CObsPushControl::instance()->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+}
+
+void TestPushStub::inProcessStartReportsFreeSpace_data()
+{
+    QTest::addColumn<qint64>("freeBytes");
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<int>("reports");
+    // Reported whatever the amount; the result step that follows reports a shortage again.
+    QTest::newRow("plenty") << qint64(500) * 1024 * 1024 * 1024 << "==the disk now is:==500GB" << 1;
+    QTest::newRow("little") << qint64(1536) * 1024 * 1024 << "==the disk now is:==1GB" << 2;
+}
+
+void TestPushStub::inProcessStartReportsFreeSpace()
+{
+    // Nothing in the program reports an in-process start yet: the control is called as the
+    // in-process recorder's report would call it, while the push is starting.
+    QFETCH(qint64, freeBytes);
+    QFETCH(QString, figure);
+    QFETCH(int, reports);
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    const int launchMs = settings.launchDelayMs;
+    settings.launchDelayMs = 600000; // the server's launch step stays out of the way
+    const auto restore = qScopeGuard([&settings, launchMs] { settings.launchDelayMs = launchMs; });
+    settings.freeBytes = [freeBytes](const QString&) { return freeBytes; };
+    // The in-process recorder's control exists before the recorder can report a start.
+    CYqYavOBSControl::instance();
+    CObsPushControl* control = CObsPushControl::instance();
+    control->startObsPush();
+    control->obsStartSuccess();
+    QTRY_COMPARE_WITH_TIMEOUT(eventsNamed(QStringLiteral("aiRecrodCommonInfo")).size(), reports, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    for (const Event& event : eventsNamed(QStringLiteral("aiRecrodCommonInfo")))
+        QCOMPARE(event.params.value(QStringLiteral("disk_available_GB")).toString(), figure);
+    QCOMPARE(eventsNamed(QStringLiteral("clrest")).size(), 1);
+    QVERIFY(eventsNamed(QStringLiteral("obsStFai")).isEmpty());
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(eventsNamed(QStringLiteral("videoRecordStart")).size() == 1, kWait);
+}
+
+void TestPushStub::stopThenStartKeepsTheNewLoopback()
+{
+    // A microphone change in class: the push stops, and the classroom sets the loopback up
+    // again and starts a new push while the old stop still waits for the server. Previously
+    // the old stop's clean-up then released the new start's device manager and gave the
+    // default output back to the speakers for the rest of the lesson.
+    YqLoopbackMachine machine;
+    const AudioObjectID speakers = machine.addSpeakers("speakers");
+    machine.setDefaults(speakers);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.recordPlayout = true;
+    const auto restore = qScopeGuard([core] {
+        core->appConfig.recordPlayout = false;
+        YqAudioMixBridget::setupTerminationCleanUp();
+    });
+    const auto classroomSetUp = [] {
+        return YqAudioMixBridget::initAudioDeviceManager() && YqAudioMixBridget::setupInitialOutputDevice();
+    };
+    // The stop's remote calls take a while.
+    qputenv("YQ_OBS_STUB", "yqStopRecording=slow");
+    QVERIFY(classroomSetUp());
+    YqAudioMixBridget::setYLPDeviceAsDefault();
+    QCOMPARE(machine.defaultOutput(), machine.main);
+    CObsPushControl* control = CObsPushControl::instance();
+    control->startObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(eventsNamed(QStringLiteral("lorest")).size(), 1, kWait);
+    control->stopObsPush();
+    QVERIFY(classroomSetUp());
+    YqAudioMixBridget::setYLPDeviceAsDefault();
+    control->startObsPush();
+    // The second start runs once the first stop, clean-up included, is over.
+    QTRY_COMPARE_WITH_TIMEOUT(eventsNamed(QStringLiteral("lorest")).size(), 2, kWait);
+    QCOMPARE(stubLog().count(QStringLiteral("yqObsExit")), 1);
+    QVERIFY(YqAudioMixBridget::currentManager() != 0);
+    QCOMPARE(machine.defaultOutput(), machine.main);
+    QCOMPARE(machine.alertOutput(), machine.ui);
+    // The second run's stop gives the speakers back.
+    control->stopObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(machine.defaultOutput(), speakers, kWait);
+    QCOMPARE(YqAudioMixBridget::currentManager(), 0ULL);
 }
 
 QTEST_MAIN(TestPushStub)
