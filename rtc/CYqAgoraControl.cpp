@@ -100,6 +100,7 @@ void CYqAgoraControl::setLoopbackEnable(bool enable) { manager()->setLoopbackEna
 bool CYqAgoraControl::isLoopbackEnable() { return manager()->isLoopbackEnable(); }
 void CYqAgoraControl::startFrameTap(const QString& file) { manager()->startFrameTap(file); }
 void CYqAgoraControl::stopFrameTap() { manager()->stopFrameTap(); }
+bool CYqAgoraControl::hasFrameTap() { return manager()->hasFrameTap(); }
 void CYqAgoraControl::startAudioMixing(const QString& file, int loopCount) { manager()->startAudioMixing(file, loopCount); }
 int CYqAgoraControl::getDuration(YqGlobal::MediaType kind) { return manager()->getDuration(kind); }
 int CYqAgoraControl::getDuration(YqGlobal::MediaType kind, const QString& file) { return manager()->getDuration(kind, file); }

@@ -80,6 +80,7 @@ public:
     bool isLoopbackEnable();
     void startFrameTap(const QString& file);
     void stopFrameTap();
+    bool hasFrameTap();
 
     // Audio mixing.
     void startAudioMixing(const QString& file, int loopCount);
