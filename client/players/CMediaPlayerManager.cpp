@@ -255,7 +255,7 @@ void CMediaPlayerManager::openLobbyVideo(MediaInfo* info, const QRect& limit, QW
     player->setVideoName(info->mediaName);
     player->setMediaId(info->mediaId);
     player->show();
-    player->openVideoFile(info->mediaUrl, startPosition(*info), true);
+    player->openVideoFile(webAddressOnly(info->mediaUrl), startPosition(*info), true);
 
     QPoint target;
     if (replaced) {
@@ -286,7 +286,7 @@ void CMediaPlayerManager::openLobbyAudio(MediaInfo* info, const QRect& limit, QW
     const QPoint target(limit.left() + (limit.right() - limit.left() - kAudioBarSize.width()) / 2,
                         limit.top() + (limit.bottom() - limit.top() - kAudioBarSize.height()) / 2);
     player->setMediaId(info->mediaId);
-    player->openAudioFile(info->mediaUrl, startPosition(*info), true);
+    player->openAudioFile(webAddressOnly(info->mediaUrl), startPosition(*info), true);
     player->setVideoName(info->mediaName);
     player->show();
     moveGlobal(player, target);

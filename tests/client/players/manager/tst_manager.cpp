@@ -355,7 +355,7 @@ void TestManager::lobbyAudioOnlyForATeacher()
     lobby.show();
     QVERIFY(QTest::qWaitForWindowExposed(&lobby));
     CMediaPlayerManager* players = CMediaPlayerManager::instance();
-    MediaInfo info = media(QStringLiteral("a2"), QStringLiteral("/m/song.mp3"));
+    MediaInfo info = media(QStringLiteral("a2"), QStringLiteral("http://127.0.0.1:9/m/song.mp3"));
     const QRect rect(lobby.mapToGlobal(QPoint(0, 0)), lobby.size());
     setRole(QStringLiteral("STUDENT"));
     players->openMediaOutClassRoom(&info, QPoint(0, 60), rect, &lobby);
