@@ -26,18 +26,10 @@ std::mutex g_pathLock;  // guards g_logPath, rewritten only by initLog
 std::string g_logPath;
 
 // UTF-8 to GBK; bytes that are not valid UTF-8 (or have no GBK form) are copied as they are.
+// The converter lives for one call: a line may be written at any time, even by a static
+// destructor after this thread's own storage is gone.
 size_t toGbk(const char* in, size_t inLength, char* out, size_t outCapacity)
 {
-    struct Converter {
-        iconv_t handle = iconv_open("GBK", "UTF-8");
-        ~Converter()
-        {
-            if (handle != reinterpret_cast<iconv_t>(-1))
-                iconv_close(handle);
-        }
-    };
-    thread_local Converter threadConverter;
-    const iconv_t converter = threadConverter.handle;
     bool plainAscii = true;
     for (size_t i = 0; i < inLength; ++i) {
         if (static_cast<unsigned char>(in[i]) >= 0x80) {
@@ -45,12 +37,12 @@ size_t toGbk(const char* in, size_t inLength, char* out, size_t outCapacity)
             break;
         }
     }
-    if (plainAscii || converter == reinterpret_cast<iconv_t>(-1)) {
+    const iconv_t converter = plainAscii ? reinterpret_cast<iconv_t>(-1) : iconv_open("GBK", "UTF-8");
+    if (converter == reinterpret_cast<iconv_t>(-1)) {
         const size_t n = inLength < outCapacity ? inLength : outCapacity;
         std::memcpy(out, in, n);
         return n;
     }
-    iconv(converter, nullptr, nullptr, nullptr, nullptr);
     char* source = const_cast<char*>(in);
     size_t sourceLeft = inLength;
     char* target = out;
@@ -66,6 +58,7 @@ size_t toGbk(const char* in, size_t inLength, char* out, size_t outCapacity)
         --targetLeft;
         iconv(converter, nullptr, nullptr, nullptr, nullptr);
     }
+    iconv_close(converter);
     return outCapacity - targetLeft;
 }
 

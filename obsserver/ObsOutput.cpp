@@ -273,6 +273,7 @@ bool MySimpleOutput::StartRecording(const char *path)
         return false;
     UpdateRecording();
     OBSDataAutoRelease settings = obs_data_create();
+    recordingPath = path;
     obs_data_set_string(settings, "path", path);
     obs_data_set_string(settings, "muxer_settings", nullptr);
     obs_output_update(recordingOutput, settings);
@@ -305,8 +306,27 @@ bool MySimpleOutput::RecordingActive() const
 
 void MySimpleOutput::waitForRecordingEnd()
 {
-    for (int i = 0; i < 1000 && RecordingActive(); ++i)
+    // A loaded machine may take longer than the idle bound to flush the encoders and write the
+    // index: that is progress, and it is waited for. Only a muxer that neither takes data nor
+    // grows the file for 10 s is left.
+    constexpr int idleLimitTicks = 1000;
+    uint64_t lastBytes = 0;
+    int64_t lastSize = -1;
+    int idleTicks = 0;
+    while (RecordingActive() && idleTicks < idleLimitTicks) {
         usleep(10000);
+        const uint64_t bytes = obs_output_get_total_bytes(recordingOutput);
+        struct stat info = {};
+        const int64_t size = recordingPath.empty() || ::stat(recordingPath.c_str(), &info) != 0 ? -1 : int64_t(info.st_size);
+        if (bytes != lastBytes || size != lastSize)
+            idleTicks = 0;
+        else
+            ++idleTicks;
+        lastBytes = bytes;
+        lastSize = size;
+    }
+    if (RecordingActive())
+        OBS_ERR("the recording of %s made no progress for 10 s, left unfinished", recordingPath.c_str());
 }
 
 bool MySimpleOutput::PauseRecording()

@@ -67,7 +67,7 @@ public:
     int GetAudioBitrate() const { return 192; }
     int videoKbps() const { return videoBitrate; }
     int audioKbps() const { return audioBitrate; }
-    // Bounded: a muxer that never finishes is left after 10 s.
+    // Waits while the muxer makes progress; a muxer that stalls is left after 10 s without any.
     void waitForRecordingEnd();
     bool PauseRecording();
     bool ResumeRecording();
@@ -83,6 +83,7 @@ private:
     OBSEncoder streamVideoEncoder;
     std::string streamAudioEncoderId;
     bool recordingConfigured = false;
+    std::string recordingPath; // of the last StartRecording
     int audioBitrate = 200;
     int videoBitrate = 1200;
     obs_service_t *currentService = nullptr;

@@ -31,13 +31,15 @@ int main(int argc, char *argv[])
     }
     if (access(ObsLog::logFolder, F_OK) == 0)
         OBS_LOG("\\n ====version info: %s,win_id:%d \\n", ObsServer::yqGetVersion(), windowNumber);
-    // Without its client nobody stops the run: finish the files and end.
+    // Without its client nobody stops the run: finish the file, then end as the client's exit
+    // call does. The engine's threads still run, so the process never returns from main: the
+    // libraries' finalisers would run under them.
     ObsParentWatch watch(client);
     QObject::connect(&watch, &ObsParentWatch::parentGone, &app, [server, client] {
         OBS_ERR("the client (process %d) has ended: stopping the outputs and exiting", int(client));
         server->yqStopRecording();
         server->yqStopPush();
-        QCoreApplication::exit(0);
+        server->yqObsExit();
     });
     watch.start();
     const int result = app.exec();

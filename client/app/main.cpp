@@ -32,6 +32,15 @@
 #include <QTranslator>
 
 namespace {
+
+// Runs before the libraries' initialisers (tens of milliseconds of loading that other users
+// could watch the command line through): the token leaves /proc/<pid>/cmdline at once.
+void scrubBeforeTheLibraries(int argc, char** argv, char**)
+{
+    YavClientStartup::scrubSecretArguments(argc, argv);
+}
+__attribute__((section(".preinit_array"), used)) void (*const scrubAtLoad)(int, char**, char**) = scrubBeforeTheLibraries;
+
 // Created once and never destroyed: windows and engine threads may still refer to it while
 // the process ends.
 QApplication* application = nullptr;

@@ -1275,7 +1275,11 @@ void CDovivavMainWindow::startAiRecord()
 void CDovivavMainWindow::stopAiRecord()
 {
     CYqYavCore* core = CYqYavCore::instance();
-    if (core->courseInfo.aiLessonNeedUpload && core->isSelfTeacher() && core->isSelfClassHolder() && core->isClassStarted())
+    if (!core->courseInfo.aiLessonNeedUpload || !core->isSelfTeacher())
+        return;
+    // The lesson's end may take the class out of its started state first: a recording still
+    // running is stopped all the same.
+    if ((core->isSelfClassHolder() && core->isClassStarted()) || CYqAgoraControl::instance()->hasFrameTap())
         CObsPushControl::instance()->stopAiLessonRecord();
 }
 

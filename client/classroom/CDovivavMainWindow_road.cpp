@@ -384,7 +384,10 @@ void CDovivavMainWindow::lessonStateChange(bool flag)
         m_realTimeVoiceWidget->lessonStateChange();
 
     if (teacher) {
-        startAiRecord();
+        if (core->isSelfClassHolder() && core->isClassStarted())
+            startAiRecord();
+        else
+            stopAiRecord();
         if (progress == kInLesson && stage == kNotStarted) {
             onShowStartLessonWidget();
             if (!m_postureRemindWidget) {

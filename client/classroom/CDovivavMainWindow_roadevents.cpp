@@ -489,8 +489,10 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
                     request->getQuestionnaireTrigger();
             }
         } else {
-            if (teacher)
+            if (teacher) {
+                stopAiRecord();
                 CObsPushControl::instance()->stopObsPush();
+            }
             showCoveredMsgWidget(CCoveredMsgWidget::LessonEnded, QString());
         }
         if (m_paletteWidget)
@@ -617,6 +619,7 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
         if (teacher) {
             stopClass(1);
             m_refreshLobbyOnQuit = true;
+            stopAiRecord();
             CObsPushControl::instance()->stopObsPush();
             showCoveredMsgWidget(CCoveredMsgWidget::LessonEnded, QString());
             hideEndButtons();
@@ -669,6 +672,8 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
             return true;
         if (teacher && course.progress == kInLesson && course.realmStage == kStarted)
             CObsPushControl::instance()->stopObsPush();
+        if (teacher)
+            stopAiRecord();
         CMediaPlayerManager::instance()->closeVideoMediaInClassRoom();
         CMediaPlayerManager::instance()->closeMicroVideoInClassRoom();
         stopClass(3);

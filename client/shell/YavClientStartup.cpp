@@ -7,12 +7,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDebug>
+#include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QTranslator>
 
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,26 +48,54 @@ void onTerminationSignal(int)
     (void)written;
 }
 
+// The first line of `fd` (without its end), at most 4 KiB, waited for at most `waitMs` in all.
+QString readInputLine(int fd, int waitMs)
+{
+    QByteArray line;
+    QElapsedTimer clock;
+    clock.start();
+    while (line.size() < 4096) {
+        const qint64 left = waitMs - clock.elapsed();
+        struct pollfd ready = {fd, POLLIN, 0};
+        if (left <= 0 || ::poll(&ready, 1, int(left)) <= 0)
+            break;
+        char byte = 0;
+        const ssize_t got = ::read(fd, &byte, 1);
+        if (got <= 0 || byte == '\n')
+            break;
+        line += byte;
+    }
+    if (line.endsWith('\r'))
+        line.chop(1);
+    return QString::fromUtf8(line).trimmed();
+}
+
 } // namespace
 
 void scrubSecretArguments(int argc, char** argv)
 {
+    // Plain loops: this may run before the C library's own initialisers.
     static const char kSecretOption[] = "access_token";
-    const size_t nameLength = std::strlen(kSecretOption);
+    const size_t nameLength = sizeof kSecretOption - 1;
     for (int i = 1; i < argc; ++i) {
         char* word = argv[i];
         if (!word || word[0] != '-')
             continue;
         word += word[1] == '-' ? 2 : 1;
-        if (std::strncmp(word, kSecretOption, nameLength) != 0)
+        size_t matched = 0;
+        while (matched < nameLength && word[matched] == kSecretOption[matched])
+            ++matched;
+        if (matched != nameLength)
             continue;
         char* value = nullptr;
         if (word[nameLength] == '=')
             value = word + nameLength + 1;
         else if (word[nameLength] == '\0' && i + 1 < argc)
             value = argv[++i];
-        if (value)
-            std::memset(value, 0, std::strlen(value));
+        if (!value || (value[0] == '-' && value[1] == '\0'))
+            continue;
+        for (char* byte = value; *byte; ++byte)
+            *byte = '\0';
     }
 }
 
@@ -86,7 +116,7 @@ void prepareEnvironment()
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
 }
 
-Options parseOptions(const QStringList& arguments)
+Options parseOptions(const QStringList& arguments, int input, int inputWaitMs)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -109,6 +139,13 @@ Options parseOptions(const QStringList& arguments)
     options.student = parser.value(QStringLiteral("client_type")) == QLatin1String("student");
     options.restoreRequest = parser.value(QStringLiteral("is_dump")).toInt();
     options.multipleOpen = parser.value(QStringLiteral("multiple_open")).toInt();
+    options.accessToken = parser.value(QStringLiteral("access_token"));
+    if (options.accessToken == QLatin1String("-")) {
+        options.accessTokenFromInput = true;
+        options.accessToken = readInputLine(input, inputWaitMs);
+        if (options.accessToken.isEmpty())
+            options.notes << QStringLiteral("no access token came on standard input");
+    }
     return options;
 }
 
@@ -116,6 +153,8 @@ void logOptions(const Options& options)
 {
     qInfo().noquote() << "startup: client" << (options.student ? "student" : "teacher-side")
                       << "restore request" << options.restoreRequest;
+    if (options.accessTokenFromInput && !options.accessToken.isEmpty())
+        qInfo().noquote() << "startup: the access token came on standard input";
     for (const QString& note : options.notes)
         qInfo().noquote() << "startup:" << note;
 }

@@ -16,6 +16,10 @@ struct Options {
     bool student = false;      // client_type is exactly "student"
     int restoreRequest = 0;    // is_dump as a decimal integer; not a number counts as 0
     int multipleOpen = 0;      // read, no effect
+    // The launcher's token: the option's value, or with "-access_token -" the first line of
+    // standard input (then it never stands on a command line).
+    QString accessToken;
+    bool accessTokenFromInput = false;
     QStringList notes;         // what was ignored, for the log; never a value of an option
 };
 
@@ -25,11 +29,15 @@ void prepareEnvironment();
 
 // Overwrites the value of the launcher's access token in the argument vector itself, so that
 // /proc/<pid>/cmdline no longer shows it to other users of the machine. The option stays (its
-// value reads as empty); every other argument is left as it is. Call first thing in main().
+// value reads as empty); every other argument is left as it is, and so is the value "-" (the
+// token comes on standard input). Uses no library state: the program runs it before the
+// libraries' initialisers, and again first thing in main().
 void scrubSecretArguments(int argc, char** argv);
 
-// Reads the argument list (argv[0] first). Never prints, never stops the start-up.
-Options parseOptions(const QStringList& arguments);
+// Reads the argument list (argv[0] first). Never prints, never stops the start-up. With
+// "-access_token -" the token is the first line of `input` (standard input by default), waited
+// for at most `inputWaitMs`.
+Options parseOptions(const QStringList& arguments, int input = 0, int inputWaitMs = 3000);
 
 // Writes the options to the log: the values that matter and the ignored options by name only.
 // The access token and the other ids are never written.

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,23 @@ QString qtKeyFile(const QString& key, const char* prefix)
     }
     name += QString::fromLatin1(QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex());
     return QDir::tempPath() + QLatin1Char('/') + name;
+}
+
+// "<base>/yq-<uid>", made 0700; empty with the reason when it is not a folder of this user
+// closed to others.
+QString ownDir(const QString& base, QString* error)
+{
+    const QString dir = base + QStringLiteral("/yq-%1").arg(ownUid());
+    const QByteArray native = QFile::encodeName(dir);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        *error = QStringLiteral("%1 can't be made: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
+        return QString();
+    }
+    if (!isPrivateDir(dir)) {
+        *error = QStringLiteral("%1 is not a folder of this user closed to others").arg(dir);
+        return QString();
+    }
+    return dir;
 }
 
 } // namespace
@@ -69,19 +87,20 @@ QString privateRuntimeDir(QString* error)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && isPrivateDir(runtime))
         return runtime;
-    const QString dir = QDir::tempPath() + QStringLiteral("/yq-%1").arg(ownUid());
-    const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
-        if (error)
-            *error = QStringLiteral("%1 can't be made: %2").arg(dir, QString::fromLocal8Bit(strerror(errno)));
-        return QString();
+    // Anyone may make names in the temporary folder, so another user may have made ours first:
+    // then a folder under this user's own cache serves.
+    QString tempError;
+    const QString temp = ownDir(QDir::tempPath(), &tempError);
+    if (!temp.isEmpty())
+        return temp;
+    const QString cacheBase = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    QString cacheError;
+    const QString cache = cacheBase.isEmpty() || !QDir().mkpath(cacheBase) ? QString() : ownDir(cacheBase, &cacheError);
+    if (cache.isEmpty() && error) {
+        *error = tempError + QStringLiteral("; ")
+                 + (cacheError.isEmpty() ? QStringLiteral("no cache folder of this user") : cacheError);
     }
-    if (!isPrivateDir(dir)) {
-        if (error)
-            *error = QStringLiteral("%1 is not a folder of this user closed to others").arg(dir);
-        return QString();
-    }
-    return dir;
+    return cache;
 }
 
 QString sharedMemoryKeyFile(const QString& key)

@@ -15,8 +15,9 @@ bool peerCredentials(qintptr descriptor, uint* uid, qint64* pid = nullptr);
 bool isOwnPeer(qintptr descriptor);
 
 // A folder where only this user can create names: $XDG_RUNTIME_DIR when it is this user's and
-// closed to others, else "<temp>/yq-<uid>", made 0700. Empty, with the reason in `error`, when
-// that folder exists but is another user's or open to others.
+// closed to others, else "<temp>/yq-<uid>", made 0700; when that one is another user's, open to
+// others or a link, "<cache>/yq-<uid>" under this user's cache folder, made 0700. Empty, with the
+// reasons in `error`, when neither is a folder of this user closed to others.
 QString privateRuntimeDir(QString* error = nullptr);
 
 // True when `path` is a directory (not a link) of this user that no one else may enter or write.

@@ -3,14 +3,18 @@
 #include "YqMediaKit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 
 using namespace agora::rtc;
 using agora::media::base::IVideoFrameObserver;
 using agora::media::base::VideoFrame;
 
 namespace {
+
+constexpr int kReleaseWaitMs = 500;
 
 std::mutex& logMutex()
 {
@@ -288,7 +292,20 @@ int YqKitMediaPlayer::unregisterVideoFrameObserver(IVideoFrameObserver* observer
 void YqKitMediaPlayer::release(bool)
 {
     logCall("release");
-    // The core's end joins its threads: nothing is reported after this.
+    // Nothing is reported after this. The core's end joins its threads; a control thread held
+    // in a call that no interrupt reaches is waited for on a thread of its own, never on the
+    // caller's (the GUI thread would freeze with it).
+    if (m_core && !m_core->quit(kReleaseWaitMs)) {
+        std::fprintf(stderr, "media player: the player's thread is still busy; it ends in the background\n");
+        // Its observers may be gone once this returns: the reports still to come reach none.
+        // (A report under way may be what holds the thread: no lock is waited for here.)
+        m_released = true;
+        std::thread([this] {
+            m_core.reset();
+            delete this;
+        }).detach();
+        return;
+    }
     m_core.reset();
     delete this;
 }
@@ -296,6 +313,8 @@ void YqKitMediaPlayer::release(bool)
 void YqKitMediaPlayer::report(MEDIA_PLAYER_STATE state, MEDIA_PLAYER_ERROR error)
 {
     m_state = state;
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_playerObserversMutex);
     for (IMediaPlayerObserver* observer : m_playerObservers)
         observer->onPlayerStateChanged(state, error);
@@ -340,6 +359,8 @@ void YqKitMediaPlayer::coreRunning(bool playing)
 
 void YqKitMediaPlayer::coreSeekStarted()
 {
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_playerObserversMutex);
     for (IMediaPlayerObserver* observer : m_playerObservers)
         observer->onPlayerEvent(PLAYER_EVENT_SEEK_BEGIN);
@@ -350,6 +371,8 @@ void YqKitMediaPlayer::coreSeekFinished(bool ok)
     // A seek after the end leaves the item paused there.
     if (ok && m_state == PLAYER_STATE_PLAYBACK_COMPLETED)
         m_state = PLAYER_STATE_PAUSED;
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_playerObserversMutex);
     for (IMediaPlayerObserver* observer : m_playerObservers)
         observer->onPlayerEvent(ok ? PLAYER_EVENT_SEEK_COMPLETE : PLAYER_EVENT_SEEK_ERROR);
@@ -357,6 +380,8 @@ void YqKitMediaPlayer::coreSeekFinished(bool ok)
 
 void YqKitMediaPlayer::corePosition(int64_t positionMs)
 {
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_playerObserversMutex);
     for (IMediaPlayerObserver* observer : m_playerObservers)
         observer->onPositionChanged(positionMs);
@@ -365,6 +390,8 @@ void YqKitMediaPlayer::corePosition(int64_t positionMs)
 void YqKitMediaPlayer::coreEnded()
 {
     report(PLAYER_STATE_PLAYBACK_COMPLETED, PLAYER_ERROR_NONE);
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_playerObserversMutex);
     for (IMediaPlayerObserver* observer : m_playerObservers)
         observer->onCompleted();
@@ -389,6 +416,8 @@ void YqKitMediaPlayer::corePicture(const YqVideoPicture& picture)
     frame.uBuffer = const_cast<uint8_t*>(picture.planes[1]);
     frame.vBuffer = const_cast<uint8_t*>(picture.planes[2]);
     frame.renderTimeMs = picture.ptsMs;
+    if (m_released)
+        return;
     std::lock_guard<std::mutex> lock(m_frameObserversMutex);
     for (IVideoFrameObserver* observer : m_frameObservers)
         observer->onFrame(&frame);

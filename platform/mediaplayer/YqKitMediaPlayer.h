@@ -62,6 +62,7 @@ private:
     std::atomic<int> m_volume{100};
     std::atomic<int64_t> m_duration{0};
     std::atomic<int> m_renderMode{agora::media::base::RENDER_MODE_HIDDEN};
+    std::atomic<bool> m_released{false}; // released while its core still ran: reports go nowhere
 
     // Held while observers are called, so that an unregister waits for a call in progress.
     std::mutex m_playerObserversMutex;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
@@ -22,8 +24,11 @@ Source classify(const char* path)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return scheme == "http" || scheme == "https" ? Source::Network : Source::Refused;
     }
-    // "name:rest" would pick an FFmpeg protocol by its name.
-    if (std::strchr(path, ':') && path[0] != '/')
+    // Only an absolute path to a regular file: "name:rest" would pick an FFmpeg protocol by its
+    // name, a relative one depends on the working folder, and opening a FIFO or a device blocks
+    // or never ends (no interrupt reaches the open itself).
+    struct stat info = {};
+    if (path[0] != '/' || ::stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return Source::Refused;
     return Source::Local;
 }

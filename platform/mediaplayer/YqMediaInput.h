@@ -1,7 +1,10 @@
 #pragma once
 // The one rule for what a media open may read: an http or https address, with only network
-// protocols allowed behind it (redirects and playlist entries included), or a local path, with
-// only local files allowed behind it. Any other scheme is refused (file:, concat:, subfile:, ...).
+// protocols allowed behind it (redirects and playlist entries included), or the absolute path of
+// a regular file, with only local files allowed behind it. Any other scheme is refused (file:,
+// concat:, subfile:, ...), as are relative paths, folders, FIFOs and devices. Whether a local
+// path may be played at all is the caller's to decide: addresses from the room or a backend are
+// played over http or https only.
 struct AVDictionary;
 struct AVFormatContext;
 

@@ -216,6 +216,10 @@ struct YqPlaybackCore::Private {
 
     Listener* listener;
     std::thread control;
+    std::mutex endMutex;
+    std::condition_variable controlEnd;
+    bool controlEnded = false; // under endMutex
+    bool quitPosted = false;   // owner's thread only
     std::mutex commandMutex;
     std::condition_variable commandReady;
     std::deque<Command> commands;
@@ -392,8 +396,8 @@ void YqPlaybackCore::Private::openItem(const Command& command)
             session->abort = true;
     }
     Session* p = session.get();
-    if (p->readTimeout)
-        p->ioDeadlineMs = steadyMs() + readTimeoutMs();
+    // The open always has a deadline: a source that never answers ends in a failure.
+    p->ioDeadlineMs = steadyMs() + (p->readTimeout ? readTimeoutMs() : openTimeoutMs());
     AVDictionary* options = nullptr;
     for (const auto& option : command.options)
         av_dict_set(&options, option.first.c_str(), option.second.c_str(), 0);
@@ -861,14 +865,30 @@ void YqPlaybackCore::Private::audioLoop(Session* s)
 YqPlaybackCore::YqPlaybackCore(Listener* listener)
     : d(new Private(listener))
 {
-    d->control = std::thread([this] { d->run(); });
+    d->control = std::thread([this] {
+        d->run();
+        std::lock_guard<std::mutex> lock(d->endMutex);
+        d->controlEnded = true;
+        d->controlEnd.notify_all();
+    });
 }
 
 YqPlaybackCore::~YqPlaybackCore()
 {
-    d->post({Private::Command::Quit, {}, 0, false});
+    if (!d->quitPosted)
+        d->post({Private::Command::Quit, {}, 0, false});
     d->control.join();
     d->sink.reset();
+}
+
+bool YqPlaybackCore::quit(int waitMs)
+{
+    if (!d->quitPosted) {
+        d->quitPosted = true;
+        d->post({Private::Command::Quit, {}, 0, false});
+    }
+    std::unique_lock<std::mutex> lock(d->endMutex);
+    return d->controlEnd.wait_for(lock, std::chrono::milliseconds(std::max(waitMs, 0)), [this] { return d->controlEnded; });
 }
 
 void YqPlaybackCore::open(const std::string& url, int64_t startMs, bool readTimeout, const FormatOptions& options)

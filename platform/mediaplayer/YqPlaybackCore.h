@@ -75,6 +75,11 @@ public:
     Stats stats() const;
 
     static constexpr int readTimeoutMs() { return 5000; }
+    // The bound of an open without the read timeout.
+    static constexpr int openTimeoutMs() { return 15000; }
+    // Asks the control thread to end and waits up to waitMs for it; true once it has (the
+    // destructor then returns at once). No command may follow.
+    bool quit(int waitMs);
 
 private:
     struct Private;

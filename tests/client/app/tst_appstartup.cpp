@@ -60,10 +60,14 @@ class TestAppStartup : public QObject
 private slots:
     void initTestCase();
     void startsShowsItsWindowAndQuitsCleanly();
+    void tokenOnStandardInputNeverShowsOnTheCommandLine();
 
     void cleanupTestCase();
 
 private:
+    void prepareRun(bool crashedBefore);
+    void setEnvironment(QProcess& client) const;
+
     YqTestHttpServer m_server;
     QProcess m_bus; // a session bus of the test's own, so that none is started on demand
     QString m_program;
@@ -95,7 +99,9 @@ void TestAppStartup::cleanupTestCase()
     m_bus.waitForFinished(3000);
 }
 
-void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
+// A data folder whose every address points at the local server; `crashedBefore`: the run
+// before ended without the quit sequence.
+void TestAppStartup::prepareRun(bool crashedBefore)
 {
     QDir(dataDir()).removeRecursively();
     QDir().mkpath(dataDir() + QStringLiteral("/config"));
@@ -109,11 +115,13 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
                                 "work_order_chat_url", "tracker_url", "check_update_url", "shop_window_url",
                                 "goods_box_url"})
             local.setValue(QStringLiteral("network_url/") + QLatin1String(key), base + QStringLiteral("/") + QLatin1String(key));
-        // A run that ended without the quit sequence.
-        local.setValue(QStringLiteral("dump_record/is_exception"), true);
+        if (crashedBefore)
+            local.setValue(QStringLiteral("dump_record/is_exception"), true);
     }
+}
 
-    QProcess client;
+void TestAppStartup::setEnvironment(QProcess& client) const
+{
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("YQ_CLIENT_NETWORK_DETECTION"), QStringLiteral("0"));
     environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
@@ -121,6 +129,13 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
         environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     client.setProcessEnvironment(environment);
+}
+
+void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
+{
+    prepareRun(true);
+    QProcess client;
+    setEnvironment(client);
     client.setProcessChannelMode(QProcess::MergedChannels);
     const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
     client.start(m_program, {"-client_type", "student", "-access_token", QLatin1String(kToken), "-is_dump", "x",
@@ -191,6 +206,51 @@ void TestAppStartup::startsShowsItsWindowAndQuitsCleanly()
         QTest::qWait(100);
     } while (wait.elapsed() < 5000);
     QVERIFY2(left.isEmpty(), qPrintable(left.join(QStringLiteral(" | "))));
+}
+
+// Previously the launcher had no way but the command line, which other users read while the
+// libraries load, before any code of the program runs.
+void TestAppStartup::tokenOnStandardInputNeverShowsOnTheCommandLine()
+{
+    prepareRun(false);
+    QProcess client;
+    setEnvironment(client);
+    client.setProcessChannelMode(QProcess::MergedChannels);
+    client.start(m_program, {"-client_type", "student", "-access_token", "-"});
+    QVERIFY2(client.waitForStarted(5000), qPrintable(client.errorString()));
+    const QString cmdline = QStringLiteral("/proc/%1/cmdline").arg(client.processId());
+    client.write(QByteArray(kToken) + "\n");
+    QVERIFY(client.waitForBytesWritten(2000));
+    // Another user's watcher, reading the command line as fast as it can through the start.
+    int reads = 0;
+    int sightings = 0;
+    bool optionSeen = false;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000 && client.state() == QProcess::Running) {
+        const QByteArray commandLine = readFile(cmdline);
+        ++reads;
+        sightings += commandLine.contains(kToken) ? 1 : 0;
+        optionSeen = optionSeen || commandLine.contains("-access_token");
+        if (reads % 200 == 0)
+            QCoreApplication::processEvents();
+    }
+    QVERIFY2(reads > 100, qPrintable(QString::number(reads)));
+    QVERIFY(optionSeen);
+    QCOMPARE(sightings, 0);
+
+    // The client took the token from its input and starts as before.
+    QTRY_VERIFY_WITH_TIMEOUT(!QDir(dataDir() + QStringLiteral("/logs")).entryList({"*.log"}, QDir::Files).isEmpty(), 20000);
+    const QString logPath = dataDir() + QStringLiteral("/logs/")
+                            + QDir(dataDir() + QStringLiteral("/logs")).entryList({"*.log"}, QDir::Files).first();
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(logPath).contains("startup: the access token came on standard input"), 20000);
+    QVERIFY2(::kill(static_cast<pid_t>(client.processId()), SIGTERM) == 0, "SIGTERM not sent");
+    QVERIFY2(client.waitForFinished(15000), "the client did not end after SIGTERM");
+    QCOMPARE(client.exitCode(), 0);
+    const QByteArray log = readFile(logPath);
+    QVERIFY2(!log.contains(kToken), "the token reached the log");
+    QVERIFY2(!client.readAll().contains(kToken), "the token reached the output");
+    QTRY_VERIFY_WITH_TIMEOUT(childPids().isEmpty() || childPids() == QList<int>{int(m_bus.processId())}, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestAppStartup)

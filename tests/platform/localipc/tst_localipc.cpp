@@ -47,6 +47,7 @@ private slots:
     void segmentOpenToOthersIsRefused();
     void lockWaitIsBounded();
     void lastDetachRemovesEverything();
+    void privateRuntimeDir_data();
     void privateRuntimeDir();
 };
 
@@ -163,41 +164,87 @@ void TestLocalIpc::lastDetachRemovesEverything()
     QCOMPARE(late.error(), YqPrivateSharedMemory::NotFound);
 }
 
+void TestLocalIpc::privateRuntimeDir_data()
+{
+    // What stands at "<temp>/yq-<uid>" before the program asks, when the runtime folder is unfit.
+    QTest::addColumn<QString>("squat"); // "none", "open" (0733), "link" (to a folder), "file", "other" (another uid's)
+    QTest::addColumn<QString>("cacheSquat"); // the same, at "<cache>/yq-<uid>"
+    QTest::addColumn<QString>("expected"); // "temp", "cache", "" none
+    QTest::newRow("nothing there: made in the temporary folder") << "none" << "none" << "temp";
+    QTest::newRow("a folder open to others: the cache's") << "open" << "none" << "cache";
+    QTest::newRow("a link: the cache's") << "link" << "none" << "cache";
+    QTest::newRow("a plain file: the cache's") << "file" << "none" << "cache";
+    QTest::newRow("another user's folder: the cache's") << "other" << "none" << "cache";
+    QTest::newRow("the cache's taken too: none") << "open" << "link" << "";
+}
+
+// Previously a folder that another user made first at the temporary folder's name switched the
+// single-instance socket off.
 void TestLocalIpc::privateRuntimeDir()
 {
+    QFETCH(QString, squat);
+    QFETCH(QString, cacheSquat);
+    QFETCH(QString, expected);
+    if (squat == QLatin1String("other") && ::geteuid() != 0)
+        QSKIP("a folder of another uid can only be made as root here; the open and link rows cover the check");
     const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray savedTemp = qgetenv("TMPDIR");
+    const QByteArray savedCache = qgetenv("XDG_CACHE_HOME");
     QTemporaryDir runtime;
     QTemporaryDir temp;
+    QTemporaryDir cache;
+    QTemporaryDir elsewhere;
     qputenv("TMPDIR", QFile::encodeName(temp.path()));
-    const QString fallback = temp.path() + QStringLiteral("/yq-%1").arg(YqLocalIpc::ownUid());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path() + QStringLiteral("/cache")));
+    const QString name = QStringLiteral("/yq-%1").arg(YqLocalIpc::ownUid());
+    const auto place = [&](const QString& how, const QString& path) {
+        const QByteArray native = QFile::encodeName(path);
+        if (how == QLatin1String("open")) {
+            QCOMPARE(::mkdir(native.constData(), 0700), 0);
+            QCOMPARE(::chmod(native.constData(), 0733), 0);
+        } else if (how == QLatin1String("link")) {
+            QCOMPARE(::symlink(QFile::encodeName(elsewhere.path()).constData(), native.constData()), 0);
+        } else if (how == QLatin1String("file")) {
+            touch(path);
+        } else if (how == QLatin1String("other")) {
+            QCOMPARE(::mkdir(native.constData(), 0700), 0);
+            QCOMPARE(::chown(native.constData(), YqOtherUser::uid(), YqOtherUser::uid()), 0);
+        }
+    };
+    place(squat, temp.path() + name);
+    QVERIFY(QDir().mkpath(cache.path() + QStringLiteral("/cache")));
+    place(cacheSquat, cache.path() + QStringLiteral("/cache") + name);
 
+    // A runtime folder of this user's, closed to others, comes first whatever the rest.
     QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     QCOMPARE(YqLocalIpc::privateRuntimeDir(), runtime.path());
-
-    // A runtime folder others may enter is not used: a folder of our own is made instead.
+    // One others may enter is passed over, as is none at all.
     QVERIFY(QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
                                                       | QFile::ReadOther | QFile::ExeOther));
-    QCOMPARE(YqLocalIpc::privateRuntimeDir(), fallback);
-    QVERIFY(YqLocalIpc::isPrivateDir(fallback));
-    qunsetenv("XDG_RUNTIME_DIR");
-    QCOMPARE(YqLocalIpc::privateRuntimeDir(), fallback);
-
-    // One that someone opened to others is refused, not used.
-    QVERIFY(QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther
-                                                | QFile::ExeOther));
-    QString error;
-    QCOMPARE(YqLocalIpc::privateRuntimeDir(&error), QString());
-    QVERIFY(error.contains(fallback));
-    if (::geteuid() == 0) {
-        QVERIFY(QFile::setPermissions(fallback, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-        QCOMPARE(::chown(QFile::encodeName(fallback).constData(), YqOtherUser::uid(), YqOtherUser::uid()), 0);
-        QCOMPARE(YqLocalIpc::privateRuntimeDir(), QString());
+    for (const bool set : {true, false}) {
+        if (!set)
+            qunsetenv("XDG_RUNTIME_DIR");
+        QString error;
+        const QString dir = YqLocalIpc::privateRuntimeDir(&error);
+        const QString want = expected == QLatin1String("temp")    ? temp.path() + name
+                             : expected == QLatin1String("cache") ? cache.path() + QStringLiteral("/cache") + name
+                                                                  : QString();
+        QCOMPARE(dir, want);
+        if (want.isEmpty()) {
+            QVERIFY2(error.contains(temp.path() + name) && error.contains(cache.path()), qPrintable(error));
+        } else {
+            QVERIFY(YqLocalIpc::isPrivateDir(dir));
+            QVERIFY(QFileInfo(dir).isDir() && !QFileInfo(dir).isSymLink());
+            QCOMPARE(QFileInfo(dir).permissions() & 0x0077, QFile::Permissions());
+        }
     }
+    // The folder a link pointed at was left alone.
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     qputenv("XDG_RUNTIME_DIR", savedRuntime);
     qputenv("TMPDIR", savedTemp);
+    qputenv("XDG_CACHE_HOME", savedCache);
 }
 
 QTEST_GUILESS_MAIN(TestLocalIpc)

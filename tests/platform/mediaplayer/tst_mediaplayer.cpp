@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -156,6 +158,7 @@ private slots:
     void stopWhileOpeningReportsNoFailure();
     void volumeAndMuteAreKept();
     void releaseEndsEveryThread();
+    void releaseNeverWaitsForAHeldPlayerThread();
 
 private:
     QString url(const QString& name) const { return m_server.url(QStringLiteral("/media/") + name); }
@@ -222,8 +225,16 @@ void TestMediaPlayer::addressRule_data()
     const int network = int(YqMediaInput::Source::Network);
     QTest::newRow("http") << "http://h/a.mp4" << network;
     QTest::newRow("https upper case") << "HTTPS://h/a.mp4" << network;
-    QTest::newRow("absolute path") << "/tmp/a.mp4" << local;
-    QTest::newRow("relative path") << "clips/a.mp4" << local;
+    // "{dir}": the test's media folder (v420.mp4 in it, a FIFO, a link to a device).
+    QTest::newRow("a regular file") << "{dir}/v420.mp4" << local;
+    QTest::newRow("a link to a regular file") << "{dir}/link.mp4" << local;
+    QTest::newRow("a missing file") << "{dir}/missing.mp4" << refused;
+    QTest::newRow("a folder") << "{dir}" << refused;
+    QTest::newRow("a FIFO") << "{dir}/fifo.mp4" << refused;
+    QTest::newRow("a device") << "/dev/zero" << refused;
+    QTest::newRow("a link to a device") << "{dir}/zero.mp4" << refused;
+    QTest::newRow("relative path") << "clips/a.mp4" << refused;
+    QTest::newRow("parent path") << "../v420.mp4" << refused;
     QTest::newRow("empty") << "" << refused;
     QTest::newRow("file url") << "file:///etc/passwd" << refused;
     QTest::newRow("concat") << "concat:/a.mp4|/b.mp4" << refused;
@@ -238,6 +249,13 @@ void TestMediaPlayer::addressRule()
 {
     QFETCH(QString, path);
     QFETCH(int, source);
+    const QString fifo = m_dir.filePath(QStringLiteral("fifo.mp4"));
+    if (!QFileInfo::exists(fifo)) {
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), m_dir.filePath(QStringLiteral("zero.mp4"))));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("v420.mp4")), m_dir.filePath(QStringLiteral("link.mp4"))));
+    }
+    path.replace(QLatin1String("{dir}"), m_dir.path());
     QCOMPARE(int(YqMediaInput::classify(path.toUtf8().constData())), source);
 }
 
@@ -439,7 +457,9 @@ void TestMediaPlayer::badInputEndsInFailure_data()
     QTest::newRow("not media") << url("page.html") << int(PLAYER_ERROR_OPEN_FAILED);
     QTest::newRow("network playlist naming a local file") << url("list.m3u8") << int(PLAYER_ERROR_OPEN_FAILED);
     QTest::newRow("local playlist naming an address") << m_dir.filePath("local.m3u8") << int(PLAYER_ERROR_OPEN_FAILED);
-    QTest::newRow("missing file") << m_dir.filePath("none.mp4") << int(PLAYER_ERROR_OPEN_FAILED);
+    QTest::newRow("missing file") << m_dir.filePath("none.mp4") << int(PLAYER_ERROR_URL_REFUSED);
+    QTest::newRow("a device") << QStringLiteral("/dev/zero") << int(PLAYER_ERROR_URL_REFUSED);
+    QTest::newRow("a relative path") << QStringLiteral("v420.mp4") << int(PLAYER_ERROR_URL_REFUSED);
 }
 
 void TestMediaPlayer::badInputEndsInFailure()
@@ -560,6 +580,41 @@ void TestMediaPlayer::releaseEndsEveryThread()
         QCOMPARE(player.recorder.copy(player.recorder.frames).size(), frames);
     }
     QCOMPARE(YqMediaKit::livePlayers(), before);
+}
+
+// Previously the release joined the player's thread on the caller's: a report held up on the
+// caller's own thread (the GUI thread, say) froze both for good.
+void TestMediaPlayer::releaseNeverWaitsForAHeldPlayerThread()
+{
+    const int before = YqMediaKit::livePlayers();
+    struct Holding : Recorder {
+        std::atomic<bool> held{false};
+        std::atomic<bool> letGo{false};
+        void onPlayerStateChanged(MEDIA_PLAYER_STATE state, MEDIA_PLAYER_ERROR error) override
+        {
+            const bool hold = state == PLAYER_STATE_OPEN_COMPLETED && !held.exchange(true);
+            Recorder::onPlayerStateChanged(state, error);
+            // Held for 4 s at most: a release that waits shows as slow, not as a hang.
+            if (hold) {
+                for (int i = 0; i < 800 && !letGo; ++i)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
+    } holding;
+    IMediaPlayer* kit = createAgoraMediaPlayer();
+    kit->initialize(MediaPlayerContext());
+    kit->registerPlayerObserver(&holding);
+    kit->open(url("v420.mp4").toUtf8().constData(), 0);
+    QVERIFY(holding.waitFor([&holding](Recorder&) { return holding.held.load(); }, 10000));
+    QElapsedTimer clock;
+    clock.start();
+    kit->release(true);
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("release took %1 ms").arg(clock.elapsed())));
+    const size_t reports = holding.stateList().size();
+    holding.letGo = true;
+    // The player ends by itself once its thread is free, reporting nothing more.
+    QTRY_COMPARE_WITH_TIMEOUT(YqMediaKit::livePlayers(), before, 10000);
+    QCOMPARE(holding.stateList().size(), reports);
 }
 
 QTEST_GUILESS_MAIN(TestMediaPlayer)

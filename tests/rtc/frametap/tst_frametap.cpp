@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstring>
+
 namespace {
 
 const QString kAppId = QStringLiteral("0123456789abcdef0123456789abcdef");
@@ -76,6 +78,7 @@ private slots:
     void startAgainWritesTheNewFileWithANewPlugin();
     void bridgeWithoutStartPassesNothing();
     void deadMuxerNeverHoldsTheEngineThreads();
+    void recordingStillRunningAtExitEndsWhole();
 
 private:
     QString file(const QString& name) const { return m_dir.filePath(name); }
@@ -197,5 +200,63 @@ void TestFrameTap::deadMuxerNeverHoldsTheEngineThreads()
     QVERIFY(!QFileInfo::exists(path));
 }
 
-QTEST_GUILESS_MAIN(TestFrameTap)
+// Previously the plug-in's log kept its text converter in the main thread's own storage, which
+// the C library frees before the static destructors run: the manager's, which stops a recording
+// still running, then logged through the freed converter and the program died at exit.
+void TestFrameTap::recordingStillRunningAtExitEndsWhole()
+{
+    // A name the log converts, as the muxer's own lines are.
+    const QString path = file(QStringLiteral("课堂-exit.flv"));
+    QTemporaryDir data;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--record-then-return"), path});
+    QVERIFY(child.waitForStarted(5000));
+    QVERIFY2(child.waitForFinished(40000), "the child still runs");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    const QMap<QString, QString> values = probe(path);
+    const QString video = streamOf(values, QStringLiteral("video"));
+    QVERIFY2(!video.isEmpty(), qPrintable(QStringLiteral("ffprobe can't read ") + path));
+    const double duration = values.value(QStringLiteral("duration")).toDouble();
+    QVERIFY2(duration >= 1.0, qPrintable(QStringLiteral("%1 s in the file").arg(duration)));
+    QVERIFY(values.value(video + ".nb_read_frames").toInt() >= 15);
+    // The stop at exit wrote its lines through the converter ("写第" in GBK).
+    QFile log(data.filePath(QStringLiteral("YqYavClient/log/zuDaru.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(log.readAll().contains("\xd0\xb4\xb5\xda"));
+}
+
+namespace {
+
+// The program's part: a recording starts and main returns while it runs.
+int recordThenReturn(int argc, char** argv, const QString& path)
+{
+    QCoreApplication app(argc, argv);
+    RtcTest::reset();
+    RtcStandIn::setCaptureFormat(320, 240, 15);
+    if (!CAgoraMediaManager::instance()->initAgoraSDK(kAppId, true))
+        return 3;
+    CAgoraMediaManager::instance()->startFrameTap(path);
+    if (!CAgoraMediaManager::instance()->hasFrameTap())
+        return 4;
+    QTest::qWait(2000);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--record-then-return") == 0)
+            return recordThenReturn(argc, argv, QString::fromLocal8Bit(argv[i + 1]));
+    }
+    QCoreApplication app(argc, argv);
+    TestFrameTap test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_frametap.moc"

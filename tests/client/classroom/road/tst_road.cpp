@@ -26,6 +26,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "YavClientGlobal.h"
 #include "ClassroomPayloadSupport.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
@@ -36,6 +37,7 @@
 #include "sio_peer.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -128,6 +130,8 @@ private slots:
     void teamRoundThroughTheRoom();
     void timerRoundThroughTheRoom();
     void lessonClockCountsWhatPassed();
+    void aiRecordingEndsWithTheLesson_data();
+    void aiRecordingEndsWithTheLesson();
     void badInputIsTaken_data();
     void badInputIsTaken();
     void controlsFollowThePhase_data();
@@ -1154,5 +1158,38 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase()
     }
 }
 
+// ---- the AI lesson's recording ---------------------------------------------------------------
+
+void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson_data()
+{
+    QTest::addColumn<QString>("end"); // the room's line that ends the teacher's lesson
+    QTest::newRow("the room is closed") << "emit close_room [{}]";
+    QTest::newRow("the class goes to the tutors") << "emit switch_to_tutor [{}]";
+    QTest::newRow("another teacher takes the lesson") << "emit authority_revoked [{}]";
+}
+
+// Previously only a class that still counted as started stopped its recording: the lesson's end
+// left it running until the program's exit.
+void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson()
+{
+    QFETCH(QString, end);
+    CYqYavCore::instance()->courseInfo.aiLessonNeedUpload = true;
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
+    QTest::qWait(800);
+    QVERIFY(script(end));
+    QTRY_VERIFY_WITH_TIMEOUT(!CYqAgoraControl::instance()->hasFrameTap(), 10000);
+    // The lesson's file under the AI recordings, closed with what was recorded.
+    QDirIterator files(YavClientGlobal::getLocalRecordDir(), {QStringLiteral("*.flv")}, QDir::Files, QDirIterator::Subdirectories);
+    QVERIFY(files.hasNext());
+    const QString file = files.next();
+    QVERIFY2(file.contains(QStringLiteral("/ai_record/77/")), qPrintable(file));
+    QVERIFY(QFileInfo(file).size() > 0);
+    QVERIFY(QFile::remove(file));
+}
+
+
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)
 #include "tst_road.moc"
+

@@ -17,12 +17,22 @@
 #include "sio_client.h"
 #include "sio_peer.h"
 
+#include "logcapture/YqLogCapture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace PlayerTest;
 
@@ -82,6 +92,8 @@ private Q_SLOTS:
     void studentFollowsTheTeacher();
     void teacherRequestsAndTheCloseNotice();
     void microPlayerCoversTheArea();
+    void roomAddressesPlayOnlyOverTheWeb_data();
+    void roomAddressesPlayOnlyOverTheWeb();
 
 private:
     void setRole(const QString& role, const QString& phase = QStringLiteral("IN_LESSON"));
@@ -323,7 +335,7 @@ void TestManager::audioBarPlace()
     QFETCH(double, left);
     QFETCH(double, top);
     QFETCH(QPoint, place);
-    MediaInfo info = media(QStringLiteral("a1"), QStringLiteral("/m/song.mp3"));
+    MediaInfo info = media(QStringLiteral("a1"), QStringLiteral("http://127.0.0.1:9/m/song.mp3"));
     info.left = left;
     info.top = top;
     CMediaPlayerManager::instance()->openMediaInClassRoom(&info, kCourseware, m_window);
@@ -343,7 +355,7 @@ void TestManager::lobbyAudioOnlyForATeacher()
     lobby.show();
     QVERIFY(QTest::qWaitForWindowExposed(&lobby));
     CMediaPlayerManager* players = CMediaPlayerManager::instance();
-    MediaInfo info = media(QStringLiteral("a2"), QStringLiteral("/m/song.mp3"));
+    MediaInfo info = media(QStringLiteral("a2"), QStringLiteral("http://127.0.0.1:9/m/song.mp3"));
     const QRect rect(lobby.mapToGlobal(QPoint(0, 0)), lobby.size());
     setRole(QStringLiteral("STUDENT"));
     players->openMediaOutClassRoom(&info, QPoint(0, 60), rect, &lobby);
@@ -380,7 +392,7 @@ void TestManager::courseMediaDoesNotDisplaceAResource()
     players->openMediaInClassRoomYql(&course, kCourseware, m_window);
     QCOMPARE(players->classRoomVideoPlayer()->mediaId(), QStringLiteral("31"));
     // Audio of the page is another slot.
-    MediaInfo song = media(QStringLiteral("page-2"), QStringLiteral("/m/song.mp3"));
+    MediaInfo song = media(QStringLiteral("page-2"), QStringLiteral("http://127.0.0.1:9/m/song.mp3"));
     players->openMediaInClassRoomYql(&song, kCourseware, m_window);
     QVERIFY(players->classRoomAudioPlayer());
     QVERIFY(!players->isAudioResource());
@@ -553,6 +565,111 @@ void TestManager::microPlayerCoversTheArea()
     players->closeMicroVideoInClassRoom();
     QVERIFY(!players->microVideoPlayer());
     QTRY_VERIFY(guard.isNull());
+}
+
+
+void TestManager::roomAddressesPlayOnlyOverTheWeb_data()
+{
+    // "{dir}": a folder of the test's, holding clip.mp4; "{web}": the local web server.
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("refused");     // by the manager, with its log line
+    QTest::addColumn<bool>("closeAtOnce"); // closed by the room while it opens
+    QTest::newRow("a FIFO") << "{dir}/fifo.mp4" << true << false;
+    QTest::newRow("a device behind a link") << "{dir}/zero.mp4" << true << false;
+    QTest::newRow("a file of the user's behind a link") << "{dir}/passwd.mp4" << true << false;
+    QTest::newRow("a playable local video") << "{dir}/clip.mp4" << true << false;
+    QTest::newRow("a relative path") << "clip.mp4" << true << false;
+    QTest::newRow("a parent path") << "../../clip.mp4" << true << false;
+    QTest::newRow("a file address") << "file://{dir}/clip.mp4" << true << false;
+    QTest::newRow("a web source that never answers") << "{web}/media/silent.mp4" << false << false;
+    QTest::newRow("closed while a web source never answers") << "{web}/media/silent.mp4" << false << true;
+}
+
+// Previously the room could name any local path: a FIFO held the player's thread in its open
+// and the next open or close joined that thread on the GUI thread, freezing the window for good.
+void TestManager::roomAddressesPlayOnlyOverTheWeb()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, refused);
+    QFETCH(bool, closeAtOnce);
+    setRole(QStringLiteral("STUDENT"), QStringLiteral("IN_LESSON"));
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    QTemporaryDir dir;
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("clip.mp4")), dir.filePath(QStringLiteral("clip.mp4"))));
+    const QString fifo = dir.filePath(QStringLiteral("fifo.mp4"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("zero.mp4"))));
+    QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), dir.filePath(QStringLiteral("passwd.mp4"))));
+    YqTestHttpServer::Reply silent;
+    silent.mode = YqTestHttpServer::Mode::NeverAnswer;
+    m_http.setReply(QStringLiteral("/media/silent.mp4"), silent);
+    const QString url = QString(address).replace(QLatin1String("{dir}"), dir.path())
+                            .replace(QLatin1String("{web}"), m_http.url(QString()));
+
+    // Should a reader still block in the FIFO, a writer comes after 8 s: the test then fails on
+    // the GUI thread's gap rather than hanging.
+    std::atomic<bool> done{false};
+    struct Joined : std::thread {
+        using std::thread::thread;
+        std::atomic<bool>* done = nullptr;
+        ~Joined() { *done = true; join(); } // also when a check returns early
+    };
+    Joined unblock([&done, fifo] {
+        for (int i = 0; i < 80 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        while (!done) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    unblock.done = &done;
+    // The GUI thread's longest pause between ticks of 20 ms.
+    QElapsedTimer sinceTick;
+    qint64 longestGapMs = 0;
+    QTimer ticker;
+    ticker.setInterval(20);
+    connect(&ticker, &QTimer::timeout, [&] {
+        longestGapMs = qMax(longestGapMs, sinceTick.restart());
+    });
+    sinceTick.start();
+    ticker.start();
+
+    YqLogCapture log;
+    teacherSends(QStringLiteral("open_media"), {{"mediaId", "91"}, {"mediaUrl", url}, {"mediaName", "Room video"}, {"paused", false}});
+    QVERIFY(waitUntil([players] { return players->classRoomVideoPlayer() != nullptr; }, 10000));
+    QPointer<CVideoPlayerWidget> player = players->classRoomVideoPlayer();
+    if (closeAtOnce) {
+        QVERIFY(waitUntil([] { return !kitCalls("open(").isEmpty(); }, 5000));
+        teacherSends(QStringLiteral("close_media"), {{"mediaId", "91"}});
+        QVERIFY(waitUntil([players] { return !players->classRoomVideoPlayer(); }, 5000));
+    } else {
+        // The player says it cannot play: the error page, no loading cover.
+        QVERIFY2(waitUntil([player] { return player && player->currentPage() == 1; }, 10000),
+                 qPrintable(QStringLiteral("page %1").arg(player ? player->currentPage() : -1)));
+        QVERIFY(!player->isLoadingShown());
+    }
+    int refusals = 0;
+    for (const QString& line : log.lines())
+        refusals += line.contains(QLatin1String("not an http or https address")) ? 1 : 0;
+    QCOMPARE(refusals, refused ? 1 : 0);
+    // Nothing local reached the player kit.
+    for (const QString& call : kitCalls("open("))
+        QVERIFY2(call == QLatin1String("open(,0)") || call.startsWith(QLatin1String("open(http")), qPrintable(call));
+
+    // A good address then plays, in place of the failed one.
+    teacherSends(QStringLiteral("open_media"), {{"mediaId", "92"}, {"mediaUrl", m_clip}, {"mediaName", "Clip"}, {"paused", false}});
+    QVERIFY(waitUntil([players] {
+        return players->classRoomVideoPlayer() && players->classRoomVideoPlayer()->mediaId() == QLatin1String("92");
+    }, 10000));
+    CVideoPlayerWidget* good = players->classRoomVideoPlayer();
+    QVERIFY(waitUntil([good] { return good->isPlay(); }, 15000));
+    teacherSends(QStringLiteral("close_media"), {{"mediaId", "92"}});
+    QVERIFY(waitUntil([players] { return !players->classRoomVideoPlayer(); }, 5000));
+    QTest::qWait(100);
+    ticker.stop();
+    QVERIFY2(longestGapMs < 1500, qPrintable(QStringLiteral("the GUI thread stood still for %1 ms").arg(longestGapMs)));
 }
 
 QTEST_MAIN(TestManager)

@@ -96,6 +96,7 @@ private slots:
 private:
     QTemporaryDir m_dir;
     QString m_clip;
+    YqTestHttpServer m_http;
 };
 
 void TestWidget::initTestCase()
@@ -106,6 +107,10 @@ void TestWidget::initTestCase()
     QString error;
     m_clip = YqTestMedia::makeVideo(m_dir.path(), "clip.mp4", "640x360", 25, "yuv420p", 4.0, true, &error);
     QVERIFY2(!m_clip.isEmpty(), qPrintable(error));
+    // The lobby's pages name their media by web address.
+    QVERIFY(m_http.start());
+    m_http.setHandler(QStringLiteral("/media/clip.mp4"),
+                      YqTestHttpServer::byteRangeHandler(YqTestMedia::readFile(m_clip), "video/mp4"));
 }
 
 void TestWidget::cleanupTestCase()
@@ -398,7 +403,7 @@ void TestWidget::lobbyVideoPlayers()
     CMediaPlayerManager* manager = CMediaPlayerManager::instance();
     MediaInfo video;
     video.mediaId = QStringLiteral("v-1");
-    video.mediaUrl = m_clip;
+    video.mediaUrl = m_http.url(QStringLiteral("/media/clip.mp4"));
     video.mediaName = QStringLiteral("Clip");
     video.paused = false;
     const QRect rect(lobby.mapToGlobal(QPoint(0, 0)), lobby.size());

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <unistd.h>
 
 class TestStartup : public QObject
 {
@@ -19,6 +20,8 @@ private slots:
     void ignoredOptionsAreLoggedByNameOnly();
     void tokenIsScrubbedFromTheArguments_data();
     void tokenIsScrubbedFromTheArguments();
+    void tokenFromStandardInput_data();
+    void tokenFromStandardInput();
     void environmentForTheWebEngine();
     void onlyRestoreRequestOneRestores_data();
     void onlyRestoreRequestOneRestores();
@@ -88,6 +91,8 @@ void TestStartup::tokenIsScrubbedFromTheArguments_data()
                                   << QStringList{"c", "-access_token=", "-user_id", "7"};
     QTest::newRow("two dashes") << QStringList{"c", "--access_token", "S3CRET"} << QStringList{"c", "--access_token", ""};
     QTest::newRow("no value") << QStringList{"c", "-access_token"} << QStringList{"c", "-access_token"};
+    QTest::newRow("on standard input") << QStringList{"c", "-access_token", "-", "-user_id", "7"}
+                                       << QStringList{"c", "-access_token", "-", "-user_id", "7"};
     QTest::newRow("other names alike") << QStringList{"c", "-access_tokens", "x", "access_token", "y"}
                                        << QStringList{"c", "-access_tokens", "x", "access_token", "y"};
 }
@@ -166,6 +171,47 @@ void TestStartup::terminationSignalRunsTheQuit()
     QTRY_COMPARE(quits, 1);
     ::raise(SIGINT);
     QTRY_COMPARE(quits, 2);
+}
+
+void TestStartup::tokenFromStandardInput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input"); // written to the program's input; the end stays open
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<bool>("noted");
+    QTest::newRow("a line") << QStringList{"-access_token", "-"} << QByteArray("tok-IN-1\nnext\n") << "tok-IN-1" << false;
+    QTest::newRow("joined, a line ending in CR LF") << QStringList{"-access_token=-"} << QByteArray("tok-IN-2\r\n") << "tok-IN-2" << false;
+    QTest::newRow("nothing comes: the start goes on") << QStringList{"-access_token", "-"} << QByteArray() << "" << true;
+    QTest::newRow("on the command line: the input is not read")
+        << QStringList{"-access_token", "tok-ARG"} << QByteArray("tok-IN-3\n") << "tok-ARG" << false;
+}
+
+void TestStartup::tokenFromStandardInput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QString, token);
+    QFETCH(bool, noted);
+    int pipe[2];
+    QCOMPARE(::pipe(pipe), 0);
+    QCOMPARE(::write(pipe[1], input.constData(), size_t(input.size())), ssize_t(input.size()));
+    QElapsedTimer clock;
+    clock.start();
+    const YavClientStartup::Options options = YavClientStartup::parseOptions(QStringList{"c"} + arguments, pipe[0], 300);
+    QVERIFY(clock.elapsed() < 2000);
+    QCOMPARE(options.accessToken, token);
+    QCOMPARE(options.notes.join(' ').contains(QLatin1String("no access token came on standard input")), noted);
+    // Only the first line is taken: what follows stays for others.
+    char rest[64] = {0};
+    ::close(pipe[1]);
+    const ssize_t left = ::read(pipe[0], rest, sizeof rest - 1);
+    ::close(pipe[0]);
+    if (token == QLatin1String("tok-IN-1"))
+        QCOMPARE(QByteArray(rest, int(left)), QByteArray("next\n"));
+    YqLogCapture log;
+    YavClientStartup::logOptions(options);
+    for (const QString& line : log.lines())
+        QVERIFY2(!line.contains(QLatin1String("tok-")), qPrintable(line));
 }
 
 QTEST_MAIN(TestStartup)
