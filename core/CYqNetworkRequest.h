@@ -120,7 +120,8 @@ public:
     void requestLogout();
 
     // ---- uploads and pictures ---------------------------------------------------------------
-    void requestScreenshotImageWithUrl(const QString& url, QObject* receiver, const char* slot);
+    /// `maxBytes`: the most of the picture taken (a longer answer fails); 0: no bound.
+    void requestScreenshotImageWithUrl(const QString& url, QObject* receiver, const char* slot, qint64 maxBytes = 0);
     /// `seq` receives the request's sequence number before it is sent.
     void verifyImageCompliance(const QString& imageUrl, QObject* receiver, const char* slot, int& seq);
     void getOssInfo(QString kind, QObject* receiver, const char* slot);

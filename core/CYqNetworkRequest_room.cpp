@@ -89,14 +89,14 @@ void CYqNetworkRequest::setStudyRoomStatus(const int &status, QObject *receiver,
 void CYqNetworkRequest::sendStudyRoomUploadStatus(StudyRoomVideoInfo info, QObject *receiver, const char *slot)
 {
     qDebug() << "== sendStudyRoomUploadStatus" << info.lessonId << info.uploadStatus << info.playUrl;
-    const QJsonObject body{{QStringLiteral("id"), info.lessonId.toLongLong()},
-                           {QStringLiteral("liveRecordUploadStatus"), info.uploadStatus},
+    const QJsonObject body{{QStringLiteral("liveRecordUploadStatus"), info.uploadStatus},
                            {QStringLiteral("playUrl"), info.playUrl},
                            {QStringLiteral("thumbnailImage"), info.thumbnailImage},
                            {QStringLiteral("durationSeconds"), info.durationSeconds},
                            {QStringLiteral("yavSource"), QStringLiteral("1039")}};
-    sendApiRequest(makeJsonRequest(apiUrl(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus")), body),
-                   receiver, slot);
+    Request request = makeJsonRequest(apiUrl(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus")), body);
+    request.body = QString::fromUtf8(UrlUtility::jsonWithWholeNumbers(body, {{QStringLiteral("id"), info.lessonId.toLongLong()}}));
+    sendApiRequest(request, receiver, slot);
 }
 
 void CYqNetworkRequest::postDotInfoTo1V1(const QByteArray &body, const QString &key, QObject *receiver, const char *slot)

@@ -26,10 +26,10 @@ void CYqNetworkRequest::buyCourse()
 {
     CYqYavCore *core = CYqYavCore::instance();
     const QJsonObject body{{QStringLiteral("mobile"), core->loginInfo.mobile},
-                           {QStringLiteral("prodId"), core->loginInfo.loginProdId},
-                           {QStringLiteral("userId"), selfUserId().toLongLong()}};
-    sendApiRequest(makeJsonRequest(core->appConfig.networkUrl.buy_course_url, body), this,
-                   SLOT(onRequestBuyCourseFinished(const Request&, const Response&)));
+                           {QStringLiteral("prodId"), core->loginInfo.loginProdId}};
+    Request request = makeJsonRequest(core->appConfig.networkUrl.buy_course_url, body);
+    request.body = QString::fromUtf8(UrlUtility::jsonWithWholeNumbers(body, {{QStringLiteral("userId"), selfUserId().toLongLong()}}));
+    sendApiRequest(request, this, SLOT(onRequestBuyCourseFinished(const Request&, const Response&)));
 }
 
 void CYqNetworkRequest::onRequestBuyCourseFinished(const Request &request, const Response &response)

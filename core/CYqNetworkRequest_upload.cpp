@@ -16,10 +16,11 @@ namespace {
 constexpr int credentialTimeoutMs = 50000;
 }
 
-void CYqNetworkRequest::requestScreenshotImageWithUrl(const QString &url, QObject *receiver, const char *slot)
+void CYqNetworkRequest::requestScreenshotImageWithUrl(const QString &url, QObject *receiver, const char *slot, qint64 maxBytes)
 {
     Request request = makeJsonRequest(url, {}, Request::Get);
     request.body.clear();
+    request.maxBodyBytes = maxBytes;
     sendApiRequest(request, receiver, slot);
 }
 

@@ -25,6 +25,9 @@ struct YQYAVCORE_EXPORT Request
     bool encodeBody = false;
     bool sendCookies = false;
     QList<QNetworkCookie> cookies;
+    /// The most bytes of the answer's body taken; a longer answer, or one that announces a longer
+    /// length, is stopped and fails. 0: no bound.
+    qint64 maxBodyBytes = 0;
 };
 
 } // namespace YqYavCore

@@ -115,6 +115,27 @@ QT_WARNING_POP
     releaseReply();   // a restart replaces the reply of the previous run
     m_reply = reply;
     connect(reply, &QNetworkReply::finished, this, &RequestTask::onFinished);
+    if (m_request.maxBodyBytes > 0) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > m_request.maxBodyBytes)
+                refuseOversizedAnswer();
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 received, qint64) {
+            if (received > m_request.maxBodyBytes)
+                refuseOversizedAnswer();
+        });
+    }
+}
+
+void RequestTask::refuseOversizedAnswer()
+{
+    if (!m_reply)
+        return;
+    releaseReply();
+    const QString message = tr("The answer is larger than %1 bytes.").arg(m_request.maxBodyBytes);
+    deliver(Response(Response::NetworkError, message));
+    emit failed(Response::NetworkError, message);
 }
 
 void RequestTask::onFinished()

@@ -43,6 +43,8 @@ protected:
 private:
     void deliver(const Response& response);
     void releaseReply();
+    // Stops the running answer for passing the request's body bound, and fails.
+    void refuseOversizedAnswer();
     int slotIndex() const;
     static QString describe(const Request& request);
 

@@ -5,6 +5,7 @@
 
 #include <QDebug>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QNetworkInterface>
@@ -14,6 +15,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QUrl>
+#include <QUuid>
 #include <QVariant>
 
 QString UrlUtility::formatUrl(const QString& url)
@@ -128,6 +130,72 @@ QString UrlUtility::getJsonLongNumber(const QJsonObject& object, const QString& 
     single.insert(QStringLiteral("v"), value);
     const QString text = QString::fromUtf8(QJsonDocument(single).toJson(QJsonDocument::Compact));
     return getKeyNumberValue(text, QStringLiteral("\"v\""));
+}
+
+namespace {
+
+// Integers written digit for digit: each goes into the tree as a string no other text can hold,
+// and its quoted text in the written JSON is then swapped for the digits.
+class WholeNumbers
+{
+public:
+    QString placeholder(qint64 number)
+    {
+        const QString text = m_mark + QLatin1Char('-') + QString::number(m_swaps.size());
+        m_swaps.append({'"' + text.toLatin1() + '"', QByteArray::number(number)});
+        return text;
+    }
+
+    // @p value with each integer the parser kept replaced by its placeholder.
+    QJsonValue marked(const QJsonValue& value)
+    {
+        if (value.isDouble()) {
+            const QVariant number = value.toVariant();
+            return number.type() == QVariant::LongLong ? QJsonValue(placeholder(number.toLongLong())) : value;
+        }
+        if (value.isArray()) {
+            QJsonArray array = value.toArray();
+            for (int i = 0; i < array.size(); ++i)
+                array[i] = marked(array.at(i));
+            return array;
+        }
+        if (value.isObject()) {
+            QJsonObject object = value.toObject();
+            for (auto it = object.begin(); it != object.end(); ++it)
+                it.value() = marked(it.value());
+            return object;
+        }
+        return value;
+    }
+
+    QByteArray written(const QJsonObject& object, QJsonDocument::JsonFormat format) const
+    {
+        QByteArray json = QJsonDocument(object).toJson(format);
+        for (const auto& swap : m_swaps)
+            json.replace(swap.first, swap.second);
+        return json;
+    }
+
+private:
+    const QString m_mark = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QList<QPair<QByteArray, QByteArray>> m_swaps;
+};
+
+} // namespace
+
+QByteArray UrlUtility::jsonWithWholeNumbers(QJsonObject object, const QMap<QString, qint64>& wholeNumbers,
+                                            QJsonDocument::JsonFormat format)
+{
+    WholeNumbers numbers;
+    for (auto it = wholeNumbers.constBegin(); it != wholeNumbers.constEnd(); ++it)
+        object.insert(it.key(), numbers.placeholder(it.value()));
+    return numbers.written(object, format);
+}
+
+QByteArray UrlUtility::wholeNumberJson(const QJsonObject& object, QJsonDocument::JsonFormat format)
+{
+    WholeNumbers numbers;
+    return numbers.written(numbers.marked(object).toObject(), format);
 }
 
 bool UrlUtility::CourseWareForTeacherCompare(CourseWareForTeacher& a, CourseWareForTeacher& b)

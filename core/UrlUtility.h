@@ -2,6 +2,7 @@
 
 #include "yqyavcore_global.h"
 
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
@@ -26,6 +27,14 @@ public:
     /// The digits of the member `key` of `object`, without the loss of a double; empty when
     /// the member is absent or holds no digits.
     static QString getJsonLongNumber(const QJsonObject& object, const QString& key);
+    /// The JSON text of `object`, with its members named in `wholeNumbers` holding those integers
+    /// digit for digit: Qt's writer prints every number through a double, which rounds integers
+    /// above 2^53 (a QJsonValue made from a qint64 is rounded already).
+    static QByteArray jsonWithWholeNumbers(QJsonObject object, const QMap<QString, qint64>& wholeNumbers,
+                                           QJsonDocument::JsonFormat format = QJsonDocument::Compact);
+    /// The JSON text of a parsed `object` with every integer in it (at any depth) written as the
+    /// parser kept it, digit for digit, where Qt's writer would round those above 2^53.
+    static QByteArray wholeNumberJson(const QJsonObject& object, QJsonDocument::JsonFormat format = QJsonDocument::Compact);
 
     /// Sort predicates: PDF documents before the others, MP4 videos before the others.
     static bool CourseWareForTeacherCompare(CourseWareForTeacher& a, CourseWareForTeacher& b);

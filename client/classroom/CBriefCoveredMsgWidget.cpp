@@ -265,6 +265,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
         captionLabel->setFixedSize(80, 18);
         captionLabel->setStyleSheet(caption.arg(QStringLiteral("#999999")));
         values[i] = new QLabel(answerBox);
+        values[i]->setTextFormat(Qt::PlainText); // answers as typed
         values[i]->setObjectName(i ? QStringLiteral("ownAnswer") : QStringLiteral("correctAnswer"));
         values[i]->setStyleSheet(caption.arg(colours[i]));
         row->addStretch();

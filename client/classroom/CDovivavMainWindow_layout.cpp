@@ -246,6 +246,7 @@ void CDovivavMainWindow::createTitleBar()
 
     m_lessonNameLabel = new QLabel(m_titleSpacer);
     m_lessonNameLabel->setObjectName(QStringLiteral("lessonNameLabel"));
+    m_lessonNameLabel->setTextFormat(Qt::PlainText);
     m_lessonNameLabel->setText(core->courseInfo.lessonName);
     m_lessonTimeWidget = new QWidget(this);
     m_lessonTimeWidget->setObjectName(QStringLiteral("lessonTimeWidget"));

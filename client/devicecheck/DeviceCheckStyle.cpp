@@ -44,8 +44,10 @@ QPushButton* closeButton(QWidget* parent, const QString& name)
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text)
 {
-    auto* created = new QLabel(text, parent);
+    auto* created = new QLabel(parent);
     created->setObjectName(name);
+    created->setTextFormat(Qt::PlainText); // work orders' fields from the backend among them
+    created->setText(text);
     return created;
 }
 

@@ -13,6 +13,7 @@
 #include "CYqNetworkRequest.h"
 #include "ProgressBoard.h"
 #include "YavClientCore.h"
+#include "UrlUtility.h"
 #include "YqVideoInfo.h"
 #include "CUserCustomConfig.h"
 #include "ClassRecordProfile.h"
@@ -569,7 +570,7 @@ void CYavWindow::onLoginSuccess(const QString& data)
     login.password = text(map, "password");
     QJsonObject stored = QJsonDocument::fromJson(data.toUtf8()).object();
     stored.remove(QStringLiteral("password"));
-    login.selfInfo.rawInfo = stored.isEmpty() ? QString() : QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact));
+    login.selfInfo.rawInfo = stored.isEmpty() ? QString() : QString::fromUtf8(UrlUtility::wholeNumberJson(stored));
 
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("lgi"), QStringLiteral("0090"));
     core->saveUserLoginData();

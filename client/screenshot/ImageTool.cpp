@@ -30,6 +30,9 @@ namespace {
 constexpr int kToastMs = 3000;
 // Larger pictures are refused before they are decoded (a chat picture is a screen at most).
 constexpr qint64 kMaxPixels = 64LL * 1024 * 1024;
+// The most bytes of a picture the decoder takes: its pixels uncompressed at 32 bits each (no
+// format it reads needs more) and room for the file's headers and tables.
+constexpr qint64 kMaxPictureBytes = kMaxPixels * 4 + 1024 * 1024;
 
 ImageTool::SaveNameAsker& saveNameAsker()
 {
@@ -138,7 +141,8 @@ void ImageTool::loadImage(const QString& url)
         return;
     }
     requests->requestScreenshotImageWithUrl(
-        url, this, SLOT(onDownloadScreenshotImageUrlFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
+        url, this, SLOT(onDownloadScreenshotImageUrlFinished(const YqYavCore::Request&, const YqYavCore::Response&)),
+        kMaxPictureBytes);
 }
 
 void ImageTool::loadFailed(const QString& message)

@@ -97,7 +97,7 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     const QScreen* screen = QGuiApplication::primaryScreen();
     move(placement(parent, screen ? screen->availableSize() : QSize(1920, 1080)));
 
-    m_notes->setText(content);
+    m_notes->setPlainText(content); // the update service's text, never markup
     setTextEditLineHeight();
 
     connect(m_cancel, &QPushButton::clicked, this, &CUpdateWindow::onBtCancelUpdateClicked);

@@ -60,8 +60,10 @@ CToastMessage::CToastMessage(const QString& text, QWidget* parent) : QWidget(par
     m_icon->setFont(YavClientGlobal::getIconFont(16));
     m_icon->setText(QString(kUntypedGlyph));
     m_icon->setProperty("itype", 0);
-    m_text = new QLabel(text, m_frame);
+    m_text = new QLabel(m_frame);
     m_text->setObjectName(QStringLiteral("tip_text"));
+    m_text->setTextFormat(Qt::PlainText); // the room's and the backend's messages among them
+    m_text->setText(text);
     m_text->setWordWrap(false);
     inner->addWidget(m_icon);
     inner->addWidget(m_text);
@@ -127,8 +129,10 @@ void CToastMessage::hideWithAnimation(const QPoint& startPos, int endY)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-CToastLabel::CToastLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+CToastLabel::CToastLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
+    setText(text);
     setStyleSheet(QLatin1String(kLabelStyle));
 }
 

@@ -50,6 +50,7 @@ void CStudentListWidget::createTeacherTools()
     m_goUpGlyph->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:rgba(255,255,255,0.6);}"));
     m_goUpText = new QLabel(tr("第%1组上台").arg(m_nextGroupSeq + 1), m_btGoUp);
     m_goUpText->setGeometry(27, 3, 73, 20);
+    m_goUpText->setTextFormat(Qt::PlainText); // the next group's name
     m_countdownLabel = new QLabel(m_btGoUp);
     m_countdownLabel->setGeometry(100, 3, 30, 20);
     m_countdownLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:14px;color:#FFFFFF;}"));

@@ -5,6 +5,7 @@
 #include "CAliOSSUploadManager.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "UrlUtility.h"
 #include "YqUploadSeams.h"
 #include "YqVideoInfo.h"
 
@@ -98,7 +99,7 @@ bool CUploaderManager::studyRoomReportDotInfo(const StudyRoomVideoInfo& info)
     QJsonObject object = document.object();
     if (object.contains(QStringLiteral("videoPath")))
         object.insert(QStringLiteral("videoPath"), info.playUrl);
-    const QByteArray json = QJsonDocument(object).toJson(QJsonDocument::Compact);
+    const QByteArray json = UrlUtility::wholeNumberJson(object);
     qDebug().noquote() << "dotinfo.json report: " << QString::fromUtf8(json);
     CYqNetworkRequest* network = CYqNetworkRequest::instance();
     if (!network)

@@ -26,9 +26,11 @@ ProgressBar::ProgressBar(QWidget* parent)
     iconLabel->setGeometry(15, 11, 25, 30);
     nameLabel = new QLabel(this);
     nameLabel->setGeometry(48, 6, 250, 20);
+    nameLabel->setTextFormat(Qt::PlainText); // the lesson's name
     nameLabel->setStyleSheet(QStringLiteral("font-size:14px;color:rgba(51,51,51,1);background:transparent;"));
     statusLabel = new QLabel(QStringLiteral("请稍后"), this);
     statusLabel->setGeometry(48, 28, 150, 16);
+    statusLabel->setTextFormat(Qt::PlainText); // failure messages of the storage service among them
     statusLabel->setStyleSheet(QStringLiteral("font-size:12px;color:rgba(153,153,153,1);background:transparent;"));
     cancelButton = new QPushButton(QStringLiteral("取消"), this);
     cancelButton->setGeometry(376, 16, 30, 20);

@@ -12,6 +12,8 @@
 CAutoElidedLabel::CAutoElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
+    // Names and texts from the room: shown as written, never as markup.
+    setTextFormat(Qt::PlainText);
     installEventFilter(this);
     m_hoverTimer = new QTimer(this);
     m_hoverTimer->setSingleShot(true);

@@ -5,6 +5,7 @@
 CCommonLabel::CCommonLabel(QWidget* parent)
     : QLabel(parent)
 {
+    setTextFormat(Qt::PlainText);
 }
 
 namespace {

@@ -35,6 +35,7 @@ CCommonTipDialog::CCommonTipDialog(QWidget* parent)
 
     m_tipLabel = new QLabel(this);
     m_tipLabel->setObjectName(QStringLiteral("tip_label"));
+    m_tipLabel->setTextFormat(Qt::PlainText);
     m_tipLabel->setAlignment(Qt::AlignCenter);
     m_tipLabel->setWordWrap(true);
 

@@ -12,6 +12,8 @@
 CElidedLabel::CElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
+    // Names and texts from the room: shown as written, never as markup.
+    setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     installEventFilter(this);
     m_hoverTimer = new QTimer(this);

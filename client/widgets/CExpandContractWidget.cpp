@@ -38,6 +38,7 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int id)
     head->setSpacing(0);
     m_titleLabel = new QLabel(QStringLiteral("Question"), m_headWidget);
     m_titleLabel->setObjectName(QStringLiteral("show_label"));
+    m_titleLabel->setTextFormat(Qt::PlainText); // the help centre's texts come from the backend
     m_titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_expandButton = new CRotatableButton(m_headWidget);
     m_expandButton->setObjectName(QStringLiteral("expand_button"));
@@ -56,6 +57,7 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int id)
     body->setSpacing(10);
     m_contentLabel = new QLabel(QStringLiteral("Deatails"), m_contentWidget);
     m_contentLabel->setObjectName(QStringLiteral("content_label"));
+    m_contentLabel->setTextFormat(Qt::PlainText);
     m_contentLabel->setWordWrap(true);
     m_imageLabel = new QLabel(m_contentWidget);
     m_imageLabel->setObjectName(QStringLiteral("image_label"));

@@ -26,6 +26,7 @@ CMessageTip::CMessageTip(QWidget* parent, IconType icon)
     outer->addWidget(m_mainWidget);
     m_iconLabel = new QLabel(m_mainWidget);
     m_textLabel = new QLabel(m_mainWidget);
+    m_textLabel->setTextFormat(Qt::PlainText); // room and backend messages among them
     YavClientGlobal::initIconFont();
     m_iconLabel->setFont(YavClientGlobal::getIconFont(18));
     auto* inner = new QHBoxLayout(m_mainWidget);

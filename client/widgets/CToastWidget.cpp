@@ -25,6 +25,7 @@ CToastWidget::CToastWidget(QWidget* parent)
     setGraphicsEffect(shadow);
 
     m_label = new QLabel(this);
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setStyleSheet(QStringLiteral("background:rgba(255,255,255,1);" YQ_UI_FONT_CSS
                                           "font-size:14px;font-weight:400;color:rgba(150,150,150,1);border-radius:5px;line-height:15px;"));

@@ -9,6 +9,7 @@ namespace {
 QLabel* makeLine(QWidget* panel, const QString& styleSheet, bool wrap)
 {
     auto* label = new QLabel(panel);
+    label->setTextFormat(Qt::PlainText); // backend messages among them
     label->setStyleSheet(styleSheet);
     label->setWordWrap(wrap);
     label->setAlignment(Qt::AlignCenter);

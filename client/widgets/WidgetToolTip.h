@@ -1,6 +1,7 @@
 #pragma once
 // The grey-on-white tool-tip text of the widget library.
 #include <QString>
+#include <QTextDocument>
 #include <functional>
 
 class QEvent;
@@ -10,6 +11,14 @@ class QTimer;
 inline QString greyToolTipHtml(const QString& text)
 {
     return QStringLiteral("<font style=\"font-size:12px;color:#666666;font-weight:400;background:#FFFFFF;\">%1</font>").arg(text.toHtmlEscaped());
+}
+
+// A tool tip showing @p text as it stands, also when it looks like markup (tool tips guess).
+inline QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 // Hover tool tips wait this long.

@@ -48,6 +48,7 @@ CEmotionItem::CEmotionItem(QWidget* parent)
     m_imageLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("emotionLabel"));
+    m_textLabel->setTextFormat(Qt::PlainText); // the emotion's caption from the backend
     m_textLabel->setAlignment(Qt::AlignCenter);
     m_textLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(m_imageLabel, 0, Qt::AlignHCenter);

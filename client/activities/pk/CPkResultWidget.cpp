@@ -30,7 +30,9 @@ QLabel* pictureLabel(const QString& path, const QRect& geometry, QWidget* parent
 
 QLabel* textLabel(const QString& text, int pixelSize, int weight, QWidget* parent)
 {
-    auto* label = new QLabel(text, parent);
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText); // members' and groups' names
+    label->setText(text);
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     // Qt's weights run 0 to 99; CSS 500 and 600 are medium and demi-bold.

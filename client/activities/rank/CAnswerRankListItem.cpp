@@ -2,6 +2,7 @@
 
 #include "CPkProgressBar.h"
 #include "SocketEventRecords.h"
+#include "WidgetToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,6 +49,7 @@ CAnswerRankListItem::CAnswerRankListItem(QWidget* parent, bool isSelfGroup)
     middle->addSpacing(4);
     m_nameLabel = new QLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("rank_name"));
+    m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setFixedWidth(140);
     middle->addWidget(m_nameLabel);
     middle->addSpacing(3);
@@ -115,7 +117,7 @@ void CAnswerRankListItem::setGroupName(const QString& name, bool isSelf)
 {
     m_nameLabel->setProperty("is_self", isSelf);
     m_nameLabel->setText(shortName(name, kGroupNameChars));
-    m_nameLabel->setToolTip(name.size() > kGroupNameChars ? name : QString());
+    m_nameLabel->setToolTip(name.size() > kGroupNameChars ? plainToolTip(name) : QString());
     repolish(m_nameLabel);
 }
 

@@ -32,6 +32,8 @@ QLabel* fixedLabel(QWidget* parent, const QSize& size, const QString& name)
     auto* label = new QLabel(parent);
     label->setObjectName(name);
     label->setFixedSize(size);
+    label->setTextFormat(Qt::PlainText); // team and user names
+
     return label;
 }
 

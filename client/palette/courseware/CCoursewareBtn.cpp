@@ -1,6 +1,7 @@
 #include "CCoursewareBtn.h"
 
 #include "CRoundButton.h"
+#include "WidgetToolTip.h"
 #include "YavClientGlobal.h"
 
 #include <QFontMetrics>
@@ -16,13 +17,6 @@ const QString kInactiveLook = QStringLiteral(
 const QString kActiveLook = QStringLiteral(
     "QPushButton#CCoursewareBtn{background-color:rgb(92,92,92);border-radius:4px;border:none;}");
 constexpr int kBaseline = 24;
-}
-
-QString plainToolTip(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
 }
 
 CCourseNameLabel::CCourseNameLabel(QWidget* parent) : QLabel(parent) {}

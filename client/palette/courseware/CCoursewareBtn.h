@@ -85,5 +85,3 @@ private:
     QPointer<CRoundButton> m_dot;
 };
 
-// A tool tip showing `text` as it stands, also when it looks like markup.
-QString plainToolTip(const QString& text);

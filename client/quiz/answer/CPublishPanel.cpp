@@ -25,8 +25,10 @@ QLabel#correct_answer { color: #44D27D; }
 
 QLabel* label(const QString& text, const char* name, QWidget* parent)
 {
-    auto* created = new QLabel(text, parent);
+    auto* created = new QLabel(parent);
     created->setObjectName(QLatin1String(name));
+    created->setTextFormat(Qt::PlainText); // answers from the room among them
+    created->setText(text);
     return created;
 }
 

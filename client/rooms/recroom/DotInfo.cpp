@@ -1,5 +1,7 @@
 #include "DotInfo.h"
 
+#include "UrlUtility.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,10 +35,9 @@ QByteArray dotInfoJson(const DotInfoLesson& lesson, const QVector<DotInfo>& dots
     root.insert(QStringLiteral("dotList"), dotList);
     root.insert(QStringLiteral("lessonId"), lesson.lessonId);
     root.insert(QStringLiteral("teacherName"), lesson.teacherName);
-    root.insert(QStringLiteral("teacherUserId"), isNumber ? userId : qint64(0));
     root.insert(QStringLiteral("videoName"), lesson.videoName);
     root.insert(QStringLiteral("videoPath"), QString());
-    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    return UrlUtility::jsonWithWholeNumbers(root, {{QStringLiteral("teacherUserId"), isNumber ? userId : qint64(0)}});
 }
 
 bool writeDotInfoFile(const QString& path, const DotInfoLesson& lesson, const QVector<DotInfo>& dots)

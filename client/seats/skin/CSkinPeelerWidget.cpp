@@ -19,6 +19,7 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QTimer>
 #include <QUrl>
@@ -46,6 +47,22 @@ const BuiltInTheme kBuiltIns[] = {
 QString skinFolder(int goodsId)
 {
     return CYqYavCore::instance()->getSkinPath() + QDir::separator() + QString::number(goodsId);
+}
+
+// Appends what @p reply holds to its package file; false once the package would pass the
+// unpack's bound (nothing bigger can unpack within it) or the write fails.
+bool appendPackageData(QNetworkReply* reply, QSaveFile* package)
+{
+    const QByteArray chunk = reply->readAll();
+    if (package->pos() + chunk.size() > SkinPackage::kMaxUnpackedBytes)
+        return false;
+    return package->write(chunk) == chunk.size();
+}
+
+bool announcedOverBound(const QNetworkReply* reply)
+{
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    return length.isValid() && length.toLongLong() > SkinPackage::kMaxUnpackedBytes;
 }
 
 // The folder's config.json as an object; false (logged) when it cannot be read or parsed.
@@ -334,6 +351,38 @@ void CSkinPeelerWidget::createShopSkinDownload(QSharedPointer<userSkinInfo> info
     QNetworkReply* reply = network ? network->requestNetworkGetFile(info->skinUrl) : nullptr;
     if (!reply)
         return;
+    // The package streams to its file, which only a whole download within the bound replaces;
+    // the file goes with the reply otherwise.
+    QDir().mkpath(CYqYavCore::instance()->getSkinPath());
+    auto* package = new QSaveFile(skinFolder(info->goodsId) + QStringLiteral(".zip"), reply);
+    if (!package->open(QIODevice::WriteOnly)) {
+        qWarning() << "skin package" << info->goodsId << "cannot be written:" << package->errorString();
+        reply->abort();
+        reply->deleteLater();
+        return;
+    }
+    const int goodsId = info->goodsId;
+    auto refuse = [this, reply, package, goodsId](const char* why) {
+        if (!downloads.contains(reply))
+            return;
+        qWarning() << "skin package" << goodsId << "refused:" << why;
+        // Out of the table first: the abort delivers the reply's error and finish at once.
+        downloads.remove(reply);
+        package->cancelWriting();
+        if (QSharedPointer<userSkinInfo> entry = getSkinInfo(goodsId, YqGlobal::ThemeSkin))
+            entry->downloadProgress = -1;
+        reply->abort();
+        checkAndStopUpdateDownloadTimer();
+        emit sigDownloadFinished(false);
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, this, [reply, refuse] {
+        if (announcedOverBound(reply))
+            refuse("it announces more than the unpack's bound");
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, reply, package, refuse] {
+        if (downloads.contains(reply) && !appendPackageData(reply, package))
+            refuse("it passes the unpack's bound, or its file cannot be written");
+    });
     connect(reply, &QNetworkReply::finished, this, &CSkinPeelerWidget::onDownloadSkinZip);
     connect(reply, &QNetworkReply::errorOccurred, this, &CSkinPeelerWidget::onDownloadError);
     connect(reply, &QNetworkReply::downloadProgress, this, &CSkinPeelerWidget::onDownloadingSkinZip);
@@ -405,16 +454,14 @@ void CSkinPeelerWidget::onDownloadSkinZip()
         QSharedPointer<userSkinInfo> entry = getSkinInfo(goodsId, YqGlobal::ThemeSkin);
         if (reply->error() == QNetworkReply::NoError && entry) {
             const QString folder = skinFolder(goodsId);
-            QDir().mkpath(CYqYavCore::instance()->getSkinPath());
             const QString zipPath = folder + QStringLiteral(".zip");
-            QFile zip(zipPath);
-            if (zip.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                zip.write(reply->readAll());
-                zip.close();
-            }
+            auto* package = reply->findChild<QSaveFile*>();
+            const bool whole = package && appendPackageData(reply, package) && package->commit();
             bool ok = false;
-            const QString md5 = SkinPackage::fileMd5(zipPath);
-            if (!md5.isEmpty() && md5.compare(entry->skinMd5, Qt::CaseInsensitive) == 0) {
+            const QString md5 = whole ? SkinPackage::fileMd5(zipPath) : QString();
+            if (!whole) {
+                qWarning() << "skin package" << goodsId << "refused: it passes the unpack's bound, or its file cannot be written";
+            } else if (!md5.isEmpty() && md5.compare(entry->skinMd5, Qt::CaseInsensitive) == 0) {
                 QString why;
                 if (SkinPackage::unpack(zipPath, folder, &why)) {
                     QFile::remove(zipPath);

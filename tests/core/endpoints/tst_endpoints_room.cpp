@@ -80,6 +80,7 @@ private slots:
     void cleanup();
     void requestSent_data();
     void requestSent();
+    void uploadStatusKeepsAWholeLessonId();
     void studentAndTeacherSources();
     void dotInfoGoesToCallerWithItsKey();
     void customConfig_data();
@@ -118,6 +119,18 @@ void TestRoomEndpoints::requestSent()
     QFETCH(int, index);
     const SentCase sent = sentCases().at(index);
     verifySent(m_h.server, *m_h.client, sent);
+}
+
+// Qt's JSON writer prints every number through a double: an id above 2^53 lost its last digits.
+void TestRoomEndpoints::uploadStatusKeepsAWholeLessonId()
+{
+    Receiver receiver;
+    m_h.client->sendStudyRoomUploadStatus(video("9007199254740993"), &receiver, doneSlot());
+    QTRY_COMPARE(receiver.responses.size(), 1);
+    const QByteArray body = m_h.server.requests("/yv-lec/selfStudyRoom/update/recordUploadStatus").first().body;
+    QVERIFY2(body.contains("\"id\":9007199254740993,"), body.constData());
+    QCOMPARE(bodyOf(m_h.server.requests("/yv-lec/selfStudyRoom/update/recordUploadStatus").first()).value("id").toVariant().toLongLong(),
+             9007199254740993LL);
 }
 
 void TestRoomEndpoints::studentAndTeacherSources()

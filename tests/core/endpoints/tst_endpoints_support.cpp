@@ -105,6 +105,7 @@ private slots:
     void unconfirmedTicketReplies();
     void indexQuestionReplies_data();
     void indexQuestionReplies();
+    void purchaseKeepsAWholeUserId();
     void callerSlotGetsTheReply();
 
 private:
@@ -247,6 +248,17 @@ void TestSupportEndpoints::purchaseReplies_data()
     QTest::newRow("null data") << Reply::envelope("\"0\"", "", "null") << true << 0 << 0;
     QTest::newRow("backend error") << Reply::envelope("\"2\"", "sold out", "{}") << false << kLessonId << int(kClassId);
     QTest::newRow("HTTP error") << Reply::text("oops", 500) << false << kLessonId << int(kClassId);
+}
+
+// Qt's JSON writer prints every number through a double: an id above 2^53 lost its last digits.
+void TestSupportEndpoints::purchaseKeepsAWholeUserId()
+{
+    CYqYavCore::instance()->loginInfo.selfInfo.userId = QStringLiteral("9007199254740993");
+    m_h.server.setReply("/buy/course", Reply::envelope("0", "", "null"));
+    m_h.client->buyCourse();
+    QVERIFY(m_h.server.waitForRequests(1, 5000));
+    const QByteArray body = m_h.server.requests("/buy/course").first().body;
+    QVERIFY2(body.contains("\"userId\":9007199254740993}"), body.constData());
 }
 
 void TestSupportEndpoints::purchaseReplies()

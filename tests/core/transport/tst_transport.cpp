@@ -6,6 +6,7 @@
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -71,6 +72,8 @@ private slots:
     void headersAndCookies();
     void encodedBody();
     void largeBody();
+    void boundedBody_data();
+    void boundedBody();
     void setCookieReplacesJar();
 
     void timeoutDeliversOnce_data();
@@ -400,6 +403,54 @@ void TestTransport::largeBody()
     QCOMPARE(receiver.responses.first().code, 0);
     QCOMPARE(receiver.responses.first().raw.size(), body.size());
     QCOMPARE(receiver.responses.first().data.toString().size(), data.size());
+}
+
+// A request with a body bound: an answer past it, announced or not, is stopped where it passes and
+// fails; one within it arrives whole.
+void TestTransport::boundedBody_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("bodyBytes");
+    QTest::addColumn<QByteArray>("announced"); // a Content-Length in place of the body's
+    QTest::addColumn<bool>("delivered");
+    const int bound = 1024 * 1024;
+    QTest::newRow("within the bound") << int(YqTestHttpServer::Mode::Normal) << bound << QByteArray() << true;
+    QTest::newRow("past it") << int(YqTestHttpServer::Mode::Normal) << bound + 1 << QByteArray() << false;
+    QTest::newRow("past it without a length") << int(YqTestHttpServer::Mode::NoLength) << 4 * bound << QByteArray() << false;
+    QTest::newRow("announced past it, stalled") << int(YqTestHttpServer::Mode::Stall) << 1024 << QByteArray::number(64 * bound) << false;
+}
+
+void TestTransport::boundedBody()
+{
+    QFETCH(int, mode);
+    QFETCH(int, bodyBytes);
+    QFETCH(QByteArray, announced);
+    QFETCH(bool, delivered);
+    Reply reply = Reply::typed("application/octet-stream", QByteArray(bodyBytes, 'b'));
+    reply.mode = YqTestHttpServer::Mode(mode);
+    if (!announced.isEmpty())
+        reply.headers.append(qMakePair(QByteArray("Content-Length"), announced));
+    server.setReply("/bounded", reply);
+    RequestTransport transport(2, nullptr);
+    Receiver receiver;
+    Request request = makeRequest("/bounded", Request::Get);
+    request.maxBodyBytes = 1024 * 1024;
+    QElapsedTimer clock;
+    clock.start();
+    transport.sendRequest(request, 20000, &receiver, kDone, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(receiver.responses.size(), 1, 20000);
+    QVERIFY(clock.elapsed() < 10000); // the stalled answer is not waited out
+    const Response& response = receiver.responses.first();
+    if (delivered) {
+        QCOMPARE(response.code, int(Response::Success));
+        QCOMPARE(response.raw.size(), bodyBytes);
+    } else {
+        QCOMPARE(response.code, int(Response::NetworkError));
+        QVERIFY(response.raw.isEmpty());
+        QVERIFY2(response.message.contains(QLatin1String("larger than")), qPrintable(response.message));
+    }
+    QTest::qWait(100);
+    QCOMPARE(receiver.responses.size(), 1);
 }
 
 void TestTransport::setCookieReplacesJar()

@@ -22,6 +22,8 @@ private slots:
     void keyNumberValue();
     void jsonLongNumber_data();
     void jsonLongNumber();
+    void wholeNumberJson_data();
+    void wholeNumberJson();
     void coursewareOrder();
     void videoOrder();
     void hostFacts();
@@ -124,6 +126,29 @@ void TestUrlUtility::jsonLongNumber()
     QFETCH(QString, key);
     QFETCH(QString, digits);
     QCOMPARE(UrlUtility::getJsonLongNumber(QJsonDocument::fromJson(json).object(), key), digits);
+}
+
+// A parsed record written again: integers above 2^53, at any depth, keep their digits (Qt's
+// writer rounds them through a double); everything else is written as Qt writes it.
+void TestUrlUtility::wholeNumberJson_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("a sign-in record") << QByteArray(R"({"accessToken":"t","data":{"uid":9007199254740993,"ids":[9007199254740995,1]}})")
+                                      << QByteArray(R"({"accessToken":"t","data":{"ids":[9007199254740995,1],"uid":9007199254740993}})");
+    QTest::newRow("negative, small, fractions, strings")
+        << QByteArray(R"({"a":-9007199254740993,"b":7,"c":2.5,"d":"9007199254740993","e":1e300,"f":null,"g":true})")
+        << QByteArray(R"({"a":-9007199254740993,"b":7,"c":2.5,"d":"9007199254740993","e":1e+300,"f":null,"g":true})");
+    QTest::newRow("the largest") << QByteArray(R"({"n":9223372036854775807})") << QByteArray(R"({"n":9223372036854775807})");
+}
+
+void TestUrlUtility::wholeNumberJson()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, written);
+    QCOMPARE(UrlUtility::wholeNumberJson(QJsonDocument::fromJson(json).object()), written);
+    QCOMPARE(UrlUtility::jsonWithWholeNumbers(QJsonObject{{"a", 1}}, {{QStringLiteral("id"), 9007199254740993LL}}),
+             QByteArray(R"({"a":1,"id":9007199254740993})"));
 }
 
 void TestUrlUtility::coursewareOrder()

@@ -246,15 +246,20 @@ bool YqTestHttpServerWorker::writeReply(QTcpSocket* socket, const YqTestHttpServ
     }
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     bool hasType = false;
+    bool hasLength = false;
     for (const auto& header : reply.headers) {
         head += header.first + ": " + header.second + "\r\n";
         hasType = hasType || header.first.toLower() == "content-type";
+        hasLength = hasLength || header.first.toLower() == "content-length";
     }
     if (!hasType)
         head += "Content-Type: application/octet-stream\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    const bool unsized = reply.mode == YqTestHttpServer::Mode::NoLength;
+    if (!hasLength && !unsized)
+        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     const bool truncate = reply.mode == YqTestHttpServer::Mode::Truncate;
     const bool stall = reply.mode == YqTestHttpServer::Mode::Stall;
+    keepAlive = keepAlive && !unsized;
     head += (keepAlive && !truncate && !stall) ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
     head += "\r\n";
     if (truncate || stall) {

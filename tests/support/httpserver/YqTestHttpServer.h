@@ -50,13 +50,14 @@ public:
         NeverAnswer,        ///< keep the connection open, say nothing
         Truncate,           ///< announce the whole body, send half of it, close
         CloseWithoutReply,  ///< close the connection at once
-        Stall               ///< announce the whole body, send half of it, then say nothing more
+        Stall,              ///< announce the whole body, send half of it, then say nothing more
+        NoLength            ///< the whole body without Content-Length, ended by closing
     };
 
     struct Reply
     {
         int status = 200;
-        QList<QPair<QByteArray, QByteArray>> headers;
+        QList<QPair<QByteArray, QByteArray>> headers;   ///< a Content-Length here replaces the body's
         QByteArray body;
         int delayMs = 0;
         Mode mode = Mode::Normal;

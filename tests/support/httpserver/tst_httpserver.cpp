@@ -26,6 +26,7 @@ private slots:
     void unscriptedPathIs404();
     void byteRanges_data();
     void byteRanges();
+    void lengthAnnouncedOrLeftOut();
 
 private:
     QNetworkReply* finished(QNetworkReply* reply);
@@ -197,6 +198,37 @@ void TestHttpServer::unscriptedPathIs404()
     QScopedPointer<QNetworkReply> reply(finished(manager.get(QNetworkRequest(QUrl(server.url("/nowhere"))))));
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 404);
     QCOMPARE(server.requestCount(), 1);
+}
+
+// A reply without Content-Length ends with the connection; a scripted Content-Length is sent in
+// place of the body's own.
+void TestHttpServer::lengthAnnouncedOrLeftOut()
+{
+    Reply unsized = Reply::text("the whole body");
+    unsized.mode = YqTestHttpServer::Mode::NoLength;
+    server.setReply("/unsized", unsized);
+    Reply announced = Reply::text("0123456789");
+    announced.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray("1000000")));
+    announced.mode = YqTestHttpServer::Mode::Stall;
+    server.setReply("/announced", announced);
+
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, server.port());
+    QVERIFY(socket.waitForConnected(3000));
+    socket.write("GET /unsized HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(3000))
+        answer += socket.readAll();
+    answer += socket.readAll();
+    QVERIFY2(answer.endsWith("\r\n\r\nthe whole body"), answer.constData());
+    QVERIFY(!answer.toLower().contains("content-length"));
+    QVERIFY(answer.contains("Connection: close"));
+
+    QScopedPointer<QNetworkReply> reply(manager.get(QNetworkRequest(QUrl(server.url("/announced")))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->header(QNetworkRequest::ContentLengthHeader).isValid(), 5000);
+    QCOMPARE(reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(), 1000000);
+    QTRY_COMPARE_WITH_TIMEOUT(reply->bytesAvailable(), qint64(5), 5000);
+    reply->abort();
 }
 
 QTEST_GUILESS_MAIN(TestHttpServer)

@@ -248,7 +248,7 @@ void CDovivavStudyRoomWindowTest::init()
 {
     CYqYavCore* core = CYqYavCore::instance();
     classroomtest::signInAs(QStringLiteral("TEACHER"));
-    core->loginInfo.selfInfo.userId = QStringLiteral("9001");
+    core->loginInfo.selfInfo.userId = QStringLiteral("9007199254740993"); // above 2^53: kept whole
     core->loginInfo.selfInfo.name = QStringLiteral("王老师");
     core->loginInfo.useConfigLoginForTest = false;
     core->courseInfo.courseMark = 4;
@@ -711,7 +711,7 @@ void CDovivavStudyRoomWindowTest::finishUploadsWithDotInfo()
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray expected = "{\"dotList\":[{\"dotTime\":4,\"dotType\":\"keyPoint\"}],\"lessonId\":\""
                                 + QByteArray::number(m_lessonId)
-                                + "\",\"teacherName\":\"王老师\",\"teacherUserId\":9001,\"videoName\":\"<b>录播课</b>\","
+                                + "\",\"teacherName\":\"王老师\",\"teacherUserId\":9007199254740993,\"videoName\":\"<b>录播课</b>\","
                                   "\"videoPath\":\"\"}";
     QCOMPARE(file.readAll(), expected);
     const QStringList ids = trackedIds();

@@ -68,6 +68,11 @@ void TestDotInfo::exactBytes_data()
                       R"({"answer":["A","C"],"answerTime":45,"dotMsg":"multiChoice","dotTime":30,"dotType":"answer","option":["A","B","C"]},)"
                       R"({"answer":["对"],"answerTime":5,"dotMsg":"singleChoice","dotTime":90,"dotType":"answer","option":["对","错"]},)"
                       R"({"dotTime":130,"dotType":"keyPoint"}],)") + tail;
+    // Above 2^53 a double drops the last digit: the id is written digit for digit.
+    QTest::newRow("id above 2^53")
+        << QStringLiteral("9007199254740993") << QVector<DotInfo>({keyPoint(7)})
+        << QByteArray(R"({"dotList":[{"dotTime":7,"dotType":"keyPoint"}],"lessonId":"4021","teacherName":"王老师",)"
+                      R"("teacherUserId":9007199254740993,"videoName":"<b>分数</b> \"一\"","videoPath":""})");
     DotInfo other = keyPoint(5);
     other.dotType = QStringLiteral("KeyPoint");
     QTest::newRow("other type, id not a number")

@@ -9,6 +9,7 @@
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -83,6 +84,7 @@ private slots:
     void recoverRestores();
     void refusedPictures_data();
     void refusedPictures();
+    void pictureAnnouncingMoreThanTheDecoderTakes();
     void download_data();
     void download();
     void clickOutsideCloses();
@@ -252,6 +254,26 @@ void TestViewer::refusedPictures()
     QCOMPARE(m_http.requests().size(), requests);
     QTest::qWait(400);
     widgettest::saveShot(&m_window, QStringLiteral("viewer-toast"));
+    ImageTool* tool = CScreenShotManager::instance()->imageTool();
+    QVERIFY(tool);
+    QVERIFY(!tool->isVisible());
+}
+
+// A picture announcing more bytes than any the decoder takes (64 Mpx at 32 bits, 256 MiB) is not
+// waited for: the download ends at once and the user is told. Previously the body was taken
+// whatever its size, and a stalled one until the request timed out 20 s later.
+void TestViewer::pictureAnnouncingMoreThanTheDecoderTakes()
+{
+    YqTestHttpServer::Reply reply = YqTestHttpServer::Reply::typed("image/png", QByteArray::fromHex("89504e470d0a1a0a") + QByteArray(4096, 'x'));
+    reply.mode = YqTestHttpServer::Mode::Stall;
+    reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(300LL * 1024 * 1024)));
+    m_http.setReply(QStringLiteral("/announced.png"), reply);
+    QElapsedTimer clock;
+    clock.start();
+    CScreenShotManager::instance()->showTool(m_http.url(QStringLiteral("/announced.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(toastTexts(&m_window).size(), 1, 10000);
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY2(toastTexts(&m_window).first().contains(QLatin1String("larger than")), qPrintable(toastTexts(&m_window).first()));
     ImageTool* tool = CScreenShotManager::instance()->imageTool();
     QVERIFY(tool);
     QVERIFY(!tool->isVisible());

@@ -405,6 +405,47 @@ private slots:
         QCOMPARE(cellOf(chooser, 41)->overlay()->text(), QString(QChar(0xE743)));
     }
 
+    // A package past the unpack's bound is not downloaded whole: a Content-Length over it ends
+    // the download at once, a body without one where it passes the bound; nothing of it is kept
+    // and the chooser reports the failure. Previously the whole reply was kept in memory and
+    // written out, or a stalled one waited for.
+    void packagesPastTheBound_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announces more, sends little") << int(YqTestHttpServer::Mode::Stall) << true;
+        QTest::newRow("more without a length") << int(YqTestHttpServer::Mode::NoLength) << false;
+    }
+
+    void packagesPastTheBound()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, announced);
+        QByteArray body(announced ? 4096 : int(SkinPackage::kMaxUnpackedBytes + 1024 * 1024), 'z');
+        Reply reply = Reply::typed("application/zip", body);
+        reply.mode = YqTestHttpServer::Mode(mode);
+        if (announced)
+            reply.headers.append(qMakePair(QByteArray("Content-Length"), QByteArray::number(SkinPackage::kMaxUnpackedBytes + 1)));
+        m_server.setReply(QStringLiteral("/skins/huge.zip"), reply);
+        body.clear();
+        serveList({skinRecord(57, QStringLiteral("h"), m_server.url("/skins/huge.zip"), QStringLiteral("0123456789abcdef0123456789abcdef"))});
+        CSkinPeelerWidget chooser(nullptr);
+        QVERIFY(showAndWaitForList(chooser, 5));
+        QSignalSpy finished(&chooser, &CSkinPeelerWidget::sigDownloadFinished);
+        QTest::mouseClick(cellOf(chooser, 57)->swatch(), Qt::LeftButton);
+        QCOMPARE(chooser.runningDownloads(), 1);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished.first().first().toBool(), false);
+        QCOMPARE(chooser.runningDownloads(), 0);
+        QVERIFY(!chooser.refreshTimerRunning());
+        QSharedPointer<userSkinInfo> entry = chooser.getSkinInfo(57, YqGlobal::ThemeSkin);
+        QVERIFY(entry->needDownload);
+        QCOMPARE(entry->downloadProgress, -1);
+        QTest::qWait(200);
+        QCOMPARE(QDir(skinDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void md5MismatchKeepsZip()
     {
         servePackage(QStringLiteral("51.zip"));

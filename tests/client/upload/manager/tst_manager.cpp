@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -280,21 +281,46 @@ private slots:
         QCOMPARE(finished.first(), (QList<QVariant>{false, QStringLiteral("上报打点信息失败")}));
     }
 
+    // Ids above 2^53 (a double drops their last digit) reach the report and the status whole.
+    void studyRoomPostsDotInfoThenStatus_data()
+    {
+        QTest::addColumn<QString>("lesson");
+        QTest::addColumn<QByteArray>("teacher");
+        QTest::newRow("small ids") << "303" << QByteArray("9001");
+        QTest::newRow("ids above 2^53") << "9007199254740993" << QByteArray("9007199254740995");
+    }
+
     void studyRoomPostsDotInfoThenStatus()
     {
-        serveCredentials(QStringLiteral("303"));
-        const QString folder = m_root.filePath(QStringLiteral("2024-03-02/studyroom_record/303"));
+        QFETCH(QString, lesson);
+        QFETCH(QByteArray, teacher);
+        m_api.clearRequests();
+        serveCredentials(lesson);
+        const QString folder = m_root.filePath(QStringLiteral("2024-03-02/studyroom_record/") + lesson);
+        CUploaderManager* manager = CUploaderManager::instance();
+        const bool added = !QFileInfo::exists(folder);
+        const auto removeAdded = qScopeGuard([this, added, folder, manager] {
+            if (added) {
+                QDir(folder).removeRecursively();
+                manager->searchLocal(m_root.path());
+            }
+        });
+        if (added) {
+            QDir(CYqYavCore::instance()->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + lesson).removeRecursively();
+            addFile(QStringLiteral("2024-03-02/studyroom_record/%1/2024-03-02_11-00-00.mp4").arg(lesson));
+            manager->searchLocal(m_root.path());
+        }
         QFile dot(folder + QStringLiteral("/dotinfo.json"));
         QVERIFY(dot.open(QIODevice::WriteOnly));
-        dot.write("{\"videoName\":\"n\",\"videoPath\":\"/local/x.mp4\",\"lessonId\":303,\"dotList\":[1,2]}");
+        dot.write("{\"videoName\":\"n\",\"videoPath\":\"/local/x.mp4\",\"lessonId\":" + lesson.toLatin1()
+                  + ",\"teacherUserId\":" + teacher + ",\"dotList\":[1,2]}");
         dot.close();
         m_api.setReply(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo"),
                        YqTestHttpServer::Reply::json("{\"code\":0}"));
         m_api.setReply(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus"),
                        YqTestHttpServer::Reply::envelope("0", "", "null"));
-        CUploaderManager* manager = CUploaderManager::instance();
         QSignalSpy finished(manager, &CUploaderManager::sigLessonUploadFinished);
-        manager->uploadLesson(QStringLiteral("303"), QStringLiteral("studyRoom"));
+        manager->uploadLesson(lesson, QStringLiteral("studyRoom"));
         QVERIFY(finished.wait(60000));
         QCOMPARE(finished.first(), (QList<QVariant>{true, QString()}));
         const auto posts = m_api.requests(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo"));
@@ -303,6 +329,9 @@ private slots:
         QVERIFY2(posted.value("videoPath").toString().startsWith(QStringLiteral("https://%1.localhost:").arg(kBucket)),
                  posts.first().body.constData());
         QCOMPARE(posted.value("dotList").toArray().size(), 2);
+        QVERIFY2(posts.first().body.contains("\"lessonId\":" + lesson.toLatin1() + ',')
+                     && posts.first().body.contains("\"teacherUserId\":" + teacher + ','),
+                 posts.first().body.constData());
         QFile report(folder + QStringLiteral("/dotinfo_report.json"));
         QVERIFY(report.open(QIODevice::ReadOnly));
         QCOMPARE(report.readAll(), posts.first().body);
@@ -311,7 +340,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m_api.requests(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus")).size(), 1, 20000);
         const QJsonObject status = QJsonDocument::fromJson(
             m_api.requests(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus")).first().body).object();
-        QCOMPARE(status.value("id").toInt(), 303);
+        QVERIFY(m_api.requests(QStringLiteral("/yv-lec/selfStudyRoom/update/recordUploadStatus")).first().body.contains(
+            "\"id\":" + lesson.toLatin1() + ','));
         QCOMPARE(status.value("liveRecordUploadStatus").toInt(), 2);
         QCOMPARE(status.value("playUrl").toString(), posted.value("videoPath").toString());
         QTRY_VERIFY(m_events.ids().contains(QStringLiteral("lz_finished")));
