@@ -10,6 +10,9 @@
 #include "SeatRoom.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -70,6 +73,8 @@ private slots:
     void heldRightSwitchesAtMostOncePer500ms();
     void pickedDocumentTurnsWithItsOwnPage();
     void choicesFromTheResourceList();
+    void roomSignalsReachOnlyAClassroomPalette_data();
+    void roomSignalsReachOnlyAClassroomPalette();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -343,6 +348,60 @@ void TestPageRequests::choicesFromTheResourceList()
     QCOMPARE(tabs.first().at(0).toInt(), 5);
     QVERIFY(!tabs.first().at(1).value<QVariant>().isValid());
     QTest::qWait(300);
+    QVERIFY(m_room.sentOnly(QString()));
+}
+
+// The room socket's page signals: a classroom palette restores the room's board and page and
+// refreshes the media rows; a recording-room palette is not connected to them.
+void TestPageRequests::roomSignalsReachOnlyAClassroomPalette_data()
+{
+    QTest::addColumn<bool>("classroom");
+    QTest::newRow("classroom") << true;
+    QTest::newRow("recording room") << false;
+}
+
+void TestPageRequests::roomSignalsReachOnlyAClassroomPalette()
+{
+    QFETCH(bool, classroom);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    CourseWareVideo clip;
+    clip.id = 41;
+    clip.fileName = QStringLiteral("clip.mp4");
+    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
+    clip.status = 2;
+    clip.jsonText = QStringLiteral("{\"id\":41}");
+    state.videoCoursewares = {clip};
+    state.coursewareKind = 0;
+    auto* palette = new CPaletteWidget(classroom, m_parent);
+    m_room.mark();
+    palette->resourceButton()->click();
+    CCourseItem* row = nullptr;
+    for (const QPointer<CCourseItem>& item : palette->coursePanel()->items())
+        if (item && item->itemId() == QLatin1String("41"))
+            row = item;
+    QVERIFY(row);
+    QVERIFY(row->isConverting());
+    QSignalSpy messages(palette, &CPaletteWidget::sendYqlMessage);
+
+    CSocketControl* room = CSocketControl::instance();
+    state.coursewareKind = 2;
+    emit room->slgUpdateDraftPageNum(2, 7);
+    emit room->sigGetSliderPangeNum(2, 7);
+    CYqYavCore::instance()->updateVideoStatus(41, 3);
+    emit room->sigCourseVideoStatusChanged();
+    QCoreApplication::processEvents();
+    if (classroom) {
+        QCOMPARE(palette->draftPageNum(), 7);
+        QCOMPARE(palette->pageEdit()->text(), QStringLiteral("7"));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(messages.first().at(1).toString().toUtf8()).object().value(QStringLiteral("type")).toString(),
+                 QStringLiteral("draftboard"));
+        QVERIFY(!row->isConverting());
+    } else {
+        QCOMPARE(palette->draftPageNum(), 1);
+        QCOMPARE(messages.size(), 0);
+        QVERIFY(row->isConverting());
+    }
     QVERIFY(m_room.sentOnly(QString()));
 }
 
