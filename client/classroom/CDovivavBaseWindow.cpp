@@ -141,3 +141,8 @@ void CDovivavBaseWindow::onConfirmQuitClassroom()
 {
     emit sigQuitClassroom(true, false, false);
 }
+
+void CDovivavBaseWindow::resetCourseInfoState()
+{
+    CYqYavCore::instance()->coursewareState = CoursewareState();
+}

@@ -50,6 +50,9 @@ protected slots:
     virtual void onConfirmQuitClassroom();
 
 protected:
+    // Forgets the lesson's courseware record: kind, page, lists, ids and pending flags.
+    static void resetCourseInfoState();
+
     QWidget* m_backgroundWidget = nullptr;
     QWidget* m_backgroundImageWidget = nullptr;
     QPushButton* m_btBack = nullptr;

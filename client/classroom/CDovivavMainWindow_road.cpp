@@ -778,7 +778,7 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
     core->examState = ClassroomExamState();
     core->courseInfo.classId = 0;
     core->courseInfo.lessonId = 0;
-    core->coursewareState = CoursewareState();
+    resetCourseInfoState();
     core->microLectures.clear();
     core->setInSelfStudyRoom(false);
     CGroupRoomManager::instance()->clearDrillRoomData();

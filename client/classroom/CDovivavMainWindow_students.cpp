@@ -471,6 +471,7 @@ bool CDovivavMainWindow::handleAnswerResponse(SignalEventType type, const QStrin
             QTimer::singleShot(1000, this, [] { CAnswerMachineManager::instance()->endAnswer(); });
         } else {
             toast(this, withServerText(tr("failed to end question"), text), CToastMessage::TipError);
+            machine->endAnswerFailed();
         }
         return true;
     case SE_END_QUESTION_EVENT: {

@@ -197,12 +197,13 @@ void CDovivavStudyRoomWindow::initUI()
     auto* areaLayout = new QHBoxLayout(m_coursewareArea);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->setSpacing(0);
-    m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, true, m_coursewareArea);
+    m_coursewareWidget = new CCoursewareWidget(ui.boardWidth, ui.boardHeight, false, m_coursewareArea);
     m_coursewareWidget->showWebView(true);
     areaLayout->addWidget(m_coursewareWidget);
     m_recordTarget = m_coursewareArea;
 
-    m_paletteWidget = new CPaletteWidget(true, m_backgroundWidget);
+    // No room here: the palette and the page keep to themselves.
+    m_paletteWidget = new CPaletteWidget(false, m_backgroundWidget);
     m_paletteWidget->setGeometry(0, H - ui.bottomMargin, m_cameraWidget->x(), ui.bottomMargin);
     m_paletteWidget->hide();
 
@@ -785,8 +786,7 @@ void CDovivavStudyRoomWindow::resetLesson(bool reload)
     stopTimers();
     m_recordedSeconds = 0;
     CYqYavCore* core = CYqYavCore::instance();
-    core->coursewareState.currentCoursewareId.clear();
-    core->coursewareState.coursewareKind = 0;
+    resetCourseInfoState();
     if (reload && m_coursewareWidget) {
         m_coursewareWidget->navigateToUrl(core->appConfig.networkUrl.room_url + QStringLiteral("?t=")
                                           + YavClientGlobal::getCurrentTimeStamp());
@@ -819,19 +819,29 @@ void CDovivavStudyRoomWindow::requestWhiteboardInitData()
     int type = -1;
     QString id;
     if (core->isSelfTeacher()) {
-        if (state.documentCoursewares.isEmpty()) {
+        if (!state.yqlCoursewares.isEmpty()) {
+            state.yqlCoursewares.first().opened = true;
+            type = 0;
+            id = QString::number(state.yqlCoursewares.first().stuCoursewareId);
+        } else if (state.documentCoursewares.isEmpty()) {
             type = 2;
             id = QStringLiteral("draftboard");
         } else {
             state.documentCoursewares.first().opened = true;
             type = 1;
-            id = state.documentCoursewares.first().id;
+            // The palette and the page know a document by its hash.
+            id = state.documentCoursewares.first().lesHash;
         }
     }
     state.coursewareKind = type;
     state.currentCoursewareId = id;
     if (m_paletteWidget)
         m_paletteWidget->onCurWhiteboardDataResponse(type, 1);
+    if (state.defaultCourseLoaded) {
+        state.defaultCourseLoaded = false;
+        const QJsonObject info = QJsonObject::fromVariantMap(core->GetCourseInfo());
+        emit sigSendYqlMessage(QStringLiteral("COURSE_EVENT"), QString::fromUtf8(QJsonDocument(info).toJson(QJsonDocument::Compact)));
+    }
 }
 
 void CDovivavStudyRoomWindow::onYqlMessage(QString type, QString json)

@@ -346,7 +346,7 @@ void CCoursewareWidget::yqlIsDoAnswer(const QString& data)
     const QJsonValue answers = d.object().value(QStringLiteral("data"));
     if (!d.valid())
         return;
-    armInteractionScreenshot(d.object());
+    getYqlQuestionId(d.object());
     QString answerText;
     if (answers.isArray())
         answerText = QString::fromUtf8(QJsonDocument(answers.toArray()).toJson(QJsonDocument::Compact));
@@ -360,7 +360,7 @@ void CCoursewareWidget::yqlIsDoAnswer(const QString& data)
     qDebug().noquote() << "yqlIsDoAnswer data" << data.left(512) << (state ? "true" : "false") << answerText.left(512);
 }
 
-void CCoursewareWidget::armInteractionScreenshot(const QJsonObject& object)
+void CCoursewareWidget::getYqlQuestionId(const QJsonObject& object)
 {
     if (!object.value(QStringLiteral("state")).toBool())
         return;

@@ -61,7 +61,8 @@ private:
     void teacherYqlQuestionClose(const QString& data);
     void yqlIsDoAnswer(const QString& data);
     void teacherYqlQuestionStart(const QString& data);
-    void armInteractionScreenshot(const QJsonObject& object);
+    // Arms the interaction screenshot with the question id the pending answer names.
+    void getYqlQuestionId(const QJsonObject& object);
     void updateSelfStudyMode(const QString& event, const QString& data);
     void readSelfStudyMode(const QString& ackJson);
     void onExamStatusChanged();

@@ -133,6 +133,12 @@ void CAnswerMachineManager::endAnswer()
         m_answerResult->answerEnded();
 }
 
+void CAnswerMachineManager::endAnswerFailed()
+{
+    if (m_answerResult)
+        m_answerResult->endFailed();
+}
+
 // ---- the student's panels ----------------------------------------------------------------------
 
 void CAnswerMachineManager::showAnswerPanel(const QRect& rect, int questionIndex, QWidget* parent)

@@ -43,6 +43,8 @@ public:
     void lowerAnswerResult();
     bool isShowAnswerResult() const;
     void endAnswer();
+    // The room did not end the answering: the result window offers End again.
+    void endAnswerFailed();
 
     void showAnswerPanel(const QRect& rect, int questionIndex, QWidget* parent);
     // Centres the answer panel at the top of its band.

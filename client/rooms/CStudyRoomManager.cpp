@@ -111,6 +111,8 @@ void CStudyRoomManager::openStudySettingMenu(const QRect& anchor)
 void CStudyRoomManager::resetRoom()
 {
     m_current = CurrentStudyRoomInfo();
+    // The chosen paper is the room's: the next room starts without it.
+    m_examInfo = StudyRoomExamInfo();
 }
 
 void CStudyRoomManager::startSelfStudyRoom(StartStudyRoomAck* ack)

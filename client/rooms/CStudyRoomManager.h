@@ -41,8 +41,8 @@ public:
     // Room record. A null record resets the room and changes nothing else.
     void startSelfStudyRoom(StartStudyRoomAck* ack);
     void startSelfStudyRoom(CurrentStudyRoomInfo* room);
-    // Resets the room, the preparation and the core's flags; the chosen parts and the exam
-    // title stay.
+    // Resets the room (with its chosen paper), the preparation and the core's flags; the chosen
+    // parts and the exam title stay.
     void clear();
     bool isSelfStudyRoomValid() const { return m_current.id > 0; }
     void endSelfStudyRoom(int roomId);
@@ -73,7 +73,7 @@ public:
     void setStudyExamTitle(const QString& title) { m_examTitle = title; }
     const QString& studyExamTitle() const { return m_examTitle; }
     const QString& getStudyExamTitle() const { return m_examTitle; }
-    // The paper chosen for the task's exam part.
+    // The paper chosen for the task's exam part; part of the room record, reset with it.
     StudyRoomExamInfo getStudyRoomExamInfo() const { return m_examInfo; }
     void updateStudyRoomExamPaperInfo(const QString& examTypeName, const QString& examTypeId, int durationSeconds, int paperId);
     // Empties the core's chosen micro lectures and forgets the chosen paper.

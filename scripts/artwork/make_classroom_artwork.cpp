@@ -477,6 +477,63 @@ void medal(QPainter& p, QSizeF size, QColor light, QColor deep, int place, bool 
     p.drawText(QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r), Qt::AlignCenter, QString::number(place));
 }
 
+// The self-study task tiles' covers, 86 x 56: free study (an open book), micro lectures (a
+// screen playing) and exercises (a sheet with ticks); greyed when the part cannot be chosen.
+void studyCover(QPainter& p, int kind, bool enabled)
+{
+    const auto tone = [enabled](QColor c) {
+        if (enabled)
+            return c;
+        const int grey = qGray(c.rgb());
+        return QColor(grey, grey, grey, 150);
+    };
+    QLinearGradient back(0, 0, 86, 56);
+    back.setColorAt(0, tone(kind == 0 ? QColor(0x3D, 0x8B, 0xFF) : kind == 1 ? QColor(0xFF, 0x8B, 0x47) : QColor(0x25, 0xCB, 0x84)));
+    back.setColorAt(1, tone(kind == 0 ? QColor(0x2A, 0x5C, 0xD6) : kind == 1 ? QColor(0xEF, 0x4C, 0x4F) : QColor(0x1A, 0x9A, 0x6A)));
+    p.setPen(Qt::NoPen);
+    p.setBrush(back);
+    p.drawRoundedRect(QRectF(0, 0, 86, 56), 6, 6);
+    const QColor paper = tone(QColor(255, 255, 255, 235));
+    const QColor ink = tone(QColor(0x45, 0x4A, 0x55));
+    if (kind == 0) {
+        for (int side : {-1, 1}) {
+            QPainterPath page;
+            page.moveTo(43, 16);
+            page.quadTo(43 + side * 12, 11, 43 + side * 24, 14);
+            page.lineTo(43 + side * 24, 42);
+            page.quadTo(43 + side * 12, 39, 43, 44);
+            page.closeSubpath();
+            p.setBrush(paper);
+            p.drawPath(page);
+            stroke(p, ink, 1.6);
+            for (int i = 0; i < 3; ++i)
+                p.drawLine(QPointF(43 + side * 6, 22 + i * 6), QPointF(43 + side * 19, 21 + i * 6));
+            p.setPen(Qt::NoPen);
+        }
+    } else if (kind == 1) {
+        p.setBrush(paper);
+        p.drawRoundedRect(QRectF(20, 12, 46, 30), 4, 4);
+        p.drawRect(QRectF(38, 42, 10, 4));
+        p.drawRoundedRect(QRectF(31, 45, 24, 3), 1.5, 1.5);
+        QPainterPath play;
+        play.moveTo(39, 20);
+        play.lineTo(50, 27);
+        play.lineTo(39, 34);
+        play.closeSubpath();
+        p.setBrush(tone(kRed));
+        p.drawPath(play);
+    } else {
+        p.setBrush(paper);
+        p.drawRoundedRect(QRectF(28, 8, 30, 40), 3, 3);
+        for (int i = 0; i < 3; ++i) {
+            check(p, QPointF(35, 17 + i * 11), 3.2, tone(kGreen), 1.8);
+            stroke(p, ink, 1.6);
+            p.drawLine(QPointF(40, 17 + i * 11), QPointF(52, 17 + i * 11));
+            p.setPen(Qt::NoPen);
+        }
+    }
+}
+
 // The ranking's waiting picture: a podium of three with a cup on the highest step.
 void rankWaiting(QPainter& p, QColor block, QColor face)
 {
@@ -852,6 +909,40 @@ std::vector<Asset> assets()
                         }
                     }});
 
+    // The recording room's operator backdrop: a camera recording, its light pulsing and a level
+    // meter moving under it; 260 x 220, looping.
+    list.push_back({"apng", "recfillbackground", {260, 220}, 24, 80, 0, "client/classroom/res/data/apng/recfillbackground.apng",
+                    [](QPainter& p, qreal t, int) {
+                        const QColor body(0x4A, 0x4D, 0x55);
+                        const QColor edge(0x6B, 0x70, 0x7A);
+                        p.setPen(QPen(edge, 3));
+                        p.setBrush(body);
+                        p.drawRoundedRect(QRectF(50, 48, 120, 84), 16, 16);
+                        QPainterPath lens;
+                        lens.moveTo(170, 78);
+                        lens.lineTo(214, 56);
+                        lens.lineTo(214, 124);
+                        lens.lineTo(170, 102);
+                        lens.closeSubpath();
+                        p.drawPath(lens);
+                        disc(p, QPointF(110, 90), 26, edge);
+                        disc(p, QPointF(110, 90), 17, QColor(0x2E, 0x31, 0x38));
+                        disc(p, QPointF(103, 83), 5, QColor(255, 255, 255, 90));
+                        const qreal pulse = 0.5 + 0.5 * qCos(t * 2 * M_PI);
+                        QColor halo = kRed;
+                        halo.setAlpha(int(90 * pulse));
+                        disc(p, QPointF(72, 66), 11 + 4 * pulse, halo);
+                        disc(p, QPointF(72, 66), 7, kRed);
+                        for (int i = 0; i < 9; ++i) {
+                            const qreal level = 0.25 + 0.75 * qAbs(qSin(t * 2 * M_PI + i * 0.7)) * (0.6 + 0.4 * qCos(i * 1.3));
+                            const qreal h = 8 + 34 * level;
+                            QColor bar = i % 3 == 1 ? kBlue : QColor(0x8C, 0x93, 0x9E);
+                            p.setPen(Qt::NoPen);
+                            p.setBrush(bar);
+                            p.drawRoundedRect(QRectF(62 + i * 16, 196 - h, 8, h), 4, 4);
+                        }
+                    }});
+
     // Praise flights: 240 x 240, played once.
     list.push_back({"apng", "flower", {240, 240}, 14, 70, 1, "client/classroom/res/images1/praise/flower.apng",
                     praise([](QPainter& p, QPointF c, qreal r, qreal rot) { flower(p, c, r, rot); })});
@@ -892,6 +983,18 @@ std::vector<Asset> assets()
     for (const auto& m : medals) {
         list.push_back({"png", m.name, {52, 52}, 1, 100, 0, m.dest,
                         [m](QPainter& p, qreal, int) { medal(p, QSizeF(52, 52), m.light, m.deep, m.place, m.group); }});
+    }
+    const struct {
+        const char* name;
+        int kind;
+        bool enabled;
+    } covers[] = {{"self_studying", 0, true}, {"micro_lecture", 1, true}, {"micro_lecture_disable", 1, false},
+                  {"more_exercise", 2, true}, {"more_exercise_disable", 2, false}};
+    static std::list<std::string> coverPaths;
+    for (const auto& c : covers) {
+        coverPaths.push_back(std::string("client/rooms/res/images/studyroom/") + c.name + ".png");
+        list.push_back({"png", c.name, {86, 56}, 1, 100, 0, coverPaths.back().c_str(),
+                        [c](QPainter& p, qreal, int) { studyCover(p, c.kind, c.enabled); }});
     }
     list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
                     [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0x4E, 0x53, 0x68), QColor(255, 255, 255, 200)); }});

@@ -1,8 +1,8 @@
 #include "CAnswerRankListItem.h"
 
+#include "CElidedLabel.h"
 #include "CPkProgressBar.h"
 #include "SocketEventRecords.h"
-#include "WidgetToolTip.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kGroupNameChars = 8;
 const QColor kBarBackground(0x28, 0x28, 0x28);
 
 void repolish(QWidget* widget)
@@ -47,7 +46,7 @@ CAnswerRankListItem::CAnswerRankListItem(QWidget* parent, bool isSelfGroup)
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     middle->addSpacing(4);
-    m_nameLabel = new QLabel(this);
+    m_nameLabel = new CElidedLabel(this);
     m_nameLabel->setObjectName(QStringLiteral("rank_name"));
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setFixedWidth(140);
@@ -99,7 +98,6 @@ void CAnswerRankListItem::setGroupSortNum(int number)
     if (number >= 1 && number <= 3) {
         m_numberLabel->clear();
         m_medalLabel->setProperty("signed", number);
-        m_medalLabel->setText(QString::number(number));
         repolish(m_medalLabel);
         m_medalLabel->show();
     } else {
@@ -108,16 +106,11 @@ void CAnswerRankListItem::setGroupSortNum(int number)
     }
 }
 
-QString CAnswerRankListItem::shortName(const QString& name, int maxChars)
-{
-    return name.size() > maxChars ? name.left(maxChars) + QStringLiteral("...") : name;
-}
-
 void CAnswerRankListItem::setGroupName(const QString& name, bool isSelf)
 {
     m_nameLabel->setProperty("is_self", isSelf);
-    m_nameLabel->setText(shortName(name, kGroupNameChars));
-    m_nameLabel->setToolTip(name.size() > kGroupNameChars ? plainToolTip(name) : QString());
+    // The label cuts the name to its width when painting, and shows it whole on hover.
+    m_nameLabel->setText(name);
     repolish(m_nameLabel);
 }
 

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 struct GroupAnswerRankInfo;
+class CElidedLabel;
 class CPkProgressBar;
 class QLabel;
 
@@ -23,20 +24,18 @@ public:
 
     // "+n" for 0..9999, "+1w+" above, the plain number when negative.
     static QString coinText(int count);
-    // Cut to maxChars with "..." only when longer.
-    static QString shortName(const QString& name, int maxChars);
     static QColor indexColor(int index);
 
     QLabel* numberLabel() const { return m_numberLabel; }
     QLabel* medalLabel() const { return m_medalLabel; }
-    QLabel* nameLabel() const { return m_nameLabel; }
+    CElidedLabel* nameLabel() const { return m_nameLabel; }
     QLabel* coinLabel() const { return m_coinLabel; }
     CPkProgressBar* progressBar() const { return m_progressBar; }
 
 private:
     QLabel* m_numberLabel = nullptr;
     QLabel* m_medalLabel = nullptr;
-    QLabel* m_nameLabel = nullptr;
+    CElidedLabel* m_nameLabel = nullptr;
     QLabel* m_coinLabel = nullptr;
     CPkProgressBar* m_progressBar = nullptr;
 };

@@ -70,11 +70,17 @@ void CTeamRankManager::creatRankWidget(rankData* data)
             own->hide();
         return;
     }
-    if (pk)
+    if (pk) {
         pk->deleteLater();
-    if (own)
-        own->show();
-    else if (pk)
+        m_pkGroupWidget.clear();
+    }
+    if (own) {
+        // A group page on show leads to the new own-group page with its Continue.
+        if (m_pkGroupWidget)
+            own->hide();
+        else
+            own->show();
+    } else if (pk)
         requestQuestionnaire(); // no page to show: the lesson still ends with its questionnaire
 }
 

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QStyleOption>
 
+#include <limits>
+
 namespace {
 
 const QString kUnanswered = QStringLiteral("UNANSWERED");
@@ -93,7 +95,9 @@ void CAnswerClassHistogram::axisScale(int m, int* maximum, int* divisions)
     } else if (m <= 10000) {
         stepScale(m, 50, maximum, divisions);
     } else {
-        *maximum = (m / 4) % 100 == 0 ? m : (m / 5 - (m / 4) % 100) * 5 + 500;
+        // Worked out wide: near the top of int the rounded maximum would not fit.
+        const qint64 rounded = (m / 4) % 100 == 0 ? qint64(m) : (qint64(m / 5) - (m / 4) % 100) * 5 + 500;
+        *maximum = int(qMin<qint64>(rounded, std::numeric_limits<int>::max()));
         *divisions = 5;
     }
 }

@@ -83,6 +83,12 @@ CAnswerPanel::CAnswerPanel(QWidget* parent)
     connect(m_next, &QPushButton::clicked, this, &CAnswerPanel::gotoNextQuestion);
     connect(m_submit, &QPushButton::clicked, this, &CAnswerPanel::submitAnswer);
     connect(Uifeatures::instance(), &Uifeatures::sigEndQuestion, this, &CAnswerPanel::onEndQuestion);
+    // A refused or unanswered submit leaves the answers unsent: the end of the set sends them.
+    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
+            [this](SignalEventType type, const QString&, int status, void*) {
+                if (type == SE_SUBMIT_QUESTION_ACK && status != 0)
+                    m_submittedSeq = -1;
+            });
 }
 
 QList<QPushButton*> CAnswerPanel::optionButtons() const

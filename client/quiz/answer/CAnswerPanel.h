@@ -63,6 +63,7 @@ private:
     QPushButton* m_next = nullptr;
     QPushButton* m_submit = nullptr;
     QPointer<CYqMessageBox> m_confirmBox;
-    // The set whose answers this panel sent: the end of that set submits nothing more.
+    // The set whose answers this panel sent and the room has not refused: the end of that set
+    // submits nothing more.
     int m_submittedSeq = -1;
 };

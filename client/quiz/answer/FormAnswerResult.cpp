@@ -301,6 +301,12 @@ void FormAnswerResult::answerEnded()
     }
 }
 
+void FormAnswerResult::endFailed()
+{
+    if (!answerroom::currentQuestion().questionEnded)
+        unlockEndButton();
+}
+
 void FormAnswerResult::enableAnotherQuestion(bool enable)
 {
     m_another->setEnabled(enable);

@@ -39,6 +39,8 @@ public:
     // Shows @p state; with @p requestStatistics and a running question asks for its statistics.
     void setAnswerState(const YqGlobal::AnswerState& state, bool requestStatistics);
     void answerEnded();
+    // The room refused or did not answer the end: End can be pressed again.
+    void endFailed();
     void setQuestionNavigationVisible(bool visible);
     void showLoadingWidget(bool show);
     // Recording room: stops or restarts the answer clock; the shown time stays.
@@ -85,7 +87,7 @@ private:
     void askConfirmation(const QString& message, const QString& tip, void (FormAnswerResult::*confirmed)());
     void endConfirmed();
     void anotherConfirmed();
-    // End stays disabled from a confirmed end until the answering has ended.
+    // End stays disabled from a confirmed end until the answering has ended or the end failed.
     void lockEndButton();
     void unlockEndButton();
 

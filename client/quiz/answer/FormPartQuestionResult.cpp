@@ -191,8 +191,13 @@ void FormPartQuestionResult::updateAnswerResultPage(const QuestionResultPage& pa
         const QuestionStatistics statistics = statisticsOfPage(page);
         if (!statistics.questionStatResults.isEmpty())
             updateAnswerCount(statistics, statistics.questionStatResults.first());
-        m_detail->updateResultDetail(page);
+        updateAnswerResultDetail(page);
     }
+}
+
+void FormPartQuestionResult::updateAnswerResultDetail(const QuestionResultPage& page)
+{
+    m_detail->updateResultDetail(page);
 }
 
 QuestionStatisticsResult FormPartQuestionResult::getCurrentQuestionStatistics(const QuestionStatistics& statistics) const

@@ -29,6 +29,8 @@ public:
     void updateAnswerStatistics(const QuestionStatistics& statistics);
     void updateAnswerStatisticsList(const QuestionStatisticsList& statisticsList);
     void updateAnswerResultPage(const QuestionResultPage& page);
+    // The detail list shows the page.
+    void updateAnswerResultDetail(const QuestionResultPage& page);
 
     void updateAnswerHistogram(const QuestionStatistics& statistics);
     void updateAnswerCount(const QuestionStatistics& statistics, const QuestionStatisticsResult& result);

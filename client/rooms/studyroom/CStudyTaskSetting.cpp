@@ -52,21 +52,27 @@ QLabel, QCheckBox, QPushButton { background: transparent; }
 #selfStudyButton:hover { background: rgba(239,76,79,0.8); }
 #selfStudyButton:pressed { background: rgba(229,47,51,1); }
 #selfStudyButton:disabled { background: rgba(239,76,79,0.3); color: rgba(255,255,255,0.3); }
-CStudyTaskChoice { min-height: 88px; max-height: 88px; border-radius: 4px; background: rgba(0,0,0,0.2); border: 1px solid transparent; }
-CStudyTaskChoice:checked { border: 1px solid rgba(239,76,79,1); }
-#taskCoverImageLabel { min-width: 64px; max-width: 64px; min-height: 64px; max-height: 64px; border-radius: 4px; background: rgba(255,255,255,0.08); }
-#taskCoverImageLabel:disabled { background: rgba(255,255,255,0.03); }
-#taskNameLabel { font-size: 14px; color: white; }
-#taskNameLabel:disabled { color: rgba(255,255,255,0.4); }
-#taskTipLabel { font-size: 12px; color: rgba(255,255,255,0.5); }
-#taskTipLabel[selected="true"] { color: rgba(255,150,50,1); }
-#taskTipLabel:disabled { color: rgba(255,255,255,0.3); }
-#selectButton { min-width: 96px; padding: 0 8px; min-height: 26px; color: rgba(255,255,255,0.8); border: 1px solid rgba(255,255,255,0.3); border-radius: 13px; }
+CStudyTaskChoice { min-width: 541px; max-width: 541px; min-height: 84px; max-height: 84px; border-radius: 4px; background: rgba(0,0,0,0.1); border: none; }
+#taskCoverImageLabel { min-width: 86px; max-width: 86px; min-height: 56px; max-height: 56px; }
+#taskCoverImageLabel[type="0"] { image: url(:/res/images/studyroom/self_studying.png); }
+#taskCoverImageLabel[type="1"] { image: url(:/res/images/studyroom/micro_lecture.png); }
+#taskCoverImageLabel[type="1"]:disabled { image: url(:/res/images/studyroom/micro_lecture_disable.png); }
+#taskCoverImageLabel[type="2"] { image: url(:/res/images/studyroom/more_exercise.png); }
+#taskCoverImageLabel[type="2"]:disabled { image: url(:/res/images/studyroom/more_exercise_disable.png); }
+#taskNameLabel { min-width: 280px; max-width: 280px; min-height: 20px; max-height: 20px; font-size: 14px; font-weight: 500; color: white; }
+#taskNameLabel:disabled { color: rgba(255,255,255,0.5); }
+#taskTipLabel { min-width: 280px; max-width: 280px; min-height: 20px; max-height: 20px; font-size: 12px; color: rgba(153,153,153,1); }
+#taskTipLabel:disabled { color: rgba(153,153,153,0.3); }
+#taskTipLabel[selected="true"] { color: rgba(255,155,26,1); }
+#selectButton { border: 1px solid rgba(255,255,255,0.2); border-radius: 13px; }
+#selectButton QLabel { font-size: 14px; color: white; }
+#selectButton QLabel#icon { min-width: 14px; max-width: 14px; min-height: 12px; max-height: 12px; font-size: 12px; color: rgba(255,255,255,0.5); }
 #taskCheckBox::indicator { width: 14px; height: 14px; }
 #taskCheckBox::indicator:unchecked { image: url(:/res/images/grouproom/checkbox_uncheck.png); }
+#taskCheckBox::indicator:disabled { image: url(:/res/images/grouproom/checkbox_disabled.png); }
 #taskCheckBox::indicator:checked { image: url(:/res/images/grouproom/checkbox_check.png); }
-CCheckedLabel { min-width: 14px; max-width: 14px; min-height: 14px; max-height: 14px; border-radius: 2px; background: rgba(239,76,79,1); }
-#iconLabel { color: white; }
+CCheckedLabel { min-width: 14px; max-width: 14px; min-height: 14px; max-height: 14px; border-radius: 3px; background: rgba(255,255,255,0.2); }
+#iconLabel { color: rgba(255,255,255,0.6); }
 )";
 } // namespace
 
@@ -90,8 +96,8 @@ CStudyTaskChoice::CStudyTaskChoice(QWidget* parent)
     setCheckable(true);
     GroupRoomUi::makeFlat(this);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
+    row->setContentsMargins(15, 14, 15, 14);
+    row->setSpacing(15);
     m_tick = new CCheckedLabel(this);
     m_tick->hide();
     m_checkBox = new QCheckBox(this);
@@ -101,27 +107,28 @@ CStudyTaskChoice::CStudyTaskChoice(QWidget* parent)
     m_cover = new QLabel(this);
     m_cover->setObjectName(QStringLiteral("taskCoverImageLabel"));
     m_textColumn = new QVBoxLayout;
-    m_textColumn->setSpacing(6);
+    m_textColumn->setSpacing(5);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("taskNameLabel"));
     m_name->setTextFormat(Qt::PlainText);
     m_tip = new QLabel(this);
     m_tip->setObjectName(QStringLiteral("taskTipLabel"));
     m_tip->setTextFormat(Qt::PlainText);
-    m_tip->setWordWrap(true);
-    m_textColumn->addStretch();
-    m_textColumn->addWidget(m_name);
-    m_textColumn->addWidget(m_tip);
+    m_textColumn->addWidget(m_name, 0, Qt::AlignLeft | Qt::AlignTop);
+    m_textColumn->addWidget(m_tip, 0, Qt::AlignLeft | Qt::AlignTop);
     m_textColumn->addStretch();
     m_selectButton = new CIconButton(this, IconRightAlign);
     m_selectButton->setObjectName(QStringLiteral("selectButton"));
     GroupRoomUi::makeFlat(m_selectButton);
-    m_selectButton->setMinimumWidth(100);
-    row->addWidget(m_tick);
-    row->addWidget(m_checkBox);
-    row->addWidget(m_cover);
-    row->addLayout(m_textColumn, 1);
-    row->addWidget(m_selectButton);
+    m_selectButton->setCursor(Qt::PointingHandCursor);
+    m_selectButton->setFixedSize(88, 26);
+    m_checkBox->setEnabled(false);
+    row->addWidget(m_tick, 0, Qt::AlignVCenter);
+    row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
+    row->addWidget(m_cover, 0, Qt::AlignVCenter);
+    row->addLayout(m_textColumn);
+    row->addStretch();
+    row->addWidget(m_selectButton, 0, Qt::AlignVCenter);
     // The tile and its box tick together; the select button opens the part's own setting.
     connect(this, &QPushButton::clicked, this, [this](bool checked) {
         if (m_taskType != SelfStudyTask && !m_checkBox->isCheckable()) {
@@ -188,7 +195,7 @@ QString CStudyTaskChoice::taskTip() const
 
 void CStudyTaskChoice::updateSelectButtonText(const QString& text)
 {
-    m_selectButton->setIconAndText(QChar(0xE6A7), text);
+    m_selectButton->setIconAndText(QChar(0xE64C), text);
 }
 
 QString CStudyTaskChoice::selectButtonText() const

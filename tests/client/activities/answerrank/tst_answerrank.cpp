@@ -1,6 +1,7 @@
 #include "CAnswerRankListItem.h"
 #include "CAnswerRankManager.h"
 #include "CAnswerRankPanel.h"
+#include "CElidedLabel.h"
 #include "CPkProgressBar.h"
 #include "CYqYavCore.h"
 #include "SocketEventRecords.h"
@@ -48,10 +49,9 @@ private slots:
     void closeTimerEndsPanel();
     void rankTimeClamped();
     void foldKeepsTabAndTimer();
-    void medalsAndNumbers();
+    void placesAndNames();
     void coinTexts_data();
     void coinTexts();
-    void groupNameCutOnlyWhenLong();
     void barColours();
     void ownBarAtZeroIsStriped();
 
@@ -155,20 +155,49 @@ void TestAnswerRank::foldKeepsTabAndTimer()
     QCOMPARE(fold->property("show_panel").toBool(), true);
 }
 
-void TestAnswerRank::medalsAndNumbers()
+// A ranking as the room sends it: medals without a digit for the first three places, the number
+// from the fourth, and names cut to the column by their width.
+void TestAnswerRank::placesAndNames()
 {
-    QWidget host;
-    CAnswerRankListItem item(&host, false);
-    host.show();
-    for (int rank = 1; rank <= 3; ++rank) {
-        item.setGroupSortNum(rank);
-        QVERIFY(item.numberLabel()->text().isEmpty());
-        QVERIFY(item.medalLabel()->isVisible());
-        QCOMPARE(item.medalLabel()->property("signed").toInt(), rank);
+    AnswerRankInfo info = ranking(4, 1);
+    const QString longName = QStringLiteral("第一小组的名字非常非常长");
+    info.rankGroups[0].groupName = longName;
+    info.rankGroups[2].groupName = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    info.rankGroups[3].groupName = QStringLiteral("一二三四五六七八九");
+    CAnswerRankManager* manager = CAnswerRankManager::instance();
+    manager->showPkRanker(info, QRect(m_window->mapToGlobal(QPoint(0, 0)), QSize(800, 600)), m_window);
+    QVERIFY(manager->panel());
+    manager->panel()->grab();
+    const QList<CAnswerRankListItem*> rows = manager->panel()->rowList()->findChildren<CAnswerRankListItem*>();
+    QCOMPARE(rows.size(), 4);
+    for (int i = 0; i < 4; ++i) {
+        CAnswerRankListItem* row = rows.at(i);
+        row->grab();
+        const int place = i + 1;
+        if (place <= 3) {
+            QVERIFY(row->numberLabel()->text().isEmpty());
+            QVERIFY(row->medalLabel()->isVisible());
+            QCOMPARE(row->medalLabel()->property("signed").toInt(), place);
+            QCOMPARE(row->medalLabel()->text(), QString());
+        } else {
+            QCOMPARE(row->numberLabel()->text(), QStringLiteral("4"));
+            QVERIFY(!row->medalLabel()->isVisible());
+        }
+        CElidedLabel* name = row->nameLabel();
+        QCOMPARE(name->text(), info.rankGroups.at(i).groupName);
+        const QFontMetrics metrics(name->font());
+        const bool fits = metrics.horizontalAdvance(name->text()) <= name->width();
+        QCOMPARE(name->elidedText().isEmpty(), fits);
+        if (!fits) {
+            QVERIFY2(name->elidedText().endsWith(QChar(0x2026)), qPrintable(name->elidedText()));
+            QVERIFY(metrics.horizontalAdvance(name->elidedText()) <= name->width());
+        }
     }
-    item.setGroupSortNum(4);
-    QCOMPARE(item.numberLabel()->text(), QStringLiteral("4"));
-    QVERIFY(!item.medalLabel()->isVisible());
+    // The long names are cut, by width: the wide Latin one although it has fewer characters.
+    QVERIFY(!rows.at(0)->nameLabel()->elidedText().isEmpty());
+    QVERIFY(!rows.at(2)->nameLabel()->elidedText().isEmpty());
+    QCOMPARE(rows.at(1)->nameLabel()->elidedText(), QString());
+    QCOMPARE(rows.at(1)->nameLabel()->property("is_self").toBool(), true);
 }
 
 void TestAnswerRank::coinTexts_data()
@@ -188,16 +217,6 @@ void TestAnswerRank::coinTexts()
     CAnswerRankListItem item(nullptr, false);
     item.setCoinCount(count);
     QCOMPARE(item.coinLabel()->text(), text);
-}
-
-void TestAnswerRank::groupNameCutOnlyWhenLong()
-{
-    CAnswerRankListItem item(nullptr, true);
-    item.setGroupName(QStringLiteral("一二三四五六七八"), true);
-    QCOMPARE(item.nameLabel()->text(), QStringLiteral("一二三四五六七八"));
-    QCOMPARE(item.nameLabel()->property("is_self").toBool(), true);
-    item.setGroupName(QStringLiteral("一二三四五六七八九"), false);
-    QCOMPARE(item.nameLabel()->text(), QStringLiteral("一二三四五六七八..."));
 }
 
 void TestAnswerRank::barColours()

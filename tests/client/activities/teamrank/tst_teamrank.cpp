@@ -84,6 +84,7 @@ private slots:
     void chain();
     void closeOnGroupPageSkipsOwnGroup();
     void secondRankingBuildsNothingNew();
+    void ownGroupWaitsForTheGroupPage();
     void noWindowStillAsksForQuestionnaire();
     void tips_data();
     void tips();
@@ -208,6 +209,32 @@ void TestTeamRank::secondRankingBuildsNothingNew()
     QTRY_COMPARE_WITH_TIMEOUT(triggers(), 1, 10000);
     settle();
     QCOMPARE(triggers(), 1); // each confirm is connected once
+}
+
+// The group page is up when a ranking with the own group's members arrives: their page waits
+// for the group page's Continue.
+void TestTeamRank::ownGroupWaitsForTheGroupPage()
+{
+    CTeamRankManager* ranks = CTeamRankManager::instance();
+    ranks->creatRankWidget(ranking(3, -1));
+    QPointer<CTeamRankWidget> pk = ranks->pkGroupWidget();
+    QVERIFY(pk && pk->isVisible());
+    QVERIFY(!ranks->userGroupWidget());
+    ranks->creatRankWidget(ranking(2, 4));
+    QPointer<CTeamRankWidget> own = ranks->userGroupWidget();
+    QVERIFY(own);
+    QCOMPARE(ranks->pkGroupWidget(), pk.data());
+    QVERIFY(pk->isVisible());
+    QTest::qWait(100);
+    QVERIFY(!own->isVisible());
+    clickContinue(pk);
+    QTRY_VERIFY(!pk);
+    QVERIFY(own->isVisible());
+    QCOMPARE(triggers(), 0);
+    clickContinue(own);
+    QTRY_COMPARE_WITH_TIMEOUT(triggers(), 1, 10000);
+    settle();
+    QCOMPARE(triggers(), 1);
 }
 
 void TestTeamRank::noWindowStillAsksForQuestionnaire()

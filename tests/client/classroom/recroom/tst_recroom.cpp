@@ -5,6 +5,8 @@
 #include "CDovivavStudyRoomWindow.h"
 
 #include "CCameraDisplayWidget.h"
+#include "CCoursewareWidget.h"
+#include "CYqYavWebView.h"
 #include "CPaletteWidget.h"
 #include "CRECIconButton.h"
 #include "CRECModelButton.h"
@@ -21,6 +23,7 @@
 #include "TrackerWire.h"
 #include "WebEngineTestSupport.h"
 #include "YavClientGlobal.h"
+#include "logcapture/YqLogCapture.h"
 #include "YqTrackAgent.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -30,6 +33,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMovie>
 #include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
@@ -208,6 +212,8 @@ private slots:
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
     void compatibilityModeIsKept();
+    void boardChoiceTellsThePage_data();
+    void boardChoiceTellsThePage();
     // Last: the in-process recorder stays in the process once started.
     void realRecorderRestartsAndFinishes();
 
@@ -339,6 +345,72 @@ int CDovivavStudyRoomWindowTest::statusRequests(int status) const
         n += body.value(QStringLiteral("status")).toInt() == status && body.value(QStringLiteral("id")).toInt() == m_lessonId;
     }
     return n;
+}
+
+// The backend's course resources choose the board the page opens with; the page's ask for its
+// default course gets the course information once, and nothing goes to a room socket.
+void CDovivavStudyRoomWindowTest::boardChoiceTellsThePage_data()
+{
+    QTest::addColumn<QByteArray>("resources");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("shownType");
+    const QByteArray document = R"("coursewareForTeacherDtoList":[{"id":"d1","name":"one.pdf","lesHash":"H1","docContent":"a,b"}])";
+    const QByteArray own = R"("coursewareYqls":[{"coursewareHfiveId":7,"stuCoursewareId":70,"name":"Y7"},)"
+                           R"({"coursewareHfiveId":8,"stuCoursewareId":80,"name":"Y8"}])";
+    QTest::newRow("own courseware first") << QByteArray("{" + document + "," + own + "}") << 0 << "70" << "yql";
+    QTest::newRow("a document") << QByteArray("{" + document + "}") << 1 << "H1" << "pdf";
+    QTest::newRow("nothing: the draft board") << QByteArray("{}") << 2 << "draftboard" << "draftboard";
+}
+
+void CDovivavStudyRoomWindowTest::boardChoiceTellsThePage()
+{
+    QFETCH(QByteArray, resources);
+    QFETCH(int, kind);
+    QFETCH(QString, id);
+    QFETCH(QString, shownType);
+    m_http.setReply(QStringLiteral("/yav-api/yv-lec/preClass/courseLesson/selectLessonBeforeLive"),
+                    YqTestHttpServer::Reply::envelope("0", "", resources));
+    YqLogCapture log;
+    CYqYavCore* core = CYqYavCore::instance();
+    CDovivavStudyRoomWindow* w = make();
+    QSignalSpy toPage(w, &CDovivavStudyRoomWindow::sigSendYqlMessage);
+    QSignalSpy fromPalette(w->palette(), &CPaletteWidget::sendYqlMessage);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_http.requests(QStringLiteral("/yav-api/yv-lec/preClass/courseLesson/selectLessonBeforeLive")).isEmpty(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(core->coursewareState.currentCoursewareId, id, kWait);
+    QCOMPARE(core->coursewareState.coursewareKind, kind);
+    if (kind == 0) {
+        QVERIFY(core->coursewareState.yqlCoursewares.first().opened);
+        QVERIFY(!core->coursewareState.yqlCoursewares.last().opened);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!fromPalette.isEmpty(), kWait);
+    const QJsonObject shown = QJsonDocument::fromJson(fromPalette.last().at(1).toString().toUtf8()).object();
+    QCOMPARE(fromPalette.last().at(0).toString(), QStringLiteral("COURSE_EVENT"));
+    QCOMPARE(shown.value(QStringLiteral("type")).toString(), shownType);
+    // Until the page asks, it is not told the course.
+    QTest::qWait(100);
+    QVERIFY(toPage.isEmpty());
+
+    CYqYavWebView* page = w->m_coursewareWidget->webView();
+    emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("getDefaultCourse"), QStringLiteral("{}"));
+    QTRY_COMPARE_WITH_TIMEOUT(toPage.size(), 1, kWait);
+    QCOMPARE(toPage.first().at(0).toString(), QStringLiteral("COURSE_EVENT"));
+    QCOMPARE(QJsonDocument::fromJson(toPage.first().at(1).toString().toUtf8()).object(),
+             QJsonObject::fromVariantMap(core->GetCourseInfo()));
+    QVERIFY(!core->coursewareState.defaultCourseLoaded);
+    QCOMPARE(core->coursewareState.currentCoursewareId, id);
+
+    // Page turns and the course buttons stay on this machine.
+    w->palette()->OnNextPageClicked();
+    w->palette()->setYqlCourseType(2, true);
+    QTest::qWait(200);
+    QCOMPARE(toPage.size(), 1);
+    QStringList roomRequests;
+    for (const QString& line : log.lines()) {
+        if (line.contains(QLatin1String("socket request")))
+            roomRequests << line;
+    }
+    QVERIFY2(roomRequests.isEmpty(), qPrintable(roomRequests.join(QLatin1Char('\n'))));
 }
 
 void CDovivavStudyRoomWindowTest::autoQuitInterval_data()
@@ -502,6 +574,14 @@ void CDovivavStudyRoomWindowTest::fullWindowStartsAtOnceAndStopsWithoutReply()
     QCOMPARE(m_recorder->count(QStringLiteral("kill")), 0);
     QCOMPARE(m_recorder->count(QStringLiteral("initOBS")), 0);
     QVERIFY(!w->redFrame());
+    // The operator backdrop plays its animation while the lesson runs.
+    QVERIFY(w->m_operatorBackdrop->isVisible());
+    QVERIFY(w->m_backdropMovie->isValid());
+    QVERIFY(w->m_backdropMovie->frameCount() > 1);
+    QCOMPARE(w->m_backdropMovie->state(), QMovie::Running);
+    QTest::qWait(200);
+    if (!qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS"))
+        w->m_operatorBackdrop->grab().save(qEnvironmentVariable("YQ_CLASSROOM_SHOTS") + QStringLiteral("/recroom-backdrop.png"));
     QVERIFY(!w->coursewareArea()->isWindow());
     // Pause and resume take effect at once.
     w->onPauseRequested();

@@ -31,6 +31,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
+#include "FormAnswerResult.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
 #include "RedPacketsRecords.h"
@@ -171,6 +172,9 @@ private slots:
     void failedSubmissionIsTold();
     void endOfQuestion_data();
     void endOfQuestion();
+    void unsentAnswerGoesAtTheEnd_data();
+    void unsentAnswerGoesAtTheEnd();
+    void failedEndCanBeRetried();
 
     void praiseRequests();
     void chatPraiseOnlyFromLecturers_data();
@@ -209,6 +213,11 @@ private:
     void send(SignalEventType code, void* payload = nullptr, int status = 0, const QString& text = QString());
     // The requests of that name the room server got since the test began.
     QList<QJsonObject> roomRequests(const QString& name);
+    // Their whole argument lists.
+    QList<QJsonArray> roomRequestArgs(const QString& name);
+    // Scripts the room server; undone at the end of the test by @p undo.
+    void scriptUntilCleanup(const QString& line, const QString& undo);
+    QStringList m_undoScripts;
 
     sio_peers::NodePeer m_server;
     CMemoryCredentialStore m_credentials;
@@ -278,6 +287,9 @@ void CDovivavStudentsTest::init()
 
 void CDovivavStudentsTest::cleanup()
 {
+    for (const QString& undo : qAsConst(m_undoScripts))
+        QVERIFY2(classroomtest::scriptRoom(m_server, undo), qPrintable(undo));
+    m_undoScripts.clear();
     delete m_window.data();
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (qobject_cast<YqBaseMsgBox*>(widget))
@@ -322,13 +334,27 @@ void CDovivavStudentsTest::send(SignalEventType code, void* payload, int status,
 QList<QJsonObject> CDovivavStudentsTest::roomRequests(const QString& name)
 {
     QList<QJsonObject> found;
+    for (const QJsonArray& args : roomRequestArgs(name))
+        found << args.at(0).toObject();
+    return found;
+}
+
+QList<QJsonArray> CDovivavStudentsTest::roomRequestArgs(const QString& name)
+{
+    QList<QJsonArray> found;
     const std::vector<QJsonObject> reports = m_server.reports();
     for (size_t i = m_mark; i < reports.size(); ++i) {
         if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
             && reports[i].value(QStringLiteral("name")).toString() == name)
-            found << reports[i].value(QStringLiteral("args")).toArray().at(0).toObject();
+            found << reports[i].value(QStringLiteral("args")).toArray();
     }
     return found;
+}
+
+void CDovivavStudentsTest::scriptUntilCleanup(const QString& line, const QString& undo)
+{
+    m_undoScripts << undo;
+    QVERIFY2(classroomtest::scriptRoom(m_server, line), qPrintable(line));
 }
 
 // ---- student events --------------------------------------------------------------------------
@@ -738,6 +764,94 @@ void CDovivavStudentsTest::endOfQuestion()
     QVERIFY(core->currentQuestion.questionEnded);
     QCOMPARE(overlayKinds(w), kinds);
     QCOMPARE(core->autoSubmittedAtEnd, atEndAfter);
+}
+
+// The room refuses the student's submit, or never answers it: the end of the question sends the
+// answers once more, and only once.
+void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd_data()
+{
+    QTest::addColumn<QString>("firstReply");
+    QTest::addColumn<int>("seq"); // each row its own set: the room socket remembers accepted answers
+    QTest::newRow("refused") << R"(answer submit_question [{"success":false,"desc":"busy"}])" << 31;
+    QTest::newRow("unanswered") << "never submit_question" << 33;
+}
+
+void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd()
+{
+    QFETCH(QString, firstReply);
+    QFETCH(int, seq);
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    giveCourseware(w);
+    const QString accepted = QStringLiteral(R"(answer submit_question [{"success":true,"data":{}}])");
+    scriptUntilCleanup(firstReply, accepted);
+    QVERIFY(classroomtest::scriptRoom(
+        m_server, QStringLiteral(R"(emit start_question [{"seq":%1,"category":"SINGLE","questionCount":1,"questionInfos":)"
+                                 R"([{"index":1,"type":"SINGLE_CHOICE_QUESTION","options":["A","B","C"],"normOptions":["B"]}]}])")
+                      .arg(seq)));
+    CAnswerMachineManager* machine = CAnswerMachineManager::instance();
+    QTRY_VERIFY_WITH_TIMEOUT(machine->answerPanel() && machine->answerPanel()->optionButtons().size() == 3, 10000);
+    CAnswerPanel* panel = machine->answerPanel();
+    panel->optionButtons().at(1)->click();
+    panel->submitButton()->click();
+    // An unanswered submit fails when its answer is overdue (15 s).
+    QTRY_VERIFY_WITH_TIMEOUT(!toastTexts(w).filter(QStringLiteral("failed to submit answer")).isEmpty(), 30000);
+    QCOMPARE(roomRequestArgs(QStringLiteral("submit_question")).size(), 1);
+    QVERIFY(machine->answerPanel());
+
+    QVERIFY(classroomtest::scriptRoom(m_server, accepted));
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("emit end_question [%1]").arg(seq)));
+    QTRY_COMPARE_WITH_TIMEOUT(roomRequestArgs(QStringLiteral("submit_question")).size(), 2, 10000);
+    QTest::qWait(800);
+    const QList<QJsonArray> submits = roomRequestArgs(QStringLiteral("submit_question"));
+    QCOMPARE(submits.size(), 2);
+    QCOMPARE(submits.last().at(1).toInt(), seq);
+    const QJsonArray results = submits.last().at(0).toObject().value(QStringLiteral("submitResults")).toArray();
+    QCOMPARE(results.size(), 1);
+    QCOMPARE(results.at(0).toObject().value(QStringLiteral("resultOptions")).toArray(), QJsonArray{QStringLiteral("B")});
+    QVERIFY(!machine->answerPanel());
+}
+
+// The room refuses the teacher's end: End can be pressed again, and the second end ends it.
+void CDovivavStudentsTest::failedEndCanBeRetried()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->currentQuestion.seq = 32;
+    core->currentQuestion.category = QStringLiteral("SINGLE");
+    YqQuestion question;
+    question.index = 1;
+    question.type = QStringLiteral("SINGLE_CHOICE_QUESTION");
+    question.options = QStringList{QStringLiteral("A"), QStringLiteral("B")};
+    question.normOptions = QStringList{QStringLiteral("A")};
+    core->currentQuestion.questionInfos = {question};
+    scriptUntilCleanup(QStringLiteral(R"(answer end_question [{"success":false,"desc":"busy"}])"),
+                       QStringLiteral(R"(answer end_question [{"success":true,"data":{}}])"));
+    w->showAnswerResult(true, YqGlobal::AnswerAnswering);
+    FormAnswerResult* result = CAnswerMachineManager::instance()->answerResult();
+    QVERIFY(result);
+    auto* end = result->findChild<QPushButton*>(QStringLiteral("end_answer"));
+    auto* another = result->findChild<QPushButton*>(QStringLiteral("another_question"));
+    QVERIFY(end && another);
+    auto pressEnd = [&] {
+        end->click();
+        QVERIFY(result->confirmBox());
+        result->confirmBox()->rightBt()->click();
+        QVERIFY(!end->isEnabled());
+    };
+    pressEnd();
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts(w).contains(QStringLiteral("failed to end question(busy)")), 10000);
+    QVERIFY(end->isEnabled());
+    QVERIFY(!end->isHidden());
+    QVERIFY(another->isHidden());
+    QVERIFY(result->isClockRunning());
+
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(answer end_question [{"success":true,"data":{}}])")));
+    pressEnd();
+    QTRY_COMPARE_WITH_TIMEOUT(roomRequestArgs(QStringLiteral("end_question")).size(), 2, 10000);
+    QCOMPARE(roomRequestArgs(QStringLiteral("end_question")).last(), QJsonArray{32});
+    QTRY_VERIFY_WITH_TIMEOUT(!another->isHidden(), 10000);
+    QVERIFY(end->isHidden());
+    CAnswerMachineManager::instance()->clearAnswerResult();
 }
 
 // ---- praise and key moments ------------------------------------------------------------------

@@ -5,10 +5,14 @@
 #include "CCoursePanel.h"
 #include "CPaletteWidget.h"
 #include "CYqYavCore.h"
+#include "SocketEventRecords.h"
 #include "PaletteTestKit.h"
 #include "SeatRoom.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -68,6 +72,9 @@ private slots:
     void answerBeforeOwnCoursewareChanges();
     void heldRightSwitchesAtMostOncePer500ms();
     void pickedDocumentTurnsWithItsOwnPage();
+    void choicesFromTheResourceList();
+    void roomSignalsReachOnlyAClassroomPalette_data();
+    void roomSignalsReachOnlyAClassroomPalette();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -256,6 +263,146 @@ void TestPageRequests::pickedDocumentTurnsWithItsOwnPage()
     QVERIFY(arrived(QStringList{"!switch-slide"}));
     QVERIFY2(m_room.sent().filter(QLatin1String("!switch-slide")).first().contains(QLatin1String("[4]")),
              qPrintable(m_room.sent().filter(QLatin1String("!switch-slide")).first()));
+}
+
+// What the resource list's rows lead to: another own courseware sends the pending answer
+// before its load, the same one sends nothing; audio and video go to the player paused and in
+// their place; an other file ("kind 5") only tells the tabs, with no request.
+void TestPageRequests::choicesFromTheResourceList()
+{
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    CourseWareVideo song;
+    song.id = 31;
+    song.fileName = QStringLiteral("song.mp3");
+    song.videoFile = QStringLiteral("http://127.0.0.1/song.mp3");
+    song.status = 3;
+    song.jsonText = QStringLiteral("{\"id\":31}");
+    CourseWareVideo clip = song;
+    clip.id = 32;
+    clip.fileName = QStringLiteral("clip.mp4");
+    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
+    clip.jsonText = QStringLiteral("{\"id\":32}");
+    CourseWareVideo other = song;
+    other.id = 33;
+    other.fileName = QStringLiteral("notes.mov");
+    state.videoCoursewares = {song, clip, other};
+    state.currentCoursewareId = QStringLiteral("1");
+    state.coursewareKind = 0;
+    CPaletteWidget* palette = make(true);
+    m_parent->resize(1280, 720);
+    palette->setGeometry(0, 660, 1280, 60);
+    m_parent->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+    QList<MediaInfo> played;
+    connect(palette, &CPaletteWidget::sigMediaPlay, this, [&played](MediaInfo& info) { played << info; });
+    QSignalSpy tabs(palette, &CPaletteWidget::sigCoursewareInfoChanged);
+    auto row = [palette](int kind, const QString& id) -> CCourseItem* {
+        palette->resourceButton()->click();
+        for (const QPointer<CCourseItem>& item : palette->coursePanel()->items())
+            if (item && item->courseType() == kind && item->itemId() == id)
+                return item;
+        return nullptr;
+    };
+
+    CCourseItem* same = row(4, QStringLiteral("1"));
+    QVERIFY(same);
+    state.yqlAnswerPending = true;
+    state.yqlAnswerData = QString::fromLatin1(kPendingAnswer);
+    same->click();
+    QVERIFY(arrived(QStringList{"!load-slides"}));
+    QVERIFY(!names(m_room.sent()).contains(QStringLiteral("doAnswer")));
+    QVERIFY(state.yqlAnswerPending);
+
+    m_room.mark();
+    CCourseItem* another = row(4, QStringLiteral("2"));
+    QVERIFY(another);
+    another->click();
+    QVERIFY(arrived((QStringList{"doAnswer", "!load-slides"})));
+    QVERIFY(m_room.sent().filter(QLatin1String("doAnswer")).first().contains(QLatin1String("q1")));
+    QVERIFY(!state.yqlAnswerPending);
+    QCOMPARE(state.currentCoursewareId, QStringLiteral("2"));
+
+    for (int kind : {2, 3}) {
+        CCourseItem* media = row(kind, kind == 2 ? QStringLiteral("31") : QStringLiteral("32"));
+        QVERIFY2(media, qPrintable(QString::number(kind)));
+        media->click();
+    }
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(played.at(0).mediaId, QStringLiteral("31"));
+    QCOMPARE(played.at(0).mediaUrl, QStringLiteral("http://127.0.0.1/song.mp3"));
+    QCOMPARE(played.at(0).mediaName, QStringLiteral("song.mp3"));
+    QCOMPARE(played.at(1).mediaId, QStringLiteral("32"));
+    QCOMPARE(played.at(1).mediaUrl, QStringLiteral("http://127.0.0.1/clip.mp4"));
+    for (const MediaInfo& info : played) {
+        QVERIFY(info.paused);
+        QVERIFY(!info.fullScreen);
+    }
+
+    tabs.clear();
+    m_room.mark();
+    CCourseItem* file = row(5, QStringLiteral("33"));
+    QVERIFY(file);
+    file->click();
+    QCOMPARE(played.size(), 2);
+    QCOMPARE(tabs.size(), 1);
+    QCOMPARE(tabs.first().at(0).toInt(), 5);
+    QVERIFY(!tabs.first().at(1).value<QVariant>().isValid());
+    QTest::qWait(300);
+    QVERIFY(m_room.sentOnly(QString()));
+}
+
+// The room socket's page signals: a classroom palette restores the room's board and page and
+// refreshes the media rows; a recording-room palette is not connected to them.
+void TestPageRequests::roomSignalsReachOnlyAClassroomPalette_data()
+{
+    QTest::addColumn<bool>("classroom");
+    QTest::newRow("classroom") << true;
+    QTest::newRow("recording room") << false;
+}
+
+void TestPageRequests::roomSignalsReachOnlyAClassroomPalette()
+{
+    QFETCH(bool, classroom);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    CourseWareVideo clip;
+    clip.id = 41;
+    clip.fileName = QStringLiteral("clip.mp4");
+    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
+    clip.status = 2;
+    clip.jsonText = QStringLiteral("{\"id\":41}");
+    state.videoCoursewares = {clip};
+    state.coursewareKind = 0;
+    auto* palette = new CPaletteWidget(classroom, m_parent);
+    m_room.mark();
+    palette->resourceButton()->click();
+    CCourseItem* row = nullptr;
+    for (const QPointer<CCourseItem>& item : palette->coursePanel()->items())
+        if (item && item->itemId() == QLatin1String("41"))
+            row = item;
+    QVERIFY(row);
+    QVERIFY(row->isConverting());
+    QSignalSpy messages(palette, &CPaletteWidget::sendYqlMessage);
+
+    CSocketControl* room = CSocketControl::instance();
+    state.coursewareKind = 2;
+    emit room->slgUpdateDraftPageNum(2, 7);
+    emit room->sigGetSliderPangeNum(2, 7);
+    CYqYavCore::instance()->updateVideoStatus(41, 3);
+    emit room->sigCourseVideoStatusChanged();
+    QCoreApplication::processEvents();
+    if (classroom) {
+        QCOMPARE(palette->draftPageNum(), 7);
+        QCOMPARE(palette->pageEdit()->text(), QStringLiteral("7"));
+        QCOMPARE(messages.size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(messages.first().at(1).toString().toUtf8()).object().value(QStringLiteral("type")).toString(),
+                 QStringLiteral("draftboard"));
+        QVERIFY(!row->isConverting());
+    } else {
+        QCOMPARE(palette->draftPageNum(), 1);
+        QCOMPARE(messages.size(), 0);
+        QVERIFY(row->isConverting());
+    }
+    QVERIFY(m_room.sentOnly(QString()));
 }
 
 QTEST_MAIN(TestPageRequests)

@@ -5,10 +5,13 @@
 #include "CStudyTaskSetting.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ExamStudyRoomSeams.h"
+#include "RoomsExamServices.h"
 #include "SeatRoom.h"
 #include "YqTestHttpServer.h"
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -26,6 +29,8 @@ private slots:
     void nullRecords();
     void otherRoomIgnored();
     void clearKeepsChoice();
+    void nextRoomForgetsPaper_data();
+    void nextRoomForgetsPaper();
     void dragLimit_data();
     void dragLimit();
     void freeStudyStartsAtOnce();
@@ -35,6 +40,8 @@ private slots:
     void panelTips_data();
     void panelTips();
     void panelTicksChoice();
+    void tilesAsDrawn_data();
+    void tilesAsDrawn();
     void startIgnoresSecondClick();
     void panelPreparesBothParts();
     void snapshotFailureStops_data();
@@ -240,6 +247,42 @@ void TestStudyRoom::clearKeepsChoice()
     QCOMPARE(study->getSelfStudyRoomId(), -1);
 }
 
+// The paper chosen for one room is not issued to the next one.
+void TestStudyRoom::nextRoomForgetsPaper_data()
+{
+    QTest::addColumn<bool>("leftClassroom");
+    QTest::newRow("the classroom was left") << true;
+    QTest::newRow("the room server reports another room") << false;
+}
+
+void TestStudyRoom::nextRoomForgetsPaper()
+{
+    QFETCH(bool, leftClassroom);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    RoomsExamServices::install();
+    // The exam settings' choice for this room.
+    ExamStudyRoomSeams::instance().chooseExam(QStringLiteral("Unit"), QStringLiteral("t-1"), 600, 12);
+    QCOMPARE(study->getStudyRoomExamInfo().paperId, 12);
+    if (leftClassroom) {
+        study->clear();
+    } else {
+        CurrentStudyRoomInfo room;
+        room.id = 3;
+        room.status = QStringLiteral("CLOSE");
+        room.uiStatus = QStringLiteral("UI_END");
+        study->startSelfStudyRoom(&room);
+    }
+    QCOMPARE(study->getStudyRoomExamInfo().paperId, -1);
+    QVERIFY(study->getStudyRoomExamInfo().examTypeName.isEmpty());
+    CStudyTaskSetting* panel = openPanel();
+    QCOMPARE(panel->examChoice()->taskTip(), QStringLiteral("You can choose a test paper and send it to students for self-test"));
+    QVERIFY(!panel->examChoice()->checkBox()->isCheckable());
+    panel->startButton()->click();
+    // Free study only: no paper snapshot, no paper issued.
+    QCOMPARE(m_room.waitForSent(1), QStringList{R"(studyroom_start [{"useFreeStudy":true}])"});
+    QCOMPARE(m_http.requestCount(), 0);
+}
+
 void TestStudyRoom::dragLimit_data()
 {
     QTest::addColumn<QRect>("window");
@@ -394,6 +437,70 @@ void TestStudyRoom::panelTicksChoice()
     // Closing the panel forgets the choice.
     study->closeStudyTaskSetting();
     QVERIFY(!study->isStudyTaskSettingShown());
+}
+
+// The three tiles: their size, cover pictures (greyed while the part cannot be chosen), the tip
+// on one line and the select button's text before its glyph.
+void TestStudyRoom::tilesAsDrawn_data()
+{
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("nothing chosen yet") << false;
+    QTest::newRow("lectures and a paper chosen") << true;
+}
+
+void TestStudyRoom::tilesAsDrawn()
+{
+    QFETCH(bool, chosen);
+    if (chosen) {
+        CYqYavCore::instance()->microLectures = {lecture(1, 125), lecture(2, 3600)};
+        CStudyRoomManager::instance()->updateStudyRoomExamPaperInfo(QStringLiteral("Unit"), QStringLiteral("t-1"), 600, 12);
+    }
+    CStudyTaskSetting* panel = openPanel();
+    QVERIFY(panel);
+    QVERIFY(QTest::qWaitForWindowExposed(panel->window()));
+    const struct {
+        const char* tile;
+        QString cover;
+        bool select;
+    } tiles[] = {{"self_study_choice", QStringLiteral("self_studying"), false},
+                 {"micro_lecture_choice", chosen ? QStringLiteral("micro_lecture") : QStringLiteral("micro_lecture_disable"), true},
+                 {"more_exercise_choice", chosen ? QStringLiteral("more_exercise") : QStringLiteral("more_exercise_disable"), true}};
+    for (const auto& t : tiles) {
+        auto* tile = panel->findChild<CStudyTaskChoice*>(QLatin1String(t.tile));
+        QVERIFY2(tile, t.tile);
+        QCOMPARE(tile->size(), QSize(541, 84));
+        auto* cover = tile->findChild<QLabel*>(QStringLiteral("taskCoverImageLabel"));
+        QVERIFY(cover);
+        QCOMPARE(cover->size(), QSize(86, 56));
+        const QImage expected = QImage(QStringLiteral(":/res/images/studyroom/%1.png").arg(t.cover)).convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(expected.size(), QSize(86, 56));
+        const QImage shown = cover->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        // The picture's opaque middle is what the label shows.
+        int differing = 0;
+        for (int y = 8; y < 48; ++y) {
+            for (int x = 8; x < 78; ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                differing += qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 12;
+            }
+        }
+        QVERIFY2(differing == 0, qPrintable(QStringLiteral("%1: %2 pixels differ from %3").arg(QLatin1String(t.tile)).arg(differing).arg(t.cover)));
+        auto* tip = tile->findChild<QLabel*>(QStringLiteral("taskTipLabel"));
+        QVERIFY(tip);
+        QVERIFY(!tip->wordWrap());
+        QCOMPARE(tip->height(), 20);
+        QCOMPARE(tile->selectButton()->isVisible(), t.select);
+        if (t.select) {
+            QCOMPARE(tile->selectButton()->size(), QSize(88, 26));
+            QCOMPARE(tile->selectButton()->iconLabel()->text(), QString(QChar(0xE64C)));
+            auto* text = tile->selectButton()->findChild<QLabel*>(QStringLiteral("text"));
+            QVERIFY(text);
+            QVERIFY(text->geometry().right() < tile->selectButton()->iconLabel()->geometry().left());
+        }
+    }
+    const QString dir = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        panel->window()->grab().save(dir + QStringLiteral("/studytask-%1.png").arg(chosen ? QStringLiteral("chosen") : QStringLiteral("empty")));
 }
 
 void TestStudyRoom::startIgnoresSecondClick()
