@@ -34,9 +34,11 @@
 #include "CBriefCoveredMsgWidget.h"
 #include "CCoveredMsgWidget.h"
 #include "CSlideMsgWidget.h"
+#include "ClassroomNewestFrames.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -260,6 +262,8 @@ public:
     void handleStudentCurrentQuestion(CurrentQuestionInfo* info);
     // The students' seats on the table and the wall, in seat order (the key-moment pictures).
     const QList<CCameraDisplayWidget*>& studentSeats() const { return m_studentCameraWidgets; }
+    // Frames of the engine replaced by a newer one of the same user before they were shown.
+    quint64 staleFramesDropped() const { return m_frameRoute.dropped(); }
     // Whether praise sounds play (the teacher's in-class setting; on until the setting is built).
     static bool& praiseEffectOn();
     // Where the students' courseware notes of that day are saved (on the desktop).
@@ -520,6 +524,10 @@ private:
     QLabel* m_switchBtIndicator = nullptr;
     QTimer m_courseTimer;
     QList<CCameraDisplayWidget*> m_studentCameraWidgets;
+    // The engine's frames reach onAgoraImageRender through it, newest per user.
+    ClassroomNewestFrames::Route m_frameRoute;
+    // The same seats by user id; kept with the list where placement adds and removes seats.
+    QHash<QString, CCameraDisplayWidget*> m_studentSeatById;
     QList<CCameraDisplayWidget*> m_aiVideoCameraWidgets;
     CToolControlWidget<CCoveredMsgWidget>* m_coveredMsgWidget = nullptr;
     CToolControlWidget<CSlideMsgWidget>* m_slideMsgWidget = nullptr;

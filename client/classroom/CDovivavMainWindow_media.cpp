@@ -42,6 +42,7 @@
 #include <QDebug>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -243,11 +244,8 @@ void CDovivavMainWindow::processUserStepDown(QString userId)
 
 CCameraDisplayWidget* CDovivavMainWindow::getCameraDisplayWidget(const QString& userId) const
 {
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        if (seat->userId() == userId)
-            return seat;
-    }
-    return nullptr;
+    CCameraDisplayWidget* seat = m_studentSeatById.value(userId);
+    return seat && seat->userId() == userId ? seat : nullptr;
 }
 
 CCameraDisplayWidget* CDovivavMainWindow::createStudentSeat(const YqUserInfo& user, bool restoring)
@@ -274,6 +272,7 @@ CCameraDisplayWidget* CDovivavMainWindow::createStudentSeat(const YqUserInfo& us
         connect(seat, SIGNAL(sigFirstImageDisplay(YavClientGlobal::StepUpType, QString)), m_wonderfulMoment,
                 SLOT(onStudentFirstImageDisplay(YavClientGlobal::StepUpType, QString)), Qt::QueuedConnection);
     m_studentCameraWidgets.append(seat);
+    m_studentSeatById.insert(user.userId, seat);
     processUserStepUp(user.userId);
     return seat;
 }
@@ -288,19 +287,31 @@ void CDovivavMainWindow::placeWallSeat(CCameraDisplayWidget* seat, const YqUserI
 
 void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
 {
-    auto listed = [&users](const QString& id) {
-        return std::any_of(users.cbegin(), users.cend(), [&id](const YqUserInfo& user) { return user.userId == id; });
-    };
-    for (int i = 0; i < m_studentCameraWidgets.size();) {
-        CCameraDisplayWidget* seat = m_studentCameraWidgets.at(i);
-        if (listed(seat->userId())) {
-            ++i;
-            continue;
-        }
-        m_studentCameraWidgets.removeAt(i);
-        processUserStepDown(seat->userId());
-        delete seat;
+    QSet<QString> listed;
+    listed.reserve(users.size());
+    for (const YqUserInfo& user : users)
+        listed.insert(user.userId);
+    QList<CCameraDisplayWidget*> kept;
+    kept.reserve(m_studentCameraWidgets.size());
+    for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+        if (listed.contains(seat->userId()))
+            kept << seat;
     }
+    if (kept.size() != m_studentCameraWidgets.size()) {
+        const QList<CCameraDisplayWidget*> seats = m_studentCameraWidgets;
+        m_studentCameraWidgets = kept;
+        for (CCameraDisplayWidget* seat : seats) {
+            if (listed.contains(seat->userId()))
+                continue;
+            m_studentSeatById.remove(seat->userId());
+            processUserStepDown(seat->userId());
+            delete seat;
+        }
+    }
+    // Seats that go to the end of the list (back on the table, or new) in the order of `users`;
+    // the list is put in that order once, after the loop.
+    QList<CCameraDisplayWidget*> toEnd;
+    QSet<CCameraDisplayWidget*> goingToEnd;
 
     CYqYavCore* core = CYqYavCore::instance();
     CSocketControl* room = CSocketControl::instance();
@@ -335,8 +346,10 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
                     record.positionY = 0;
                     seat->changeDefaultSize();
                     seat->changeWindowFlags();
-                    m_studentCameraWidgets.removeOne(seat);
-                    m_studentCameraWidgets.append(seat);
+                    if (goingToEnd.contains(seat))
+                        toEnd.removeOne(seat); // listed twice: the later move counts
+                    toEnd << seat;
+                    goingToEnd.insert(seat);
                     moved = true;
                 }
                 if (keepMicOff || studyRoomRunning) {
@@ -349,6 +362,8 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
             continue;
         }
         CCameraDisplayWidget* seat = createStudentSeat(entry, restoring);
+        toEnd << seat;
+        goingToEnd.insert(seat);
         if (kind == kTable) {
             track(QStringLiteral("otsuccess"));
             if (keepMicOff || studyRoomRunning)
@@ -362,6 +377,15 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
             if (!keepMicOff)
                 room->mediaControlStudent(YqGlobal::MediaMicrophone, false, {id}, -1);
         }
+    }
+    if (!toEnd.isEmpty()) {
+        QList<CCameraDisplayWidget*> ordered;
+        ordered.reserve(m_studentCameraWidgets.size());
+        for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+            if (!goingToEnd.contains(seat))
+                ordered << seat;
+        }
+        m_studentCameraWidgets = ordered + toEnd;
     }
     if (commands && !micOff.isEmpty())
         room->mediaControlStudent(YqGlobal::MediaMicrophone, true, micOff, -1);
@@ -955,7 +979,7 @@ void CDovivavMainWindow::onAgoraImageRender(uint uid, QImage image)
         m_teacherCameraWidget->setImage(id, image);
         return;
     }
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets)
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id))
         seat->setImage(id, image);
     CVideoPKManager* pk = CVideoPKManager::instance();
     if (pk->isPkStartStage())
@@ -973,10 +997,8 @@ void CDovivavMainWindow::onAudioVolumeIndication(uint userId, int volume, bool)
         m_teacherCameraWidget->setAudioVolumeIndication(volume);
         return;
     }
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        if (seat->userId() == id)
-            seat->setAudioVolumeIndication(volume);
-    }
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id))
+        seat->setAudioVolumeIndication(volume);
     if (m_realTimeVoiceWidget)
         m_realTimeVoiceWidget->setAudioVolumeIndication(id, volume);
     CVideoPKManager* pk = CVideoPKManager::instance();
@@ -1328,9 +1350,10 @@ void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownR
             qDebug() << "classroom: step-down of" << id << "who has no seat";
     }
     if (!change.offUsers.isEmpty()) {
+        const QSet<QString> leaving(change.offUsers.cbegin(), change.offUsers.cend());
         QList<YqUserInfo> staying;
         for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-            if (!change.offUsers.contains(seat->userId()))
+            if (!leaving.contains(seat->userId()))
                 staying << seat->userInfo();
         }
         manageUserOnTabelAndWall(staying, false, false);
@@ -1354,9 +1377,13 @@ void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QStrin
     const bool known = kind == kTable || kind == kWall;
     if (!known)
         qWarning() << "classroom: a move to" << kind << "is left out";
+    QHash<QString, int> indexOf;
+    indexOf.reserve(moves.onUsers.size());
+    for (int i = moves.onUsers.size() - 1; i >= 0; --i)
+        indexOf.insert(moves.onUsers.at(i), i); // the first mention of a user counts
     QList<YqUserInfo> records;
     for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        const int index = moves.onUsers.indexOf(seat->userId());
+        const int index = indexOf.value(seat->userId(), -1);
         if (known && index >= 0) {
             if (index < moves.positions.size())
                 updateStudentCameraPos(seat->userInfo(), kind, moves.positions.at(index));

@@ -138,6 +138,8 @@ private slots:
 
     void framesGoToTheirSeatsAndThePkView_data();
     void framesGoToTheirSeatsAndThePkView();
+    void aStalledWindowShowsOnlyTheNewestFrame_data();
+    void aStalledWindowShowsOnlyTheNewestFrame();
     void volumesGoToTheirSeats_data();
     void volumesGoToTheirSeats();
     void previewThrottleIsReset();
@@ -479,6 +481,58 @@ void CDovivavMediaTest::framesGoToTheirSeatsAndThePkView()
     QCOMPARE(!pkImage(QStringLiteral("7002")).isNull(), pkGetsTheStudent);
     for (unsigned uid : {7001u, 7002u, 7999u})
         RtcStandIn::removeRemoteUser(uid);
+}
+
+void CDovivavMediaTest::aStalledWindowShowsOnlyTheNewestFrame_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::newRow("a student's seat") << 7002u;
+    QTest::newRow("the lecturer's seat") << 7001u;
+}
+
+// While the GUI thread is busy the engine's render thread delivers ten frames of one user; the
+// seat then shows the tenth only, the nine before it are dropped and counted, and the next frame
+// is shown as it comes.
+void CDovivavMediaTest::aStalledWindowShowsOnlyTheNewestFrame()
+{
+    QFETCH(uint, uid);
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    giveLecturerSeat(w);
+    w->manageUserOnTabelAndWall(tableOf({QStringLiteral("7002")}), false, false);
+    const QString id = QString::number(uid);
+    CCameraDisplayWidget* seat = uid == 7001u ? w->m_teacherCameraWidget : w->getCameraDisplayWidget(id);
+    QVERIFY(seat);
+    QVector<QImage> frames;
+    for (int i = 0; i < 11; ++i) {
+        QImage frame(64, 36, QImage::Format_RGB32);
+        frame.fill(QColor(i * 20, 0, 0));
+        frames << frame;
+    }
+    // Queued behind the window's own handling of each frame: what the seat shows by then.
+    QList<bool> shownAsItCame;
+    QObject observer;
+    connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraImageRender, &observer,
+            [&](quint32 from, QImage image) {
+                if (from == uid)
+                    shownAsItCame << (seat->lastImage().cacheKey() == image.cacheKey());
+            },
+            Qt::QueuedConnection);
+    const quint64 droppedBefore = w->staleFramesDropped();
+    std::thread engine([&frames, uid] {
+        for (int i = 0; i < 10; ++i)
+            emit CYqAgoraControl::instance()->sigAgoraImageRender(uid, frames.at(i));
+    });
+    engine.join(); // the GUI thread took none of them meanwhile
+    QTRY_COMPARE(shownAsItCame.size(), 10);
+    QCOMPARE(seat->lastImage().cacheKey(), frames.at(9).cacheKey());
+    QCOMPARE(shownAsItCame.count(true), 1);
+    QVERIFY(shownAsItCame.last());
+    QCOMPARE(w->staleFramesDropped() - droppedBefore, quint64(9));
+    std::thread next([&frames, uid] { emit CYqAgoraControl::instance()->sigAgoraImageRender(uid, frames.at(10)); });
+    next.join();
+    QTRY_COMPARE(shownAsItCame.size(), 11);
+    QVERIFY(shownAsItCame.last());
+    QCOMPARE(w->staleFramesDropped() - droppedBefore, quint64(9));
 }
 
 void CDovivavMediaTest::volumesGoToTheirSeats_data()
