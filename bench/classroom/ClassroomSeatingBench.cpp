@@ -1,8 +1,10 @@
 // Seating a large class in the classroom window, seen by a teacher who holds the class: one
 // placement call that stages N students on the table (a group step-up), the same list applied
-// again, the following event-loop pass (polish and paint of the new seats), and one frame routed
-// to one seat among N. Reference, same run: creating N bare seat widgets in a plain window.
-// Counters: `us_per_seat` (linear growth keeps it flat), `call_ms` (the longest single GUI call).
+// again, with the event-loop passes until the placement is done and the seats are painted, and one
+// frame routed to one seat among N. Reference, same run: creating N bare seat widgets in a plain
+// window, and its event-loop pass. Counters: `us_per_seat` (linear growth keeps it flat),
+// `call_ms` (the placement call itself), `longest_ms` (the longest single call or event-loop pass
+// on the GUI thread).
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
 #include "ClassroomTestSupport.h"
@@ -14,6 +16,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <unistd.h>
@@ -65,49 +68,54 @@ struct Window {
     }
 };
 
-void report(benchmark::State& state, double callMs, double eventsMs, int seats)
+void report(benchmark::State& state, double totalMs, double callMs, double longestMs, int seats)
 {
-    state.SetIterationTime((callMs + eventsMs) / 1000.0);
+    state.SetIterationTime(totalMs / 1000.0);
     state.counters["call_ms"] = callMs;
-    state.counters["events_ms"] = eventsMs;
-    state.counters["us_per_seat"] = (callMs + eventsMs) * 1000.0 / seats;
+    state.counters["longest_ms"] = longestMs;
+    state.counters["us_per_seat"] = totalMs * 1000.0 / seats;
 }
 
-// One placement of N new table seats, then the event-loop pass that shows them.
+// One placement, then event-loop passes until it is done and painted; the longest pass counts.
+void place(benchmark::State& state, CDovivavMainWindow& window, const QList<YqUserInfo>& users)
+{
+    const Clock::time_point start = Clock::now();
+    window.manageUserOnTabelAndWall(users, false, false);
+    const double callMs = msSince(start);
+    double longestMs = callMs;
+    bool last = false;
+    while (!last) {
+        last = !window.placementPending(); // one pass more after the last slice: its paint
+        const Clock::time_point pass = Clock::now();
+        QApplication::processEvents();
+        longestMs = std::max(longestMs, msSince(pass));
+    }
+    if (window.studentSeats().size() != users.size())
+        state.SkipWithError("not every student got a seat");
+    report(state, msSince(start), callMs, longestMs, users.size());
+}
+
+// One placement of N new table seats.
 void BM_Seating(benchmark::State& state)
 {
-    const int students = static_cast<int>(state.range(0));
-    const QList<YqUserInfo> users = classOf(students);
+    const QList<YqUserInfo> users = classOf(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         Window w;
-        const Clock::time_point start = Clock::now();
-        w.window->manageUserOnTabelAndWall(users, false, false);
-        const double callMs = msSince(start);
-        const Clock::time_point after = Clock::now();
-        QApplication::processEvents();
-        const double eventsMs = msSince(after);
-        if (w.window->studentSeats().size() != students)
-            state.SkipWithError("not every student got a seat");
-        report(state, callMs, eventsMs, students);
+        place(state, *w.window, users);
     }
 }
 
 // The same list of N applied again: every seat is found and kept.
 void BM_Reseating(benchmark::State& state)
 {
-    const int students = static_cast<int>(state.range(0));
-    const QList<YqUserInfo> users = classOf(students);
+    const QList<YqUserInfo> users = classOf(static_cast<int>(state.range(0)));
     Window w;
     w.window->manageUserOnTabelAndWall(users, false, false);
-    QApplication::processEvents();
-    for (auto _ : state) {
-        const Clock::time_point start = Clock::now();
-        w.window->manageUserOnTabelAndWall(users, false, false);
-        const double callMs = msSince(start);
-        const Clock::time_point after = Clock::now();
+    while (w.window->placementPending())
         QApplication::processEvents();
-        report(state, callMs, msSince(after), students);
-    }
+    QApplication::processEvents();
+    for (auto _ : state)
+        place(state, *w.window, users);
 }
 
 // One 640x360 frame routed through the window's frame slot to the last of N seats.
@@ -117,7 +125,8 @@ void BM_FrameToSeat(benchmark::State& state)
     const QList<YqUserInfo> users = classOf(students);
     Window w;
     w.window->manageUserOnTabelAndWall(users, false, false);
-    QApplication::processEvents();
+    while (w.window->placementPending())
+        QApplication::processEvents();
     QImage frame(640, 360, QImage::Format_RGB32);
     frame.fill(Qt::darkGreen);
     const uint uid = uint(kFirstUid + students - 1);
@@ -150,7 +159,8 @@ void BM_ReferenceBareSeats(benchmark::State& state)
         const double callMs = msSince(start);
         const Clock::time_point after = Clock::now();
         QApplication::processEvents();
-        report(state, callMs, msSince(after), students);
+        const double passMs = msSince(after);
+        report(state, callMs + passMs, callMs, std::max(callMs, passMs), students);
         window.reset();
         QApplication::processEvents();
     }

@@ -61,6 +61,10 @@ const QLatin1String kNotStarted("LESSON_NOT_START");
 
 // Single step-ups beyond this many seats first step down the head seat.
 constexpr int kSingleSeatLimit = 6;
+// A placement places at least this many users at once, then goes on in slices of this many
+// milliseconds, so that seating a large class never blocks the window for long.
+constexpr int kSeatsPlacedAtOnce = 16;
+constexpr qint64 kPlacementSliceMs = 40;
 // The seat row's left end (the core's metrics have no member for it yet).
 constexpr int kSeatRowLeft = 24;
 // The wall ends this far above the window's bottom edge.
@@ -287,6 +291,11 @@ void CDovivavMainWindow::placeWallSeat(CCameraDisplayWidget* seat, const YqUserI
 
 void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
 {
+    // A newer list replaces a placement still going on: what it has not placed yet is placed
+    // from this list, or not at all.
+    m_placement.reset();
+    ++m_placementRun;
+
     QSet<QString> listed;
     listed.reserve(users.size());
     for (const YqUserInfo& user : users)
@@ -308,87 +317,129 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
             delete seat;
         }
     }
-    // Seats that go to the end of the list (back on the table, or new) in the order of `users`;
-    // the list is put in that order once, after the loop.
-    QList<CCameraDisplayWidget*> toEnd;
-    QSet<CCameraDisplayWidget*> goingToEnd;
 
-    CYqYavCore* core = CYqYavCore::instance();
-    CSocketControl* room = CSocketControl::instance();
-    const bool commands = core->isSelfClassHolder() && !restoring;
-    const bool studyRoomRunning = CStudyRoomManager::instance()->isSelfStudyRoomStart();
-    QList<QString> micOff;
-    for (const YqUserInfo& entry : users) {
-        const QString& id = entry.userId;
-        if (id.isEmpty()) {
-            qWarning() << "classroom: a staged user without an id is left out";
-            continue;
-        }
-        const QString& kind = entry.positionKind;
-        if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id)) {
-            bool moved = false;
-            YqUserInfo& record = seat->userInfo();
-            if (kind == kWall) {
-                moved = seat->onWallState != 1;
-                seat->onWallState = 1;
-                // The record follows the seat's place on every answer, not only on a move.
-                updateStudentCameraPos(record, kWall, positionOf(entry));
-                if (moved) {
-                    seat->changeWindowFlags();
-                    seat->raise();
-                }
-                placeWallSeat(seat, entry);
-            } else if (kind == kTable) {
-                if (seat->onWallState == 1) {
-                    seat->onWallState = 0;
-                    record.positionKind = kTable;
-                    record.positionX = 0;
-                    record.positionY = 0;
-                    seat->changeDefaultSize();
-                    seat->changeWindowFlags();
-                    if (goingToEnd.contains(seat))
-                        toEnd.removeOne(seat); // listed twice: the later move counts
-                    toEnd << seat;
-                    goingToEnd.insert(seat);
-                    moved = true;
-                }
-                if (keepMicOff || studyRoomRunning) {
-                    micOff << id;
-                    continue;
-                }
-            }
-            if (moved && commands)
-                onOpenUserMic(id);
-            continue;
-        }
-        CCameraDisplayWidget* seat = createStudentSeat(entry, restoring);
-        toEnd << seat;
-        goingToEnd.insert(seat);
-        if (kind == kTable) {
-            track(QStringLiteral("otsuccess"));
-            if (keepMicOff || studyRoomRunning)
-                micOff << id;
-        } else if (kind == kWall) {
-            placeWallSeat(seat, entry);
-            track(QStringLiteral("ronwall"), {{QStringLiteral("user_id"), id}});
-        }
-        if (commands) {
-            room->mediaControlStudent(YqGlobal::MediaCamera, false, {id}, -1);
-            if (!keepMicOff)
-                room->mediaControlStudent(YqGlobal::MediaMicrophone, false, {id}, -1);
+    auto placement = std::make_unique<StagePlacement>();
+    placement->users = users;
+    placement->keepMicOff = keepMicOff;
+    placement->restoring = restoring;
+    placement->commands = CYqYavCore::instance()->isSelfClassHolder() && !restoring;
+    placement->studyRoomRunning = CStudyRoomManager::instance()->isSelfStudyRoomStart();
+    m_placement = std::move(placement);
+    continuePlacement();
+}
+
+void CDovivavMainWindow::continuePlacement()
+{
+    if (!m_placement)
+        return;
+    StagePlacement* placement = m_placement.get();
+    QElapsedTimer slice;
+    slice.start();
+    int placed = 0;
+    while (placement->next < placement->users.size()) {
+        placeStageEntry(*placement, placement->users.at(placement->next++));
+        if (m_placement.get() != placement)
+            return; // a placement started from inside this one replaced it
+        ++placed;
+        if (placement->next < placement->users.size() && placed >= kSeatsPlacedAtOnce
+            && slice.elapsed() >= kPlacementSliceMs) {
+            // The rest after the events that came meanwhile (paints, frames, the room's answers).
+            const int run = m_placementRun;
+            QTimer::singleShot(0, this, [this, run] {
+                if (run == m_placementRun)
+                    continuePlacement();
+            });
+            return;
         }
     }
-    if (!toEnd.isEmpty()) {
+    const std::unique_ptr<StagePlacement> done = std::move(m_placement);
+    finishPlacement(*done);
+}
+
+void CDovivavMainWindow::placeStageEntry(StagePlacement& placement, const YqUserInfo& entry)
+{
+    const QString& id = entry.userId;
+    if (id.isEmpty()) {
+        qWarning() << "classroom: a staged user without an id is left out";
+        return;
+    }
+    CSocketControl* room = CSocketControl::instance();
+    const bool commands = placement.commands;
+    const bool keepMicOff = placement.keepMicOff;
+    const QString& kind = entry.positionKind;
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id)) {
+        bool moved = false;
+        YqUserInfo& record = seat->userInfo();
+        if (kind == kWall) {
+            moved = seat->onWallState != 1;
+            seat->onWallState = 1;
+            // The record follows the seat's place on every answer, not only on a move.
+            updateStudentCameraPos(record, kWall, positionOf(entry));
+            if (moved) {
+                seat->changeWindowFlags();
+                seat->raise();
+            }
+            placeWallSeat(seat, entry);
+        } else if (kind == kTable) {
+            if (seat->onWallState == 1) {
+                seat->onWallState = 0;
+                record.positionKind = kTable;
+                record.positionX = 0;
+                record.positionY = 0;
+                seat->changeDefaultSize();
+                seat->changeWindowFlags();
+                if (placement.goingToEnd.contains(seat))
+                    placement.toEnd.removeOne(seat); // listed twice: the later move counts
+                placement.toEnd << seat;
+                placement.goingToEnd.insert(seat);
+                moved = true;
+            }
+            if (keepMicOff || placement.studyRoomRunning) {
+                placement.micOff << id;
+                return;
+            }
+        }
+        if (moved && commands)
+            onOpenUserMic(id);
+        return;
+    }
+    CCameraDisplayWidget* seat = createStudentSeat(entry, placement.restoring);
+    placement.toEnd << seat;
+    placement.goingToEnd.insert(seat);
+    if (kind == kTable) {
+        if (m_coursewareWidget) {
+            // Shown in its slice outside the window; the row moves it into its place at the end.
+            seat->move(-2 * seat->width() - width(), CYqYavCore::instance()->uiMetrics.seatRowTop);
+            seat->show();
+        }
+        track(QStringLiteral("otsuccess"));
+        if (keepMicOff || placement.studyRoomRunning)
+            placement.micOff << id;
+    } else if (kind == kWall) {
+        placeWallSeat(seat, entry);
+        track(QStringLiteral("ronwall"), {{QStringLiteral("user_id"), id}});
+    }
+    if (commands) {
+        room->mediaControlStudent(YqGlobal::MediaCamera, false, {id}, -1);
+        if (!keepMicOff)
+            room->mediaControlStudent(YqGlobal::MediaMicrophone, false, {id}, -1);
+    }
+}
+
+void CDovivavMainWindow::finishPlacement(StagePlacement& placement)
+{
+    if (!placement.toEnd.isEmpty()) {
         QList<CCameraDisplayWidget*> ordered;
         ordered.reserve(m_studentCameraWidgets.size());
         for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
-            if (!goingToEnd.contains(seat))
+            if (!placement.goingToEnd.contains(seat))
                 ordered << seat;
         }
-        m_studentCameraWidgets = ordered + toEnd;
+        m_studentCameraWidgets = ordered + placement.toEnd;
     }
-    if (commands && !micOff.isEmpty())
-        room->mediaControlStudent(YqGlobal::MediaMicrophone, true, micOff, -1);
+    CSocketControl* room = CSocketControl::instance();
+    if (placement.commands && !placement.micOff.isEmpty())
+        room->mediaControlStudent(YqGlobal::MediaMicrophone, true, placement.micOff, -1);
 
     onLayoutTopStudentCamera();
     onTableCameraMicStateChange();

@@ -157,6 +157,8 @@ private slots:
     void wallStepUpNeedsACoursewareArea();
     void placementMediaRequests_data();
     void placementMediaRequests();
+    void aLargeClassIsSeatedInSlices_data();
+    void aLargeClassIsSeatedInSlices();
     void wallSeatsTakeTheirPlace_data();
     void wallSeatsTakeTheirPlace();
     void tableRowIsCentred_data();
@@ -933,6 +935,60 @@ void CDovivavMediaTest::placementMediaRequests()
     sent.removeAll(QStringLiteral("on_user_video:c"));
     sent.removeAll(QStringLiteral("on_user_mic:c"));
     QCOMPARE(sent, expected);
+}
+
+void CDovivavMediaTest::aLargeClassIsSeatedInSlices_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a group of 120 up at once") << false;
+    QTest::newRow("a newer list while it goes on") << true;
+}
+
+// A group step-up of many students is placed in slices between event-loop passes; once done the
+// seats, their requests and the subscription are those of one placement of the whole list. A
+// newer list replaces a placement still going on: what it did not reach is placed from the newer
+// list or not at all, and nothing of it runs later.
+void CDovivavMediaTest::aLargeClassIsSeatedInSlices()
+{
+    QFETCH(bool, replaced);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    QStringList ids;
+    for (int i = 0; i < 120; ++i)
+        ids << QString::number(8000 + i);
+    YqLogCapture log;
+    w->manageUserOnTabelAndWall(tableOf(ids), true, false);
+    QStringList expected = ids;
+    if (replaced) {
+        expected = QStringList{ids.at(1), ids.at(119), QStringLiteral("9000")};
+        w->manageUserOnTabelAndWall(tableOf(expected), true, false);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placementPending(), 60000);
+    QTest::qWait(100); // a slice of the replaced placement would run now
+    QCOMPARE(idsOf(w->m_studentCameraWidgets), expected);
+    for (const QString& id : expected)
+        QCOMPARE(w->getCameraDisplayWidget(id)->userId(), id);
+
+    const QString line = QStringLiteral("agora subscribeControl: 3 ");
+    const QStringList subscriptions = log.lines().filter(line);
+    QVERIFY(!subscriptions.isEmpty());
+    QVERIFY2(subscriptions.last().endsWith(line + QString::number(expected.size())), qPrintable(subscriptions.last()));
+    // The placement ends once; a replaced one at most once before the newer began.
+    QVERIFY2(subscriptions.size() <= (replaced ? 2 : 1), qPrintable(subscriptions.join(QLatin1Char('|'))));
+
+    const QStringList sent = mediaRequestsSoFar();
+    QStringList cameras = sent.filter(QStringLiteral("on_user_video:"));
+    for (QString& camera : cameras)
+        camera.remove(QStringLiteral("on_user_video:"));
+    // Every new seat asked for its camera once (a group answer keeps the microphones off).
+    QCOMPARE(QSet<QString>(cameras.cbegin(), cameras.cend()).size(), cameras.size());
+    if (replaced) {
+        for (const QString& id : expected)
+            QVERIFY2(cameras.contains(id), qPrintable(id));
+    } else {
+        QCOMPARE(cameras, ids);
+    }
+    QVERIFY(sent.filter(QStringLiteral("on_user_mic:")).isEmpty());
+    QCOMPARE(sent.last(), QStringLiteral("off_user_mic:") + expected.join(QLatin1Char(',')));
 }
 
 void CDovivavMediaTest::wallSeatsTakeTheirPlace_data()
