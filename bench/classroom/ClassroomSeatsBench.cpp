@@ -1,4 +1,4 @@
-// 4 and 9 remote streams of 640x360 at about 15 fps from the stand-in engine, through the
+// 4, 9 and 17 remote streams of 640x360 at about 15 fps from the stand-in engine, through the
 // classroom window's frame slot to its student seats: frames per second reaching each seat, the
 // latency from the engine's frame signal (on its render thread) to the seat showing the frame
 // (median and 99th percentile, ms), and, after the GUI thread was blocked for one second, how long
@@ -29,6 +29,7 @@
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -133,6 +134,14 @@ private:
     int m_streams;
 };
 
+// CPU time of the calling thread (the GUI thread), in milliseconds.
+double guiThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
+
 // Runs the phases: steady state, then one blocked second and what follows it.
 void measure(benchmark::State& state, Run& run, int streams)
 {
@@ -141,9 +150,11 @@ void measure(benchmark::State& state, Run& run, int streams)
         Arrivals steady;
         run.arrivals = &steady;
         const Clock::time_point start = Clock::now();
+        const double cpuStart = guiThreadCpuMs();
         runEventLoop(kSteadyMs);
         run.arrivals = nullptr;
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["gui_cpu_ms_per_5s"] = (guiThreadCpuMs() - cpuStart) / seconds * 5;
 
         Arrivals after;
         std::this_thread::sleep_for(std::chrono::milliseconds(kBlockMs)); // the GUI thread is busy
@@ -226,6 +237,8 @@ void BM_WindowSeats(benchmark::State& state)
         Engine engine(streams);
         measure(state, run, streams);
     }
+    // Frames a newer one of the same user replaced before the GUI thread took them.
+    state.counters["dropped"] = double(window->staleFramesDropped());
     delete window;
     CDovivavMainWindow::setNetworkDetection(nullptr);
     run.stamps.clear();
@@ -318,8 +331,8 @@ void BM_ReferenceNewestFrameLabels(benchmark::State& state)
     run.stamps.clear();
 }
 
-BENCHMARK(BM_WindowSeats)->Arg(4)->Arg(9)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReferenceNewestFrameLabels)->Arg(4)->Arg(9)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowSeats)->Arg(4)->Arg(9)->Arg(17)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceNewestFrameLabels)->Arg(4)->Arg(9)->Arg(17)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

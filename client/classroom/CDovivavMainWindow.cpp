@@ -202,6 +202,7 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
 
 CDovivavMainWindow::~CDovivavMainWindow()
 {
+    m_frameRoute.disconnect();
     disconnect();
     delete m_prohibitChatData;
     m_prohibitChatData = nullptr;
@@ -315,8 +316,8 @@ void CDovivavMainWindow::connectEngineRows()
 {
     CYqAgoraControl* engine = CYqAgoraControl::instance();
     connect(engine, &CYqAgoraControl::sigCheckMainThreadRun, this, &CDovivavMainWindow::onAgoraCheckMainThreadRun);
-    connect(engine, &CYqAgoraControl::sigAgoraImageRender, this, &CDovivavMainWindow::onAgoraImageRender,
-            Qt::QueuedConnection);
+    // Only each user's newest frame is shown: after a stall the seats show the present.
+    m_frameRoute.connect(this, [this](quint32 uid, const QImage& image) { onAgoraImageRender(uid, image); });
     connect(engine, &CYqAgoraControl::sigAudioVolumeIndication, this, &CDovivavMainWindow::onAudioVolumeIndication);
     connect(engine, &CYqAgoraControl::sigAgoraStateChanged, this, &CDovivavMainWindow::onAgoraStateChanged);
     connect(engine, &CYqAgoraControl::sigAgoraTrackStatic, this, &CDovivavMainWindow::onAgoraTrackStatic);

@@ -34,9 +34,12 @@
 #include "CBriefCoveredMsgWidget.h"
 #include "CCoveredMsgWidget.h"
 #include "CSlideMsgWidget.h"
+#include "ClassroomNewestFrames.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -48,6 +51,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 class CAnimationButton;
 class CCameraDisplayWidget;
@@ -260,6 +264,11 @@ public:
     void handleStudentCurrentQuestion(CurrentQuestionInfo* info);
     // The students' seats on the table and the wall, in seat order (the key-moment pictures).
     const QList<CCameraDisplayWidget*>& studentSeats() const { return m_studentCameraWidgets; }
+    // A placement that creates many seats goes on in slices between event-loop passes; true
+    // until its last slice has run (a newer placement replaces it).
+    bool placementPending() const { return m_placement != nullptr; }
+    // Frames of the engine replaced by a newer one of the same user before they were shown.
+    quint64 staleFramesDropped() const { return m_frameRoute.dropped(); }
     // Where the students' courseware notes of that day are saved (on the desktop).
     static QString coursewareNoteFolder(const QDateTime& when);
 
@@ -459,6 +468,23 @@ private:
     QRect wallArea() const;
     UserOnWallPos wallPosOf(const QPoint& topLeft, const QSize& size) const;
     CCameraDisplayWidget* createStudentSeat(const YqUserInfo& user, bool restoring);
+    // What a placement carries from one slice to the next.
+    struct StagePlacement {
+        QList<YqUserInfo> users;
+        int next = 0;
+        bool keepMicOff = false;
+        bool restoring = false;
+        bool commands = false;
+        bool studyRoomRunning = false;
+        QList<QString> micOff;
+        // Seats that go to the end of the list (back on the table, or new) in the order of
+        // `users`; the list is put in that order once, at the end.
+        QList<CCameraDisplayWidget*> toEnd;
+        QSet<CCameraDisplayWidget*> goingToEnd;
+    };
+    void placeStageEntry(StagePlacement& placement, const YqUserInfo& entry);
+    void continuePlacement();
+    void finishPlacement(StagePlacement& placement);
     void placeWallSeat(CCameraDisplayWidget* seat, const YqUserInfo& entry);
     void placeTeacherTip(QWidget* tip);
     void removeStageSeats(const TableWallInfo& change, bool ownRequest);
@@ -518,6 +544,12 @@ private:
     QLabel* m_switchBtIndicator = nullptr;
     QTimer m_courseTimer;
     QList<CCameraDisplayWidget*> m_studentCameraWidgets;
+    // The engine's frames reach onAgoraImageRender through it, newest per user.
+    ClassroomNewestFrames::Route m_frameRoute;
+    std::unique_ptr<StagePlacement> m_placement;
+    int m_placementRun = 0;
+    // The same seats by user id; kept with the list where placement adds and removes seats.
+    QHash<QString, CCameraDisplayWidget*> m_studentSeatById;
     QList<CCameraDisplayWidget*> m_aiVideoCameraWidgets;
     CToolControlWidget<CCoveredMsgWidget>* m_coveredMsgWidget = nullptr;
     CToolControlWidget<CSlideMsgWidget>* m_slideMsgWidget = nullptr;

@@ -42,6 +42,7 @@
 #include <QDebug>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTimer>
 
 #include <algorithm>
@@ -60,6 +61,10 @@ const QLatin1String kNotStarted("LESSON_NOT_START");
 
 // Single step-ups beyond this many seats first step down the head seat.
 constexpr int kSingleSeatLimit = 6;
+// A placement places at least this many users at once, then goes on in slices of this many
+// milliseconds, so that seating a large class never blocks the window for long.
+constexpr int kSeatsPlacedAtOnce = 16;
+constexpr qint64 kPlacementSliceMs = 40;
 // The seat row's left end (the core's metrics have no member for it yet).
 constexpr int kSeatRowLeft = 24;
 // The wall ends this far above the window's bottom edge.
@@ -243,11 +248,8 @@ void CDovivavMainWindow::processUserStepDown(QString userId)
 
 CCameraDisplayWidget* CDovivavMainWindow::getCameraDisplayWidget(const QString& userId) const
 {
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        if (seat->userId() == userId)
-            return seat;
-    }
-    return nullptr;
+    CCameraDisplayWidget* seat = m_studentSeatById.value(userId);
+    return seat && seat->userId() == userId ? seat : nullptr;
 }
 
 CCameraDisplayWidget* CDovivavMainWindow::createStudentSeat(const YqUserInfo& user, bool restoring)
@@ -274,6 +276,7 @@ CCameraDisplayWidget* CDovivavMainWindow::createStudentSeat(const YqUserInfo& us
         connect(seat, SIGNAL(sigFirstImageDisplay(YavClientGlobal::StepUpType, QString)), m_wonderfulMoment,
                 SLOT(onStudentFirstImageDisplay(YavClientGlobal::StepUpType, QString)), Qt::QueuedConnection);
     m_studentCameraWidgets.append(seat);
+    m_studentSeatById.insert(user.userId, seat);
     processUserStepUp(user.userId);
     return seat;
 }
@@ -288,83 +291,155 @@ void CDovivavMainWindow::placeWallSeat(CCameraDisplayWidget* seat, const YqUserI
 
 void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
 {
-    auto listed = [&users](const QString& id) {
-        return std::any_of(users.cbegin(), users.cend(), [&id](const YqUserInfo& user) { return user.userId == id; });
-    };
-    for (int i = 0; i < m_studentCameraWidgets.size();) {
-        CCameraDisplayWidget* seat = m_studentCameraWidgets.at(i);
-        if (listed(seat->userId())) {
-            ++i;
-            continue;
+    // A newer list replaces a placement still going on: what it has not placed yet is placed
+    // from this list, or not at all.
+    m_placement.reset();
+    ++m_placementRun;
+
+    QSet<QString> listed;
+    listed.reserve(users.size());
+    for (const YqUserInfo& user : users)
+        listed.insert(user.userId);
+    QList<CCameraDisplayWidget*> kept;
+    kept.reserve(m_studentCameraWidgets.size());
+    for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+        if (listed.contains(seat->userId()))
+            kept << seat;
+    }
+    if (kept.size() != m_studentCameraWidgets.size()) {
+        const QList<CCameraDisplayWidget*> seats = m_studentCameraWidgets;
+        m_studentCameraWidgets = kept;
+        for (CCameraDisplayWidget* seat : seats) {
+            if (listed.contains(seat->userId()))
+                continue;
+            m_studentSeatById.remove(seat->userId());
+            processUserStepDown(seat->userId());
+            delete seat;
         }
-        m_studentCameraWidgets.removeAt(i);
-        processUserStepDown(seat->userId());
-        delete seat;
     }
 
-    CYqYavCore* core = CYqYavCore::instance();
-    CSocketControl* room = CSocketControl::instance();
-    const bool commands = core->isSelfClassHolder() && !restoring;
-    const bool studyRoomRunning = CStudyRoomManager::instance()->isSelfStudyRoomStart();
-    QList<QString> micOff;
-    for (const YqUserInfo& entry : users) {
-        const QString& id = entry.userId;
-        if (id.isEmpty()) {
-            qWarning() << "classroom: a staged user without an id is left out";
-            continue;
-        }
-        const QString& kind = entry.positionKind;
-        if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id)) {
-            bool moved = false;
-            YqUserInfo& record = seat->userInfo();
-            if (kind == kWall) {
-                moved = seat->onWallState != 1;
-                seat->onWallState = 1;
-                // The record follows the seat's place on every answer, not only on a move.
-                updateStudentCameraPos(record, kWall, positionOf(entry));
-                if (moved) {
-                    seat->changeWindowFlags();
-                    seat->raise();
-                }
-                placeWallSeat(seat, entry);
-            } else if (kind == kTable) {
-                if (seat->onWallState == 1) {
-                    seat->onWallState = 0;
-                    record.positionKind = kTable;
-                    record.positionX = 0;
-                    record.positionY = 0;
-                    seat->changeDefaultSize();
-                    seat->changeWindowFlags();
-                    m_studentCameraWidgets.removeOne(seat);
-                    m_studentCameraWidgets.append(seat);
-                    moved = true;
-                }
-                if (keepMicOff || studyRoomRunning) {
-                    micOff << id;
-                    continue;
-                }
-            }
-            if (moved && commands)
-                onOpenUserMic(id);
-            continue;
-        }
-        CCameraDisplayWidget* seat = createStudentSeat(entry, restoring);
-        if (kind == kTable) {
-            track(QStringLiteral("otsuccess"));
-            if (keepMicOff || studyRoomRunning)
-                micOff << id;
-        } else if (kind == kWall) {
-            placeWallSeat(seat, entry);
-            track(QStringLiteral("ronwall"), {{QStringLiteral("user_id"), id}});
-        }
-        if (commands) {
-            room->mediaControlStudent(YqGlobal::MediaCamera, false, {id}, -1);
-            if (!keepMicOff)
-                room->mediaControlStudent(YqGlobal::MediaMicrophone, false, {id}, -1);
+    auto placement = std::make_unique<StagePlacement>();
+    placement->users = users;
+    placement->keepMicOff = keepMicOff;
+    placement->restoring = restoring;
+    placement->commands = CYqYavCore::instance()->isSelfClassHolder() && !restoring;
+    placement->studyRoomRunning = CStudyRoomManager::instance()->isSelfStudyRoomStart();
+    m_placement = std::move(placement);
+    continuePlacement();
+}
+
+void CDovivavMainWindow::continuePlacement()
+{
+    if (!m_placement)
+        return;
+    StagePlacement* placement = m_placement.get();
+    QElapsedTimer slice;
+    slice.start();
+    int placed = 0;
+    while (placement->next < placement->users.size()) {
+        placeStageEntry(*placement, placement->users.at(placement->next++));
+        if (m_placement.get() != placement)
+            return; // a placement started from inside this one replaced it
+        ++placed;
+        if (placement->next < placement->users.size() && placed >= kSeatsPlacedAtOnce
+            && slice.elapsed() >= kPlacementSliceMs) {
+            // The rest after the events that came meanwhile (paints, frames, the room's answers).
+            const int run = m_placementRun;
+            QTimer::singleShot(0, this, [this, run] {
+                if (run == m_placementRun)
+                    continuePlacement();
+            });
+            return;
         }
     }
-    if (commands && !micOff.isEmpty())
-        room->mediaControlStudent(YqGlobal::MediaMicrophone, true, micOff, -1);
+    const std::unique_ptr<StagePlacement> done = std::move(m_placement);
+    finishPlacement(*done);
+}
+
+void CDovivavMainWindow::placeStageEntry(StagePlacement& placement, const YqUserInfo& entry)
+{
+    const QString& id = entry.userId;
+    if (id.isEmpty()) {
+        qWarning() << "classroom: a staged user without an id is left out";
+        return;
+    }
+    CSocketControl* room = CSocketControl::instance();
+    const bool commands = placement.commands;
+    const bool keepMicOff = placement.keepMicOff;
+    const QString& kind = entry.positionKind;
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id)) {
+        bool moved = false;
+        YqUserInfo& record = seat->userInfo();
+        if (kind == kWall) {
+            moved = seat->onWallState != 1;
+            seat->onWallState = 1;
+            // The record follows the seat's place on every answer, not only on a move.
+            updateStudentCameraPos(record, kWall, positionOf(entry));
+            if (moved) {
+                seat->changeWindowFlags();
+                seat->raise();
+            }
+            placeWallSeat(seat, entry);
+        } else if (kind == kTable) {
+            if (seat->onWallState == 1) {
+                seat->onWallState = 0;
+                record.positionKind = kTable;
+                record.positionX = 0;
+                record.positionY = 0;
+                seat->changeDefaultSize();
+                seat->changeWindowFlags();
+                if (placement.goingToEnd.contains(seat))
+                    placement.toEnd.removeOne(seat); // listed twice: the later move counts
+                placement.toEnd << seat;
+                placement.goingToEnd.insert(seat);
+                moved = true;
+            }
+            if (keepMicOff || placement.studyRoomRunning) {
+                placement.micOff << id;
+                return;
+            }
+        }
+        if (moved && commands)
+            onOpenUserMic(id);
+        return;
+    }
+    CCameraDisplayWidget* seat = createStudentSeat(entry, placement.restoring);
+    placement.toEnd << seat;
+    placement.goingToEnd.insert(seat);
+    if (kind == kTable) {
+        if (m_coursewareWidget) {
+            // Shown in its slice outside the window; the row moves it into its place at the end.
+            seat->move(-2 * seat->width() - width(), CYqYavCore::instance()->uiMetrics.seatRowTop);
+            seat->show();
+        }
+        track(QStringLiteral("otsuccess"));
+        if (keepMicOff || placement.studyRoomRunning)
+            placement.micOff << id;
+    } else if (kind == kWall) {
+        placeWallSeat(seat, entry);
+        track(QStringLiteral("ronwall"), {{QStringLiteral("user_id"), id}});
+    }
+    if (commands) {
+        room->mediaControlStudent(YqGlobal::MediaCamera, false, {id}, -1);
+        if (!keepMicOff)
+            room->mediaControlStudent(YqGlobal::MediaMicrophone, false, {id}, -1);
+    }
+}
+
+void CDovivavMainWindow::finishPlacement(StagePlacement& placement)
+{
+    if (!placement.toEnd.isEmpty()) {
+        QList<CCameraDisplayWidget*> ordered;
+        ordered.reserve(m_studentCameraWidgets.size());
+        for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+            if (!placement.goingToEnd.contains(seat))
+                ordered << seat;
+        }
+        m_studentCameraWidgets = ordered + placement.toEnd;
+    }
+    CSocketControl* room = CSocketControl::instance();
+    if (placement.commands && !placement.micOff.isEmpty())
+        room->mediaControlStudent(YqGlobal::MediaMicrophone, true, placement.micOff, -1);
 
     onLayoutTopStudentCamera();
     onTableCameraMicStateChange();
@@ -955,7 +1030,7 @@ void CDovivavMainWindow::onAgoraImageRender(uint uid, QImage image)
         m_teacherCameraWidget->setImage(id, image);
         return;
     }
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets)
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id))
         seat->setImage(id, image);
     CVideoPKManager* pk = CVideoPKManager::instance();
     if (pk->isPkStartStage())
@@ -973,10 +1048,8 @@ void CDovivavMainWindow::onAudioVolumeIndication(uint userId, int volume, bool)
         m_teacherCameraWidget->setAudioVolumeIndication(volume);
         return;
     }
-    for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        if (seat->userId() == id)
-            seat->setAudioVolumeIndication(volume);
-    }
+    if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id))
+        seat->setAudioVolumeIndication(volume);
     if (m_realTimeVoiceWidget)
         m_realTimeVoiceWidget->setAudioVolumeIndication(id, volume);
     CVideoPKManager* pk = CVideoPKManager::instance();
@@ -1332,9 +1405,10 @@ void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownR
             qDebug() << "classroom: step-down of" << id << "who has no seat";
     }
     if (!change.offUsers.isEmpty()) {
+        const QSet<QString> leaving(change.offUsers.cbegin(), change.offUsers.cend());
         QList<YqUserInfo> staying;
         for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-            if (!change.offUsers.contains(seat->userId()))
+            if (!leaving.contains(seat->userId()))
                 staying << seat->userInfo();
         }
         manageUserOnTabelAndWall(staying, false, false);
@@ -1358,9 +1432,13 @@ void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QStrin
     const bool known = kind == kTable || kind == kWall;
     if (!known)
         qWarning() << "classroom: a move to" << kind << "is left out";
+    QHash<QString, int> indexOf;
+    indexOf.reserve(moves.onUsers.size());
+    for (int i = moves.onUsers.size() - 1; i >= 0; --i)
+        indexOf.insert(moves.onUsers.at(i), i); // the first mention of a user counts
     QList<YqUserInfo> records;
     for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
-        const int index = moves.onUsers.indexOf(seat->userId());
+        const int index = indexOf.value(seat->userId(), -1);
         if (known && index >= 0) {
             if (index < moves.positions.size())
                 updateStudentCameraPos(seat->userInfo(), kind, moves.positions.at(index));

@@ -16,22 +16,25 @@ QGraphicsDropShadowEffect* makeShadow(QWidget* owner, short blur)
     return shadow;
 }
 
+// Given to the constructor: made a window from the start, the bubble never joins its parent
+// window's focus chain, which changing the flags later walks whole.
+Qt::WindowFlags bubbleFlags(bool popup)
+{
+    return (popup ? Qt::Popup : Qt::Tool) | Qt::FramelessWindowHint;
+}
+
 } // namespace
 
 CArrowWidget::CArrowWidget(short shadowWidth, TriangleAlign align, QWidget* parent, bool popup, bool transparentForMouse)
-    : QWidget(parent)
+    : QWidget(parent, bubbleFlags(popup))
     , m_isPopup(popup)
     , m_shadowWidth(shadowWidth)
     , m_align(align)
 {
     if (transparentForMouse)
         setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (popup) {
-        setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
-    } else {
-        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    if (!popup)
         setAttribute(Qt::WA_MacAlwaysShowToolWindow);
-    }
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_shadowWidth > 0)
@@ -149,9 +152,8 @@ void CArrowShadowWidget::paintEvent(QPaintEvent* event)
 }
 
 CBasePopupWidget::CBasePopupWidget(QWidget* parent)
-    : QWidget(parent)
+    : QWidget(parent, bubbleFlags(true))
 {
-    setWindowFlags(Qt::Popup | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QHBoxLayout(this);

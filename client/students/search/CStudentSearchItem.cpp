@@ -36,6 +36,14 @@ const ushort kLiftBan = 0xE738;
 const ushort kOffline = 0xE72F;
 const ushort kTrouble = 0xE730;
 
+// Loaded once: loading a picture file by name looks up its modification time every time (and with
+// it the local time zone), which a row rebind during scrolling must not pay.
+const QPixmap& offlineHead()
+{
+    static const QPixmap* head = new QPixmap(QLatin1String(kOfflineHead));
+    return *head;
+}
+
 } // namespace
 
 CStudentSearchItem::CHeadPictureManager::CHeadPictureManager(CStudentSearchItem* item)
@@ -185,7 +193,7 @@ CStudentSearchItem::~CStudentSearchItem()
 
 void CStudentSearchItem::showDefaultHead()
 {
-    m_headLabel->setPixmap(QPixmap(QLatin1String(kOfflineHead)));
+    m_headLabel->setPixmap(offlineHead());
     m_showsDelivered = false;
 }
 

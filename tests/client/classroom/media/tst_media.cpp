@@ -138,6 +138,8 @@ private slots:
 
     void framesGoToTheirSeatsAndThePkView_data();
     void framesGoToTheirSeatsAndThePkView();
+    void aStalledWindowShowsOnlyTheNewestFrame_data();
+    void aStalledWindowShowsOnlyTheNewestFrame();
     void volumesGoToTheirSeats_data();
     void volumesGoToTheirSeats();
     void previewThrottleIsReset();
@@ -155,6 +157,8 @@ private slots:
     void wallStepUpNeedsACoursewareArea();
     void placementMediaRequests_data();
     void placementMediaRequests();
+    void aLargeClassIsSeatedInSlices_data();
+    void aLargeClassIsSeatedInSlices();
     void wallSeatsTakeTheirPlace_data();
     void wallSeatsTakeTheirPlace();
     void tableRowIsCentred_data();
@@ -479,6 +483,58 @@ void CDovivavMediaTest::framesGoToTheirSeatsAndThePkView()
     QCOMPARE(!pkImage(QStringLiteral("7002")).isNull(), pkGetsTheStudent);
     for (unsigned uid : {7001u, 7002u, 7999u})
         RtcStandIn::removeRemoteUser(uid);
+}
+
+void CDovivavMediaTest::aStalledWindowShowsOnlyTheNewestFrame_data()
+{
+    QTest::addColumn<uint>("uid");
+    QTest::newRow("a student's seat") << 7002u;
+    QTest::newRow("the lecturer's seat") << 7001u;
+}
+
+// While the GUI thread is busy the engine's render thread delivers ten frames of one user; the
+// seat then shows the tenth only, the nine before it are dropped and counted, and the next frame
+// is shown as it comes.
+void CDovivavMediaTest::aStalledWindowShowsOnlyTheNewestFrame()
+{
+    QFETCH(uint, uid);
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    giveLecturerSeat(w);
+    w->manageUserOnTabelAndWall(tableOf({QStringLiteral("7002")}), false, false);
+    const QString id = QString::number(uid);
+    CCameraDisplayWidget* seat = uid == 7001u ? w->m_teacherCameraWidget : w->getCameraDisplayWidget(id);
+    QVERIFY(seat);
+    QVector<QImage> frames;
+    for (int i = 0; i < 11; ++i) {
+        QImage frame(64, 36, QImage::Format_RGB32);
+        frame.fill(QColor(i * 20, 0, 0));
+        frames << frame;
+    }
+    // Queued behind the window's own handling of each frame: what the seat shows by then.
+    QList<bool> shownAsItCame;
+    QObject observer;
+    connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraImageRender, &observer,
+            [&](quint32 from, QImage image) {
+                if (from == uid)
+                    shownAsItCame << (seat->lastImage().cacheKey() == image.cacheKey());
+            },
+            Qt::QueuedConnection);
+    const quint64 droppedBefore = w->staleFramesDropped();
+    std::thread engine([&frames, uid] {
+        for (int i = 0; i < 10; ++i)
+            emit CYqAgoraControl::instance()->sigAgoraImageRender(uid, frames.at(i));
+    });
+    engine.join(); // the GUI thread took none of them meanwhile
+    QTRY_COMPARE(shownAsItCame.size(), 10);
+    QCOMPARE(seat->lastImage().cacheKey(), frames.at(9).cacheKey());
+    QCOMPARE(shownAsItCame.count(true), 1);
+    QVERIFY(shownAsItCame.last());
+    QCOMPARE(w->staleFramesDropped() - droppedBefore, quint64(9));
+    std::thread next([&frames, uid] { emit CYqAgoraControl::instance()->sigAgoraImageRender(uid, frames.at(10)); });
+    next.join();
+    QTRY_COMPARE(shownAsItCame.size(), 11);
+    QVERIFY(shownAsItCame.last());
+    QCOMPARE(w->staleFramesDropped() - droppedBefore, quint64(9));
 }
 
 void CDovivavMediaTest::volumesGoToTheirSeats_data()
@@ -879,6 +935,60 @@ void CDovivavMediaTest::placementMediaRequests()
     sent.removeAll(QStringLiteral("on_user_video:c"));
     sent.removeAll(QStringLiteral("on_user_mic:c"));
     QCOMPARE(sent, expected);
+}
+
+void CDovivavMediaTest::aLargeClassIsSeatedInSlices_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("a group of 120 up at once") << false;
+    QTest::newRow("a newer list while it goes on") << true;
+}
+
+// A group step-up of many students is placed in slices between event-loop passes; once done the
+// seats, their requests and the subscription are those of one placement of the whole list. A
+// newer list replaces a placement still going on: what it did not reach is placed from the newer
+// list or not at all, and nothing of it runs later.
+void CDovivavMediaTest::aLargeClassIsSeatedInSlices()
+{
+    QFETCH(bool, replaced);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    QStringList ids;
+    for (int i = 0; i < 120; ++i)
+        ids << QString::number(8000 + i);
+    YqLogCapture log;
+    w->manageUserOnTabelAndWall(tableOf(ids), true, false);
+    QStringList expected = ids;
+    if (replaced) {
+        expected = QStringList{ids.at(1), ids.at(119), QStringLiteral("9000")};
+        w->manageUserOnTabelAndWall(tableOf(expected), true, false);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!w->placementPending(), 60000);
+    QTest::qWait(100); // a slice of the replaced placement would run now
+    QCOMPARE(idsOf(w->m_studentCameraWidgets), expected);
+    for (const QString& id : expected)
+        QCOMPARE(w->getCameraDisplayWidget(id)->userId(), id);
+
+    const QString line = QStringLiteral("agora subscribeControl: 3 ");
+    const QStringList subscriptions = log.lines().filter(line);
+    QVERIFY(!subscriptions.isEmpty());
+    QVERIFY2(subscriptions.last().endsWith(line + QString::number(expected.size())), qPrintable(subscriptions.last()));
+    // The placement ends once; a replaced one at most once before the newer began.
+    QVERIFY2(subscriptions.size() <= (replaced ? 2 : 1), qPrintable(subscriptions.join(QLatin1Char('|'))));
+
+    const QStringList sent = mediaRequestsSoFar();
+    QStringList cameras = sent.filter(QStringLiteral("on_user_video:"));
+    for (QString& camera : cameras)
+        camera.remove(QStringLiteral("on_user_video:"));
+    // Every new seat asked for its camera once (a group answer keeps the microphones off).
+    QCOMPARE(QSet<QString>(cameras.cbegin(), cameras.cend()).size(), cameras.size());
+    if (replaced) {
+        for (const QString& id : expected)
+            QVERIFY2(cameras.contains(id), qPrintable(id));
+    } else {
+        QCOMPARE(cameras, ids);
+    }
+    QVERIFY(sent.filter(QStringLiteral("on_user_mic:")).isEmpty());
+    QCOMPARE(sent.last(), QStringLiteral("off_user_mic:") + expected.join(QLatin1Char(',')));
 }
 
 void CDovivavMediaTest::wallSeatsTakeTheirPlace_data()
