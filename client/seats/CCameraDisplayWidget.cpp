@@ -628,7 +628,33 @@ void CCameraDisplayWidget::changeSize(int width, int height)
 {
     if (size() == QSize(width, height))
         return;
+    // The device marks stay where construction put them; the rest follows the new size.
+    const QRect micMark = m_micDeviceMark ? m_micDeviceMark->geometry() : QRect();
+    const QRect videoMark = m_videoDeviceMark ? m_videoDeviceMark->geometry() : QRect();
     resize(width, height);
+    const int W = this->width();
+    const int H = this->height();
+    int nameLeft = 6;
+    if (m_micButton) {
+        m_micButton->move(6, H - 25);
+        nameLeft = 31;
+    }
+    int nameRight = W - 41;
+    if (m_role == RoleStudent) {
+        if (m_robotRing) {
+            if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+                network->getHeadPicture(m_userInfo.avatar, m_head);
+        }
+    } else {
+        m_head->setGeometry(W / 2 - 110, H / 2 - 110, 220, 220);
+        nameRight = W - 76;
+    }
+    m_name->setGeometry(nameLeft, H - 25, nameRight - nameLeft + 1, 20);
+    if (m_micDeviceMark)
+        m_micDeviceMark->setGeometry(micMark);
+    if (m_videoDeviceMark)
+        m_videoDeviceMark->setGeometry(videoMark);
+    updateName();
 }
 
 void CCameraDisplayWidget::changeDefaultSize()

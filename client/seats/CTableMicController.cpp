@@ -140,11 +140,12 @@ void CTableMicController::offTable(const QString& userId)
     CSocketControl::instance()->pkRemoveUser(s.pkId ? s.pkId() : -1, userId);
 }
 
-void CTableMicController::openRTVoice(const QString& userId, int groupSeq)
+bool CTableMicController::openRTVoice(const QString& userId, int groupSeq)
 {
     if (inPkMode(SeatServices::currentPkStage()) && SeatServices::centerTip(wallOrVoiceTip()))
-        return;
+        return false;
     CSocketControl::instance()->openRTVoice(userId, groupSeq);
+    return true;
 }
 
 void CTableMicController::closeRTVoice(const QString& userId)

@@ -26,7 +26,8 @@ public:
     void onTable(YavClientGlobal::StepUpType type, const QString& userId, int groupSeq, const QRect& rect);
     void offTable(const QString& userId);
     // groupSeq -1 for one student; an empty user id with a group opens the group's voice.
-    void openRTVoice(const QString& userId, int groupSeq);
+    // False when the video PK refused it (its tip shown, nothing sent).
+    bool openRTVoice(const QString& userId, int groupSeq);
     void closeRTVoice(const QString& userId);
 
     // The tips of the refusals.

@@ -331,8 +331,15 @@ void CStudentGroupWidget::onGroupLianMaiClicked()
             stage.closeRTVoice(user->userId);
         StudentsUi::track(QStringLiteral("grlonma"));
     } else {
-        stage.openRTVoice(QString(), m_group.seq);
+        const bool sent = stage.openRTVoice(QString(), m_group.seq);
         StudentsUi::track(QStringLiteral("grlofma"));
+        // The chat page's "onMic" list reads these before the room's answer comes.
+        if (sent) {
+            QStringList& voice = CYqYavCore::instance()->courseInfo.tableStudentIds;
+            for (const YqUserInfo* user : students())
+                if (!voice.contains(user->userId))
+                    voice.append(user->userId);
+        }
     }
 }
 

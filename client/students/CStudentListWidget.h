@@ -167,6 +167,7 @@ public:
     QPushButton* autoButton() const { return m_btAuto; }
     QPushButton* stopButton() const { return m_btStop; }
     QCheckBox* currentStudentCheckBox() const { return m_cbCurStudent; }
+    QLabel* autoOnTableDot() const { return m_redDot; }
     int nextGroupSeq() const { return m_nextGroupSeq; }
     QString nextGroupName() const { return m_nextGroupName; }
     int autoRemaining() const { return m_autoRemaining; }

@@ -4,6 +4,7 @@
 
 #include "CAutoOnTablePopupWidget.h"
 #include "CMessageTip.h"
+#include "CSmoothImageLabel.h"
 #include "CSocketControl.h"
 #include "StudentStageActions.h"
 #include "CTipsButton.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QTimer>
 
@@ -76,9 +78,12 @@ void CStudentListWidget::createTeacherTools()
         button->setCursor(Qt::PointingHandCursor);
     }
     m_btStop->hide();
-    m_redDot = new QLabel(m_btStop);
+    m_redDot = new CSmoothImageLabel(m_btStop);
     m_redDot->setGeometry(0, m_btStop->height() / 2 - 3, 6, 6);
     m_redDot->setStyleSheet(QStringLiteral("QLabel{background-color:#FA645C;border-radius:3px;}"));
+    auto* pulse = new QMovie(QStringLiteral(":res/gif/redpoint.gif"), QByteArray(), m_redDot);
+    pulse->setScaledSize(QSize(6, 6));
+    m_redDot->setMovie(pulse);
     m_redDot->hide();
     connect(m_btAuto, &QPushButton::clicked, this, &CStudentListWidget::onBtAutoOnTableClicked);
     connect(m_btStop, &QPushButton::clicked, this, &CStudentListWidget::onBtStopAutoOnTableClicked);
@@ -231,6 +236,7 @@ void CStudentListWidget::onSetAutoOnTableOpen(bool open)
         m_btAuto->hide();
         m_btStop->show();
         m_redDot->show();
+        m_redDot->movie()->start();
         m_autoRemaining = m_autoInterval;
         m_countdownLabel->setText(QStringLiteral("%1s").arg(m_autoRemaining));
         m_countdownLabel->show();
@@ -251,6 +257,7 @@ void CStudentListWidget::onSetAutoOnTableOpen(bool open)
             m_autoTimer->stop();
         m_btAuto->show();
         m_btStop->hide();
+        m_redDot->movie()->stop();
         m_redDot->hide();
         // Before any go-up the text keeps naming the first group by number.
         if (!m_nextGroupName.isEmpty() || !m_firstGoUpPending)

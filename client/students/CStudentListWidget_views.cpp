@@ -696,7 +696,7 @@ void CStudentListWidget::appThemeColorChanged()
                        "QScrollBar::handle:vertical:hover{background:%1;}"
                        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0px;}"
                        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}")
-            .arg(theme.textColor5));
+            .arg(theme.textColor3));
     for (CStudentGroupWidget* row : qAsConst(m_groupRows))
         row->appThemeColorChanged();
     if (m_personalPanel) {

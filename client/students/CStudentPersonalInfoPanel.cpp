@@ -150,7 +150,8 @@ void CStudentPersonalInfoPanel::showShoppingStar(const QString& imageUrl, const 
 {
     m_shoppingStar->show();
     m_shoppingTip = tip;
-    CYqNetworkRequest::instance()->getHeadPicture(imageUrl, m_shoppingStar);
+    if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+        network->getHeadPicture(imageUrl, m_shoppingStar);
 }
 
 bool CStudentPersonalInfoPanel::setCount(QLabel* label, int value)

@@ -1,6 +1,5 @@
 #include "StudentStageActions.h"
 
-#include "CSocketControl.h"
 #include "CTableMicController.h"
 
 StudentStageActions StudentStageActions::defaults()
@@ -10,9 +9,9 @@ StudentStageActions StudentStageActions::defaults()
         CTableMicController::instance()->onTable(type, userId, groupSeq, rect);
     };
     actions.offTable = [](const QString& userId) { CTableMicController::instance()->offTable(userId); };
-    // The seat gate has no voice opener yet: the request goes to the room as the gate sends it
-    // outside a video PK.
-    actions.openRTVoice = [](const QString& userId, int groupSeq) { CSocketControl::instance()->openRTVoice(userId, groupSeq); };
+    actions.openRTVoice = [](const QString& userId, int groupSeq) {
+        return CTableMicController::instance()->openRTVoice(userId, groupSeq);
+    };
     actions.closeRTVoice = [](const QString& userId) { CTableMicController::instance()->closeRTVoice(userId); };
     return actions;
 }

@@ -12,8 +12,9 @@
 struct StudentStageActions {
     std::function<void(YavClientGlobal::StepUpType type, const QString& userId, int groupSeq, const QRect& rect)> onTable;
     std::function<void(const QString& userId)> offTable;
-    // groupSeq -1 names no group; an empty user id with a group opens the whole group.
-    std::function<void(const QString& userId, int groupSeq)> openRTVoice;
+    // groupSeq -1 names no group; an empty user id with a group opens the whole group. False
+    // when the gate refused it.
+    std::function<bool(const QString& userId, int groupSeq)> openRTVoice;
     std::function<void(const QString& userId)> closeRTVoice;
 
     static StudentStageActions& instance();

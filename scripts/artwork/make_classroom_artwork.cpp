@@ -1006,6 +1006,202 @@ std::vector<Asset> assets()
                         check(p, QPointF(24, 24), 20, Qt::white, 5);
                     }});
 
+    // The roster: the AI lesson's "current lesson only" tick, the student's three lesson stars
+    // and the empty roster.
+    list.push_back({"png", "roster_checkbox", {12, 12}, 1, 100, 0, "client/students/res/images/checkbox.png",
+                    [](QPainter& p, qreal, int) {
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(kRed);
+                        p.drawRoundedRect(QRectF(0, 0, 12, 12), 2, 2);
+                        stroke(p, Qt::white, 1.6);
+                        p.drawPolyline(QPolygonF({QPointF(2.8, 6.2), QPointF(5.0, 8.4), QPointF(9.4, 3.6)}));
+                    }});
+    const auto lessonStar = [](QColor light, QColor deep, const std::function<void(QPainter&)>& mark) {
+        return [light, deep, mark](QPainter& p, qreal, int) {
+            QRadialGradient g(QPointF(14, 12), 26);
+            g.setColorAt(0, light);
+            g.setColorAt(1, deep);
+            disc(p, QPointF(20, 20), 19, g);
+            star(p, QPointF(20, 21), 13, 5.6, 5, 0, QColor(255, 255, 255, 235));
+            mark(p);
+        };
+    };
+    list.push_back({"png", "star_signon", {40, 40}, 1, 100, 0, "client/students/res/images/uifeatrue/star_signon.png",
+                    lessonStar(QColor(0x7F, 0xD3, 0xFF), kBlue, [](QPainter& p) {
+                        stroke(p, kBlue.darker(130), 2.2);
+                        p.drawPolyline(QPolygonF({QPointF(16, 21), QPointF(19, 24), QPointF(24.5, 18)}));
+                    })});
+    list.push_back({"png", "star_praise", {40, 40}, 1, 100, 0, "client/students/res/images/uifeatrue/star_praise.png",
+                    lessonStar(QColor(0xFF, 0xB0, 0x7A), QColor(0xFF, 0x6A, 0x3D), [](QPainter& p) {
+                        disc(p, QPointF(20, 21.5), 3.2, QColor(0xFF, 0x6A, 0x3D));
+                    })});
+    list.push_back({"png", "star_coin", {40, 40}, 1, 100, 0, "client/students/res/images/uifeatrue/star_coin.png",
+                    lessonStar(QColor(0xFF, 0xE8, 0x8A), kGoldDeep, [](QPainter& p) { coin(p, QPointF(20, 21.5), 4.2); })});
+    // The running automatic on-table: a red dot that pulses.
+    list.push_back({"gif", "redpoint", {12, 12}, 10, 100, 0, "client/students/res/gif/redpoint.gif",
+                    [](QPainter& p, qreal t, int) {
+                        const qreal glow = 0.5 + 0.5 * qCos(t * 2 * M_PI);
+                        QColor halo(0xFA, 0x64, 0x5C, int(70 + 110 * glow));
+                        disc(p, QPointF(6, 6), 4 + 2 * glow, halo);
+                        disc(p, QPointF(6, 6), 3.6, QColor(0xFA, 0x64, 0x5C));
+                    }});
+    list.push_back({"png", "no_data_img", {260, 216}, 1, 100, 0, "client/students/res/images/message/no-data-img.png",
+                    [](QPainter& p, qreal, int) {
+                        const QColor body(0x4E, 0x53, 0x68);
+                        p.setPen(Qt::NoPen);
+                        p.setBrush(QColor(255, 255, 255, 18));
+                        p.drawEllipse(QRectF(40, 170, 180, 28));
+                        // An open, empty box.
+                        QPainterPath back;
+                        back.moveTo(62, 96);
+                        back.lineTo(130, 70);
+                        back.lineTo(198, 96);
+                        back.lineTo(130, 122);
+                        back.closeSubpath();
+                        p.setBrush(body.darker(140));
+                        p.drawPath(back);
+                        QPainterPath front;
+                        front.moveTo(62, 96);
+                        front.lineTo(130, 122);
+                        front.lineTo(198, 96);
+                        front.lineTo(198, 160);
+                        front.lineTo(130, 186);
+                        front.lineTo(62, 160);
+                        front.closeSubpath();
+                        p.setBrush(body);
+                        p.drawPath(front);
+                        p.setBrush(body.lighter(125));
+                        p.drawPolygon(QPolygonF({QPointF(62, 96), QPointF(130, 122), QPointF(110, 146), QPointF(40, 120)}));
+                        p.drawPolygon(QPolygonF({QPointF(198, 96), QPointF(130, 122), QPointF(150, 146), QPointF(220, 120)}));
+                        stroke(p, QColor(255, 255, 255, 60), 2);
+                        p.drawLine(QPointF(130, 122), QPointF(130, 186));
+                        sparkle(p, QPointF(86, 46), 9, QColor(255, 255, 255, 90));
+                        sparkle(p, QPointF(176, 34), 6, QColor(255, 255, 255, 70));
+                        disc(p, QPointF(150, 50), 3, QColor(255, 255, 255, 60));
+                    }});
+
+    // The built-in themes' window and chat backgrounds (drawn at half the window's size; the
+    // widgets stretch them).
+    const auto themeBackground = [](QSize size, QColor top, QColor bottom, QColor glow, unsigned seed) {
+        return [size, top, bottom, glow, seed](QPainter& p, qreal, int) {
+            QLinearGradient g(0, 0, size.width() * 0.3, size.height());
+            g.setColorAt(0, top);
+            g.setColorAt(1, bottom);
+            p.fillRect(QRect(QPoint(0, 0), size), g);
+            unsigned s = seed;
+            for (int i = 0; i < 5; ++i) {
+                s = s * 1103515245u + 12345u;
+                const qreal x = (s >> 8) % size.width();
+                s = s * 1103515245u + 12345u;
+                const qreal y = (s >> 8) % size.height();
+                const qreal r = size.height() * (0.18 + 0.06 * ((s >> 20) % 4));
+                QRadialGradient light(QPointF(x, y), r);
+                QColor inner = glow;
+                inner.setAlpha(34);
+                QColor outer = glow;
+                outer.setAlpha(0);
+                light.setColorAt(0, inner);
+                light.setColorAt(1, outer);
+                p.setPen(Qt::NoPen);
+                p.setBrush(light);
+                p.drawEllipse(QPointF(x, y), r, r);
+            }
+        };
+    };
+    const QSize windowSize(683, 384);
+    const QSize chatSize(320, 640);
+    list.push_back({"png", "bg_container", windowSize, 1, 100, 0, "core/res/images/background/bg_container.png",
+                    themeBackground(windowSize, QColor(0x33, 0x33, 0x33), QColor(0x24, 0x24, 0x24), QColor(0x5F, 0x60, 0x67), 3)});
+    list.push_back({"png", "bg_container_prism", windowSize, 1, 100, 0, "core/res/images/background/bg_container_prism.png",
+                    themeBackground(windowSize, QColor(0xFF, 0xD6, 0xE9), QColor(0xFF, 0xB3, 0xD6), QColor(255, 255, 255), 5)});
+    list.push_back({"png", "bg_container_space", windowSize, 1, 100, 0, "core/res/images/background/bg_container_space.png",
+                    themeBackground(windowSize, QColor(0xD2, 0xE9, 0xFF), QColor(0xA8, 0xD2, 0xFF), QColor(255, 255, 255), 7)});
+    list.push_back({"png", "bg_container_purple", windowSize, 1, 100, 0, "core/res/images/background/bg_container_purple.png",
+                    themeBackground(windowSize, QColor(0xD0, 0xD5, 0xFF), QColor(0xAE, 0xB7, 0xFF), QColor(255, 255, 255), 11)});
+    list.push_back({"png", "bg_container_group", windowSize, 1, 100, 0, "core/res/images/background/bg_container_group.png",
+                    themeBackground(windowSize, QColor(0x35, 0x3A, 0x5E), QColor(0x25, 0x29, 0x4C), QColor(0x81, 0x87, 0xB3), 13)});
+    list.push_back({"png", "bg_windmill", chatSize, 1, 100, 0, "core/res/images/background/bg_windmill.png",
+                    themeBackground(chatSize, QColor(0xFF, 0xE0, 0xEE), QColor(0xFF, 0xC4, 0xDF), QColor(255, 255, 255), 17)});
+    list.push_back({"png", "bg_space", chatSize, 1, 100, 0, "core/res/images/background/bg_space.png",
+                    themeBackground(chatSize, QColor(0xDC, 0xEE, 0xFF), QColor(0xBF, 0xE0, 0xFF), QColor(255, 255, 255), 19)});
+    list.push_back({"png", "bg_purple", chatSize, 1, 100, 0, "core/res/images/background/bg_purple.png",
+                    themeBackground(chatSize, QColor(0xDA, 0xDE, 0xFF), QColor(0xB5, 0xBD, 0xFF), QColor(255, 255, 255), 23)});
+    list.push_back({"png", "bg_group", chatSize, 1, 100, 0, "core/res/images/background/bg_group.png",
+                    themeBackground(chatSize, QColor(0x3E, 0x44, 0x6E), QColor(0x29, 0x2E, 0x55), QColor(0x81, 0x87, 0xB3), 29)});
+
+    // The lobby window's soft shadow, in eight pieces: the edges are stretched along the window,
+    // the corners drawn as they are. Each piece is 20 px deep, darkest at the window's side.
+    const auto shadow = [](int dx, int dy) {
+        return [dx, dy](QPainter& p, qreal, int) {
+            const QColor dark(0, 0, 0, 70);
+            const QColor clear(0, 0, 0, 0);
+            if (dx != 0 && dy != 0) {
+                // The corner's centre is the window's corner: the piece's inner corner.
+                const QPointF inner(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0);
+                QRadialGradient g(inner, 20);
+                g.setColorAt(0, dark);
+                g.setColorAt(1, clear);
+                p.fillRect(QRect(0, 0, 20, 20), g);
+                return;
+            }
+            const QSize size = dx != 0 ? QSize(20, 1) : QSize(1, 20);
+            QLinearGradient g(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0, dx > 0 ? 20 : 0, dy > 0 ? 20 : 0);
+            g.setColorAt(0, dark);
+            g.setColorAt(1, clear);
+            p.fillRect(QRect(QPoint(0, 0), size), g);
+        };
+    };
+    const struct {
+        const char* name;
+        int dx, dy;
+    } shadowPieces[] = {{"left", -1, 0},     {"right", 1, 0},      {"top", 0, -1},        {"bottom", 0, 1},
+                        {"left_top", -1, -1}, {"right_top", 1, -1}, {"left_bottom", -1, 1}, {"right_bottom", 1, 1}};
+    for (const auto& piece : shadowPieces) {
+        static std::list<std::string> names;
+        names.push_back(std::string("shadow_") + piece.name);
+        names.push_back(std::string("client/shell/res/images/shadow/shadow_") + piece.name + ".png");
+        const QSize size = piece.dx != 0 && piece.dy != 0 ? QSize(20, 20) : piece.dx != 0 ? QSize(20, 1) : QSize(1, 20);
+        list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 0, names.back().c_str(), shadow(piece.dx, piece.dy)});
+    }
+
+    // The upload board's row icons: a recorded AI lesson and a replay.
+    const auto uploadIcon = [](QSize size, QColor band, bool ai) {
+        return [size, band, ai](QPainter& p, qreal, int) {
+            const qreal w = size.width();
+            const qreal h = size.height();
+            QPainterPath sheet;
+            sheet.moveTo(0, h * 0.06);
+            sheet.lineTo(w * 0.7, h * 0.06);
+            sheet.lineTo(w, h * 0.06 + w * 0.3);
+            sheet.lineTo(w, h);
+            sheet.lineTo(0, h);
+            sheet.closeSubpath();
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0xF2, 0xF4, 0xF8));
+            p.drawPath(sheet);
+            p.setBrush(band);
+            p.drawRect(QRectF(0, h * 0.62, w, h * 0.38));
+            if (ai) {
+                QFont f = font(int(h * 0.3), true);
+                p.setFont(f);
+                p.setPen(Qt::white);
+                p.drawText(QRectF(0, h * 0.62, w, h * 0.38), Qt::AlignCenter, QStringLiteral("AI"));
+            } else {
+                p.setBrush(Qt::white);
+                const QPointF c(w * 0.5, h * 0.81);
+                const qreal r = h * 0.12;
+                p.drawPolygon(QPolygonF({c + QPointF(-r * 0.7, -r), c + QPointF(r, 0), c + QPointF(-r * 0.7, r)}));
+            }
+            stroke(p, band, h * 0.05);
+            p.drawLine(QPointF(w * 0.18, h * 0.3), QPointF(w * 0.62, h * 0.3));
+            p.drawLine(QPointF(w * 0.18, h * 0.45), QPointF(w * 0.82, h * 0.45));
+        };
+    };
+    list.push_back({"png", "upload_ai", {25, 30}, 1, 100, 0, "client/shell/res/images/upload/ai.png",
+                    uploadIcon(QSize(25, 30), kBlue, true)});
+    list.push_back({"png", "upload_replay", {50, 60}, 1, 100, 0, "client/shell/res/images/upload/replay.png",
+                    uploadIcon(QSize(50, 60), kRed, false)});
+
     // The video PK (client/activities): pictures, the flower movie, the transition movie.
     const auto pk = [&list](const char* name, QSize size, Draw draw) {
         // Frame folders are named by asset: "pk_" keeps them apart from the classroom's.

@@ -220,7 +220,8 @@ void CStudentSearchItem::setUserInfo(const QPointer<YqUserInfo>& user)
         m_picture.reset();
         showDefaultHead();
     }
-    CYqNetworkRequest::instance()->getHeadPicture(m_user->avatar, m_observer);
+    if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+        network->getHeadPicture(m_user->avatar, m_observer);
     m_nameLabel->setText(m_user->name);
     m_groupLabel->setText(tr("[group %1]").arg(m_user->groupSeq + 1));
     onUpdateUserInfo();

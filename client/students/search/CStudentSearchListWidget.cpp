@@ -2,6 +2,7 @@
 
 #include "CStudentListWidget.h"
 #include "CStudentSearchItem.h"
+#include "SeatServices.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
 
@@ -138,9 +139,18 @@ CStudentSearchItem* CStudentSearchListWidget::addItem()
 {
     auto* item = new CStudentSearchItem(m_content);
     m_items.append(item);
+    item->onSearchFinished(m_searchFinished);
     connect(this, &CStudentSearchListWidget::sigSearchFinished, item, &CStudentSearchItem::onSearchFinished, Qt::QueuedConnection);
-    if (m_list)
+    connect(item, &CStudentSearchItem::sigRedPacket, this,
+            [this](const QPoint& point, const QString& userId, const QString& name) {
+                const SeatServices& services = SeatServices::instance();
+                if (services.showSpecificRedPackets)
+                    services.showSpecificRedPackets(this, userId, name, point, QRect(mapToGlobal(QPoint(0, 0)), size()));
+            });
+    if (m_list) {
+        connect(item, &CStudentSearchItem::sigClicked, m_list.data(), &CStudentListWidget::onSearchItemClicked);
         connect(item, &CStudentSearchItem::sigOnChat, m_list.data(), &CStudentListWidget::sigOnChat);
+    }
     // Praise goes to the classroom window, when there is one, after the click has been handled.
     connect(item, &CStudentSearchItem::sigUserPraise, this,
             [](const QString& userId, int count, const QString& moveType, const QPoint& point) {
@@ -152,6 +162,7 @@ CStudentSearchItem* CStudentSearchListWidget::addItem()
 
 void CStudentSearchListWidget::setSearchFinished(bool finished)
 {
+    m_searchFinished = finished;
     emit sigSearchFinished(finished);
 }
 

@@ -56,4 +56,6 @@ private:
     QList<QPointer<YqUserInfo>> m_results;
     QList<CStudentSearchItem*> m_items;
     QPointer<CStudentListWidget> m_list;
+    // The last mode passed on: rows made later start in it.
+    bool m_searchFinished = false;
 };

@@ -109,8 +109,8 @@ void TestCoreTheme::builtInThemes()
     QCOMPARE(theme().handIcon, prefix + "_hand.png");
     QCOMPARE(theme().markIcon, prefix + "_mark.png");
     QCOMPARE(theme().grabIcon, prefix + "_grab.png");
-    // Resource images of the client are not in this test: nothing loads.
-    QCOMPARE(theme().chatBackgroundSize, QSize(0, 0));
+    // The core carries the built-in chat pictures (320 x 640); the black theme has none.
+    QCOMPARE(theme().chatBackgroundSize, theme().chatBackgroundImg.isEmpty() ? QSize(0, 0) : QSize(320, 640));
 }
 
 void TestCoreTheme::darkStyleFields_data()

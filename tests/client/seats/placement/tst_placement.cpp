@@ -3,11 +3,17 @@
 // the seat's own signals report them.
 #include "CCameraDisplayWidget.h"
 #include "CCameraHoverToolArrowWidget.h"
+#include "CElidedLabel.h"
 #include "CTableMicController.h"
+#include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "SeatServices.h"
 #include "YqLessonWords.h"
+#include "httpserver/YqTestHttpServer.h"
 
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -46,6 +52,7 @@ private slots:
     void wallSeatMovesOnTheWall();
     void zoom_data();
     void zoom();
+    void robotZoomFetchesItsPictureAgain();
     void cornersOnlyForTheHolder();
     void noDragWhileBlocked_data();
     void noDragWhileBlocked();
@@ -266,6 +273,8 @@ void TestPlacement::zoom()
     QFETCH(QSize, size);
     QFETCH(int, fixedX);
     auto tile = seat(1, QPoint(300, 300));
+    const QRect micMark = tile->micDeviceMark()->geometry();
+    const QRect videoMark = tile->videoDeviceMark()->geometry();
     const QPoint local = corner == 4 ? QPoint(198, 148) : corner == 1 ? QPoint(2, 2) : QPoint(198, 2);
     QSignalSpy up(CTableMicController::instance(), &CTableMicController::sigUserStepUp);
     drag(tile.get(), local, tile->mapToGlobal(local) + by, false);
@@ -283,6 +292,45 @@ void TestPlacement::zoom()
     QCOMPARE(up.first().at(3).toRect().size(), size);
     QVERIFY(!tile->hoverTool()->isVisible());
     QCOMPARE(tile->cursorZone(), 0);
+    // A new size lays the controls out by the resize rules; the device marks stay put.
+    if (size != QSize(200, 150)) {
+        const int W = size.width();
+        const int H = size.height();
+        QCOMPARE(tile->micButton()->pos(), QPoint(6, H - 25));
+        QCOMPARE(tile->nameLabel()->geometry(), QRect(QPoint(31, H - 25), QPoint(W - 41, H - 6)));
+        QCOMPARE(tile->micDeviceMark()->geometry(), micMark);
+        QCOMPARE(tile->videoDeviceMark()->geometry(), videoMark);
+    }
+}
+
+void TestPlacement::robotZoomFetchesItsPictureAgain()
+{
+    YqTestHttpServer http;
+    QVERIFY(http.start());
+    QImage face(8, 8, QImage::Format_ARGB32);
+    face.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    face.save(&buffer, "PNG");
+    http.setReply(QStringLiteral("/robot.png"), YqTestHttpServer::Reply::typed("image/png", png));
+    CYqNetworkRequest network(nullptr);
+    YqUserInfo user;
+    user.userId = QStringLiteral("robot-1");
+    user.name = QStringLiteral("Robo");
+    user.online = true;
+    user.robot = true;
+    user.avatar = http.url(QStringLiteral("/robot.png"));
+    CCameraDisplayWidget tile(CCameraDisplayWidget::RoleStudent, CCameraDisplayWidget::StatusWall, user, &m_window, &m_window);
+    tile.move(300, 300);
+    tile.show();
+    QVERIFY(http.waitForRequests(1, 10000));
+    const int before = http.requests(QStringLiteral("/robot.png")).size();
+    // A corner zoom gives the head a new size: its picture is fetched again at that size.
+    const QPoint corner(198, 148);
+    drag(&tile, corner, tile.mapToGlobal(corner) + QPoint(-40, -40));
+    QVERIFY(tile.size() != QSize(200, 150));
+    QTRY_VERIFY_WITH_TIMEOUT(http.requests(QStringLiteral("/robot.png")).size() > before, 10000);
 }
 
 void TestPlacement::cornersOnlyForTheHolder()

@@ -13,6 +13,7 @@
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
+#include <QMovie>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -96,6 +97,8 @@ private slots:
     void classViewRegroupsInFirstSeenOrder();
     void updateGroupViewInAllViewFreesRecords();
     void scrollHidesHoverTools();
+    void scrollHandleTakesTheTheme_data();
+    void scrollHandleTakesTheTheme();
     void goUpWrapsToTheNextOnlineGroup();
     void nextGroupIndexWrapsToZero();
     void autoOnTableGoesUpAtOnceThenCountsDown();
@@ -410,6 +413,29 @@ void TestRoster::scrollHidesHoverTools()
     QVERIFY(!list.hoverToolEx()->isVisible());
 }
 
+void TestRoster::scrollHandleTakesTheTheme_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QString>("handle");
+    QTest::newRow("black") << int(YqGlobal::ThemeDefault) << "rgba(255, 255, 255, 0.2)";
+    QTest::newRow("pink") << 1 << "rgba(0, 0, 0, 0.2)";
+    QTest::newRow("group room") << 4 << "rgba(255, 255, 255, 0.2)";
+}
+
+void TestRoster::scrollHandleTakesTheTheme()
+{
+    QFETCH(int, theme);
+    QFETCH(QString, handle);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->changeAppTheme(static_cast<YqGlobal::ThemeColor>(theme), -1, true);
+    CStudentListWidget list(340, 500, nullptr);
+    const QString sheet = list.scrollArea()->verticalScrollBar()->styleSheet();
+    QVERIFY2(sheet.contains(QStringLiteral("QScrollBar::handle:vertical{min-height:50px;max-height:50px;border-radius:2px;background:") + handle + ";}"),
+             qPrintable(sheet));
+    QVERIFY2(sheet.contains(QStringLiteral("QScrollBar::handle:vertical:hover{background:") + handle + ";}"), qPrintable(sheet));
+    core->changeAppTheme(YqGlobal::ThemeDefault, -1, true);
+}
+
 void TestRoster::goUpWrapsToTheNextOnlineGroup()
 {
     StageLog stage;
@@ -466,6 +492,12 @@ void TestRoster::autoOnTableGoesUpAtOnceThenCountsDown()
     QVERIFY(!list.autoButton()->isVisibleTo(&list));
     QCOMPARE(list.countdownLabel()->text(), QStringLiteral("30s"));
     QVERIFY(list.goUpTextLabel()->text().endsWith(QStringLiteral("准备")));
+    // The red dot on the stop button pulses while it runs.
+    QMovie* pulse = list.autoOnTableDot()->movie();
+    QVERIFY(pulse && pulse->isValid());
+    QVERIFY(pulse->frameCount() > 1);
+    QCOMPARE(pulse->state(), QMovie::Running);
+    QVERIFY(list.autoOnTableDot()->isVisibleTo(&list));
     list.onAutoOnTableTimeout();
     QCOMPARE(list.countdownLabel()->text(), QStringLiteral("29s"));
     for (int tick = 0; tick < 29; ++tick)
@@ -478,6 +510,7 @@ void TestRoster::autoOnTableGoesUpAtOnceThenCountsDown()
     QVERIFY(!list.isAutoOnTableOpen());
     QCOMPARE(list.goUpButton()->size(), QSize(100, 26));
     QVERIFY(!list.countdownLabel()->isVisibleTo(&list));
+    QCOMPARE(pulse->state(), QMovie::NotRunning);
     QVERIFY(takeEvents().contains(QStringLiteral("xw_ls_zdst/0090")));
 }
 

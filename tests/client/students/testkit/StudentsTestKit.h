@@ -57,7 +57,10 @@ public:
         StudentStageActions& stage = StudentStageActions::instance();
         stage.onTable = [this](YavClientGlobal::StepUpType, const QString& id, int, const QRect&) { calls << "onTable " + id; };
         stage.offTable = [this](const QString& id) { calls << "offTable " + id; };
-        stage.openRTVoice = [this](const QString& id, int) { calls << "openRTVoice " + id; };
+        stage.openRTVoice = [this](const QString& id, int) {
+            calls << "openRTVoice " + id;
+            return true;
+        };
         stage.closeRTVoice = [this](const QString& id) { calls << "closeRTVoice " + id; };
     }
     ~StageLog() { StudentStageActions::instance() = StudentStageActions::defaults(); }

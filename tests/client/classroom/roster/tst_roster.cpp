@@ -1,0 +1,387 @@
+// The teacher's roster inside the classroom window, with the hooks the program installs at
+// start-up, against the scripted socket.io 2.5.1 room server: every voice request of the roster
+// (hover bubble, group strip, search row, hands-up row) passes the on-stage gate, which refuses it
+// during a video PK with its tip; a group's voice fills the lesson's voice list; a picked search
+// suggestion finishes the search on that student; a search row's red packet opens the pop-up.
+#include "ActivitiesSeatServices.h"
+#include "CDovivavMainWindow.h"
+#include "CHandsupToolWidget.h"
+#include "CHoverToolArrowWidget.h"
+#include "CMemoryCredentialStore.h"
+#include "CMessageTip.h"
+#include "CSocketControl.h"
+#include "CSpecificRedPackets.h"
+#include "CStudentGroupWidget.h"
+#include "CStudentHeadItem.h"
+#include "CStudentListWidget.h"
+#include "CTableMicController.h"
+#include "CTipsButton.h"
+#include "CVideoPKManager.h"
+#include "CYqNetworkRequest.h"
+#include "CYqYavCore.h"
+#include "ClassroomRoomScript.h"
+#include "ClassroomSeatServices.h"
+#include "ClassroomStudentsHooks.h"
+#include "ClassroomTestSupport.h"
+#include "FormHandsUpList.h"
+#include "SocketEventRecords.h"
+#include "SocketRecords.h"
+#include "VideoPKRecords.h"
+#include "WebEngineTestSupport.h"
+#include "YqMacBridget.h"
+#include "httpserver/YqTestHttpServer.h"
+#include "CCommonSearchEdit.h"
+#include "CStudentSearchItem.h"
+#include "CStudentSearchListWidget.h"
+#include "CStudentSearchWidget.h"
+#include "sio_peer.h"
+
+#include <QJsonArray>
+#include <QtTest>
+
+#include <functional>
+
+using classroomtest::QuietDetection;
+
+namespace {
+
+void setLesson()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->loginInfo.role = QStringLiteral("TEACHER");
+    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
+    core->loginInfo.selfInfo.userId = QStringLiteral("t1");
+    core->courseInfo.progress = QStringLiteral("IN_LESSON");
+    core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
+}
+
+YqUserInfo* pupil(const QString& id, const QString& name, int groupSeq)
+{
+    auto* user = new YqUserInfo;
+    user->userId = id;
+    user->name = name;
+    user->role = QStringLiteral("STUDENT");
+    user->online = true;
+    user->groupSeq = groupSeq;
+    return user;
+}
+
+// Two groups: 0 with s1 and s2, 1 with s3; everybody online.
+StudentPage* twoGroups()
+{
+    auto* page = new StudentPage;
+    StudentGroup first;
+    first.seq = 0;
+    first.name = QStringLiteral("A");
+    first.students << pupil(QStringLiteral("s1"), QStringLiteral("张三"), 0) << pupil(QStringLiteral("s2"), QStringLiteral("李四"), 0);
+    StudentGroup second;
+    second.seq = 1;
+    second.name = QStringLiteral("B");
+    second.students << pupil(QStringLiteral("s3"), QStringLiteral("王五"), 1);
+    page->studentGroups << first << second;
+    return page;
+}
+
+PKBasicInfo* readyBasic(int pkId)
+{
+    auto* info = new PKBasicInfo;
+    info->pkId = pkId;
+    info->state = QStringLiteral("READY");
+    info->vsCount = 1;
+    return info;
+}
+
+PKUsersInfo* readySides(int pkId)
+{
+    auto* users = new PKUsersInfo;
+    users->pkId = pkId;
+    PKUserExtraInfo left;
+    left.userId = QStringLiteral("pa");
+    PKUserExtraInfo right;
+    right.userId = QStringLiteral("pb");
+    users->leftUsers << left;
+    users->rightUsers << right;
+    return users;
+}
+
+} // namespace
+
+class CDovivavMainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void voiceGoesThroughTheGate_data();
+    void voiceGoesThroughTheGate();
+    void groupVoiceFillsTheVoiceList_data();
+    void groupVoiceFillsTheVoiceList();
+    void pickedSuggestionFinishesTheSearch();
+    void searchRowRedPacketOpens();
+
+private:
+    void makeWindow();
+    void send(SignalEventType code, void* payload = nullptr, int status = 0, const QString& text = QString());
+    CStudentListWidget* roster() const { return m_window->m_studentListWidget; }
+    // The search box focused and confirmed with `text` (as Return does); the rows come in finished.
+    CStudentSearchItem* finishedSearchRow(const QString& text, const QString& userId);
+    CStudentSearchItem* searchRow(const QString& userId) const;
+    QList<QJsonObject> roomRequests(const QString& name);
+    bool waitForRequests(const QString& name, int count);
+
+    sio_peers::NodePeer m_server;
+    CMemoryCredentialStore m_credentials;
+    YqTestHttpServer m_http;
+    QuietDetection m_detection;
+    QPointer<CDovivavMainWindow> m_window;
+    size_t m_mark = 0;
+};
+
+void CDovivavMainWindowTest::initTestCase()
+{
+    sio_peers::logOtherThreadsToStandardError();
+    QString why;
+    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
+    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
+    YqMacBridget::setCredentialStore(&m_credentials);
+    QVERIFY(m_http.start());
+    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
+    new CYqNetworkRequest(this);
+    setLesson();
+    CDovivavMainWindow::setNetworkDetection(&m_detection);
+    // What main() installs for the roster, the gate and the video PK.
+    CTableMicController::installHooks();
+    ActivitiesSeatServices::install();
+    ClassroomSeatServices::install();
+    ClassroomStudentsHooks::install();
+    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+}
+
+void CDovivavMainWindowTest::cleanupTestCase()
+{
+    CSocketControl::instance()->quit(11);
+    m_server.stop();
+}
+
+void CDovivavMainWindowTest::init()
+{
+    CVideoPKManager::instance()->clear();
+    CYqYavCore::instance()->courseInfo.tableStudentIds.clear();
+    makeWindow();
+    m_mark = m_server.reports().size();
+}
+
+void CDovivavMainWindowTest::cleanup()
+{
+    CVideoPKManager::instance()->clear();
+    delete m_window.data();
+    QVERIFY(classroomtest::reenterRoom());
+}
+
+void CDovivavMainWindowTest::makeWindow()
+{
+    setLesson();
+    m_window = new CDovivavMainWindow();
+    m_window->m_networkOnline = true;
+    m_window->resize(1366, 768);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(roster());
+    send(SE_CURRENT_USER_CONNECT_ACK, twoGroups());
+    QCOMPARE(roster()->groupRows().size(), 2);
+}
+
+void CDovivavMainWindowTest::send(SignalEventType code, void* payload, int status, const QString& text)
+{
+    m_window->onSignalResponse(code, text, status, payload);
+}
+
+QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
+{
+    return classroomtest::roomRequestsSince(m_server, m_mark, name);
+}
+
+bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
+{
+    return QTest::qWaitFor([&] { return roomRequests(name).size() >= count; }, 15000);
+}
+
+CStudentSearchItem* CDovivavMainWindowTest::searchRow(const QString& userId) const
+{
+    CStudentSearchListWidget* list = roster()->searchList();
+    if (!list)
+        return nullptr;
+    for (CStudentSearchItem* item : list->items())
+        if (item->isVisible() && item->userId() == userId)
+            return item;
+    return nullptr;
+}
+
+CStudentSearchItem* CDovivavMainWindowTest::finishedSearchRow(const QString& text, const QString& userId)
+{
+    CStudentSearchWidget* box = roster()->searchBox();
+    emit box->startSearch();
+    box->setSearchText(text);
+    emit box->finishSearch(text, true);
+    CStudentSearchItem* row = nullptr;
+    (void)QTest::qWaitFor([&] { return (row = searchRow(userId)) && row->searchFinished(); }, 10000);
+    return row && row->searchFinished() ? row : nullptr;
+}
+
+// ---- voice through the gate ------------------------------------------------------------------
+
+using RosterAction = std::function<bool(CDovivavMainWindowTest*)>;
+Q_DECLARE_METATYPE(RosterAction)
+
+void CDovivavMainWindowTest::voiceGoesThroughTheGate_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("pk");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    for (bool pk : {false, true}) {
+        const char* when = pk ? ", video PK ready" : ", no PK";
+        QTest::newRow(qPrintable(QStringLiteral("hover bubble") + when)) << "bubble" << pk << "userId" << QJsonValue("s1");
+        QTest::newRow(qPrintable(QStringLiteral("group strip") + when)) << "strip" << pk << "groupSeq" << QJsonValue(0);
+        QTest::newRow(qPrintable(QStringLiteral("search row") + when)) << "search" << pk << "userId" << QJsonValue("s3");
+        QTest::newRow(qPrintable(QStringLiteral("hands-up row") + when)) << "hands" << pk << "userId" << QJsonValue("s2");
+    }
+}
+
+void CDovivavMainWindowTest::voiceGoesThroughTheGate()
+{
+    QFETCH(QString, from);
+    QFETCH(bool, pk);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    CStudentListWidget* list = roster();
+
+    // Each "上麦" button as the teacher reaches it.
+    QAbstractButton* voice = nullptr;
+    if (from == QLatin1String("bubble")) {
+        CStudentHeadItem* head = list->getStudentHeadItemByUserId(QStringLiteral("s1"));
+        QVERIFY(head && head->isVisible());
+        QTest::mouseClick(head, Qt::LeftButton, Qt::NoModifier, head->rect().center());
+        QTRY_VERIFY(list->hoverToolEx()->isVisible());
+        voice = list->hoverToolEx()->micLinkButton();
+    } else if (from == QLatin1String("strip")) {
+        voice = list->groupRows().at(0)->micLinkButton();
+    } else if (from == QLatin1String("search")) {
+        CStudentSearchItem* row = finishedSearchRow(QStringLiteral("王五"), QStringLiteral("s3"));
+        QVERIFY(row);
+        voice = row->lianMaiButton();
+    } else {
+        QVERIFY(m_window->m_handsupToolWidget);
+        send(SE_HANDS_UP_EVENT, new HandsCountInfo{3, 1, {QStringLiteral("s2")}});
+        m_window->m_handsupToolWidget->pushButton()->click();
+        QVERIFY(list->handsUpList());
+        QPushButton* button = nullptr;
+        for (HandsUpListItem* row : list->handsUpList()->findChildren<HandsUpListItem*>())
+            if (row->getUserId() == QLatin1String("s2"))
+                button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));
+        // The list opened after the hand went up: the room's hands-up list reply brings it.
+        if (!button) {
+            auto* reply = new HandsUpListInfo;
+            reply->handsSum = 3;
+            reply->handsUpCount = 1;
+            YqUserInfo raised = *list->getUserInfoById(QStringLiteral("s2"));
+            raised.handsUp = true;
+            reply->studentStatus << raised;
+            send(SE_HANDS_UP_LIST_ACK, reply);
+            for (HandsUpListItem* row : list->handsUpList()->findChildren<HandsUpListItem*>())
+                if (row->getUserId() == QLatin1String("s2"))
+                    button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));
+        }
+        voice = button;
+    }
+    QVERIFY(voice);
+    QVERIFY(voice->isVisible());
+    QVERIFY(voice->isEnabled());
+
+    if (pk) {
+        send(SE_PK_READY_EVENT, readyBasic(57));
+        send(SE_PK_USERS_INFO_ACK, readySides(57));
+        QCOMPARE(CVideoPKManager::instance()->pkStage(), CVideoPKManager::PkReady);
+    }
+    m_mark = m_server.reports().size();
+    voice->click();
+
+    if (!pk) {
+        QVERIFY(waitForRequests(QStringLiteral("open_rt_voice"), 1));
+        const QList<QJsonObject> sent = roomRequests(QStringLiteral("open_rt_voice"));
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().value(key), value);
+        return;
+    }
+    QVERIFY(m_window->m_centerMessageTip);
+    QCOMPARE(m_window->m_centerMessageTip->shownText(), CTableMicController::wallOrVoiceTip());
+    QVERIFY(m_window->m_centerMessageTip->isVisible());
+    // A request that the gate never holds back marks where the refused one would have been.
+    CSocketControl::instance()->closeRTVoice(QStringLiteral("marker"));
+    QVERIFY(waitForRequests(QStringLiteral("close_rt_voice"), 1));
+    QVERIFY(roomRequests(QStringLiteral("open_rt_voice")).isEmpty());
+}
+
+void CDovivavMainWindowTest::groupVoiceFillsTheVoiceList_data()
+{
+    QTest::addColumn<bool>("pk");
+    QTest::addColumn<QStringList>("voiceList");
+    QTest::newRow("no PK: the group's ids join, once each") << false << QStringList{"s2", "x", "s1"};
+    QTest::newRow("video PK ready: refused, the list unchanged") << true << QStringList{"s2", "x"};
+}
+
+void CDovivavMainWindowTest::groupVoiceFillsTheVoiceList()
+{
+    QFETCH(bool, pk);
+    QFETCH(QStringList, voiceList);
+    CYqYavCore::instance()->courseInfo.tableStudentIds = QStringList{"s2", "x"};
+    if (pk) {
+        send(SE_PK_READY_EVENT, readyBasic(58));
+        send(SE_PK_USERS_INFO_ACK, readySides(58));
+    }
+    CTipsButton* voice = roster()->groupRows().at(0)->micLinkButton();
+    QVERIFY(voice->isEnabled());
+    voice->click();
+    QCOMPARE(CYqYavCore::instance()->courseInfo.tableStudentIds, voiceList);
+}
+
+// ---- search rows ----------------------------------------------------------------------------
+
+void CDovivavMainWindowTest::pickedSuggestionFinishesTheSearch()
+{
+    CStudentSearchWidget* box = roster()->searchBox();
+    emit box->startSearch();
+    emit box->editingSearch(QStringLiteral("李"));
+    CStudentSearchItem* row = nullptr;
+    QTRY_VERIFY((row = searchRow(QStringLiteral("s2"))));
+    QVERIFY(!row->searchFinished());
+    QVERIFY(!row->lianMaiButton()->isVisible());
+
+    QTest::mouseClick(row, Qt::LeftButton, Qt::NoModifier, row->rect().center());
+    // The name goes into the box and the search is finished on it: the row shows its actions.
+    QCOMPARE(box->searchEdit()->text(), QStringLiteral("李四"));
+    QTRY_VERIFY((row = searchRow(QStringLiteral("s2"))) && row->searchFinished());
+    QVERIFY(row->lianMaiButton()->isVisible());
+    for (CStudentSearchItem* item : roster()->searchList()->items())
+        QVERIFY(!item->isVisible() || item->userId() == QLatin1String("s2"));
+}
+
+void CDovivavMainWindowTest::searchRowRedPacketOpens()
+{
+    CStudentSearchItem* row = finishedSearchRow(QStringLiteral("王五"), QStringLiteral("s3"));
+    QVERIFY(row);
+    QVERIFY(row->redPacketButton()->isVisible());
+    QVERIFY(row->redPacketButton()->isEnabled());
+    row->redPacketButton()->click();
+    CSpecificRedPackets* packet = nullptr;
+    QTRY_VERIFY((packet = roster()->searchList()->findChild<CSpecificRedPackets*>()));
+    QCOMPARE(packet->userId(), QStringLiteral("s3"));
+    QVERIFY(packet->isVisible());
+}
+
+YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
+#include "tst_roster.moc"
