@@ -1162,10 +1162,12 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase()
 
 void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson_data()
 {
-    QTest::addColumn<QString>("end"); // the room's line that ends the teacher's lesson
-    QTest::newRow("the room is closed") << "emit close_room [{}]";
-    QTest::newRow("the class goes to the tutors") << "emit switch_to_tutor [{}]";
-    QTest::newRow("another teacher takes the lesson") << "emit authority_revoked [{}]";
+    QTest::addColumn<QString>("end");   // the room's line that ends the teacher's lesson
+    QTest::addColumn<QString>("stage"); // the init answer after it, "" unchanged
+    QTest::newRow("the room is closed") << "emit close_room [{}]" << "";
+    QTest::newRow("the class goes to the tutors") << "emit switch_to_tutor [{}]" << "";
+    QTest::newRow("another teacher takes the lesson") << "emit authority_revoked [{}]" << "";
+    QTest::newRow("the room's state leaves the started lesson") << "emit switch_to_teacher [{}]" << "LESSON_NOT_START";
 }
 
 // Previously only a class that still counted as started stopped its recording: the lesson's end
@@ -1173,11 +1175,14 @@ void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson_data()
 void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson()
 {
     QFETCH(QString, end);
+    QFETCH(QString, stage);
     CYqYavCore::instance()->courseInfo.aiLessonNeedUpload = true;
     CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
     QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
     QTest::qWait(800);
+    if (!stage.isEmpty())
+        QVERIFY(script(QStringLiteral("answer init_connect ") + initAnswer(QStringLiteral("IN_LESSON"), stage)));
     QVERIFY(script(end));
     QTRY_VERIFY_WITH_TIMEOUT(!CYqAgoraControl::instance()->hasFrameTap(), 10000);
     // The lesson's file under the AI recordings, closed with what was recorded.

@@ -94,6 +94,8 @@ private Q_SLOTS:
     void microPlayerCoversTheArea();
     void roomAddressesPlayOnlyOverTheWeb_data();
     void roomAddressesPlayOnlyOverTheWeb();
+    void roomAudioPlaysOnlyOverTheWeb_data();
+    void roomAudioPlaysOnlyOverTheWeb();
 
 private:
     void setRole(const QString& role, const QString& phase = QStringLiteral("IN_LESSON"));
@@ -670,6 +672,32 @@ void TestManager::roomAddressesPlayOnlyOverTheWeb()
     QTest::qWait(100);
     ticker.stop();
     QVERIFY2(longestGapMs < 1500, qPrintable(QStringLiteral("the GUI thread stood still for %1 ms").arg(longestGapMs)));
+}
+
+void TestManager::roomAudioPlaysOnlyOverTheWeb_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a file of the user's") << "/etc/passwd" << true;
+    QTest::newRow("a device") << "/dev/zero" << true;
+    QTest::newRow("a web address") << "http://127.0.0.1:9/song.mp3" << false;
+}
+
+// Previously a teacher's client played any local path the room named as the lesson's audio.
+void TestManager::roomAudioPlaysOnlyOverTheWeb()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, refused);
+    setRole(QStringLiteral("TEACHER"), QStringLiteral("IN_LESSON"));
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    YqLogCapture log;
+    teacherSends(QStringLiteral("open_media"), {{"mediaId", "95"}, {"mediaUrl", address}, {"mediaName", "Room audio"}, {"paused", true}});
+    QVERIFY(waitUntil([players] { return players->classRoomAudioPlayer() != nullptr; }, 10000));
+    QCOMPARE(players->classRoomAudioPlayer()->mediaId(), QStringLiteral("95"));
+    int refusals = 0;
+    for (const QString& line : log.lines())
+        refusals += line.contains(QLatin1String("not an http or https address")) ? 1 : 0;
+    QCOMPARE(refusals, refused ? 1 : 0);
 }
 
 QTEST_MAIN(TestManager)
