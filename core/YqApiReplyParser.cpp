@@ -299,7 +299,8 @@ QVector<IndexQuestionInfo> parseIndexQuestions(const QJsonValue &data)
 
 QString coursewareJsonText(const QJsonObject &element, bool indented)
 {
-    return QString::fromUtf8(QJsonDocument(element).toJson(indented ? QJsonDocument::Indented : QJsonDocument::Compact));
+    // Ids above 2^53 keep their digits on their way to the pages.
+    return QString::fromUtf8(UrlUtility::wholeNumberJson(element, indented ? QJsonDocument::Indented : QJsonDocument::Compact));
 }
 
 QueryCourseResourseResponseBody parseCourseResource(const QJsonValue &data, bool selfTeacher,

@@ -20,6 +20,7 @@ class TestCourseResource : public QObject
 private slots:
     void documents_data();
     void documents();
+    void elementTextKeepsWholeIds();
     void videos_data();
     void videos();
     void lectureDocuments_data();
@@ -58,6 +59,17 @@ void TestCourseResource::documents()
     QCOMPARE(document.id, id);
     QCOMPARE(document.currentPage, 1);
     QVERIFY(!document.opened);
+}
+
+// The element's text handed on to the pages keeps an id above 2^53 whole (a double drops digits).
+void TestCourseResource::elementTextKeepsWholeIds()
+{
+    const auto body = parseCourseResource(
+        data(R"({"coursewareForTeacherDtoList":[{"lesHash":"H","docContent":"a","name":"d.pdf","lessonId":9007199254740993}]})"),
+        false, "IN_LESSON");
+    QCOMPARE(body.documentCoursewares.size(), 1);
+    const QString text = body.documentCoursewares.first().jsonText;
+    QVERIFY2(text.contains(QLatin1String("\"lessonId\":9007199254740993,")), qPrintable(text));
 }
 
 void TestCourseResource::videos_data()

@@ -60,8 +60,9 @@ bool labelShows(const QWidget* root, const QString& text)
     return false;
 }
 
-// The most the process may grow while a name is shown: the name's own copies, not a file's.
-constexpr qint64 kGrowthBytes = 300LL * 1024 * 1024;
+// The most the process may grow while a name is shown: the name's own copies (and, under the
+// address sanitizer, its quarantine of freed ones), far below a read of /dev/zero (2 GiB a source).
+constexpr qint64 kGrowthBytes = 1024LL * 1024 * 1024;
 
 } // namespace
 

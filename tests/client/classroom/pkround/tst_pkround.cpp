@@ -33,6 +33,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QTextDocument>
 #include <QtTest>
 
 using classroomtest::QuietDetection;
@@ -128,6 +129,8 @@ private slots:
     void anotherPksEventsAreDropped();
     void helpFollowsTheMembersAnswer();
     void preparationClearsTheStage();
+    void namesShownAsWritten_data();
+    void namesShownAsWritten();
 
 private:
     CDovivavMainWindow* make(const QString& role, const QString& selfId);
@@ -526,6 +529,73 @@ void CDovivavMainWindowTest::preparationClearsTheStage()
     // Not ready while the stage is still taken.
     QTest::qWait(300);
     QVERIFY(requests(QStringLiteral("pk_ready")).isEmpty());
+}
+
+// Members' and groups' names from the room that look like markup: the group panel, the start page
+// and the result page show them as written (plain text, nothing they name loaded).
+void CDovivavMainWindowTest::namesShownAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a picture") << QStringLiteral("<img src=\"/no/such/picture.png\">");
+    QTest::newRow("a link") << QStringLiteral("<a href=\"file:///etc/passwd\">x</a>");
+}
+
+void CDovivavMainWindowTest::namesShownAsWritten()
+{
+    QFETCH(QString, name);
+    make(QStringLiteral("STUDENT"), QStringLiteral("90001"));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    const auto renamed = [&name](QJsonObject record) {
+        for (const char* side : {"leftUsers", "rightUsers"}) {
+            QJsonArray users = record.value(QLatin1String(side)).toArray();
+            for (int i = 0; i < users.size(); ++i) {
+                QJsonObject user = users.at(i).toObject();
+                user["name"] = name;
+                users[i] = user;
+            }
+            record[QLatin1String(side)] = users;
+        }
+        if (record.contains(QStringLiteral("leftGroupName"))) {
+            record["leftGroupName"] = name;
+            record["rightGroupName"] = name;
+        }
+        return record;
+    };
+    QJsonObject begin = basic(32, QStringLiteral("BEGIN"));
+    begin["leftGroupName"] = name;
+    begin["rightGroupName"] = name;
+    QVERIFY(script(QStringLiteral("answer pk_result_info ") + ok(renamed(result(32, 1, {"90001"}, {"90002"})))));
+    QVERIFY(script(QStringLiteral("answer pk_users_info ") + ok(renamed(sides(32, {"90001"}, {"90002"})))));
+    QVERIFY(script(QStringLiteral("emit pk_ready ") + args(QJsonObject{{"pkId", 32}, {"vsCount", 1}})));
+    QTRY_COMPARE_WITH_TIMEOUT(int(pk->pkStage()), int(CVideoPKManager::PkReady), kWait);
+    QVERIFY(script(QStringLiteral("emit pk_add_user ") + args(renamed(sides(32, {"90001"}, {"90002"})))));
+    QTRY_VERIFY_WITH_TIMEOUT(pk->isPKMember(QStringLiteral("90002")), kWait);
+    QVERIFY(script(QStringLiteral("emit pk_start ") + args(begin)));
+    QTRY_VERIFY_WITH_TIMEOUT(pk->isStartPageShown(), kWait);
+    // Every label showing the name, or the start of it where the page shortens it.
+    const auto expectPlain = [&name] {
+        int shown = 0;
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (!label || !label->text().startsWith(name.left(4)))
+                continue;
+            ++shown;
+            if (label->textFormat() != Qt::PlainText)
+                return -1;
+            label->grab();
+            if (!label->findChildren<QTextDocument*>().isEmpty())
+                return -1;
+        }
+        return shown;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(expectPlain() > 0, kWait);
+    QVERIFY(script(QStringLiteral("emit pk_end ") + args(basic(32, QStringLiteral("CLOSE")))));
+    QTRY_VERIFY_WITH_TIMEOUT(pk->resultWidget() && pk->resultWidget()->isVisible(), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(expectPlain() >= 2, kWait); // both members on the page
+    if (QTest::currentDataTag() == QLatin1String("a picture"))
+        shoot("pkround-hostile-names");
+    QVERIFY(script(QStringLiteral("emit pk_result_page_close ") + args(QJsonObject{{"pkId", 32}, {"uiForceClose", false}})));
+    QTRY_VERIFY_WITH_TIMEOUT(!pk->resultWidget(), kWait);
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
