@@ -403,6 +403,8 @@ void CCameraDisplayWidget::lessonStateChange(bool bInit)
     m_image = QImage();
     if (bInit)
         m_userInfo.userId.clear();
+    if (m_player)
+        m_player->setUid(m_userInfo.userId);
 
     const bool notStarted = stage == YqLessonWords::lessonNotStart();
     bool show = true;

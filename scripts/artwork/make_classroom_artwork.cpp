@@ -1110,58 +1110,29 @@ std::vector<Asset> assets()
     };
     const QSize windowSize(683, 384);
     const QSize chatSize(320, 640);
-    list.push_back({"png", "bg_container", windowSize, 1, 100, 0, "core/res/images/background/bg_container.png",
-                    themeBackground(windowSize, QColor(0x33, 0x33, 0x33), QColor(0x24, 0x24, 0x24), QColor(0x5F, 0x60, 0x67), 3)});
-    list.push_back({"png", "bg_container_prism", windowSize, 1, 100, 0, "core/res/images/background/bg_container_prism.png",
-                    themeBackground(windowSize, QColor(0xFF, 0xD6, 0xE9), QColor(0xFF, 0xB3, 0xD6), QColor(255, 255, 255), 5)});
-    list.push_back({"png", "bg_container_space", windowSize, 1, 100, 0, "core/res/images/background/bg_container_space.png",
-                    themeBackground(windowSize, QColor(0xD2, 0xE9, 0xFF), QColor(0xA8, 0xD2, 0xFF), QColor(255, 255, 255), 7)});
-    list.push_back({"png", "bg_container_purple", windowSize, 1, 100, 0, "core/res/images/background/bg_container_purple.png",
-                    themeBackground(windowSize, QColor(0xD0, 0xD5, 0xFF), QColor(0xAE, 0xB7, 0xFF), QColor(255, 255, 255), 11)});
-    list.push_back({"png", "bg_container_group", windowSize, 1, 100, 0, "core/res/images/background/bg_container_group.png",
-                    themeBackground(windowSize, QColor(0x35, 0x3A, 0x5E), QColor(0x25, 0x29, 0x4C), QColor(0x81, 0x87, 0xB3), 13)});
-    list.push_back({"png", "bg_windmill", chatSize, 1, 100, 0, "core/res/images/background/bg_windmill.png",
-                    themeBackground(chatSize, QColor(0xFF, 0xE0, 0xEE), QColor(0xFF, 0xC4, 0xDF), QColor(255, 255, 255), 17)});
-    list.push_back({"png", "bg_space", chatSize, 1, 100, 0, "core/res/images/background/bg_space.png",
-                    themeBackground(chatSize, QColor(0xDC, 0xEE, 0xFF), QColor(0xBF, 0xE0, 0xFF), QColor(255, 255, 255), 19)});
-    list.push_back({"png", "bg_purple", chatSize, 1, 100, 0, "core/res/images/background/bg_purple.png",
-                    themeBackground(chatSize, QColor(0xDA, 0xDE, 0xFF), QColor(0xB5, 0xBD, 0xFF), QColor(255, 255, 255), 23)});
-    list.push_back({"png", "bg_group", chatSize, 1, 100, 0, "core/res/images/background/bg_group.png",
-                    themeBackground(chatSize, QColor(0x3E, 0x44, 0x6E), QColor(0x29, 0x2E, 0x55), QColor(0x81, 0x87, 0xB3), 29)});
-
-    // The lobby window's soft shadow, in eight pieces: the edges are stretched along the window,
-    // the corners drawn as they are. Each piece is 20 px deep, darkest at the window's side.
-    const auto shadow = [](int dx, int dy) {
-        return [dx, dy](QPainter& p, qreal, int) {
-            const QColor dark(0, 0, 0, 70);
-            const QColor clear(0, 0, 0, 0);
-            if (dx != 0 && dy != 0) {
-                // The corner's centre is the window's corner: the piece's inner corner.
-                const QPointF inner(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0);
-                QRadialGradient g(inner, 20);
-                g.setColorAt(0, dark);
-                g.setColorAt(1, clear);
-                p.fillRect(QRect(0, 0, 20, 20), g);
-                return;
-            }
-            const QSize size = dx != 0 ? QSize(20, 1) : QSize(1, 20);
-            QLinearGradient g(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0, dx > 0 ? 20 : 0, dy > 0 ? 20 : 0);
-            g.setColorAt(0, dark);
-            g.setColorAt(1, clear);
-            p.fillRect(QRect(QPoint(0, 0), size), g);
-        };
-    };
+    const QColor white(255, 255, 255);
     const struct {
         const char* name;
-        int dx, dy;
-    } shadowPieces[] = {{"left", -1, 0},     {"right", 1, 0},      {"top", 0, -1},        {"bottom", 0, 1},
-                        {"left_top", -1, -1}, {"right_top", 1, -1}, {"left_bottom", -1, 1}, {"right_bottom", 1, 1}};
-    for (const auto& piece : shadowPieces) {
+        bool chat;
+        QColor top, bottom, glow;
+    } backgrounds[] = {
+        {"bg_container", false, QColor(0x33, 0x33, 0x33), QColor(0x24, 0x24, 0x24), QColor(0x5F, 0x60, 0x67)},
+        {"bg_container_prism", false, QColor(0xFF, 0xD6, 0xE9), QColor(0xFF, 0xB3, 0xD6), white},
+        {"bg_container_space", false, QColor(0xD2, 0xE9, 0xFF), QColor(0xA8, 0xD2, 0xFF), white},
+        {"bg_container_purple", false, QColor(0xD0, 0xD5, 0xFF), QColor(0xAE, 0xB7, 0xFF), white},
+        {"bg_container_group", false, QColor(0x35, 0x3A, 0x5E), QColor(0x25, 0x29, 0x4C), QColor(0x81, 0x87, 0xB3)},
+        {"bg_windmill", true, QColor(0xFF, 0xE0, 0xEE), QColor(0xFF, 0xC4, 0xDF), white},
+        {"bg_space", true, QColor(0xDC, 0xEE, 0xFF), QColor(0xBF, 0xE0, 0xFF), white},
+        {"bg_purple", true, QColor(0xDA, 0xDE, 0xFF), QColor(0xB5, 0xBD, 0xFF), white},
+        {"bg_group", true, QColor(0x3E, 0x44, 0x6E), QColor(0x29, 0x2E, 0x55), QColor(0x81, 0x87, 0xB3)},
+    };
+    unsigned seed = 3;
+    for (const auto& b : backgrounds) {
         static std::list<std::string> names;
-        names.push_back(std::string("shadow_") + piece.name);
-        names.push_back(std::string("client/shell/res/images/shadow/shadow_") + piece.name + ".png");
-        const QSize size = piece.dx != 0 && piece.dy != 0 ? QSize(20, 20) : piece.dx != 0 ? QSize(20, 1) : QSize(1, 20);
-        list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 0, names.back().c_str(), shadow(piece.dx, piece.dy)});
+        names.push_back(std::string("core/res/images/background/") + b.name + ".png");
+        const QSize size = b.chat ? chatSize : windowSize;
+        list.push_back({"png", b.name, size, 1, 100, 0, names.back().c_str(), themeBackground(size, b.top, b.bottom, b.glow, seed)});
+        seed += 2;
     }
 
     // The upload board's row icons: a recorded AI lesson and a replay.

@@ -30,6 +30,7 @@ public:
     void update() override;
     void resize(int width, int height) override;
     void setGeometry(int x, int y, int width, int height) override;
+    void setUid(const QString& uid) override { m_uid = uid; }
 
     // The inner state for a kit player state.
     static int innerStateOf(int kitState);

@@ -25,6 +25,8 @@ public:
     virtual void update() = 0;
     virtual void resize(int width, int height) = 0;
     virtual void setGeometry(int x, int y, int width, int height) = 0;
+    // The user whose video it plays, as named in its reports; GUI thread.
+    virtual void setUid(const QString& uid) { Q_UNUSED(uid) }
 
     // Any thread.
     int innerState() const { return m_innerState.load(); }

@@ -66,6 +66,13 @@ void CYqYavPlayer::play(const QString& url, qint64 positionMs)
         queue(Seek, url, positionMs, false);
 }
 
+void CYqYavPlayer::setUid(const QString& uid)
+{
+    m_uid = uid;
+    if (m_innerPlayer)
+        m_innerPlayer->setUid(uid);
+}
+
 void CYqYavPlayer::pause()
 {
     if (!m_innerPlayer)

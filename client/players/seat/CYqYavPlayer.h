@@ -39,6 +39,8 @@ public:
     // The URL last asked for; empty before the first play.
     const QString& url() const { return m_url; }
     const QString& uid() const { return m_uid; }
+    // The seat learnt its user after the player was made.
+    void setUid(const QString& uid);
     CYqYavInnerPlayer* innerPlayer() const { return m_innerPlayer; }
 
 signals:

@@ -32,6 +32,7 @@ public:
     void update() override;
     void resize(int width, int height) override;
     void setGeometry(int x, int y, int width, int height) override;
+    void setUid(const QString& uid) override { m_uid = uid; }
 
     // The inner state for the window's position, duration and play state.
     static int innerStateOf(qint64 position, qint64 duration, int playState);

@@ -10,7 +10,9 @@ one JSON line per request it receives ({"event":"request","method":..,"path":..}
   --upload-recordings  with --auto: before entering, the lobby page waits (up to 60 s) for a local
            recording of the first lesson and has the client upload it; the upload's credentials
            point at a storage that is not there, so it fails
-Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}.
+Every batch the analytics tracker posts is printed as {"event":"track","ids":[..]}, followed by
+{"event":"track-user","eid":..,"user_id":..,"play_address":..} for each of its events whose own parameters name
+a user.
 
   --certs=DIR  also speak TLS on the same port, with DIR/server.pem and DIR/server.key (the upload
            service asks for its storage credentials over https only)
@@ -433,8 +435,24 @@ class Handler(BaseHTTPRequestHandler):
             self.answer((400, {"code": 1, "message": "not a batch"}))
             return
         ids = [str(event.get("eid", "")) for event in batch if isinstance(event, dict)]
+        # The user an event names in its own parameters ("event_param" inside "ep", both JSON
+        # texts), when it names one.
+        users = []
+        for event in batch:
+            if not isinstance(event, dict):
+                continue
+            try:
+                params = json.loads(json.loads(event.get("ep") or "{}").get("event_param") or "{}")
+            except (TypeError, ValueError, AttributeError):
+                continue
+            if isinstance(params, dict) and "user_id" in params:
+                users.append({"event": "track-user", "eid": str(event.get("eid", "")),
+                              "user_id": str(params["user_id"]),
+                              "play_address": str(params.get("play_address", ""))})
         with OUT_LOCK:
             print(json.dumps({"event": "track", "ids": ids}), flush=True)
+            for line in users:
+                print(json.dumps(line), flush=True)
         self.answer((200, {"code": 0, "success": True}))
 
     def token(self):

@@ -4,6 +4,7 @@
 // during a video PK with its tip; a group's voice fills the lesson's voice list; a picked search
 // suggestion finishes the search on that student; a search row's red packet opens the pop-up.
 #include "ActivitiesSeatServices.h"
+#include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CHandsupToolWidget.h"
 #include "CHoverToolArrowWidget.h"
@@ -320,6 +321,11 @@ void CDovivavMainWindowTest::voiceGoesThroughTheGate()
     QVERIFY(m_window->m_centerMessageTip);
     QCOMPARE(m_window->m_centerMessageTip->shownText(), CTableMicController::wallOrVoiceTip());
     QVERIFY(m_window->m_centerMessageTip->isVisible());
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS")) {
+        m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
+        QTest::qWait(100);
+        classroomtest::shootScreen(m_window, qPrintable(QStringLiteral("roster-voice-refused-") + from));
+    }
     // A request that the gate never holds back marks where the refused one would have been.
     CSocketControl::instance()->closeRTVoice(QStringLiteral("marker"));
     QVERIFY(waitForRequests(QStringLiteral("close_rt_voice"), 1));
