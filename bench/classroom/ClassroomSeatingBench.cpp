@@ -5,6 +5,7 @@
 // window, and its event-loop pass. Counters: `us_per_seat` (linear growth keeps it flat),
 // `call_ms` (the placement call itself), `longest_ms` (the longest single call or event-loop pass
 // on the GUI thread).
+#include "BenchClassroom.h"
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
 #include "ClassroomTestSupport.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
@@ -180,23 +180,10 @@ BENCHMARK(BM_FrameToSeat)->Arg(10)->Arg(100)->Arg(1000)->Arg(5000)->UseManualTim
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window's web panels need the web engine's set-up before the application.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    qputenv("YQ_CLIENT_NETWORK_DETECTION", "0");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    benchclassroom::prepareProcess();
     QApplication app(argc, argv);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->initUIMess(QRect(0, 0, 1920, 1080), 1080, 1.0);
-    core->loginInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
-    core->loginInfo.selfInfo.userId = QStringLiteral("42");
-    core->courseInfo.progress = QStringLiteral("IN_LESSON");
+    benchclassroom::signInAs(QStringLiteral("TEACHER"));
+    CYqYavCore::instance()->courseInfo.progress = QStringLiteral("IN_LESSON");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

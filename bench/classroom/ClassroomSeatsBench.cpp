@@ -5,6 +5,7 @@
 // until frames reach the seats fresh again and how many stale ones were shown on the way.
 // Reference, same run: bare labels that keep each user's newest frame (a frame that is superseded
 // before the GUI thread takes it is dropped, as a drop-oldest sink does).
+#include "BenchClassroom.h"
 #include "BenchTiming.h"
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
@@ -30,7 +31,6 @@
 #include <mutex>
 #include <thread>
 #include <time.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -338,22 +338,9 @@ BENCHMARK(BM_ReferenceNewestFrameLabels)->Arg(4)->Arg(9)->Arg(17)->Iterations(1)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window's web panels need the web engine's set-up before the application.
-    if (geteuid() == 0)
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS"))
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
-    qputenv("YQ_CLIENT_NETWORK_DETECTION", "0");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    benchclassroom::prepareProcess();
     QApplication app(argc, argv);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->initUIMess(QRect(0, 0, 1920, 1080), 1080, 1.0);
-    core->loginInfo.role = QStringLiteral("STUDENT");
-    core->loginInfo.selfInfo.role = QStringLiteral("STUDENT");
-    core->loginInfo.selfInfo.userId = QStringLiteral("42");
+    benchclassroom::signInAs(QStringLiteral("STUDENT"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
