@@ -48,6 +48,18 @@ bool foundInOrder(const QStringList& got, const QStringList& expected)
     return next == expected.size();
 }
 
+// A media file of the lesson at http://127.0.0.1/<name>.
+CourseWareVideo mediaFile(int id, const QString& name, int status)
+{
+    CourseWareVideo media;
+    media.id = id;
+    media.fileName = name;
+    media.videoFile = QStringLiteral("http://127.0.0.1/") + name;
+    media.status = status;
+    media.jsonText = QStringLiteral("{\"id\":%1}").arg(id);
+    return media;
+}
+
 bool inOrder(const QStringList& got, const QStringList& expected)
 {
     if (foundInOrder(got, expected))
@@ -274,21 +286,8 @@ void TestPageRequests::pickedDocumentTurnsWithItsOwnPage()
 void TestPageRequests::choicesFromTheResourceList()
 {
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
-    CourseWareVideo song;
-    song.id = 31;
-    song.fileName = QStringLiteral("song.mp3");
-    song.videoFile = QStringLiteral("http://127.0.0.1/song.mp3");
-    song.status = 3;
-    song.jsonText = QStringLiteral("{\"id\":31}");
-    CourseWareVideo clip = song;
-    clip.id = 32;
-    clip.fileName = QStringLiteral("clip.mp4");
-    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
-    clip.jsonText = QStringLiteral("{\"id\":32}");
-    CourseWareVideo other = song;
-    other.id = 33;
-    other.fileName = QStringLiteral("notes.mov");
-    state.videoCoursewares = {song, clip, other};
+    state.videoCoursewares = {mediaFile(31, QStringLiteral("song.mp3"), 3), mediaFile(32, QStringLiteral("clip.mp4"), 3),
+                              mediaFile(33, QStringLiteral("notes.mov"), 3)};
     state.currentCoursewareId = QStringLiteral("1");
     state.coursewareKind = 0;
     CPaletteWidget* palette = make(true);
@@ -367,13 +366,7 @@ void TestPageRequests::roomSignalsReachOnlyAClassroomPalette()
 {
     QFETCH(bool, classroom);
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
-    CourseWareVideo clip;
-    clip.id = 41;
-    clip.fileName = QStringLiteral("clip.mp4");
-    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
-    clip.status = 2;
-    clip.jsonText = QStringLiteral("{\"id\":41}");
-    state.videoCoursewares = {clip};
+    state.videoCoursewares = {mediaFile(41, QStringLiteral("clip.mp4"), 2)};
     state.coursewareKind = 0;
     auto* palette = new CPaletteWidget(classroom, m_parent);
     m_room.mark();
