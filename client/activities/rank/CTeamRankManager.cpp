@@ -70,13 +70,11 @@ void CTeamRankManager::creatRankWidget(rankData* data)
             own->hide();
         return;
     }
-    if (pk) {
+    if (pk)
         pk->deleteLater();
-        m_pkGroupWidget.clear();
-    }
     if (own) {
         // A group page on show leads to the new own-group page with its Continue.
-        if (m_pkGroupWidget)
+        if (m_pkGroupWidget && m_pkGroupWidget->isVisible())
             own->hide();
         else
             own->show();

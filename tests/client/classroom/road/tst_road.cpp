@@ -7,6 +7,7 @@
 #include "CChatWidget.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
+#include "CGuidePageWidget.h"
 #include "CGroupRoomManager.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -136,6 +137,8 @@ private slots:
     void badInputIsTaken();
     void controlsFollowThePhase_data();
     void controlsFollowThePhase();
+    void guideAtTheLessonStart_data();
+    void guideAtTheLessonStart();
 
 private:
     void signInAs(const QString& role);
@@ -1194,6 +1197,45 @@ void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson()
     QVERIFY(QFile::remove(file));
 }
 
+
+// The teacher's start of the lesson opens the palette's first-use guide over the window when the
+// room reports the lesson started: once, and only while the guide is still to be shown.
+void CDovivavMainWindowRoadTest::guideAtTheLessonStart_data()
+{
+    QTest::addColumn<bool>("toShow");
+    QTest::newRow("guide still to be shown") << true;
+    QTest::newRow("guide seen before") << false;
+}
+
+void CDovivavMainWindowRoadTest::guideAtTheLessonStart()
+{
+    QFETCH(bool, toShow);
+    signInAs(QStringLiteral("TEACHER"));
+    CYqYavCore* core = CYqYavCore::instance();
+    CDovivavMainWindow* w = make();
+    CourseInfo& course = core->courseInfo;
+    course.progress = QStringLiteral("IN_LESSON");
+    course.realmStage = QStringLiteral("LESSON_NOT_START");
+    w->lessonStateChange(false);
+    QVERIFY(w->m_startLessonButton && w->m_startLessonButton->isVisible());
+    QVERIFY(w->findChildren<CGuidePageWidget*>().isEmpty());
+    core->setShowGuidePage(toShow);
+    w->m_startLessonButton->click();
+    QVERIFY(w->findChildren<CGuidePageWidget*>().isEmpty());
+    course.realmStage = QStringLiteral("LESSON_STARTED");
+    w->lessonStateChange(false);
+    QCOMPARE(w->findChildren<CGuidePageWidget*>().size(), toShow ? 1 : 0);
+    // A later report of the same stage opens no second one.
+    w->lessonStateChange(false);
+    const QList<CGuidePageWidget*> guides = w->findChildren<CGuidePageWidget*>();
+    QCOMPARE(guides.size(), toShow ? 1 : 0);
+    if (toShow) {
+        QVERIFY(guides.first()->isVisible());
+        QCOMPARE(guides.first()->currentStep(), 0);
+        shoot(w, "lesson-start-guide");
+    }
+    core->setShowGuidePage(false);
+}
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)
 #include "tst_road.moc"

@@ -474,6 +474,32 @@ void TestButtons::screenshot()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     widgettest::saveShot(&window, QStringLiteral("palette-buttons"));
+    // What the picture shows: each button drawn in its colour.
+    const auto near = [](QRgb pixel, const QColor& colour) {
+        return qAbs(qRed(pixel) - colour.red()) + qAbs(qGreen(pixel) - colour.green()) + qAbs(qBlue(pixel) - colour.blue()) <= 24;
+    };
+    const auto shows = [&near](QWidget* widget, const QColor& colour) {
+        const QImage image = widget->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (near(image.pixel(x, y), colour))
+                    return true;
+        return false;
+    };
+    const QList<CRoundButton*> dots = window.findChildren<CRoundButton*>();
+    QCOMPARE(dots.size(), 4);
+    for (CRoundButton* dot : dots) {
+        const QImage image = dot->grab().toImage();
+        const QColor expected(dot == dots.at(1) ? QStringLiteral("#EF4C4F") : QStringLiteral("#d8d8d8"));
+        QVERIFY2(near(image.pixel(image.width() / 2, image.height() / 2), expected), qPrintable(expected.name()));
+    }
+    const QList<ColorButton*> swatches = window.findChildren<ColorButton*>();
+    QCOMPARE(swatches.size(), 2);
+    QVERIFY(shows(swatches.at(0), QColor(QStringLiteral("#EF4C4F"))));
+    QVERIFY(shows(swatches.at(1), QColor(QStringLiteral("#3DD769"))));
+    QVERIFY(swatches.at(0)->badge()->isHidden() && !swatches.at(1)->badge()->isHidden());
+    QVERIFY(shows(tool, QColor(QStringLiteral("#56BEFF"))));
+    QVERIFY(shows(option, QColor(QStringLiteral("#EF4C4F"))));
 }
 
 QTEST_MAIN(TestButtons)

@@ -2,7 +2,9 @@
 // it clears, and the mock tool bar for a teacher and a tutor.
 #include "CGuidePageWidget.h"
 #include "CGuideTipMessage.h"
+#include "CImageButton.h"
 #include "CMaskWidget.h"
+#include "CPaletteWidget.h"
 #include "CYqYavCore.h"
 #include "PaletteTestKit.h"
 
@@ -57,6 +59,7 @@ private slots:
     void onePointEndsAtStepOne();
     void twoSteps();
     void stepShownAgainReplacesItsTip();
+    void paletteAnchorsAtItsToolBarButton();
     void mockToolBar_data();
     void mockToolBar();
 
@@ -197,6 +200,38 @@ void TestGuide::mockToolBar()
         QCOMPARE(cell->property("state").toString(), answer ? QStringLiteral("1") : QStringLiteral("0"));
         QCOMPARE(cell->size(), QSize(48, 48));
     }
+}
+
+// The palette's guide over the classroom window: step one points at the middle of the tool bar
+// button's top, step two at its left end, both 23 pixels above it; called again, it restarts
+// the same guide.
+void TestGuide::paletteAnchorsAtItsToolBarButton()
+{
+    QPointer<QWidget> before = core()->classroomWindow;
+    core()->classroomWindow = m_window;
+    auto* palette = new CPaletteWidget(false, m_window);
+    palette->setGeometry(0, 660, 1280, 60);
+    palette->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QWidget* button = palette->toolbarButton();
+    QVERIFY(button && button->isVisible());
+    const QPoint g = button->mapToGlobal(QPoint(0, 0));
+    palette->showGuidePage();
+    QList<CGuidePageWidget*> guides = m_window->findChildren<CGuidePageWidget*>();
+    QCOMPARE(guides.size(), 1);
+    QPointer<CGuidePageWidget> guide = guides.first();
+    QVERIFY(guide->isVisible());
+    QCOMPARE(guide->currentStep(), 0);
+    QCOMPARE(guide->toolBarPage()->toolBarLabel()->mapToGlobal(QPoint(0, 0)), QPoint(g.x() + button->width() / 2, g.y() - 23) - QPoint(27, 0));
+    palette->showGuidePage();
+    QCOMPARE(m_window->findChildren<CGuidePageWidget*>().size(), 1);
+    guide->toolBarPage()->tip()->tipButton()->click();
+    QCOMPARE(guide->currentStep(), 1);
+    QCOMPARE(guide->answerPage()->toolBarLabel()->mapToGlobal(QPoint(0, 0)), QPoint(g.x(), g.y() - 23));
+    guide->answerPage()->tip()->tipButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!guide, 10000);
+    delete palette;
+    core()->classroomWindow = before;
 }
 
 QTEST_MAIN(TestGuide)

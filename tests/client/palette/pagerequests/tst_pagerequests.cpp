@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -47,6 +48,18 @@ bool foundInOrder(const QStringList& got, const QStringList& expected)
     return next == expected.size();
 }
 
+// A media file of the lesson at http://127.0.0.1/<name>.
+CourseWareVideo mediaFile(int id, const QString& name, int status)
+{
+    CourseWareVideo media;
+    media.id = id;
+    media.fileName = name;
+    media.videoFile = QStringLiteral("http://127.0.0.1/") + name;
+    media.status = status;
+    media.jsonText = QStringLiteral("{\"id\":%1}").arg(id);
+    return media;
+}
+
 bool inOrder(const QStringList& got, const QStringList& expected)
 {
     if (foundInOrder(got, expected))
@@ -75,6 +88,8 @@ private slots:
     void choicesFromTheResourceList();
     void roomSignalsReachOnlyAClassroomPalette_data();
     void roomSignalsReachOnlyAClassroomPalette();
+    void tutorDocumentButton_data();
+    void tutorDocumentButton();
 
 private:
     CPaletteWidget* make(bool classroom);
@@ -271,21 +286,8 @@ void TestPageRequests::pickedDocumentTurnsWithItsOwnPage()
 void TestPageRequests::choicesFromTheResourceList()
 {
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
-    CourseWareVideo song;
-    song.id = 31;
-    song.fileName = QStringLiteral("song.mp3");
-    song.videoFile = QStringLiteral("http://127.0.0.1/song.mp3");
-    song.status = 3;
-    song.jsonText = QStringLiteral("{\"id\":31}");
-    CourseWareVideo clip = song;
-    clip.id = 32;
-    clip.fileName = QStringLiteral("clip.mp4");
-    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
-    clip.jsonText = QStringLiteral("{\"id\":32}");
-    CourseWareVideo other = song;
-    other.id = 33;
-    other.fileName = QStringLiteral("notes.mov");
-    state.videoCoursewares = {song, clip, other};
+    state.videoCoursewares = {mediaFile(31, QStringLiteral("song.mp3"), 3), mediaFile(32, QStringLiteral("clip.mp4"), 3),
+                              mediaFile(33, QStringLiteral("notes.mov"), 3)};
     state.currentCoursewareId = QStringLiteral("1");
     state.coursewareKind = 0;
     CPaletteWidget* palette = make(true);
@@ -364,13 +366,7 @@ void TestPageRequests::roomSignalsReachOnlyAClassroomPalette()
 {
     QFETCH(bool, classroom);
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
-    CourseWareVideo clip;
-    clip.id = 41;
-    clip.fileName = QStringLiteral("clip.mp4");
-    clip.videoFile = QStringLiteral("http://127.0.0.1/clip.mp4");
-    clip.status = 2;
-    clip.jsonText = QStringLiteral("{\"id\":41}");
-    state.videoCoursewares = {clip};
+    state.videoCoursewares = {mediaFile(41, QStringLiteral("clip.mp4"), 2)};
     state.coursewareKind = 0;
     auto* palette = new CPaletteWidget(classroom, m_parent);
     m_room.mark();
@@ -403,6 +399,61 @@ void TestPageRequests::roomSignalsReachOnlyAClassroomPalette()
         QVERIFY(row->isConverting());
     }
     QVERIFY(m_room.sentOnly(QString()));
+}
+
+// A tutor's document button before and after the lesson shows the lesson's pre- or
+// after-lesson document, not the list's, and turns its pages.
+void TestPageRequests::tutorDocumentButton_data()
+{
+    QTest::addColumn<QString>("stage");
+    QTest::addColumn<QString>("hash");
+    QTest::newRow("before the lesson") << "PRE_LESSON" << "PRE";
+    QTest::newRow("after the lesson") << "AFTER_LESSON" << "AFTER";
+}
+
+void TestPageRequests::tutorDocumentButton()
+{
+    QFETCH(QString, stage);
+    QFETCH(QString, hash);
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString role = core->loginInfo.selfInfo.role;
+    core->loginInfo.selfInfo.role = QStringLiteral("TUTOR");
+    CoursewareState& state = core->coursewareState;
+    auto document = [](const QString& lesHash, int pages) {
+        CourseWareForTeacher doc;
+        doc.lesHash = lesHash;
+        doc.name = lesHash + QStringLiteral(".pdf");
+        doc.docType = 1;
+        doc.pageCount = pages;
+        doc.jsonText = QStringLiteral("{\"lesHash\":\"%1\"}").arg(lesHash);
+        return doc;
+    };
+    state.beforeLessonDocument = document(QStringLiteral("PRE"), 3);
+    state.afterLessonDocument = document(QStringLiteral("AFTER"), 5);
+    state.documentCoursewares = {document(QStringLiteral("LIST"), 7)};
+    state.coursewareKind = 2;
+    core->courseInfo.progress = stage;
+    CPaletteWidget* palette = make(true);
+    QSignalSpy messages(palette, &CPaletteWidget::sendYqlMessage);
+    palette->pptButton()->click();
+    QVERIFY(arrived(QStringList{"!load-slides"}));
+    QCOMPARE(state.coursewareKind, 1);
+    QCOMPARE(state.currentCoursewareId, hash);
+    QVERIFY(!messages.isEmpty());
+    const QJsonObject shown = QJsonDocument::fromJson(messages.last().at(1).toString().toUtf8()).object();
+    QCOMPARE(shown.value(QStringLiteral("id")).toString(), hash);
+    const int pages = hash == QLatin1String("PRE") ? 3 : 5;
+    QCOMPARE(shown.value(QStringLiteral("pageTotal")).toInt(), pages);
+    QCOMPARE(shown.value(QStringLiteral("courseProgress")).toString(), stage);
+    palette->OnNextPageClicked();
+    const QJsonObject turned = QJsonDocument::fromJson(messages.last().at(1).toString().toUtf8()).object();
+    QCOMPARE(turned.value(QStringLiteral("id")).toString(), hash);
+    QCOMPARE(turned.value(QStringLiteral("page")).toInt(), 2);
+    QCOMPARE((hash == QLatin1String("PRE") ? state.beforeLessonDocument : state.afterLessonDocument).currentPage, 2);
+    QCOMPARE(state.documentCoursewares.first().currentPage, 1);
+    QCOMPARE(palette->pageCountLabel()->text(), QStringLiteral("/ %1").arg(pages));
+    core->loginInfo.selfInfo.role = role;
+    core->courseInfo.progress = QStringLiteral("IN_LESSON");
 }
 
 QTEST_MAIN(TestPageRequests)

@@ -644,32 +644,48 @@ void TestPanels::clearButtonLooks()
     QCOMPARE(takeEvents().size(), 3);
 }
 
+// Each panel's picture before and after a choice: the choice shows (the two differ); with
+// YQ_WIDGET_SHOTS set both are saved.
 void TestPanels::screenshots()
 {
-    if (qEnvironmentVariableIsEmpty("YQ_WIDGET_SHOTS"))
-        return;
     for (const QString& kind : panelKinds()) {
         auto any = makePanel(kind);
         QWidget* panel = any->get();
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
+        const QImage before = panel->grab().toImage();
         widgettest::saveShot(panel, QStringLiteral("panel-%1-start").arg(kind));
-        if (!colours(panel).isEmpty())
+        bool chose = false;
+        if (!colours(panel).isEmpty()) {
             pickColour(panel, 5);
-        if (!dots(panel).isEmpty())
+            chose = true;
+        }
+        if (!dots(panel).isEmpty()) {
             dots(panel).first()->click();
-        if (kind == QLatin1String("shape"))
+            chose = true;
+        }
+        if (kind == QLatin1String("shape")) {
             options(panel).at(3)->click();
-        if (kind == QLatin1String("text"))
+            chose = true;
+        }
+        if (kind == QLatin1String("text")) {
             buttonsOf<QPushButton>(panel).first()->click();
-        if (QCheckBox* mark = markBox(panel))
+            chose = true;
+        }
+        if (QCheckBox* mark = markBox(panel)) {
             mark->click();
+            chose = true;
+        }
         if (kind == QLatin1String("clear")) {
             QEvent enter(QEvent::Enter);
             QCoreApplication::sendEvent(clearButtons(panel).at(1), &enter);
+            chose = true;
         }
         QTest::qWait(20);
+        const QImage after = panel->grab().toImage();
         widgettest::saveShot(panel, QStringLiteral("panel-%1-changed").arg(kind));
+        QVERIFY2(chose, qPrintable(kind));
+        QVERIFY2(after != before, qPrintable(QStringLiteral("%1: the choice does not show").arg(kind)));
     }
     takeEvents();
 }

@@ -12,6 +12,7 @@
 #include "WidgetTestKit.h"
 
 #include <QPushButton>
+#include <QLabel>
 #include <QtTest>
 
 #include <memory>
@@ -433,6 +434,15 @@ void TestManager::pictures()
         setting->singleEditor()->items().at(0)->click();
         setting->singleEditor()->items().at(2)->click();
         QTest::qWait(50);
+        // The picture shows the window in its language, with the two chosen answers marked.
+        QStringList labels;
+        for (QLabel* label : setting->findChildren<QLabel*>())
+            labels << label->text();
+        QVERIFY2(labels.contains(chinese ? QStringLiteral("答题器") : QStringLiteral("Answer Tool")), qPrintable(labels.join(QLatin1Char('|'))));
+        QCOMPARE(setting->answerButton()->text(), chinese ? QStringLiteral("开始答题") : QStringLiteral("Answer"));
+        const QList<QPushButton*> single = setting->singleEditor()->items();
+        QVERIFY(single.at(0)->isChecked() && !single.at(1)->isChecked() && single.at(2)->isChecked());
+        QVERIFY(setting->answerButton()->isEnabled());
         widgettest::saveShot(setting, "setting-single" + suffix);
         setting->updateQuestionType(true);
         setting->countButton()->increaseButton()->click();
@@ -442,10 +452,14 @@ void TestManager::pictures()
         compound->row(1)->items().at(4)->click();
         compound->row(2)->items().at(3)->click();
         QTest::qWait(50);
+        QVERIFY(compound->row(0)->items().at(1)->isChecked());
+        QVERIFY(compound->row(1)->items().at(4)->isChecked());
+        QVERIFY(compound->row(2)->items().at(3)->isChecked());
+        QVERIFY(!compound->row(2)->items().at(0)->isChecked());
+        QCOMPARE(setting->answerButton()->text(), chinese ? QStringLiteral("开始答题") : QStringLiteral("Answer"));
         widgettest::saveShot(setting, "setting-compound" + suffix);
         manager->closeQuestionSetting();
     }
-    QVERIFY(!m_room->grab().isNull());
 }
 
 QTEST_MAIN(TestManager)
