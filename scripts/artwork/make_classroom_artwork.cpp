@@ -1159,7 +1159,7 @@ std::vector<Asset> assets()
     for (const auto& piece : shadowPieces) {
         static std::list<std::string> names;
         names.push_back(std::string("shadow_") + piece.name);
-        names.push_back(std::string("client/shell/res/images/shadow/shadow_") + piece.name + ".png");
+        names.push_back(std::string("client/shellbase/res/images/shadow/shadow_") + piece.name + ".png");
         const QSize size = piece.dx != 0 && piece.dy != 0 ? QSize(20, 20) : piece.dx != 0 ? QSize(20, 1) : QSize(1, 20);
         list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 0, names.back().c_str(), shadow(piece.dx, piece.dy)});
     }
@@ -1197,9 +1197,9 @@ std::vector<Asset> assets()
             p.drawLine(QPointF(w * 0.18, h * 0.45), QPointF(w * 0.82, h * 0.45));
         };
     };
-    list.push_back({"png", "upload_ai", {25, 30}, 1, 100, 0, "client/shell/res/images/upload/ai.png",
+    list.push_back({"png", "upload_ai", {25, 30}, 1, 100, 0, "client/shellbase/res/images/upload/ai.png",
                     uploadIcon(QSize(25, 30), kBlue, true)});
-    list.push_back({"png", "upload_replay", {50, 60}, 1, 100, 0, "client/shell/res/images/upload/replay.png",
+    list.push_back({"png", "upload_replay", {50, 60}, 1, 100, 0, "client/shellbase/res/images/upload/replay.png",
                     uploadIcon(QSize(50, 60), kRed, false)});
 
     // The video PK (client/activities): pictures, the flower movie, the transition movie.
