@@ -197,15 +197,23 @@ export SSL_CERT_FILE="$run_dir/certs/ca.pem"
 [ "$(id -u)" -eq 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 # The client runs in the background so that SIGTERM or Ctrl-C reach it at once; the servers stop
 # when it has quit.
+rm -f "$run_dir/client.pid"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$client" "$@" &
 else
   echo "run-local: no display; starting the client under Xvfb"
-  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$client" "$@" &
+  # The signals go to the client itself: xvfb-run, when signalled, leaves its Xvfb running.
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+    /bin/sh -c 'echo $$ >"$0"; exec "$@"' "$run_dir/client.pid" "$client" "$@" &
 fi
 client_pid=$!
 signalled=0
-trap 'signalled=1; kill -TERM "$client_pid" 2>/dev/null || true' INT TERM
+signal_client() {
+  local pid
+  pid=$(cat "$run_dir/client.pid" 2>/dev/null || true)
+  kill -TERM "${pid:-$client_pid}" 2>/dev/null || true
+}
+trap 'signalled=1; signal_client' INT TERM
 status=0
 wait "$client_pid" || status=$?
 # A signal interrupts the first wait: the status is the client's own, from its quit.

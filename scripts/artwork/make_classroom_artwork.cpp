@@ -1168,9 +1168,9 @@ std::vector<Asset> assets()
             p.drawLine(QPointF(w * 0.18, h * 0.45), QPointF(w * 0.82, h * 0.45));
         };
     };
-    list.push_back({"png", "upload_ai", {25, 30}, 1, 100, 0, "client/shell/res/images/upload/ai.png",
+    list.push_back({"png", "upload_ai", {25, 30}, 1, 100, 0, "client/shellbase/res/images/upload/ai.png",
                     uploadIcon(QSize(25, 30), kBlue, true)});
-    list.push_back({"png", "upload_replay", {50, 60}, 1, 100, 0, "client/shell/res/images/upload/replay.png",
+    list.push_back({"png", "upload_replay", {50, 60}, 1, 100, 0, "client/shellbase/res/images/upload/replay.png",
                     uploadIcon(QSize(50, 60), kRed, false)});
 
     // The video PK (client/activities): pictures, the flower movie, the transition movie.
