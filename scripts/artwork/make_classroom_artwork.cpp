@@ -1135,6 +1135,41 @@ std::vector<Asset> assets()
         seed += 2;
     }
 
+    // The lobby window's soft shadow, in eight pieces: the edges are stretched along the window,
+    // the corners drawn as they are. Each piece is 20 px deep, darkest at the window's side.
+    const auto shadow = [](int dx, int dy) {
+        return [dx, dy](QPainter& p, qreal, int) {
+            const QColor dark(0, 0, 0, 70);
+            const QColor clear(0, 0, 0, 0);
+            if (dx != 0 && dy != 0) {
+                // The corner's centre is the window's corner: the piece's inner corner.
+                const QPointF inner(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0);
+                QRadialGradient g(inner, 20);
+                g.setColorAt(0, dark);
+                g.setColorAt(1, clear);
+                p.fillRect(QRect(0, 0, 20, 20), g);
+                return;
+            }
+            const QSize size = dx != 0 ? QSize(20, 1) : QSize(1, 20);
+            QLinearGradient g(dx < 0 ? 20 : 0, dy < 0 ? 20 : 0, dx > 0 ? 20 : 0, dy > 0 ? 20 : 0);
+            g.setColorAt(0, dark);
+            g.setColorAt(1, clear);
+            p.fillRect(QRect(QPoint(0, 0), size), g);
+        };
+    };
+    const struct {
+        const char* name;
+        int dx, dy;
+    } shadowPieces[] = {{"left", -1, 0},     {"right", 1, 0},      {"top", 0, -1},        {"bottom", 0, 1},
+                        {"left_top", -1, -1}, {"right_top", 1, -1}, {"left_bottom", -1, 1}, {"right_bottom", 1, 1}};
+    for (const auto& piece : shadowPieces) {
+        static std::list<std::string> names;
+        names.push_back(std::string("shadow_") + piece.name);
+        names.push_back(std::string("client/shellbase/res/images/shadow/shadow_") + piece.name + ".png");
+        const QSize size = piece.dx != 0 && piece.dy != 0 ? QSize(20, 20) : piece.dx != 0 ? QSize(20, 1) : QSize(1, 20);
+        list.push_back({"png", std::prev(names.end(), 2)->c_str(), size, 1, 100, 0, names.back().c_str(), shadow(piece.dx, piece.dy)});
+    }
+
     // The upload board's row icons: a recorded AI lesson and a replay.
     const auto uploadIcon = [](QSize size, QColor band, bool ai) {
         return [size, band, ai](QPainter& p, qreal, int) {
