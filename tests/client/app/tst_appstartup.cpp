@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -61,6 +62,7 @@ private slots:
     void initTestCase();
     void startsShowsItsWindowAndQuitsCleanly();
     void tokenOnStandardInputNeverShowsOnTheCommandLine();
+    void tokenLeavesTheCommandLineBeforeTheLibrariesStart();
 
     void cleanupTestCase();
 
@@ -91,6 +93,32 @@ void TestAppStartup::initTestCase()
     QVERIFY(m_bus.waitForReadyRead(5000));
     m_busAddress = QString::fromUtf8(m_bus.readLine()).trimmed();
     QVERIFY(!m_busAddress.isEmpty());
+}
+
+// Previously the token was blanked only once main ran: another user read it from
+// /proc/<pid>/cmdline all the while the libraries loaded and initialised.
+void TestAppStartup::tokenLeavesTheCommandLineBeforeTheLibrariesStart()
+{
+    const QString library = qEnvironmentVariable("YQ_CMDLINE_PROBE_LIBRARY");
+    QVERIFY2(QFileInfo::exists(library), "the probe library was not built");
+    QTemporaryDir dir;
+    const QString seen = dir.filePath(QStringLiteral("cmdline"));
+    QProcess client;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), library);
+    environment.insert(QStringLiteral("YQ_CMDLINE_PROBE"), seen);
+    // A sanitizer runtime must otherwise come first among the libraries.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (sanitizer.isEmpty() ? QString() : sanitizer + QLatin1Char(':'))
+                           + QStringLiteral("verify_asan_link_order=0"));
+    client.setProcessEnvironment(environment);
+    client.start(m_program, {"-client_type", "student", "-access_token", QLatin1String(kToken)});
+    QVERIFY2(client.waitForFinished(20000), "the probe did not end the client");
+    QCOMPARE(client.exitCode(), 0);
+    const QByteArray commandLine = readFile(seen);
+    QVERIFY2(commandLine.contains("-access_token"), commandLine.constData());
+    QVERIFY2(!commandLine.contains(kToken), "the token stood on the command line while the libraries initialised");
 }
 
 void TestAppStartup::cleanupTestCase()

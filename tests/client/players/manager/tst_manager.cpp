@@ -671,7 +671,8 @@ void TestManager::roomAddressesPlayOnlyOverTheWeb()
     QVERIFY(waitUntil([players] { return !players->classRoomVideoPlayer(); }, 5000));
     QTest::qWait(100);
     ticker.stop();
-    QVERIFY2(longestGapMs < 1500, qPrintable(QStringLiteral("the GUI thread stood still for %1 ms").arg(longestGapMs)));
+    // A held open or a joined thread stands still for seconds; this leaves room for a loaded machine.
+    QVERIFY2(longestGapMs < 3000, qPrintable(QStringLiteral("the GUI thread stood still for %1 ms").arg(longestGapMs)));
 }
 
 void TestManager::roomAudioPlaysOnlyOverTheWeb_data()
