@@ -263,7 +263,8 @@ void CDovivavMainWindowTest::connectionsPerRole()
         {"7", true, [&] { return QObject::disconnect(request, &CYqNetworkRequest::sigCourseRequestSyncYqlFinished, w, nullptr); }},
         {"8", true, [&] { return QObject::disconnect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, w, nullptr); }},
         {"9", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigCheckMainThreadRun, w, nullptr); }},
-        {"10", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigAgoraImageRender, w, nullptr); }},
+        // Frames reach the window through its newest-frame route, connected with the engine as context.
+        {"10", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigAgoraImageRender, engine, nullptr); }},
         {"11", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigAudioVolumeIndication, w, nullptr); }},
         {"12", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigAgoraStateChanged, w, nullptr); }},
         {"13", true, [&] { return QObject::disconnect(engine, &CYqAgoraControl::sigAgoraTrackStatic, w, nullptr); }},
