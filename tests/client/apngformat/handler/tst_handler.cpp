@@ -306,7 +306,7 @@ void TestApngHandler::shippedAnimationsDecodeWhole()
         QVERIFY2(frames == count, qPrintable(QStringLiteral("%1: %2 of %3").arg(path).arg(frames).arg(count)));
         ++checked;
     }
-    QCOMPARE(checked, 10);
+    QCOMPARE(checked, 11);
 }
 
 QTEST_MAIN(TestApngHandler)
