@@ -168,6 +168,9 @@ void CDovivavMainWindowTest::initTestCase()
     // The windows here play the PK only.
     const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The road's next request after the group status's time-out is left unanswered too: a PK
+    // played on a loaded machine can outlast the first 15 s, and an empty init answer quits the room.
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never init_connect")));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
