@@ -16,6 +16,7 @@
 #include <QUrl>
 #include <QWebChannel>
 #include <QWebEngineHistory>
+#include <QWebEngineHistoryItem>
 #include <QWebEngineProfile>
 
 CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*option*/)
@@ -78,6 +79,26 @@ QUrl CQWebEngineWidget::committedUrl() const
     return shown;
 }
 
+bool CQWebEngineWidget::pageSettled() const
+{
+    // Also a load on its way to another page of the same origin: the page shown now is not the
+    // one the messages are meant for.
+    QWebEnginePage* page = m_view->page();
+    return m_askedUrl.isEmpty() && !committedUrl().isEmpty() && page->url() == page->history()->currentItem().url();
+}
+
+bool CQWebEngineWidget::askedPageCommitted() const
+{
+    // Redirects keep the address asked for as the entry's original one.
+    QWebEnginePage* page = m_view->page();
+    const QWebEngineHistoryItem current = page->history()->currentItem();
+    const auto same = [](const QUrl& a, const QUrl& b) {
+        return a.adjusted(QUrl::StripTrailingSlash) == b.adjusted(QUrl::StripTrailingSlash);
+    };
+    return !committedUrl().isEmpty() && page->url() == current.url()
+        && (same(current.originalUrl(), m_askedUrl) || same(current.url(), m_askedUrl));
+}
+
 bool CQWebEngineWidget::bridgeAllowed() const
 {
     return m_view && WebBridgePolicy::isAllowed(committedUrl());
@@ -100,13 +121,17 @@ void CQWebEngineWidget::updateBridge()
 void CQWebEngineWidget::loadUrl(const QString& url)
 {
     m_renderReloads = 0;
-    m_view->load(QUrl::fromUserInput(url));
+    const QUrl target = QUrl::fromUserInput(url);
+    startPending(target);
+    m_view->load(target);
 }
 
 void CQWebEngineWidget::setUrl(const QString& url)
 {
     m_renderReloads = 0;
-    m_view->setUrl(QUrl(url));
+    const QUrl target(url);
+    startPending(target);
+    m_view->setUrl(target);
 }
 
 void CQWebEngineWidget::release() {}
@@ -133,26 +158,84 @@ QString CQWebEngineWidget::pageCallScript(const QString& function, const QString
 
 void CQWebEngineWidget::sendMessageToJs(const QString& function, const QString& name, const QString& data)
 {
-    if (!bridgeAllowed()) {
-        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << name;
-        return;
-    }
-    m_view->page()->runJavaScript(pageCallScript(function, name, data));
+    deliver({false, function, name, data, QString()});
 }
 
-void CQWebEngineWidget::sendMessageToJsWithCallback(const QString& /*function*/, const QString& name,
+void CQWebEngineWidget::sendMessageToJsWithCallback(const QString& function, const QString& name,
                                                     const QString& data, const QString& uuid)
 {
-    // Checked at every send: the channel reaches whatever page is shown.
-    if (!bridgeAllowed() || !m_channelSet) {
-        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << name;
+    deliver({true, function, name, data, uuid});
+}
+
+void CQWebEngineWidget::deliver(const PendingMessage& message)
+{
+    if (!m_view)
+        return;
+    if (!pageSettled()) {
+        // A load on its way: the page it ends on decides.
+        if (m_pending.isEmpty() && m_pendingOrigin.isEmpty())
+            m_pendingOrigin = WebBridgePolicy::originOf(m_view->page()->url());
+        if (m_pending.size() >= maxPendingMessages) {
+            qWarning() << "web view: too many messages while the page loads; dropped" << m_pending.first().name;
+            m_pending.removeFirst();
+        }
+        m_pending.append(message);
         return;
     }
-    QJsonObject message;
-    message.insert(QStringLiteral("name"), name);
-    message.insert(QStringLiteral("data"), data);
-    message.insert(QStringLiteral("uuid"), uuid);
-    emit m_bridge->dovivav_socket(QString::fromUtf8(QJsonDocument(message).toJson(QJsonDocument::Indented)));
+    settlePending();
+    send(message);
+}
+
+void CQWebEngineWidget::send(const PendingMessage& message)
+{
+    // Checked at every send: the channel reaches whatever page is shown.
+    if (!bridgeAllowed() || (message.withUuid && !m_channelSet)) {
+        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << message.name;
+        return;
+    }
+    if (!message.withUuid) {
+        m_view->page()->runJavaScript(pageCallScript(message.function, message.name, message.data));
+        return;
+    }
+    QJsonObject object;
+    object.insert(QStringLiteral("name"), message.name);
+    object.insert(QStringLiteral("data"), message.data);
+    object.insert(QStringLiteral("uuid"), message.uuid);
+    emit m_bridge->dovivav_socket(QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented)));
+}
+
+void CQWebEngineWidget::settlePending()
+{
+    if (m_pending.isEmpty() || !m_view)
+        return;
+    if (!pageSettled())
+        return;
+    const QUrl committed = committedUrl();
+    updateBridge();
+    if (!bridgeAllowed() || WebBridgePolicy::originOf(committed) != m_pendingOrigin) {
+        dropPending();
+        return;
+    }
+    QList<PendingMessage> held;
+    held.swap(m_pending);
+    m_pendingOrigin.clear();
+    for (const PendingMessage& message : qAsConst(held))
+        send(message);
+}
+
+void CQWebEngineWidget::dropPending()
+{
+    for (const PendingMessage& message : qAsConst(m_pending))
+        qWarning() << "web view: no message to a page outside the backend hosts; dropped" << message.name;
+    m_pending.clear();
+    m_pendingOrigin.clear();
+}
+
+void CQWebEngineWidget::startPending(const QUrl& target)
+{
+    dropPending();
+    m_askedUrl = target;
+    m_pendingOrigin = WebBridgePolicy::originOf(target);
 }
 
 void CQWebEngineWidget::setZoomFactor(double factor)
@@ -198,6 +281,11 @@ void CQWebEngineWidget::keyF12PressDown()
 
 void CQWebEngineWidget::onLoadEnd(bool bOK)
 {
+    // Held messages go first, before anything the end of the load makes the client send.
+    // After a failed load they wait for the retry or the next load.
+    if (bOK && !m_askedUrl.isEmpty() && askedPageCommitted())
+        m_askedUrl.clear();
+    settlePending();
     emit sigLoadEnd(bOK);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CYqYavWebViewInterface.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWebEnginePage>
@@ -19,7 +20,10 @@ class QWebChannel;
  * been committed to the main frame, never for a navigation still on its way: the page shown
  * until then would get it. Another page gets no bridge, and a warning line; every message to
  * the page, and every call from it, checks the committed page's origin at that moment.
- * A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
+ * Messages sent while the page's address is not yet known (a load on its way) are held, in
+ * order and at most maxPendingMessages, and delivered when that load ends on a page of the
+ * backend hosts of the same origin; otherwise, and on every load the client asks for, they are
+ * dropped. A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
  * times per load asked for; then sigRenderProcessGaveUp. GUI thread only.
  */
 class CQWebEngineWidget : public QWidget, public CYqYavWebViewInterface
@@ -53,6 +57,10 @@ public:
     CYqWebEngineView* view() const { return m_view; }
     CWebBridge* bridge() const { return m_bridge; }
     QWebEngineView* developerToolsWindow() const { return m_devToolsWindow; }
+    /// Messages held until the page being loaded is known.
+    int pendingMessageCount() const { return m_pending.size(); }
+
+    static constexpr int maxPendingMessages = 256;
 
 signals:
     void sigReceivedWebViewMessage(const QString& method, const QString& action, const QString& data);
@@ -73,10 +81,34 @@ private:
     /// Sets or removes the channel for the committed page.
     void updateBridge();
 
+    struct PendingMessage {
+        bool withUuid = false;
+        QString function;
+        QString name;
+        QString data;
+        QString uuid;
+    };
+    /// Whether no load is on its way: the page shown is the one the messages are meant for.
+    bool pageSettled() const;
+    /// Whether the page the client asked for last has been committed.
+    bool askedPageCommitted() const;
+    /// Sends @p message now, holds it while the page is not known yet, or drops it.
+    void deliver(const PendingMessage& message);
+    void send(const PendingMessage& message);
+    /// Delivers or drops the held messages once the page is known; keeps them while it is not.
+    void settlePending();
+    /// Drops the held messages with the usual log line.
+    void dropPending();
+    /// A new load: what was held for the page before does not go to the next one.
+    void startPending(const QUrl& target);
+
     CYqWebEngineView* m_view = nullptr;
     QWebChannel* m_channel = nullptr;
     CWebBridge* m_bridge = nullptr;
     QPointer<QWebEngineView> m_devToolsWindow;
     bool m_channelSet = false;
+    QList<PendingMessage> m_pending;
+    QString m_pendingOrigin; // origin of the load the held messages wait for
+    QUrl m_askedUrl;         // the load the client asked for, until it has ended
     int m_renderReloads = 0; // reloads after render-process ends since the last load asked for
 };

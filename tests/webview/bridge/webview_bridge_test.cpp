@@ -10,6 +10,7 @@
 #include "WebEngineTestSupport.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
@@ -313,6 +314,91 @@ private slots:
         QCOMPARE(object.value("data").toString(), QStringLiteral("[1]"));
         QCOMPARE(object.value("uuid").toString(), QStringLiteral("u-9"));
         QCOMPARE(object.size(), 3);
+    }
+
+    void messagesSentWhileThePageLoads_data()
+    {
+        QTest::addColumn<bool>("firstForeign");
+        QTest::addColumn<QStringList>("sentAfterFirst");
+        QTest::addColumn<bool>("secondForeign"); // the load the client asks for in between, if any
+        QTest::addColumn<bool>("hasSecond");
+        QTest::addColumn<QStringList>("sentAfterSecond");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<QStringList>("dropped");
+        const QStringList three{QStringLiteral("COURSE_EVENT"), QStringLiteral("lessonStateChange"),
+                                QStringLiteral("theme")};
+        QTest::newRow("backend page: held, then in order") << false << three << false << false << QStringList()
+                                                           << three << QStringList();
+        QTest::newRow("foreign page: never delivered") << true << three << false << false << QStringList()
+                                                       << QStringList() << three;
+        QTest::newRow("backend, then a foreign load: the first page's messages go nowhere")
+            << false << QStringList{"a", "b"} << true << true << QStringList{"c"} << QStringList()
+            << QStringList{"a", "b", "c"};
+        QTest::newRow("foreign, then a backend load: only what was sent for the backend page")
+            << true << QStringList{"a", "b"} << false << true << QStringList{"c", "d"} << QStringList{"c", "d"}
+            << QStringList{"a", "b"};
+        QTest::newRow("backend, then another backend page: the new queue only")
+            << false << QStringList{"a"} << false << true << QStringList{"b"} << QStringList{"b"}
+            << QStringList{"a"};
+    }
+
+    // Previously every message sent before the page had committed its address was dropped, so a
+    // room page missed its first course event until the teacher turned a page.
+    void messagesSentWhileThePageLoads()
+    {
+        QFETCH(bool, firstForeign);
+        QFETCH(QStringList, sentAfterFirst);
+        QFETCH(bool, secondForeign);
+        QFETCH(bool, hasSecond);
+        QFETCH(QStringList, sentAfterSecond);
+        QFETCH(QStringList, expected);
+        QFETCH(QStringList, dropped);
+        m_backend.setPage(QStringLiteral("/room-server/queued.html"), bridgePage());
+        m_backend.setPage(QStringLiteral("/room-server/queued2.html"), bridgePage());
+        m_foreign.setPage(QStringLiteral("/queued.html"), bridgePage());
+        const auto urlOf = [this](bool foreign, bool second) {
+            if (foreign)
+                return m_foreign.url(QStringLiteral("/queued.html"));
+            return m_backend.url(second ? QStringLiteral("/room-server/queued2.html")
+                                        : QStringLiteral("/room-server/queued.html"));
+        };
+        const auto sendAll = [this](const QStringList& names) {
+            for (const QString& name : names)
+                m_view->sendMessageToJs(QStringLiteral("dovivav_socket"), name, QStringLiteral("data of ") + name);
+        };
+
+        YqLogCapture log;
+        QSignalSpy loaded(m_view->engineWidget()->view(), &QWebEngineView::loadFinished);
+        m_view->loadUrl(urlOf(firstForeign, false));
+        sendAll(sentAfterFirst);
+        QCOMPARE(m_view->engineWidget()->pendingMessageCount(), sentAfterFirst.size());
+        const bool lastForeign = hasSecond ? secondForeign : firstForeign;
+        if (hasSecond) {
+            m_view->loadUrl(urlOf(secondForeign, true));
+            sendAll(sentAfterSecond);
+            QCOMPARE(m_view->engineWidget()->pendingMessageCount(), sentAfterSecond.size());
+        }
+        const QString lastUrl = urlOf(lastForeign, hasSecond);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().at(0).toBool() && page()->url() == QUrl(lastUrl),
+                                 10000);
+        QVERIFY(waitForScript(page(), lastForeign ? QStringLiteral("window.noBridge === true")
+                                                  : QStringLiteral("window.bridgeReady === true")));
+        QCOMPARE(m_view->engineWidget()->pendingMessageCount(), 0);
+        QTest::qWait(100);
+
+        QStringList received;
+        const QJsonArray texts = QJsonDocument::fromJson(
+            runScript(page(), QStringLiteral("JSON.stringify(window.received)")).toString().toUtf8()).array();
+        for (const QJsonValue& text : texts) {
+            const QJsonObject message = QJsonDocument::fromJson(text.toString().toUtf8()).object();
+            QCOMPARE(message.value("data").toString(), QStringLiteral("data of ") + message.value("name").toString());
+            received.append(message.value("name").toString());
+        }
+        QCOMPARE(received, expected);
+        for (const QString& name : dropped)
+            QVERIFY2(log.anyContains(QStringLiteral("outside the backend hosts; dropped \"%1\"").arg(name)),
+                     qPrintable(log.lines().join('\n')));
+        openBridgePage();
     }
 
     // Previously any page the view navigated to got the bridge and its calls were acted on.

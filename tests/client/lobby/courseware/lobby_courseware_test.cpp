@@ -428,6 +428,23 @@ private slots:
         QVERIFY2(matchesGolden(QStringLiteral("courseware-messages"), pageLog(view()), &why), qPrintable(why));
     }
 
+    // Previously a course event sent while the page was still loading was dropped, and the page
+    // showed no first page until the teacher turned one.
+    void courseEventSentWhileThePageLoadsArrives()
+    {
+        m_pages.setPage(QStringLiteral("/room-server/courseware-late.html"), panelPage());
+        CCoursewareWidget panel(300, 200, false, &m_window);
+        panel.show();
+        panel.navigateToUrl(m_pages.url(QStringLiteral("/room-server/courseware-late.html")));
+        panel.onSendJsMessageToWebView(QStringLiteral("COURSE_EVENT"), QStringLiteral(R"({"page":1})"));
+        panel.onSendJsMessageToWebView(QStringLiteral("lessonStateChange"), QStringLiteral(R"({"state":1})"));
+        QVERIFY(waitForPageLog(panel.webView(), 2));
+        const QStringList log = pageLog(panel.webView());
+        QVERIFY2(log.at(0).contains(QLatin1String("COURSE_EVENT")) && log.at(0).contains(QLatin1String("\\\"page\\\":1")),
+                 qPrintable(log.join('\n')));
+        QVERIFY2(log.at(1).contains(QLatin1String("lessonStateChange")), qPrintable(log.join('\n')));
+    }
+
     void areaGoesToTheObservers()
     {
         AreaObserver observer;
