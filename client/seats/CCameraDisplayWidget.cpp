@@ -185,8 +185,9 @@ void CCameraDisplayWidget::buildChildren()
 
     updateName();
     m_volumeBox = new QWidget(this);
-    m_volumeBox->setStyleSheet(QStringLiteral("background-color:#FFFFFF;border-radius:2px;"));
-    YavClientGlobal::setWidgetOpacity(m_volumeBox, 0.2f);
+    // White at 20 %: a translucent background, not an opacity effect, which would render the box
+    // off-screen at every repaint of the seat.
+    m_volumeBox->setStyleSheet(QStringLiteral("background-color:rgba(255,255,255,51);border-radius:2px;"));
     for (int i = 0; i < kVolumeBars; ++i) {
         auto* bar = new QLabel(this);
         bar->setStyleSheet(kUnlitBar);

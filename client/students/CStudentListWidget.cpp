@@ -381,11 +381,30 @@ QList<QString> CStudentListWidget::getGroupUserIds(int seq) const
 
 CStudentHeadItem* CStudentListWidget::getStudentHeadItemByUserId(const QString& userId) const
 {
-    for (CStudentGroupWidget* row : m_groupRows) {
-        if (CStudentHeadItem* item = row->getStudentHeadItemByUserId(userId))
-            return item;
+    auto bound = [&userId](const CStudentHeadItem* item) {
+        return item && item->userInfo() && item->userInfo()->userId == userId;
+    };
+    CStudentHeadItem* item = m_headByUserId.value(userId, nullptr);
+    if (bound(item))
+        return item;
+    if (!item)
+        return nullptr;
+    // The tile was unbound since the last rebind (its record went): another pooled tile may
+    // still hold the user.
+    rebuildHeadIndex();
+    item = m_headByUserId.value(userId, nullptr);
+    return bound(item) ? item : nullptr;
+}
+
+void CStudentListWidget::rebuildHeadIndex() const
+{
+    m_headByUserId.clear();
+    for (CStudentGroupWidget* row : qAsConst(m_groupRows)) {
+        for (CStudentHeadItem* item : row->headItems()) {
+            if (item->userInfo() && !m_headByUserId.contains(item->userInfo()->userId))
+                m_headByUserId.insert(item->userInfo()->userId, item);
+        }
     }
-    return nullptr;
 }
 
 bool CStudentListWidget::isItemPosInList(CStudentHeadItem* item) const

@@ -311,4 +311,8 @@ private:
     // userId -> the first listed record of that user; kept with every load and merge.
     QHash<QString, YqUserInfo*> m_index;
     QList<CStudentGroupWidget*> m_groupRows;
+    // userId -> the first pooled row tile bound to that user (shown rows first); rebuilt when
+    // rows are rebound, checked on every look-up.
+    mutable QHash<QString, CStudentHeadItem*> m_headByUserId;
+    void rebuildHeadIndex() const;
 };

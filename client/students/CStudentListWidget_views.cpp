@@ -81,6 +81,7 @@ CStudentListWidget::~CStudentListWidget()
     // Rows and items borrow the records: they go first, then the records, then the search.
     qDeleteAll(m_groupRows);
     m_groupRows.clear();
+    m_headByUserId.clear();
     clearAllGroupData();
     stopSearchThread();
 }
@@ -295,7 +296,7 @@ void CStudentListWidget::refreshGroupAllClassUI(const QRect& visible, const QLis
     }
     rows = groups.size();
     for (int i = used; i < m_groupRows.size(); ++i)
-        m_groupRows.at(i)->hide();
+        m_groupRows.at(i)->hide();    rebuildHeadIndex();
 }
 
 void CStudentListWidget::onVerticalScrollBarValueChanged(int value)
