@@ -194,7 +194,8 @@ void TestAppWiring::start()
     QVERIFY2(m_run.waitForStarted(5000), qPrintable(m_run.errorString()));
 
     // The recording: while it runs, the recorder's threads are there.
-    QVERIFY2(waitForOutput(QStringLiteral("record check: recording /"), 60000), qPrintable(m_output.right(4000)));
+    // The run's start (servers, clips, the client and its recorder) takes minutes on a loaded machine.
+    QVERIFY2(waitForOutput(QStringLiteral("record check: recording /"), 180000), qPrintable(m_output.right(4000)));
     if (const qint64 pid = clientPid())
         m_threadsWhileRecording = threadNames(pid);
     QVERIFY2(waitForOutput(QStringLiteral("record check: done"), 60000), qPrintable(m_output.right(4000)));

@@ -110,11 +110,12 @@ void TeacherE2eTest::teacherLessonWithPushAndRecording()
         return sent(name);
     };
 
+    // The run's start takes minutes on a loaded machine.
     QTRY_VERIFY2_WITH_TIMEOUT(output.contains(QStringLiteral("a private PulseAudio with the virtual audio device")),
-                              qPrintable(output.right(3000)), 60000);
+                              qPrintable(output.right(3000)), 180000);
     QTRY_VERIFY2_WITH_TIMEOUT(reported(roomLog, {{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("role"), QStringLiteral("TEACHER")},
                                                  {QStringLiteral("lesson"), 2001}}),
-                              qPrintable(output.right(3000)), 90000);
+                              qPrintable(output.right(3000)), 180000);
     QTRY_VERIFY2_WITH_TIMEOUT(output.contains(QStringLiteral("CCoursewareWidget::onLoadEnd- true")), qPrintable(output.right(3000)), 60000);
 
     // The title bar's 准备上课 and its confirm box; then 开始上课 over the courseware.
