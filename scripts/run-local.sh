@@ -10,7 +10,10 @@
 # default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
 # program (default build/bin/YqYavClient); YQ_LOCAL_DEVICE_CHECK=1 switches the pre-class device
 # check on (automatic at lesson entry while the run folder has no recent check, by hand from the
-# lobby's Device test). The room server runs the scripted teacher of
+# lobby's Device test). The run brings an nginx-rtmp on a free port for the teacher's live push and,
+# for a teacher, a private PulseAudio with the virtual audio device when none is reachable; it
+# writes only below the run folder (recordings in <run dir>/documents). The room server runs the
+# scripted teacher of
 # tests/support/localbackend/teacher; commands go to it through the FIFO room.stdin of the run
 # folder (e.g. "play group-room"), its reports to room.log.
 set -euo pipefail
@@ -19,6 +22,17 @@ root=$PWD
 run_dir=${YQ_LOCAL_DIR:-$root/build/local-run}
 client=${YQ_CLIENT:-$root/build/bin/YqYavClient}
 mkdir -p "$run_dir/data/YqYavClient/config"
+# Everything the run writes stays in the run folder: the client's data, settings, caches and the
+# user folders (documents, videos, ...); the documents folder holds the lesson recordings
+# (<run dir>/documents/yavel_record_files). The session's runtime folder stays the session's.
+export XDG_DATA_HOME="$run_dir/data" XDG_CONFIG_HOME="$run_dir/config" XDG_CACHE_HOME="$run_dir/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$run_dir/documents"
+{
+  printf 'XDG_DOCUMENTS_DIR="%s"\n' "$run_dir/documents"
+  for dir in DESKTOP DOWNLOAD TEMPLATES PUBLICSHARE MUSIC PICTURES VIDEOS; do
+    printf 'XDG_%s_DIR="%s"\n' "$dir" "$run_dir/home/${dir,,}"
+  done
+} >"$XDG_CONFIG_HOME/user-dirs.dirs"
 
 if [ ! -d tests/peers/node_modules/socket.io ]; then
   (cd tests/peers && npm ci --no-audit --no-fund)
@@ -112,11 +126,16 @@ PY
 )
   export YQ_RTC_STANDIN_REMOTE
 fi
-# The teacher's live push goes to an nginx-rtmp on 127.0.0.1:1935 (the scripted "push_addr"),
-# which records every stream to $run_dir/rtmp/<key>.flv; without nginx's rtmp module the push
-# is reported failed and the lesson is still recorded.
+# The teacher's live push goes to an nginx-rtmp on a free port of 127.0.0.1 (the scripted
+# "push_addr" carries it as "$rtmp"), which records every stream to $run_dir/rtmp/<key>.flv;
+# without nginx's rtmp module the push is reported failed and the lesson is still recorded. An
+# nginx that is there but does not start ends the run at once.
+free_port() {
+  python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
 if [ -x /usr/sbin/nginx ] && [ -f /usr/lib/nginx/modules/ngx_rtmp_module.so ]; then
   mkdir -p "$run_dir/rtmp/logs"
+  rtmp_port=$(free_port)
   cat >"$run_dir/rtmp/nginx.conf" <<NGINX
 load_module /usr/lib/nginx/modules/ngx_rtmp_module.so;
 daemon off;
@@ -124,12 +143,27 @@ master_process off;
 error_log $run_dir/rtmp/logs/error.log info;
 pid $run_dir/rtmp/nginx.pid;
 events { worker_connections 64; }
-rtmp { server { listen 127.0.0.1:1935;
+rtmp { server { listen 127.0.0.1:$rtmp_port;
   application live { live on; record all; record_path $run_dir/rtmp; } } }
 NGINX
   /usr/sbin/nginx -c "$run_dir/rtmp/nginx.conf" -p "$run_dir/rtmp/" -e "$run_dir/rtmp/logs/error.log" \
     >"$run_dir/rtmp/nginx.log" 2>&1 &
-  pids+=($!)
+  nginx_pid=$!
+  pids+=($nginx_pid)
+  # Ready once nginx itself listens there (a port taken between the choice and its start would
+  # answer too, from another program).
+  listening=0
+  for _ in $(seq 100); do
+    if ! kill -0 "$nginx_pid" 2>/dev/null; then break; fi
+    if ss -Hltnp "sport = :$rtmp_port" 2>/dev/null | grep -q "pid=$nginx_pid,"; then listening=1; break; fi
+    sleep 0.1
+  done
+  if [ "$listening" != 1 ]; then
+    echo "run-local: nginx-rtmp did not start on 127.0.0.1:$rtmp_port:" >&2
+    tail -n 5 "$run_dir/rtmp/nginx.log" "$run_dir/rtmp/logs/error.log" >&2 2>/dev/null || true
+    exit 1
+  fi
+  export YQ_LOCAL_RTMP_URL="rtmp://127.0.0.1:$rtmp_port"
 else
   echo "run-local: no nginx with its rtmp module; the teacher's live push will fail" >&2
 fi
@@ -161,6 +195,49 @@ else
   echo "run-local: no dbus-daemon or python3-dbus; the client runs without a credential store" >&2
 fi
 
+# A teacher's lesson needs the virtual audio device (the two YavLoop null sinks) and an output
+# sink. When no PulseAudio that has them is reachable, a teacher's run brings a private one, as it
+# brings its own session bus: its own 0700 runtime folder and socket, no autospawn, ended with the
+# run; the client's sound then goes to its null sink "speakers".
+pulse_dir=$run_dir/pulse
+mkdir -p "$pulse_dir"
+chmod 700 "$pulse_dir"
+printf 'autospawn = no\n' >"$pulse_dir/client.conf"
+has_loop_sinks() {
+  local sinks
+  sinks=$(PULSE_CLIENTCONFIG="$pulse_dir/client.conf" timeout 5 pactl list short sinks 2>/dev/null | awk '{print $2}') || return 1
+  grep -qx YLPDevice <<<"$sinks" && grep -qx YLPDevice_UISounds <<<"$sinks"
+}
+if [ "$role" != teacher ]; then
+  :
+elif ! command -v pactl >/dev/null || ! command -v pulseaudio >/dev/null; then
+  echo "run-local: no pulseaudio or pactl; the teacher's lesson cannot start its live push" >&2
+elif ! has_loop_sinks; then
+  rm -rf "$pulse_dir/run"
+  mkdir -m 0700 "$pulse_dir/run"
+  HOME=$pulse_dir XDG_RUNTIME_DIR=$pulse_dir/run PULSE_CLIENTCONFIG=$pulse_dir/client.conf \
+    env -u PULSE_SERVER pulseaudio -n --daemonize=no --exit-idle-time=-1 --disallow-exit --use-pid-file=no \
+    --log-target=stderr -L "module-native-protocol-unix auth-anonymous=1 socket=$pulse_dir/run/native" \
+    -L "module-null-sink sink_name=speakers sink_properties=device.description=Speakers" \
+    -L "module-null-sink sink_name=YLPDevice sink_properties=device.description=YavLoop" \
+    -L "module-null-sink sink_name=YLPDevice_UISounds sink_properties=device.description=YavLoop_UISounds" \
+    >"$pulse_dir/pulseaudio.log" 2>&1 &
+  pids+=($!)
+  # The socket lies in a 0700 folder: anonymous access is this user's only.
+  export PULSE_SERVER="unix:$pulse_dir/run/native" PULSE_CLIENTCONFIG="$pulse_dir/client.conf"
+  for _ in $(seq 100); do
+    has_loop_sinks && break
+    sleep 0.1
+  done
+  if ! has_loop_sinks; then
+    echo "run-local: the private PulseAudio did not start:" >&2
+    tail -n 5 "$pulse_dir/pulseaudio.log" >&2
+    exit 1
+  fi
+  pactl set-default-sink speakers
+  echo "run-local: a private PulseAudio with the virtual audio device at $PULSE_SERVER"
+fi
+
 room_port=$(wait_for "$run_dir/room.log" '"listening"' | sed 's/.*"port":\([0-9]*\).*/\1/')
 storage_port=$(wait_for "$run_dir/storage.log" '^port ' | awk '{print $2}')
 base="http://127.0.0.1:$http_port"
@@ -190,7 +267,6 @@ INI
 echo "run-local: backend $base, room server wss://127.0.0.1:$room_port, storage https://localhost:$storage_port, logs in $run_dir"
 
 for pid in "${clip_pids[@]}"; do wait "$pid" || true; done
-export XDG_DATA_HOME="$run_dir/data"
 # Nothing probes outside hosts: the network counts as online.
 export YQ_CLIENT_NETWORK_DETECTION=0
 export SSL_CERT_FILE="$run_dir/certs/ca.pem"
@@ -204,7 +280,7 @@ else
   echo "run-local: no display; starting the client under Xvfb"
   # The signals go to the client itself: xvfb-run, when signalled, leaves its Xvfb running.
   xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    /bin/sh -c 'echo $$ >"$0"; exec "$@"' "$run_dir/client.pid" "$client" "$@" &
+    /bin/sh -c 'echo $$ >"$0"; exec "$@"' "$run_dir/client.pid" "$root/scripts/with-compositor.sh" "$client" "$@" &
 fi
 client_pid=$!
 signalled=0

@@ -33,5 +33,5 @@ fi
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec ./build/bin/YqYavClient "$@"
 fi
-echo "run: no display; starting the client under Xvfb"
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" ./build/bin/YqYavClient "$@"
+echo "run: no display; starting the client under Xvfb (with xcompmgr when installed)"
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" scripts/with-compositor.sh ./build/bin/YqYavClient "$@"

@@ -45,6 +45,9 @@ packages=(
   libsecret-1-0 python3-dbus python3-gi
   # classroom end to end: the student's clicks in the local run
   xdotool
+  # run.sh under its own Xvfb: a compositing manager, so translucent covers and masks look as on
+  # a desktop
+  xcompmgr
 )
 
 missing=()

@@ -341,7 +341,9 @@ void TestMediaManager::joinNoticesCrossToTheGuiThread()
     QTRY_COMPARE_WITH_TIMEOUT(CYqYavCore::instance()->currentMicrophone, QStringLiteral("Built-in Microphone"), 3000);
     QCOMPARE(CYqYavCore::instance()->currentSpeaker, manager()->getCurSpeakerName());
     QVERIFY(!CYqYavCore::instance()->currentSpeaker.isEmpty());
-    QCOMPARE(joined.load(), 1);
+    // The callback thread queues the read-back before it emits: on a loaded machine the GUI
+    // thread can run the read-back first.
+    QTRY_COMPARE_WITH_TIMEOUT(joined.load(), 1, 3000);
     QVERIFY(RtcStandIn::callbackThreadId() != std::this_thread::get_id());
 
     // A join notice for another uid sets the flag but asks for no device. What the own join

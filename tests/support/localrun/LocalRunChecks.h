@@ -1,14 +1,17 @@
 #pragma once
 // What an end-to-end test of the local run needs before it starts it: the source folder and the
 // client program from the environment, the tools the run calls and the installed npm peers; and
-// the reports of the room server's log.
+// the reports of the room server's log; clicks and the display's size through xdotool.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
+#include <QSize>
+#include <QStringList>
 #include <QStandardPaths>
 #include <QString>
 
@@ -56,6 +59,38 @@ inline QList<QJsonObject> readReports(const QString& path)
             reports << doc.object();
     }
     return reports;
+}
+
+// Whether a report of `path` has all of `members`.
+inline bool reported(const QString& path, const QJsonObject& members)
+{
+    for (const QJsonObject& report : readReports(path)) {
+        bool all = true;
+        for (auto it = members.begin(); it != members.end(); ++it)
+            all = all && report.value(it.key()) == it.value();
+        if (all)
+            return true;
+    }
+    return false;
+}
+
+// A click at (x, y) of the X display by xdotool; false when it could not be given.
+inline bool clickAt(int x, int y)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                                                         QStringLiteral("click"), QStringLiteral("1")})
+        == 0;
+}
+
+// The display's size, from xdotool.
+inline QSize displaySize()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    if (!xdotool.waitForFinished(10000))
+        return QSize();
+    const QStringList words = QString::fromLatin1(xdotool.readAllStandardOutput()).split(QLatin1Char(' '));
+    return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
 }
 
 } // namespace localrun

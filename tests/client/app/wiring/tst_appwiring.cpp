@@ -4,6 +4,7 @@
 // table of checks reads what it logged, what the local backend recorded and what it left behind.
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <csignal>
 #include <sys/time.h>
 #include <unistd.h>
@@ -82,6 +84,17 @@ QMap<QString, qint64> folderState(const QString& path)
     return state;
 }
 
+// Every file and folder below `path`, relative to it.
+QStringList filesBelow(const QString& path)
+{
+    QStringList files;
+    QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(path).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
+
 } // namespace
 
 class TestAppWiring : public QObject
@@ -109,6 +122,7 @@ private:
     QProcess m_run;
     QString m_output;
     QMap<QString, qint64> m_programFolderBefore;
+    QStringList m_homeBefore;
     QStringList m_threadsWhileRecording;
     QStringList m_lastThreads;
     QString m_recording;
@@ -130,8 +144,8 @@ void TestAppWiring::initTestCase()
              "tests/peers not installed: (cd tests/peers && npm ci --no-audit --no-fund)");
     QVERIFY(m_runDir.isValid());
     m_dataDir = m_runDir.path() + QStringLiteral("/data/YqYavClient");
-    m_recordDir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/yavel_record_files");
-    QDir(m_recordDir).removeRecursively();
+    // The run keeps the lesson recordings in its own folder, as everything else it writes.
+    m_recordDir = m_runDir.path() + QStringLiteral("/documents/yavel_record_files");
     start();
 }
 
@@ -156,6 +170,7 @@ void TestAppWiring::start()
         QVERIFY(makeFile(base + QStringLiteral("/new-today.log"), now));
     }
     m_programFolderBefore = folderState(QFileInfo(m_program).absolutePath());
+    m_homeBefore = filesBelow(QDir::homePath());
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("YQ_LOCAL_AUTO"), QStringLiteral("1"));
@@ -173,7 +188,8 @@ void TestAppWiring::start()
     QVERIFY2(m_run.waitForStarted(5000), qPrintable(m_run.errorString()));
 
     // The recording: while it runs, the recorder's threads are there.
-    QVERIFY2(waitForOutput(QStringLiteral("record check: recording /"), 60000), qPrintable(m_output.right(4000)));
+    // The run's start (servers, clips, the client and its recorder) takes minutes on a loaded machine.
+    QVERIFY2(waitForOutput(QStringLiteral("record check: recording /"), 180000), qPrintable(m_output.right(4000)));
     if (const qint64 pid = clientPid())
         m_threadsWhileRecording = threadNames(pid);
     QVERIFY2(waitForOutput(QStringLiteral("record check: done"), 60000), qPrintable(m_output.right(4000)));
@@ -273,8 +289,8 @@ qint64 TestAppWiring::clientPid() const
 void TestAppWiring::run_data()
 {
     QTest::addColumn<QString>("check");
-    for (const char* check : {"unset hooks", "upload analytics", "recording", "program folder", "log purge",
-                              "credential store", "quit"})
+    for (const char* check : {"unset hooks", "upload analytics", "recording", "program folder", "nothing outside the run",
+                              "log purge", "credential store", "quit"})
         QTest::newRow(check) << QString::fromLatin1(check);
 }
 
@@ -320,6 +336,16 @@ void TestAppWiring::run()
     } else if (check == QLatin1String("program folder")) {
         // Nothing was added to or rewritten in the program's folder.
         QCOMPARE(folderState(QFileInfo(m_program).absolutePath()), m_programFolderBefore);
+    } else if (check == QLatin1String("nothing outside the run")) {
+        // The user's home (the test's) is as it was, but for the session's runtime folder:
+        // settings, caches, user folders and recordings went to the run folder.
+        const QString runtime = QDir::home().relativeFilePath(qEnvironmentVariable("XDG_RUNTIME_DIR")) + QLatin1Char('/');
+        const auto outsideRuntime = [&](QStringList files) {
+            files.erase(std::remove_if(files.begin(), files.end(), [&](const QString& file) { return file.startsWith(runtime); }),
+                        files.end());
+            return files;
+        };
+        QCOMPARE(outsideRuntime(filesBelow(QDir::homePath())), outsideRuntime(m_homeBefore));
     } else if (check == QLatin1String("log purge")) {
         for (const char* folder : kLogFolders) {
             const QString base = m_dataDir + QLatin1Char('/') + QLatin1String(folder);

@@ -1,9 +1,9 @@
-// The program in the local run, as `bash scripts/run.sh --local` starts it: the student signs in
-// and enters the first lesson, the scripted teacher starts it, plays the group-room scene (the
-// student goes into the group room and comes back, each time through init-connect), the
-// courseware video, the micro lectures of a self-study room and the apply scene (the student
-// applies by the tip panel's button), and closes the room; then SIGTERM quits the program, which
-// ends with 0 and never logged the access token.
+// The program in the local run, as `YQ_LOCAL_AUTO=1 bash scripts/run.sh --local` starts it: the
+// student signs in and enters the first lesson, the scripted teacher starts it and plays every
+// student scene in order to the room's close by the last: among them the group room (the student
+// goes in and comes back, each time through init-connect), the courseware video, the micro
+// lectures of a self-study room and the apply scene (the student applies by the tip panel's
+// button); then SIGTERM quits the program, which ends with 0 and never logged the access token.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
@@ -24,6 +24,8 @@
 
 namespace {
 
+using localrun::clickAt;
+using localrun::displaySize;
 using localrun::readReports;
 
 // The position of the first report at or after `from` with these members, or -1.
@@ -44,23 +46,22 @@ QJsonObject request(const char* name)
     return {{QStringLiteral("event"), QStringLiteral("request")}, {QStringLiteral("name"), QLatin1String(name)}};
 }
 
-// A click at (x, y) of the X display by xdotool; false when it could not be given.
-bool clickAt(int x, int y)
+// The scenes the scripted teacher plays to a student of `lesson`, in its order (file names).
+QStringList studentScenes(const QString& source, int lesson)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
-                                                         QStringLiteral("click"), QStringLiteral("1")})
-        == 0;
-}
-
-// The display's size, from xdotool.
-QSize displaySize()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
-    if (!xdotool.waitForFinished(10000))
-        return QSize();
-    const QStringList words = QString::fromLatin1(xdotool.readAllStandardOutput()).split(QLatin1Char(' '));
-    return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
+    QStringList names;
+    const QDir folder(source + QStringLiteral("/tests/support/localbackend/teacher/scenes"));
+    for (const QString& file : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile text(folder.filePath(file));
+        if (!text.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject scene = QJsonDocument::fromJson(text.readAll()).object();
+        const QJsonArray lessons = scene.value(QStringLiteral("lessons")).toArray();
+        if (scene.value(QStringLiteral("for")).toArray().contains(QStringLiteral("STUDENT"))
+            && (lessons.isEmpty() || lessons.contains(lesson)))
+            names << scene.value(QStringLiteral("scene")).toString();
+    }
+    return names;
 }
 
 } // namespace
@@ -84,10 +85,12 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(runDir.isValid());
     QProcess run;
     QProcessEnvironment env = localrun::environment(runDir.path(), client);
-    // The group-room, courseware-video, micro-lectures and group-room-apply scenes: the room
-    // closes once they end (the other scenes play their own).
-    env.insert(QStringLiteral("YQ_LOCAL_SCENES"), QStringLiteral("group-room,courseware-video,micro-lectures,group-room-apply"));
+    // The default run: every student scene.
+    env.remove(QStringLiteral("YQ_LOCAL_SCENES"));
     env.remove(QStringLiteral("YQ_LOCAL_ROLE"));
+    env.remove(QStringLiteral("YQ_LOCAL_LESSON"));
+    const QStringList scenes = studentScenes(source, 2001);
+    QVERIFY2(scenes.size() > 10 && scenes.contains(QStringLiteral("group-room-apply")), qPrintable(scenes.join(',')));
     run.setProcessEnvironment(env);
     run.setProcessChannelMode(QProcess::MergedChannels);
     QString output;
@@ -100,43 +103,48 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     // The student enters lesson 2001; the teacher starts it and the scene plays to its end.
     QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("user"), QStringLiteral("90001")},
                                        {QStringLiteral("role"), QStringLiteral("STUDENT")}, {QStringLiteral("lesson"), 2001}}),
-                              qPrintable(output.right(3000)), 60000);
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
-                                       {QStringLiteral("scene"), QStringLiteral("group-room")},
-                                       {QStringLiteral("result"), QStringLiteral("done")}}),
-                              qPrintable(output.right(3000)), 90000);
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
-                                       {QStringLiteral("scene"), QStringLiteral("courseware-video")},
-                                       {QStringLiteral("result"), QStringLiteral("done")}}),
-                              qPrintable(output.right(3000)), 60000);
-    // Two 30 s micro lectures, one after the other, with the completion view's countdown between.
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
-                                       {QStringLiteral("scene"), QStringLiteral("micro-lectures")},
-                                       {QStringLiteral("result"), QStringLiteral("done")}}),
-                              qPrintable(output.right(3000)), 240000);
-    // The apply scene: a group room opens, the student outside it is offered the tip panel and
-    // applies as a user does, by its button (bottom right of the full-screen window) and the
-    // confirm box's (below the middle); a click that came too early is given again.
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-step")},
-                                       {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
-                                       {QStringLiteral("kind"), QStringLiteral("waitFor")},
-                                       {QStringLiteral("name"), QStringLiteral("apply_join_drill_room")}}),
-                              qPrintable(output.right(3000)), 60000);
-    const QSize screen = displaySize();
-    QVERIFY2(screen == QSize(1920, 1080), "the clicks expect the tests' 1920x1080 display");
-    for (int attempt = 0; attempt < 10 && !reached(request("apply_join_drill_room")); ++attempt) {
-        QTest::qWait(1500);
-        QVERIFY2(clickAt(screen.width() - 481, screen.height() - 96), "xdotool is missing");
-        QTest::qWait(1500);
-        QVERIFY(clickAt(screen.width() / 2 + 77, screen.height() / 2 + 129));
-        QTest::qWait(1000);
+                              qPrintable(output.right(3000)), 180000);
+    // Each scene in turn to its end; those the checks below read end done, the others may end by
+    // a request the automatic run never makes (a raised hand, a sign-in) timing out, and the last,
+    // which closes the room, by the student's leaving.
+    const QStringList mustFinish = {QStringLiteral("group-room"), QStringLiteral("courseware-video"), QStringLiteral("micro-lectures"),
+                                    QStringLiteral("group-room-apply")};
+    for (const QString& scene : scenes) {
+        if (scene == QLatin1String("group-room-apply")) {
+            // A group room opens, the student outside it is offered the tip panel and applies as
+            // a user does, by its button (bottom right of the full-screen window) and the confirm
+            // box's (below the middle); a click that came too early is given again.
+            QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-step")},
+                                               {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
+                                               {QStringLiteral("kind"), QStringLiteral("waitFor")},
+                                               {QStringLiteral("name"), QStringLiteral("apply_join_drill_room")}}),
+                                      qPrintable(output.right(3000)), 300000);
+            const QSize screen = displaySize();
+            QVERIFY2(screen == QSize(1920, 1080), "the clicks expect the tests' 1920x1080 display");
+            for (int attempt = 0; attempt < 10 && !reached(request("apply_join_drill_room")); ++attempt) {
+                QTest::qWait(1500);
+                QVERIFY2(clickAt(screen.width() - 481, screen.height() - 96), "xdotool is missing");
+                QTest::qWait(1500);
+                QVERIFY(clickAt(screen.width() / 2 + 77, screen.height() / 2 + 129));
+                QTest::qWait(1000);
+            }
+            QTRY_VERIFY2_WITH_TIMEOUT(reached(request("apply_join_drill_room")), "the student's apply never reached the room", 5000);
+        }
+        const QJsonObject ended{{QStringLiteral("event"), QStringLiteral("scene-end")}, {QStringLiteral("scene"), scene}};
+        QTRY_VERIFY2_WITH_TIMEOUT(reached(ended), qPrintable(scene + QLatin1Char('\n') + output.right(3000)), 300000);
+        const QList<QJsonObject> sofar = readReports(roomLog);
+        const QString result = sofar.at(find(sofar, ended)).value(QStringLiteral("result")).toString();
+        if (mustFinish.contains(scene))
+            QVERIFY2(result == QLatin1String("done"), qPrintable(scene + QStringLiteral(": ") + result));
+        else if (scene == scenes.last())
+            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("disconnected"), qPrintable(scene + QStringLiteral(": ") + result));
+        else
+            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("timeout"), qPrintable(scene + QStringLiteral(": ") + result));
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(reached(request("apply_join_drill_room")), "the student's apply never reached the room", 5000);
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-end")},
-                                       {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
-                                       {QStringLiteral("result"), QStringLiteral("done")}}),
-                              qPrintable(output.right(3000)), 90000);
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}}),
+    // The room closed: by the last scene's own step, or by the teacher once the scenes ended.
+    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}})
+                                  || reached({{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("kind"), QStringLiteral("emit")},
+                                              {QStringLiteral("name"), QStringLiteral("close_room")}}),
                               qPrintable(output.right(3000)), 10000);
 
     // The road, in the room's log: the allocation, init-connect and its follow-ups; the group

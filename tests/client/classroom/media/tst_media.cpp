@@ -594,9 +594,9 @@ void CDovivavMediaTest::previewThrottleIsReset()
     QObject counter;
     connect(CYqAgoraControl::instance(), &CYqAgoraControl::sigAgoraImageRender, &counter,
             [&previews](quint32 uid, QImage) { previews += uid == 123 ? 1 : 0; }, Qt::DirectConnection);
-    QTest::qWait(3000);
-    const int answered = previews;
-    QVERIFY2(answered > 110, qPrintable(QString::number(answered)));
+    // Past the 75 frames a preview without answers stops at (frames come slower on a loaded
+    // machine: waited for, not counted over a fixed time).
+    QTRY_VERIFY2_WITH_TIMEOUT(previews > 110, qPrintable(QString::number(int(previews))), 20000);
     disconnect(CYqAgoraControl::instance(), &CYqAgoraControl::sigCheckMainThreadRun, w, nullptr);
     QTest::qWait(2000);
     const int stopped = previews;

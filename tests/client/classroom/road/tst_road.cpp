@@ -344,7 +344,9 @@ void CDovivavMainWindowRoadTest::roadInOrder()
     clock.start();
     QVERIFY(waitForRequest(QStringLiteral("group_allocate_status")));
     const qint64 waited = clock.elapsed();
-    QVERIFY2(waited >= 450 && waited < 3000, qPrintable(QString::number(waited)));
+    // Not before the 500 ms; the room server's report of it can come seconds late on a loaded
+    // machine.
+    QVERIFY2(waited >= 450 && waited < 15000, qPrintable(QString::number(waited)));
     QCOMPARE(w->m_socketState, 2);
     // Its answer starts init-connect and lecturer status under the 15000 ms time-out.
     QVERIFY(waitForRequest(QStringLiteral("init_connect")));

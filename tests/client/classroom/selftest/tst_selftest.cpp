@@ -194,12 +194,15 @@ void CDovivavMainWindowTest::everyStepRunsOnce()
         w->runSelfTestStep(step);
         QTest::qWait(20);
         QVERIFY2(m_window, qPrintable(QStringLiteral("step %1 took the window").arg(step)));
+        if (step == 9) {
+            // The centre tip closes itself 3 s later: looked at now, not after the slower steps.
+            QVERIFY(w->m_centerMessageTip && w->m_centerMessageTip->isVisible());
+            QCOMPARE(w->m_centerMessageTip->shownText(), QStringLiteral("这是测试的的问题再"));
+        }
     }
-    // Step 0 the beauty panel, 5 one voice user, 9 the centre tip, 17 the progress bar at
-    // (150, 150), 18 the device check.
+    // Step 0 the beauty panel, 5 one voice user, 17 the progress bar at (150, 150), 18 the
+    // device check.
     QVERIFY(w->m_realTimeVoiceWidget && w->m_realTimeVoiceWidget->isVisible());
-    QVERIFY(w->m_centerMessageTip && w->m_centerMessageTip->isVisible());
-    QCOMPARE(w->m_centerMessageTip->shownText(), QStringLiteral("这是测试的的问题再"));
     auto childNamed = [w](const char* className) -> QWidget* {
         for (QWidget* child : w->findChildren<QWidget*>())
             if (child->inherits(className))

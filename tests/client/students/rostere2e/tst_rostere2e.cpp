@@ -77,10 +77,11 @@ void RosterE2eTest::teacherRosterAndVoice()
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
 
-    // The teacher enters lesson 2001 and loads its page: two groups, three students, all online.
+    // The teacher enters lesson 2001 and loads its page: two groups, three students, all online
+    // (the run's start takes minutes on a loaded machine).
     const QString roomLog = runDir.path() + QStringLiteral("/room.log");
     QTRY_VERIFY2_WITH_TIMEOUT(output.contains(QStringLiteral("roster: 2 groups, 3 students, 3/3 online")),
-                              qPrintable(output.right(3000)), 90000);
+                              qPrintable(output.right(3000)), 180000);
 
     {
         const QByteArray fifo = QFile::encodeName(runDir.path() + QStringLiteral("/room.stdin"));

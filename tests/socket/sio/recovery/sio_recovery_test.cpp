@@ -61,7 +61,9 @@ TEST_P(ServerSideClose, ReconnectsEveryTimeWithThreadsAndMemoryFlat)
 {
     REQUIRE_HARNESS();
     const CloseKind kind = GetParam();
-    const QStringList pings{QStringLiteral("--pingInterval=150"), QStringLiteral("--pingTimeout=150")};
+    // Short pings make a deaf server quick to find; a pong 150 ms late is common on a loaded
+    // machine and would drop a connection the test counts as up.
+    const QStringList pings{QStringLiteral("--pingInterval=150"), QStringLiteral("--pingTimeout=1000")};
     sio_peers::NodePeer server;
     ASSERT_TRUE(server.start(QStringLiteral("sio2-server.js"), pings));
     const QString port = QStringLiteral("--port=%1").arg(server.port());

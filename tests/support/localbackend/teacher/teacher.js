@@ -117,12 +117,13 @@ function parsePick(text) {
   return text.split(',').map((s) => s.trim()).filter(Boolean);
 }
 
-// Fills "$self", "$teacher", "$now" and "$media" in a step's (or a lesson answer's) values: a
-// string that is exactly "$now" becomes the number, the names inside longer strings their text.
+// Fills "$self", "$teacher", "$now", "$media" and "$rtmp" in a step's (or a lesson answer's)
+// values: a string that is exactly "$now" becomes the number, the names inside longer strings
+// their text.
 function fill(value, vars) {
   if (typeof value === 'string') {
     if (value === '$now') return vars.now;
-    return value.replace(/\$(self|teacher|now|media)/g, (_, k) => String(vars[k] === undefined ? '' : vars[k]));
+    return value.replace(/\$(self|teacher|now|media|rtmp)/g, (_, k) => String(vars[k] === undefined ? '' : vars[k]));
   }
   if (Array.isArray(value)) return value.map((v) => fill(v, vars));
   if (value && typeof value === 'object') {
@@ -357,7 +358,7 @@ function create(options) {
   // The values a lesson's answers and events fill in for a client.
   function varsOf(client) {
     return { self: client.user.userId, teacher: teacherOf(client.lesson).userId || '', now: Date.now(),
-             media: process.env.YQ_LOCAL_MEDIA_URL || '' };
+             media: process.env.YQ_LOCAL_MEDIA_URL || '', rtmp: process.env.YQ_LOCAL_RTMP_URL || '' };
   }
 
   function runNext(client) {
