@@ -1,7 +1,7 @@
 // The scripted teacher of the local run (tests/support/localbackend/teacher) in the scripted room
 // server: its answers to the lesson road per role and phase, the phase requests and the events it
 // spreads, a student's lesson starting by itself, scenes (a step of each kind, waitFor and its
-// time-out, the pick, "play"), the room closing after a student's scenes, and the loading of every
+// time-out with or without its own steps, the pick, "play"), the room closing after a student's scenes, and the loading of every
 // scene file with the refusal of one that does not load.
 #include "sio_client_fixture.h"
 
@@ -314,6 +314,46 @@ TEST_F(ScriptedTeacher, AStudentsLessonStartsByItselfAndItsScenesPlayInOrder)
     EXPECT_EQ(data(student.ask("init_connect")).value(QStringLiteral("progress")).toString(), QStringLiteral("CLOSE_LESSON"));
 }
 
+// A wait that times out with its own steps: they close what the scene opened (and may wait in
+// turn); the steps after the wait are not played, and the scene ends as timed out.
+const QByteArray kOtherwiseScene = R"({"scene": "otherwise", "for": ["STUDENT"], "steps": [
+  {"answer": "current_activity", "args": [{"success": true, "data": {"opened": "$self"}}]},
+  {"emit": "opened", "args": [{}]},
+  {"waitFor": "never_sent", "timeoutMs": 300, "otherwise": [
+    {"answer": "current_activity", "args": [{"success": true, "data": {"closed": "$self"}}]},
+    {"emit": "closed", "args": [{"room": "r-$self"}]},
+    {"waitFor": "closed_seen", "timeoutMs": 5000},
+    {"emit": "close_done", "args": [{}]}]},
+  {"emit": "after_timeout", "args": [{}]}
+]})";
+
+TEST_F(ScriptedTeacher, AWaitThatTimesOutPlaysItsOwnStepsThenTheSceneEnds)
+{
+    start({{QStringLiteral("10-otherwise.json"), kOtherwiseScene}});
+    Participant student(m_server.url(), "2001", "STUDENT", "local-token");
+    ASSERT_TRUE(student.opened());
+    student.listen({"opened", "closed", "close_done", "after_timeout", "close_room"});
+    student.ask("init_connect");
+    EXPECT_EQ(student.event("opened"), QJsonArray{QJsonObject()});
+    EXPECT_EQ(data(student.ask("current_activity")), (QJsonObject{{QStringLiteral("opened"), QStringLiteral("90001")}}));
+    // The time-out's steps: their answer over the scene's, filled in, and their own wait.
+    EXPECT_EQ(student.event("closed").at(0).toObject().value(QStringLiteral("room")).toString(), QStringLiteral("r-90001"));
+    EXPECT_EQ(data(student.ask("current_activity")), (QJsonObject{{QStringLiteral("closed"), QStringLiteral("90001")}}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(student.count("close_done"), 0u);
+    student.send("closed_seen");
+    EXPECT_EQ(student.event("close_done"), QJsonArray{QJsonObject()});
+    EXPECT_EQ(student.event("close_room", 15000), QJsonArray{QJsonObject()});
+    EXPECT_EQ(student.count("after_timeout"), 0u);
+    ASSERT_TRUE(m_server.waitForCount(QStringLiteral("scene-end"), 1, waitMs));
+    const QList<QJsonObject> timeouts = reports(QStringLiteral("scene-timeout"));
+    ASSERT_EQ(timeouts.size(), 1);
+    EXPECT_EQ(timeouts.at(0).value(QStringLiteral("step")).toInt(), 3);
+    const QList<QJsonObject> ends = reports(QStringLiteral("scene-end"));
+    ASSERT_EQ(ends.size(), 1);
+    EXPECT_EQ(ends.at(0).value(QStringLiteral("result")).toString(), QStringLiteral("timeout"));
+}
+
 TEST_F(ScriptedTeacher, ThePickChoosesScenesAndPlayPlaysOne)
 {
     start({{QStringLiteral("10-probe.json"), kProbeScene}, {QStringLiteral("20-timeout.json"), kTimeoutScene}},
@@ -438,5 +478,12 @@ INSTANTIATE_TEST_SUITE_P(
                                "14-bad.json: step 1: \"answer\" needs \"args\""},
                       BadScene{"15-bad.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"lessons\":[\"2002\"],\"steps\":[]}",
                                "15-bad.json: \"lessons\" lists lesson ids"},
+                      BadScene{"16-bad.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[{\"waitFor\":\"x\",\"otherwise\":[]}]}",
+                               "16-bad.json: step 1: \"otherwise\" lists the steps played on a time-out"},
+                      BadScene{"17-bad.json",
+                               "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[{\"waitFor\":\"x\",\"otherwise\":[{\"wait\":1},{\"emit\":3}]}]}",
+                               "17-bad.json: step 1: \"otherwise\" step 2: \"emit\" names an event"},
+                      BadScene{"18-bad.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[{\"emit\":\"x\",\"otherwise\":[{\"wait\":1}]}]}",
+                               "18-bad.json: step 1: \"emit\" takes no \"otherwise\""},
                       BadScene{"badname.json", "{\"scene\":\"bad\",\"for\":[\"TUTOR\"],\"steps\":[]}",
                                "badname.json: a scene file is named NN-name.json"}));

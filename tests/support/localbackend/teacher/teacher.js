@@ -31,7 +31,7 @@ function stepProblem(step) {
   const kind = kinds[0];
   const allowed = {
     answer: ['args', 'byArg', 'cases'], never: [], emit: ['args'], relay: ['event', 'args'], late: ['ms', 'args'], quiz: [],
-    wait: [], waitFor: ['timeoutMs'],
+    wait: [], waitFor: ['timeoutMs', 'otherwise'],
   }[kind];
   const extra = Object.keys(step).filter((k) => k !== kind && !allowed.includes(k));
   if (extra.length) return `"${kind}" takes no ${extra.map((k) => `"${k}"`).join(', ')}`;
@@ -55,6 +55,13 @@ function stepProblem(step) {
     case 'waitFor':
       if (!name(value)) return `"${kind}" names ${kind === 'emit' ? 'an event' : 'a request'}`;
       if ('timeoutMs' in step && !(number(step.timeoutMs) && step.timeoutMs > 0)) return '"timeoutMs" is a positive number';
+      if ('otherwise' in step) {
+        if (!Array.isArray(step.otherwise) || !step.otherwise.length) return '"otherwise" lists the steps played on a time-out';
+        for (let i = 0; i < step.otherwise.length; ++i) {
+          const problem = stepProblem(step.otherwise[i]);
+          if (problem) return `"otherwise" step ${i + 1}: ${problem}`;
+        }
+      }
       return null;
     case 'relay':
       if (!name(value) || !name(step.event)) return '"relay" names a request and its "event"';
@@ -372,7 +379,7 @@ function create(options) {
       }
       return;
     }
-    client.playing = { scene, step: 0, answers: new Map(), relays: new Map(), waiter: null, timer: null,
+    client.playing = { scene, steps: scene.steps, step: 0, timedOut: false, answers: new Map(), relays: new Map(), waiter: null, timer: null,
                        vars: varsOf(client) };
     report('scene', { scene: scene.name, file: scene.file, for: client.user.userId, started: true });
     step(client);
@@ -390,11 +397,11 @@ function create(options) {
   function step(client) {
     const playing = client.playing;
     if (!playing || client.gone) return;
-    if (playing.step >= playing.scene.steps.length) {
-      endScene(client, 'done');
+    if (playing.step >= playing.steps.length) {
+      endScene(client, playing.timedOut ? 'timeout' : 'done');
       return;
     }
-    const raw = playing.scene.steps[playing.step];
+    const raw = playing.steps[playing.step];
     const s = fill(raw, playing.vars);
     const index = playing.step + 1;
     playing.step = index;
@@ -422,7 +429,16 @@ function create(options) {
         playing.timer = setTimeout(() => {
           playing.timer = null;
           playing.waiter = null;
-          endScene(client, 'timeout');
+          if (!raw.otherwise) {
+            endScene(client, 'timeout');
+            return;
+          }
+          // The time-out's own steps close what the scene opened, then the scene ends.
+          report('scene-timeout', { scene: playing.scene.name, for: client.user.userId, step: index });
+          playing.steps = raw.otherwise;
+          playing.step = 0;
+          playing.timedOut = true;
+          step(client);
         }, s.timeoutMs || WAIT_FOR_DEFAULT_MS);
         break;
       default: next(); break;
