@@ -245,3 +245,15 @@ QString UrlUtility::urlForLog(const QString& url)
     safe.replace(token, QStringLiteral("\\1"));
     return safe;
 }
+
+QString UrlUtility::webMediaAddress(const QString& url)
+{
+    const QUrl parsed(url);
+    const QString scheme = parsed.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return url;
+    const int query = url.indexOf(QLatin1Char('?'));
+    qWarning().noquote() << "media: not an http or https address, not opened:"
+                         << (query < 0 ? url : url.left(query)).left(160);
+    return QString();
+}

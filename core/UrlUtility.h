@@ -54,4 +54,10 @@ public:
 
     /// `text` (a URL or a message quoting one) with the values of access_token query items left out.
     static QString urlForLog(const QString& url);
+
+    /// `url` when it is an http or https address; otherwise one log line (the address without its
+    /// query, cut short) and an empty string, which a player refuses. For media addresses that come
+    /// from the room, its pages or the backend: a local path is played only from the program's own
+    /// callers.
+    static QString webMediaAddress(const QString& url);
 };

@@ -29,6 +29,7 @@
 #include "VideoPKRecords.h"
 #include "YqSocketRecords.h"
 #include "YqLessonWords.h"
+#include "UrlUtility.h"
 
 #include <QDebug>
 #include <QTimer>
@@ -671,7 +672,8 @@ bool CDovivavMainWindow::handleAiLessonResponse(SignalEventType type, const QStr
             return true;
         if (course.recordDegree == QLatin1String("RAW_RECORD")) {
             if (!course.liveVideoUrl.isEmpty() && course.progress == YqLessonWords::inLesson()
-                && course.realmStage == QLatin1String("LESSON_STARTED") && core->isAiLesson()) {
+                && course.realmStage == QLatin1String("LESSON_STARTED") && core->isAiLesson()
+                && !UrlUtility::webMediaAddress(course.liveVideoUrl).isEmpty()) {
                 startPlayBackupAiLesson(course.liveVideoUrl, course.liveProgress);
                 // The brief overlays come back above the backup player.
                 QTimer::singleShot(1000, this, [this] { emit sigUpSingInWidget(); });

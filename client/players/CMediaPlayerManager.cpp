@@ -14,6 +14,7 @@
 #include "LobbyPlayerHooks.h"
 #include "PlayerStudyRoomSeams.h"
 #include "Uifeatures.h"
+#include "UrlUtility.h"
 
 #include <QDebug>
 #include <QUrl>
@@ -48,18 +49,6 @@ QPoint centred(const QRect& limit, const QSize& size)
 {
     return QPoint(limit.left() + (limit.right() - limit.left() - size.width() + 1) / 2,
                   limit.top() + (limit.bottom() - limit.top() - size.height() + 1) / 2);
-}
-
-// The room, the pages and the backend name media by their web address: anything else they send
-// (a local path, a FIFO, a device, another scheme) is not opened. The player then says it
-// cannot play.
-QString webAddressOnly(const QString& url)
-{
-    const QString scheme = QUrl(url).scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return url;
-    qWarning().noquote() << "players: not an http or https address, not opened:" << url.left(160);
-    return QString();
 }
 
 bool hasGeometry(const MediaInfo& info)
@@ -255,7 +244,7 @@ void CMediaPlayerManager::openLobbyVideo(MediaInfo* info, const QRect& limit, QW
     player->setVideoName(info->mediaName);
     player->setMediaId(info->mediaId);
     player->show();
-    player->openVideoFile(webAddressOnly(info->mediaUrl), startPosition(*info), true);
+    player->openVideoFile(UrlUtility::webMediaAddress(info->mediaUrl), startPosition(*info), true);
 
     QPoint target;
     if (replaced) {
@@ -286,7 +275,7 @@ void CMediaPlayerManager::openLobbyAudio(MediaInfo* info, const QRect& limit, QW
     const QPoint target(limit.left() + (limit.right() - limit.left() - kAudioBarSize.width()) / 2,
                         limit.top() + (limit.bottom() - limit.top() - kAudioBarSize.height()) / 2);
     player->setMediaId(info->mediaId);
-    player->openAudioFile(webAddressOnly(info->mediaUrl), startPosition(*info), true);
+    player->openAudioFile(UrlUtility::webMediaAddress(info->mediaUrl), startPosition(*info), true);
     player->setVideoName(info->mediaName);
     player->show();
     moveGlobal(player, target);
@@ -377,7 +366,7 @@ void CMediaPlayerManager::openClassRoomVideo(MediaInfo* info, const QRect& cours
         player->moveAdjustMediaPosition(target, info->fullScreen);
     }
     player->show();
-    player->openVideoFile(webAddressOnly(info->mediaUrl), startPosition(*info), info->paused);
+    player->openVideoFile(UrlUtility::webMediaAddress(info->mediaUrl), startPosition(*info), info->paused);
     m_videoPlayer = player;
 }
 
@@ -394,7 +383,7 @@ void CMediaPlayerManager::openClassRoomAudio(MediaInfo* info, const QRect& cours
         player->createMediaPlayerRtc();
     player->setMoveAreaHeight(40);
     player->updateLimitRect(courseware);
-    player->openAudioFile(webAddressOnly(info->mediaUrl), startPosition(*info), info->paused);
+    player->openAudioFile(UrlUtility::webMediaAddress(info->mediaUrl), startPosition(*info), info->paused);
     player->setVideoName(info->mediaName);
     player->show();
     QPoint target;
@@ -476,7 +465,7 @@ void CMediaPlayerManager::openMicroVideoInClassRoom(MediaInfo* info, const QRect
     player->updateNormalSize(geometry.size().expandedTo(kSmallestPlayer));
     player->moveAdjustMediaPosition(geometry.topLeft(), oldMax);
     player->show();
-    player->openVideoFile(webAddressOnly(info->mediaUrl), startPosition(*info), info->paused);
+    player->openVideoFile(UrlUtility::webMediaAddress(info->mediaUrl), startPosition(*info), info->paused);
     m_microVideoPlayer = player;
     if (CYqYavCore::instance()->isSelfStudent())
         CSocketControl::instance()->microlessonGetBasicInfo(PlayerStudyRoomSeams::getMicroLessonId());

@@ -4,6 +4,7 @@
 #include "CYqYavCore.h"
 #include "PlayerPageMessages.h"
 #include "PlayerStudyRoomSeams.h"
+#include "UrlUtility.h"
 #include "YqTrackAgent.h"
 
 #include <QBoxLayout>
@@ -178,7 +179,7 @@ void CMicroVideoPlayerWidget::openNextMicroUserVideo()
     setMediaId(next.videoId);
     setVideoName(next.videoName);
     const qint64 start = next.curViewTime < next.videoDuration ? qint64(next.curViewTime) * 1000 : 0;
-    openVideoFile(next.videoUrl, start, false);
+    openVideoFile(UrlUtility::webMediaAddress(next.videoUrl), start, false);
     if (m_syncControl)
         m_syncControl->syncGetBasicInfo();
 }

@@ -956,7 +956,7 @@ void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
 {
     if (!m_player)
         return;
-    qInfo() << "CCameraDisplayWidget::handleAiVideoPlay,info(uid/url): " << info.userId << info.aiVideoUrl;
+    qInfo() << "CCameraDisplayWidget::handleAiVideoPlay,info(uid/url): " << info.userId << UrlUtility::urlForLog(info.aiVideoUrl);
     if (info.aiVideoUrl.isEmpty()) {
         qWarning().noquote() << "CCameraDisplayWidget::handleAiVideoPlay url is empty,roleName:" + info.roleName
                                     + ",userType:" + info.role + ",uid:" + info.userId + ",INVALID play url!";
@@ -964,6 +964,12 @@ void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
     }
     if (aiManualStopped)
         return;
+    if (UrlUtility::webMediaAddress(info.aiVideoUrl).isEmpty()) {
+        // Not a web address: nothing of it is played, and an earlier video stops with it.
+        m_player->stop();
+        m_player->show(false);
+        return;
+    }
     const int state = m_player->playerState();
     const qint64 position = qMax<qint64>(0, info.aiVideoTime);
     // Never played, or stopped (as after an error): start on the event's video.

@@ -119,6 +119,8 @@ private slots:
     void parseAiVideoInfoSplitsRoles();
     void rawRecordBeforeTheStart();
     void rawRecordCoversTheWindow();
+    void aiVideosPlayOnlyFromTheWeb_data();
+    void aiVideosPlayOnlyFromTheWeb();
     void intactRecordLecturer_data();
     void intactRecordLecturer();
     void groupAnswerRankReplacesTheOld();
@@ -609,6 +611,36 @@ void CDovivavMainWindowTest::rawRecordCoversTheWindow()
     send(SE_IMITATION_SWITCH_LIVE_MEDIA_EVENT, new LiveMediaInfo(video(QStringLiteral("s1"), QStringLiteral("STUDENT"), QStringLiteral("http://127.0.0.1:9/s2.mp4"), 0)));
     QCOMPARE(s1->aiPlayer() ? s1->aiPlayer()->url() : QString(), before);
     CYqYavCore::instance()->courseInfo.playType = 0;
+}
+
+void CDovivavMainWindowTest::aiVideosPlayOnlyFromTheWeb_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("a local file") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("a file URL") << QStringLiteral("file:///etc/passwd") << false;
+    QTest::newRow("a relative path") << QStringLiteral("../lesson.mp4") << false;
+    QTest::newRow("an http clip") << QStringLiteral("http://127.0.0.1:9/lesson.mp4") << true;
+}
+
+// The room's addresses of a seat's video and of the raw record: only web addresses are played.
+void CDovivavMainWindowTest::aiVideosPlayOnlyFromTheWeb()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, played);
+    aiLesson(QStringLiteral("RAW_RECORD"), QStringLiteral("IN_LESSON"));
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.serverAppConfig.openAiPlayerMacV2 = true;
+    core->courseInfo.liveVideoUrl = url;
+    CCameraDisplayWidget* s1 = seat(QStringLiteral("s1"), 0);
+    QVERIFY(s1->aiPlayer());
+    send(SE_IMITATION_LIVE_MEDIA_PROGRESS_ACK, new QList<LiveMediaInfo>{video(QStringLiteral("s1"), QStringLiteral("STUDENT"), url, 1000)});
+    QCOMPARE(s1->aiPlayer()->url(), played ? url : QString());
+    send(SE_IMITATION_LIVE_META_ACK);
+    QCOMPARE(bool(m_window->m_aiBackupPlayer), played);
+    if (played)
+        QCOMPARE(m_window->m_aiBackupPlayer->player()->url(), url);
+    core->courseInfo.playType = 0;
 }
 
 void CDovivavMainWindowTest::intactRecordLecturer_data()

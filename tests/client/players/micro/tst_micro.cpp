@@ -71,6 +71,8 @@ private slots:
     void nextVideoSearch();
     void nextVideoStart_data();
     void nextVideoStart();
+    void nextVideoPlaysOnlyFromTheWeb_data();
+    void nextVideoPlaysOnlyFromTheWeb();
     void completionViews_data();
     void completionViews();
     void lastVideoWaitsForAFreshList();
@@ -361,6 +363,46 @@ void TestMicro::nextVideoStart()
     // The list is asked for again.
     QVERIFY(waitForSent(QStringLiteral("microlesson_get_basic_info"), 1));
     QCOMPARE(sent(QStringLiteral("microlesson_get_basic_info")).first().args.value("microLessonId").toInt(), 5);
+}
+
+void TestMicro::nextVideoPlaysOnlyFromTheWeb_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("a local path") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("a file URL") << QStringLiteral("file:///home/user/clip.mp4?sig=secret") << false;
+    QTest::newRow("a relative path") << QStringLiteral("../clip.mp4") << false;
+    QTest::newRow("an http clip") << QStringLiteral("http://127.0.0.1:9/2.mp4?sig=secret") << true;
+    QTest::newRow("an https clip") << QStringLiteral("HTTPS://127.0.0.1:9/2.mp4") << true;
+}
+
+// The next video's address comes with the list: only a web address reaches the player; anything
+// else is logged once (without its query) and the player is given nothing it can open.
+void TestMicro::nextVideoPlaysOnlyFromTheWeb()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, played);
+    FakeMediaPlayer* fake = nullptr;
+    makePlayer(QStringLiteral("1"), &fake);
+    StartStudyMicroUserVideo next = video("2");
+    next.videoUrl = url;
+    m_player->setMicroUserVideoList({video("1"), next});
+    fake->takeCalls();
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        lines << m;
+    });
+    m_player->openNextMicroUserVideo();
+    qInstallMessageHandler(previous);
+    const QStringList calls = fake->takeCalls();
+    QVERIFY2(calls.contains(QStringLiteral("open(%1,0)").arg(played ? url : QString())), qPrintable(calls.join(' ')));
+    for (const QString& call : calls)
+        QVERIFY2(played || !call.contains(url), qPrintable(call));
+    const QStringList refusals = lines.filter(QStringLiteral("not an http or https address"));
+    QCOMPARE(refusals.size(), played ? 0 : 1);
+    for (const QString& line : refusals)
+        QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
 }
 
 void TestMicro::completionViews_data()

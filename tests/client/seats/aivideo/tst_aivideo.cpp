@@ -29,6 +29,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace {
 
 YqUserInfo person(const QString& id)
@@ -68,6 +70,8 @@ private slots:
     void cleanup();
     void playEvents_data();
     void playEvents();
+    void onlyWebAddressesPlay_data();
+    void onlyWebAddressesPlay();
     void switchAndSync();
     void manualStopBlocksEverything();
     void playerErrorStopsAndReports();
@@ -246,6 +250,58 @@ void TestAiVideo::playEvents()
         QCOMPARE(last.params.value("user_id").toString(), QStringLiteral("stu-1"));
         QVERIFY(ids.contains(QStringLiteral("player_qtav_open")));
     }
+}
+
+void TestAiVideo::onlyWebAddressesPlay_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("a local file") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("a FIFO") << QStringLiteral("FIFO") << false;
+    QTest::newRow("a file URL") << QStringLiteral("file:///etc/passwd?sig=secret") << false;
+    QTest::newRow("a relative path") << QStringLiteral("../b.mp4") << false;
+    QTest::newRow("an http clip") << QStringLiteral("http://h/b.mp4?sig=secret") << true;
+}
+
+// The room's per-user video address: a web address replaces the video playing; anything else is
+// never handed to the player, logged once without its query, and the seat's video stops.
+void TestAiVideo::onlyWebAddressesPlay()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, played);
+    if (url == QLatin1String("FIFO")) {
+        url = m_dir.filePath(QStringLiteral("fifo.mp4"));
+        QFile::remove(url);
+        QCOMPARE(::mkfifo(QFile::encodeName(url).constData(), 0600), 0);
+    }
+    auto tile = seat();
+    FakeInnerPlayer* fake = fakeOf(*tile);
+    QVERIFY(fake);
+    YqUserInfo first = aiEvent(QStringLiteral("http://h/a.mp4"), 0);
+    tile->handleAiVideoPlay(first);
+    QTRY_VERIFY_WITH_TIMEOUT(fake->calls.contains(QStringLiteral("play http://h/a.mp4")), 10000);
+    QVERIFY(fake->visibleNow);
+    fake->calls.clear();
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        lines << m;
+    });
+    YqUserInfo info = aiEvent(url, 4000);
+    tile->handleAiVideoPlay(info);
+    qInstallMessageHandler(previous);
+    if (played)
+        QTRY_VERIFY_WITH_TIMEOUT(fake->calls.contains(QStringLiteral("play ") + url), 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(fake->calls.contains(QStringLiteral("stop")), 10000);
+    QTest::qWait(200);
+    for (const QString& call : fake->calls)
+        QVERIFY2(played || !call.contains(url), qPrintable(call));
+    QCOMPARE(fake->visibleNow, played);
+    const QStringList refusals = lines.filter(QStringLiteral("not an http or https address"));
+    QCOMPARE(refusals.size(), played ? 0 : 1);
+    for (const QString& line : refusals)
+        QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
 }
 
 void TestAiVideo::switchAndSync()
