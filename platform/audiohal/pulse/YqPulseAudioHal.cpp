@@ -45,29 +45,38 @@ struct Sink
 class PulseAudioHal;
 
 // One device's IO: a record stream on a monitor (YavLoop instances) or a playback stream on the
-// sink, read or written one buffer per cycle by the device's own thread.
+// sink. The cycles run in the stream's callbacks on the main loop thread; the device's own thread
+// only opens the stream and closes it again.
 struct DeviceIO
 {
     AudioObjectID id = 0;
     YqAudioIOProcs procs;
     std::thread thread;
-    std::thread::id threadID;
     bool stopRequested = false;
     bool inCycle = false;
     bool threadEnded = true;
+    // The device's thread has decided to close its stream.
+    bool closing = false;
+    // The server ended the stream, or it could not be written.
+    bool streamEnded = false;
     // Per-device settings the server has no notion of.
     Float64 rate = 0;
     UInt32 bufferFrames = kDefaultBufferFrames;
     std::vector<bool> enabledControls{true, true};
 };
 
-// A stream on the layer's own connection, read or written blocking by one device's IO thread. It
-// stays on its device (PA_STREAM_DONT_MOVE): the server moves streams that have none of their
-// own when the default device changes, which would make the play-through play into the virtual
-// sink it records.
+// A stream on the layer's own connection whose callbacks run one IO cycle per buffer: a record
+// stream gathers what the server sends into whole buffers, a playback stream fills what the
+// server asks for one buffer at a time. It stays on its device (PA_STREAM_DONT_MOVE): the server
+// moves streams that have none of their own when the default device changes, which would make
+// the play-through play into the virtual sink it records.
 class DeviceStream
 {
 public:
+    /// One cycle over @p buffer (the input a record stream gathered, or the output to play);
+    /// false once the device stops, after which nothing more is played.
+    using Cycle = std::function<bool(void* buffer)>;
+
     DeviceStream(pa_threaded_mainloop* mainloop, pa_context* context, const std::atomic<bool>& connected)
         : m_mainloop(mainloop), m_context(context), m_connected(connected)
     {
@@ -77,8 +86,6 @@ public:
         if (!m_stream)
             return;
         pa_threaded_mainloop_lock(m_mainloop);
-        if (m_peeked)
-            pa_stream_drop(m_stream);
         pa_stream_set_state_callback(m_stream, nullptr, nullptr);
         pa_stream_set_read_callback(m_stream, nullptr, nullptr);
         pa_stream_set_write_callback(m_stream, nullptr, nullptr);
@@ -90,18 +97,26 @@ public:
     DeviceStream(const DeviceStream&) = delete;
     DeviceStream& operator=(const DeviceStream&) = delete;
 
-    bool open(bool record, const std::string& device, const pa_sample_spec& spec, const pa_buffer_attr& attributes)
+    /// Connects and waits until the stream is ready; cycles may run before this returns.
+    /// @p ended runs on the main loop thread when the stream fails afterwards.
+    bool open(bool record, const std::string& device, const pa_sample_spec& spec, const pa_buffer_attr& attributes,
+              size_t bufferBytes, Cycle cycle, std::function<void()> ended)
     {
+        m_cycle = std::move(cycle);
+        m_ended = std::move(ended);
+        m_buffer.assign(bufferBytes, 0);
         pa_threaded_mainloop_lock(m_mainloop);
         m_stream = m_connected ? pa_stream_new(m_context, record ? "loopback capture" : "loopback playback", &spec, nullptr)
                                : nullptr;
         bool ready = false;
         if (m_stream) {
-            pa_stream_set_state_callback(m_stream, &DeviceStream::wake, m_mainloop);
-            pa_stream_set_read_callback(m_stream, &DeviceStream::wakeForBytes, m_mainloop);
-            pa_stream_set_write_callback(m_stream, &DeviceStream::wakeForBytes, m_mainloop);
-            const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_ADJUST_LATENCY
-                                                 | PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_DONT_MOVE);
+            pa_stream_set_state_callback(m_stream, &DeviceStream::stateChanged, this);
+            if (record)
+                pa_stream_set_read_callback(m_stream, &DeviceStream::readable, this);
+            else
+                pa_stream_set_write_callback(m_stream, &DeviceStream::writable, this);
+            // No timing requests: the cycles count their own sample time.
+            const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
             const int connected =
                 record ? pa_stream_connect_record(m_stream, device.c_str(), &attributes, flags)
                        : pa_stream_connect_playback(m_stream, device.c_str(), &attributes, flags, nullptr, nullptr);
@@ -113,85 +128,103 @@ public:
         }
         if (!ready)
             m_error = pa_strerror(pa_context_errno(m_context));
+        m_opened = ready;
         pa_threaded_mainloop_unlock(m_mainloop);
         return ready;
     }
 
-    bool read(void* data, size_t bytes)
-    {
-        auto* out = static_cast<uint8_t*>(data);
-        pa_threaded_mainloop_lock(m_mainloop);
-        while (bytes > 0 && usable()) {
-            if (!m_peeked) {
-                if (pa_stream_peek(m_stream, &m_fragment, &m_fragmentSize) < 0)
-                    break;
-                if (m_fragmentSize == 0) {
-                    pa_threaded_mainloop_wait(m_mainloop);
-                    continue;
-                }
-                m_peeked = true;
-                m_offset = 0;
-            }
-            const size_t take = std::min(bytes, m_fragmentSize - m_offset);
-            if (m_fragment)
-                memcpy(out, static_cast<const uint8_t*>(m_fragment) + m_offset, take);
-            else
-                memset(out, 0, take); // a hole in the stream
-            out += take;
-            bytes -= take;
-            m_offset += take;
-            if (m_offset == m_fragmentSize) {
-                pa_stream_drop(m_stream);
-                m_peeked = false;
-            }
-        }
-        const bool done = bytes == 0;
-        if (!done)
-            m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
-        pa_threaded_mainloop_unlock(m_mainloop);
-        return done;
-    }
-
-    bool write(const void* data, size_t bytes)
-    {
-        auto* in = static_cast<const uint8_t*>(data);
-        pa_threaded_mainloop_lock(m_mainloop);
-        while (bytes > 0 && usable()) {
-            const size_t writable = pa_stream_writable_size(m_stream);
-            if (writable == size_t(-1))
-                break;
-            if (writable == 0) {
-                pa_threaded_mainloop_wait(m_mainloop);
-                continue;
-            }
-            const size_t give = std::min(bytes, writable);
-            if (pa_stream_write(m_stream, in, give, nullptr, 0, PA_SEEK_RELATIVE) < 0)
-                break;
-            in += give;
-            bytes -= give;
-        }
-        const bool done = bytes == 0;
-        if (!done)
-            m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
-        pa_threaded_mainloop_unlock(m_mainloop);
-        return done;
-    }
-
-    const char* errorText() const { return m_error.c_str(); }
+    /// Why the stream failed; read once its end was reported (or open failed).
+    const std::string& errorText() const { return m_error; }
 
 private:
     bool usable() const { return m_connected && pa_stream_get_state(m_stream) == PA_STREAM_READY; }
-    static void wake(pa_stream*, void* mainloop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(mainloop), 0); }
-    static void wakeForBytes(pa_stream* stream, size_t, void* mainloop) { wake(stream, mainloop); }
+
+    void fail()
+    {
+        if (m_failed)
+            return;
+        m_failed = true;
+        m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
+        if (m_ended)
+            m_ended();
+    }
+
+    static void stateChanged(pa_stream* stream, void* data)
+    {
+        auto* self = static_cast<DeviceStream*>(data);
+        pa_threaded_mainloop_signal(self->m_mainloop, 0);
+        if (self->m_opened && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+            self->fail();
+    }
+
+    // Whatever the server sent is taken at once; each full buffer is one cycle. A hole in the
+    // stream is silence.
+    static void readable(pa_stream* stream, size_t, void* data)
+    {
+        auto* self = static_cast<DeviceStream*>(data);
+        while (self->usable()) {
+            const void* fragment = nullptr;
+            size_t size = 0;
+            if (pa_stream_peek(stream, &fragment, &size) < 0) {
+                self->fail();
+                return;
+            }
+            if (size == 0)
+                return;
+            for (size_t offset = 0; offset < size;) {
+                const size_t take = std::min(size - offset, self->m_buffer.size() - self->m_filled);
+                if (fragment)
+                    memcpy(self->m_buffer.data() + self->m_filled, static_cast<const uint8_t*>(fragment) + offset, take);
+                else
+                    memset(self->m_buffer.data() + self->m_filled, 0, take);
+                offset += take;
+                self->m_filled += take;
+                if (self->m_filled == self->m_buffer.size()) {
+                    self->m_filled = 0;
+                    if (!self->m_stopped && !self->m_cycle(self->m_buffer.data()))
+                        self->m_stopped = true;
+                }
+            }
+            pa_stream_drop(stream);
+        }
+    }
+
+    // The server asks for at least one buffer at a time; each buffer played is one cycle.
+    static void writable(pa_stream* stream, size_t, void* data)
+    {
+        auto* self = static_cast<DeviceStream*>(data);
+        const size_t bytes = self->m_buffer.size();
+        while (!self->m_stopped && self->usable()) {
+            const size_t room = pa_stream_writable_size(stream);
+            if (room == size_t(-1)) {
+                self->fail();
+                return;
+            }
+            if (room < bytes)
+                return;
+            if (!self->m_cycle(self->m_buffer.data())) {
+                self->m_stopped = true;
+                return;
+            }
+            if (pa_stream_write(stream, self->m_buffer.data(), bytes, nullptr, 0, PA_SEEK_RELATIVE) < 0) {
+                self->fail();
+                return;
+            }
+        }
+    }
 
     pa_threaded_mainloop* m_mainloop;
     pa_context* m_context;
     const std::atomic<bool>& m_connected;
     pa_stream* m_stream = nullptr;
-    const void* m_fragment = nullptr;
-    size_t m_fragmentSize = 0;
-    size_t m_offset = 0;
-    bool m_peeked = false;
+    // Main loop thread only, once open.
+    Cycle m_cycle;
+    std::function<void()> m_ended;
+    std::vector<uint8_t> m_buffer;
+    size_t m_filled = 0;
+    bool m_opened = false;
+    bool m_stopped = false;
+    bool m_failed = false;
     std::string m_error;
 };
 
@@ -233,7 +266,13 @@ private:
     void commitDefault(const std::string& name);
     void connectionLost();
     void ioLoop(AudioObjectID id);
+    /// One IO cycle of @p io over @p buffer, on the main loop thread; false once it stops.
+    bool runCycle(DeviceIO& io, bool record, UInt32 frames, UInt32 channels, void* buffer, Float64* sampleTime,
+                  std::vector<YqAudioIOProc>* procs);
     void joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock);
+    /// Calls from a cycle (or any main loop callback) must not wait for cycles or for the
+    /// device threads, which need the loop to close their streams.
+    bool onLoopThread() const { return m_mainloop && pa_threaded_mainloop_in_thread(m_mainloop); }
 
     static void contextState(pa_context* context, void* self);
     static void subscribed(pa_context*, pa_subscription_event_type_t, uint32_t, void* self);
@@ -245,6 +284,8 @@ private:
 
     std::mutex m_mutex;
     std::condition_variable m_ioChanged;
+    // Told when a cycle ends: only those who wait for one listen, not the idle device threads.
+    std::condition_variable m_cycleEnded;
     std::map<AudioObjectID, Sink> m_sinks;
     std::string m_defaultSink;
     std::map<AudioObjectID, std::unique_ptr<DeviceIO>> m_io;
@@ -739,7 +780,7 @@ OSStatus PulseAudioHal::createIOProcID(AudioObjectID device, AudioDeviceIOProc p
 
 void PulseAudioHal::joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock)
 {
-    if (!io.thread.joinable() || std::this_thread::get_id() == io.threadID)
+    if (!io.thread.joinable() || onLoopThread())
         return;
     m_ioChanged.wait(lock, [&] { return io.threadEnded; });
     std::thread ended = std::move(io.thread);
@@ -771,8 +812,8 @@ OSStatus PulseAudioHal::destroyIOProcID(AudioObjectID device, AudioDeviceIOProcI
         return status;
     DeviceIO& io = *found;
     (*yqFindIOProc(io.procs, id))->started = false;
-    if (std::this_thread::get_id() != io.threadID)
-        m_ioChanged.wait(lock, [&] { return !io.inCycle; });
+    if (!onLoopThread())
+        m_cycleEnded.wait(lock, [&] { return !io.inCycle; });
     io.procs.erase(yqFindIOProc(io.procs, id));
     if (!yqAnyIOProcStarted(io.procs)) {
         io.stopRequested = true;
@@ -794,9 +835,18 @@ OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id
     (*it)->started = true;
     if (io.thread.joinable() && !io.threadEnded && !io.stopRequested)
         return kAudioHardwareNoError;
+    if (io.thread.joinable() && onLoopThread()) {
+        // Started again from a cycle: the stream stays when its thread has not begun closing it.
+        if (io.closing)
+            return kAudioHardwareUnspecifiedError;
+        io.stopRequested = false;
+        return kAudioHardwareNoError;
+    }
     joinEnded(io, lock);
     io.stopRequested = false;
     io.threadEnded = false;
+    io.closing = false;
+    io.streamEnded = false;
     io.thread = std::thread([this, device] { ioLoop(device); });
     return kAudioHardwareNoError;
 }
@@ -813,8 +863,8 @@ OSStatus PulseAudioHal::stopIOProc(AudioObjectID device, AudioDeviceIOProcID id)
     if (!yqAnyIOProcStarted(io.procs))
         io.stopRequested = true;
     m_ioChanged.notify_all();
-    if (std::this_thread::get_id() != io.threadID) {
-        m_ioChanged.wait(lock, [&] { return !io.inCycle; });
+    if (!onLoopThread()) {
+        m_cycleEnded.wait(lock, [&] { return !io.inCycle; });
         if (io.stopRequested)
             joinEnded(io, lock);
     }
@@ -825,7 +875,6 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     DeviceIO& io = *m_io[id];
-    io.threadID = std::this_thread::get_id();
     const Sink* sink = sinkLocked(id);
     std::string name = sink ? sink->name : std::string();
     const bool record = sink && isYavLoopName(sink->name);
@@ -836,6 +885,7 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
         io.threadEnded = true;
         io.inCycle = false;
         m_ioChanged.notify_all();
+        m_cycleEnded.notify_all();
     };
     if (!sink || channels == 0 || rate == 0 || frames == 0) {
         LogError("YqPulseAudioHal: device %u has no usable format", id);
@@ -851,66 +901,76 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
     const uint32_t bytes = frames * channels * uint32_t(sizeof(float));
     pa_buffer_attr attributes;
     attributes.maxlength = uint32_t(-1);
-    attributes.tlength = record ? uint32_t(-1) : bytes * 2;
+    // Three buffers in all: the server then runs the sink at half a buffer's latency, not at its
+    // shortest (which wakes its thread every half millisecond).
+    attributes.tlength = record ? uint32_t(-1) : bytes * 3;
     attributes.prebuf = record ? uint32_t(-1) : bytes;
     attributes.minreq = record ? uint32_t(-1) : bytes;
     attributes.fragsize = record ? bytes : uint32_t(-1);
     const std::string device = record ? name + ".monitor" : name;
-    auto stream = std::make_unique<DeviceStream>(m_mainloop, m_context, m_connected);
-    const bool opened = stream->open(record, device, spec, attributes);
-    if (!opened)
-        LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), stream->errorText());
 
-    std::vector<float> input(record ? size_t(frames) * channels : 0, 0.0f);
-    std::vector<float> output(record ? 0 : size_t(frames) * channels, 0.0f);
+    // Used by the cycles on the main loop thread only; they end before the stream is closed.
     Float64 sampleTime = 0;
     std::vector<YqAudioIOProc> procs;
+    procs.reserve(4);
+    auto stream = std::make_unique<DeviceStream>(m_mainloop, m_context, m_connected);
+    const bool opened = stream->open(
+        record, device, spec, attributes, bytes,
+        [&, record, frames, channels](void* buffer) {
+            return runCycle(io, record, frames, channels, buffer, &sampleTime, &procs);
+        },
+        [&] {
+            std::lock_guard<std::mutex> ended(m_mutex);
+            io.streamEnded = true;
+            m_ioChanged.notify_all();
+        });
+    if (!opened)
+        LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), stream->errorText().c_str());
+
     lock.lock();
-    while (opened && !io.stopRequested && m_connected) {
-        lock.unlock();
-        if (record && !stream->read(input.data(), bytes)) {
-            LogError("YqPulseAudioHal: reading %s failed: %s", device.c_str(), stream->errorText());
-            lock.lock();
-            break;
-        }
-        lock.lock();
-        if (io.stopRequested)
-            break;
-        procs.clear();
-        for (const auto& proc : io.procs)
-            if (proc->started)
-                procs.push_back(*proc);
-        io.inCycle = true;
-        lock.unlock();
-        std::fill(output.begin(), output.end(), 0.0f);
-        AudioTimeStamp time;
-        time.mSampleTime = sampleTime;
-        time.mHostTime = mach_absolute_time();
-        AudioBufferList inputList;
-        inputList.mNumberBuffers = record ? 1 : 0;
-        inputList.mBuffers[0] = {channels, record ? bytes : 0, record ? input.data() : nullptr};
-        AudioBufferList outputList;
-        outputList.mNumberBuffers = record ? 0 : 1;
-        outputList.mBuffers[0] = {channels, record ? 0 : bytes, record ? nullptr : output.data()};
-        for (YqAudioIOProc& proc : procs)
-            proc.proc(id, &time, &inputList, &time, &outputList, &time, proc.clientData);
-        lock.lock();
-        io.inCycle = false;
-        m_ioChanged.notify_all();
-        lock.unlock();
-        sampleTime += frames;
-        if (!record && !stream->write(output.data(), bytes)) {
-            LogError("YqPulseAudioHal: playing on %s failed: %s", device.c_str(), stream->errorText());
-            lock.lock();
-            break;
-        }
-        lock.lock();
-    }
+    m_ioChanged.wait(lock, [&] { return !opened || io.stopRequested || io.streamEnded || !m_connected; });
+    io.closing = true;
+    const bool failed = opened && io.streamEnded && !io.stopRequested && m_connected;
     // Closed without the layer's mutex: the main loop's callbacks take it under the loop's lock.
     lock.unlock();
+    if (failed)
+        LogError("YqPulseAudioHal: the stream on %s failed: %s", device.c_str(), stream->errorText().c_str());
     stream.reset();
     lock.lock();
     finish();
+}
+
+bool PulseAudioHal::runCycle(DeviceIO& io, bool record, UInt32 frames, UInt32 channels, void* buffer,
+                             Float64* sampleTime, std::vector<YqAudioIOProc>* procs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (io.stopRequested || !m_connected)
+        return false;
+    procs->clear();
+    for (const auto& proc : io.procs)
+        if (proc->started)
+            procs->push_back(*proc);
+    io.inCycle = true;
+    lock.unlock();
+    const UInt32 bytes = frames * channels * UInt32(sizeof(float));
+    if (!record)
+        memset(buffer, 0, bytes);
+    AudioTimeStamp time;
+    time.mSampleTime = *sampleTime;
+    time.mHostTime = mach_absolute_time();
+    AudioBufferList inputList;
+    inputList.mNumberBuffers = record ? 1 : 0;
+    inputList.mBuffers[0] = {channels, record ? bytes : 0, record ? buffer : nullptr};
+    AudioBufferList outputList;
+    outputList.mNumberBuffers = record ? 0 : 1;
+    outputList.mBuffers[0] = {channels, record ? 0 : bytes, record ? nullptr : buffer};
+    for (YqAudioIOProc& proc : *procs)
+        proc.proc(io.id, &time, &inputList, &time, &outputList, &time, proc.clientData);
+    *sampleTime += frames;
+    lock.lock();
+    io.inCycle = false;
+    m_cycleEnded.notify_all();
+    return true;
 }
 
 } // namespace
