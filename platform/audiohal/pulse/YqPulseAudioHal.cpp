@@ -15,6 +15,9 @@
 #include <mutex>
 #include <thread>
 
+#include <poll.h>
+#include <time.h>
+
 
 namespace {
 
@@ -45,29 +48,39 @@ struct Sink
 class PulseAudioHal;
 
 // One device's IO: a record stream on a monitor (YavLoop instances) or a playback stream on the
-// sink. The cycles run in the stream's callbacks on the main loop thread; the device's own thread
-// only opens the stream and closes it again.
+// sink, on a connection and main loop of the device's own thread, which runs the cycles from the
+// stream's callbacks.
 struct DeviceIO
 {
     AudioObjectID id = 0;
     YqAudioIOProcs procs;
     std::thread thread;
+    std::thread::id threadID;
     bool stopRequested = false;
     bool inCycle = false;
     bool threadEnded = true;
     // The device's thread has decided to close its stream.
     bool closing = false;
-    // The server ended the stream, or it could not be written.
+    // The server ended the stream, or it could not be read or written.
     bool streamEnded = false;
+    // The device thread's main loop while it runs, woken to see a stop.
+    pa_mainloop* loop = nullptr;
     // Per-device settings the server has no notion of.
     Float64 rate = 0;
     UInt32 bufferFrames = kDefaultBufferFrames;
     std::vector<bool> enabledControls{true, true};
 };
 
-// A stream on the layer's own connection whose callbacks run one IO cycle per buffer: a record
-// stream gathers what the server sends into whole buffers, a playback stream fills what the
-// server asks for one buffer at a time. It stays on its device (PA_STREAM_DONT_MOVE): the server
+// How long after a record buffer should be full its thread looks for it: the server's last
+// piece of it may come a little later.
+constexpr std::int64_t kBatchMarginNs = 1000000;
+
+// A stream on a connection of its own, driven by the calling thread, whose callbacks run one IO
+// cycle per buffer: a record stream gathers what the server sends into whole buffers, a playback
+// stream fills what the server asks for one buffer at a time. A record stream's server sends
+// whatever its sink renders at once, in pieces as short as half a millisecond; its loop sleeps
+// until the buffer being gathered should be full and then takes all that came, so that the
+// thread wakes about once a buffer, not once a piece. The stream stays on its device (PA_STREAM_DONT_MOVE): the server
 // moves streams that have none of their own when the default device changes, which would make
 // the play-through play into the virtual sink it records.
 class DeviceStream
@@ -77,84 +90,140 @@ public:
     /// false once the device stops, after which nothing more is played.
     using Cycle = std::function<bool(void* buffer)>;
 
-    DeviceStream(pa_threaded_mainloop* mainloop, pa_context* context, const std::atomic<bool>& connected)
-        : m_mainloop(mainloop), m_context(context), m_connected(connected)
-    {
-    }
+    DeviceStream() : m_loop(pa_mainloop_new()) {}
     ~DeviceStream()
     {
-        if (!m_stream)
-            return;
-        pa_threaded_mainloop_lock(m_mainloop);
-        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_read_callback(m_stream, nullptr, nullptr);
-        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
-        if (m_connected && PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
-            pa_stream_disconnect(m_stream);
-        pa_stream_unref(m_stream);
-        pa_threaded_mainloop_unlock(m_mainloop);
+        if (m_stream) {
+            pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_read_callback(m_stream, nullptr, nullptr);
+            pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+            if (PA_STREAM_IS_GOOD(pa_stream_get_state(m_stream)))
+                pa_stream_disconnect(m_stream);
+            pa_stream_unref(m_stream);
+        }
+        if (m_context) {
+            pa_context_set_state_callback(m_context, nullptr, nullptr);
+            pa_context_disconnect(m_context);
+            pa_context_unref(m_context);
+        }
+        if (m_loop)
+            pa_mainloop_free(m_loop);
     }
     DeviceStream(const DeviceStream&) = delete;
     DeviceStream& operator=(const DeviceStream&) = delete;
 
+    pa_mainloop* loop() const { return m_loop; }
+
     /// Connects and waits until the stream is ready; cycles may run before this returns.
-    /// @p ended runs on the main loop thread when the stream fails afterwards.
+    /// @p ended runs (on this thread) when the stream fails afterwards.
     bool open(bool record, const std::string& device, const pa_sample_spec& spec, const pa_buffer_attr& attributes,
               size_t bufferBytes, Cycle cycle, std::function<void()> ended)
     {
         m_cycle = std::move(cycle);
         m_ended = std::move(ended);
         m_buffer.assign(bufferBytes, 0);
-        pa_threaded_mainloop_lock(m_mainloop);
-        m_stream = m_connected ? pa_stream_new(m_context, record ? "loopback capture" : "loopback playback", &spec, nullptr)
-                               : nullptr;
-        bool ready = false;
-        if (m_stream) {
-            pa_stream_set_state_callback(m_stream, &DeviceStream::stateChanged, this);
-            if (record)
-                pa_stream_set_read_callback(m_stream, &DeviceStream::readable, this);
-            else
-                pa_stream_set_write_callback(m_stream, &DeviceStream::writable, this);
-            // No timing requests: the cycles count their own sample time.
-            const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
-            const int connected =
-                record ? pa_stream_connect_record(m_stream, device.c_str(), &attributes, flags)
-                       : pa_stream_connect_playback(m_stream, device.c_str(), &attributes, flags, nullptr, nullptr);
-            if (connected == 0) {
-                while (m_connected && pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
-                    pa_threaded_mainloop_wait(m_mainloop);
-                ready = pa_stream_get_state(m_stream) == PA_STREAM_READY;
-            }
+        if (!m_loop) {
+            m_error = "no main loop";
+            return false;
         }
-        if (!ready)
-            m_error = pa_strerror(pa_context_errno(m_context));
-        m_opened = ready;
-        pa_threaded_mainloop_unlock(m_mainloop);
-        return ready;
+        if (record) {
+            m_bytesPerSecond = std::int64_t(pa_bytes_per_second(&spec));
+            pa_mainloop_set_poll_func(m_loop, &DeviceStream::batchedPoll, this);
+        }
+        pa_proplist* properties = pa_proplist_new();
+        pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "YqYav loopback");
+        m_context = pa_context_new_with_proplist(pa_mainloop_get_api(m_loop), "YqYav loopback", properties);
+        pa_proplist_free(properties);
+        if (!m_context || pa_context_connect(m_context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0)
+            return failedToOpen();
+        pa_context_set_state_callback(m_context, &DeviceStream::contextChanged, this);
+        while (PA_CONTEXT_IS_GOOD(pa_context_get_state(m_context)) && pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            if (!iterate())
+                return failedToOpen();
+        if (pa_context_get_state(m_context) != PA_CONTEXT_READY)
+            return failedToOpen();
+        m_stream = pa_stream_new(m_context, record ? "loopback capture" : "loopback playback", &spec, nullptr);
+        if (!m_stream)
+            return failedToOpen();
+        pa_stream_set_state_callback(m_stream, &DeviceStream::streamChanged, this);
+        if (record)
+            pa_stream_set_read_callback(m_stream, &DeviceStream::readable, this);
+        else
+            pa_stream_set_write_callback(m_stream, &DeviceStream::writable, this);
+        // No timing requests: the cycles count their own sample time.
+        const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_DONT_MOVE);
+        const int connected =
+            record ? pa_stream_connect_record(m_stream, device.c_str(), &attributes, flags)
+                   : pa_stream_connect_playback(m_stream, device.c_str(), &attributes, flags, nullptr, nullptr);
+        if (connected < 0)
+            return failedToOpen();
+        while (pa_stream_get_state(m_stream) == PA_STREAM_CREATING)
+            if (!iterate())
+                return failedToOpen();
+        if (pa_stream_get_state(m_stream) != PA_STREAM_READY)
+            return failedToOpen();
+        m_opened = true;
+        return true;
     }
+
+    /// Waits for the server (or for the next batch) and handles what came; false when the loop
+    /// cannot go on.
+    bool iterate() { return pa_mainloop_iterate(m_loop, 1, nullptr) >= 0; }
 
     /// Why the stream failed; read once its end was reported (or open failed).
     const std::string& errorText() const { return m_error; }
 
 private:
-    bool usable() const { return m_connected && pa_stream_get_state(m_stream) == PA_STREAM_READY; }
+    bool failedToOpen()
+    {
+        m_error = m_context ? pa_strerror(pa_context_errno(m_context)) : "no connection";
+        return false;
+    }
+
+    bool usable() const { return pa_stream_get_state(m_stream) == PA_STREAM_READY; }
 
     void fail()
     {
-        if (m_failed)
+        if (m_failed || !m_opened)
             return;
         m_failed = true;
-        m_error = m_connected ? pa_strerror(pa_context_errno(m_context)) : "connection lost";
+        m_error = pa_strerror(pa_context_errno(m_context));
         if (m_ended)
             m_ended();
     }
 
-    static void stateChanged(pa_stream* stream, void* data)
+    static void contextChanged(pa_context* context, void* data)
+    {
+        if (!PA_CONTEXT_IS_GOOD(pa_context_get_state(context)))
+            static_cast<DeviceStream*>(data)->fail();
+    }
+
+    static void streamChanged(pa_stream* stream, void* data)
+    {
+        if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
+            static_cast<DeviceStream*>(data)->fail();
+    }
+
+    // Returns at once when something waits; else first sleeps until the rest of the buffer being
+    // gathered should have come (within the loop's own timeout), then waits as asked.
+    static int batchedPoll(pollfd* fds, unsigned long count, int timeoutMs, void* data)
     {
         auto* self = static_cast<DeviceStream*>(data);
-        pa_threaded_mainloop_signal(self->m_mainloop, 0);
-        if (self->m_opened && !PA_STREAM_IS_GOOD(pa_stream_get_state(stream)))
-            self->fail();
+        int ready = poll(fds, count, 0);
+        if (ready != 0 || timeoutMs == 0)
+            return ready;
+        const std::int64_t missing = std::int64_t(self->m_buffer.size() - self->m_filled);
+        std::int64_t sleepNs = missing * 1000000000 / self->m_bytesPerSecond + kBatchMarginNs;
+        const bool timeoutFirst = timeoutMs > 0 && std::int64_t(timeoutMs) * 1000000 <= sleepNs;
+        if (timeoutFirst)
+            sleepNs = std::int64_t(timeoutMs) * 1000000;
+        const timespec pause{time_t(sleepNs / 1000000000), long(sleepNs % 1000000000)};
+        nanosleep(&pause, nullptr);
+        if (timeoutFirst)
+            return poll(fds, count, 0);
+        if (timeoutMs > 0)
+            timeoutMs = std::max(0, timeoutMs - int(sleepNs / 1000000));
+        return poll(fds, count, timeoutMs);
     }
 
     // Whatever the server sent is taken at once; each full buffer is one cycle. A hole in the
@@ -213,15 +282,14 @@ private:
         }
     }
 
-    pa_threaded_mainloop* m_mainloop;
-    pa_context* m_context;
-    const std::atomic<bool>& m_connected;
+    pa_mainloop* m_loop = nullptr;
+    pa_context* m_context = nullptr;
     pa_stream* m_stream = nullptr;
-    // Main loop thread only, once open.
     Cycle m_cycle;
     std::function<void()> m_ended;
     std::vector<uint8_t> m_buffer;
     size_t m_filled = 0;
+    std::int64_t m_bytesPerSecond = 1;
     bool m_opened = false;
     bool m_stopped = false;
     bool m_failed = false;
@@ -270,9 +338,10 @@ private:
     bool runCycle(DeviceIO& io, bool record, UInt32 frames, UInt32 channels, void* buffer, Float64* sampleTime,
                   std::vector<YqAudioIOProc>* procs);
     void joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock);
-    /// Calls from a cycle (or any main loop callback) must not wait for cycles or for the
-    /// device threads, which need the loop to close their streams.
-    bool onLoopThread() const { return m_mainloop && pa_threaded_mainloop_in_thread(m_mainloop); }
+    /// Calls from a cycle run on the device's own thread: they must not wait for it.
+    static bool onDeviceThread(const DeviceIO& io) { return std::this_thread::get_id() == io.threadID; }
+    /// Asks the device's thread to close its stream, waking its loop.
+    void requestStopLocked(DeviceIO& io);
 
     static void contextState(pa_context* context, void* self);
     static void subscribed(pa_context*, pa_subscription_event_type_t, uint32_t, void* self);
@@ -343,7 +412,7 @@ PulseAudioHal::~PulseAudioHal()
         for (auto& entry : m_io) {
             for (auto& proc : entry.second->procs)
                 proc->started = false;
-            entry.second->stopRequested = true;
+            requestStopLocked(*entry.second);
         }
         m_ioChanged.notify_all();
         for (auto& entry : m_io)
@@ -521,6 +590,9 @@ void PulseAudioHal::connectionLost()
     m_sinks.clear();
     m_defaultSink.clear();
     m_listeners.post(kAudioObjectSystemObject, YqGlobalAddress(kAudioHardwarePropertyDevices));
+    for (auto& entry : m_io)
+        if (entry.second->loop)
+            pa_mainloop_wakeup(entry.second->loop);
     m_ioChanged.notify_all();
 }
 
@@ -780,7 +852,7 @@ OSStatus PulseAudioHal::createIOProcID(AudioObjectID device, AudioDeviceIOProc p
 
 void PulseAudioHal::joinEnded(DeviceIO& io, std::unique_lock<std::mutex>& lock)
 {
-    if (!io.thread.joinable() || onLoopThread())
+    if (!io.thread.joinable() || onDeviceThread(io))
         return;
     m_ioChanged.wait(lock, [&] { return io.threadEnded; });
     std::thread ended = std::move(io.thread);
@@ -812,11 +884,11 @@ OSStatus PulseAudioHal::destroyIOProcID(AudioObjectID device, AudioDeviceIOProcI
         return status;
     DeviceIO& io = *found;
     (*yqFindIOProc(io.procs, id))->started = false;
-    if (!onLoopThread())
+    if (!onDeviceThread(io))
         m_cycleEnded.wait(lock, [&] { return !io.inCycle; });
     io.procs.erase(yqFindIOProc(io.procs, id));
     if (!yqAnyIOProcStarted(io.procs)) {
-        io.stopRequested = true;
+        requestStopLocked(io);
         m_ioChanged.notify_all();
         joinEnded(io, lock);
     }
@@ -835,7 +907,7 @@ OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id
     (*it)->started = true;
     if (io.thread.joinable() && !io.threadEnded && !io.stopRequested)
         return kAudioHardwareNoError;
-    if (io.thread.joinable() && onLoopThread()) {
+    if (io.thread.joinable() && onDeviceThread(io)) {
         // Started again from a cycle: the stream stays when its thread has not begun closing it.
         if (io.closing)
             return kAudioHardwareUnspecifiedError;
@@ -851,6 +923,14 @@ OSStatus PulseAudioHal::startIOProc(AudioObjectID device, AudioDeviceIOProcID id
     return kAudioHardwareNoError;
 }
 
+void PulseAudioHal::requestStopLocked(DeviceIO& io)
+{
+    io.stopRequested = true;
+    if (io.loop)
+        pa_mainloop_wakeup(io.loop);
+    m_ioChanged.notify_all();
+}
+
 OSStatus PulseAudioHal::stopIOProc(AudioObjectID device, AudioDeviceIOProcID id)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -861,9 +941,9 @@ OSStatus PulseAudioHal::stopIOProc(AudioObjectID device, AudioDeviceIOProcID id)
     DeviceIO& io = *found;
     (*yqFindIOProc(io.procs, id))->started = false;
     if (!yqAnyIOProcStarted(io.procs))
-        io.stopRequested = true;
+        requestStopLocked(io);
     m_ioChanged.notify_all();
-    if (!onLoopThread()) {
+    if (!onDeviceThread(io)) {
         m_cycleEnded.wait(lock, [&] { return !io.inCycle; });
         if (io.stopRequested)
             joinEnded(io, lock);
@@ -875,6 +955,7 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     DeviceIO& io = *m_io[id];
+    io.threadID = std::this_thread::get_id();
     const Sink* sink = sinkLocked(id);
     std::string name = sink ? sink->name : std::string();
     const bool record = sink && isYavLoopName(sink->name);
@@ -909,11 +990,14 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
     attributes.fragsize = record ? bytes : uint32_t(-1);
     const std::string device = record ? name + ".monitor" : name;
 
-    // Used by the cycles on the main loop thread only; they end before the stream is closed.
+    // Used by the cycles on this thread only.
     Float64 sampleTime = 0;
     std::vector<YqAudioIOProc> procs;
     procs.reserve(4);
-    auto stream = std::make_unique<DeviceStream>(m_mainloop, m_context, m_connected);
+    auto stream = std::make_unique<DeviceStream>();
+    lock.lock();
+    io.loop = stream->loop();
+    lock.unlock();
     const bool opened = stream->open(
         record, device, spec, attributes, bytes,
         [&, record, frames, channels](void* buffer) {
@@ -922,16 +1006,25 @@ void PulseAudioHal::ioLoop(AudioObjectID id)
         [&] {
             std::lock_guard<std::mutex> ended(m_mutex);
             io.streamEnded = true;
-            m_ioChanged.notify_all();
         });
     if (!opened)
         LogError("YqPulseAudioHal: cannot open %s: %s", device.c_str(), stream->errorText().c_str());
 
-    lock.lock();
-    m_ioChanged.wait(lock, [&] { return !opened || io.stopRequested || io.streamEnded || !m_connected; });
+    bool failed = false;
+    for (;;) {
+        lock.lock();
+        if (!opened || io.stopRequested || io.streamEnded || !m_connected)
+            break;
+        lock.unlock();
+        if (!stream->iterate()) {
+            lock.lock();
+            io.streamEnded = true;
+            break;
+        }
+    }
     io.closing = true;
-    const bool failed = opened && io.streamEnded && !io.stopRequested && m_connected;
-    // Closed without the layer's mutex: the main loop's callbacks take it under the loop's lock.
+    io.loop = nullptr;
+    failed = opened && io.streamEnded && !io.stopRequested && m_connected;
     lock.unlock();
     if (failed)
         LogError("YqPulseAudioHal: the stream on %s failed: %s", device.c_str(), stream->errorText().c_str());
