@@ -37,6 +37,10 @@ private slots:
     void devices();
     void defaultsSetAndGivenBack();
     void toneReachesTheRealSink();
+    void cyclesCarryEveryFrame_data();
+    void cyclesCarryEveryFrame();
+    void stopInsideAndOutsideACycle_data();
+    void stopInsideAndOutsideACycle();
     void controlsAndTheirListeners();
     void serverGoneStopsPlayThrough();
     void cleanupTestCase();
@@ -155,6 +159,185 @@ void TestPulseAudioHal::toneReachesTheRealSink()
     in.RemovePropertyListener(YqGlobalAddress(kAudioDevicePropertyDeviceIsRunning), &checkRunningNotice, nullptr);
     QVERIFY(runningNotices > 0);
     QCOMPARE(int(runningWithoutClient), 0);
+}
+
+namespace {
+// A ramp of exact float steps: frame n of a stereo stream holds (n % kRampPeriod + 1) / 2^17 on both
+// channels, so a lost, repeated or reordered frame shows as a wrong step.
+constexpr UInt32 kFramesPerCycle = 512;
+constexpr int kRampPeriod = 100000;
+float rampValue(long frame) { return float(frame % kRampPeriod + 1) / 131072.0f; }
+long rampFrame(float value) { return std::lround(value * 131072.0f) - 1; }
+
+// What one device's cycles saw: the layout of each cycle's buffers and, for a capture, the
+// samples (a mono copy of the left channel, as long as there is room).
+struct CycleLog
+{
+    AudioObjectID device = 0;
+    AudioDeviceIOProcID id = nullptr;
+    bool capture = false;
+    std::atomic<int> cycles{0};
+    std::atomic<int> badLayouts{0};
+    std::atomic<int> badTimes{0};
+    Float64 lastSampleTime = -1;
+    long framesWritten = 0;
+    std::vector<float> captured = std::vector<float>(48000 * 6);
+    size_t capturedFrames = 0;
+    int stopOnCycle = -1;
+};
+
+OSStatus logCycle(AudioObjectID device, const AudioTimeStamp*, const AudioBufferList* input, const AudioTimeStamp* inputTime,
+                  AudioBufferList* output, const AudioTimeStamp* outputTime, void* data)
+{
+    auto* log = static_cast<CycleLog*>(data);
+    const AudioBufferList* list = log->capture ? input : output;
+    const AudioBufferList* other = log->capture ? output : input;
+    const AudioTimeStamp* time = log->capture ? inputTime : outputTime;
+    if (device != log->device || !list || list->mNumberBuffers != 1 || !list->mBuffers[0].mData
+        || list->mBuffers[0].mDataByteSize != kFramesPerCycle * 8 || list->mBuffers[0].mNumberChannels != 2 || !other
+        || other->mNumberBuffers != 0)
+        ++log->badLayouts;
+    if (log->lastSampleTime >= 0 && time->mSampleTime != log->lastSampleTime + kFramesPerCycle)
+        ++log->badTimes;
+    log->lastSampleTime = time->mSampleTime;
+    auto* samples = static_cast<float*>(list->mBuffers[0].mData);
+    for (UInt32 i = 0; i < kFramesPerCycle && samples; ++i) {
+        if (log->capture) {
+            if (log->capturedFrames < log->captured.size())
+                log->captured[log->capturedFrames++] = samples[2 * i];
+        } else {
+            samples[2 * i] = samples[2 * i + 1] = rampValue(log->framesWritten++);
+        }
+    }
+    if (++log->cycles == log->stopOnCycle)
+        AudioDeviceStop(device, log->id);
+    return 0;
+}
+
+// The ramp frames in @p samples, in order; silence (an underrun) is skipped.
+std::vector<long> rampFrames(const float* samples, size_t count)
+{
+    std::vector<long> frames;
+    for (size_t i = 0; i < count; ++i)
+        if (samples[i] != 0.0f)
+            frames.push_back(rampFrame(samples[i]));
+    return frames;
+}
+
+// Where @p frames is not each previous frame's successor; empty when all follow.
+QString firstBreak(const std::vector<long>& frames)
+{
+    for (size_t i = 1; i < frames.size(); ++i)
+        if (frames[i] != (frames[i - 1] + 1) % kRampPeriod)
+            return QStringLiteral("frame %1 follows %2 at %3").arg(frames[i]).arg(frames[i - 1]).arg(i);
+    return QString();
+}
+} // namespace
+
+// The server hands a record stream what its sink renders, in pieces much shorter than a cycle
+// (the player asks for a 5 ms latency), and asks a playback stream for what it has room for: each
+// cycle still gets one whole buffer of 512 frames at the next sample time, and no frame is lost
+// or repeated across pieces or cycles.
+void TestPulseAudioHal::cyclesCarryEveryFrame_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("capture from the virtual sink") << "YLPDevice" << true;
+    QTest::newRow("playback on the real sink") << "yq_speakers" << false;
+}
+
+void TestPulseAudioHal::cyclesCarryEveryFrame()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, capture);
+    QVERIFY(m_pulse.run("pactl", {"set-sink-mute", "yq_speakers", "0"}));
+    QVERIFY(m_pulse.run("pactl", {"set-sink-volume", "yq_speakers", "100%"}));
+    const long rampLength = 72000;
+    const QString ramp = m_dir.filePath("ramp.raw");
+    {
+        QFile file(ramp);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        std::vector<float> samples(size_t(capture ? rampLength : 2 * 48000) * 2, 0.0f);
+        if (capture)
+            for (long n = 0; n < rampLength; ++n)
+                samples[2 * n] = samples[2 * n + 1] = rampValue(n);
+        file.write(reinterpret_cast<const char*>(samples.data()), qint64(samples.size() * sizeof(float)));
+    }
+    CycleLog log;
+    log.capture = capture;
+    log.device = YLPAudioDevice(device.toStdString()).GetObjectID();
+    QVERIFY(log.device != 0);
+    QCOMPARE(AudioDeviceCreateIOProcID(log.device, &logCycle, &log, &log.id), OSStatus(0));
+    QCOMPARE(AudioDeviceStart(log.device, log.id), OSStatus(0));
+    // A capture plays the ramp into the virtual sink; a playback plays the ramp itself while the
+    // real sink's monitor is recorded (the file played then is silence, elsewhere).
+    const QByteArray raw = m_pulse.recordWhilePlaying(
+        capture ? "YLPDevice.monitor" : "yq_speakers.monitor",
+        {"--latency-msec=5", "--raw", "--format=float32le", "--channels=2", "--rate=48000",
+         capture ? "--device=YLPDevice" : "--device=YLPDevice_UISounds", ramp});
+    QCOMPARE(AudioDeviceStop(log.device, log.id), OSStatus(0));
+    QCOMPARE(AudioDeviceDestroyIOProcID(log.device, log.id), OSStatus(0));
+    QVERIFY2(!raw.isEmpty(), qPrintable(m_pulse.errorText()));
+    QVERIFY2(log.cycles > 100, qPrintable(QString::number(log.cycles)));
+    QCOMPARE(int(log.badLayouts), 0);
+    QCOMPARE(int(log.badTimes), 0);
+    const std::vector<long> monitor = rampFrames(reinterpret_cast<const float*>(raw.constData()), size_t(raw.size()) / 4);
+    if (capture) {
+        // The cycles carry what the sink's monitor carried (a feeder's underrun there aside): each
+        // frame once, in order, none of the monitor's left out, up to its last.
+        const std::vector<long> cycles = rampFrames(log.captured.data(), log.capturedFrames);
+        QVERIFY2(cycles.size() > size_t(rampLength) * 99 / 100, qPrintable(QString::number(cycles.size())));
+        QVERIFY2(!monitor.empty(), "the monitor heard nothing");
+        QVERIFY(std::is_sorted(cycles.begin(), cycles.end()));
+        QVERIFY(std::adjacent_find(cycles.begin(), cycles.end()) == cycles.end());
+        for (long frame : monitor)
+            if (frame >= cycles.front())
+                QVERIFY2(std::binary_search(cycles.begin(), cycles.end(), frame), qPrintable(QString::number(frame)));
+        QCOMPARE(cycles.back(), monitor.back());
+    } else {
+        // What the cycles wrote is what the sink played, frame after frame.
+        QVERIFY2(monitor.size() > 48000, qPrintable(QString::number(monitor.size())));
+        const QString fault = firstBreak(monitor);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+}
+
+// An IOProc stopped from inside its own cycle (as the play-through's IOProcs stop themselves)
+// runs no further cycle and starts again; one stopped from outside is not in a cycle once the
+// stop returns, and is not called again.
+void TestPulseAudioHal::stopInsideAndOutsideACycle_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("capture") << "YLPDevice" << true;
+    QTest::newRow("playback") << "yq_speakers" << false;
+}
+
+void TestPulseAudioHal::stopInsideAndOutsideACycle()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, capture);
+    CycleLog log;
+    log.capture = capture;
+    log.stopOnCycle = 5;
+    log.device = YLPAudioDevice(device.toStdString()).GetObjectID();
+    QCOMPARE(AudioDeviceCreateIOProcID(log.device, &logCycle, &log, &log.id), OSStatus(0));
+    QCOMPARE(AudioDeviceStart(log.device, log.id), OSStatus(0));
+    QVERIFY(waitFor([&] { return log.cycles >= 5; }, 5000));
+    QThread::msleep(200);
+    QCOMPARE(int(log.cycles), 5);
+
+    log.stopOnCycle = -1;
+    log.lastSampleTime = -1;
+    QCOMPARE(AudioDeviceStart(log.device, log.id), OSStatus(0));
+    QVERIFY(waitFor([&] { return log.cycles >= 15; }, 5000));
+    QCOMPARE(AudioDeviceStop(log.device, log.id), OSStatus(0));
+    const int stoppedAt = log.cycles;
+    QThread::msleep(200);
+    QCOMPARE(int(log.cycles), stoppedAt);
+    QCOMPARE(AudioDeviceDestroyIOProcID(log.device, log.id), OSStatus(0));
+    QCOMPARE(int(log.badLayouts), 0);
+    QCOMPARE(int(log.badTimes), 0);
 }
 
 namespace {
