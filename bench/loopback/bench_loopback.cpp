@@ -25,8 +25,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 48000;
 constexpr int kChannels = 2;
-// What the play-through asks of the server: a record fragment of one IO buffer (512 frames,
-// 10.7 ms) and a playback buffer of two (21.3 ms).
+// The reference's latency: a record fragment of one IO buffer (512 frames, 10.7 ms) and a playback
+// buffer of two (21.3 ms). The play-through asks for three on playback (32 ms with the sink's).
 constexpr int kRequestedLatencyMs = 32;
 
 pa_simple* openStream(bool record, const char* device, uint32_t frames)

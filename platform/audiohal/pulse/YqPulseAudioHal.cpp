@@ -80,9 +80,9 @@ constexpr std::int64_t kBatchMarginNs = 1000000;
 // stream fills what the server asks for one buffer at a time. A record stream's server sends
 // whatever its sink renders at once, in pieces as short as half a millisecond; its loop sleeps
 // until the buffer being gathered should be full and then takes all that came, so that the
-// thread wakes about once a buffer, not once a piece. The stream stays on its device (PA_STREAM_DONT_MOVE): the server
-// moves streams that have none of their own when the default device changes, which would make
-// the play-through play into the virtual sink it records.
+// thread wakes about once a buffer, not once a piece. The stream stays on its device
+// (PA_STREAM_DONT_MOVE): the server moves streams that have none of their own when the default
+// device changes, which would make the play-through play into the virtual sink it records.
 class DeviceStream
 {
 public:

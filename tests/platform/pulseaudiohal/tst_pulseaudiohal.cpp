@@ -214,6 +214,15 @@ OSStatus logCycle(AudioObjectID device, const AudioTimeStamp*, const AudioBuffer
     return 0;
 }
 
+// The two kinds of device stream: a capture from the virtual sink, a playback on the real one.
+void addDeviceRows()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("capture");
+    QTest::newRow("capture from the virtual sink") << "YLPDevice" << true;
+    QTest::newRow("playback on the real sink") << "yq_speakers" << false;
+}
+
 // The ramp frames in @p samples, in order; silence (an underrun) is skipped.
 std::vector<long> rampFrames(const float* samples, size_t count)
 {
@@ -240,10 +249,7 @@ QString firstBreak(const std::vector<long>& frames)
 // or repeated across pieces or cycles.
 void TestPulseAudioHal::cyclesCarryEveryFrame_data()
 {
-    QTest::addColumn<QString>("device");
-    QTest::addColumn<bool>("capture");
-    QTest::newRow("capture from the virtual sink") << "YLPDevice" << true;
-    QTest::newRow("playback on the real sink") << "yq_speakers" << false;
+    addDeviceRows();
 }
 
 void TestPulseAudioHal::cyclesCarryEveryFrame()
@@ -307,10 +313,7 @@ void TestPulseAudioHal::cyclesCarryEveryFrame()
 // stop returns, and is not called again.
 void TestPulseAudioHal::stopInsideAndOutsideACycle_data()
 {
-    QTest::addColumn<QString>("device");
-    QTest::addColumn<bool>("capture");
-    QTest::newRow("capture") << "YLPDevice" << true;
-    QTest::newRow("playback") << "yq_speakers" << false;
+    addDeviceRows();
 }
 
 void TestPulseAudioHal::stopInsideAndOutsideACycle()
