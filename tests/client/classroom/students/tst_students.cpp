@@ -778,9 +778,9 @@ void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd_data()
     QTest::newRow("refused") << R"(answer submit_question [{"success":false,"desc":"busy"}])" << 31 << false << true;
     QTest::newRow("unanswered") << "never submit_question" << 33 << false << true;
     QTest::newRow("refused after the end")
-        << R"(late submit_question 1500 [{"success":false,"desc":"busy"}])" << 35 << true << true;
+        << R"(late submit_question 4000 [{"success":false,"desc":"busy"}])" << 35 << true << true;
     QTest::newRow("unanswered past the end") << "never submit_question" << 37 << true << true;
-    QTest::newRow("accepted after the end") << R"(late submit_question 1500 [{"success":true,"data":{}}])" << 39
+    QTest::newRow("accepted after the end") << R"(late submit_question 4000 [{"success":true,"data":{}}])" << 39
                                             << true << false;
 }
 
