@@ -52,6 +52,7 @@
 #include <QSignalSpy>
 #include "WebEngineTestSupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -693,6 +694,10 @@ void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
     // The course record as the room's current-whiteboard answer leaves it: page 3 of courseware 41.
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
     const CoursewareState before = state;
+    const auto restore = qScopeGuard([&] {
+        hub.openMediaInClassRoomWithForce = kept;
+        state = before;
+    });
     CourseWareYql yql;
     yql.stuCoursewareId = 41;
     yql.currentPage = 3;
@@ -707,8 +712,6 @@ void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
     // As the page's bridge delivers it.
     emit w->m_coursewareWidget->webView()->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"),
                                                                       QStringLiteral("openPlayer"), message);
-    hub.openMediaInClassRoomWithForce = kept;
-    state = before;
     QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 

@@ -14,6 +14,8 @@
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CPaletteWidget.h"
+#include "CYqYavWebView.h"
+#include "Uifeatures.h"
 #include "CPingManage.h"
 #include "CAnimationButton.h"
 #include "CPostureRemindWidget.h"
@@ -42,6 +44,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -140,6 +143,8 @@ private slots:
     void controlsFollowThePhase();
     void guideAtTheLessonStart_data();
     void guideAtTheLessonStart();
+    void studentPlayerOnTheRoomsPage_data();
+    void studentPlayerOnTheRoomsPage();
 
 private:
     void signInAs(const QString& role);
@@ -1228,6 +1233,57 @@ void CDovivavMainWindowRoadTest::guideAtTheLessonStart()
         shoot(w, "lesson-start-guide");
     }
     core->setShowGuidePage(false);
+}
+
+// A student has no palette: the courseware page's player request naming a page opens only on the
+// page the room's current-whiteboard answer says is shown.
+void CDovivavMainWindowRoadTest::studentPlayerOnTheRoomsPage_data()
+{
+    QTest::addColumn<int>("pageNo");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("the page shown") << 1 << true;
+    QTest::newRow("another page") << 0 << false;
+}
+
+void CDovivavMainWindowRoadTest::studentPlayerOnTheRoomsPage()
+{
+    QFETCH(int, pageNo);
+    QFETCH(bool, opened);
+    CDovivavMainWindow::installAsClassroomWindow();
+    UifeaturesHooks& hub = UifeaturesHooks::instance();
+    QStringList opens;
+    const auto kept = hub.openMediaInClassRoomWithForce;
+    hub.openMediaInClassRoomWithForce = [&opens](MediaInfo* media, const QRect&, QWidget*) { opens << media->mediaUrl; };
+    // The lesson's courseware as the backend's course reply leaves it.
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    const CoursewareState before = state;
+    const auto restore = qScopeGuard([&] {
+        hub.openMediaInClassRoomWithForce = kept;
+        state = before;
+        if (!script(QStringLiteral(R"(answer current_whiteboard_data [{"success":true,"data":{}}])")))
+            qWarning() << "the room server took no script";
+    });
+    CourseWareYql yql;
+    yql.stuCoursewareId = 41;
+    yql.pageCount = 5;
+    yql.content = QStringLiteral("yql-41");
+    state.yqlCoursewares = {yql};
+    QVERIFY(script(QStringLiteral(
+        R"(answer current_whiteboard_data [{"success":true,"data":{"currentLoad":"41","sliderCurrentPage":{"41":1}}}])")));
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(!w->m_paletteWidget);
+    CYqYavWebView* page = w->m_coursewareWidget->webView();
+    // The courseware page asks for its course, then for its player, as its bridge delivers them.
+    emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("getDefaultCourse"), QString());
+    QVERIFY(waitForRequest(QStringLiteral("current_whiteboard_data")));
+    QTRY_COMPARE_WITH_TIMEOUT(hub.currentCoursewarePage(), 2, 10000);
+    const QJsonObject player{{QStringLiteral("type"), QStringLiteral("video")},
+                             {QStringLiteral("mediaUrl"), QStringLiteral("https://v.example/1.mp4")},
+                             {QStringLiteral("pageNo"), pageNo}};
+    emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("openPlayer"),
+                                         QString::fromUtf8(QJsonDocument(player).toJson(QJsonDocument::Compact)));
+    QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)
