@@ -11,6 +11,7 @@
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
 #include "ClassroomPayloadSupport.h"
+#include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -686,18 +687,12 @@ void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
     QFETCH(QString, message);
     QFETCH(bool, opened);
     CDovivavMainWindow::installAsClassroomWindow();
-    UifeaturesHooks& hub = UifeaturesHooks::instance();
-    QStringList opens;
-    const auto kept = hub.openMediaInClassRoomWithForce;
-    hub.openMediaInClassRoomWithForce = [&opens](MediaInfo* media, const QRect&, QWidget*) { opens << media->mediaUrl; };
+    classroomtest::ForcedPlayerOpens opens;
     signInAs(role);
     // The course record as the room's current-whiteboard answer leaves it: page 3 of courseware 41.
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
     const CoursewareState before = state;
-    const auto restore = qScopeGuard([&] {
-        hub.openMediaInClassRoomWithForce = kept;
-        state = before;
-    });
+    const auto restore = qScopeGuard([&] { state = before; });
     CourseWareYql yql;
     yql.stuCoursewareId = 41;
     yql.currentPage = 3;
@@ -708,11 +703,11 @@ void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
     state.coursewareKind = 0;
     CDovivavMainWindow* w = make();
     QCOMPARE(bool(w->m_paletteWidget), role != QLatin1String("STUDENT"));
-    QCOMPARE(hub.currentCoursewarePage(), 3);
+    QCOMPARE(UifeaturesHooks::instance().currentCoursewarePage(), 3);
     // As the page's bridge delivers it.
     emit w->m_coursewareWidget->webView()->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"),
                                                                       QStringLiteral("openPlayer"), message);
-    QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
+    QCOMPARE(opens.urls(), opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 // The window holds web views: the engine is set up before the application.

@@ -33,6 +33,7 @@
 #include "YavClientGlobal.h"
 #include "ClassroomPayloadSupport.h"
 #include "ClassroomRoomScript.h"
+#include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "RtcStandIn.h"
 #include "WebEngineTestSupport.h"
@@ -1250,40 +1251,37 @@ void CDovivavMainWindowRoadTest::studentPlayerOnTheRoomsPage()
     QFETCH(int, pageNo);
     QFETCH(bool, opened);
     CDovivavMainWindow::installAsClassroomWindow();
-    UifeaturesHooks& hub = UifeaturesHooks::instance();
-    QStringList opens;
-    const auto kept = hub.openMediaInClassRoomWithForce;
-    hub.openMediaInClassRoomWithForce = [&opens](MediaInfo* media, const QRect&, QWidget*) { opens << media->mediaUrl; };
-    // The lesson's courseware as the backend's course reply leaves it.
+    classroomtest::ForcedPlayerOpens opens;
     CoursewareState& state = CYqYavCore::instance()->coursewareState;
     const CoursewareState before = state;
+    const QString courses = QStringLiteral("/yav-api/yv-lec/preClass/courseLesson/selectLessonBeforeLive");
     const auto restore = qScopeGuard([&] {
-        hub.openMediaInClassRoomWithForce = kept;
         state = before;
+        m_room.http.setReply(courses, YqTestHttpServer::Reply::envelope("0", "", "null"));
         if (!script(QStringLiteral(R"(answer current_whiteboard_data [{"success":true,"data":{}}])")))
             qWarning() << "the room server took no script";
     });
-    CourseWareYql yql;
-    yql.stuCoursewareId = 41;
-    yql.pageCount = 5;
-    yql.content = QStringLiteral("yql-41");
-    state.yqlCoursewares = {yql};
+    // The lesson's courseware from the backend, its page from the room.
+    m_room.http.setReply(courses, YqTestHttpServer::Reply::envelope(
+                                      "0", "", R"({"coursewareYqls":[{"stuCoursewareId":41,"name":"yql","content":"yql-41"}]})"));
     QVERIFY(script(QStringLiteral(
         R"(answer current_whiteboard_data [{"success":true,"data":{"currentLoad":"41","sliderCurrentPage":{"41":1}}}])")));
     CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
     QVERIFY(!w->m_paletteWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_room.http.requests(courses).isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.yqlCoursewares.size(), 1, 10000);
     CYqYavWebView* page = w->m_coursewareWidget->webView();
     // The courseware page asks for its course, then for its player, as its bridge delivers them.
     emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("getDefaultCourse"), QString());
     QVERIFY(waitForRequest(QStringLiteral("current_whiteboard_data")));
-    QTRY_COMPARE_WITH_TIMEOUT(hub.currentCoursewarePage(), 2, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(UifeaturesHooks::instance().currentCoursewarePage(), 2, 10000);
     const QJsonObject player{{QStringLiteral("type"), QStringLiteral("video")},
                              {QStringLiteral("mediaUrl"), QStringLiteral("https://v.example/1.mp4")},
                              {QStringLiteral("pageNo"), pageNo}};
     emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("openPlayer"),
                                          QString::fromUtf8(QJsonDocument(player).toJson(QJsonDocument::Compact)));
-    QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
+    QCOMPARE(opens.urls(), opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)
