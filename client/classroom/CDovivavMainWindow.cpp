@@ -79,11 +79,17 @@ bool isTeacherOrTutor(const CYqYavCore* core)
 void CDovivavMainWindow::installAsClassroomWindow()
 {
     YavClientHooks::instance().createClassroomWindow = [] { return new CDovivavMainWindow(); };
-    // The courseware players' page rule reads the page the room window's palette shows.
+    // The courseware players' page rule reads the core's course record, which the room's answer
+    // fills for every role and a lecturer's palette keeps as it turns pages.
     UifeaturesHooks::instance().currentCoursewarePage = [] {
-        QWidget* window = CYqYavCore::instance()->classroomWindow;
-        const CPaletteWidget* palette = window ? window->findChild<CPaletteWidget*>() : nullptr;
-        return palette ? palette->currCourseNum() : 0;
+        const CoursewareState& state = CYqYavCore::instance()->coursewareState;
+        if (state.coursewareKind != 0)
+            return 0;
+        for (const CourseWareYql& yql : state.yqlCoursewares) {
+            if (QString::number(yql.stuCoursewareId) == state.currentCoursewareId)
+                return int(yql.currentPage);
+        }
+        return 0;
     };
     CClassroomWindowServices::install();
     ClassroomMediaSeams::declareHooks();

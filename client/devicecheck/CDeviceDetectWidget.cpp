@@ -19,6 +19,7 @@
 #include <QListView>
 #include <QMovie>
 #include <QPushButton>
+#include <QRect>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -47,6 +48,8 @@ const char kScrollStyle[] =
     "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:transparent;}";
 
 constexpr int kVolumeBars = 21;
+// Where the detection and item result pages sit in the right panel.
+const QRect kPageBox(283, 100, 290, 280);
 
 QPushButton* flatButton(const QString& text, const QString& style, QWidget* parent, const QString& name)
 {
@@ -227,7 +230,7 @@ QVBoxLayout* CDeviceDetectWidget::createPage(const QString& name, QWidget*& page
     const QString prefix = name == QLatin1String("itemResult") ? QStringLiteral("item") : name;
     page = new QWidget(m_rightWidget);
     page->setObjectName(name + QStringLiteral("Page"));
-    page->setGeometry(283, 100, 290, 280);
+    page->setGeometry(kPageBox);
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(15);
@@ -266,6 +269,14 @@ void CDeviceDetectWidget::createDetectionWidget()
     m_choiceRow->hide();
     m_panels->hide();
     layout->addStretch();
+}
+
+void CDeviceDetectWidget::fitDetectionPage()
+{
+    QLayout* layout = m_detectionPage->layout();
+    layout->invalidate();
+    const int height = qMax(kPageBox.height(), layout->minimumSize().height());
+    m_detectionPage->setGeometry(kPageBox.x(), kPageBox.y() - (height - kPageBox.height()) / 2, kPageBox.width(), height);
 }
 
 CCommonComboBox* CDeviceDetectWidget::createCombo(QWidget* parent, int mediaType)
@@ -473,6 +484,7 @@ void CDeviceDetectWidget::onDeviceBtClicked(DetectionType dType)
         m_wellButton->setText(u(texts.well));
         m_problemButton->setText(u(texts.problem));
         m_choiceRow->show();
+        fitDetectionPage();
     } else {
         m_panels->hide();
         m_choiceRow->hide();

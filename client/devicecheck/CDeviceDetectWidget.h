@@ -83,6 +83,8 @@ private:
     QLabel* caption(const QString& text, QWidget* parent);
     // A right-hand page with its title and subtitle; the layout for what follows them.
     QVBoxLayout* createPage(const QString& name, QWidget*& page, QLabel*& title, QLabel*& subtitle);
+    // The detection page grows around its middle when its panel and choice row need more height.
+    void fitDetectionPage();
 
     bool bAutoDetection = false;
     bool bDovivavg = false;

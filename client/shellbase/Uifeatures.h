@@ -49,7 +49,7 @@ struct UifeaturesHooks {
     // engine's. Tests replace it.
     std::function<QString(int mediaType)> currentDeviceId;
     std::function<void()> reloadTabletConfig;
-    // The courseware page number now shown (from 1), 0 when none; from the courseware panel.
+    // The courseware page number now shown (from 1), 0 when none; from the core's course record.
     std::function<int()> currentCoursewarePage;
     std::function<bool()> inDrillRoom;
     // The media players.

@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -54,6 +55,40 @@ AnswerProofResult proofOf(const AnswerResult& entry)
         }
     }
     return proof;
+}
+
+// The running set's proofs with @p answers as the submitted choices.
+void recordSubmittedProofs(const QList<AnswerResult>& answers)
+{
+    QList<AnswerProofResult>& proofs = answerroom::currentQuestion().answerProofResults;
+    proofs.clear();
+    for (const AnswerResult& entry : answers) {
+        if (entry.index <= 0)
+            continue;
+        AnswerProofResult proof = proofOf(entry);
+        proof.submittedOptions = entry.resultOptions;
+        proofs << proof;
+    }
+}
+
+// A submit of set @p info.seq is still unanswered when the set ends, and the panel goes: when the
+// room refuses it or its answer is overdue, @p info is sent once more. An accepted one ends it.
+void resendIfPendingSubmitFails(const AnswerInfo& info, QObject* context)
+{
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = QObject::connect(
+        CSocketControl::instance(), &CSocketControl::sigSignalResponse, context,
+        [info, connection](SignalEventType type, const QString&, int status, void*) {
+            if (type != SE_SUBMIT_QUESTION_ACK)
+                return;
+            QObject::disconnect(*connection);
+            CurrentQuestionInfo& current = answerroom::currentQuestion();
+            if (status == 0 || current.seq != info.seq || current.questionSubmitted)
+                return;
+            CYqYavCore::instance()->autoSubmittedAtEnd = true;
+            CSocketControl::instance()->submitQuestion(info);
+            recordSubmittedProofs(info.results);
+        });
 }
 
 } // namespace
@@ -245,15 +280,20 @@ void CAnswerPanel::gotoNextQuestion()
     update();
 }
 
-void CAnswerPanel::sendSubmission(bool needResult)
+AnswerInfo CAnswerPanel::submission(bool needResult) const
 {
-    CurrentQuestionInfo& current = answerroom::currentQuestion();
     AnswerInfo info;
-    info.seq = current.seq;
+    info.seq = answerroom::currentQuestion().seq;
     info.needAck = needResult;
     info.results = m_answers;
+    return info;
+}
+
+void CAnswerPanel::sendSubmission(bool needResult)
+{
+    const AnswerInfo info = submission(needResult);
     CSocketControl::instance()->submitQuestion(info);
-    m_submittedSeq = current.seq;
+    m_submittedSeq = info.seq;
     updateAnswerProofResult();
 }
 
@@ -290,10 +330,15 @@ void CAnswerPanel::onEndQuestion(int seq)
     core->yqlBlankQuestion.answering = false;
     core->questionAnswered = chosen;
     const CurrentQuestionInfo& current = core->currentQuestion;
-    if (seq == current.seq && (core->isSmallLesson() || chosen) && !current.questionSubmitted && m_submittedSeq != seq) {
-        core->autoSubmittedAtEnd = true;
-        sendSubmission(chosen);
-        core->currentQuestion.answers = m_answers;
+    if (seq == current.seq && (core->isSmallLesson() || chosen) && !current.questionSubmitted) {
+        if (m_submittedSeq != seq) {
+            core->autoSubmittedAtEnd = true;
+            sendSubmission(chosen);
+            core->currentQuestion.answers = m_answers;
+        } else {
+            QObject* context = parentWidget() ? static_cast<QObject*>(parentWidget()) : CSocketControl::instance();
+            resendIfPendingSubmitFails(submission(chosen), context);
+        }
     }
     emit Uifeatures::instance()->sigShowAnswerPanel(false, -1);
 }
@@ -312,15 +357,7 @@ void CAnswerPanel::saveQuestion()
 
 void CAnswerPanel::updateAnswerProofResult()
 {
-    QList<AnswerProofResult>& proofs = answerroom::currentQuestion().answerProofResults;
-    proofs.clear();
-    for (const AnswerResult& entry : qAsConst(m_answers)) {
-        if (entry.index <= 0)
-            continue;
-        AnswerProofResult proof = proofOf(entry);
-        proof.submittedOptions = entry.resultOptions;
-        proofs << proof;
-    }
+    recordSubmittedProofs(m_answers);
 }
 
 void CAnswerPanel::updateSavedResult()

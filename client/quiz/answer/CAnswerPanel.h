@@ -54,6 +54,8 @@ public slots:
 
 private:
     void onOptionClicked(QAbstractButton* button);
+    // The running set's answers as a submit.
+    AnswerInfo submission(bool needResult) const;
     void sendSubmission(bool needResult);
 
     QList<AnswerResult> m_answers;

@@ -11,6 +11,7 @@
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
 #include "ClassroomPayloadSupport.h"
+#include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
@@ -52,6 +53,7 @@
 #include <QSignalSpy>
 #include "WebEngineTestSupport.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <functional>
@@ -663,34 +665,49 @@ void CDovivavMainWindowTest::crashOfTheLastRunIsReportedOnce()
 
 void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage_data()
 {
+    QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("opened");
-    QTest::newRow("no page named") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4"})" << true;
-    QTest::newRow("the page shown") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":0})" << true;
-    QTest::newRow("another page") << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":2})" << false;
+    for (const char* role : {"TEACHER", "STUDENT"}) {
+        const QString who = QString::fromLatin1(role).toLower();
+        QTest::addRow("%s, no page named", qPrintable(who))
+            << role << R"({"type":"video","mediaUrl":"https://v.example/1.mp4"})" << true;
+        QTest::addRow("%s, the page shown", qPrintable(who))
+            << role << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":2})" << true;
+        QTest::addRow("%s, another page", qPrintable(who))
+            << role << R"({"type":"video","mediaUrl":"https://v.example/1.mp4","pageNo":0})" << false;
+    }
 }
 
 // The courseware page asks for its player in class; the program's own page hook says which page
-// the palette shows.
+// is shown, for a student (who has no palette) as for a teacher.
 void CDovivavMainWindowTest::coursewarePlayerOnTheShownPage()
 {
+    QFETCH(QString, role);
     QFETCH(QString, message);
     QFETCH(bool, opened);
     CDovivavMainWindow::installAsClassroomWindow();
-    UifeaturesHooks& hub = UifeaturesHooks::instance();
-    QStringList opens;
-    const auto kept = hub.openMediaInClassRoomWithForce;
-    hub.openMediaInClassRoomWithForce = [&opens](MediaInfo* media, const QRect&, QWidget*) { opens << media->mediaUrl; };
-    signInAs(QStringLiteral("TEACHER"));
-    CYqYavCore::instance()->coursewareState.coursewareKind = 0;
+    classroomtest::ForcedPlayerOpens opens;
+    signInAs(role);
+    // The course record as the room's current-whiteboard answer leaves it: page 3 of courseware 41.
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    const CoursewareState before = state;
+    const auto restore = qScopeGuard([&] { state = before; });
+    CourseWareYql yql;
+    yql.stuCoursewareId = 41;
+    yql.currentPage = 3;
+    yql.pageCount = 5;
+    yql.content = QStringLiteral("yql-41");
+    state.yqlCoursewares = {yql};
+    state.currentCoursewareId = QStringLiteral("41");
+    state.coursewareKind = 0;
     CDovivavMainWindow* w = make();
-    QVERIFY(w->m_paletteWidget);
-    QCOMPARE(hub.currentCoursewarePage(), 1);
+    QCOMPARE(bool(w->m_paletteWidget), role != QLatin1String("STUDENT"));
+    QCOMPARE(UifeaturesHooks::instance().currentCoursewarePage(), 3);
     // As the page's bridge delivers it.
     emit w->m_coursewareWidget->webView()->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"),
                                                                       QStringLiteral("openPlayer"), message);
-    hub.openMediaInClassRoomWithForce = kept;
-    QCOMPARE(opens, opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
+    QCOMPARE(opens.urls(), opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 // The window holds web views: the engine is set up before the application.

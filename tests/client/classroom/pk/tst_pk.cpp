@@ -21,6 +21,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
+#include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "SocketEventRecords.h"
@@ -143,10 +144,7 @@ private:
     void shoot(const char* name);
     void aiLesson(const QString& degree, const QString& progress);
 
-    sio_peers::NodePeer m_server;
-    CMemoryCredentialStore m_credentials;
-    YqTestHttpServer m_http;
-    QuietDetection m_detection;
+    classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
     size_t m_mark = 0;
     int m_trackerBatches = 0;
@@ -154,35 +152,28 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    YqMacBridget::setCredentialStore(&m_credentials);
-    QVERIFY(m_http.start());
-    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
-    m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
-    TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
-    new CYqNetworkRequest(this);
-    setLesson(QStringLiteral("TEACHER"), QStringLiteral("t1"));
-    CDovivavMainWindow::setNetworkDetection(&m_detection);
-    // The windows here get their events from the tests.
-    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    m_room.http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    TrackerWire::startAgent(m_room.http.url(QStringLiteral("/tracker/recordBatch")));
+    setLesson(QStringLiteral("TEACHER"), QStringLiteral("t1"));
+    // The windows here get their events from the tests.
+    const QString notEntered = m_room.enterRoom();
+    QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
     YqTrackAgent::instance()->stop();
-    m_server.stop();
+    m_room.server.stop();
 }
 
 void CDovivavMainWindowTest::init()
 {
     CVideoPKManager::instance()->clear();
     CYqYavCore::instance()->courseInfo.playType = 0;
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
 }
 
 void CDovivavMainWindowTest::cleanup()
@@ -226,7 +217,7 @@ void CDovivavMainWindowTest::send(SignalEventType code, void* payload, int statu
 
 QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
 {
-    return classroomtest::roomRequestsSince(m_server, m_mark, name);
+    return classroomtest::roomRequestsSince(m_room.server, m_mark, name);
 }
 
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
@@ -440,7 +431,7 @@ void CDovivavMainWindowTest::prepareClearsSeatsAndVoice()
     QList<YqUserInfo> onVoice;
     m_window->m_realTimeVoiceWidget->getLianMaiUserInfos(onVoice);
     QCOMPARE(onVoice.size(), 1);
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
 
     m_window->onPKPrepare(2);
     CVideoPKManager* pk = CVideoPKManager::instance();
@@ -553,9 +544,9 @@ QStringList CDovivavMainWindowTest::trackedSoFar()
     int count = m_trackerBatches;
     while (clock.elapsed() < 15000) {
         QList<TrackerWire::Event> events;
-        count = m_http.requests(QStringLiteral("/tracker/recordBatch")).size();
+        count = m_room.http.requests(QStringLiteral("/tracker/recordBatch")).size();
         for (int i = m_trackerBatches; i < count; ++i)
-            events += TrackerWire::batch(m_http, i);
+            events += TrackerWire::batch(m_room.http, i);
         ids = TrackerWire::eids(events);
         if (ids.contains(QStringLiteral("pk_test_fence")))
             break;

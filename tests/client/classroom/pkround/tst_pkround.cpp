@@ -21,6 +21,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
 #include "WebEngineTestSupport.h"
@@ -146,43 +147,33 @@ private:
     QWidget* visibleMessageBox();
     void shoot(const char* name);
 
-    sio_peers::NodePeer m_server;
-    CMemoryCredentialStore m_credentials;
-    YqTestHttpServer m_http;
-    QuietDetection m_detection;
+    classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
     size_t m_mark = 0;
 };
 
 void CDovivavMainWindowTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    YqMacBridget::setCredentialStore(&m_credentials);
-    QVERIFY(m_http.start());
-    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
-    new CYqNetworkRequest(this);
-    CDovivavMainWindow::setNetworkDetection(&m_detection);
-    // The windows here play the PK only.
-    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
+    const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The windows here play the PK only.
+    const QString notEntered = m_room.enterRoom();
+    QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
     // The road's next request after the group status's time-out is left unanswered too: a PK
     // played on a loaded machine can outlast the first 15 s, and an empty init answer quits the room.
-    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("never init_connect")));
+    QVERIFY(classroomtest::scriptRoom(m_room.server, QStringLiteral("never init_connect")));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
-    m_server.stop();
+    m_room.server.stop();
 }
 
 void CDovivavMainWindowTest::init()
 {
     CVideoPKManager::instance()->clear();
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
 }
 
 void CDovivavMainWindowTest::cleanup()
@@ -221,12 +212,12 @@ CDovivavMainWindow* CDovivavMainWindowTest::make(const QString& role, const QStr
 
 bool CDovivavMainWindowTest::script(const QString& line)
 {
-    return classroomtest::scriptRoom(m_server, line);
+    return classroomtest::scriptRoom(m_room.server, line);
 }
 
 QList<QJsonObject> CDovivavMainWindowTest::requests(const QString& name)
 {
-    return classroomtest::roomRequestsSince(m_server, m_mark, name);
+    return classroomtest::roomRequestsSince(m_room.server, m_mark, name);
 }
 
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
@@ -510,7 +501,7 @@ void CDovivavMainWindowTest::preparationClearsTheStage()
     YqSimpleUserInfo voice;
     voice.userId = QStringLiteral("v1");
     m_window->onSignalResponse(SE_OPEN_RT_VOICE_EVENT, QString(), 0, new QList<YqSimpleUserInfo>{voice});
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
 
     pk->showPkModelSelection();
     CVideoPkSelectionWidget* chooser = pk->modelSelection();

@@ -10,9 +10,12 @@
 #include "CGuidePageWidget.h"
 #include "CGroupRoomManager.h"
 #include "CMemoryCredentialStore.h"
+#include "ClassroomRoomFixture.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CPaletteWidget.h"
+#include "CYqYavWebView.h"
+#include "Uifeatures.h"
 #include "CPingManage.h"
 #include "CAnimationButton.h"
 #include "CPostureRemindWidget.h"
@@ -30,6 +33,7 @@
 #include "YavClientGlobal.h"
 #include "ClassroomPayloadSupport.h"
 #include "ClassroomRoomScript.h"
+#include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "RtcStandIn.h"
 #include "WebEngineTestSupport.h"
@@ -41,6 +45,7 @@
 #include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -139,6 +144,8 @@ private slots:
     void controlsFollowThePhase();
     void guideAtTheLessonStart_data();
     void guideAtTheLessonStart();
+    void studentPlayerOnTheRoomsPage_data();
+    void studentPlayerOnTheRoomsPage();
 
 private:
     void signInAs(const QString& role);
@@ -148,37 +155,27 @@ private:
     CDovivavMainWindow* make();
     bool script(const QString& line);
     // The names of the requests reported since mark(), in order.
-    void mark() { m_mark = m_server.reports().size(); }
+    void mark() { m_mark = m_room.server.reports().size(); }
     QStringList requestsSinceMark();
     QList<QJsonObject> requestsNamed(const QString& name);
     bool waitForRequest(const QString& name, int timeoutMs = 10000);
     QStringList quitReasons();
 
-    sio_peers::NodePeer m_server;
-    CMemoryCredentialStore m_credentials;
-    YqTestHttpServer m_http;
-    QuietDetection m_detection;
+    classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
     size_t m_mark = 0;
 };
 
 void CDovivavMainWindowRoadTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    YqMacBridget::setCredentialStore(&m_credentials);
-    QVERIFY(m_http.start());
-    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
-    new CYqNetworkRequest(this);
+    const QString failed = m_room.start(this);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
-    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_server.url());
-    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/yav-api"));
+    core->appConfig.networkUrl.socketio_url = QString::fromStdString(m_room.server.url());
+    core->appConfig.networkUrl.yav_api_url = m_room.http.url(QStringLiteral("/yav-api"));
     core->loginInfo.accessToken = QStringLiteral("road-token");
     core->loginInfo.deviceId = QStringLiteral("dev");
-    CDovivavMainWindow::setNetworkDetection(&m_detection);
 }
 
 void CDovivavMainWindowRoadTest::init()
@@ -186,13 +183,13 @@ void CDovivavMainWindowRoadTest::init()
     CYqYavCore* core = CYqYavCore::instance();
     core->courseInfo = CourseInfo();
     core->courseInfo.lessonId = 77;
-    core->appConfig.networkUrl.room_url = m_http.url(QStringLiteral("/room-server/"));
-    core->appConfig.networkUrl.chat_url = m_http.url(QStringLiteral("/room-server/chat"));
+    core->appConfig.networkUrl.room_url = m_room.http.url(QStringLiteral("/room-server/"));
+    core->appConfig.networkUrl.chat_url = m_room.http.url(QStringLiteral("/room-server/chat"));
     CDovivavMainWindow::roadWaits() = CDovivavMainWindow::RoadWaits();
     CDovivavMainWindow::setRecordVolumeProbe(nullptr);
     RtcStandIn::reset();
-    m_detection.goOnline();
-    m_http.clearRequests();
+    m_room.detection.goOnline();
+    m_room.http.clearRequests();
     // Every test scripts what it needs; what earlier tests scripted answers normally again.
     for (const char* name : {"init_connect", "group_allocate_status", "push_addr", "rank_group_show",
                              "detach_drill_room_user", "lecturer_status", "current_activity"})
@@ -215,7 +212,7 @@ void CDovivavMainWindowRoadTest::cleanup()
 
 void CDovivavMainWindowRoadTest::cleanupTestCase()
 {
-    m_server.stop();
+    m_room.server.stop();
 }
 
 void CDovivavMainWindowRoadTest::signInAs(const QString& role)
@@ -260,13 +257,13 @@ CDovivavMainWindow* CDovivavMainWindowRoadTest::enter(const QString& role, const
 
 bool CDovivavMainWindowRoadTest::script(const QString& line)
 {
-    return classroomtest::scriptRoom(m_server, line);
+    return classroomtest::scriptRoom(m_room.server, line);
 }
 
 QStringList CDovivavMainWindowRoadTest::requestsSinceMark()
 {
     QStringList names;
-    const std::vector<QJsonObject> reports = m_server.reports();
+    const std::vector<QJsonObject> reports = m_room.server.reports();
     for (size_t i = m_mark; i < reports.size(); ++i) {
         if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request"))
             names << reports[i].value(QStringLiteral("name")).toString();
@@ -277,7 +274,7 @@ QStringList CDovivavMainWindowRoadTest::requestsSinceMark()
 QList<QJsonObject> CDovivavMainWindowRoadTest::requestsNamed(const QString& name)
 {
     QList<QJsonObject> found;
-    const std::vector<QJsonObject> reports = m_server.reports();
+    const std::vector<QJsonObject> reports = m_room.server.reports();
     for (size_t i = m_mark; i < reports.size(); ++i) {
         if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
             && reports[i].value(QStringLiteral("name")).toString() == name)
@@ -328,7 +325,7 @@ void CDovivavMainWindowRoadTest::roadInOrder()
     QFETCH(QString, roomUrl);
     QFETCH(QStringList, followUps);
     CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.networkUrl.room_url = m_http.url(roomUrl);
+    core->appConfig.networkUrl.room_url = m_room.http.url(roomUrl);
     signInAs(role);
     QVERIFY(script(QStringLiteral("answer init_connect ") + initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED"))));
     QVERIFY(script(QStringLiteral("never init_connect")));
@@ -366,14 +363,14 @@ void CDovivavMainWindowRoadTest::roadInOrder()
     QCOMPARE(core->courseInfo.rtcRoomInfo.roomId, 31);
     QCOMPARE(core->courseInfo.rtcRoomInfo.appId, QLatin1String(kAppId));
     QCOMPARE(RtcStandIn::countCalls(QStringLiteral("joinChannel")), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_http.requests(QStringLiteral("/room-server/")).isEmpty(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(!m_http.requests(QStringLiteral("/room-server/chat")).isEmpty(), 10000);
-    const YqTestHttpServer::RecordedRequest courseware = m_http.requests(QStringLiteral("/room-server/")).first();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_room.http.requests(QStringLiteral("/room-server/")).isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_room.http.requests(QStringLiteral("/room-server/chat")).isEmpty(), 10000);
+    const YqTestHttpServer::RecordedRequest courseware = m_room.http.requests(QStringLiteral("/room-server/")).first();
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{13}$")).match(courseware.queryItem(QStringLiteral("t"))).hasMatch(),
              qPrintable(courseware.query));
     if (roomUrl.contains(QLatin1Char('?')))
         QCOMPARE(courseware.queryItem(QStringLiteral("from")), QStringLiteral("local"));
-    const YqTestHttpServer::RecordedRequest chat = m_http.requests(QStringLiteral("/room-server/chat")).first();
+    const YqTestHttpServer::RecordedRequest chat = m_room.http.requests(QStringLiteral("/room-server/chat")).first();
     QCOMPARE(chat.queryItem(QStringLiteral("os")), QStringLiteral("mac"));
     QCOMPARE(chat.queryItem(QStringLiteral("t")), courseware.queryItem(QStringLiteral("t")));
 
@@ -402,10 +399,10 @@ void CDovivavMainWindowRoadTest::reRequestJoinsButReloadsAndSendsNothing()
     CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
     QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QStringLiteral("/room-server/")).size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_room.http.requests(QStringLiteral("/room-server/")).size(), 1, 10000);
     QTest::qWait(300);
     const int joins = RtcStandIn::countCalls(QStringLiteral("joinChannel"));
-    const int pages = m_http.requests(QStringLiteral("/room-server/")).size() + m_http.requests(QStringLiteral("/room-server/chat")).size();
+    const int pages = m_room.http.requests(QStringLiteral("/room-server/")).size() + m_room.http.requests(QStringLiteral("/room-server/chat")).size();
     // The answer names the room with a fresh token: the engine joins it again.
     QString again = initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED"));
     again.replace(QStringLiteral("\"token\":\"rtc\""), QStringLiteral("\"token\":\"rtc-again\""));
@@ -422,7 +419,7 @@ void CDovivavMainWindowRoadTest::reRequestJoinsButReloadsAndSendsNothing()
     QStringList sent = requestsSinceMark();
     sent.removeAll(QStringLiteral("current_whiteboard_data"));
     QCOMPARE(sent, (QStringList{"init_connect", "lecturer_status", "off_chat_list"}));
-    QCOMPARE(m_http.requests(QStringLiteral("/room-server/")).size() + m_http.requests(QStringLiteral("/room-server/chat")).size(),
+    QCOMPARE(m_room.http.requests(QStringLiteral("/room-server/")).size() + m_room.http.requests(QStringLiteral("/room-server/chat")).size(),
              pages);
 }
 
@@ -1237,6 +1234,54 @@ void CDovivavMainWindowRoadTest::guideAtTheLessonStart()
         shoot(w, "lesson-start-guide");
     }
     core->setShowGuidePage(false);
+}
+
+// A student has no palette: the courseware page's player request naming a page opens only on the
+// page the room's current-whiteboard answer says is shown.
+void CDovivavMainWindowRoadTest::studentPlayerOnTheRoomsPage_data()
+{
+    QTest::addColumn<int>("pageNo");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("the page shown") << 1 << true;
+    QTest::newRow("another page") << 0 << false;
+}
+
+void CDovivavMainWindowRoadTest::studentPlayerOnTheRoomsPage()
+{
+    QFETCH(int, pageNo);
+    QFETCH(bool, opened);
+    CDovivavMainWindow::installAsClassroomWindow();
+    classroomtest::ForcedPlayerOpens opens;
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    const CoursewareState before = state;
+    const QString courses = QStringLiteral("/yav-api/yv-lec/preClass/courseLesson/selectLessonBeforeLive");
+    const auto restore = qScopeGuard([&] {
+        state = before;
+        m_room.http.setReply(courses, YqTestHttpServer::Reply::envelope("0", "", "null"));
+        if (!script(QStringLiteral(R"(answer current_whiteboard_data [{"success":true,"data":{}}])")))
+            qWarning() << "the room server took no script";
+    });
+    // The lesson's courseware from the backend, its page from the room.
+    m_room.http.setReply(courses, YqTestHttpServer::Reply::envelope(
+                                      "0", "", R"({"coursewareYqls":[{"stuCoursewareId":41,"name":"yql","content":"yql-41"}]})"));
+    QVERIFY(script(QStringLiteral(
+        R"(answer current_whiteboard_data [{"success":true,"data":{"currentLoad":"41","sliderCurrentPage":{"41":1}}}])")));
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(!w->m_paletteWidget);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_room.http.requests(courses).isEmpty(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(state.yqlCoursewares.size(), 1, 10000);
+    CYqYavWebView* page = w->m_coursewareWidget->webView();
+    // The courseware page asks for its course, then for its player, as its bridge delivers them.
+    emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("getDefaultCourse"), QString());
+    QVERIFY(waitForRequest(QStringLiteral("current_whiteboard_data")));
+    QTRY_COMPARE_WITH_TIMEOUT(UifeaturesHooks::instance().currentCoursewarePage(), 2, 10000);
+    const QJsonObject player{{QStringLiteral("type"), QStringLiteral("video")},
+                             {QStringLiteral("mediaUrl"), QStringLiteral("https://v.example/1.mp4")},
+                             {QStringLiteral("pageNo"), pageNo}};
+    emit page->sigReceivedWebViewMessage(QStringLiteral("sendMessageToQt"), QStringLiteral("openPlayer"),
+                                         QString::fromUtf8(QJsonDocument(player).toJson(QJsonDocument::Compact)));
+    QCOMPARE(opens.urls(), opened ? QStringList{QStringLiteral("https://v.example/1.mp4")} : QStringList());
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowRoadTest)

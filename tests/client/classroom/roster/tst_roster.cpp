@@ -20,6 +20,7 @@
 #include "CVideoPKManager.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomSeatServices.h"
 #include "ClassroomStudentsHooks.h"
@@ -133,39 +134,29 @@ private:
     QList<QJsonObject> roomRequests(const QString& name);
     bool waitForRequests(const QString& name, int count);
 
-    sio_peers::NodePeer m_server;
-    CMemoryCredentialStore m_credentials;
-    YqTestHttpServer m_http;
-    QuietDetection m_detection;
+    classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
     size_t m_mark = 0;
 };
 
 void CDovivavMainWindowTest::initTestCase()
 {
-    sio_peers::logOtherThreadsToStandardError();
-    QString why;
-    QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
-    QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
-    YqMacBridget::setCredentialStore(&m_credentials);
-    QVERIFY(m_http.start());
-    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
-    new CYqNetworkRequest(this);
+    const QString failed = m_room.start(this);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
     setLesson();
-    CDovivavMainWindow::setNetworkDetection(&m_detection);
     // What main() installs for the roster, the gate and the video PK.
     CTableMicController::installHooks();
     ActivitiesSeatServices::install();
     ClassroomSeatServices::install();
     ClassroomStudentsHooks::install();
-    const QString failed = classroomtest::enterScriptedRoom(m_server, m_http.url(QStringLiteral("/api")));
-    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    const QString notEntered = m_room.enterRoom();
+    QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
 {
     CSocketControl::instance()->quit(11);
-    m_server.stop();
+    m_room.server.stop();
 }
 
 void CDovivavMainWindowTest::init()
@@ -173,7 +164,7 @@ void CDovivavMainWindowTest::init()
     CVideoPKManager::instance()->clear();
     CYqYavCore::instance()->courseInfo.tableStudentIds.clear();
     makeWindow();
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
 }
 
 void CDovivavMainWindowTest::cleanup()
@@ -203,7 +194,7 @@ void CDovivavMainWindowTest::send(SignalEventType code, void* payload, int statu
 
 QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
 {
-    return classroomtest::roomRequestsSince(m_server, m_mark, name);
+    return classroomtest::roomRequestsSince(m_room.server, m_mark, name);
 }
 
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
@@ -308,7 +299,7 @@ void CDovivavMainWindowTest::voiceGoesThroughTheGate()
         send(SE_PK_USERS_INFO_ACK, readySides(57));
         QCOMPARE(CVideoPKManager::instance()->pkStage(), CVideoPKManager::PkReady);
     }
-    m_mark = m_server.reports().size();
+    m_mark = m_room.server.reports().size();
     voice->click();
 
     if (!pk) {

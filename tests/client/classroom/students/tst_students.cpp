@@ -767,19 +767,29 @@ void CDovivavStudentsTest::endOfQuestion()
 }
 
 // The room refuses the student's submit, or never answers it: the end of the question sends the
-// answers once more, and only once.
+// answers once more, and only once. When the submit is still waiting at the end, its late failure
+// sends them once more; its late acceptance sends nothing.
 void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd_data()
 {
     QTest::addColumn<QString>("firstReply");
     QTest::addColumn<int>("seq"); // each row its own set: the room socket remembers accepted answers
-    QTest::newRow("refused") << R"(answer submit_question [{"success":false,"desc":"busy"}])" << 31;
-    QTest::newRow("unanswered") << "never submit_question" << 33;
+    QTest::addColumn<bool>("endsWhileWaiting");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("refused") << R"(answer submit_question [{"success":false,"desc":"busy"}])" << 31 << false << true;
+    QTest::newRow("unanswered") << "never submit_question" << 33 << false << true;
+    QTest::newRow("refused after the end")
+        << R"(late submit_question 4000 [{"success":false,"desc":"busy"}])" << 35 << true << true;
+    QTest::newRow("unanswered past the end") << "never submit_question" << 37 << true << true;
+    QTest::newRow("accepted after the end") << R"(late submit_question 4000 [{"success":true,"data":{}}])" << 39
+                                            << true << false;
 }
 
 void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd()
 {
     QFETCH(QString, firstReply);
     QFETCH(int, seq);
+    QFETCH(bool, endsWhileWaiting);
+    QFETCH(bool, failed);
     CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
     giveCourseware(w);
     const QString accepted = QStringLiteral(R"(answer submit_question [{"success":true,"data":{}}])");
@@ -793,17 +803,34 @@ void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd()
     CAnswerPanel* panel = machine->answerPanel();
     panel->optionButtons().at(1)->click();
     panel->submitButton()->click();
-    // An unanswered submit fails when its answer is overdue (15 s).
-    QTRY_VERIFY_WITH_TIMEOUT(!toastTexts(w).filter(QStringLiteral("failed to submit answer")).isEmpty(), 30000);
-    QCOMPARE(roomRequestArgs(QStringLiteral("submit_question")).size(), 1);
-    QVERIFY(machine->answerPanel());
-
-    QVERIFY(classroomtest::scriptRoom(m_server, accepted));
-    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("emit end_question [%1]").arg(seq)));
+    const auto failureTold = [w] { return !toastTexts(w).filter(QStringLiteral("failed to submit answer")).isEmpty(); };
+    if (endsWhileWaiting) {
+        QTRY_COMPARE_WITH_TIMEOUT(roomRequestArgs(QStringLiteral("submit_question")).size(), 1, 10000);
+        QVERIFY(classroomtest::scriptRoom(m_server, accepted));
+        QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("emit end_question [%1]").arg(seq)));
+        QTRY_VERIFY_WITH_TIMEOUT(!machine->answerPanel(), 10000);
+        QCOMPARE(roomRequestArgs(QStringLiteral("submit_question")).size(), 1);
+        if (!failed) {
+            QTRY_VERIFY_WITH_TIMEOUT(CYqYavCore::instance()->currentQuestion.questionSubmitted, 10000);
+            QTest::qWait(800);
+            QCOMPARE(roomRequestArgs(QStringLiteral("submit_question")).size(), 1);
+            QVERIFY(!failureTold());
+            return;
+        }
+        // An unanswered submit fails when its answer is overdue (15 s).
+        QTRY_VERIFY_WITH_TIMEOUT(failureTold(), 30000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(failureTold(), 30000);
+        QCOMPARE(roomRequestArgs(QStringLiteral("submit_question")).size(), 1);
+        QVERIFY(machine->answerPanel());
+        QVERIFY(classroomtest::scriptRoom(m_server, accepted));
+        QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral("emit end_question [%1]").arg(seq)));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(roomRequestArgs(QStringLiteral("submit_question")).size(), 2, 10000);
     QTest::qWait(800);
     const QList<QJsonArray> submits = roomRequestArgs(QStringLiteral("submit_question"));
     QCOMPARE(submits.size(), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(CYqYavCore::instance()->currentQuestion.questionSubmitted, 10000);
     QCOMPARE(submits.last().at(1).toInt(), seq);
     const QJsonArray results = submits.last().at(0).toObject().value(QStringLiteral("submitResults")).toArray();
     QCOMPARE(results.size(), 1);

@@ -1,7 +1,7 @@
 // The pre-class check window: the queue by role, the automatic flows (all well closing after
 // 5 s with the last-check time written, only the network bad, a failed camera repaired alone),
-// the check by hand (moving between detections, a verdict shown on return, retry), the level
-// bars, and the window the program's hook creates.
+// the check by hand (moving between detections, a verdict shown on return, retry), the choice
+// row clear of each device panel, the level bars, and the window the program's hook creates.
 #include "CDeviceDetectButton.h"
 #include "CDeviceDetectWidget.h"
 #include "CNetworkDetection.h"
@@ -73,6 +73,8 @@ private slots:
     void onlyNetworkBad();
     void failedCameraRepairedAlone();
     void byHand();
+    void choiceRowClearOfThePanel_data();
+    void choiceRowClearOfThePanel();
     void volumeBars_data();
     void volumeBars();
     void installedHook();
@@ -371,6 +373,50 @@ void TestWindow::byHand()
     QCOMPARE(closed.size(), 1);
     QVERIFY(!window->engine());
     QCOMPARE(lastCheck(), 0);
+}
+
+// Each device panel and the choice row under it fit the detection page with the page's spacing
+// between them: the well and problem buttons never cover the panel's device row.
+void TestWindow::choiceRowClearOfThePanel_data()
+{
+    QTest::addColumn<DetectionType>("type");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("deviceRow");
+    QTest::newRow("microphone") << DetectionMic << "micPanel" << "micCombo";
+    QTest::newRow("loudspeaker") << DetectionLoudspeaker << "speakerPanel" << "speakerCombo";
+    QTest::newRow("camera") << DetectionCamera << "cameraPanel" << "cameraCombo";
+    QTest::newRow("tablet") << DetectionHandwriting << "tabletPanel" << "drawingBoard";
+}
+
+void TestWindow::choiceRowClearOfThePanel()
+{
+    QFETCH(DetectionType, type);
+    QFETCH(QString, panel);
+    QFETCH(QString, deviceRow);
+    auto window = open(false);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    child<CDeviceDetectButtonGroup>(window.get(), QStringLiteral("detectButtons"))->button(type)->click();
+    QVERIFY(shown(window.get(), panel));
+    QVERIFY(shown(window.get(), QStringLiteral("choiceRow")));
+    QApplication::sendPostedEvents();
+    const auto placed = [&window](const QString& name) {
+        QWidget* widget = child<QWidget>(window.get(), name);
+        return widget ? QRect(widget->mapTo(window.get(), QPoint(0, 0)), widget->size()) : QRect();
+    };
+    const QRect page = placed(QStringLiteral("detectionPage"));
+    const QRect box = placed(panel);
+    const QRect row = placed(deviceRow);
+    const QRect choices = placed(QStringLiteral("choiceRow"));
+    QVERIFY(!row.isNull());
+    QVERIFY2(box.contains(row), qPrintable(deviceRow));
+    for (const QString& button : {QStringLiteral("wellButton"), QStringLiteral("problemButton")})
+        QVERIFY2(!placed(button).intersects(box), qPrintable(button));
+    QVERIFY2(choices.top() - box.bottom() - 1 >= 15,
+             qPrintable(QStringLiteral("%1 px between the panel and the choice row").arg(choices.top() - box.bottom() - 1)));
+    QVERIFY(page.contains(box));
+    QVERIFY(page.contains(choices));
+    QVERIFY(QRect(QPoint(0, 0), window->size()).contains(page));
+    shot(window.get(), QStringLiteral("choices-") + panel);
 }
 
 void TestWindow::volumeBars_data()

@@ -1,0 +1,47 @@
+#pragma once
+// The set-up of a classroom test against the scripted room server: the room server started, the
+// credentials in memory, the HTTP test server answering every path with an empty success, the
+// backend client, and a network detection that probes nothing for the windows.
+#include "CDovivavMainWindow.h"
+#include "CMemoryCredentialStore.h"
+#include "CYqNetworkRequest.h"
+#include "ClassroomRoomScript.h"
+#include "ClassroomTestSupport.h"
+#include "YqMacBridget.h"
+#include "httpserver/YqTestHttpServer.h"
+#include "sio_peer.h"
+
+#include <QObject>
+#include <QString>
+
+namespace classroomtest {
+
+struct RoomFixture {
+    sio_peers::NodePeer server;
+    CMemoryCredentialStore credentials;
+    YqTestHttpServer http;
+    QuietDetection detection;
+
+    // Empty when all started, else what failed. The backend client is @p owner's.
+    QString start(QObject* owner)
+    {
+        sio_peers::logOtherThreadsToStandardError();
+        QString why;
+        if (!sio_peers::harnessReady(&why))
+            return why;
+        if (!server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}))
+            return QStringLiteral("the room server did not start");
+        YqMacBridget::setCredentialStore(&credentials);
+        if (!http.start())
+            return QStringLiteral("the HTTP test server did not start");
+        http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
+        new CYqNetworkRequest(owner);
+        CDovivavMainWindow::setNetworkDetection(&detection);
+        return QString();
+    }
+
+    // The room entered as enterScriptedRoom() does, the backend at the HTTP server's "/api".
+    QString enterRoom() { return enterScriptedRoom(server, http.url(QStringLiteral("/api"))); }
+};
+
+} // namespace classroomtest
