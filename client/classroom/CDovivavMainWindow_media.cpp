@@ -342,7 +342,10 @@ void CDovivavMainWindow::continuePlacement(int atLeast)
         if (m_placement.get() != placement)
             return; // a placement started from inside this one replaced it
         ++placed;
-        if (placement->next < placement->users.size() && placed >= atLeast && slice.elapsed() >= kPlacementSliceMs) {
+        // A placement that went on in slices ends in a pass of its own: the row is laid out and
+        // painted after the last slice's seats, not in the same pass.
+        const bool more = placement->next < placement->users.size();
+        if ((more && placed >= atLeast && slice.elapsed() >= kPlacementSliceMs) || (!more && atLeast == 1)) {
             // The rest after the events that came meanwhile (paints, frames, the room's answers).
             const int run = m_placementRun;
             QTimer::singleShot(0, this, [this, run] {
