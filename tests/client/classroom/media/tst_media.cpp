@@ -1115,14 +1115,20 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 120000);
     QCOMPARE(idsOf(w->m_studentCameraWidgets), ids);
     QCOMPARE(m_courseware->y(), int(ui.boardYWithSeats));
-    const int gap = ui.cameraSpacing;
-    int x = 24 + (ui.contentWidth - 24 - (students - 1) * gap - students * ui.seatWidth) / 2;
-    for (CCameraDisplayWidget* seat : qAsConst(w->m_studentCameraWidgets)) {
-        QCOMPARE(seat->onWallState, 0);
-        QCOMPARE(seat->geometry(), QRect(x, ui.seatRowTop, ui.seatWidth, ui.seatHeight));
-        QVERIFY2(seat->isVisible(), qPrintable(seat->userId()));
-        x += ui.seatWidth + gap;
-    }
+    // The first seat where the row centres them all, each next one a seat and a gap further.
+    const auto rowMisplaced = [w, &ui]() -> QString {
+        const QList<CCameraDisplayWidget*>& seats = w->m_studentCameraWidgets;
+        const int n = seats.size();
+        int x = 24 + (ui.contentWidth - 24 - (n - 1) * ui.cameraSpacing - n * ui.seatWidth) / 2;
+        for (CCameraDisplayWidget* seat : seats) {
+            if (seat->onWallState != 0 || !seat->isVisible()
+                || seat->geometry() != QRect(x, ui.seatRowTop, ui.seatWidth, ui.seatHeight))
+                return seat->userId();
+            x += ui.seatWidth + ui.cameraSpacing;
+        }
+        return QString();
+    };
+    QCOMPARE(rowMisplaced(), QString());
     // A newer answer keeps the back half and adds as many new students: the kept seats keep
     // their order, the new ones follow, and the row is laid out again for its new length.
     QStringList next = ids.mid(students / 2);
@@ -1135,13 +1141,7 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
                        .arg(nextEntries.join(QLatin1Char(',')))));
     CSocketControl::instance()->wallUsers(3);
     QTRY_VERIFY_WITH_TIMEOUT(idsOf(w->m_studentCameraWidgets) == next && !w->placementPending(), 120000);
-    const int seated = next.size();
-    x = 24 + (ui.contentWidth - 24 - (seated - 1) * gap - seated * ui.seatWidth) / 2;
-    for (CCameraDisplayWidget* seat : qAsConst(w->m_studentCameraWidgets)) {
-        QCOMPARE(seat->geometry(), QRect(x, ui.seatRowTop, ui.seatWidth, ui.seatHeight));
-        QVERIFY2(seat->isVisible(), qPrintable(seat->userId()));
-        x += ui.seatWidth + gap;
-    }
+    QCOMPARE(rowMisplaced(), QString());
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()
