@@ -483,7 +483,7 @@ private:
         QSet<CCameraDisplayWidget*> goingToEnd;
     };
     void placeStageEntry(StagePlacement& placement, const YqUserInfo& entry);
-    void continuePlacement();
+    void continuePlacement(int atLeast);
     void finishPlacement(StagePlacement& placement);
     void placeWallSeat(CCameraDisplayWidget* seat, const YqUserInfo& entry);
     void placeTeacherTip(QWidget* tip);

@@ -61,10 +61,11 @@ const QLatin1String kNotStarted("LESSON_NOT_START");
 
 // Single step-ups beyond this many seats first step down the head seat.
 constexpr int kSingleSeatLimit = 6;
-// A placement places at least this many users at once, then goes on in slices of this many
-// milliseconds, so that seating a large class never blocks the window for long.
-constexpr int kSeatsPlacedAtOnce = 16;
-constexpr qint64 kPlacementSliceMs = 40;
+// A placement places at least this many users in its call, then goes on in slices of this many
+// milliseconds (at least one user each) between event-loop passes, so that seating a large class
+// never blocks the window for long: a new seat costs a few milliseconds, its paint comes after.
+constexpr int kSeatsPlacedAtOnce = 8;
+constexpr qint64 kPlacementSliceMs = 25;
 // The seat row's left end (the core's metrics have no member for it yet).
 constexpr int kSeatRowLeft = 24;
 // The wall ends this far above the window's bottom edge.
@@ -325,10 +326,10 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
     placement->commands = CYqYavCore::instance()->isSelfClassHolder() && !restoring;
     placement->studyRoomRunning = CStudyRoomManager::instance()->isSelfStudyRoomStart();
     m_placement = std::move(placement);
-    continuePlacement();
+    continuePlacement(kSeatsPlacedAtOnce);
 }
 
-void CDovivavMainWindow::continuePlacement()
+void CDovivavMainWindow::continuePlacement(int atLeast)
 {
     if (!m_placement)
         return;
@@ -341,13 +342,15 @@ void CDovivavMainWindow::continuePlacement()
         if (m_placement.get() != placement)
             return; // a placement started from inside this one replaced it
         ++placed;
-        if (placement->next < placement->users.size() && placed >= kSeatsPlacedAtOnce
-            && slice.elapsed() >= kPlacementSliceMs) {
+        // A placement that went on in slices ends in a pass of its own: the row is laid out and
+        // painted after the last slice's seats, not in the same pass.
+        const bool more = placement->next < placement->users.size();
+        if ((more && placed >= atLeast && slice.elapsed() >= kPlacementSliceMs) || (!more && atLeast == 1)) {
             // The rest after the events that came meanwhile (paints, frames, the room's answers).
             const int run = m_placementRun;
             QTimer::singleShot(0, this, [this, run] {
                 if (run == m_placementRun)
-                    continuePlacement();
+                    continuePlacement(1);
             });
             return;
         }

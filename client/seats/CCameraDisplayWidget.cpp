@@ -278,8 +278,14 @@ void CCameraDisplayWidget::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     layoutChildren();
-    if (!(windowFlags() & (Qt::Window | Qt::Dialog | Qt::Popup)) && parentWidget())
-        parentWidget()->update(QRect(m_lastParentPlace, event->oldSize().expandedTo(QSize(0, 0)) + QSize(2, 2)));
+    repaintTrail(event->oldSize().expandedTo(QSize(0, 0)) + QSize(2, 2));
+}
+
+void CCameraDisplayWidget::repaintTrail(const QSize& size)
+{
+    // A seat that was never on screen left no trail: its first show asks for no repaint.
+    if (isVisible() && !(windowFlags() & (Qt::Window | Qt::Dialog | Qt::Popup)) && parentWidget())
+        parentWidget()->update(QRect(m_lastParentPlace, size));
 }
 
 // ---- frames, volume, media and device results ------------------------------------------------
@@ -1301,8 +1307,7 @@ void CCameraDisplayWidget::mouseReleaseEvent(QMouseEvent* event)
 void CCameraDisplayWidget::moveEvent(QMoveEvent* event)
 {
     QWidget::moveEvent(event);
-    if (!(windowFlags() & (Qt::Window | Qt::Dialog | Qt::Popup)) && parentWidget())
-        parentWidget()->update(QRect(m_lastParentPlace, size() + QSize(1, 1)));
+    repaintTrail(size() + QSize(1, 1));
 }
 
 bool CCameraDisplayWidget::event(QEvent* event)

@@ -180,6 +180,8 @@ private:
     QString placeholderPicture() const;
     void setToolWindowMode(bool tool);
     void placeChanged();
+    // Asks the parent to repaint the rectangle of that size at the last parent place.
+    void repaintTrail(const QSize& size);
     void createAiPlayer();
     // Live frames and volumes give way to the recorded video.
     bool aiVideoPlaysInLesson() const;

@@ -163,6 +163,8 @@ private slots:
     void wallSeatsTakeTheirPlace();
     void tableRowIsCentred_data();
     void tableRowIsCentred();
+    void aLargeGroupUpFillsTheRow_data();
+    void aLargeGroupUpFillsTheRow();
     void seatStatusFollowsItsPlace();
     void bulkActionsOfTheHolder();
 
@@ -1080,6 +1082,66 @@ void CDovivavMediaTest::tableRowIsCentred()
     w->manageUserOnTabelAndWall({}, false, true);
     QCOMPARE(m_courseware->y(), int(ui.boardY));
     QVERIFY(!w->m_allStudentsToolWidget->isVisibleTo(w));
+}
+
+void CDovivavMediaTest::aLargeGroupUpFillsTheRow_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::newRow("a group of 10") << 10;
+    QTest::newRow("a group of 1,000") << 1000;
+}
+
+// The holder steps a group up; the room answers the stage request with a group number and the
+// wall-users query with the whole class on the table. Once seated, every seat of the row is in
+// list order at the place the row's rules give, from the row's start to its end, and shown.
+void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
+{
+    QFETCH(int, students);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
+    QStringList ids;
+    QStringList entries;
+    for (int i = 0; i < students; ++i) {
+        ids << QString::number(20000 + i);
+        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(ids.last());
+    }
+    QVERIFY(script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":3}}])")));
+    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":3,"wallUsers":[%1]}}])")
+                       .arg(entries.join(QLatin1Char(',')))));
+    w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), 3, QRect());
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 120000);
+    QCOMPARE(idsOf(w->m_studentCameraWidgets), ids);
+    QCOMPARE(m_courseware->y(), int(ui.boardYWithSeats));
+    // The first seat where the row centres them all, each next one a seat and a gap further.
+    const auto rowMisplaced = [w, &ui]() -> QString {
+        const QList<CCameraDisplayWidget*>& seats = w->m_studentCameraWidgets;
+        const int n = seats.size();
+        int x = 24 + (ui.contentWidth - 24 - (n - 1) * ui.cameraSpacing - n * ui.seatWidth) / 2;
+        for (CCameraDisplayWidget* seat : seats) {
+            if (seat->onWallState != 0 || !seat->isVisible()
+                || seat->geometry() != QRect(x, ui.seatRowTop, ui.seatWidth, ui.seatHeight))
+                return seat->userId();
+            x += ui.seatWidth + ui.cameraSpacing;
+        }
+        return QString();
+    };
+    QCOMPARE(rowMisplaced(), QString());
+    // A newer answer keeps the back half and adds as many new students: the kept seats keep
+    // their order, the new ones follow, and the row is laid out again for its new length.
+    QStringList next = ids.mid(students / 2);
+    QStringList nextEntries = entries.mid(students / 2);
+    for (int i = 0; i < students / 2; ++i) {
+        next << QString::number(40000 + i);
+        nextEntries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(next.last());
+    }
+    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"wallUsers":[%1]}}])")
+                       .arg(nextEntries.join(QLatin1Char(',')))));
+    CSocketControl::instance()->wallUsers(3);
+    QTRY_VERIFY_WITH_TIMEOUT(idsOf(w->m_studentCameraWidgets) == next && !w->placementPending(), 120000);
+    QCOMPARE(rowMisplaced(), QString());
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()
