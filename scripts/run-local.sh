@@ -276,6 +276,7 @@ export SSL_CERT_FILE="$run_dir/certs/ca.pem"
 rm -f "$run_dir/client.pid"
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   "$client" "$@" &
+  echo $! >"$run_dir/client.pid"
 else
   echo "run-local: no display; starting the client under Xvfb"
   # The signals go to the client itself: xvfb-run, when signalled, leaves its Xvfb running.
@@ -283,6 +284,12 @@ else
     /bin/sh -c 'echo $$ >"$0"; exec "$@"' "$run_dir/client.pid" "$root/scripts/with-compositor.sh" "$client" "$@" &
 fi
 client_pid=$!
+# The automatic student answers the sign-in prompt, which stays until 签到 is clicked.
+if [ "${YQ_LOCAL_AUTO:-0}" = "1" ] && [ "$role" = student ]; then
+  bash "$root/tests/support/localbackend/sign-in-click.sh" "$run_dir/room.log" "$run_dir/client.pid" \
+    >>"$run_dir/sign-in-click.log" 2>&1 &
+  pids+=($!)
+fi
 signalled=0
 signal_client() {
   local pid

@@ -23,8 +23,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
+# -noreset: by default the server resets whenever its last client leaves, and a client that
+# connects meanwhile (the next process of a test, on a loaded machine) finds no display.
 # shellcheck disable=SC2086 # the server arguments are words
-Xvfb -displayfd 3 -auth "$auth" $server_args 3>"$dir/display" 2>"$dir/server.log" &
+Xvfb -displayfd 3 -noreset -auth "$auth" $server_args 3>"$dir/display" 2>"$dir/server.log" &
 server=$!
 # The number is written once the server accepts connections.
 while ! grep -q . "$dir/display" 2>/dev/null; do

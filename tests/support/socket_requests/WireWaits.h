@@ -23,12 +23,14 @@ inline void pumpEvents()
     QThread::msleep(5);
 }
 
-// The next report of kind "request" from index @p from on; @p from moves past it.
+// The next report of kind "request" from index @p from on; @p from moves past it. The reports
+// are read once more after the time is up: the loop may have been held past it by an event.
 inline bool nextRequest(sio_peers::NodePeer& server, size_t& from, QJsonObject* found, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    for (;;) {
+        const bool last = clock.elapsed() >= timeoutMs;
         const std::vector<QJsonObject> reports = server.reports();
         for (; from < reports.size(); ++from) {
             if (reports[from].value("event").toString() == QLatin1String("request")) {
@@ -36,19 +38,21 @@ inline bool nextRequest(sio_peers::NodePeer& server, size_t& from, QJsonObject* 
                 return true;
             }
         }
+        if (last)
+            return false;
         pumpEvents();
     }
-    return false;
 }
 
 // The next request named @p name from report @p from on; @p from moves past it (to the end of
-// what was read when none came).
+// what was read when none came). Read once more after the time is up, as nextRequest.
 inline bool nextRequestNamed(sio_peers::NodePeer& server, size_t& from, const QString& name, QJsonObject* found,
                              int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < timeoutMs) {
+    for (;;) {
+        const bool last = clock.elapsed() >= timeoutMs;
         const std::vector<QJsonObject> reports = server.reports();
         for (; from < reports.size(); ++from) {
             const QJsonObject& report = reports[from];
@@ -57,9 +61,10 @@ inline bool nextRequestNamed(sio_peers::NodePeer& server, size_t& from, const QS
                 return true;
             }
         }
+        if (last)
+            return false;
         pumpEvents();
     }
-    return false;
 }
 
 // Whether a request named @p name comes within @p ms; when none does, @p from stays where it was.

@@ -3,7 +3,7 @@
 // student scene in order to the room's close by the last: among them the group room (the student
 // goes in and comes back, each time through init-connect), the courseware video, the micro
 // lectures of a self-study room and the apply scene (the student applies by the tip panel's
-// button); then SIGTERM quits the program, which ends with 0 and never logged the access token.
+// button); the run's own automation answers the sign-in prompt; then SIGTERM quits the program, which ends with 0 and never logged the access token.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
@@ -107,8 +107,8 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     // Each scene in turn to its end; those the checks below read end done, the others may end by
     // a request the automatic run never makes (a raised hand, a sign-in) timing out, and the last,
     // which closes the room, by the student's leaving.
-    const QStringList mustFinish = {QStringLiteral("group-room"), QStringLiteral("courseware-video"), QStringLiteral("micro-lectures"),
-                                    QStringLiteral("group-room-apply")};
+    const QStringList mustFinish = {QStringLiteral("group-room"), QStringLiteral("sign-in"), QStringLiteral("courseware-video"),
+                                    QStringLiteral("micro-lectures"), QStringLiteral("group-room-apply")};
     for (const QString& scene : scenes) {
         if (scene == QLatin1String("group-room-apply")) {
             // A group room opens, the student outside it is offered the tip panel and applies as
@@ -146,6 +146,20 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
                                   || reached({{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("kind"), QStringLiteral("emit")},
                                               {QStringLiteral("name"), QStringLiteral("close_room")}}),
                               qPrintable(output.right(3000)), 10000);
+
+    // The run's student answered the sign-in prompt by its button, which takes the prompt away
+    // (it stays until clicked and would cover every later scene): the room got the sign-in once
+    // and the on-time result followed.
+    {
+        const QList<QJsonObject> reports = readReports(roomLog);
+        const int waited = find(reports, {{QStringLiteral("event"), QStringLiteral("scene-step")}, {QStringLiteral("scene"), QStringLiteral("sign-in")},
+                                          {QStringLiteral("name"), QStringLiteral("sign_on")}});
+        QVERIFY(waited >= 0);
+        const int signedIn = find(reports, request("sign_on"), waited);
+        QVERIFY2(signedIn > waited, "the prompt's 签到 was never clicked");
+        QCOMPARE(find(reports, request("sign_on"), signedIn + 1), -1);
+        QVERIFY2(output.contains(QStringLiteral("CBriefCoveredMsgWidget::showWidget-1")), "no on-time sign-in result");
+    }
 
     // The road, in the room's log: the allocation, init-connect and its follow-ups; the group
     // room's way in and out, each through init-connect and the current activity.

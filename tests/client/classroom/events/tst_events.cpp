@@ -174,7 +174,7 @@ void CDovivavMainWindowTest::countdownFollowsTheTeacher()
     QFETCH(bool, toast);
     QFETCH(bool, ding);
     CStudentToolsWidget* bar = m_window->m_studentToolsWidget;
-    const int toastsBefore = toastTexts(m_window).count(QLatin1String(kTimerToast));
+    classroomtest::markToasts(m_window);
     // The room spreads the teacher's request to the class.
     script(QStringLiteral("relay %1 %1 %2").arg(request, args));
     m_teacher.socket()->emitWithId(request.toStdString(), sio::message::list(), nullptr);
@@ -186,8 +186,7 @@ void CDovivavMainWindowTest::countdownFollowsTheTeacher()
         QVERIFY2(left <= seconds && left >= seconds - 2, qPrintable(bar->pillText()->text()));
     }
     QCOMPARE(bar->countdownRunning(), running);
-    const int toastsAfter = toastTexts(m_window).count(QLatin1String(kTimerToast));
-    QCOMPARE(toastsAfter > toastsBefore, toast);
+    QCOMPARE(classroomtest::newToastTexts(m_window).contains(QLatin1String(kTimerToast)), toast);
     if (ding) {
         QVERIFY(bar->ding());
         QCOMPARE(bar->ding()->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
@@ -245,9 +244,8 @@ void CDovivavMainWindowTest::examNoticesAndHandIns()
     rooms->showConnectCreatorWidget(m_window, 3, rows);
     for (const QSharedPointer<GRCStuInfo>& row : rows)
         QCOMPARE(row->statusText, QStringLiteral("考试中"));
-    const int toastsBefore = toast.isEmpty() ? 0 : toastTexts(m_window).count(toast);
     const QString issued = QStringLiteral("Teacher has issued the exam paper, please prepare for the exam");
-    const int issuedBefore = toastTexts(m_window).count(issued);
+    classroomtest::markToasts(m_window);
 
     if (command == QLatin1String("ask")) {
         script(answer);
@@ -263,7 +261,7 @@ void CDovivavMainWindowTest::examNoticesAndHandIns()
         return ids;
     };
     if (!toast.isEmpty())
-        QTRY_VERIFY_WITH_TIMEOUT(toastTexts(m_window).count(toast) > toastsBefore, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(classroomtest::newToastTexts(m_window).contains(toast), 10000);
     if (!free.isEmpty()) {
         QTRY_COMPARE_WITH_TIMEOUT(freed(), free, 10000);
     } else {
@@ -272,7 +270,7 @@ void CDovivavMainWindowTest::examNoticesAndHandIns()
     }
     // The notices are a student's only; a teacher sees none of them.
     if (role == QLatin1String("TEACHER"))
-        QVERIFY(toastTexts(m_window).count(issued) <= issuedBefore);
+        QVERIFY(!classroomtest::newToastTexts(m_window).contains(issued));
     if (QByteArray(QTest::currentDataTag()) == "153 one hands in")
         classroomtest::shoot(rooms->connectCreatorWidget(), "events-creator-hand-in");
     rooms->closeConnectCreatorWidget();
@@ -295,7 +293,7 @@ void CDovivavMainWindowTest::raceRefusalsShowTheRoomsText()
     QFETCH(QString, toast);
     actAs(role);
     script(QStringLiteral(R"(answer %1 [{"success":false,"desc":"room busy"}])").arg(request));
-    const int before = toastTexts(m_window).count(toast);
+    classroomtest::markToasts(m_window);
     CSocketControl* room = CSocketControl::instance();
     if (request == QLatin1String("competitive_answer_begin"))
         room->beginCompetitiveAnswer();
@@ -303,7 +301,7 @@ void CDovivavMainWindowTest::raceRefusalsShowTheRoomsText()
         room->tryCompete(QStringLiteral("v1"));
     else
         room->closeCompetitiveAnswer();
-    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts(m_window).count(toast) > before, qPrintable(toastTexts(m_window).join('|')), 10000);
+    QTRY_VERIFY2_WITH_TIMEOUT(classroomtest::newToastTexts(m_window).contains(toast), qPrintable(toastTexts(m_window).join('|')), 10000);
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)

@@ -323,7 +323,8 @@ void CDovivavMainWindowTest::correctingFailures()
         text = QStringLiteral("closed");
     }
     w->onSignalResponse(SignalEventType(code), text, status, payload);
-    QCOMPARE(toastTexts(w), QStringList{toast});
+    // Once: an earlier case's room request may time out meanwhile and tell so in a toast of its own.
+    QVERIFY2(toastTexts(w).count(toast) == 1, qPrintable(toastTexts(w).join('|')));
     QVERIFY(!exams->isExamCorrectingShown());
     // The panel stays; only a failed correction lets "Corrected" be pressed again.
     QVERIFY(exams->isCorrectingPanelShown());

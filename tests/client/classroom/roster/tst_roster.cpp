@@ -132,7 +132,7 @@ private:
     CStudentSearchItem* finishedSearchRow(const QString& text, const QString& userId);
     CStudentSearchItem* searchRow(const QString& userId) const;
     QList<QJsonObject> roomRequests(const QString& name);
-    bool waitForRequests(const QString& name, int count);
+    bool waitForRequests(const QString& name, int count, int timeoutMs = 15000);
 
     classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
@@ -197,9 +197,9 @@ QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
     return classroomtest::roomRequestsSince(m_room.server, m_mark, name);
 }
 
-bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count)
+bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return roomRequests(name).size() >= count; }, 15000);
+    return QTest::qWaitFor([&] { return roomRequests(name).size() >= count; }, timeoutMs);
 }
 
 CStudentSearchItem* CDovivavMainWindowTest::searchRow(const QString& userId) const
@@ -317,9 +317,17 @@ void CDovivavMainWindowTest::voiceGoesThroughTheGate()
         QTest::qWait(100);
         classroomtest::shootScreen(m_window, qPrintable(QStringLiteral("roster-voice-refused-") + from));
     }
-    // A request that the gate never holds back marks where the refused one would have been.
-    CSocketControl::instance()->closeRTVoice(QStringLiteral("marker"));
-    QVERIFY(waitForRequests(QStringLiteral("close_rt_voice"), 1));
+    // A request that the gate never holds back marks where the refused one would have been. The
+    // room's road may be reconnecting meanwhile (a loaded machine times its first request out),
+    // which drops a request: the marker goes again until the room has it.
+    const bool marked = QTest::qWaitFor(
+        [this] {
+            if (CSocketControl::instance()->isSocketOpened())
+                CSocketControl::instance()->closeRTVoice(QStringLiteral("marker"));
+            return waitForRequests(QStringLiteral("close_rt_voice"), 1, 2000);
+        },
+        30000);
+    QVERIFY(marked);
     QVERIFY(roomRequests(QStringLiteral("open_rt_voice")).isEmpty());
 }
 

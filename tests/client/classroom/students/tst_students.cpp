@@ -217,7 +217,12 @@ private:
     QList<QJsonArray> roomRequestArgs(const QString& name);
     // Scripts the room server; undone at the end of the test by @p undo.
     void scriptUntilCleanup(const QString& line, const QString& undo);
+    // A student's window of a lesson of its own, whose open-ticket requests ticketRequests() counts.
+    CDovivavMainWindow* makeTicketWindow();
+    // A window of an earlier case may still have its request queued: only this lesson's count.
+    int ticketRequests() const;
     QStringList m_undoScripts;
+    int m_ticketLessons = 0;
 
     sio_peers::NodePeer m_server;
     CMemoryCredentialStore m_credentials;
@@ -305,6 +310,22 @@ CDovivavMainWindow* CDovivavStudentsTest::make(const QString& role, const QStrin
     m_window->m_networkOnline = true;
     m_window->resize(1366, 768);
     return m_window;
+}
+
+CDovivavMainWindow* CDovivavStudentsTest::makeTicketWindow()
+{
+    CYqYavCore::instance()->courseInfo.lessonId = 900 + ++m_ticketLessons;
+    return make(QStringLiteral("STUDENT"));
+}
+
+int CDovivavStudentsTest::ticketRequests() const
+{
+    const QString lesson = QString::number(CYqYavCore::instance()->courseInfo.lessonId);
+    int count = 0;
+    for (const YqTestHttpServer::RecordedRequest& request : m_http.requests(QLatin1String(kTicketPath)))
+        if (QJsonDocument::fromJson(request.body).object().value(QStringLiteral("lessonUid")).toString() == lesson)
+            ++count;
+    return count;
 }
 
 void CDovivavStudentsTest::giveCourseware(CDovivavMainWindow* w)
@@ -1357,9 +1378,9 @@ void CDovivavStudentsTest::problemReportReplies()
     QFETCH(QString, toast);
     QFETCH(bool, chat);
     QFETCH(bool, ticketAsked);
-    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    CDovivavMainWindow* w = makeTicketWindow();
     // The window asks for an open ticket once when it is made.
-    QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(ticketRequests(), 1, 10000);
     m_http.setReply(QLatin1String(kTicketPath),
                     YqTestHttpServer::Reply::envelope("0", "", R"({"ticketId":7,"groupId":"g7","state":1})"));
     QSignalSpy opened(Uifeatures::instance(), &Uifeatures::sigSetWorkOrderChatVisible);
@@ -1376,11 +1397,11 @@ void CDovivavStudentsTest::problemReportReplies()
     }
     if (ticketAsked) {
         // The open ticket's chat comes from its reply.
-        QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ticketRequests(), 2, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(w->m_formWorkOrderChat, 10000);
         QCOMPARE(w->m_formWorkOrderChat->info().ticketId, 7);
     } else {
-        QCOMPARE(m_http.requests(QLatin1String(kTicketPath)).size(), 1);
+        QCOMPARE(ticketRequests(), 1);
     }
 }
 
@@ -1399,8 +1420,8 @@ void CDovivavStudentsTest::openTicketFromTheBackend()
     QFETCH(QByteArray, data);
     QFETCH(int, chatTicket);
     m_http.setReply(QLatin1String(kTicketPath), YqTestHttpServer::Reply::envelope("0", "", data));
-    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
-    QTRY_COMPARE_WITH_TIMEOUT(m_http.requests(QLatin1String(kTicketPath)).size(), 1, 10000);
+    CDovivavMainWindow* w = makeTicketWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(ticketRequests(), 1, 10000);
     if (chatTicket) {
         QTRY_VERIFY_WITH_TIMEOUT(w->m_formWorkOrderChat, 10000);
         QCOMPARE(w->m_formWorkOrderChat->info().ticketId, chatTicket);

@@ -59,6 +59,24 @@ inline QStringList toastTexts(QWidget* parent)
     return texts;
 }
 
+// Marks the toasts there now: newToastTexts() leaves them out, so a case counts the toasts it
+// raised itself even when an earlier case's toast closes meanwhile.
+inline void markToasts(QWidget* parent)
+{
+    for (CToastMessage* toast : parent->findChildren<CToastMessage*>())
+        toast->setProperty("yqTestMarked", true);
+}
+
+inline QStringList newToastTexts(QWidget* parent)
+{
+    QStringList texts;
+    for (const CToastMessage* toast : parent->findChildren<CToastMessage*>())
+        if (!toast->property("yqTestMarked").toBool())
+            for (const QLabel* label : toast->findChildren<QLabel*>(QStringLiteral("tip_text")))
+                texts << label->text();
+    return texts;
+}
+
 inline QList<QWidget*> quitBoxes()
 {
     QList<QWidget*> boxes;

@@ -1,6 +1,6 @@
 // A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
 // first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang", "method=slow" (0 after 2 s),
-// "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
+// "method=late" (0 after 5 s, as a loaded machine may answer), "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
 // everything else answers 0).
 // Each call is appended as a line to the file YQ_OBS_STUB_LOG.
 #include "CuteIPCService.h"
@@ -84,6 +84,10 @@ private:
             std::abort();
         if (how == QLatin1String("slow")) {
             QThread::sleep(2);
+            return 0;
+        }
+        if (how == QLatin1String("late")) {
+            QThread::sleep(5);
             return 0;
         }
         if (how == QLatin1String("hang")) {

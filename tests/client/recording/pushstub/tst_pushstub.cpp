@@ -22,6 +22,11 @@
 namespace {
 
 constexpr int kWait = 60000;
+// The stand-in answers at once, but a loaded machine may hold it for seconds: a call counts as
+// unanswered only after this. The rows whose stand-in never answers set kNoReplyMs before the
+// start (the server's connection takes it then).
+constexpr int kReplyMs = 20000;
+constexpr int kNoReplyMs = 3000;
 
 struct Event
 {
@@ -91,7 +96,7 @@ void TestPushStub::initTestCase()
     QVERIFY(QFile::exists(settings.program));
     settings.launchDelayMs = 300;
     settings.recordCheckMs = 500;
-    settings.replyTimeoutMs = 3000;
+    settings.replyTimeoutMs = kReplyMs;
     YqUploadSeams::setEventSink([](const QString& id, const QVariantMap& params, const QString&) {
         QMutexLocker locker(&eventMutex);
         events.append({id, params});
@@ -122,6 +127,7 @@ void TestPushStub::init()
     qputenv("YQ_OBS_STUB", QByteArray());
     ObsWorkerSettings::instance().program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
     ObsWorkerSettings::instance().freeBytes = nullptr;
+    ObsWorkerSettings::instance().replyTimeoutMs = kReplyMs;
 }
 
 void TestPushStub::cleanup()
@@ -163,6 +169,7 @@ void TestPushStub::pushOutcomes_data()
     QTest::newRow("general failure (8)") << "yqStartPush=8" << "" << false << true;
     QTest::newRow("push status 8") << "yqGetObsPushStatus=8" << "" << false << true;
     QTest::newRow("recording refused") << "yqStartRecording=-1" << "" << true << true;
+    QTest::newRow("answered after 5 s") << "yqStartPush=late" << "" << true << true;
     QTest::newRow("no reply") << "yqStartPush=hang" << "" << false << false;
     QTest::newRow("crash") << "yqStartPush=crash" << "" << false << false;
 }
@@ -174,6 +181,8 @@ void TestPushStub::pushOutcomes()
     QFETCH(bool, pushed);
     QFETCH(bool, recordingAsked);
     qputenv("YQ_OBS_STUB", script.toUtf8());
+    if (script.endsWith(QLatin1String("hang")))
+        ObsWorkerSettings::instance().replyTimeoutMs = kNoReplyMs;
     CYqYavCore::instance()->currentMicrophone = microphone;
     const int number = CYqYavCore::instance()->appConfig.ownWindowNumber;
     QSignalSpy results(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
@@ -340,10 +349,12 @@ void TestPushStub::statusLines()
     QFETCH(int, events);
     QFETCH(int, length);
     qputenv("YQ_OBS_STUB", script.toUtf8());
+    const bool hangs = script.endsWith(QLatin1String("hang"));
+    if (hangs)
+        ObsWorkerSettings::instance().replyTimeoutMs = kNoReplyMs;
     CObsPushControl* control = CObsPushControl::instance();
     control->startObsPush();
     QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
-    const bool hangs = script.endsWith(QLatin1String("hang"));
     const int queries = hangs ? 1 : 2;
     for (int query = 1; query <= queries; ++query) {
         emit control->sigGetObsStatus();
