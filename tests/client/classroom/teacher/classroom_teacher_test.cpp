@@ -370,12 +370,14 @@ TEST_F(ScriptedTeacher, ThePickChoosesScenesAndPlayPlaysOne)
     EXPECT_TRUE(m_server.waitForMember(QStringLiteral("scene"), QStringLiteral("scene"), QStringLiteral("probe"), waitMs));
 }
 
-// The pace scales a scene's numeric waits only: a waitFor's time-out and a wait named after a
-// request's seconds keep their time.
+// The pace scales a scene's numeric waits only, and shortens none below 2 s: a waitFor's time-out
+// and a wait named after a request's seconds keep their time.
 const QByteArray kPacedScene = R"({"scene": "paced", "for": ["STUDENT"], "steps": [
   {"emit": "before_wait", "args": [{}]},
-  {"wait": 2000},
+  {"wait": 6000},
   {"emit": "after_wait", "args": [{}]},
+  {"wait": 1000},
+  {"emit": "after_short_wait", "args": [{}]},
   {"waitFor": "never_sent", "timeoutMs": 1200, "otherwise": [
     {"emit": "timed_out", "args": [{}]},
     {"waitFor": "timed_request", "timeoutMs": 10000},
@@ -387,6 +389,7 @@ struct PaceRow {
     const char* pace; // YQ_LOCAL_PACE, or null for none
     qint64 minWaitMs;
     qint64 maxWaitMs;
+    qint64 minShortMs;
 };
 
 class PacedWaits : public ScriptedTeacher, public ::testing::WithParamInterface<PaceRow>
@@ -404,7 +407,7 @@ TEST_P(PacedWaits, ScaleTheNumericWaitsOnly)
         return;
     Participant student(m_server.url(), "2001", "STUDENT", "local-token");
     ASSERT_TRUE(student.opened());
-    student.listen({"before_wait", "after_wait", "timed_out", "after_seconds"});
+    student.listen({"before_wait", "after_wait", "after_short_wait", "timed_out", "after_seconds"});
     student.ask("init_connect");
     using clock = std::chrono::steady_clock;
     const auto since = [](clock::time_point from) {
@@ -416,6 +419,9 @@ TEST_P(PacedWaits, ScaleTheNumericWaitsOnly)
     const qint64 waited = since(before);
     EXPECT_GE(waited, row.minWaitMs);
     EXPECT_LT(waited, row.maxWaitMs);
+    const auto shortWait = clock::now();
+    ASSERT_EQ(student.event("after_short_wait"), QJsonArray{QJsonObject()});
+    EXPECT_GE(since(shortWait), row.minShortMs);
     const auto afterWait = clock::now();
     ASSERT_EQ(student.event("timed_out"), QJsonArray{QJsonObject()});
     EXPECT_GE(since(afterWait), 1100);
@@ -429,8 +435,8 @@ TEST_P(PacedWaits, ScaleTheNumericWaitsOnly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pace, PacedWaits,
-                         ::testing::Values(PaceRow{nullptr, 1950, 4000}, PaceRow{"1", 1950, 4000}, PaceRow{"0.25", 450, 1500},
-                                           PaceRow{"2", 3950, 8000}));
+                         ::testing::Values(PaceRow{nullptr, 5950, 8000, 950}, PaceRow{"0.5", 2950, 4500, 950},
+                                           PaceRow{"0.25", 1950, 2900, 950}, PaceRow{"1.5", 8950, 11000, 1450}));
 
 // A pace that is no positive number is refused: the room server does not start with it.
 TEST_F(ScriptedTeacher, APaceThatIsNoPositiveNumberIsRefused)
