@@ -82,15 +82,17 @@ function(yq_add_client_library target)
   endif()
 endfunction()
 
-# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [ARGS ...] [GUI])
+# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [COST s] [ARGS ...] [GUI])
 # Every test runs headless, with its own XDG folders under the build tree, never the user's.
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
 # under its own Xvfb server (scripts/xvfb-run-free.sh: the server picks a free display itself, so
 # tests started together never race for a number) on the xcb platform and carries the label "gui".
 # TARGET: runs an executable declared by an earlier yq_add_test again, under another name (for
 # another ENVIRONMENT), without SOURCES.
+# COST: the test's usual seconds; ctest starts the costliest first where it has no times of its
+# own yet (a fresh tree), so that a long test does not start last.
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;TARGET" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(ARG_TARGET)
     # Another run of an executable declared before.
     set(exe ${ARG_TARGET})
@@ -129,6 +131,9 @@ function(yq_add_test name)
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${sanitizer_env}${ARG_ENVIRONMENT}")
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
   file(MAKE_DIRECTORY ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 endfunction()

@@ -7,7 +7,8 @@
 # YQ_CLIENT_RECORD_CHECK=2001 makes at start); YQ_LOCAL_ROLE=teacher|tutor signs in that account
 # instead of the student's; YQ_LOCAL_LESSON=2003 has them enter that lesson instead of the first;
 # YQ_LOCAL_SCENES=a,b picks the scripted teacher's scenes (none: none;
-# default all); YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
+# default all); YQ_LOCAL_PACE=0.25 plays their waits four times faster (default 1);
+# YQ_LOCAL_DIR picks the run folder (default build/local-run); YQ_CLIENT the client
 # program (default build/bin/YqYavClient); YQ_LOCAL_DEVICE_CHECK=1 switches the pre-class device
 # check on (automatic at lesson entry while the run folder has no recent check, by hand from the
 # lobby's Device test). The run brings an nginx-rtmp on a free port for the teacher's live push and,

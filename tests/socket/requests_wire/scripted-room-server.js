@@ -12,7 +12,8 @@
 //                      milliseconds after they arrive
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
 // The local run (not the wire tests): --teacher=DIR loads the scripted teacher DIR/teacher.js,
-// which answers the lesson road and plays DIR/scenes (--scenes=a,b or YQ_LOCAL_SCENES picks them);
+// which answers the lesson road and plays DIR/scenes (--scenes=a,b or YQ_LOCAL_SCENES picks them;
+// --pace=F or YQ_LOCAL_PACE scales their numeric waits);
 // a script above still answers first. Its command: play NAME.
 // Connection tests:
 //   down / up          stop listening and drop every connection / listen again on the same port
@@ -242,7 +243,7 @@ if (teacherDir) {
   try {
     scriptedTeacher = require(path.resolve(teacherDir, 'teacher.js')).create({
       dir: path.resolve(teacherDir), io, report, serverCommand: command,
-      scenes: arg('scenes', process.env.YQ_LOCAL_SCENES),
+      scenes: arg('scenes', process.env.YQ_LOCAL_SCENES), pace: arg('pace', process.env.YQ_LOCAL_PACE),
     });
   } catch (e) {
     // A scene or lesson file that does not load is refused: the server does not start.

@@ -1,7 +1,7 @@
 // The scripted teacher of the local run (tests/support/localbackend/teacher) in the scripted room
 // server: its answers to the lesson road per role and phase, the phase requests and the events it
 // spreads, a student's lesson starting by itself, scenes (a step of each kind, waitFor and its
-// time-out with or without its own steps, the pick, "play"), the room closing after a student's scenes, and the loading of every
+// time-out with or without its own steps, the pick, "play", the pace of the waits), the room closing after a student's scenes, and the loading of every
 // scene file with the refusal of one that does not load.
 #include "sio_client_fixture.h"
 
@@ -368,6 +368,93 @@ TEST_F(ScriptedTeacher, ThePickChoosesScenesAndPlayPlaysOne)
     m_server.command(QStringLiteral("play probe"));
     EXPECT_NE(student.event("probe_event"), QJsonArray{QStringLiteral("none")});
     EXPECT_TRUE(m_server.waitForMember(QStringLiteral("scene"), QStringLiteral("scene"), QStringLiteral("probe"), waitMs));
+}
+
+// The pace scales a scene's numeric waits only, and shortens none below 2 s: a waitFor's time-out
+// and a wait named after a request's seconds keep their time.
+const QByteArray kPacedScene = R"({"scene": "paced", "for": ["STUDENT"], "steps": [
+  {"emit": "before_wait", "args": [{}]},
+  {"wait": 6000},
+  {"emit": "after_wait", "args": [{}]},
+  {"wait": 1000},
+  {"emit": "after_short_wait", "args": [{}]},
+  {"waitFor": "never_sent", "timeoutMs": 1200, "otherwise": [
+    {"emit": "timed_out", "args": [{}]},
+    {"waitFor": "timed_request", "timeoutMs": 10000},
+    {"wait": "seconds"},
+    {"emit": "after_seconds", "args": [{}]}]}
+]})";
+
+struct PaceRow {
+    const char* pace; // YQ_LOCAL_PACE, or null for none
+    qint64 minWaitMs;
+    qint64 maxWaitMs;
+    qint64 minShortMs;
+};
+
+class PacedWaits : public ScriptedTeacher, public ::testing::WithParamInterface<PaceRow>
+{
+};
+
+TEST_P(PacedWaits, ScaleTheNumericWaitsOnly)
+{
+    const PaceRow row = GetParam();
+    if (row.pace)
+        qputenv("YQ_LOCAL_PACE", row.pace);
+    start({{QStringLiteral("10-paced.json"), kPacedScene}});
+    qunsetenv("YQ_LOCAL_PACE");
+    if (HasFatalFailure())
+        return;
+    Participant student(m_server.url(), "2001", "STUDENT", "local-token");
+    ASSERT_TRUE(student.opened());
+    student.listen({"before_wait", "after_wait", "after_short_wait", "timed_out", "after_seconds"});
+    student.ask("init_connect");
+    using clock = std::chrono::steady_clock;
+    const auto since = [](clock::time_point from) {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock::now() - from).count();
+    };
+    ASSERT_EQ(student.event("before_wait"), QJsonArray{QJsonObject()});
+    const auto before = clock::now();
+    ASSERT_EQ(student.event("after_wait"), QJsonArray{QJsonObject()});
+    const qint64 waited = since(before);
+    EXPECT_GE(waited, row.minWaitMs);
+    EXPECT_LT(waited, row.maxWaitMs);
+    const auto shortWait = clock::now();
+    ASSERT_EQ(student.event("after_short_wait"), QJsonArray{QJsonObject()});
+    EXPECT_GE(since(shortWait), row.minShortMs);
+    const auto afterWait = clock::now();
+    ASSERT_EQ(student.event("timed_out"), QJsonArray{QJsonObject()});
+    EXPECT_GE(since(afterWait), 1100);
+    // The request carries its seconds: the wait named after them keeps them whole.
+    sio::message::ptr seconds = sio::object_message::create();
+    seconds->get_map()["seconds"] = sio::int_message::create(1);
+    const auto asked = clock::now();
+    student.ask("timed_request", seconds);
+    ASSERT_EQ(student.event("after_seconds"), QJsonArray{QJsonObject()});
+    EXPECT_GE(since(asked), 950);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pace, PacedWaits,
+                         ::testing::Values(PaceRow{nullptr, 5950, 8000, 950}, PaceRow{"0.5", 2950, 4500, 950},
+                                           PaceRow{"0.25", 1950, 2900, 950}, PaceRow{"1.5", 8950, 11000, 1450}));
+
+// A pace that is no positive number is refused: the room server does not start with it.
+TEST_F(ScriptedTeacher, APaceThatIsNoPositiveNumberIsRefused)
+{
+    REQUIRE_HARNESS();
+    makeTeacher({});
+    for (const char* pace : {"fast", "0", "-1", "0x2", "Infinity"}) {
+        SCOPED_TRACE(pace);
+        QProcess server;
+        server.setWorkingDirectory(sio_peers::harnessDir());
+        server.start(QStringLiteral("node"), {roomServer(), QStringLiteral("--certs=") + sio_peers::certificateDir(),
+                                              QStringLiteral("--teacher=") + m_dir.path(), QStringLiteral("--pace=") + QLatin1String(pace)});
+        ASSERT_TRUE(server.waitForFinished(30000));
+        EXPECT_EQ(server.exitCode(), 1);
+        const QString said = QString::fromUtf8(server.readAllStandardOutput() + server.readAllStandardError());
+        EXPECT_TRUE(said.contains(QStringLiteral("is not a positive number"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral("\"listening\"")));
+    }
 }
 
 TEST_F(ScriptedTeacher, AScenePlaysOnlyInTheLessonsItNamesAndLessonAnswersFillTheMedia)

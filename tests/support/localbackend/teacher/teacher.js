@@ -118,6 +118,22 @@ function picked(scene, pick) {
   return pick.includes(scene.name) || pick.includes(scene.file.replace(/\.json$/, ''));
 }
 
+// A faster pace shortens no wait below this: the short waits give the client time to settle.
+const PACE_FLOOR_MS = 2000;
+
+// The pace of the scenes' own waits: a factor of their milliseconds (YQ_LOCAL_PACE; 1 when unset).
+function parsePace(text) {
+  if (text === undefined || text === null || text === '') return 1;
+  const pace = Number(text);
+  if (!/^\s*[0-9.eE+-]+\s*$/.test(String(text)) || !Number.isFinite(pace) || pace <= 0)
+    throw new Error(`YQ_LOCAL_PACE "${text}" is not a positive number`);
+  return pace;
+}
+
+function pacedMs(ms, pace) {
+  return pace >= 1 ? ms * pace : Math.max(Math.min(ms, PACE_FLOOR_MS), ms * pace);
+}
+
 function parsePick(text) {
   if (text === undefined || text === null || text === '') return null;
   if (text === 'none') return [];
@@ -173,13 +189,16 @@ function userRecord(user, extra = {}) {
 
 /*
  * options: dir (the teacher folder), io (the socket.io server), report(event, fields) (room.log),
- * serverCommand(line) (the room server's own commands, for "quiz"), scenes (the YQ_LOCAL_SCENES pick).
+ * serverCommand(line) (the room server's own commands, for "quiz"), scenes (the YQ_LOCAL_SCENES pick),
+ * pace (YQ_LOCAL_PACE: the factor of the numeric "wait" steps, shortening none below 2 s; waitFor
+ * time-outs and the waits named after a request's seconds keep the client's time).
  */
 function create(options) {
   const { dir, io, report, serverCommand } = options;
   const lessons = readLessons(dir);
   const scenes = loadScenes(path.join(dir, 'scenes'));
   const pick = parsePick(options.scenes);
+  const pace = parsePace(options.pace);
   const rooms = new Map(); // lessonId -> { lesson, progress, realmStage, startedAt, sockets: Set, closeTimer }
   const clients = new Map(); // socket.id -> client
 
@@ -420,7 +439,7 @@ function create(options) {
       case 'quiz': serverCommand(`quiz ${s.quiz}`); next(); break;
       case 'wait': {
         // A name waits the seconds the last waited-for request carried under that key.
-        const ms = typeof s.wait === 'string' ? 1000 * (Number(((playing.waited || [])[0] || {})[s.wait]) || 0) : s.wait;
+        const ms = typeof s.wait === 'string' ? 1000 * (Number(((playing.waited || [])[0] || {})[s.wait]) || 0) : pacedMs(s.wait, pace);
         playing.timer = setTimeout(() => { playing.timer = null; step(client); }, ms);
         break;
       }
