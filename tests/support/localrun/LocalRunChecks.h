@@ -10,11 +10,13 @@
 #include <QList>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 #include <QSize>
 #include <QStringList>
 #include <QStandardPaths>
 #include <QString>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace localrun {
@@ -91,6 +93,18 @@ inline QSize displaySize()
         return QSize();
     const QStringList words = QString::fromLatin1(xdotool.readAllStandardOutput()).split(QLatin1Char(' '));
     return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
+}
+
+// Ends the local run (and everything its script started) when the test returns early, as a
+// failed check does; a run already ended is left alone.
+inline auto endsWithTheTest(QProcess& run)
+{
+    return qScopeGuard([&run] {
+        if (run.state() != QProcess::NotRunning) {
+            ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
+            run.waitForFinished(30000);
+        }
+    });
 }
 
 } // namespace localrun

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonArray>
 #include <QJsonObject>
 #include <QMap>
 #include <QProcess>
@@ -97,6 +96,7 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
+    const auto stop = localrun::endsWithTheTest(run);
 
     const QString roomLog = runDir.path() + QStringLiteral("/room.log");
     const auto reached = [&](const QJsonObject& members) { return find(readReports(roomLog), members) >= 0; };

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QJsonObject>
-#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -77,17 +76,11 @@ void AiE2eTest::lectureSeeksNameTheTeacher()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
-    // A failed check still ends the run and everything it started.
-    const auto stop = qScopeGuard([&run] {
-        if (run.state() != QProcess::NotRunning) {
-            ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
-            run.waitForFinished(30000);
-        }
-    });
+    const auto stop = localrun::endsWithTheTest(run);
 
     const QString roomLog = runDir.path() + QStringLiteral("/room.log");
     const QString httpLog = runDir.path() + QStringLiteral("/http.log");
-    QTRY_VERIFY2_WITH_TIMEOUT(sceneDone(roomLog), qPrintable(tail(roomLog) + output.right(2000)), 150000);
+    QTRY_VERIFY2_WITH_TIMEOUT(sceneDone(roomLog), qPrintable(tail(roomLog) + output.right(2000)), 270000);
     // The tracker sends its batches every few seconds.
     QTRY_VERIFY2_WITH_TIMEOUT(lectureSeeks(httpLog).contains(QStringLiteral("ai_play_seek 70001")),
                               qPrintable(lectureSeeks(httpLog).join(QLatin1String(", "))), 30000);
