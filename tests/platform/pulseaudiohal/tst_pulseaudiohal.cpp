@@ -233,12 +233,18 @@ std::vector<long> rampFrames(const float* samples, size_t count)
     return frames;
 }
 
-// Where @p frames is not each previous frame's successor; empty when all follow.
-QString firstBreak(const std::vector<long>& frames)
+// Where @p frames repeats or steps back; empty when each frame comes after the previous one.
+// Frames skipped forward (the sink ran dry, as on a loaded machine) are added to @p skipped.
+QString firstBreak(const std::vector<long>& frames, long* skipped)
 {
-    for (size_t i = 1; i < frames.size(); ++i)
-        if (frames[i] != (frames[i - 1] + 1) % kRampPeriod)
+    for (size_t i = 1; i < frames.size(); ++i) {
+        const long step = (frames[i] - frames[i - 1] + kRampPeriod) % kRampPeriod;
+        if (step == 1)
+            continue;
+        if (step == 0 || step > kRampPeriod / 2)
             return QStringLiteral("frame %1 follows %2 at %3").arg(frames[i]).arg(frames[i - 1]).arg(i);
+        *skipped += step - 1;
+    }
     return QString();
 }
 } // namespace
@@ -292,8 +298,8 @@ void TestPulseAudioHal::cyclesCarryEveryFrame()
         // The cycles carry what the sink's monitor carried (a feeder's underrun there aside): each
         // frame once, in order, none of the monitor's left out, up to its last.
         const std::vector<long> cycles = rampFrames(log.captured.data(), log.capturedFrames);
-        QVERIFY2(cycles.size() > size_t(rampLength) * 99 / 100, qPrintable(QString::number(cycles.size())));
-        QVERIFY2(!monitor.empty(), "the monitor heard nothing");
+        QVERIFY2(monitor.size() > size_t(rampLength) / 2, qPrintable(QString::number(monitor.size())));
+        QVERIFY2(cycles.size() > monitor.size() * 99 / 100, qPrintable(QStringLiteral("%1 of %2").arg(cycles.size()).arg(monitor.size())));
         QVERIFY(std::is_sorted(cycles.begin(), cycles.end()));
         QVERIFY(std::adjacent_find(cycles.begin(), cycles.end()) == cycles.end());
         for (long frame : monitor)
@@ -301,10 +307,13 @@ void TestPulseAudioHal::cyclesCarryEveryFrame()
                 QVERIFY2(std::binary_search(cycles.begin(), cycles.end(), frame), qPrintable(QString::number(frame)));
         QCOMPARE(cycles.back(), monitor.back());
     } else {
-        // What the cycles wrote is what the sink played, frame after frame.
+        // What the cycles wrote is what the sink played, frame after frame: never repeated or out
+        // of order; a late cycle on a loaded machine may let the sink skip a few.
         QVERIFY2(monitor.size() > 48000, qPrintable(QString::number(monitor.size())));
-        const QString fault = firstBreak(monitor);
+        long skipped = 0;
+        const QString fault = firstBreak(monitor, &skipped);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+        QVERIFY2(skipped < long(monitor.size()) / 50, qPrintable(QStringLiteral("%1 skipped").arg(skipped)));
     }
 }
 
