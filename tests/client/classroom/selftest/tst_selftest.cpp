@@ -10,6 +10,7 @@
 #include "CMessageTip.h"
 #include "CRealTimeVoiceWidget.h"
 #include "CStudentListWidget.h"
+#include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
@@ -21,6 +22,7 @@
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
 
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -251,17 +253,23 @@ void CDovivavMainWindowTest::aiRecordingAlternates()
     const QByteArray oldHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     CDovivavMainWindow* w = make(true);
-    const QString folder = YavClientGlobal::getLocalRecordDir();
-    QVERIFY(folder.startsWith(home.path()));
+    QVERIFY(YavClientGlobal::getLocalRecordDir().startsWith(home.path()));
+    // The AI recording's own folder.
+    const QString folder = YavClientGlobal::getLocalRecordDir() + QLatin1Char('/')
+        + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("/ai_record/")
+        + QString::number(quint32(CYqYavCore::instance()->courseInfo.lessonId));
     QVERIFY(!QDir(folder).exists());
     w->runSelfTestStep(8); // starts
     QVERIFY(QDir(folder).exists());
-    QDir(folder).removeRecursively();
-    w->runSelfTestStep(8); // stops
-    QVERIFY(!QDir(folder).exists());
+    QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
+    w->runSelfTestStep(8); // stops: the tap's writer has finished when the stop returns
+    QVERIFY(!CYqAgoraControl::instance()->hasFrameTap());
+    QVERIFY(QDir(folder).removeRecursively());
     w->runSelfTestStep(8); // starts again
     QVERIFY(QDir(folder).exists());
+    QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
     w->runSelfTestStep(8);
+    QVERIFY(!CYqAgoraControl::instance()->hasFrameTap());
     qputenv("HOME", oldHome);
 }
 
