@@ -486,7 +486,12 @@ void TestManager::studentFollowsTheTeacher()
     teacherSends(QStringLiteral("refresh_media_progress"),
                  {{"mediaId", "61"}, {"mediaProgress", int(now / 1000)}, {"mediaProgressMillis", int(now + 300)}});
     QTest::qWait(300);
-    QCOMPARE(kitCalls("seek("), QStringList());
+    // A seek is right only when the refresh arrived over a second off, which a slow delivery on a
+    // loaded machine can make: the position now bounds the one it arrived at.
+    qint64 later = 0;
+    QVERIFY(player->getPlayPosition(later));
+    QVERIFY2(kitCalls("seek(").isEmpty() || later - now > 300 + CMediaPlayerManager::refreshToleranceMs(),
+             qPrintable(QStringLiteral("%1 at %2, then %3").arg(kitCalls("seek(").join(' ')).arg(now).arg(later)));
     QVERIFY(player->isPlay());
 
     teacherSends(QStringLiteral("adjust_media_position"),
