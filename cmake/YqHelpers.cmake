@@ -91,8 +91,11 @@ endfunction()
 # another ENVIRONMENT), without SOURCES.
 # COST: the test's usual seconds; ctest starts the costliest first where it has no times of its
 # own yet (a fresh tree), so that a long test does not start last.
+# ENCODER: the test encodes video in real time and checks the files: it holds four of ctest's slots
+# and a lock that the other encoding tests share, so that neither other tests nor another encoder
+# starve it of frames, while the rest of the suite runs beside it.
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "GUI" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;ENCODER" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(ARG_TARGET)
     # Another run of an executable declared before.
     set(exe ${ARG_TARGET})
@@ -133,6 +136,9 @@ function(yq_add_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${sanitizer_env}${ARG_ENVIRONMENT}")
   if(ARG_COST)
     set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
+  if(ARG_ENCODER)
+    set_tests_properties(${name} PROPERTIES PROCESSORS 4 RESOURCE_LOCK yq_encoder)
   endif()
   file(MAKE_DIRECTORY ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
