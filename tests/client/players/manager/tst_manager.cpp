@@ -478,6 +478,8 @@ void TestManager::studentFollowsTheTeacher()
     teacherSends(QStringLiteral("resume_media"), {{"mediaId", "61"}, {"mediaProgress", 3}, {"mediaProgressMillis", 3000}});
     QVERIFY(waitUntil([player] { return player->isPlay(); }, 10000));
     QVERIFY(waitUntil([] { return kitCalls("seek(3000)").size() == 1; }, 10000));
+    // The kit applies a seek on its own thread: until it has, the position read is the paused one.
+    QVERIFY(waitUntil([player] { qint64 at = 0; return player->getPlayPosition(at) && at >= 3000; }, 10000));
 
     // A refresh to about where the playing video is: no seek, no stall.
     YqMediaKit::clearCalls();
