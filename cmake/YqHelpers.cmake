@@ -91,9 +91,9 @@ endfunction()
 # another ENVIRONMENT), without SOURCES.
 # COST: the test's usual seconds; ctest starts the costliest first where it has no times of its
 # own yet (a fresh tree), so that a long test does not start last.
-# ENCODER: the test encodes video in real time and checks the files: it holds four of ctest's slots
-# and a lock that the other encoding tests share, so that neither other tests nor another encoder
-# starve it of frames, while the rest of the suite runs beside it.
+# ENCODER: the test encodes video in real time and checks the files: it holds a lock that the other
+# encoding tests share, so that no two encoders starve each other of frames, while the rest of the
+# suite runs beside it. (Holding several of ctest's slots would start it only once the queue drains.)
 function(yq_add_test name)
   cmake_parse_arguments(ARG "GUI;ENCODER" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(ARG_TARGET)
@@ -138,7 +138,7 @@ function(yq_add_test name)
     set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
   endif()
   if(ARG_ENCODER)
-    set_tests_properties(${name} PROPERTIES PROCESSORS 4 RESOURCE_LOCK yq_encoder)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK yq_encoder)
   endif()
   file(MAKE_DIRECTORY ${home}/run)
   file(CHMOD ${home}/run DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
