@@ -104,6 +104,11 @@ function(yq_add_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
     target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+    # A test program's own sources are a third of the build: in the default build type they compile
+    # at -O1 with line tables and function names only (gcc's -g1; clang's sanitizer trees already
+    # have line tables). The libraries under test keep their flags.
+    target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1>"
+                           "$<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANG_AND_ID:CXX,GNU>>:-g1>")
   endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
