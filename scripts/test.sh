@@ -31,13 +31,16 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 phase build cmake --build build -j "$jobs"
 
 # A tree built in the background at the lowest priority, while a suite runs: the suites mostly wait
-# on servers and timers, and a waking test still takes its CPU first. The build's output goes to
-# <tree>/test-build.log and is printed when it is awaited.
+# on servers and timers, and a waking test still takes its CPU first. The build runs in a session of
+# its own (so that it can be ended as a group); where the kernel groups sessions for scheduling
+# (autogroup), that group is lowered too, else it would weigh as much as the whole suite. The
+# build's output goes to <tree>/test-build.log and is printed when it is awaited.
 bg_pids=()
 bg_build() {
   local tree=$1
   shift
-  setsid nice -n 19 cmake --build "$tree" -j "$jobs" "$@" >"$tree/test-build.log" 2>&1 &
+  setsid sh -c 'echo 19 2>/dev/null >/proc/self/autogroup; exec nice -n 19 "$@"' sh \
+    cmake --build "$tree" -j "$jobs" "$@" >"$tree/test-build.log" 2>&1 &
   bg_pids+=($!)
   eval "bg_pid_${tree//-/_}=$!"
 }

@@ -28,7 +28,8 @@ inline bool reenterRoom(int settleMs = 20, int timeoutMs = 15000)
     return QTest::qWaitFor([room] { return room->isSocketOpened(); }, timeoutMs);
 }
 
-inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int timeoutMs = 5000)
+// The server reports a line taken at once; a loaded machine can hold its report back for seconds.
+inline bool scriptRoom(sio_peers::NodePeer& server, const QString& line, int timeoutMs = 15000)
 {
     const size_t before = server.reports().size();
     server.command(line);
