@@ -9,6 +9,7 @@
 #include "CDovivavMainWindow.h"
 #include "CFormSwitchToTutor.h"
 #include "CGroupRoomManager.h"
+#include "CHandsupToolWidget.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -165,6 +167,8 @@ private slots:
     void tableRowIsCentred();
     void aLargeGroupUpFillsTheRow_data();
     void aLargeGroupUpFillsTheRow();
+    void seatingRepaintsOnlyWhatChanged_data();
+    void seatingRepaintsOnlyWhatChanged();
     void seatStatusFollowsItsPlace();
     void bulkActionsOfTheHolder();
 
@@ -1142,6 +1146,75 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
     CSocketControl::instance()->wallUsers(3);
     QTRY_VERIFY_WITH_TIMEOUT(idsOf(w->m_studentCameraWidgets) == next && !w->placementPending(), 120000);
     QCOMPARE(rowMisplaced(), QString());
+}
+
+// Paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::newRow("a group of 3") << 3;
+    QTest::newRow("a group of 120") << 120;
+}
+
+// The holder steps a group up and the room seats it. The seats hold no pop-up windows until one
+// is asked for, the roster beside the courseware is not painted again, and the stacking ends as
+// before: the background lowest, the hands-up button right above it.
+void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
+{
+    QFETCH(int, students);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
+    // The roster's list, beside the courseware and away from the row (its go-up button changes
+    // its own text for the next group).
+    QVERIFY(w->m_studentListWidget);
+    QScrollArea* list = nullptr;
+    for (QScrollArea* area : w->m_studentListWidget->findChildren<QScrollArea*>()) {
+        if (area->isVisible())
+            list = area;
+    }
+    QVERIFY(list);
+    QTest::qWait(200);
+    PaintCounter roster(list->viewport());
+    QStringList entries;
+    for (int i = 0; i < students; ++i)
+        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(30000 + i);
+    QVERIFY(script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":2}}])")));
+    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":2,"wallUsers":[%1]}}])")
+                       .arg(entries.join(QLatin1Char(',')))));
+    w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), 2, QRect());
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 60000);
+    QTest::qWait(200);
+    QCOMPARE(roster.paints, 0);
+    for (CCameraDisplayWidget* seat : qAsConst(w->m_studentCameraWidgets)) {
+        for (QWidget* child : seat->findChildren<QWidget*>()) {
+            QVERIFY2(!child->isWindow(), qPrintable(seat->userId() + QLatin1Char(' ') + child->metaObject()->className()));
+        }
+    }
+    QVERIFY(w->m_studentCameraWidgets.first()->hoverTool());
+    QList<QWidget*> stack;
+    for (QObject* child : w->children()) {
+        if (child->isWidgetType())
+            stack << static_cast<QWidget*>(child);
+    }
+    QVERIFY(stack.size() > 2);
+    QCOMPARE(stack.at(0), w->backgroundWidget());
+    if (w->m_handsupToolWidget)
+        QCOMPARE(stack.at(1), static_cast<QWidget*>(w->m_handsupToolWidget));
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()
