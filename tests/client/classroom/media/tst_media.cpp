@@ -206,6 +206,10 @@ private slots:
     void screenshots();
 
 private:
+    // A shown teacher's window with the courseware at the board's place, or null.
+    CDovivavMainWindow* shownTeacherWithBoard();
+    // The holder steps group `group` up; the room answers with `ids` on the table.
+    bool groupUp(CDovivavMainWindow* w, const QStringList& ids, int group);
     CDovivavMainWindow* make(const QString& role, const QString& progress = QStringLiteral("IN_LESSON"),
                              const QString& stage = QStringLiteral("LESSON_STARTED"));
     void giveCourseware(CDovivavMainWindow* w, const QRect& geometry = QRect(100, 200, 800, 450));
@@ -1088,6 +1092,32 @@ void CDovivavMediaTest::tableRowIsCentred()
     QVERIFY(!w->m_allStudentsToolWidget->isVisibleTo(w));
 }
 
+CDovivavMainWindow* CDovivavMediaTest::shownTeacherWithBoard()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
+    return w;
+}
+
+bool CDovivavMediaTest::groupUp(CDovivavMainWindow* w, const QStringList& ids, int group)
+{
+    QStringList entries;
+    for (const QString& id : ids)
+        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(id);
+    const bool scripted =
+        script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":%1}}])").arg(group))
+        && script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":%1,"wallUsers":[%2]}}])")
+                      .arg(group)
+                      .arg(entries.join(QLatin1Char(','))));
+    if (scripted)
+        w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), group, QRect());
+    return scripted;
+}
+
 void CDovivavMediaTest::aLargeGroupUpFillsTheRow_data()
 {
     QTest::addColumn<int>("students");
@@ -1101,21 +1131,16 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow_data()
 void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
 {
     QFETCH(int, students);
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CDovivavMainWindow* w = shownTeacherWithBoard();
+    QVERIFY(w);
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
     QStringList ids;
     QStringList entries;
     for (int i = 0; i < students; ++i) {
         ids << QString::number(20000 + i);
         entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(ids.last());
     }
-    QVERIFY(script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":3}}])")));
-    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":3,"wallUsers":[%1]}}])")
-                       .arg(entries.join(QLatin1Char(',')))));
-    w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), 3, QRect());
+    QVERIFY(groupUp(w, ids, 3));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 120000);
     QCOMPARE(idsOf(w->m_studentCameraWidgets), ids);
     QCOMPARE(m_courseware->y(), int(ui.boardYWithSeats));
@@ -1174,11 +1199,8 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged_data()
 void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
 {
     QFETCH(int, students);
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
-    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
+    CDovivavMainWindow* w = shownTeacherWithBoard();
+    QVERIFY(w);
     // The roster's list, beside the courseware and away from the row (its go-up button changes
     // its own text for the next group).
     QVERIFY(w->m_studentListWidget);
@@ -1190,13 +1212,10 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
     QVERIFY(list);
     QTest::qWait(200);
     PaintCounter roster(list->viewport());
-    QStringList entries;
+    QStringList ids;
     for (int i = 0; i < students; ++i)
-        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(30000 + i);
-    QVERIFY(script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":2}}])")));
-    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":2,"wallUsers":[%1]}}])")
-                       .arg(entries.join(QLatin1Char(',')))));
-    w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), 2, QRect());
+        ids << QString::number(30000 + i);
+    QVERIFY(groupUp(w, ids, 2));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 60000);
     QTest::qWait(200);
     QCOMPARE(roster.paints, 0);
