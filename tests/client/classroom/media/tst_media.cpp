@@ -19,6 +19,7 @@
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
 #include "CTeacherLeaveTipsWidget.h"
+#include "CTimerManager.h"
 #include "CToastMessage.h"
 #include "CVideoPKManager.h"
 #include "CYqAgoraControl.h"
@@ -49,6 +50,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -1189,18 +1191,27 @@ public:
 void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged_data()
 {
     QTest::addColumn<int>("students");
-    QTest::newRow("a group of 3") << 3;
-    QTest::newRow("a group of 120") << 120;
+    QTest::addColumn<bool>("timer");
+    QTest::newRow("a group of 3") << 3 << false;
+    QTest::newRow("a group of 120") << 120 << false;
+    QTest::newRow("a group of 3, the timer open") << 3 << true;
 }
 
 // The holder steps a group up and the room seats it. The seats hold no pop-up windows until one
 // is asked for, the roster beside the courseware is not painted again, and the stacking ends as
-// before: the background lowest, the hands-up button right above it.
+// before: the background lowest, then an open timer panel, then the hands-up button.
 void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
 {
     QFETCH(int, students);
+    QFETCH(bool, timer);
     CDovivavMainWindow* w = shownTeacherWithBoard();
     QVERIFY(w);
+    const auto closeTimer = qScopeGuard([] { CTimerManager::instance()->timerClose(); });
+    if (timer) {
+        CTimerManager::instance()->openTimerNoSync(w->coursewareArea(), w);
+        QVERIFY(CTimerManager::instance()->timerWidget());
+        QCOMPARE(CTimerManager::instance()->timerWidget()->parentWidget(), static_cast<QWidget*>(w));
+    }
     // The roster's list, beside the courseware and away from the row (its go-up button changes
     // its own text for the next group).
     QVERIFY(w->m_studentListWidget);
@@ -1218,7 +1229,9 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
     QVERIFY(groupUp(w, ids, 2));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 60000);
     QTest::qWait(200);
-    QCOMPARE(roster.paints, 0);
+    // An open timer panel is lowered under the background each time, which then goes down again.
+    if (!timer)
+        QCOMPARE(roster.paints, 0);
     for (CCameraDisplayWidget* seat : qAsConst(w->m_studentCameraWidgets)) {
         for (QWidget* child : seat->findChildren<QWidget*>()) {
             QVERIFY2(!child->isWindow(), qPrintable(seat->userId() + QLatin1Char(' ') + child->metaObject()->className()));
@@ -1230,10 +1243,12 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
         if (child->isWidgetType())
             stack << static_cast<QWidget*>(child);
     }
-    QVERIFY(stack.size() > 2);
-    QCOMPARE(stack.at(0), w->backgroundWidget());
-    if (w->m_handsupToolWidget)
-        QCOMPARE(stack.at(1), static_cast<QWidget*>(w->m_handsupToolWidget));
+    QList<QWidget*> lowest{w->backgroundWidget()};
+    if (timer)
+        lowest << CTimerManager::instance()->timerWidget();
+    QVERIFY(w->m_handsupToolWidget);
+    lowest << w->m_handsupToolWidget;
+    QCOMPARE(stack.mid(0, lowest.size()), lowest);
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()
