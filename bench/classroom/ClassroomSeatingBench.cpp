@@ -5,16 +5,21 @@
 // window, and its event-loop pass. Counters: `us_per_seat` (linear growth keeps it flat),
 // `call_ms` (the placement call itself), `longest_ms` (the longest single call or event-loop pass
 // on the GUI thread).
+#include "ActivitiesSeatServices.h"
 #include "BenchClassroom.h"
 #include "CCameraDisplayWidget.h"
 #include "CDovivavMainWindow.h"
+#include "ClassroomSeatServices.h"
 #include "ClassroomTestSupport.h"
 #include "CYqYavCore.h"
+#include "RoomsSeatServices.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -47,8 +52,11 @@ QList<YqUserInfo> classOf(int students)
     return users;
 }
 
-// A shown classroom window that reaches for no room.
+// A shown classroom window that reaches for no room, idle for a while before the class is
+// seated, as a lesson's window is: its first compositions (the web views' first frames, the GL
+// context of the window) are no part of the seating.
 struct Window {
+    static constexpr int kSettleMs = 2000;
     classroomtest::QuietDetection detection;
     std::unique_ptr<CDovivavMainWindow> window;
 
@@ -58,7 +66,9 @@ struct Window {
         CDovivavMainWindow::setNetworkDetection(&detection);
         window = std::make_unique<CDovivavMainWindow>();
         window->show();
-        QApplication::processEvents();
+        QEventLoop idle;
+        QTimer::singleShot(kSettleMs, &idle, &QEventLoop::quit);
+        idle.exec();
     }
     ~Window()
     {
@@ -184,6 +194,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchclassroom::signInAs(QStringLiteral("TEACHER"));
     CYqYavCore::instance()->courseInfo.progress = QStringLiteral("IN_LESSON");
+    // The seats' services as the program installs them (the praise picker among them).
+    ActivitiesSeatServices::install();
+    RoomsSeatServices::install();
+    ClassroomSeatServices::install();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -799,10 +799,43 @@ void CDovivavMainWindow::appThemeColorChanged()
 
 void CDovivavMainWindow::screenAvailableGeometryChanged() {}
 
+// The child widget stacked right above `widget` among its siblings (windows included), or null.
+static QWidget* widgetAbove(const QWidget* widget)
+{
+    const QObjectList& siblings = widget->parentWidget()->children();
+    for (int i = siblings.indexOf(const_cast<QWidget*>(widget)) + 1; i < siblings.size(); ++i) {
+        if (siblings.at(i)->isWidgetType())
+            return static_cast<QWidget*>(siblings.at(i));
+    }
+    return nullptr;
+}
+
+// The lowest child widget of `parent` (windows included), or null.
+static QWidget* lowestChild(const QWidget* parent)
+{
+    for (QObject* child : parent->children()) {
+        if (child->isWidgetType())
+            return static_cast<QWidget*>(child);
+    }
+    return nullptr;
+}
+
 void CDovivavMainWindow::processWidgetLevel()
 {
-    if (m_handsupToolWidget)
-        m_handsupToolWidget->lower();
+    // The hands-up button goes right above the background, which goes to the bottom. Lowering a
+    // widget repaints all it covers, the whole window for the background, even when the order
+    // stays as it was: while the background is already the lowest, the button is put above it
+    // directly, and the background is lowered again only when something went below it.
+    const bool backgroundLowest = m_backgroundWidget && lowestChild(this) == m_backgroundWidget;
+    if (m_handsupToolWidget) {
+        if (backgroundLowest && m_handsupToolWidget->parentWidget() == this && !m_handsupToolWidget->isWindow()) {
+            QWidget* above = widgetAbove(m_backgroundWidget);
+            if (above && above != m_handsupToolWidget)
+                m_handsupToolWidget->stackUnder(above);
+        } else {
+            m_handsupToolWidget->lower();
+        }
+    }
     // As a tool window the voice panel goes under the other tool windows; as a child it stays
     // above the courseware, which would cover it otherwise.
     if (m_realTimeVoiceWidget) {
@@ -819,7 +852,7 @@ void CDovivavMainWindow::processWidgetLevel()
         CMediaPlayerManager::instance()->raiseAllMediaPlayer();
     else
         CMediaPlayerManager::instance()->lowerAllMediaPlayer();
-    if (m_backgroundWidget)
+    if (m_backgroundWidget && !(backgroundLowest && lowestChild(this) == m_backgroundWidget))
         m_backgroundWidget->lower();
     CBlackBoardManager::instance()->raiseBlackBoard();
 }

@@ -175,12 +175,6 @@ void CCameraDisplayWidget::buildChildren()
             m_micDeviceMark->installEventFilter(this);
             m_videoDeviceMark->installEventFilter(this);
         }
-        const SeatServices& services = SeatServices::instance();
-        if (services.createPraisePicker) {
-            m_praisePicker = services.createPraisePicker(this, [this](const QString& type) { onPickerPraise(type); });
-            if (m_praisePicker)
-                m_praisePicker->hide();
-        }
     }
 
     updateName();
@@ -194,14 +188,7 @@ void CCameraDisplayWidget::buildChildren()
         m_volumeBars << bar;
     }
 
-    if (student) {
-        m_hoverTool = new CCameraHoverToolArrowWidget(this);
-        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigStepDown, this, &CCameraDisplayWidget::onBtStepDownClicked);
-        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigPraise, this, &CCameraDisplayWidget::onHoverToolPraiseClicked);
-        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigRedPacket, this,
-                &CCameraDisplayWidget::onHoverToolRedPacketClicked);
-        m_hoverTool->hide();
-    } else {
+    if (!student) {
         m_logo = new QLabel(this);
         m_logo->setStyleSheet(c.isRECRoom() ? QStringLiteral("border-image:url(:res/images/halbrooklogo.png);")
                                             : QStringLiteral("border-image:url(:res/images/yavellogo.png);"));
@@ -1135,12 +1122,40 @@ void CCameraDisplayWidget::onHideBeautyPanel()
     m_beautyPanel.clear();
 }
 
+// The seat's two pop-ups are made the first time they are asked for: a class of a thousand seats
+// would otherwise hold two thousand windows never shown, each costing its making, and all of them
+// laid out at once by the first paint that renders part of the classroom off-screen (an opacity
+// effect, a grab).
+CCameraHoverToolArrowWidget* CCameraDisplayWidget::hoverTool()
+{
+    if (!m_hoverTool && m_role == RoleStudent) {
+        m_hoverTool = new CCameraHoverToolArrowWidget(this);
+        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigStepDown, this, &CCameraDisplayWidget::onBtStepDownClicked);
+        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigPraise, this, &CCameraDisplayWidget::onHoverToolPraiseClicked);
+        connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigRedPacket, this,
+                &CCameraDisplayWidget::onHoverToolRedPacketClicked);
+        m_hoverTool->hide();
+    }
+    return m_hoverTool;
+}
+
+QWidget* CCameraDisplayWidget::praisePicker()
+{
+    const SeatServices& services = SeatServices::instance();
+    if (!m_praisePicker && m_role == RoleStudent && services.createPraisePicker) {
+        m_praisePicker = services.createPraisePicker(this, [this](const QString& type) { onPickerPraise(type); });
+        if (m_praisePicker)
+            m_praisePicker->hide();
+    }
+    return m_praisePicker;
+}
+
 void CCameraDisplayWidget::onBtPraiseClicked()
 {
     if (m_hoverTool)
         m_hoverTool->hide();
     const CYqYavCore& c = core();
-    if (!m_praisePicker || c.isSelfStudent() || !c.isSelfClassHolder())
+    if (c.isSelfStudent() || !c.isSelfClassHolder() || !praisePicker())
         return;
     m_praisePicker->move(m_praiseButton->mapToGlobal(QPoint(39 - m_praisePicker->width() / 2, 24)));
     m_praisePicker->show();
@@ -1316,13 +1331,13 @@ bool CCameraDisplayWidget::event(QEvent* event)
         m_cursorZone = 0;
         unsetCursor();
     }
-    if (event->type() == QEvent::MouseButtonRelease && m_hoverTool && !m_moved && m_cursorZone == 0) {
+    if (event->type() == QEvent::MouseButtonRelease && m_role == RoleStudent && !m_moved && m_cursorZone == 0) {
         const CYqYavCore& c = core();
         if (c.isSelfTeacher() || c.isSelfTutor()) {
             bool enabled = false;
             bool blocked = true;
             c.getOperationControl(YqGlobal::OperationStudentItem, enabled, blocked);
-            if (enabled && m_userInfo.online) {
+            if (enabled && m_userInfo.online && hoverTool()) {
                 m_hoverTool->move(mapToGlobal(QPoint(width() / 2 - m_hoverTool->width() / 2, height())));
                 m_hoverTool->show();
                 m_hoverTool->activateWindow();

@@ -133,8 +133,9 @@ public:
     QLabel* videoDeviceMark() const { return m_videoDeviceMark; }
     QWidget* handsUpCircle() const { return m_handsUpCircle; }
     CElidedLabel* nameLabel() const { return m_name; }
-    CCameraHoverToolArrowWidget* hoverTool() const { return m_hoverTool; }
-    QWidget* praisePicker() const { return m_praisePicker; }
+    // A student seat's pop-ups, made on first use (the picker only where the activities offer one).
+    CCameraHoverToolArrowWidget* hoverTool();
+    QWidget* praisePicker();
     const QList<QLabel*>& volumeBars() const { return m_volumeBars; }
     CTipsWidget* tipBubble() const { return m_tip; }
     // The seat player, or null outside an AI lesson with the player switched on.

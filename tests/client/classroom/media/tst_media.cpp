@@ -9,6 +9,7 @@
 #include "CDovivavMainWindow.h"
 #include "CFormSwitchToTutor.h"
 #include "CGroupRoomManager.h"
+#include "CHandsupToolWidget.h"
 #include "CMemoryCredentialStore.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
@@ -18,6 +19,7 @@
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
 #include "CTeacherLeaveTipsWidget.h"
+#include "CTimerManager.h"
 #include "CToastMessage.h"
 #include "CVideoPKManager.h"
 #include "CYqAgoraControl.h"
@@ -48,7 +50,9 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -165,6 +169,8 @@ private slots:
     void tableRowIsCentred();
     void aLargeGroupUpFillsTheRow_data();
     void aLargeGroupUpFillsTheRow();
+    void seatingRepaintsOnlyWhatChanged_data();
+    void seatingRepaintsOnlyWhatChanged();
     void seatStatusFollowsItsPlace();
     void bulkActionsOfTheHolder();
 
@@ -202,6 +208,10 @@ private slots:
     void screenshots();
 
 private:
+    // A shown teacher's window with the courseware at the board's place, or null.
+    CDovivavMainWindow* shownTeacherWithBoard();
+    // The holder steps group `group` up; the room answers with `ids` on the table.
+    bool groupUp(CDovivavMainWindow* w, const QStringList& ids, int group);
     CDovivavMainWindow* make(const QString& role, const QString& progress = QStringLiteral("IN_LESSON"),
                              const QString& stage = QStringLiteral("LESSON_STARTED"));
     void giveCourseware(CDovivavMainWindow* w, const QRect& geometry = QRect(100, 200, 800, 450));
@@ -1084,6 +1094,32 @@ void CDovivavMediaTest::tableRowIsCentred()
     QVERIFY(!w->m_allStudentsToolWidget->isVisibleTo(w));
 }
 
+CDovivavMainWindow* CDovivavMediaTest::shownTeacherWithBoard()
+{
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return nullptr;
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
+    return w;
+}
+
+bool CDovivavMediaTest::groupUp(CDovivavMainWindow* w, const QStringList& ids, int group)
+{
+    QStringList entries;
+    for (const QString& id : ids)
+        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(id);
+    const bool scripted =
+        script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":%1}}])").arg(group))
+        && script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":%1,"wallUsers":[%2]}}])")
+                      .arg(group)
+                      .arg(entries.join(QLatin1Char(','))));
+    if (scripted)
+        w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), group, QRect());
+    return scripted;
+}
+
 void CDovivavMediaTest::aLargeGroupUpFillsTheRow_data()
 {
     QTest::addColumn<int>("students");
@@ -1097,21 +1133,16 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow_data()
 void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
 {
     QFETCH(int, students);
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CDovivavMainWindow* w = shownTeacherWithBoard();
+    QVERIFY(w);
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    giveCourseware(w, QRect(ui.boardX, ui.boardY, ui.boardWidth, ui.boardHeight));
     QStringList ids;
     QStringList entries;
     for (int i = 0; i < students; ++i) {
         ids << QString::number(20000 + i);
         entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(ids.last());
     }
-    QVERIFY(script(QStringLiteral(R"(answer on_table [{"success":true,"data":{"groupSeq":3}}])")));
-    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"groupSeq":3,"wallUsers":[%1]}}])")
-                       .arg(entries.join(QLatin1Char(',')))));
-    w->onUserStepUp(YavClientGlobal::StepUpGroupByHand, QString(), 3, QRect());
+    QVERIFY(groupUp(w, ids, 3));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 120000);
     QCOMPARE(idsOf(w->m_studentCameraWidgets), ids);
     QCOMPARE(m_courseware->y(), int(ui.boardYWithSeats));
@@ -1142,6 +1173,82 @@ void CDovivavMediaTest::aLargeGroupUpFillsTheRow()
     CSocketControl::instance()->wallUsers(3);
     QTRY_VERIFY_WITH_TIMEOUT(idsOf(w->m_studentCameraWidgets) == next && !w->placementPending(), 120000);
     QCOMPARE(rowMisplaced(), QString());
+}
+
+// Paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint ? 1 : 0;
+        return false;
+    }
+};
+
+void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("students");
+    QTest::addColumn<bool>("timer");
+    QTest::newRow("a group of 3") << 3 << false;
+    QTest::newRow("a group of 120") << 120 << false;
+    QTest::newRow("a group of 3, the timer open") << 3 << true;
+}
+
+// The holder steps a group up and the room seats it. The seats hold no pop-up windows until one
+// is asked for, the roster beside the courseware is not painted again, and the stacking ends as
+// before: the background lowest, then an open timer panel, then the hands-up button.
+void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
+{
+    QFETCH(int, students);
+    QFETCH(bool, timer);
+    CDovivavMainWindow* w = shownTeacherWithBoard();
+    QVERIFY(w);
+    const auto closeTimer = qScopeGuard([] { CTimerManager::instance()->timerClose(); });
+    if (timer) {
+        CTimerManager::instance()->openTimerNoSync(w->coursewareArea(), w);
+        QVERIFY(CTimerManager::instance()->timerWidget());
+        QCOMPARE(CTimerManager::instance()->timerWidget()->parentWidget(), static_cast<QWidget*>(w));
+    }
+    // The roster's list, beside the courseware and away from the row (its go-up button changes
+    // its own text for the next group).
+    QVERIFY(w->m_studentListWidget);
+    QScrollArea* list = nullptr;
+    for (QScrollArea* area : w->m_studentListWidget->findChildren<QScrollArea*>()) {
+        if (area->isVisible())
+            list = area;
+    }
+    QVERIFY(list);
+    QTest::qWait(200);
+    PaintCounter roster(list->viewport());
+    QStringList ids;
+    for (int i = 0; i < students; ++i)
+        ids << QString::number(30000 + i);
+    QVERIFY(groupUp(w, ids, 2));
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 60000);
+    QTest::qWait(200);
+    // An open timer panel is lowered under the background each time, which then goes down again.
+    if (!timer)
+        QCOMPARE(roster.paints, 0);
+    for (CCameraDisplayWidget* seat : qAsConst(w->m_studentCameraWidgets)) {
+        for (QWidget* child : seat->findChildren<QWidget*>()) {
+            QVERIFY2(!child->isWindow(), qPrintable(seat->userId() + QLatin1Char(' ') + child->metaObject()->className()));
+        }
+    }
+    QVERIFY(w->m_studentCameraWidgets.first()->hoverTool());
+    QList<QWidget*> stack;
+    for (QObject* child : w->children()) {
+        if (child->isWidgetType())
+            stack << static_cast<QWidget*>(child);
+    }
+    QList<QWidget*> lowest{w->backgroundWidget()};
+    if (timer)
+        lowest << CTimerManager::instance()->timerWidget();
+    QVERIFY(w->m_handsupToolWidget);
+    lowest << w->m_handsupToolWidget;
+    QCOMPARE(stack.mid(0, lowest.size()), lowest);
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()

@@ -22,6 +22,7 @@
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
@@ -357,10 +358,13 @@ void TestControls::pickerPraise()
     YqUserInfo user = student();
     user.positionKind = position;
     auto tile = seat(CCameraDisplayWidget::RoleStudent, 0, user);
-    SeatServices::instance().createPraisePicker = nullptr;
-    QVERIFY(tile->praisePicker());
+    const auto unset = qScopeGuard([] { SeatServices::instance().createPraisePicker = nullptr; });
+    // The picker is made by the first click on the badge, not with the seat.
+    QVERIFY(!choose);
     QVERIFY(tile->praiseButton()->isEnabled());
     tile->praiseButton()->click();
+    QVERIFY(choose);
+    QVERIFY(tile->praisePicker());
     QVERIFY(tile->praisePicker()->isVisible());
     // Centred under the badge (the offscreen platform adds its window frame of a few pixels).
     const QPoint expected = tile->praiseButton()->mapToGlobal(QPoint(39 - 101, 24));
