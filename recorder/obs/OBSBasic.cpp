@@ -108,6 +108,8 @@ void OBSBasic::ReleaseEngineObjects()
     }
     streamService = nullptr;
     outputHandler.reset();
+    if (obs_initialized())
+        StopAudioCapture();
     if (obs_initialized() && currentSceneSource) {
         obs_source_t *onChannel = obs_get_output_source(0);
         if (onChannel == currentSceneSource)
@@ -452,6 +454,7 @@ obs_service_t *OBSBasic::GetService()
 
 void OBSBasic::ClearSceneData()
 {
+    StopAudioCapture();
     for (uint32_t channel = 0; channel < MAX_CHANNELS; ++channel)
         obs_set_output_source(channel, nullptr);
     const auto removeEach = [](void *, obs_source_t *source) {

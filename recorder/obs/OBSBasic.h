@@ -65,6 +65,8 @@ public:
     bool LoadService();
     void CreateDefaultScene(bool firstStart);
     void ClearSceneData();
+    // Stops the audio capture sources' streams while the sources still live; see the definition.
+    void StopAudioCapture();
     void CreateFirstRunSources();
     void ResetAudioDevice(const char *sourceId, const char *deviceId, const char *deviceDesc,
                           int channel);

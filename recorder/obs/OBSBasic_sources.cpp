@@ -17,6 +17,8 @@ namespace {
 constexpr const char *windowSourceName = "qt_windows_capture";
 constexpr int desktopChannel = 1;
 constexpr int micChannel = 3;
+// A device id no server has: a capture source set to it records nothing.
+constexpr const char *noCaptureDevice = "yq-recorder-capture-stopped";
 
 // Written on the main object's thread, read by the engine's graphics thread.
 std::atomic<int> s_obsDisplayWidth{0};
@@ -104,6 +106,24 @@ void OBSBasic::ResetAudioDevice(const char *sourceId, const char *deviceId,
     obs_data_set_string(settings, "device_id", deviceId);
     OBSSourceAutoRelease created = obs_source_create(sourceId, deviceDesc, settings, nullptr);
     obs_set_output_source(uint32_t(channel), created);
+}
+
+void OBSBasic::StopAudioCapture()
+{
+    // The sound server's blocks already on their way when a capture stream is disconnected
+    // still reach the source's callbacks: a source destroyed at that moment is read and written
+    // after it is freed. So each capture source is first pointed at a device that does not
+    // exist, while it lives: its stream stops, and its next start asks the server (after the
+    // disconnect, in order) before it gives up, so the last blocks land in the live source.
+    for (uint32_t channel = 0; channel < MAX_CHANNELS; ++channel) {
+        OBSSourceAutoRelease source = obs_get_output_source(channel);
+        const char *id = source ? obs_source_get_id(source) : nullptr;
+        if (!id || (strcmp(id, App()->InputAudioSource()) != 0 && strcmp(id, App()->OutputAudioSource()) != 0))
+            continue;
+        OBSDataAutoRelease settings = obs_data_create();
+        obs_data_set_string(settings, "device_id", noCaptureDevice);
+        obs_source_update(source, settings);
+    }
 }
 
 bool OBSBasic::SetAudioDevice(const char *sourceId, const QString &deviceId, const char *name,
