@@ -15,7 +15,8 @@
 // The child modes of this program: start catching, then end the way the parent asked.
 namespace {
 
-volatile int* g_nowhere = nullptr;
+// The pointer itself is volatile: no optimiser may know it is null and drop the write.
+int* volatile g_nowhere = nullptr;
 
 __attribute__((noinline)) void crashByNullWrite()
 {
