@@ -380,6 +380,12 @@ void TestPushStub::statusLines()
 
 void TestPushStub::twoStartsRunOnce()
 {
+    // A record check outlives its run: the last case's may still be due. Let it land, then count.
+    QTest::qWait(ObsWorkerSettings::instance().recordCheckMs + 500);
+    {
+        QMutexLocker locker(&eventMutex);
+        events.clear();
+    }
     CObsPushControl::instance()->startObsPush();
     CObsPushControl::instance()->startObsPush();
     QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
