@@ -18,7 +18,8 @@ namespace {
 // The pointer itself is volatile: no optimiser may know it is null and drop the write.
 int* volatile g_nowhere = nullptr;
 
-__attribute__((noinline)) void crashByNullWrite()
+// Not checked by UBSan: the write is meant to fault.
+__attribute__((noinline, no_sanitize("undefined"))) void crashByNullWrite()
 {
     *g_nowhere = 42;
 }
