@@ -852,7 +852,7 @@ void CDovivavMainWindow::processWidgetLevel()
         CMediaPlayerManager::instance()->raiseAllMediaPlayer();
     else
         CMediaPlayerManager::instance()->lowerAllMediaPlayer();
-    if (m_backgroundWidget && !(backgroundLowest && lowestChild(this) == m_backgroundWidget))
+    if (m_backgroundWidget && lowestChild(this) != m_backgroundWidget)
         m_backgroundWidget->lower();
     CBlackBoardManager::instance()->raiseBlackBoard();
 }
