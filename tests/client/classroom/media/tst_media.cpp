@@ -1206,6 +1206,7 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
     QFETCH(bool, timer);
     CDovivavMainWindow* w = shownTeacherWithBoard();
     QVERIFY(w);
+    w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
     const auto closeTimer = qScopeGuard([] { CTimerManager::instance()->timerClose(); });
     if (timer) {
         CTimerManager::instance()->openTimerNoSync(w->coursewareArea(), w);
@@ -1229,6 +1230,7 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
     QVERIFY(groupUp(w, ids, 2));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_studentCameraWidgets.size() == students && !w->placementPending(), 60000);
     QTest::qWait(200);
+    shootScreen(w, qPrintable(QStringLiteral("classroom-seated-%1%2").arg(students).arg(timer ? "-timer" : "")));
     // An open timer panel is lowered under the background each time, which then goes down again.
     if (!timer)
         QCOMPARE(roster.paints, 0);
@@ -2099,6 +2101,8 @@ void CDovivavMediaTest::microphoneChangeRestartsThePush()
 void CDovivavMediaTest::screenshots()
 {
     CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    // In the room: no cover over the classroom.
+    w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
