@@ -109,6 +109,13 @@ function(yq_add_test name)
     # have line tables). The libraries under test keep their flags.
     target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1>"
                            "$<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANG_AND_ID:CXX,GNU>>:-g1>")
+    if(YQ_SANITIZE)
+      # The sanitized tree checks the libraries under test: a test program's own sources compile
+      # without the checks (a third faster) and run on the sanitizer's allocator and leak check,
+      # which YQ_ASAN_RUNTIME tells them.
+      target_compile_options(${name} PRIVATE -fno-sanitize=all)
+      target_compile_definitions(${name} PRIVATE YQ_ASAN_RUNTIME=1)
+    endif()
   endif()
   if(NOT ARG_WORKING_DIRECTORY)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
@@ -135,10 +142,18 @@ function(yq_add_test name)
   string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=$<$<IN_LIST:QT_GUI_LIB,$<TARGET_PROPERTY:${exe},COMPILE_DEFINITIONS>>:fast_unwind_on_malloc=0:>"
          sanitizer_env "${YQ_SANITIZER_ENV}")
   set(home ${YQ_TEST_HOME}/${name})
+  set(environment "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${sanitizer_env}${ARG_ENVIRONMENT}")
+  # Each allocation and free keeps 20 frames of its stack, not 30: much of the sanitized suite's CPU
+  # goes into taking those stacks (a widget test: 197 s at 30 frames, 113 s at 16, 72 s at 8). 20
+  # still reach the deepest frame a leak suppression names (Mesa's set-up under glXChooseFBConfig,
+  # 16 frames down). Error reports keep their whole stack; a test's own ASAN_OPTIONS may ask for more.
+  if(YQ_SANITIZE)
+    string(REPLACE "ASAN_OPTIONS=" "ASAN_OPTIONS=malloc_context_size=20:" environment "${environment}")
+  endif()
   set_tests_properties(${name} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}"
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};HOME=${home};XDG_CONFIG_HOME=${home}/config;XDG_DATA_HOME=${home}/data;XDG_CACHE_HOME=${home}/cache;XDG_RUNTIME_DIR=${home}/run;YQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};YQ_BINARY_DIR=${CMAKE_BINARY_DIR};${sanitizer_env}${ARG_ENVIRONMENT}")
+    ENVIRONMENT "${environment}")
   if(ARG_COST)
     set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
   endif()

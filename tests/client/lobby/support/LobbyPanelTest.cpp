@@ -113,9 +113,9 @@ void settle(CYqYavWebView* view)
     QCoreApplication::processEvents();
 }
 
-bool matchesGolden(const QString& name, const QStringList& lines, QString* why)
+bool matchesGoldenIn(const QString& folder, const QString& name, const QStringList& lines, QString* why)
 {
-    const QString path = QDir(QStringLiteral(YQ_GOLDEN_DIR)).filePath(name + QStringLiteral(".txt"));
+    const QString path = QDir(folder).filePath(name + QStringLiteral(".txt"));
     const QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
     if (qEnvironmentVariableIntValue("YQ_UPDATE_GOLDEN") == 1) {
         QDir().mkpath(QFileInfo(path).path());

@@ -45,8 +45,16 @@ void pageSendsWithCallback(CYqYavWebView* view, const QString& kind, const QStri
 /// A round trip through the page, so that everything it sent before has been handled.
 void settle(CYqYavWebView* view);
 
-/// Compares @p lines with the golden file @p name (one text a line); YQ_UPDATE_GOLDEN=1 writes it.
-bool matchesGolden(const QString& name, const QStringList& lines, QString* why);
+/// Compares @p lines with the golden file @p name (one text a line) of @p folder; YQ_UPDATE_GOLDEN=1
+/// writes it.
+bool matchesGoldenIn(const QString& folder, const QString& name, const QStringList& lines, QString* why);
+#ifdef YQ_GOLDEN_DIR
+/// The same in the test's own golden folder.
+inline bool matchesGolden(const QString& name, const QStringList& lines, QString* why)
+{
+    return matchesGoldenIn(QStringLiteral(YQ_GOLDEN_DIR), name, lines, why);
+}
+#endif
 
 /// The room server and the room connection of the process.
 class Room

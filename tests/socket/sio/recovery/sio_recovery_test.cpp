@@ -30,7 +30,7 @@ std::string echo(const std::shared_ptr<sio::socket> &socket, const std::string &
     return future.get();
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(YQ_ASAN_RUNTIME)
 constexpr long memorySlackKb = 96 * 1024;  // the sanitizer's quarantine holds freed memory
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
