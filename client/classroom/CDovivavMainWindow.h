@@ -411,6 +411,7 @@ private:
     void showPermissionToast();
     void refreshWebPages();
     void placeTopLevel(QWidget* widget, const QPoint& global) const;
+    void keepAboveCourseware(const QList<QWidget*>& panels);
 
     // The screen rectangles handed to the tool windows' managers, at the moment of the call (panels).
     QRect windowGlobalRect() const;

@@ -19,6 +19,7 @@
 #include "CHandsupToolWidget.h"
 #include "CLastmileDelayWidget.h"
 #include "CLimitDClickPushButton.h"
+#include "CAudioPlayerWidget.h"
 #include "CMediaPlayerManager.h"
 #include "CMessageTip.h"
 #include "CPUUsageLabel.h"
@@ -34,6 +35,7 @@
 #include "CSystemTeamClassWidget.h"
 #include "CTeamClassWidget.h"
 #include "CTimerManager.h"
+#include "CVideoPlayerWidget.h"
 #include "CToastMessage.h"
 #include "CTutorInLessonToolPanel.h"
 #include "CAnimationButton.h"
@@ -820,6 +822,28 @@ static QWidget* lowestChild(const QWidget* parent)
     return nullptr;
 }
 
+// Puts each child panel of `panels` that the courseware covers right above the courseware, the
+// later ones under the earlier ones; windows and panels already above it stay where they are.
+void CDovivavMainWindow::keepAboveCourseware(const QList<QWidget*>& panels)
+{
+    QWidget* content = m_coursewareWidget;
+    while (content && content->parentWidget() && content->parentWidget() != this)
+        content = content->parentWidget();
+    if (!content || content->parentWidget() != this)
+        return;
+    for (QWidget* panel : panels) {
+        if (!panel || panel->isWindow() || panel->parentWidget() != this)
+            continue;
+        const QObjectList& siblings = children();
+        if (siblings.indexOf(panel) > siblings.indexOf(content))
+            continue;
+        if (QWidget* above = widgetAbove(content))
+            panel->stackUnder(above);
+        else
+            panel->raise();
+    }
+}
+
 void CDovivavMainWindow::processWidgetLevel()
 {
     // The hands-up button goes right above the background, which goes to the bottom. Lowering a
@@ -848,10 +872,20 @@ void CDovivavMainWindow::processWidgetLevel()
     CRandomSelectionManager::instance()->lowerRandomSelection();
     CTimerManager::instance()->lowerTimerWidget();
     CVideoPKManager* pk = CVideoPKManager::instance();
-    if (CYqYavCore::instance()->isSelfStudent() && pk->isPkingStage() && pk->isSelfInPk())
-        CMediaPlayerManager::instance()->raiseAllMediaPlayer();
+    CMediaPlayerManager* players = CMediaPlayerManager::instance();
+    const bool playersRaised = CYqYavCore::instance()->isSelfStudent() && pk->isPkingStage() && pk->isSelfInPk();
+    if (playersRaised)
+        players->raiseAllMediaPlayer();
     else
-        CMediaPlayerManager::instance()->lowerAllMediaPlayer();
+        players->lowerAllMediaPlayer();
+    // Lowered as tool windows, the panels and players stay over the window. Lowered as children
+    // they would go under the courseware, which covers them: they go right above it instead, in
+    // the same order among themselves (the players lowest).
+    QList<QWidget*> floating{CCompetitiveAnswerManager::instance()->panel(), CRandomSelectionManager::instance()->panel(),
+                             CTimerManager::instance()->timerWidget()};
+    if (!playersRaised)
+        floating << players->classRoomAudioPlayer() << players->classRoomVideoPlayer();
+    keepAboveCourseware(floating);
     if (m_backgroundWidget && lowestChild(this) != m_backgroundWidget)
         m_backgroundWidget->lower();
     CBlackBoardManager::instance()->raiseBlackBoard();

@@ -1198,8 +1198,9 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged_data()
 }
 
 // The holder steps a group up and the room seats it. The seats hold no pop-up windows until one
-// is asked for, the roster beside the courseware is not painted again, and the stacking ends as
-// before: the background lowest, then an open timer panel, then the hands-up button.
+// is asked for, the roster beside the courseware is not painted again, and the stacking ends with
+// the background lowest, then the hands-up button; an open timer panel stays over the courseware,
+// in sight.
 void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
 {
     QFETCH(int, students);
@@ -1245,12 +1246,14 @@ void CDovivavMediaTest::seatingRepaintsOnlyWhatChanged()
         if (child->isWidgetType())
             stack << static_cast<QWidget*>(child);
     }
-    QList<QWidget*> lowest{w->backgroundWidget()};
-    if (timer)
-        lowest << CTimerManager::instance()->timerWidget();
     QVERIFY(w->m_handsupToolWidget);
-    lowest << w->m_handsupToolWidget;
-    QCOMPARE(stack.mid(0, lowest.size()), lowest);
+    QCOMPARE(stack.mid(0, 2), (QList<QWidget*>{w->backgroundWidget(), w->m_handsupToolWidget}));
+    if (timer) {
+        QWidget* panel = CTimerManager::instance()->timerWidget();
+        QVERIFY(w->m_coursewareWidget);
+        QVERIFY(stack.indexOf(panel) > stack.indexOf(w->m_coursewareWidget));
+        QVERIFY(panel->visibleRegion().contains(panel->rect().center()));
+    }
 }
 
 void CDovivavMediaTest::seatStatusFollowsItsPlace()
