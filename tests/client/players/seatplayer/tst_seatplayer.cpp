@@ -151,8 +151,10 @@ void TestSeatPlayer::deletedPlayerNeverRunsPendingPlay()
     QStringList journal;
     fake->journal = &journal;
     player->play(QStringLiteral("a"), 2000);
-    fake->state = 3;
+    // The back end is ready only once the removal is queued: ready before it, the worker could
+    // release the play first, and a play released before the removal runs.
     CYqYavPlayerManager::instance()->deletePlayer(player);
+    fake->state = 3;
     m_players.clear();
     QTRY_VERIFY_WITH_TIMEOUT(fake.isNull(), 10000);
     QTest::qWait(200);
