@@ -41,6 +41,14 @@ QString asWritten(const QString& text)
     return out;
 }
 
+// Whether Qt's JSON reader gave back `expected` as written. The reader drops one byte-order mark
+// (U+FEFF) that starts a string in some places of a document and keeps it in others.
+bool readsAsWritten(const QString& read, const QString& expected)
+{
+    const QString written = asWritten(expected);
+    return read == written || (written.startsWith(QChar(0xfeff)) && read == written.mid(1));
+}
+
 TrackEvent eventOf(const QByteArray& bytes, int counter)
 {
     const QList<QByteArray> parts = bytes.split('\x1f');
@@ -68,9 +76,9 @@ void checkParams(const TrackEvent& event, const QJsonObject& ep)
         std::abort();
     const QJsonObject object = params.object();
     for (auto it = event.params.constBegin(); it != event.params.constEnd(); ++it) {
-        if (asWritten(it.key()) != it.key())
-            continue; // two keys may read the same once their lone surrogates are replaced
-        const QJsonValue value = object.value(asWritten(it.key()));
+        if (asWritten(it.key()) != it.key() || it.key().startsWith(QChar(0xfeff)))
+            continue; // two keys may read the same once their lone surrogates or marks are gone
+        const QJsonValue value = object.value(it.key());
         if (it.value().contains(QLatin1String("json_int"), Qt::CaseInsensitive)) {
             if (!value.isUndefined() && !value.isDouble())
                 std::abort();
@@ -111,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     int index = 0;
     for (const YqStore::EventRow& row : rows) {
         const QJsonObject object = array.at(index++).toObject();
-        if (object.value(QLatin1String("eid")).toString() != asWritten(row.event.eid)
+        if (!readsAsWritten(object.value(QLatin1String("eid")).toString(), row.event.eid)
             || object.value(QLatin1String("counter")).toInt() != row.event.counter)
             std::abort();
         const QJsonDocument inner = QJsonDocument::fromJson(object.value(QLatin1String("ep")).toString().toUtf8());
@@ -122,10 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString code = extended && row.event.extentionKey == QLatin1String("event_code")
             ? row.event.extentionValue
             : row.event.eventCode;
-        if (ep.value(QLatin1String("event_code")).toString() != asWritten(code))
+        if (!readsAsWritten(ep.value(QLatin1String("event_code")).toString(), code))
             std::abort();
         if (row.event.params.isEmpty() && !row.event.eventParam.isEmpty()
-            && ep.value(QLatin1String("event_param")).toString() != asWritten(row.event.eventParam))
+            && !readsAsWritten(ep.value(QLatin1String("event_param")).toString(), row.event.eventParam))
             std::abort();
         checkParams(row.event, ep);
     }
