@@ -2051,6 +2051,9 @@ void CDovivavMediaTest::pingsChooseThePushHost()
 void CDovivavMediaTest::repeatedPushFailuresShowOneWarning()
 {
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    // The case gives the window its results itself: a push an earlier case started may still
+    // report its failure (slowly, under load), and would open the box first.
+    disconnect(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult, w, nullptr);
     w->show();
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->onObsPushResult(true);
