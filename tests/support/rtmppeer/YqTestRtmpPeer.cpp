@@ -7,6 +7,10 @@
 #include <QTcpSocket>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr const char *nginxBinary = "/usr/sbin/nginx";
@@ -19,6 +23,21 @@ quint16 freePort()
         return 0;
     return server.serverPort();
 }
+
+// A child that ends with the thread that started it, so a test that crashes leaves no nginx behind.
+class OwnedProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != m_parent)
+            ::_exit(127);
+    }
+
+private:
+    const pid_t m_parent = ::getpid();
+};
 
 } // namespace
 
@@ -59,7 +78,7 @@ bool YqTestRtmpPeer::start()
                    .arg(m_port)
                    .toUtf8());
     conf.close();
-    m_process = std::make_unique<QProcess>();
+    m_process = std::make_unique<OwnedProcess>();
     m_process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process->start(QLatin1String(nginxBinary),
                      {QStringLiteral("-c"), conf.fileName(), QStringLiteral("-p"), root + QLatin1Char('/'),

@@ -7,7 +7,8 @@
 #include <memory>
 
 // nginx with the rtmp module, in a folder of its own, on 127.0.0.1 and a free port; "record all"
-// writes each stream to <recordFolder>/<key>.flv. Stopped by its pid.
+// writes each stream to <recordFolder>/<key>.flv. Stopped by its pid, and ended with the thread
+// that started it when that ends without stopping it (a crash).
 class YqTestRtmpPeer
 {
 public:
@@ -19,6 +20,7 @@ public:
     void stop();
     bool isRunning() const;
     quint16 port() const { return m_port; }
+    qint64 processId() const { return m_process ? m_process->processId() : 0; }
     QString url(const QString &key) const;
     QString recordedFile(const QString &key) const;
     QString errorText() const { return m_error; }
