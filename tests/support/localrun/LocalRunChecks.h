@@ -1,7 +1,8 @@
 #pragma once
 // What an end-to-end test of the local run needs before it starts it: the source folder and the
 // client program from the environment, the tools the run calls and the installed npm peers; and
-// the reports of the room server's log; clicks and the display's size through xdotool.
+// the reports of the room server's log; clicks and the display's size through xdotool; what a
+// failed run leaves to look at.
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QStringList>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
+#include <QTest>
 
 #include <csignal>
 #include <unistd.h>
@@ -95,11 +98,44 @@ inline QSize displaySize()
     return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
 }
 
-// Ends the local run (and everything its script started) when the test returns early, as a
-// failed check does; a run already ended is left alone.
-inline auto endsWithTheTest(QProcess& run)
+// The stacks of every thread of the run's client (its pid in client.pid), by gdb; empty when
+// there is no client or no gdb.
+inline QString clientStacks(const QString& runDir)
 {
-    return qScopeGuard([&run] {
+    QFile pidFile(runDir + QStringLiteral("/client.pid"));
+    if (!pidFile.open(QIODevice::ReadOnly) || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
+        return QString();
+    const QString pid = QString::fromLatin1(pidFile.readAll()).trimmed();
+    if (pid.isEmpty() || !QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+        return QString();
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), pid, QStringLiteral("-batch"), QStringLiteral("-nx"),
+                                      QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
+    if (!gdb.waitForFinished(180000))
+        gdb.kill();
+    return QString::fromLocal8Bit(gdb.readAll());
+}
+
+// Ends the local run (and everything its script started) when the test returns early, as a
+// failed check does; a run already ended is left alone. After a failure the run folder stays,
+// with the stacks of a client still running in client-stacks.txt, and its path is printed.
+inline auto endsWithTheTest(QProcess& run, QTemporaryDir& runDir)
+{
+    return qScopeGuard([&run, &runDir] {
+        const bool failed = QTest::currentTestFailed();
+        if (failed) {
+            runDir.setAutoRemove(false);
+            if (run.state() != QProcess::NotRunning) {
+                QFile stacks(runDir.path() + QStringLiteral("/client-stacks.txt"));
+                if (stacks.open(QIODevice::WriteOnly))
+                    stacks.write(clientStacks(runDir.path()).toLocal8Bit());
+            } else {
+                qWarning("the local run had ended: %s, code %d", run.exitStatus() == QProcess::NormalExit ? "exited" : "crashed",
+                         run.exitCode());
+            }
+            qWarning("the local run's folder is kept: %s", qPrintable(runDir.path()));
+        }
         if (run.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
             run.waitForFinished(30000);

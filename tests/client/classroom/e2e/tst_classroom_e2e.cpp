@@ -96,14 +96,24 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
-    const auto stop = localrun::endsWithTheTest(run);
+    const auto stop = localrun::endsWithTheTest(run, runDir);
 
     const QString roomLog = runDir.path() + QStringLiteral("/room.log");
     const auto reached = [&](const QJsonObject& members) { return find(readReports(roomLog), members) >= 0; };
+    // Waits for a report, but not past the run's end.
+    const auto waitReached = [&](const QJsonObject& members, int ms) {
+        QTest::qWaitFor([&] { return run.state() == QProcess::NotRunning || reached(members); }, ms);
+        return reached(members);
+    };
+    const auto why = [&](const QString& what) {
+        return what + (run.state() == QProcess::NotRunning ? QStringLiteral(" (the run ended with %1)").arg(run.exitCode()) : QString())
+            + QLatin1Char('\n') + output.right(3000);
+    };
     // The student enters lesson 2001; the teacher starts it and the scene plays to its end.
-    QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("user"), QStringLiteral("90001")},
-                                       {QStringLiteral("role"), QStringLiteral("STUDENT")}, {QStringLiteral("lesson"), 2001}}),
-                              qPrintable(output.right(3000)), 180000);
+    QVERIFY2(waitReached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("user"), QStringLiteral("90001")},
+                          {QStringLiteral("role"), QStringLiteral("STUDENT")}, {QStringLiteral("lesson"), 2001}},
+                         180000),
+             qPrintable(why(QStringLiteral("the student never entered"))));
     // Each scene in turn to its end; those the checks below read end done, the others may end by
     // a request the automatic run never makes (a raised hand, a sign-in) timing out, and the last,
     // which closes the room, by the student's leaving.
@@ -114,11 +124,12 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
             // A group room opens, the student outside it is offered the tip panel and applies as
             // a user does, by its button (bottom right of the full-screen window) and the confirm
             // box's (below the middle); a click that came too early is given again.
-            QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("scene-step")},
-                                               {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
-                                               {QStringLiteral("kind"), QStringLiteral("waitFor")},
-                                               {QStringLiteral("name"), QStringLiteral("apply_join_drill_room")}}),
-                                      qPrintable(output.right(3000)), 300000);
+            QVERIFY2(waitReached({{QStringLiteral("event"), QStringLiteral("scene-step")},
+                                  {QStringLiteral("scene"), QStringLiteral("group-room-apply")},
+                                  {QStringLiteral("kind"), QStringLiteral("waitFor")},
+                                  {QStringLiteral("name"), QStringLiteral("apply_join_drill_room")}},
+                                 300000),
+                     qPrintable(why(scene)));
             const QSize screen = displaySize();
             QVERIFY2(screen == QSize(1920, 1080), "the clicks expect the tests' 1920x1080 display");
             for (int attempt = 0; attempt < 10 && !reached(request("apply_join_drill_room")); ++attempt) {
@@ -131,7 +142,7 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
             QTRY_VERIFY2_WITH_TIMEOUT(reached(request("apply_join_drill_room")), "the student's apply never reached the room", 5000);
         }
         const QJsonObject ended{{QStringLiteral("event"), QStringLiteral("scene-end")}, {QStringLiteral("scene"), scene}};
-        QTRY_VERIFY2_WITH_TIMEOUT(reached(ended), qPrintable(scene + QLatin1Char('\n') + output.right(3000)), 300000);
+        QVERIFY2(waitReached(ended, 300000), qPrintable(why(scene)));
         const QList<QJsonObject> sofar = readReports(roomLog);
         const QString result = sofar.at(find(sofar, ended)).value(QStringLiteral("result")).toString();
         if (mustFinish.contains(scene))
