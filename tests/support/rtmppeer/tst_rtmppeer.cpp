@@ -3,6 +3,9 @@
 #include "rtmppeer/YqTestRtmpPeer.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFile>
 #include <QProcess>
 #include <QTcpSocket>
@@ -50,11 +53,15 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("YQ_RTMP_PEER_CHILD"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
-        child.start(QCoreApplication::applicationFilePath(), {});
+        child.start(QCoreApplication::applicationFilePath(), QStringList());
         QVERIFY(child.waitForFinished(20000));
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
-        const qint64 nginx = child.readAllStandardOutput().trimmed().toLongLong();
-        QVERIFY2(nginx > 0, child.readAllStandardError().constData());
+        const QList<QByteArray> printed = child.readAllStandardOutput().trimmed().split('\n');
+        QVERIFY2(printed.size() == 2, child.readAllStandardError().constData());
+        const qint64 nginx = printed.at(0).toLongLong();
+        QVERIFY(nginx > 0);
+        // The killed process left its peer's folder.
+        const auto removeFolder = qScopeGuard([&] { QDir(QFileInfo(QString::fromLocal8Bit(printed.at(1))).path()).removeRecursively(); });
         QTRY_VERIFY2_WITH_TIMEOUT(ended(nginx), "nginx outlived the killed test process", 5000);
     }
 };
@@ -69,7 +76,7 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "%s\n", qPrintable(peer.errorText()));
             return 2;
         }
-        std::printf("%lld\n", static_cast<long long>(peer.processId()));
+        std::printf("%lld\n%s\n", static_cast<long long>(peer.processId()), qPrintable(QFileInfo(peer.recordedFile(QStringLiteral("x"))).path()));
         std::fflush(stdout);
         ::kill(::getpid(), SIGKILL);
     }
