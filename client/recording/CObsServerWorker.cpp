@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -106,6 +107,15 @@ void CObsServerWorker::runOrDefer(std::function<void()> step)
     step();
 }
 
+void CObsServerWorker::endServerNow()
+{
+    const qint64 pid = m_serverPid.exchange(0);
+    if (pid <= 0)
+        return;
+    qWarning() << "==ending the push server" << pid << "that holds up the stop";
+    ::kill(pid_t(pid), SIGKILL);
+}
+
 void CObsServerWorker::runDeferred()
 {
     while (m_callDepth == 0 && !m_deferred.isEmpty())
@@ -160,6 +170,7 @@ void CObsServerWorker::launchServer()
     QProcess* process = m_pObsProcess;
     connect(process, &QProcess::started, this, [this, process, generation] {
         ObsServerProcesses::keep(process->processId());
+        m_serverPid = process->processId();
         if (m_pCuteIpc && generation == m_generation)
             m_pCuteIpc->setRequiredPeerPid(process->processId());
         QTimer::singleShot(ObsWorkerSettings::instance().launchDelayMs, this, [this, generation] {
@@ -175,8 +186,10 @@ void CObsServerWorker::launchServer()
                     failStart(QStringLiteral("the server program did not start"));
             });
     });
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
-            [process] { ObsServerProcesses::release(process->processId()); });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, [this, process] {
+        m_serverPid = 0;
+        ObsServerProcesses::release(process->processId());
+    });
     const QStringList arguments{QString::number(m_request.windowNumber)};
     // The server lies beside the program, in the working folder (QProcess looks a bare name up
     // in PATH only).
@@ -321,6 +334,7 @@ void CObsServerWorker::failStart(const QString& why)
 
 void CObsServerWorker::releaseServer()
 {
+    m_serverPid = 0;
     if (m_pObsProcess) {
         ObsServerProcesses::release(m_pObsProcess->processId());
         m_pObsProcess->disconnect(this);

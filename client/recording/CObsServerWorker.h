@@ -49,6 +49,8 @@ struct ObsWorkerSettings
     int launchDelayMs = 1000;
     int recordCheckMs = 30000;
     int replyTimeoutMs = 30000;
+    // How long the exit waits for a stop before it ends the server that holds it up.
+    int shutdownWaitMs = 20000;
     // Bytes free for the user at a folder; null: the volume's. Negative: unknown.
     std::function<qint64(const QString&)> freeBytes;
     static ObsWorkerSettings& instance();
@@ -80,6 +82,9 @@ public:
     // Runs `step` now, or after the remote calls in progress when one is waiting for its reply
     // (their nested event loops deliver queued requests too). Worker thread.
     void runOrDefer(std::function<void()> step);
+    // Any thread: kills the running server, so that the calls waiting on it return at once and
+    // the stop in progress ends (at exit, when that stop did not end in time).
+    void endServerNow();
 
 signals:
     void sigObsPushResult(bool pushed);
@@ -123,5 +128,7 @@ private:
     const bool m_pushing;
     quint64 m_generation = 0;
     int m_callDepth = 0;
+    // The running server's pid, 0 when none: read by endServerNow() on another thread.
+    std::atomic<qint64> m_serverPid{0};
     QList<std::function<void()>> m_deferred;
 };

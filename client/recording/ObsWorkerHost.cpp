@@ -8,6 +8,8 @@
 namespace {
 // The stop of a recording closes its file first: allow for that, but not forever.
 constexpr unsigned long kShutdownWaitMs = 20000;
+// After the server is ended its calls fail at once.
+constexpr unsigned long kEndedServerWaitMs = 10000;
 } // namespace
 
 ObsWorkerHost::~ObsWorkerHost()
@@ -64,6 +66,12 @@ void ObsWorkerHost::shutdown(const std::function<void()>& queueStop)
     CObsServerWorker* worker = m_worker;
     QMetaObject::invokeMethod(
         worker, [worker, thread] { worker->runOrDefer([thread] { thread->quit(); }); }, Qt::QueuedConnection);
-    if (!thread->wait(kShutdownWaitMs))
-        qWarning() << "obs push: the worker did not finish its stop in time";
+    if (thread->wait(static_cast<unsigned long>(ObsWorkerSettings::instance().shutdownWaitMs)))
+        return;
+    // A server that does not answer holds the stop's calls for their whole reply time; the
+    // worker must not still run them while the process ends.
+    qWarning() << "obs push: the worker did not finish its stop in time";
+    worker->endServerNow();
+    if (!thread->wait(kEndedServerWaitMs))
+        qWarning() << "obs push: the worker did not finish its stop after the server ended";
 }

@@ -29,7 +29,8 @@ public:
     void stopQueued() { ++m_pendingStops; m_startSinceStop = false; }
     // The worker reports a stop done.
     void stopped();
-    // Process exit: `queueStop` queues the stop, then the loop ends after it (bounded wait).
+    // Process exit: `queueStop` queues the stop, then the loop ends after it (bounded wait);
+    // past the bound the server is ended, so that the stop's remaining calls fail at once.
     void shutdown(const std::function<void()>& queueStop);
 
 private:

@@ -8,7 +8,10 @@
 #include "YqUploadSeams.h"
 #include "loopback/YqLoopbackMachine.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QMutex>
 #include <QProcess>
@@ -17,7 +20,11 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <csignal>
+#include <cstdlib>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +43,20 @@ struct Event
 
 QMutex eventMutex;
 QList<Event> events;
+
+// The pids of the stand-in servers started with `windowNumber`.
+QList<qint64> stubsOf(int windowNumber)
+{
+    QList<qint64> pids;
+    const QByteArray wanted = QFileInfo(qEnvironmentVariable("YQ_OBS_STUB_PROGRAM")).fileName().toUtf8() + '\0'
+        + QByteArray::number(windowNumber) + '\0';
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (entry.toLongLong() > 0 && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains(wanted))
+            pids << entry.toLongLong();
+    }
+    return pids;
+}
 
 QList<Event> eventsNamed(const QString& id)
 {
@@ -75,6 +96,7 @@ private slots:
     void inProcessStartReportsFreeSpace_data();
     void inProcessStartReportsFreeSpace();
     void stopThenStartKeepsTheNewLoopback();
+    void quitDuringAStopTheServerHoldsUp();
 
 private:
     QString stubLog() const;
@@ -585,5 +607,81 @@ void TestPushStub::stopThenStartKeepsTheNewLoopback()
     QCOMPARE(YqAudioMixBridget::currentManager(), 0ULL);
 }
 
-QTEST_MAIN(TestPushStub)
+// A user quits while the server does not answer the stop: the program ends by itself, after the
+// stop has run to its end, and leaves no server behind.
+void TestPushStub::quitDuringAStopTheServerHoldsUp()
+{
+    const int number = CYqYavCore::instance()->appConfig.ownWindowNumber + 50;
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("YQ_PUSHSTUB_QUIT_CHILD"), QString::number(number));
+    env.insert(QStringLiteral("YQ_OBS_STUB"), QStringLiteral("yqStopPush=hang"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    QElapsedTimer timer;
+    timer.start();
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForStarted(10000));
+    const auto endStubs = qScopeGuard([number] {
+        for (const qint64 pid : stubsOf(number))
+            ::kill(pid_t(pid), SIGKILL);
+    });
+    // The program's own reply time is 30 s a call; the exit must not wait for all of them.
+    QVERIFY(child.waitForFinished(kWait));
+    const QString output = QString::fromUtf8(child.readAll());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(output.right(3000)));
+    QVERIFY2(output.contains(QLatin1String("yqStopPush")) && output.contains(QLatin1String("end yqStopPush")),
+             qPrintable(output.right(3000)));
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QTRY_VERIFY2(stubsOf(number).isEmpty(), "the server outlived the program");
+}
+
+namespace {
+
+// The quitting program of quitDuringAStopTheServerHoldsUp: a push runs, the lesson's stop is
+// queued, and the user quits while the server holds the stop's first call.
+int quitDuringAStop(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
+    settings.launchDelayMs = 300;
+    settings.shutdownWaitMs = 1000;
+    QTemporaryDir dir;
+    qputenv("YQ_OBS_STUB_LOG", dir.filePath(QStringLiteral("stub.log")).toUtf8());
+    QWidget window;
+    window.setGeometry(0, 0, 1280, 800);
+    window.show();
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.recordPlayout = false;
+    core->appConfig.ownWindowNumber = qEnvironmentVariableIntValue("YQ_PUSHSTUB_QUIT_CHILD");
+    core->classroomWindow = &window;
+    core->courseInfo.lessonId = 7301;
+    core->courseInfo.livepushUrl = QStringLiteral("rtmp://127.0.0.1:1/live/secretkey");
+    YqUploadSeams::setEventSink([](const QString& id, const QVariantMap&, const QString&) {
+        if (id != QLatin1String("lorest"))
+            return;
+        QMetaObject::invokeMethod(qApp, [] {
+            CObsPushControl::instance()->stopObsPush();
+            QTimer::singleShot(500, qApp, &QCoreApplication::quit);
+        }, Qt::QueuedConnection);
+    });
+    QTimer::singleShot(kWait, qApp, [] { std::_Exit(3); });
+    CObsPushControl::instance()->startObsPush();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsSet("YQ_PUSHSTUB_QUIT_CHILD"))
+        return quitDuringAStop(argc, argv);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestPushStub test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_pushstub.moc"
