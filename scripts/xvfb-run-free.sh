@@ -16,7 +16,11 @@ server=
 cleanup() {
     if [ -n "$server" ]; then
         kill "$server" 2>/dev/null
+        # A server that does not end on SIGTERM within 5 s gets SIGKILL.
+        (sleep 5; kill -9 "$server") >/dev/null 2>&1 </dev/null &
+        watchdog=$!
         wait "$server" 2>/dev/null
+        kill "$watchdog" 2>/dev/null
     fi
     rm -rf "$dir"
 }
