@@ -34,6 +34,9 @@ constexpr int kWait = 60000;
 // start (the server's connection takes it then).
 constexpr int kReplyMs = 20000;
 constexpr int kNoReplyMs = 3000;
+// The program's own wait between the server's start and the connect: a stand-in started on a
+// loaded machine has taken more than 300 ms to listen.
+constexpr int kLaunchMs = 1000;
 
 struct Event
 {
@@ -116,7 +119,7 @@ void TestPushStub::initTestCase()
     ObsWorkerSettings& settings = ObsWorkerSettings::instance();
     settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
     QVERIFY(QFile::exists(settings.program));
-    settings.launchDelayMs = 300;
+    settings.launchDelayMs = kLaunchMs;
     settings.recordCheckMs = 500;
     settings.replyTimeoutMs = kReplyMs;
     YqUploadSeams::setEventSink([](const QString& id, const QVariantMap& params, const QString&) {
@@ -646,7 +649,7 @@ int quitDuringAStop(int argc, char* argv[])
     QApplication app(argc, argv);
     ObsWorkerSettings& settings = ObsWorkerSettings::instance();
     settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
-    settings.launchDelayMs = 300;
+    settings.launchDelayMs = kLaunchMs;
     settings.shutdownWaitMs = 1000;
     QTemporaryDir dir;
     qputenv("YQ_OBS_STUB_LOG", dir.filePath(QStringLiteral("stub.log")).toUtf8());
