@@ -142,11 +142,19 @@ void TestEmotion::parse()
     m_http.setReply(preview ? kMine : kAll, YqTestHttpServer::Reply::envelope("0", "", data));
     CChatEmotionPanel panel(m_room->window());
     if (preview) {
-        CYqYavCore::instance()->mineEmotions = {ChatEmotion()};
+        // A list the reply replaces: only its own entries have an id other than -1.
+        ChatEmotion before;
+        before.emoticonId = -1;
+        CYqYavCore::instance()->mineEmotions = {before};
         CYqYavCore::instance()->allEmotions = {ChatEmotion()};
         panel.initEmotion();
         QTRY_VERIFY_WITH_TIMEOUT(m_http.requests(kMine).size() == 1, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(CYqYavCore::instance()->mineEmotions.size(), count, 10000);
+        const auto replaced = [] {
+            const QList<ChatEmotion>& mine = CYqYavCore::instance()->mineEmotions;
+            return mine.isEmpty() || mine.first().emoticonId != -1;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(replaced(), 10000);
+        QCOMPARE(CYqYavCore::instance()->mineEmotions.size(), count);
         if (count)
             QCOMPARE(CYqYavCore::instance()->mineEmotions.first().imageUrl, firstPreview);
     } else {
