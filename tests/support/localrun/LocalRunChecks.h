@@ -119,26 +119,38 @@ inline QString clientStacks(const QString& runDir)
 
 // Ends the local run (and everything its script started) when the test returns early, as a
 // failed check does; a run already ended is left alone. After a failure the run folder stays,
-// with the stacks of a client still running in client-stacks.txt, and its path is printed.
-inline auto endsWithTheTest(QProcess& run, QTemporaryDir& runDir)
+// with what the run printed (@p output) in output.log and the stacks of a client still running
+// in client-stacks.txt, and its path is printed.
+inline auto endsWithTheTest(QProcess& run, QTemporaryDir& runDir, const QString& output)
 {
-    return qScopeGuard([&run, &runDir] {
-        const bool failed = QTest::currentTestFailed();
-        if (failed) {
+    return qScopeGuard([&run, &runDir, &output] {
+        if (QTest::currentTestFailed()) {
             runDir.setAutoRemove(false);
-            if (run.state() != QProcess::NotRunning) {
-                QFile stacks(runDir.path() + QStringLiteral("/client-stacks.txt"));
-                if (stacks.open(QIODevice::WriteOnly))
-                    stacks.write(clientStacks(runDir.path()).toLocal8Bit());
-            } else {
+            const QString stacks = run.state() != QProcess::NotRunning ? clientStacks(runDir.path()) : QString();
+            if (!stacks.isEmpty()) {
+                QFile file(runDir.path() + QStringLiteral("/client-stacks.txt"));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(stacks.toLocal8Bit());
+            }
+            if (run.state() == QProcess::NotRunning)
                 qWarning("the local run had ended: %s, code %d", run.exitStatus() == QProcess::NormalExit ? "exited" : "crashed",
                          run.exitCode());
-            }
+            QFile log(runDir.path() + QStringLiteral("/output.log"));
+            if (log.open(QIODevice::WriteOnly))
+                log.write((output + QString::fromUtf8(run.readAll())).toUtf8());
             qWarning("the local run's folder is kept: %s", qPrintable(runDir.path()));
         }
         if (run.state() != QProcess::NotRunning) {
             ::kill(static_cast<pid_t>(run.processId()), SIGTERM);
-            run.waitForFinished(30000);
+            // A client that hangs does not quit on SIGTERM: the run's script, which waits for
+            // it, ends its servers once it is killed.
+            if (!run.waitForFinished(30000)) {
+                QFile pidFile(runDir.path() + QStringLiteral("/client.pid"));
+                const qint64 client = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+                if (client > 0)
+                    ::kill(static_cast<pid_t>(client), SIGKILL);
+                run.waitForFinished(30000);
+            }
         }
     });
 }

@@ -96,7 +96,7 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
-    const auto stop = localrun::endsWithTheTest(run, runDir);
+    const auto stop = localrun::endsWithTheTest(run, runDir, output);
 
     const QString roomLog = runDir.path() + QStringLiteral("/room.log");
     const auto reached = [&](const QJsonObject& members) { return find(readReports(roomLog), members) >= 0; };
@@ -146,11 +146,11 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
         const QList<QJsonObject> sofar = readReports(roomLog);
         const QString result = sofar.at(find(sofar, ended)).value(QStringLiteral("result")).toString();
         if (mustFinish.contains(scene))
-            QVERIFY2(result == QLatin1String("done"), qPrintable(scene + QStringLiteral(": ") + result));
+            QVERIFY2(result == QLatin1String("done"), qPrintable(why(scene + QStringLiteral(": ") + result)));
         else if (scene == scenes.last())
-            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("disconnected"), qPrintable(scene + QStringLiteral(": ") + result));
+            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("disconnected"), qPrintable(why(scene + QStringLiteral(": ") + result)));
         else
-            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("timeout"), qPrintable(scene + QStringLiteral(": ") + result));
+            QVERIFY2(result == QLatin1String("done") || result == QLatin1String("timeout"), qPrintable(why(scene + QStringLiteral(": ") + result)));
     }
     // The room closed: by the last scene's own step, or by the teacher once the scenes ended.
     QTRY_VERIFY2_WITH_TIMEOUT(reached({{QStringLiteral("event"), QStringLiteral("teacher")}, {QStringLiteral("spread"), QStringLiteral("close_room")}})

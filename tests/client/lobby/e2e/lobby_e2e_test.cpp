@@ -54,7 +54,7 @@ void LobbyE2eTest::signsInAndEntersLesson()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
-    const auto stop = localrun::endsWithTheTest(run, runDir);
+    const auto stop = localrun::endsWithTheTest(run, runDir, output);
 
     const QString httpLog = runDir.path() + QStringLiteral("/http.log");
     const auto requested = [&](const char* method, const char* path) {

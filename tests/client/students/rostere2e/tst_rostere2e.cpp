@@ -76,7 +76,7 @@ void RosterE2eTest::teacherRosterAndVoice()
     connect(&run, &QProcess::readyRead, this, [&] { output += QString::fromUtf8(run.readAll()); });
     run.start(QStringLiteral("bash"), {source + QStringLiteral("/scripts/run-local.sh")});
     QVERIFY2(run.waitForStarted(5000), qPrintable(run.errorString()));
-    const auto stop = localrun::endsWithTheTest(run, runDir);
+    const auto stop = localrun::endsWithTheTest(run, runDir, output);
 
     // The teacher enters lesson 2001 and loads its page: two groups, three students, all online
     // (the run's start takes minutes on a loaded machine).
