@@ -98,19 +98,23 @@ inline QSize displaySize()
     return words.size() == 2 ? QSize(words.at(0).toInt(), words.at(1).trimmed().toInt()) : QSize();
 }
 
-// The stacks of every thread of the run's client (its pid in client.pid), by gdb; empty when
-// there is no client or no gdb.
-inline QString clientStacks(const QString& runDir)
+// The pid of the run's client, from client.pid; 0 when there is none.
+inline qint64 clientPid(const QString& runDir)
 {
     QFile pidFile(runDir + QStringLiteral("/client.pid"));
-    if (!pidFile.open(QIODevice::ReadOnly) || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
-        return QString();
-    const QString pid = QString::fromLatin1(pidFile.readAll()).trimmed();
-    if (pid.isEmpty() || !QFile::exists(QStringLiteral("/proc/%1").arg(pid)))
+    return pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+}
+
+// The stacks of every thread of the run's client, by gdb; empty when there is no client or no gdb.
+inline QString clientStacks(const QString& runDir)
+{
+    const qint64 pid = clientPid(runDir);
+    if (pid <= 0 || !QFile::exists(QStringLiteral("/proc/%1").arg(pid))
+        || QStandardPaths::findExecutable(QStringLiteral("gdb")).isEmpty())
         return QString();
     QProcess gdb;
     gdb.setProcessChannelMode(QProcess::MergedChannels);
-    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), pid, QStringLiteral("-batch"), QStringLiteral("-nx"),
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(pid), QStringLiteral("-batch"), QStringLiteral("-nx"),
                                       QStringLiteral("-ex"), QStringLiteral("thread apply all bt 30")});
     if (!gdb.waitForFinished(180000))
         gdb.kill();
@@ -145,8 +149,7 @@ inline auto endsWithTheTest(QProcess& run, QTemporaryDir& runDir, const QString&
             // A client that hangs does not quit on SIGTERM: the run's script, which waits for
             // it, ends its servers once it is killed.
             if (!run.waitForFinished(30000)) {
-                QFile pidFile(runDir.path() + QStringLiteral("/client.pid"));
-                const qint64 client = pidFile.open(QIODevice::ReadOnly) ? pidFile.readAll().trimmed().toLongLong() : 0;
+                const qint64 client = clientPid(runDir.path());
                 if (client > 0)
                     ::kill(static_cast<pid_t>(client), SIGKILL);
                 run.waitForFinished(30000);
