@@ -11,8 +11,12 @@
 #include <util/config-file.h>
 #include <util/dstr.h>
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
+
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +49,13 @@ void SendNotice(YqYavOBSMessType type, const QString &text)
     message.nType = type;
     message.text1 = text;
     Send(message);
+}
+
+// The file's folder exists and this user may create files in it.
+bool FolderTakesFile(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    return QFileInfo(folder).isDir() && access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
 }
 
 } // namespace
@@ -195,6 +206,14 @@ void OBSBasic::StartRecording(bool withStream, const QString &path)
         return;
     }
     recordStartWaits = 0;
+    // The engine sets up the output before its muxer finds that the file can't be written, and
+    // such a start leaves the output broken: the next start crashes in it, and the quit corrupts
+    // the heap. Refused here, before the engine is asked.
+    if (!path.isEmpty() && !FolderTakesFile(path)) {
+        blog(LOG_ERROR, "StartRecording refused: the folder of the file can't be written");
+        Reply(Type_StartRecord, false);
+        return;
+    }
     if (!withStream && !ModeIsAdvanced(profileConfig)
         && !SwitchOutputMode("Advanced", "StartRecording")) {
         Reply(Type_StartRecord, false);

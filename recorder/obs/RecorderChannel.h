@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CYqYavOBSControl.h"
+#include "yqyavobs_global.h"
 
 // The recorder's end of the recorder channel (this library's own facade).
-CYqYavOBSControl *RecorderChannel();
+YQYAVOBS_EXPORT CYqYavOBSControl *RecorderChannel();

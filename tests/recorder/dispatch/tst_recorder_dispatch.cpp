@@ -9,6 +9,7 @@
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
 #include "OBSBasic.h"
+#include "RecorderChannel.h"
 
 #include <obs.hpp>
 #include <util/config-file.h>
@@ -16,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -89,6 +91,7 @@ private slots:
     void recordOnly();
     void streamAndRecord();
     void fullDiskStopIsAnswered();
+    void unwritablePathFailsTheStart_data();
     void unwritablePathFailsTheStart();
     void recordingStopCodes_data();
     void recordingStopCodes();
@@ -361,21 +364,32 @@ void TestRecorderDispatch::micMeter()
     QVERIFY(reply(Type_StopMicMeter, true));
     QVERIFY(!m_engine.main()->VolumeMeter());
 
-    // One reading in 51 updates, whatever the count stood at. A reading is sent at the lowest
-    // priority: one not yet read gives way to the next, so each round waits for its own.
+    // One reading in 51 updates, whatever the count stood at. A reading goes out at the lowest
+    // priority, where the channel's next heartbeat may take its place before it is read: the
+    // readings are counted as the recorder hands them to its channel.
     QTest::qWait(200);
-    m_engine.received().clear();
+    // The recorder library holds its own copy of the channel's classes: the signal is found by name.
+    QSignalSpy handed(RecorderChannel()->manager(), SIGNAL(sigSendMessageToThread(YqYavOBSMessage)));
+    QVERIFY(handed.isValid());
+    const auto readings = [&handed] {
+        QList<YqYavOBSMessage> found;
+        for (const QList<QVariant> &arguments : qAsConst(handed)) {
+            const auto message = arguments.at(0).value<YqYavOBSMessage>();
+            if (message.nType == Type_MicLevel)
+                found << message;
+        }
+        return found;
+    };
     const float peak[MAX_AUDIO_CHANNELS] = {-30.0f, -30.0f};
     for (int round = 0; round < 3; ++round) {
         for (int i = 0; i < 51; ++i)
             OBSBasic::OBSVolumeLevel(m_engine.main(), peak, peak, peak);
-        // The channel takes a fifth of a second per message.
-        QTRY_VERIFY_WITH_TIMEOUT(m_engine.received().size() >= 1, 30000);
-        QTest::qWait(500);
-        QCOMPARE(m_engine.received().size(), 1);
-        QCOMPARE(int(m_engine.received().first().nType), int(Type_MicLevel));
-        QCOMPARE(m_engine.received().first().value1, 128);
-        m_engine.received().clear();
+        QTRY_VERIFY_WITH_TIMEOUT(!readings().isEmpty(), 30000);
+        QTest::qWait(300);
+        QCOMPARE(readings().size(), 1);
+        QCOMPARE(readings().first().level, 2);
+        QCOMPARE(readings().first().value1, 128);
+        handed.clear();
     }
 }
 
@@ -500,13 +514,28 @@ void TestRecorderDispatch::fullDiskStopIsAnswered()
     m_engine.received().clear();
 }
 
-// A start the engine takes and then cannot carry out is still answered, once.
+// A file that can't be written is refused, answered once, before the engine is asked: a start
+// the engine's muxer fails leaves the output broken (the next start crashes in it, a quit
+// corrupts the heap).
+void TestRecorderDispatch::unwritablePathFailsTheStart_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("no such folder") << "/proc/no such folder/record.mp4";
+    QTest::newRow("folder is a file") << m_engine.root() + "/rec/a file/record.mp4";
+}
+
 void TestRecorderDispatch::unwritablePathFailsTheStart()
 {
+    QFETCH(QString, path);
+    QFile plain(m_engine.root() + "/rec/a file");
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
     m_engine.received().clear();
-    m_engine.client()->startRecord("/proc/no such folder/record.mp4");
+    m_engine.client()->startRecord(path);
     QVERIFY(reply(Type_StartRecord, false));
     QTRY_VERIFY_WITH_TIMEOUT(!m_engine.main()->OutputHandler()->RecordingActive(), 30000);
+    const char *engineError = obs_output_get_last_error(m_engine.main()->OutputHandler()->recordingOutput);
+    QVERIFY2(!engineError || !*engineError, engineError);
     QTest::qWait(1000);
     for (const YqYavOBSMessage &m : m_engine.received())
         QVERIFY2(!(m.nType == Type_Response && m.spare == Type_StartRecord), "a second reply to the start");
