@@ -19,6 +19,41 @@
 #include <QWebEngineHistoryItem>
 #include <QWebEngineProfile>
 
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Tells the widget of each main-frame navigation before its request starts.
+class BridgePage final : public QWebEnginePage
+{
+public:
+    BridgePage(std::function<void(const QUrl&)> onNavigation, QObject* parent)
+        : QWebEnginePage(parent)
+        , m_onNavigation(std::move(onNavigation))
+    {
+    }
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && m_onNavigation)
+            m_onNavigation(url);
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+
+private:
+    std::function<void(const QUrl&)> m_onNavigation;
+};
+
+const QUrl& blankPage()
+{
+    static const QUrl blank(QStringLiteral("about:blank"));
+    return blank;
+}
+
+} // namespace
+
 CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*option*/)
     : QWidget(parent)
 {
@@ -27,7 +62,7 @@ CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*
 
     m_view = new CYqWebEngineView(this);
     m_view->setContextMenuPolicy(Qt::NoContextMenu);
-    m_view->setPage(new QWebEnginePage(m_view));
+    m_view->setPage(new BridgePage([this](const QUrl& target) { onNavigationRequest(target); }, m_view));
     m_view->setAcceptDrops(false);
     layout->addWidget(m_view);
 
@@ -104,11 +139,26 @@ bool CQWebEngineWidget::bridgeAllowed() const
     return m_view && WebBridgePolicy::isAllowed(committedUrl());
 }
 
+bool CQWebEngineWidget::foreignPageShown() const
+{
+    const QUrl current = m_view->page()->history()->currentItem().url();
+    return !WebBridgePolicy::originOf(current).isEmpty() && !WebBridgePolicy::isAllowed(current);
+}
+
+void CQWebEngineWidget::onNavigationRequest(const QUrl& target)
+{
+    // A document finds the transport only if the channel is there when the document is made;
+    // set at the commit, it may come after the page's first script. So it is set now for a
+    // backend page, unless a foreign page, which would see it at once, is still shown.
+    m_navigationToBackend = WebBridgePolicy::isAllowed(target) && !foreignPageShown();
+    updateBridge();
+}
+
 void CQWebEngineWidget::updateBridge()
 {
     if (!m_view)
         return;
-    const bool allowed = bridgeAllowed();
+    const bool allowed = bridgeAllowed() || (m_navigationToBackend && !foreignPageShown());
     if (allowed == m_channelSet)
         return;
     m_view->page()->setWebChannel(allowed ? m_channel : nullptr);
@@ -120,18 +170,26 @@ void CQWebEngineWidget::updateBridge()
 
 void CQWebEngineWidget::loadUrl(const QString& url)
 {
-    m_renderReloads = 0;
-    const QUrl target = QUrl::fromUserInput(url);
-    startPending(target);
-    m_view->load(target);
+    load(QUrl::fromUserInput(url));
 }
 
 void CQWebEngineWidget::setUrl(const QString& url)
 {
+    load(QUrl(url));
+}
+
+void CQWebEngineWidget::load(const QUrl& target)
+{
     m_renderReloads = 0;
-    const QUrl target(url);
     startPending(target);
-    m_view->setUrl(target);
+    m_afterBlank.clear();
+    if (WebBridgePolicy::isAllowed(target) && foreignPageShown()) {
+        // The foreign page goes first, so that the channel can be there before the new page.
+        m_afterBlank = target;
+        m_view->load(blankPage());
+        return;
+    }
+    m_view->load(target);
 }
 
 void CQWebEngineWidget::release() {}
@@ -281,6 +339,11 @@ void CQWebEngineWidget::keyF12PressDown()
 
 void CQWebEngineWidget::onLoadEnd(bool bOK)
 {
+    if (!m_afterBlank.isEmpty() && m_view->page()->url() == blankPage()) {
+        // The blank page between a foreign page and the backend page asked for.
+        m_view->load(std::exchange(m_afterBlank, QUrl()));
+        return;
+    }
     // Held messages go first, before anything the end of the load makes the client send.
     // After a failed load they wait for the retry or the next load.
     if (bOK && !m_askedUrl.isEmpty() && askedPageCommitted())

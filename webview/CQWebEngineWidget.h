@@ -78,8 +78,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    /// Sets or removes the channel for the committed page.
+    /// Sets or removes the channel for the committed page, or for the backend page on its way.
     void updateBridge();
+    /// Whether the committed page is from a host outside the backend.
+    bool foreignPageShown() const;
+    /// A main-frame navigation to @p target is about to start.
+    void onNavigationRequest(const QUrl& target);
+    /// The client's load of @p target.
+    void load(const QUrl& target);
 
     struct PendingMessage {
         bool withUuid = false;
@@ -107,6 +113,8 @@ private:
     CWebBridge* m_bridge = nullptr;
     QPointer<QWebEngineView> m_devToolsWindow;
     bool m_channelSet = false;
+    bool m_navigationToBackend = false; // the last navigation asked for goes to the backend from no foreign page
+    QUrl m_afterBlank;                  // loaded once the blank page after a foreign one is there
     QList<PendingMessage> m_pending;
     QString m_pendingOrigin; // origin of the load the held messages wait for
     QUrl m_askedUrl;         // the load the client asked for, until it has ended

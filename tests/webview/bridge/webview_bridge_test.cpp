@@ -476,12 +476,65 @@ setTimeout(function() { window.leaving = true; if (%2) location.href = '%1'; }, 
                                                 QStringLiteral("[%1]").arg(i), QStringLiteral("u-%1").arg(i));
             QTest::qWait(20);
         }
-        // Still the foreign page, which got neither the bridge nor a message.
-        QCOMPARE(runScript(page(), QStringLiteral("location.port")).toString(),
-                 QString::number(m_foreign.server.port()));
-        QCOMPARE(runScript(page(), QStringLiteral("window.got")).toInt(), 0);
-        QCOMPARE(runScript(page(), QStringLiteral("window.connected")).toBool(), false);
+        if (clientStarts) {
+            // The client's load left the foreign page for a blank one at once.
+            QCOMPARE(runScript(page(), QStringLiteral("location.href")).toString(), QStringLiteral("about:blank"));
+        } else {
+            // Still the foreign page, which got neither the bridge nor a message.
+            QCOMPARE(runScript(page(), QStringLiteral("location.port")).toString(),
+                     QString::number(m_foreign.server.port()));
+            QCOMPARE(runScript(page(), QStringLiteral("window.got")).toInt(), 0);
+            QCOMPARE(runScript(page(), QStringLiteral("window.connected")).toBool(), false);
+        }
         QVERIFY(!m_view->engineWidget()->bridgeAllowed());
+        openBridgePage();
+    }
+
+    void transportIsThereForThePageFirstScript_data()
+    {
+        QTest::addColumn<QString>("from"); // what the view shows before: "fresh", "foreign", "backend"
+        QTest::addColumn<bool>("pageStarts"); // the shown page, not the client, starts the navigation
+        QTest::newRow("a new view's first page") << "fresh" << false;
+        QTest::newRow("the client's load after a foreign page") << "foreign" << false;
+        QTest::newRow("the client's load after a backend page") << "backend" << false;
+        QTest::newRow("a backend page's own navigation") << "backend" << true;
+    }
+
+    // Previously the channel was set once the new page had committed, and a page whose first
+    // script looks for the transport could run before it came: that page had no bridge at all.
+    void transportIsThereForThePageFirstScript()
+    {
+        QFETCH(QString, from);
+        QFETCH(bool, pageStarts);
+        // No script to fetch first: the check runs as soon as the page is parsed.
+        m_backend.setPage(QStringLiteral("/room-server/early.html"), QByteArrayLiteral(R"(<!doctype html><html><head>
+<script>window.hadTransport = (typeof qt !== 'undefined' && !!qt.webChannelTransport);</script>
+</head><body>early</body></html>)"));
+        const QString target = m_backend.url(QStringLiteral("/room-server/early.html"));
+        std::unique_ptr<CYqYavWebView> fresh;
+        CYqYavWebView* view = m_view.get();
+        if (from == QLatin1String("fresh")) {
+            fresh = std::make_unique<CYqYavWebView>(QString(), nullptr, CYqYavWebViewConfig{});
+            fresh->resize(400, 300);
+            fresh->show();
+            view = fresh.get();
+        } else if (from == QLatin1String("foreign")) {
+            QSignalSpy loaded(view->engineWidget()->view(), &QWebEngineView::loadFinished);
+            view->loadUrl(m_foreign.url(QStringLiteral("/elsewhere.html")));
+            QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty(), 10000);
+            QVERIFY(waitForScript(page(), QStringLiteral("window.noBridge === true")));
+        }
+        QWebEnginePage* shown = view->engineWidget()->view()->page();
+        QSignalSpy loaded(view->engineWidget()->view(), &QWebEngineView::loadFinished);
+        if (pageStarts)
+            runScript(shown, QStringLiteral("location.href = %1").arg(js(target)));
+        else
+            view->loadUrl(target);
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && shown->url() == QUrl(target), 10000);
+        QVERIFY(waitForScript(shown, QStringLiteral("window.hadTransport !== undefined")));
+        QCOMPARE(runScript(shown, QStringLiteral("window.hadTransport")).toBool(), true);
+        QVERIFY(view->engineWidget()->bridgeAllowed());
+        fresh.reset();
         openBridgePage();
     }
 
