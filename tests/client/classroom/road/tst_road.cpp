@@ -38,14 +38,17 @@
 #include "RtcStandIn.h"
 #include "WebEngineTestSupport.h"
 #include "YqMacBridget.h"
+#include "PingUtility.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "sio_peer.h"
 
 #include <QApplication>
 #include <QDirIterator>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
@@ -620,6 +623,21 @@ void CDovivavMainWindowRoadTest::pushAddressesPinged()
     QFETCH(QString, answer);
     QFETCH(int, pinged);
     QFETCH(bool, tip);
+    // Each ping the window starts writes its host to the log.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pingLog = dir.filePath(QStringLiteral("pinged.txt"));
+    qputenv("FAKEPING_LOG", pingLog.toLocal8Bit());
+    YqPlatform::PingUtility::setProgram(qEnvironmentVariable("FAKEPING"));
+    const auto pingedHosts = [&pingLog] {
+        QFile file(pingLog);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                              : QStringList();
+    };
+    const auto restore = qScopeGuard([] {
+        YqPlatform::PingUtility::setProgram(QString());
+        qunsetenv("FAKEPING_LOG");
+    });
     QVERIFY(script(QStringLiteral("answer push_addr ") + answer));
     CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
@@ -627,15 +645,20 @@ void CDovivavMainWindowRoadTest::pushAddressesPinged()
     if (pinged == 0) {
         QTest::qWait(500);
         QVERIFY(!w->findChild<CPingManage*>(QStringLiteral("pushAddressPings")));
+        QCOMPARE(pingedHosts(), QStringList());
         QCOMPARE(w->m_centerMessageTip->isVisible(), tip);
         if (tip)
             QVERIFY(w->m_centerMessageTip->shownText().startsWith(QStringLiteral("获取推流地址失败,影响录制功能，请重新进入课堂")));
         return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(w->findChild<CPingManage*>(QStringLiteral("pushAddressPings")), 10000);
-    QSignalSpy done(w->findChild<CPingManage*>(QStringLiteral("pushAddressPings")), &CPingManage::sigAllPingFinished);
-    QVERIFY(done.wait(20000));
-    QCOMPARE(done.first().at(0).value<QList<PingResultData>>().size(), pinged);
+    // The pings may be over before a poll could see them run: their manager goes once it has
+    // reported them all.
+    QTRY_VERIFY_WITH_TIMEOUT(pingedHosts().size() == pinged
+                                 && !w->findChild<CPingManage*>(QStringLiteral("pushAddressPings")),
+                             20000);
+    QStringList first = pingedHosts();
+    first.sort();
+    QCOMPARE(first, (QStringList{"127.0.0.1", "127.0.0.2", "127.0.0.3"}));
 }
 
 // ---- lesson events ---------------------------------------------------------------------------
