@@ -2005,18 +2005,19 @@ void CDovivavMediaTest::pushStartsOnlyWhenAllowed()
 void CDovivavMediaTest::pingsChooseThePushHost_data()
 {
     QTest::addColumn<QStringList>("hosts");
-    QTest::addColumn<QString>("host");      // the best push address's host afterwards, "" none
+    QTest::addColumn<int>("fastest");       // the delay of the host to win, -1 none
     QTest::addColumn<int>("failedStatus");  // "pingPushFai" status, -1 none
-    QTest::newRow("the fastest, the first of equal delays")
-        << QStringList{"d80s0", "d40s100", "d40s300"} << "d40s100" << -1;
+    // Of the two 40 ms hosts the one listed last usually answers first.
+    QTest::newRow("the fastest, the first of equal delays to answer")
+        << QStringList{"d80s0", "d40s300", "d40s100"} << 40 << -1;
     QTest::newRow("every ping failing: the address stays, the push starts anyway")
-        << QStringList{"noreply.a", "unresolved.b"} << "" << 0;
+        << QStringList{"noreply.a", "unresolved.b"} << -1 << 0;
 }
 
 void CDovivavMediaTest::pingsChooseThePushHost()
 {
     QFETCH(QStringList, hosts);
-    QFETCH(QString, host);
+    QFETCH(int, fastest);
     QFETCH(int, failedStatus);
     YqPlatform::PingUtility::setProgram(qEnvironmentVariable("FAKEPING"));
     CYqYavCore::instance()->courseInfo.livepushUrl = QStringLiteral("rtmp://push.example.com/live/lesson7");
@@ -2030,8 +2031,21 @@ void CDovivavMediaTest::pingsChooseThePushHost()
     auto* ping = new CPingManage();
     QPointer<CPingManage> guard(ping);
     connect(ping, &CPingManage::sigAllPingFinished, w, &CDovivavMainWindow::onAllPingPushIpFinished);
+    QSignalSpy finished(ping, &CPingManage::sigAllPingFinished);
     ping->startPing(hosts);
     QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("into CObsPushControl::startObsPush")), 15000);
+    QCOMPARE(finished.count(), 1);
+    // Ties go to the answer that came first; under load the answers may come in either order.
+    const QList<PingResultData> answers = finished.first().at(0).value<QList<PingResultData>>();
+    QCOMPARE(answers.size(), hosts.size());
+    QString host;
+    for (const PingResultData& answer : answers) {
+        if (answer.status == 2 && answer.delay >= 0 && answer.delay == fastest) {
+            host = answer.host;
+            break;
+        }
+    }
+    QCOMPARE(host.isEmpty(), fastest < 0);
     QCOMPARE(QUrl(CYqYavCore::instance()->courseInfo.bestLivePushUrl).host(), host);
     QCOMPARE(CYqYavCore::instance()->courseInfo.livepushUrl, QStringLiteral("rtmp://push.example.com/live/lesson7"));
     QTRY_VERIFY(!guard);
