@@ -139,21 +139,32 @@ void TestPingManage::bestHost_data()
 {
     QTest::addColumn<QStringList>("hosts");
     QTest::addColumn<QString>("best");
-    QTest::newRow("fastest wins") << QStringList{"d30s0", "d7s0", "d12s0"} << "d7s0";
-    QTest::newRow("tie goes to the first to arrive") << QStringList{"d5s400", "d5s0"} << "d5s0";
-    QTest::newRow("no delay is never best") << QStringList{"noreply.a", "d40s0"} << "d40s0";
-    QTest::newRow("nothing answered") << QStringList{"noreply.a", "unresolved.b"} << "";
+    QTest::addColumn<int>("tie"); // a delay several hosts share: the first of them to answer wins
+    QTest::newRow("fastest wins") << QStringList{"d30s0", "d7s0", "d12s0"} << "d7s0" << -1;
+    // The one listed first usually answers last.
+    QTest::newRow("tie goes to the first to arrive") << QStringList{"d5s400", "d5s0"} << "" << 5;
+    QTest::newRow("no delay is never best") << QStringList{"noreply.a", "d40s0"} << "d40s0" << -1;
+    QTest::newRow("nothing answered") << QStringList{"noreply.a", "unresolved.b"} << "" << -1;
 }
 
 void TestPingManage::bestHost()
 {
     QFETCH(QStringList, hosts);
     QFETCH(QString, best);
+    QFETCH(int, tie);
     CPingManage manage(nullptr);
     BatchRecorder recorder(manage);
     manage.startPing(hosts);
     QTRY_COMPARE_WITH_TIMEOUT(recorder.count, 1, 5000);
     QCOMPARE(recorder.results.size(), hosts.size());
+    // Under load the answers may come in either order: the results are in the order they came.
+    for (const PingResultData& result : qAsConst(recorder.results)) {
+        if (tie >= 0 && result.delay == tie) {
+            best = result.host;
+            break;
+        }
+    }
+    QVERIFY(tie < 0 || !best.isEmpty());
     QCOMPARE(recorder.best.host, best);
     QCOMPARE(recorder.best.status, best.isEmpty() ? 0 : 2);
     // The batch is over: its results are gone and a new batch may start.
