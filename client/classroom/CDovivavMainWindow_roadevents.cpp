@@ -192,10 +192,14 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
         if (m_socketRequestTimer)
             m_socketRequestTimer->stop();
         const bool reRequest = text == kReRequestText;
-        if (status == 0)
+        if (status == 0) {
             processSocketInitConnect(reRequest);
-        else if (!reRequest)
+        } else if (!reRequest) {
             toast(this, QStringLiteral("初始化信令错误"), CToastMessage::TipError);
+            // Nothing of the lesson came: the cover's refresh enters again, its other button leaves.
+            showCoveredMsgWidget(CCoveredMsgWidget::LoadFailed, QString());
+            stopClass(6);
+        }
         if (CYqNetworkRequest* request = CYqNetworkRequest::instance()) {
             if (isTeacherOrTutor(core))
                 request->queryCommonTeacherProperties();
@@ -477,7 +481,12 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
                         if (m_socketState == 0)
                             return;
                         qInfo() << "request afterClassPKRank overtime,stopclass:" << m_socketState;
+                        // As a rank answer without rankings: the class ends with its questionnaire
+                        // or its end cover.
                         stopClass(1);
+                        m_refreshLobbyOnQuit = true;
+                        if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
+                            request->getQuestionnaireTrigger();
                     });
                 }
                 m_afterClassRankTimer->setInterval(roadWaits().afterClassRankMs);

@@ -1,10 +1,12 @@
 // The lesson road of the classroom window against the scripted socket.io 2.5.1 room server and the
 // stand-in real-time engine: the order of the road per role (the group allocation 500 ms after
 // the socket opens, init-connect and its time-outs, the pages, the join, the follow-up requests),
-// a re-request, the ways in that end with a box, leaving once, the disk warning, the connection
-// refusals, the push addresses, the phases, a small-lesson student's end, the group room's seat
-// events, the leave-the-class boxes, the team windows and the lesson clock.
+// a re-request, the ways in that end with a box, a refused entry's cover and its refresh, leaving
+// once, the disk warning, the connection refusals, the push addresses, the phases, a small-lesson
+// student's end, the group room's seat events, the leave-the-class boxes, the team windows and the
+// lesson clock.
 #include "CChatWidget.h"
+#include "CCoveredMsgWidget.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CGuidePageWidget.h"
@@ -114,6 +116,7 @@ private slots:
     void waysInThatEndWithABox();
     void initTimeouts_data();
     void initTimeouts();
+    void refusedEntryOffersARefresh();
     void quitTearsDownOnce_data();
     void quitTearsDownOnce();
     void diskWarning_data();
@@ -496,6 +499,47 @@ void CDovivavMainWindowRoadTest::initTimeouts()
     QCOMPARE(quitReasons(), reRequest ? QStringList() : QStringList{"CONNECT_TIMEOUT"});
 }
 
+// A refused first init-connect leaves nothing of the lesson: the load-failed cover, whose
+// refresh enters the room again, and whose other button leaves.
+void CDovivavMainWindowRoadTest::refusedEntryOffersARefresh()
+{
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), QStringLiteral(R"([{"success":false,"desc":"busy"}])"), false);
+    QVERIFY(w);
+    QVERIFY(waitForRequest(QStringLiteral("init_connect")));
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_coveredMsgWidget && w->m_coveredMsgWidget->isVisible()
+                                 && w->m_coveredMsgWidget->currentType() == CCoveredMsgWidget::LoadFailed,
+                             15000);
+    QVERIFY(classroomtest::toastTexts(w).contains(QStringLiteral("初始化信令错误")));
+    QVERIFY(waitForRequest(QStringLiteral("normal_disconnect")));
+    QCOMPARE(quitReasons(), QStringList{"CONNECT_PARAM_ERROR"});
+    QCOMPARE(w->m_socketState, 0);
+    QVERIFY(!CYqAgoraControl::instance()->isInChannel());
+    QPushButton* refresh = nullptr;
+    QPushButton* leave = nullptr;
+    for (QPushButton* button : w->m_coveredMsgWidget->findChildren<QPushButton*>()) {
+        if (!button->isVisible())
+            continue;
+        if (button->text() == QStringLiteral("刷新课堂"))
+            refresh = button;
+        else if (button->text() == QStringLiteral("退出课堂"))
+            leave = button;
+    }
+    QVERIFY(refresh);
+    QVERIFY(leave);
+    QTest::qWait(300);
+    classroomtest::shootScreen(w, "road-entry-refused");
+    // The refresh goes the road again; this time the room lets the class in.
+    CDovivavMainWindow::roadWaits().reconnectDelayMs = 100;
+    QVERIFY(script(QStringLiteral("answer init_connect ")
+                   + initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED"))));
+    mark();
+    QTest::mouseClick(refresh, Qt::LeftButton);
+    QVERIFY(waitForRequest(QStringLiteral("init_connect"), 20000));
+    QTRY_VERIFY_WITH_TIMEOUT(CYqAgoraControl::instance()->isInChannel(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w->m_coveredMsgWidget->isVisible(), 10000);
+    QCOMPARE(w->m_socketState, 2);
+}
+
 void CDovivavMainWindowRoadTest::quitTearsDownOnce_data()
 {
     QTest::addColumn<bool>("quitApp");
@@ -736,6 +780,18 @@ void CDovivavMainWindowRoadTest::smallLessonStudentStopsOnce()
     QCOMPARE(w->m_afterClassRankTimer->interval(), rankAnswers ? 120000 : 400);
     QVERIFY(waitForRequest(QStringLiteral("normal_disconnect"), 10000));
     QCOMPARE(w->m_socketState, 0);
+    // Either way the class ends as a lesson does: the questionnaire is asked for and, with none
+    // due, the end cover comes; the lobby is refreshed on the way out.
+    const QString questionnaire = QStringLiteral("/yav-api/yav-vomble/questionnaire/getQuestionnaireTrigger");
+    QTRY_COMPARE_WITH_TIMEOUT(m_room.http.requests(questionnaire).size(), 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w->m_coveredMsgWidget && w->m_coveredMsgWidget->isVisible()
+                                 && w->m_coveredMsgWidget->currentType() == CCoveredMsgWidget::LessonEndAnimation,
+                             10000);
+    QVERIFY(w->m_refreshLobbyOnQuit);
+    if (!rankAnswers) {
+        QTest::qWait(300);
+        classroomtest::shootScreen(w, "road-small-lesson-no-rank");
+    }
     if (rankAnswers) {
         // The wait, when it comes afterwards, stops nothing more.
         w->m_afterClassRankTimer->setInterval(10);
@@ -743,6 +799,7 @@ void CDovivavMainWindowRoadTest::smallLessonStudentStopsOnce()
     }
     QTest::qWait(600);
     QCOMPARE(quitReasons(), QStringList{"MANUAL"});
+    QCOMPARE(m_room.http.requests(questionnaire).size(), 1);
 }
 
 // ---- the group room --------------------------------------------------------------------------
