@@ -41,6 +41,8 @@
 #include <QMovie>
 #include <QPushButton>
 
+#include <memory>
+
 namespace {
 
 const QString kRoleCode = QStringLiteral("0090");
@@ -607,14 +609,33 @@ void CDovivavStudyRoomWindow::hideFloatingForQuit()
         m_coursewareArea->hide();
 }
 
+void CDovivavStudyRoomWindow::showFloatingAgain()
+{
+    if (m_quitting)
+        return;
+    if (m_operatorWidget && m_operatorWidget->isHidden())
+        m_operatorWidget->show();
+    // The floating courseware window follows the main window's own show and hide.
+    if (isCoursewareOnly() && m_coursewareArea->isHidden() && isVisible())
+        m_coursewareArea->show();
+}
+
 void CDovivavStudyRoomWindow::onStopRECAlert()
 {
     CYqMessageBox* box = newAlertBox(false);
     box->setRightBtText(QStringLiteral("确认"));
     box->setTitleText(QStringLiteral("确认要结束吗？"));
     box->setTipText(QStringLiteral("结束后将停止录制课程"));
-    connect(box, &YqBaseMsgBox::sigBtLeftClicked, box, &QWidget::close);
-    connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this, box] {
+    // Set once a confirm has hidden the bar and the courseware; a cancel after a refused finish
+    // brings them back, so the lesson can go on.
+    auto confirmed = std::make_shared<bool>(false);
+    connect(box, &YqBaseMsgBox::sigBtLeftClicked, this, [this, box, confirmed] {
+        box->close();
+        if (*confirmed)
+            showFloatingAgain();
+    });
+    connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this, box, confirmed] {
+        *confirmed = true;
         hideFloatingForQuit();
         box->setEnabled(false);
         box->setTipText(QStringLiteral("正在请求结束录制，请稍等"));

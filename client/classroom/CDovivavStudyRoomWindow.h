@@ -124,6 +124,8 @@ private:
     void quitClassroom(bool quitApp, bool upload);
     void exitAlert(const QString& objectName, bool quitApp, bool withTip);
     void hideFloatingForQuit();
+    // The operator bar and the floating courseware area back after a quit that did not happen.
+    void showFloatingAgain();
     void requestWhiteboardInitData();
     void showQuestionSetting(bool show, QuestionCategory category);
     void showAnswerResult(bool show, YqGlobal::AnswerState state);

@@ -113,9 +113,9 @@ void CDovivavStudyRoomWindow::stopObsRECResponse(bool ok)
         track(QStringLiteral("lz_video_failed"));
         error = QStringLiteral("stop_obs_quit_error");
         setOperatorAlert(QStringLiteral("退出课堂失败，请重试"), true);
-        // The bar was hidden for the quit; it comes back so the user can try again.
-        if (m_operatorWidget && !m_quitting)
-            m_operatorWidget->show();
+        // The bar and the courseware were hidden for the quit; they come back so the user can
+        // try again.
+        showFloatingAgain();
     }
     if (!error.isEmpty())
         reportError(error);
@@ -359,7 +359,7 @@ void CDovivavStudyRoomWindow::onMarkKeyPoint()
     answers->closeQuestionSetting();
     if (CMessageTip* tip = CGlobalMessageTipManage::instance()->getCenterMessageTip(this, CMessageTip::Info)) {
         tip->setYOffset(height() / 2 - 15);
-        tip->showText(QStringLiteral("标记成功"), this, false, CMessageTip::Info, QString());
+        tip->showText(QStringLiteral("标记成功"), this, true, CMessageTip::Info, QString());
         tip->raise();
     }
 }

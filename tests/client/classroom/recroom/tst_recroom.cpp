@@ -1,7 +1,8 @@
 // The recording room's window: its lesson flow against the local HTTP test server (room status,
 // course resources, device report, analytics) and a recorder whose messages come from a thread of
-// its own; start in either order, pause, finish with and without a running recording, failed
-// stops, back and restart, key points and the dotinfo.json written at the finish.
+// its own; start in either order, pause, finish with and without a running recording, a refused
+// finish cancelled, failed stops, back and restart, key points and their tip, and the
+// dotinfo.json written at the finish.
 #include "CDovivavStudyRoomWindow.h"
 
 #include "CCameraDisplayWidget.h"
@@ -12,7 +13,11 @@
 #include "CRECModelButton.h"
 #include "CRECModelWidget.h"
 #include "CRECOperatorWidget.h"
+#include "CGlobalMessageTipManage.h"
+#include "CMessageTip.h"
 #include "CStudyRoomRecorder.h"
+#include "CTipsButton.h"
+#include "CToolPanel.h"
 #include "CYqYavOBSControl.h"
 #include "CYqYavOBSManager.h"
 #include "yqyavobs_entry.h"
@@ -208,6 +213,9 @@ private slots:
     void finishAfterFailedStartQuitsWithoutStop();
     void failedStopKeepsItsAction();
     void refusedFinishKeepsTheBoxOpen();
+    void cancelAfterRefusedFinishGoesOn_data();
+    void cancelAfterRefusedFinishGoesOn();
+    void keyPointTipHides();
     void restartMovesTheAttemptAside();
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
@@ -827,6 +835,9 @@ void CDovivavStudyRoomWindowTest::failedStopKeepsItsAction()
     QTest::mouseClick(boxTitled(QStringLiteral("确认退出吗？"))->rightBt(), Qt::LeftButton);
     CRECOperatorWidget* bar = w->operatorBar();
     QTRY_COMPARE_WITH_TIMEOUT(bar->alertLabel()->text(), QStringLiteral("退出课堂失败，请重试"), kWait);
+    // The bar and the recorded courseware, hidden for the quit, are back for another try.
+    QVERIFY(bar->isVisible());
+    QVERIFY(w->coursewareArea()->isVisible());
     QCOMPARE(quit.count(), 0);
     QCOMPARE(w->pendingStopAction(), int(CDovivavStudyRoomWindow::StopQuit));
     QVERIFY(bar->finishButton()->isEnabled());
@@ -861,6 +872,84 @@ void CDovivavStudyRoomWindowTest::refusedFinishKeepsTheBoxOpen()
     QTest::mouseClick(box->rightBt(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, kWait);
     QCOMPARE(statusRequests(3), 2);
+}
+
+// A finish the backend refused, then cancelled: the operator bar and the courseware come back,
+// so the teacher can pause, and finish again.
+void CDovivavStudyRoomWindowTest::cancelAfterRefusedFinishGoesOn_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("courseware only") << "courseware";
+    QTest::newRow("full window") << "windows";
+}
+
+void CDovivavStudyRoomWindowTest::cancelAfterRefusedFinishGoesOn()
+{
+    QFETCH(QString, mode);
+    const bool coursewareOnly = mode == QLatin1String("courseware");
+    CDovivavStudyRoomWindow* w = make(mode);
+    confirmStart(w);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Recording), kWait);
+    CRECOperatorWidget* bar = w->operatorBar();
+    QWidget* courseware = w->coursewareArea();
+    QVERIFY(bar->isVisible());
+    QVERIFY(courseware->isVisible());
+    QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
+    m_http.setReply(kStatusPath, YqTestHttpServer::Reply::envelope("500", "busy", "null"));
+    QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
+    QPointer<CYqMessageBox> box = boxTitled(QStringLiteral("确认要结束吗？"));
+    QVERIFY(box);
+    QTest::mouseClick(box->rightBt(), Qt::LeftButton);
+    QVERIFY(!bar->isVisible());
+    QCOMPARE(courseware->isVisible(), !coursewareOnly);
+    QTRY_VERIFY_WITH_TIMEOUT(box && box->tipLine()->text() == QStringLiteral("请求失败"), kWait);
+    QTest::mouseClick(box->leftBt(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!boxTitled(QStringLiteral("确认要结束吗？")), kWait);
+    QVERIFY(bar->isVisible());
+    QVERIFY(courseware->isVisible());
+    QVERIFY(bar->pauseButton()->isEnabled());
+    QVERIFY(bar->finishButton()->isEnabled());
+    QCOMPARE(w->recordState(), int(CDovivavStudyRoomWindow::Recording));
+    QCOMPARE(quit.count(), 0);
+    QCOMPARE(m_recorder->count(QStringLiteral("stopRecord")) + m_recorder->count(QStringLiteral("stopObsRecord")), 0);
+    QTest::qWait(200);
+    classroomtest::shootScreen(w, qPrintable(QStringLiteral("recroom-cancelled-finish-") + mode));
+
+    // The lesson goes on: a pause and a resume, then a finish the backend takes.
+    QTest::mouseClick(bar->pauseButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Paused), kWait);
+    CYqMessageBox* paused = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((paused = boxTitled(QStringLiteral("录制暂停中"))), kWait);
+    QTest::mouseClick(paused->rightBt(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Recording), kWait);
+    m_http.setReply(kStatusPath, YqTestHttpServer::Reply::envelope("0", "", "null"));
+    QTRY_VERIFY_WITH_TIMEOUT(bar->finishButton()->isEnabled(), kWait);
+    QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
+    box = boxTitled(QStringLiteral("确认要结束吗？"));
+    QVERIFY(box);
+    QTest::mouseClick(box->rightBt(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, kWait);
+    QCOMPARE(quit.first(), (QList<QVariant>{false, true, false}));
+    QCOMPARE(statusRequests(3), 2);
+}
+
+// "标记成功" over the window goes away by itself, as every centre tip does.
+void CDovivavStudyRoomWindowTest::keyPointTipHides()
+{
+    CDovivavStudyRoomWindow* w = startCourseware();
+    QVERIFY(w->palette());
+    CTipsButton* mark = w->palette()->toolPanel()->button(CToolPanel::MarkKeyPoint);
+    QVERIFY(mark);
+    mark->click();
+    QCOMPARE(w->dots().size(), 1);
+    QPointer<CMessageTip> tip = CGlobalMessageTipManage::instance()->centerTip();
+    QVERIFY(tip);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->shownText(), QStringLiteral("标记成功"));
+    QVERIFY(tip->isCounting());
+    QTest::qWait(200);
+    classroomtest::shootScreen(w, "recroom-key-point");
+    QTRY_VERIFY_WITH_TIMEOUT(!tip || !tip->isVisible(), 10000);
 }
 
 void CDovivavStudyRoomWindowTest::restartMovesTheAttemptAside()
