@@ -148,6 +148,10 @@ void ImageTool::loadImage(const QString& url)
 void ImageTool::loadFailed(const QString& message)
 {
     toastOnClassroom(message.isEmpty() ? tr("failed to load image.") : message);
+    // With no picture on show the viewer goes: kept, it would come back with the classroom
+    // window as an empty dimmed layer over the screen.
+    if (m_sourcePixmap.isNull())
+        emit sigDeleteImageTool();
 }
 
 void ImageTool::onDownloadScreenshotImageUrlFinished(const YqYavCore::Request& request,

@@ -3,7 +3,7 @@
 // result's discard state, the courseware-anchored openers without a courseware area, the
 // covering overlay's closing of the teacher's tools and its ranking guard, the shared red-packet
 // overlay and the result that frees its packet, the one centre tip, the emoticon panel and the
-// chat-ban acknowledgements, the group-room prompts.
+// chat-ban acknowledgements, the group-room prompts, a chat picture that does not load.
 #include "CAnswerMachineManager.h"
 #include "CChatEmotionPanel.h"
 #include "CChatWidget.h"
@@ -18,10 +18,12 @@
 #include "CPaletteWidget.h"
 #include "CProhibitChatData.h"
 #include "CRandomSelectionManager.h"
+#include "CScreenShotManager.h"
 #include "CStudyRoomManager.h"
 #include "CTeamRankManager.h"
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
+#include "ImageTool.h"
 #include "SocketEventRecords.h"
 #include "logcapture/YqLogCapture.h"
 
@@ -65,6 +67,7 @@ private slots:
     void chatBanAcknowledgements_data();
     void chatBanAcknowledgements();
     void groupRoomPrompts();
+    void failedPicturePreviewLeavesNoLayer();
 
 private:
     CDovivavMainWindow* make();
@@ -511,6 +514,42 @@ void CDovivavMainWindowTest::groupRoomPrompts()
     QVERIFY(w->m_paletteWidget->isGroupRoomBtnActive());
     w->updateGroupRoomBtnStatus(false);
     QVERIFY(!w->m_paletteWidget->isGroupRoomBtnActive());
+}
+
+// A chat picture that does not load: the user is told, and nothing of the viewer stays behind to
+// come back as an empty dimmed layer over the screen when the classroom window returns.
+void CDovivavMainWindowTest::failedPicturePreviewLeavesNoLayer()
+{
+    // The chat reaches the viewer through the services the program installs at start-up.
+    CDovivavMainWindow::installAsClassroomWindow();
+    signInAs(QStringLiteral("STUDENT"));
+    CDovivavMainWindow* w = make();
+    QVERIFY(w->m_chatWidget);
+    auto viewersOnShow = [] {
+        int n = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            n += qobject_cast<ImageTool*>(widget) && widget->isVisible();
+        return n;
+    };
+    // The chat page's preview of a picture whose address the viewer does not take.
+    const QString method = QStringLiteral("sendMessageToQt");
+    const QString action = QStringLiteral("previewImage");
+    const QString data = QStringLiteral("{\"imgUrl\":\"file:///etc/hostname\"}");
+    QVERIFY(QMetaObject::invokeMethod(w->m_chatWidget, "onReceivedWebViewMessage", Q_ARG(QString, method),
+                                      Q_ARG(QString, action), Q_ARG(QString, data)));
+    QTRY_VERIFY_WITH_TIMEOUT(!classroomtest::toastTexts(w).isEmpty(), 10000);
+    const QString told = classroomtest::toastTexts(w).join(QLatin1Char('|'));
+    QVERIFY2(told.contains(QStringLiteral("failed to load image.")) || told.contains(QStringLiteral("图片加载失败")), qPrintable(told));
+    QTRY_VERIFY_WITH_TIMEOUT(!CScreenShotManager::instance()->imageTool(), 10000);
+    // The window goes and comes back.
+    w->hide();
+    QTest::qWait(100);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::qWait(300);
+    QCOMPARE(viewersOnShow(), 0);
+    QVERIFY(!CScreenShotManager::instance()->imageTool());
+    classroomtest::shootScreen(w, "panels-failed-picture-window-back");
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)

@@ -67,6 +67,16 @@ void saveScreen(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
+// The picture viewers on show.
+QList<ImageTool*> viewersOnShow()
+{
+    QList<ImageTool*> shown;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* tool = qobject_cast<ImageTool*>(widget); tool && tool->isVisible())
+            shown << tool;
+    return shown;
+}
+
 } // namespace
 
 class TestViewer : public QObject
@@ -84,6 +94,7 @@ private slots:
     void recoverRestores();
     void refusedPictures_data();
     void refusedPictures();
+    void failedSecondPictureKeepsTheFirst();
     void pictureAnnouncingMoreThanTheDecoderTakes();
     void download_data();
     void download();
@@ -254,9 +265,27 @@ void TestViewer::refusedPictures()
     QCOMPARE(m_http.requests().size(), requests);
     QTest::qWait(400);
     widgettest::saveShot(&m_window, QStringLiteral("viewer-toast"));
-    ImageTool* tool = CScreenShotManager::instance()->imageTool();
+    // Nothing to show: the viewer goes, and the classroom window's return brings nothing back.
+    QTRY_VERIFY_WITH_TIMEOUT(!CScreenShotManager::instance()->imageTool(), 10000);
+    CScreenShotManager::instance()->onwindowMinToImageToolHide();
+    CScreenShotManager::instance()->onWindowMaxToImageToolShow();
+    QTest::qWait(300);
+    QVERIFY(viewersOnShow().isEmpty());
+}
+
+// A second picture that fails while one is on show leaves the viewer with the first.
+void TestViewer::failedSecondPictureKeepsTheFirst()
+{
+    ImageTool* tool = openOn(QStringLiteral("/first.png"), pngOf(QSize(300, 200)));
     QVERIFY(tool);
-    QVERIFY(!tool->isVisible());
+    QPointer<ImageTool> watch(tool);
+    CScreenShotManager::instance()->showTool(m_http.url(QStringLiteral("/gone.png")));
+    QTRY_COMPARE_WITH_TIMEOUT(toastTexts(&m_window).size(), 1, 20000);
+    QTest::qWait(300);
+    QVERIFY(watch);
+    QCOMPARE(CScreenShotManager::instance()->imageTool(), tool);
+    QVERIFY(tool->isVisible());
+    QCOMPARE(tool->imageLabel()->pixmap()->size(), QSize(300, 200));
 }
 
 // A picture announcing more bytes than any the decoder takes (64 Mpx at 32 bits, 256 MiB) is not
@@ -274,9 +303,7 @@ void TestViewer::pictureAnnouncingMoreThanTheDecoderTakes()
     QTRY_COMPARE_WITH_TIMEOUT(toastTexts(&m_window).size(), 1, 10000);
     QVERIFY(clock.elapsed() < 10000);
     QVERIFY2(toastTexts(&m_window).first().contains(QLatin1String("larger than")), qPrintable(toastTexts(&m_window).first()));
-    ImageTool* tool = CScreenShotManager::instance()->imageTool();
-    QVERIFY(tool);
-    QVERIFY(!tool->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!CScreenShotManager::instance()->imageTool(), 10000);
 }
 
 void TestViewer::download_data()
