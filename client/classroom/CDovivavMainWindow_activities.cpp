@@ -224,6 +224,18 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
         if (m_btHelp)
             m_btHelp->setEnabled(enabled);
     };
+    // The courseware back in the central widget at its place without a PK (a member's running
+    // view lifts it into the window).
+    auto putCoursewareBack = [this] {
+        if (!m_coursewareWidget)
+            return;
+        if (m_coursewareWidget->parentWidget() != m_backgroundWidget) {
+            m_coursewareWidget->setParent(m_backgroundWidget);
+            m_coursewareWidget->show();
+            processWidgetLevel();
+        }
+        m_coursewareWidget->move(pkOrigin(false));
+    };
     PKBasicInfo* basic = payload.as<PKBasicInfo>();
     PKUsersInfo* users = payload.as<PKUsersInfo>();
     // Replies and events of another PK are dropped (the payload goes with the owner).
@@ -238,6 +250,7 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
     case SE_NO_CURRENT_PK:
         if (pk->getPkId() == -1 && pk->pkStage() < CVideoPKManager::PkReady)
             return true;
+        putCoursewareBack();
         stepDownMembers(this);
         pk->clear();
         setHelp(true);
@@ -321,14 +334,7 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
         pk->setPkStage(basic->state, QStringLiteral("UI_OPEN"));
         if (pk->isPkStartStage())
             return true;
-        if (m_coursewareWidget) {
-            if (m_coursewareWidget->parentWidget() != m_backgroundWidget) {
-                m_coursewareWidget->setParent(m_backgroundWidget);
-                m_coursewareWidget->show();
-                processWidgetLevel();
-            }
-            m_coursewareWidget->move(pkOrigin(false));
-        }
+        putCoursewareBack();
         stepDownMembers(this);
         pk->closePkMemberWidget();
         socket->pkResultInfo(basic->pkId);

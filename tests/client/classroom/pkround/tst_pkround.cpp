@@ -21,6 +21,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "ClassroomPkSeams.h"
 #include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
@@ -127,6 +128,8 @@ private slots:
     void memberStudentOneVersusOne();
     void roomNamesACurrentPk();
     void roomWithoutAPk();
+    void roomWithoutAPkPutsTheCoursewareBack_data();
+    void roomWithoutAPkPutsTheCoursewareBack();
     void anotherPksEventsAreDropped();
     void helpFollowsTheMembersAnswer();
     void preparationClearsTheStage();
@@ -156,6 +159,8 @@ void CDovivavMainWindowTest::initTestCase()
 {
     const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    // The PK's hold on the window, as the program installs it at start-up.
+    ClassroomPkSeams::install();
     // The windows here play the PK only.
     const QString notEntered = m_room.enterRoom();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
@@ -446,6 +451,50 @@ void CDovivavMainWindowTest::roomWithoutAPk()
     QVERIFY(!onStage(QStringLiteral("b")));
     QVERIFY(onStage(QStringLiteral("c")));
     QVERIFY(m_window->m_btHelp->isEnabled());
+}
+
+// After a reconnect the room names no PK while one ran here: the courseware leaves the PK's
+// place as at the PK's end, pushed down for the teacher, lifted and centred for a member.
+void CDovivavMainWindowTest::roomWithoutAPkPutsTheCoursewareBack_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("self");
+    QTest::addColumn<bool>("running");
+    QTest::newRow("teacher, ready") << "TEACHER" << "t1" << false;
+    QTest::newRow("member student, running") << "STUDENT" << "90001" << true;
+}
+
+void CDovivavMainWindowTest::roomWithoutAPkPutsTheCoursewareBack()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, self);
+    QFETCH(bool, running);
+    make(role, self);
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    CCoursewareWidget* courseware = m_window->m_coursewareWidget;
+    QWidget* central = courseware->parentWidget();
+    QCOMPARE(central, m_window->m_backgroundWidget);
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    const QPoint home(ui.boardX, ui.boardYWithSeats);
+    courseware->move(home);
+    QVERIFY(script(QStringLiteral("answer pk_users_info ") + ok(sides(30, {"90001"}, {"90002"}))));
+    QVERIFY(readyFromTheRoom(30, {"90001"}, {"90002"}));
+    QCOMPARE(courseware->pos(), QPoint(ui.boardX, ui.boardYAtPk));
+    if (running) {
+        QVERIFY(script(QStringLiteral("emit pk_start ") + args(basic(30, QStringLiteral("BEGIN")))));
+        QTRY_COMPARE_WITH_TIMEOUT(int(pk->pkStage()), int(CVideoPKManager::PkRunning), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(pk->isStartPageShown(), kWait);
+        // The member's running view holds the courseware in the window itself.
+        QTRY_COMPARE_WITH_TIMEOUT(courseware->parentWidget(), static_cast<QWidget*>(m_window.data()), kWait);
+    }
+    QVERIFY(script(QStringLiteral("answer current_activity ") + ok({})));
+    CSocketControl::instance()->currentActivity();
+    QTRY_COMPARE_WITH_TIMEOUT(pk->getPkId(), -1, kWait);
+    QCOMPARE(int(pk->pkStage()), int(CVideoPKManager::PkNone));
+    QCOMPARE(courseware->parentWidget(), central);
+    QCOMPARE(courseware->pos(), home);
+    QVERIFY(courseware->isVisible());
+    shoot(running ? "pkround-no-pk-member" : "pkround-no-pk-teacher");
 }
 
 void CDovivavMainWindowTest::anotherPksEventsAreDropped()
