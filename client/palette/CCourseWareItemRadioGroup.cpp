@@ -320,16 +320,20 @@ void CCourseWareItemRadioGroup::closePPT(const QString& lesHash)
             removeTab(m_documentTabs, QString(m_documentTabs.firstKey()));
     } else {
         stack(m_documentTabs, kCloseOffset);
-        // The palette shows the open document opened last (the earlier one on a tie); its tab
-        // looks active so that tab and whiteboard agree.
+        // The palette shows the open document opened last (the earlier one on a tie); its tab is
+        // the one that looks active, so that tab and whiteboard agree (also when the closed tab
+        // was not the one on show).
         const CourseWareForTeacher* next = nullptr;
         for (const CourseWareForTeacher& doc : courseState().documentCoursewares)
             if (doc.opened && (!next || next->openedAtMs < doc.openedAtMs))
                 next = &doc;
         if (next) {
-            for (auto it = m_documentTabs.cbegin(); it != m_documentTabs.cend(); ++it)
+            CCoursewareBtn* shown = nullptr;
+            for (auto it = m_documentTabs.cbegin(); it != m_documentTabs.cend() && !shown; ++it)
                 if (it.value() && it.key().compare(next->lesHash, Qt::CaseInsensitive) == 0)
-                    it.value()->SetActiveFlag(true);
+                    shown = it.value();
+            if (shown)
+                activateOnly(m_documentTabs, shown);
         }
     }
     emit sigSetCoursewareStatus(0, 1, lesHash);
@@ -357,11 +361,12 @@ void CCourseWareItemRadioGroup::closeYQL(int stuCoursewareId)
             removeTab(m_yqlTabs, int(m_yqlTabs.firstKey()));
     } else {
         stack(m_yqlTabs, kCloseOffset);
+        // The palette shows the first open one; only its tab looks active.
         for (const CourseWareYql& yql : courseState().yqlCoursewares) {
             if (!yql.opened)
                 continue;
             if (CCoursewareBtn* tab = m_yqlTabs.value(yql.stuCoursewareId))
-                tab->SetActiveFlag(true);
+                activateOnly(m_yqlTabs, tab);
             break;
         }
     }

@@ -53,6 +53,8 @@ private slots:
     void closingOneOfTwoRemovesBoth();
     void closingOneOfThreeRestacksUntilTheNextMove();
     void activeTabAfterCloseIsThePalettesChoice();
+    void closingATabNotOnShowLeavesOneActive_data();
+    void closingATabNotOnShowLeavesOneActive();
     void draftBoardHidesThenDocumentsComeBack();
     void tabClickSwitchesTheWhiteboard();
     void clearItemsKeepsOwnCoursewareTabs();
@@ -232,6 +234,46 @@ void TestCoursewareTabs::activeTabAfterCloseIsThePalettesChoice()
     QCOMPARE(lastCourseId(), QStringLiteral("A"));
     QCOMPARE(state.currentCoursewareId, QStringLiteral("A"));
     QCOMPARE(activeIds(m_group->documentTabs()), QStringList({"A"}));
+}
+
+// The teacher closes a tab other than the one on show: the palette moves to its next item, and
+// that tab alone looks active.
+void TestCoursewareTabs::closingATabNotOnShowLeavesOneActive_data()
+{
+    QTest::addColumn<bool>("own");
+    QTest::addColumn<QStringList>("picks");
+    QTest::addColumn<QString>("closed");
+    QTest::addColumn<QString>("shown");
+    // Picked from the list, the documents share one opening time: the first open one follows.
+    QTest::newRow("documents") << false << QStringList{"A", "B", "C"} << "A" << "B";
+    QTest::newRow("own coursewares") << true << QStringList{"9", "7", "8"} << "9" << "7";
+}
+
+void TestCoursewareTabs::closingATabNotOnShowLeavesOneActive()
+{
+    QFETCH(bool, own);
+    QFETCH(QStringList, picks);
+    QFETCH(QString, closed);
+    QFETCH(QString, shown);
+    for (const QString& pick : picks) {
+        if (own)
+            pickYql(pick.toInt());
+        else
+            pickDocument(pick);
+    }
+    auto tabs = [&] { return own ? m_group->yqlTabs() : m_group->documentTabs(); };
+    QCOMPARE(activeIds(tabs()), QStringList{picks.last()});
+    CCoursewareBtn* closing = nullptr;
+    for (CCoursewareBtn* tab : tabs())
+        if (tab->docId() == closed)
+            closing = tab;
+    QVERIFY(closing);
+    closing->closeButton()->click();
+    QCOMPARE(tabs().size(), 2);
+    QCOMPARE(activeIds(tabs()), QStringList{shown});
+    QCOMPARE(CYqYavCore::instance()->coursewareState.currentCoursewareId, shown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    widgettest::saveShot(m_window, QStringLiteral("coursewaretabs-closed-not-on-show-") + (own ? "own" : "documents"));
 }
 
 void TestCoursewareTabs::draftBoardHidesThenDocumentsComeBack()
