@@ -145,20 +145,30 @@ void CSettingWidget::onBtEnablePraiseEffectClicked()
 
 void CSettingWidget::onBtEnableAnswerAutoForbidChatClicked()
 {
+    // The switch waits for its answer: each success flips the flag, so a second request would
+    // turn it back here while the server keeps the first change.
+    if (m_answerPending)
+        return;
     const bool flag = CYqYavCore::instance()->appConfig.silentInQuestionHandle;
-    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance())
+    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
+        m_answerPending = true;
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultSilentInQuestionHandle"), QJsonValue(flag ? 0 : 1), this,
             SLOT(onEnableAnswerAutoForbidRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
+    }
 }
 
 void CSettingWidget::onBtEnableYQLAnswerAutoForbidChatClicked()
 {
+    if (m_yqlPending)
+        return;
     const bool flag = CYqYavCore::instance()->appConfig.silentInYql;
-    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance())
+    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
+        m_yqlPending = true;
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultSilentInYql"), QJsonValue(flag ? 0 : 1), this,
             SLOT(onEnableYQLAnswerAutoForbidChatRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
+    }
 }
 
 void CSettingWidget::onEnablePraiseEffectRequestFinished(const YqYavCore::Request& request,
@@ -171,6 +181,7 @@ void CSettingWidget::onEnablePraiseEffectRequestFinished(const YqYavCore::Reques
 void CSettingWidget::onEnableAnswerAutoForbidRequestFinished(const YqYavCore::Request& request,
                                                              const YqYavCore::Response& response)
 {
+    m_answerPending = false;
     chatBanReplied(QStringLiteral("onEnableAnswerAutoForbidRequestFinished"), request, response,
                    CYqYavCore::instance()->appConfig.silentInQuestionHandle, m_answer, &CSettingWidget::answerResultText);
 }
@@ -178,6 +189,7 @@ void CSettingWidget::onEnableAnswerAutoForbidRequestFinished(const YqYavCore::Re
 void CSettingWidget::onEnableYQLAnswerAutoForbidChatRequestFinished(const YqYavCore::Request& request,
                                                                     const YqYavCore::Response& response)
 {
+    m_yqlPending = false;
     chatBanReplied(QStringLiteral("onEnableYQLAnswerAutoForbidChatRequestFinished"), request, response,
                    CYqYavCore::instance()->appConfig.silentInYql, m_yql, &CSettingWidget::yqlResultText);
 }

@@ -3,7 +3,8 @@
 // the answer machine runs and (for teachers) while own-courseware questions run, kept on the
 // server as common teacher properties. The praise switch flips at once and is only logged when
 // the server refuses; the two chat-ban switches flip when the server has confirmed, with a toast
-// either way unless the answer machine is answering. Deleted when closed.
+// either way unless the answer machine is answering; a press while a chat-ban switch waits for
+// its answer sends nothing. Deleted when closed.
 #include "Request.h"
 #include "Response.h"
 
@@ -49,6 +50,9 @@ private:
                         bool& flag, CSwitchButton* button, QString (*text)(bool, bool));
 
     bool m_toastVisible = true;
+    // A chat-ban request is out; its switch takes no press until the answer.
+    bool m_answerPending = false;
+    bool m_yqlPending = false;
     CSwitchButton* m_praise = nullptr;
     CSwitchButton* m_answer = nullptr;
     CSwitchButton* m_yql = nullptr;

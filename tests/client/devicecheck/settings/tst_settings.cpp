@@ -1,6 +1,7 @@
 // The in-class settings panel: switches by role and from the core's flags, the praise switch
 // (flipped at once, only logged when the server is unreachable), the two chat-ban switches
-// (flipped on the server's word, toasted unless answering; failures toasted with the message),
+// (flipped on the server's word, toasted unless answering; failures toasted with the message;
+// presses while the answer is out send nothing),
 // replies of the wrong shape, and the log line without the request's query.
 #include "CSettingWidget.h"
 #include "CSwitchButton.h"
@@ -74,6 +75,8 @@ private slots:
     void chatBanConfirmed();
     void chatBanRefused_data();
     void chatBanRefused();
+    void chatBanWaitsForItsAnswer_data();
+    void chatBanWaitsForItsAnswer();
     void noToastWhileAnswering();
     void repliesOfTheWrongShape_data();
     void repliesOfTheWrongShape();
@@ -277,6 +280,53 @@ void TestSettings::chatBanRefused()
     QCOMPARE(panel->answerSwitch()->isToggled(), before);
     const QString line = logLineWith(QStringLiteral("onEnableAnswerAutoForbidRequestFinished"));
     QVERIFY2(line.contains(QLatin1String(kSetPath)) && !line.contains(QStringLiteral("secret-token")), qPrintable(line));
+}
+
+// Presses while a chat-ban switch waits for its answer send nothing: one request, one flip, and
+// the switch ends as the server holds it. After the answer a press asks again.
+void TestSettings::chatBanWaitsForItsAnswer_data()
+{
+    QTest::addColumn<bool>("yql");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("chat ban, confirmed") << false << false;
+    QTest::newRow("chat ban, refused") << false << true;
+    QTest::newRow("courseware ban, confirmed") << true << false;
+}
+
+void TestSettings::chatBanWaitsForItsAnswer()
+{
+    QFETCH(bool, yql);
+    QFETCH(bool, refused);
+    AppConfig& config = CYqYavCore::instance()->appConfig;
+    bool& flag = yql ? config.silentInYql : config.silentInQuestionHandle;
+    flag = false;
+    m_http.setReply(QLatin1String(kSetPath),
+                    YqTestHttpServer::Reply::envelope(refused ? "500" : "0", refused ? "busy" : "ok", "null").delayed(3000));
+    auto panel = open();
+    CSwitchButton* button = yql ? panel->yqlSwitch() : panel->answerSwitch();
+    press(button);
+    press(button);
+    QVERIFY(m_http.waitForRequests(1, kWait));
+    press(button);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, kWait);
+    QCOMPARE(m_http.requests(QLatin1String(kSetPath)).size(), 1);
+    QCOMPARE(lastBody().value(QStringLiteral("value")).toArray(), QJsonArray{1});
+    QCOMPARE(flag, !refused);
+    QTRY_COMPARE_WITH_TIMEOUT(button->isToggled(), !refused, kWait);
+    // Nothing more was on its way.
+    QTest::qWait(2000);
+    QCOMPARE(m_http.requests(QLatin1String(kSetPath)).size(), 1);
+    QCOMPARE(flag, !refused);
+    QCOMPARE(toasts().size(), 1);
+    const QString folder = qEnvironmentVariable("YQ_DEVICECHECK_SHOTS");
+    if (!folder.isEmpty())
+        panel->grab().save(folder + QStringLiteral("/settings-after-presses-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').remove(',') + QStringLiteral(".png"));
+    // Answered: the next press asks again, for the other state.
+    m_http.setReply(QLatin1String(kSetPath), YqTestHttpServer::Reply::envelope("0", "ok", "null"));
+    press(button);
+    QVERIFY(m_http.waitForRequests(2, kWait));
+    QCOMPARE(lastBody().value(QStringLiteral("value")).toArray(), QJsonArray{refused ? 1 : 0});
+    QTRY_COMPARE_WITH_TIMEOUT(flag, refused, kWait);
 }
 
 void TestSettings::noToastWhileAnswering()
