@@ -235,7 +235,7 @@ void CRedPacketsDialog::updateSendBtStatus()
 {
     if (!m_sendButton)
         return;
-    m_sendButton->setEnabled(!m_sent && m_remainingSends > 0 && m_lineEdit
+    m_sendButton->setEnabled(!m_sent && !m_awardPending && m_remainingSends > 0 && m_lineEdit
                              && isInputValid(m_type, m_lineEdit->text(), m_subjectCount, m_maxCoins));
 }
 
@@ -322,13 +322,14 @@ void CRedPacketsDialog::showNoSendCountWidget(bool show)
 
 void CRedPacketsDialog::onBtSendClicked()
 {
-    if (!m_lineEdit || m_sent)
+    if (!m_lineEdit || m_sent || m_awardPending)
         return;
     const int amount = m_lineEdit->text().toInt();
     if (!isInputValid(m_type, m_lineEdit->text(), m_subjectCount, m_maxCoins)) {
         showPromptsWidget(true);
         return;
     }
+    m_awardPending = true;
     m_sendButton->setEnabled(false);
     m_sentAmount = amount;
     m_sentCount = m_subjectCount;
@@ -410,6 +411,7 @@ void CRedPacketsDialog::onAwardAnswer(const QString& text, int status, const Red
     // A success carries the packet whole; the status holds only the low 32 bits of its number,
     // negative for some numbers past 2^31.
     Q_UNUSED(status)
+    m_awardPending = false;
     if (packet) {
         m_sent = true;
         emit CSocketControl::instance()->sigChatMessageEvent(

@@ -119,6 +119,8 @@ private:
     int m_sentCount = 0;
     QString m_sentSubject;
     bool m_sent = false;
+    // An award is out and not answered yet: sending stays off.
+    bool m_awardPending = false;
 
     // history page
     QWidget* m_historyPage = nullptr;

@@ -66,6 +66,7 @@ private slots:
     void awardRefusals_data();
     void awardRefusals();
     void awardSuccess();
+    void awardPendingKeepsSendOff();
     void oneAnswerOneWindow();
     void chatTextGolden();
     void historyPaging();
@@ -402,6 +403,39 @@ void TestRedPacketsDialog::awardSuccess()
     QCOMPARE(m_room->takeEvents(), QStringList{QStringLiteral("rsrpack/0090")});
     QTRY_VERIFY_WITH_TIMEOUT(!alive, 10000);
     QCOMPARE(closed.size(), 1);
+}
+
+// While an award is out, no edit of the amount, the subject or the type turns Send on again:
+// one award goes out, and its answer's chat message carries the amount sent.
+void TestRedPacketsDialog::awardPendingKeepsSendOff()
+{
+    CRedPacketsDialog* d = open();
+    QSignalSpy chat(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent);
+    m_wire.script(R"(late award_red_packet#1.9.0 2500 [{"success":true,"data":[1700000000123,42]}])");
+    QPushButton* send = button(d, "sendButton");
+    QVERIFY(send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    QVERIFY(!send->isEnabled());
+    amount(d)->setText(QStringLiteral("10"));
+    QVERIFY(!send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    d->subjectPopup()->buttons().at(1)->click();
+    QVERIFY(!send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    button(d, "typeLink")->click();
+    amount(d)->setText(QStringLiteral("7"));
+    QVERIFY(!send->isEnabled());
+    QTest::mouseClick(send, Qt::LeftButton);
+    widgettest::saveShot(d, QStringLiteral("red-packets-award-pending"));
+    QTRY_COMPARE_WITH_TIMEOUT(chat.size(), 1, 15000);
+    const QJsonObject got = QJsonDocument::fromJson(chat.at(0).at(1).toString().toUtf8()).object();
+    QCOMPARE(got.value("coinAmount").toString(), QStringLiteral("5"));
+    QCOMPARE(got.value("packetQuantity").toString(), QStringLiteral("5"));
+    QCOMPARE(got.value("redPacketSubject").toString(), QStringLiteral("WHOLE"));
+    QCOMPARE(requestNames(500).count(QStringLiteral("award_red_packet#1.9.0")), 1);
+    m_wire.settle(200);
+    QCOMPARE(chat.size(), 1);
+    QVERIFY(!send->isEnabled());
 }
 
 void TestRedPacketsDialog::oneAnswerOneWindow()
