@@ -32,7 +32,7 @@ void registerResources()
 
 QPushButton* closeButton(QWidget* parent, const QString& name)
 {
-    // The client's icon font draws its close cross at U+E673 (U+E653 is its plus).
+    // U+E673: the icon font's close cross.
     auto* button = new QPushButton(QString(QChar(0xE673)), parent);
     button->setObjectName(name);
     button->setFont(YavClientGlobal::getIconFont(16));

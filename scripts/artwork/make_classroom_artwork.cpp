@@ -669,6 +669,38 @@ void pkPetals(QPainter& p, QSize size, qreal t)
     }
 }
 
+// The logo the lecturer seat shows in its top right corner, over the teacher's picture: a dark
+// translucent pill holding the brand's mark and its name in white, legible on light and dark
+// pictures alike.
+void seatLogo(QPainter& p, QSize size, const QString& name, QColor top, QColor bottom, bool play)
+{
+    const qreal w = size.width(), h = size.height();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 96));
+    p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), (h - 1) / 2, (h - 1) / 2);
+    const QPointF c(h / 2, h / 2);
+    const qreal r = h / 2 - 3;
+    QLinearGradient g(c.x(), c.y() - r, c.x(), c.y() + r);
+    g.setColorAt(0, top);
+    g.setColorAt(1, bottom);
+    disc(p, c, r, g);
+    p.setBrush(Qt::white);
+    if (play) {
+        // The lesson's video: a play mark.
+        p.drawPolygon(QPolygonF({c + QPointF(-r * 0.32, -r * 0.48), c + QPointF(-r * 0.32, r * 0.48), c + QPointF(r * 0.52, 0)}));
+    } else {
+        // The school's initial.
+        p.drawRect(QRectF(c.x() - r * 0.46, c.y() - r * 0.5, r * 0.24, r));
+        p.drawRect(QRectF(c.x() + r * 0.22, c.y() - r * 0.5, r * 0.24, r));
+        p.drawRect(QRectF(c.x() - r * 0.3, c.y() - r * 0.1, r * 0.6, r * 0.2));
+    }
+    QFont f = font(int(h * 0.56), true);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.3);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(h, 0, w - h - h / 3, h), Qt::AlignCenter, name);
+}
+
 std::vector<Asset> assets()
 {
     std::vector<Asset> list;
@@ -996,6 +1028,12 @@ std::vector<Asset> assets()
         list.push_back({"png", c.name, {86, 56}, 1, 100, 0, coverPaths.back().c_str(),
                         [c](QPainter& p, qreal, int) { studyCover(p, c.kind, c.enabled); }});
     }
+    list.push_back({"png", "yavellogo", {94, 22}, 1, 100, 0, "client/seats/res/images/yavellogo.png", [](QPainter& p, qreal, int) {
+                        seatLogo(p, {94, 22}, QStringLiteral("Yavel"), kBlue, QColor(0x1D, 0x91, 0xFC), true);
+                    }});
+    list.push_back({"png", "halbrooklogo", {94, 22}, 1, 100, 0, "client/seats/res/images/halbrooklogo.png", [](QPainter& p, qreal, int) {
+                        seatLogo(p, {94, 22}, QStringLiteral("Halbrook"), kGold, kGoldDeep, false);
+                    }});
     list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
                     [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0x4E, 0x53, 0x68), QColor(255, 255, 255, 200)); }});
     list.push_back({"png", "rank_loading_light", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_light.png",

@@ -1,150 +1,225 @@
 #!/usr/bin/python3
 """Builds res/font/iconfont.ttf from res/font/iconfont-codepoints.txt with FontForge.
 
-Run at development time: /usr/bin/python3 tools/make_iconfont.py (Debian: python3-fontforge).
-Every glyph is simple line art in a 1000-unit em (ascent 800, descent 200)."""
+Run at development time, only when the table changes: /usr/bin/python3 tools/make_iconfont.py
+(Debian: python3-fontforge, fonts-material-design-icons-iconfont, fonts-fork-awesome).
+
+Every glyph is taken from one of two icon sets, by icon name:
+  md:NAME  Material Icons (Apache License 2.0), names as in the package's _variables.scss
+  fa:NAME  Fork Awesome (SIL Open Font License 1.1), ids as in the package's icons.yml
+A recipe is one icon or several joined by "+", drawn over each other. Each icon may be followed by
+operations, applied in order on a 24-unit design square (y up, centre 12,12):
+  /scale(s) or /scale(sx,sy)   about the centre
+  /rot(deg)                    counter-clockwise about the centre
+  /move(dx,dy)
+  /slash                       struck through from top left to bottom right, as "off" icons are
+Material icons keep their own placement in that square; Fork Awesome icons are fitted into the
+middle 18 units. The square becomes the whole em of the font (1000 units, ascent 800, descent 200).
+"""
 import math
 import os
+import re
 import sys
 
-import fontforge
+# Fixed time stamps: the same table gives the same file.
+os.environ.setdefault("SOURCE_DATE_EPOCH", "1704067200")
+
+import fontforge  # noqa: E402
+import psMat  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 FONT_DIR = os.path.join(HERE, "..", "res", "font")
 
-def circle(cx, cy, r, clockwise, steps=48):
-    pts = [(cx + r * math.cos(2 * math.pi * i / steps), cy + r * math.sin(2 * math.pi * i / steps))
-           for i in range(steps)]
-    return pts[::-1] if clockwise else pts
+MATERIAL_TTF = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf"
+MATERIAL_NAMES = "/usr/share/fonts-material-design-icons-iconfont/scss/_variables.scss"
+FORK_TTF = "/usr/share/fonts/truetype/fork-awesome/forkawesome-webfont.ttf"
+FORK_NAMES = "/usr/share/fonts-fork-awesome/icons.yml"
 
-def ellipse(cx, cy, rx, ry, clockwise, steps=64):
-    pts = [(cx + rx * math.cos(2 * math.pi * i / steps), cy + ry * math.sin(2 * math.pi * i / steps))
-           for i in range(steps)]
-    return pts[::-1] if clockwise else pts
+GRID = 24.0
+FORK_BOX = 18.0
+# Outlines are worked on at 100 units per design unit: FontForge's overlap removal and
+# exclusion lose small features at coarse coordinates.
+UNIT = 100.0
+SIDE = GRID * UNIT
+EM, ASCENT, DESCENT = 1000, 800, 200
 
-def rect(x0, y0, x1, y1, clockwise):
-    pts = [(x0, y0), (x1, y0), (x1, y1), (x0, y1)]
-    return pts[::-1] if clockwise else pts
+COPYRIGHT = ("YqIconFont: glyphs of Material Icons (Copyright 2018 Google, Inc.; Apache License 2.0) and of "
+             "Fork Awesome (Copyright 2012-2018 Dave Gandy, 2018 Fork Awesome; SIL Open Font License 1.1), "
+             "scaled, moved and in places combined. See iconfont-LICENSE.txt.")
 
-def bar(x0, y0, x1, y1, width, clockwise):
-    """A straight stroke from (x0, y0) to (x1, y1) as a quadrilateral."""
-    dx, dy = x1 - x0, y1 - y0
-    length = math.hypot(dx, dy)
-    nx, ny = -dy / length * width / 2, dx / length * width / 2
-    pts = [(x0 + nx, y0 + ny), (x0 - nx, y0 - ny), (x1 - nx, y1 - ny), (x1 + nx, y1 + ny)]
-    return pts[::-1] if clockwise else pts
 
-# TrueType outer contours run clockwise, holes counter-clockwise; FontForge corrects the
-# direction afterwards, so only the nesting matters here.
-def shape(name):
-    disc = [circle(500, 300, 450, True)]
-    if name == "dot":
-        return [circle(500, 300, 300, True)]
-    if name == "ring":
-        return [circle(500, 300, 450, True), circle(500, 300, 330, False)]
-    if name == "square":
-        return [rect(80, -120, 920, 720, True), rect(180, -20, 820, 620, False)]
-    if name == "circle-x":
-        return disc + [bar(260, 60, 740, 540, 120, False), bar(260, 540, 740, 60, 120, False)]
-    if name == "circle-i":
-        return disc + [rect(445, 60, 555, 380, False), rect(445, 450, 555, 560, False)]
-    if name == "circle-check":
-        return disc + [bar(270, 310, 450, 140, 100, False), bar(430, 140, 740, 450, 100, False)]
-    if name == "triangle-bang":
-        tri = [(50, -120), (500, 740), (950, -120)]
-        return [tri, rect(450, 120, 550, 480, False), rect(450, -40, 550, 60, False)]
-    if name == "chevron":
-        return [bar(300, 700, 700, 300, 120, True), bar(700, 300, 300, -100, 120, True)]
-    if name == "chevron-left":
-        return [bar(700, 700, 300, 300, 120, True), bar(300, 300, 700, -100, 120, True)]
-    if name == "bars":
-        return [rect(100, -100, 260, 300, True), rect(420, -100, 580, 500, True), rect(740, -100, 900, 700, True)]
-    if name == "plus":
-        return [rect(440, -100, 560, 700, True), rect(100, 240, 900, 360, True)]
-    if name == "minus":
-        return [rect(100, 240, 900, 360, True)]
-    if name == "ellipse":
-        return [ellipse(500, 300, 450, 300, True), ellipse(500, 300, 350, 200, False)]
-    if name == "triangle":
-        return [[(50, -100), (500, 720), (950, -100)], [(230, -30), (770, -30), (500, 470)]]
-    if name == "ring-centre":
-        return [circle(500, 300, 450, True), circle(500, 300, 350, False), circle(500, 300, 80, True)]
-    if name == "ellipse-foci":
-        return [ellipse(500, 300, 450, 300, True), ellipse(500, 300, 350, 200, False),
-                circle(290, 300, 60, True), circle(710, 300, 60, True)]
-    if name == "line":
-        return [bar(120, -80, 880, 680, 90, True)]
-    if name == "arrow":
-        return [bar(120, -80, 760, 560, 90, True), [(880, 680), (560, 620), (820, 420)]]
-    if name == "dashed-line":
-        return [bar(120 + 200 * i, -80 + 200 * i, 240 + 200 * i, 40 + 200 * i, 90, True) for i in range(4)]
-    if name == "dashed-square":
-        dashes = []
-        for i in range(4):
-            a, b = 80 + 220 * i, 200 + 220 * i
-            dashes += [rect(a, -120, b, -40, True), rect(a, 640, b, 720, True),
-                       rect(80, a - 200, 160, b - 200, True), rect(840, a - 200, 920, b - 200, True)]
-        return dashes
-    if name == "trash":
-        return [rect(150, 560, 850, 640, True), rect(400, 640, 600, 720, True),
-                [(220, 520), (780, 520), (720, -120), (280, -120)], rect(360, -40, 420, 440, False),
-                rect(470, -40, 530, 440, False), rect(580, -40, 640, 440, False)]
-    if name == "page-x":
-        return [rect(150, -120, 850, 720, True), rect(240, -30, 760, 630, False),
-                bar(330, 60, 670, 540, 90, True), bar(330, 540, 670, 60, 90, True)]
-    if name == "letter-t":
-        return [rect(120, 600, 880, 720, True), rect(440, -120, 560, 600, True)]
-    if name == "x":
-        return [bar(180, -40, 820, 600, 110, True), bar(180, 600, 820, -40, 110, True)]
-    if name == "maximise":
-        return [rect(100, -100, 900, 700, True), rect(190, -10, 810, 610, False)]
-    if name == "restore":
-        return [rect(100, -100, 700, 500, True), rect(190, -10, 610, 410, False),
-                rect(300, 500, 390, 700, True), rect(390, 610, 900, 700, True), rect(810, 100, 900, 610, True),
-                rect(700, 100, 810, 190, True)]
-    if name == "play":
-        return [[(200, -100), (200, 700), (850, 300)]]
-    if name == "pause":
-        return [rect(200, -100, 400, 700, True), rect(600, -100, 800, 700, True)]
-    speaker = [(80, 150), (80, 450), (260, 450), (520, 680), (520, -80), (260, 150)]
-    if name == "speaker":
-        return [speaker, rect(620, 200, 700, 400, True), rect(760, 80, 840, 520, True)]
-    if name == "speaker-off":
-        return [speaker, bar(620, 120, 900, 480, 80, True), bar(620, 480, 900, 120, 80, True)]
-    if name == "replay":
-        # Three quarters of a ring, open at the top left, with an arrow head at its open end.
-        outer = [(500 + 420 * math.cos(math.radians(d)), 300 + 420 * math.sin(math.radians(d)))
-                 for d in range(120, 420, 10)]
-        inner = [(500 + 310 * math.cos(math.radians(d)), 300 + 310 * math.sin(math.radians(d)))
-                 for d in range(410, 110, -10)]
-        return [outer + inner, [(120, 560), (420, 660), (330, 360)]]
-    raise SystemExit("unknown shape: " + name)
+def material_names():
+    with open(MATERIAL_NAMES, encoding="utf-8") as listing:
+        return {m.group(1): int(m.group(2), 16)
+                for m in re.finditer(r'"([a-z0-9_]+)":\s*([0-9a-f]+)', listing.read())}
+
+
+def fork_names():
+    names, current = {}, None
+    with open(FORK_NAMES, encoding="utf-8") as listing:
+        for line in listing:
+            m = re.match(r"\s+id:\s+(\S+)", line)
+            if m:
+                current = m.group(1)
+            m = re.match(r"\s+unicode:\s+([0-9a-f]+)", line)
+            if m and current:
+                names[current] = int(m.group(1), 16)
+    return names
+
+
+class IconSets:
+    def __init__(self):
+        self.fonts = {"md": fontforge.open(MATERIAL_TTF), "fa": fontforge.open(FORK_TTF)}
+        self.names = {"md": material_names(), "fa": fork_names()}
+
+    def layer(self, ref):
+        """The icon's outline in the design square."""
+        kind, _, name = ref.partition(":")
+        if kind not in self.fonts:
+            raise SystemExit("unknown icon set in " + ref)
+        if name not in self.names[kind]:
+            raise SystemExit("no icon " + ref)
+        font = self.fonts[kind]
+        code = self.names[kind][name]
+        if code not in font:
+            raise SystemExit("the font has no glyph for " + ref)
+        layer = font[code].foreground.dup()
+        if kind == "md":
+            s = SIDE / font.em
+            layer.transform(psMat.compose(psMat.translate(0, font.descent), psMat.scale(s)))
+        else:
+            x0, y0, x1, y1 = layer.boundingBox()
+            s = FORK_BOX * UNIT / max(x1 - x0, y1 - y0)
+            layer.transform(psMat.compose(psMat.translate(-(x0 + x1) / 2, -(y0 + y1) / 2),
+                                          psMat.compose(psMat.scale(s), psMat.translate(SIDE / 2, SIDE / 2))))
+        return layer
+
+
+def about_centre(matrix):
+    return psMat.compose(psMat.translate(-SIDE / 2, -SIDE / 2),
+                         psMat.compose(matrix, psMat.translate(SIDE / 2, SIDE / 2)))
+
+
+def bar(x0, y0, x1, y1, width):
+    """A straight stroke from (x0, y0) to (x1, y1) (design units), as one closed contour."""
+    x0, y0, x1, y1, width = (v * UNIT for v in (x0, y0, x1, y1, width))
+    length = math.hypot(x1 - x0, y1 - y0)
+    nx, ny = -(y1 - y0) / length * width / 2, (x1 - x0) / length * width / 2
+    contour = fontforge.contour()
+    contour.is_quadratic = True
+    for x, y in ((x0 + nx, y0 + ny), (x0 - nx, y0 - ny), (x1 - nx, y1 - ny), (x1 + nx, y1 + ny)):
+        contour += fontforge.point(x, y)
+    contour.closed = True
+    if not contour.isClockwise():
+        contour.reverseDirection()
+    layer = fontforge.layer()
+    layer.is_quadratic = True
+    layer += contour
+    return layer
+
+
+def subtract(layer, cutter, scratch):
+    """layer minus cutter. Some FontForge releases compute the exclusion the other way round
+    (the argument minus the glyph), so the order is told by a probe that cuts a bar from a square."""
+    global EXCLUDES_ARGUMENT
+    if EXCLUDES_ARGUMENT is None:
+        scratch.clear()
+        scratch.foreground = bar(0, 12, 24, 12, 24)
+        scratch.exclude(bar(10, -4, 10, 28, 4))
+        x0, y0, x1, y1 = scratch.foreground.boundingBox()
+        EXCLUDES_ARGUMENT = y1 - y0 > SIDE
+    scratch.clear()
+    if EXCLUDES_ARGUMENT:
+        scratch.foreground = cutter
+        scratch.exclude(layer)
+    else:
+        scratch.foreground = layer
+        scratch.exclude(cutter)
+    return scratch.foreground.dup()
+
+
+EXCLUDES_ARGUMENT = None
+
+
+def strike(layer, scratch):
+    """The layer with an "off" stroke: a gap cut along the diagonal and a bar drawn in it."""
+    cut = subtract(layer, bar(2.2, 21.8, 21.8, 2.2, 4.6), scratch)
+    cut += bar(3.2, 20.8, 20.8, 3.2, 2.0)
+    scratch.clear()
+    scratch.foreground = cut
+    scratch.removeOverlap()
+    return scratch.foreground.dup()
+
+
+def apply(layer, op, scratch):
+    m = re.fullmatch(r"(\w+)(?:\(([^)]*)\))?", op)
+    if not m:
+        raise SystemExit("bad operation " + op)
+    name, args = m.group(1), [float(a) for a in (m.group(2) or "").split(",") if a.strip()]
+    if name == "scale" and len(args) in (1, 2):
+        layer.transform(about_centre(psMat.scale(*args)))
+    elif name == "rot" and len(args) == 1:
+        layer.transform(about_centre(psMat.rotate(math.radians(args[0]))))
+    elif name == "move" and len(args) == 2:
+        layer.transform(psMat.translate(args[0] * UNIT, args[1] * UNIT))
+    elif name == "slash" and not args:
+        layer = strike(layer, scratch)
+    else:
+        raise SystemExit("bad operation " + op)
+    return layer
+
+
+def read_table():
+    entries = []
+    with open(os.path.join(FONT_DIR, "iconfont-codepoints.txt"), encoding="utf-8") as listing:
+        for number, line in enumerate(listing, 1):
+            fields = line.split("#", 1)[0].split()
+            if not fields:
+                continue
+            if len(fields) != 3 or not re.fullmatch(r"U\+[0-9A-F]{4}", fields[0]):
+                raise SystemExit("line %d: expected \"U+XXXX meaning recipe\"" % number)
+            entries.append((int(fields[0][2:], 16), fields[1], fields[2]))
+    codes = [e[0] for e in entries]
+    if len(set(codes)) != len(codes):
+        raise SystemExit("a code point is listed twice")
+    return entries
+
 
 def main():
+    sets = IconSets()
     font = fontforge.font()
     font.fontname = font.familyname = font.fullname = "YqIconFont"
+    font.copyright = COPYRIGHT
+    font.appendSFNTName("English (US)", "License",
+                        "SIL Open Font License 1.1; the Material Icons glyphs also under the Apache License 2.0. "
+                        "Full texts in iconfont-LICENSE.txt.")
+    font.appendSFNTName("English (US)", "License URL", "https://openfontlicense.org")
     font.encoding = "UnicodeFull"
-    font.em = 1000
-    font.ascent, font.descent = 800, 200
-    with open(os.path.join(FONT_DIR, "iconfont-codepoints.txt"), encoding="utf-8") as listing:
-        for line in listing:
-            line = line.split("#", 1)[0].split()
-            if not line:
-                continue
-            code = int(line[0][2:], 16)
-            glyph = font.createChar(code, "uni%04X" % code)
-            pen = glyph.glyphPen()
-            for contour in shape(line[1]):
-                pen.moveTo(contour[0])
-                for point in contour[1:]:
-                    pen.lineTo(point)
-                pen.closePath()
-            pen = None
-            glyph.width = 1000
-            glyph.removeOverlap()
-            glyph.correctDirection()
+    font.em = EM
+    font.is_quadratic = True
+    font.ascent, font.descent = ASCENT, DESCENT
+    scratch = font.createChar(-1, "scratch")
+    to_em = psMat.compose(psMat.scale(EM / SIDE), psMat.translate(0, -DESCENT))
+    for code, _meaning, recipe in read_table():
+        combined = fontforge.layer()
+        combined.is_quadratic = True
+        for part in recipe.split("+"):
+            ref, *ops = part.split("/")
+            layer = sets.layer(ref)
+            for op in ops:
+                layer = apply(layer, op, scratch)
+            combined += layer
+        combined.transform(to_em)
+        glyph = font.createChar(code, "uni%04X" % code)
+        glyph.foreground = combined
+        glyph.width = EM
+        glyph.removeOverlap()
+        glyph.correctDirection()
+        glyph.round()
+    font.removeGlyph(scratch)
     font.generate(os.path.join(FONT_DIR, "iconfont.ttf"))
     return 0
+
 
 if __name__ == "__main__":
     sys.exit(main())
