@@ -19,6 +19,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <vector>
@@ -73,12 +74,17 @@ class ShippedAssetsTest : public QObject
 {
     Q_OBJECT
 
+    // A data folder of this run's own: no parameters file saved by an earlier run.
+    QTemporaryDir m_data;
+
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_data.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(m_data.path()));
+        QVERIFY(!QFileInfo::exists(CYqYavCore::instance()->getUserConfigDir()));
         // As the client program does first: its own folder is the working folder.
         QVERIFY(QDir::setCurrent(QCoreApplication::applicationDirPath()));
-        QDir(CYqYavCore::instance()->getUserConfigDir()).removeRecursively();
         CYqYavCore* core = CYqYavCore::instance();
         core->loginInfo.selfInfo.role = QStringLiteral("TEACHER");
         core->appConfig.serverAppConfig.openBeautyMac = true;
