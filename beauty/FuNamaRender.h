@@ -12,7 +12,7 @@
 
 class FuGLContext;
 
-class FuNamaRender
+class YQYAVFACEUNITY_EXPORT FuNamaRender
 {
 public:
     FuNamaRender();

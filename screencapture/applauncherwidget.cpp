@@ -81,7 +81,7 @@ AppLauncherWidget::AppLauncherWidget(const QPixmap& image, const QStringList& ap
 void AppLauncherWidget::build(const QStringList& appFolders)
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(QIcon(QStringLiteral(":img/dpi/x1/send.png")));
+    setWindowIcon(QIcon(QStringLiteral(":img/snapquill.png")));
     setWindowTitle(tr("Open With"));
     m_keepOpen = ConfigHandler().keepOpenAppLauncherValue();
 

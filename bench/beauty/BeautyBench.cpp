@@ -2,12 +2,12 @@
 // hand-off with the SDK stand-in, and through a bare mutex + condition-variable hand-off that
 // copies the same frames in and out and does the stand-in's pixel work on its own thread.
 #include "FaceUnity.h"
+#include "YqNamaAssets.h"
 #include "YqNamaStandIn.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
@@ -150,13 +150,6 @@ void BM_BareHandOff(benchmark::State& state)
 BENCHMARK(BM_FaceUnityHandOff)->Args({640, 480})->Args({1280, 720})->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BareHandOff)->Args({640, 480})->Args({1280, 720})->UseRealTime()->Unit(benchmark::kMicrosecond);
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -165,8 +158,7 @@ int main(int argc, char** argv)
     // Our own tiny packages beside a working directory, as the application's resources.
     QTemporaryDir dir;
     const QString assets = dir.path() + QStringLiteral("/Resources/faceunity/assets");
-    writeFile(assets + QStringLiteral("/ai_face_processor_pc.bundle"), "YQNAMA model\n");
-    writeFile(assets + QStringLiteral("/face_beautification.bundle"), "YQNAMA beauty\n");
+    YqNamaAssets::writePackages(assets);
     QDir().mkpath(dir.path() + QStringLiteral("/app"));
     QDir::setCurrent(dir.path() + QStringLiteral("/app"));
 

@@ -33,13 +33,15 @@
 
 namespace {
 
-// Runs before the libraries' initialisers (tens of milliseconds of loading that other users
-// could watch the command line through): the token leaves /proc/<pid>/cmdline at once.
-void scrubBeforeTheLibraries(int argc, char** argv, char**)
+// The first code of the process that can run: once the dynamic loader has loaded the libraries,
+// before their initialisers. A token given as "-access_token TOKEN" stands in /proc/<pid>/cmdline,
+// readable by every local user, until then (the loading takes about 0.1 s); launchers pass
+// "-access_token -" and the token on standard input.
+void scrubBeforeTheInitialisers(int argc, char** argv, char**)
 {
     YavClientStartup::scrubSecretArguments(argc, argv);
 }
-__attribute__((section(".preinit_array"), used)) void (*const scrubAtLoad)(int, char**, char**) = scrubBeforeTheLibraries;
+__attribute__((section(".preinit_array"), used)) void (*const scrubAtStart)(int, char**, char**) = scrubBeforeTheInitialisers;
 
 // Created once and never destroyed: windows and engine threads may still refer to it while
 // the process ends.

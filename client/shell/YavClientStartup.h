@@ -28,10 +28,11 @@ struct Options {
 void prepareEnvironment();
 
 // Overwrites the value of the launcher's access token in the argument vector itself, so that
-// /proc/<pid>/cmdline no longer shows it to other users of the machine. The option stays (its
-// value reads as empty); every other argument is left as it is, and so is the value "-" (the
-// token comes on standard input). Uses no library state: the program runs it before the
-// libraries' initialisers, and again first thing in main().
+// /proc/<pid>/cmdline shows it to other users of the machine no longer (it did while the loader
+// loaded the libraries, before any code of the process ran). The option stays (its value reads
+// as empty); every other argument is left as it is, and so is the value "-" (the token comes on
+// standard input). Uses no library state: the program runs it before the libraries'
+// initialisers, and again first thing in main().
 void scrubSecretArguments(int argc, char** argv);
 
 // Reads the argument list (argv[0] first). Never prints, never stops the start-up. With

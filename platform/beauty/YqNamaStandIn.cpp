@@ -92,6 +92,8 @@ bool parsePackage(const void* data, int size, Item& item, std::string& kind)
     if (text.rfind("YQNAMA ", 0) != 0)
         return false;
     kind = text.substr(7);
+    if (kind == "model")
+        return true;
     if (kind == "beauty") {
         item.kind = ItemKind::Beauty;
         return true;
@@ -122,6 +124,26 @@ int recordCall(const char* function, int item, Change change)
 } // namespace
 
 namespace YqNamaStandIn {
+
+std::string modelPackage()
+{
+    return "YQNAMA model\n";
+}
+
+std::string beautificationPackage()
+{
+    return "YQNAMA beauty\n";
+}
+
+std::string stickerPackage(int marker)
+{
+    return "YQNAMA sticker " + std::to_string(marker) + "\n";
+}
+
+std::string backgroundPackage()
+{
+    return "YQNAMA background\n";
+}
 
 std::vector<Call> calls()
 {

@@ -1,8 +1,9 @@
 #pragma once
 // What the beauty SDK stand-in offers tests and benchmarks beside the SDK calls.
 //
-// Packages are small text files of our own: a first line "YQNAMA model", "YQNAMA beauty" or
-// "YQNAMA sticker <0-255>". Pixel rule of a render (deterministic):
+// Packages are small text files of our own: a first line "YQNAMA model", "YQNAMA beauty",
+// "YQNAMA sticker <0-255>" or "YQNAMA background" (a background is never rendered); the
+// functions below give their bytes. Pixel rule of a render (deterministic):
 // - a beauty item with "is_beauty_on" not 0 lifts brightness by liftFor(blur_level):
 //   RGBA: R, G, B += lift; I420: Y += lift, U += lift / 2, V -= lift / 2 (all saturated);
 // - each sticker item then writes its value into the first pixel (RGBA: R, G, B; I420: Y).
@@ -41,6 +42,14 @@ YQNAMA_EXPORT bool isSetUp();
 YQNAMA_EXPORT std::string glRenderer();
 // Items alive now.
 YQNAMA_EXPORT int liveItemCount();
+
+// The package files this SDK reads, byte for byte: the assets the build ships and the tests'
+// packages are both made from these.
+YQNAMA_EXPORT std::string modelPackage();
+YQNAMA_EXPORT std::string beautificationPackage();
+// A sticker that writes `marker` (0-255) into the first pixel.
+YQNAMA_EXPORT std::string stickerPackage(int marker);
+YQNAMA_EXPORT std::string backgroundPackage();
 
 YQNAMA_EXPORT int liftFor(double blurLevel);
 // The brightness part of the pixel rule, for a baseline that does the same work.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "../yqscreenshot_global.h"
+
 #include <QString>
 
 // One sub-command of the command line; the empty argument is the root.
-class CommandArgument
+class YQSCREENSHOT_EXPORT CommandArgument
 {
 public:
     CommandArgument() = default;

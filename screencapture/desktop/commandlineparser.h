@@ -2,6 +2,7 @@
 
 #include "commandargument.h"
 #include "commandoption.h"
+#include "../yqscreenshot_global.h"
 
 #include <QList>
 #include <QStringList>
@@ -11,7 +12,7 @@ class QIODevice;
 
 // A tree of sub-commands with options at each level, built-in help and version options. Texts go to
 // standard output.
-class CommandLineParser
+class YQSCREENSHOT_EXPORT CommandLineParser
 {
 public:
     CommandLineParser();

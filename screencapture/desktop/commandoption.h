@@ -1,11 +1,13 @@
 #pragma once
 
+#include "../yqscreenshot_global.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
 
 // One option of the command line; it takes a value exactly when its value name is not empty.
-class CommandOption
+class YQSCREENSHOT_EXPORT CommandOption
 {
 public:
     CommandOption(const QString& name, const QString& description, const QString& valueName = QString(),

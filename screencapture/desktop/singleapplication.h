@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../yqscreenshot_global.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QFlags>
@@ -10,7 +12,7 @@ class SingleApplicationPrivate;
 // or keep running as numbered secondary instances when allowed. Instances are this user's only: the
 // instance block and the socket carry the user id, the socket lives in a folder of the user's, peers
 // of other users are refused, and a block another user made is reported, never taken for an instance.
-class SingleApplication : public QApplication
+class YQSCREENSHOT_EXPORT SingleApplication : public QApplication
 {
     Q_OBJECT
 public:

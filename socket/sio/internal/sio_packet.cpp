@@ -5,6 +5,8 @@
 
 #include <rapidjson/internal/dtoa.h>
 #include <rapidjson/internal/itoa.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
 #include <QString>
 
@@ -609,6 +611,65 @@ message::ptr parse_json(const std::string &text)
 {
     message::ptr parsed = read_json(text.data(), text.size());
     return parsed ? parsed : null_message::create();
+}
+
+namespace {
+
+using value_text_buffer = rapidjson::GenericStringBuffer<rapidjson::UTF8<>, json_stack_allocator>;
+using value_text_writer = rapidjson::Writer<value_text_buffer, rapidjson::UTF8<>, rapidjson::UTF8<>, json_stack_allocator>;
+
+// Writes a value's JSON text. Past the reader's depth limit (where it reads null anyway) the rest
+// is written as null, so no nesting reaches the stack.
+bool writeValue(value_text_writer &writer, const rapidjson::Value &value, unsigned depth)
+{
+    switch (value.GetType()) {
+    case rapidjson::kNullType:
+        return writer.Null();
+    case rapidjson::kFalseType:
+        return writer.Bool(false);
+    case rapidjson::kTrueType:
+        return writer.Bool(true);
+    case rapidjson::kStringType:
+        return writer.String(value.GetString(), value.GetStringLength());
+    case rapidjson::kNumberType:
+        if (value.IsInt64())
+            return writer.Int64(value.GetInt64());
+        if (value.IsUint64())
+            return writer.Uint64(value.GetUint64());
+        return writer.Double(value.GetDouble());
+    case rapidjson::kObjectType:
+        if (depth > max_json_depth + 1)
+            return writer.Null();
+        if (!writer.StartObject())
+            return false;
+        for (auto it = value.MemberBegin(); it != value.MemberEnd(); ++it) {
+            if (!writer.Key(it->name.GetString(), it->name.GetStringLength()) || !writeValue(writer, it->value, depth + 1))
+                return false;
+        }
+        return writer.EndObject();
+    case rapidjson::kArrayType:
+        if (depth > max_json_depth + 1)
+            return writer.Null();
+        if (!writer.StartArray())
+            return false;
+        for (auto it = value.Begin(); it != value.End(); ++it) {
+            if (!writeValue(writer, *it, depth + 1))
+                return false;
+        }
+        return writer.EndArray();
+    }
+    return false;
+}
+
+} // namespace
+
+message::ptr parse_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments)
+{
+    value_text_buffer text;
+    value_text_writer writer(text);
+    if (!writeValue(writer, value, 1))
+        return message::ptr();
+    return read_json(text.GetString(), text.GetSize(), &attachments);
 }
 
 std::string mask_credentials(const std::string &text)

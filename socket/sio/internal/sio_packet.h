@@ -122,6 +122,10 @@ constexpr unsigned max_json_depth = 256;
 
 // read_json (sio_json.h) for JSON text; text that does not read gives a null message.
 YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
+// A parsed RapidJSON value, read as the packets are: its JSON text goes through read_json with
+// `attachments`, so numbers, strings, placeholders and the depth limit follow the same rules. An
+// empty pointer where read_json gives one, and for a NaN or infinite number.
+YQYAVSOCKET_EXPORT message::ptr parse_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments);
 
 // Bytes of a frame that its debug log line shows.
 constexpr size_t frame_log_bytes = 1024;

@@ -3,6 +3,7 @@
 
 #include "CYqYavCore.h"
 #include "FaceUnity.h"
+#include "YqNamaAssets.h"
 #include "YqNamaStandIn.h"
 
 #include <QByteArray>
@@ -45,26 +46,14 @@ public:
     QString modelPath() const { return assetsDir() + QStringLiteral("/ai_face_processor_pc.bundle"); }
     QString beautyPath() const { return assetsDir() + QStringLiteral("/face_beautification.bundle"); }
 
-    void writePackages()
-    {
-        writeFile(modelPath(), "YQNAMA model\n");
-        writeFile(beautyPath(), "YQNAMA beauty\n");
-    }
+    // The packages through the writers of the assets the build ships.
+    void writePackages() { YqNamaAssets::writePackages(assetsDir()); }
     // A sticker folder with its bundle (marker value) and icon; returns the bundle path.
     QString addSticker(const QString& name, int marker)
     {
-        const QString folder = assetsDir() + QStringLiteral("/stiker/") + name;
-        const QString bundle = folder + QLatin1Char('/') + name + QStringLiteral(".bundle");
-        writeFile(bundle, QByteArray("YQNAMA sticker ") + QByteArray::number(marker) + '\n');
-        writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "png");
-        return bundle;
+        return YqNamaAssets::writeSticker(assetsDir(), name, marker, "png");
     }
-    void addBackground(const QString& name)
-    {
-        const QString folder = assetsDir() + QStringLiteral("/background/") + name;
-        writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".bundle"), "YQNAMA background\n");
-        writeFile(folder + QLatin1Char('/') + name + QStringLiteral(".png"), "png");
-    }
+    void addBackground(const QString& name) { YqNamaAssets::writeBackground(assetsDir(), name, "png"); }
 
 private:
     QTemporaryDir m_dir;

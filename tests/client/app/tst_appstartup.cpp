@@ -96,7 +96,8 @@ void TestAppStartup::initTestCase()
 }
 
 // Previously the token was blanked only once main ran: another user read it from
-// /proc/<pid>/cmdline all the while the libraries loaded and initialised.
+// /proc/<pid>/cmdline also while the libraries initialised. (While the loader loads them it
+// stands there still: no code of the process runs before; launchers pass "-access_token -".)
 void TestAppStartup::tokenLeavesTheCommandLineBeforeTheLibrariesStart()
 {
     const QString library = qEnvironmentVariable("YQ_CMDLINE_PROBE_LIBRARY");

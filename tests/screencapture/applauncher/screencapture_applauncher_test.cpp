@@ -109,6 +109,19 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Open With"));
     }
 
+    // The window carries the tool's own picture, not one of the capture buttons'.
+    void windowIcon()
+    {
+        QTemporaryDir empty;
+        AppLauncherWidget w(capture(), {empty.path()});
+        const QImage own(QStringLiteral(":img/snapquill.png"));
+        QVERIFY(!own.isNull());
+        const QIcon icon = w.windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>{own.size()});
+        QCOMPARE(icon.pixmap(own.size()).toImage().convertToFormat(QImage::Format_ARGB32),
+                 own.convertToFormat(QImage::Format_ARGB32));
+    }
+
     void categories()
     {
         AppLauncherWidget w(capture(), {m_apps.path()});

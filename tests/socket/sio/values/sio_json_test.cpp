@@ -3,6 +3,7 @@
 #include "sio_json.h"
 
 #include <gtest/gtest.h>
+#include <rapidjson/document.h>
 
 #include <QJsonDocument>
 
@@ -78,6 +79,60 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"placeholderFalse", "{\"_placeholder\":false,\"num\":3}", message::kind_object},
                       ParseCase{"placeholderNotBool", "{\"_placeholder\":1,\"num\":0}", message::kind_object}),
     [](const ::testing::TestParamInfo<ParseCase> &info) { return info.param.name; });
+
+// The same texts parsed by RapidJSON first: the value form reads as the text does.
+TEST_P(ParseJsonKinds, ValueFormGivesTheSame)
+{
+    const ParseCase &c = GetParam();
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(c.json);
+    ASSERT_FALSE(doc.HasParseError());
+    const message::ptr m = sio::parse_json(doc, {});
+    const message::ptr fromText = parseText(c.json);
+    if (c.kind < 0) {
+        EXPECT_FALSE(m);
+    } else {
+        ASSERT_TRUE(m);
+        EXPECT_EQ(static_cast<int>(m->get_kind()), c.kind);
+        EXPECT_EQ(jsonStr(m), jsonStr(fromText));
+    }
+}
+
+TEST(ParseJsonValue, NumbersStringsAttachmentsAndDepth)
+{
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(
+        "[9007199254740993,-9223372036854775808,0.1,1e300,\"a\\u0000b\\\"\",{\"_placeholder\":true,\"num\":0}]");
+    ASSERT_FALSE(doc.HasParseError());
+    const auto attachment = std::make_shared<const std::string>("\x01\x02", 2);
+    const message::ptr m = sio::parse_json(doc, {attachment});
+    ASSERT_TRUE(m);
+    const auto &items = m->get_vector();
+    ASSERT_EQ(items.size(), 6u);
+    EXPECT_EQ(items[0]->get_int(0), 9007199254740993LL);
+    EXPECT_EQ(items[1]->get_int(0), std::numeric_limits<int64_t>::min());
+    EXPECT_EQ(items[2]->get_double(0), 0.1);
+    EXPECT_EQ(items[3]->get_double(0), 1e300);
+    EXPECT_EQ(items[4]->get_string(), std::string("a\0b\"", 4));
+    ASSERT_EQ(items[5]->get_kind(), message::kind_binary);
+    EXPECT_EQ(items[5]->get_binary().get(), attachment.get());
+    // The attachment is not there: the value reads as nothing.
+    EXPECT_FALSE(sio::parse_json(doc, {}));
+
+    // No JSON text has these: nothing.
+    rapidjson::Value notANumber(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_FALSE(sio::parse_json(notANumber, {}));
+
+    // Nested far past the depth limit (only the iterative parser makes such a value): read as
+    // the text is, without exhausting the stack.
+    const std::string deep = std::string(100000, '[') + "1" + std::string(100000, ']');
+    rapidjson::Document deepDoc;
+    deepDoc.Parse<rapidjson::kParseIterativeFlag>(deep.c_str());
+    ASSERT_FALSE(deepDoc.HasParseError());
+    const message::ptr deepValue = sio::parse_json(deepDoc, {});
+    ASSERT_TRUE(deepValue);
+    EXPECT_EQ(jsonStr(deepValue), jsonStr(sio::read_json(deep)));
+}
 
 TEST(ParseJson, PlaceholderSharesAttachment)
 {
