@@ -13,6 +13,7 @@
 #include "CChatWidget.h"
 #include "CClassroomServices.h"
 #include "CCoursewareWidget.h"
+#include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CDovivavStudyRoomWindow.h"
 #include "CGroupRoomManager.h"
@@ -108,6 +109,8 @@ private:
     // The page's no-callback whiteboard data, handed to the window's courseware view as the
     // bridge does.
     bool whiteboardFromPage(CDovivavMainWindow* w, const QString& data, const QString& uuid);
+    // A picture of the window without the entering cover, when pictures are asked for.
+    void shoot(const char* name);
 
     classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
@@ -224,6 +227,15 @@ bool CDovivavMainWindowTest::whiteboardFromPage(CDovivavMainWindow* w, const QSt
                                      Q_ARG(QString, data), Q_ARG(QString, uuid), Q_ARG(int, 1));
 }
 
+void CDovivavMainWindowTest::shoot(const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS"))
+        return;
+    m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
+    QTest::qWait(400);
+    classroomtest::shootScreen(m_window, name);
+}
+
 // ---- the courseware page's room calls ---------------------------------------------------------
 
 // A state the page reports refuses the apply with its own text while it lasts; its end lets the
@@ -277,6 +289,8 @@ void CDovivavMainWindowTest::pageStatesRefuseTheApply()
     };
     report(method, begin, roomAnswer);
     QTRY_COMPARE_WITH_TIMEOUT(applyJoin(), refusal, 10000);
+    if (QByteArray(QTest::currentDataTag()) == "micro lesson")
+        shoot("pagecalls-apply-refused");
     report(endMethod, end, endAnswer);
     QTRY_COMPARE_WITH_TIMEOUT(applyJoin(), QString(), 10000);
     QVERIFY(classroomtest::scriptRoom(m_room.server, QStringLiteral(R"(answer studyroom_get_basic_info [{"success":true,"data":{}}])")));
@@ -329,7 +343,7 @@ void CDovivavMainWindowTest::pageEndsTheSelfStudyRoom()
     QVERIFY2(classroomtest::newToastTexts(m_window).isEmpty(), qPrintable(classroomtest::newToastTexts(m_window).join('|')));
     QVERIFY(study->studySettingMenu());
     QTRY_VERIFY(study->studySettingMenu()->isVisible());
-    classroomtest::shootScreen(m_window, "pagecalls-study-menu");
+    shoot("pagecalls-study-menu");
     study->studySettingMenu()->close();
 }
 
@@ -373,7 +387,7 @@ void CDovivavMainWindowTest::chatBlackboardAndGoodsPanelsReachTheirParts()
         if (!packets.contains(popup))
             packets << popup;
     QCOMPARE(packets.size(), 1);
-    classroomtest::shootScreen(w, "pagecalls-red-packet");
+    shoot("pagecalls-red-packet");
     delete packets.first();
 
     // The students' picture switch: the room's acceptance is told to the teacher.
@@ -408,7 +422,7 @@ void CDovivavMainWindowTest::chatBlackboardAndGoodsPanelsReachTheirParts()
     board->openLocalLittleBlackBoard(true);
     QVERIFY(board->blackBoard());
     QCOMPARE(board->blackBoard()->parentWidget(), recorded);
-    classroomtest::shootScreen(m_recWindow, "pagecalls-rec-blackboard");
+    classroomtest::shoot(recorded, "pagecalls-rec-blackboard");
     board->deleteLittleBlackBoard();
 }
 
