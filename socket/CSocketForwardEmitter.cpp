@@ -81,6 +81,16 @@ int CSocketForwardEmitter::queuedCount() const
     return static_cast<int>(m_whiteBoardMsgList.size());
 }
 
+int CSocketForwardEmitter::discardQueued()
+{
+    std::deque<WhiteboardMessage> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_whiteBoardMsgList);
+    }
+    return static_cast<int>(dropped.size());
+}
+
 void CSocketForwardEmitter::add(const QString& event, const QString& data, const QString& uuid)
 {
     bool wake;

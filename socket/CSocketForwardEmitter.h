@@ -43,6 +43,9 @@ public:
     void setForwarder(Forwarder forwarder);
     /// Messages waiting to be taken by the worker.
     int queuedCount() const;
+    /// Drops every message not yet taken by the worker, unsent; returns how many. For the end of
+    /// a lesson: what its pages queued never reaches the next lesson's room.
+    int discardQueued();
 
     CSocketForwardEmitter();
     ~CSocketForwardEmitter();

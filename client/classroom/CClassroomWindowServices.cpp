@@ -2,10 +2,12 @@
 
 #include "CCompetitiveAnswerManager.h"
 #include "CDovivavMainWindow.h"
+#include "CGroupRoomManager.h"
 #include "CRandomSelectionManager.h"
 #include "CScreenShotManager.h"
 #include "CSpecificRedPackets.h"
 #include "CSpuManager.h"
+#include "CStudyRoomManager.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
@@ -132,6 +134,31 @@ bool CClassroomWindowServices::isRandomSelectionRunning()
 bool CClassroomWindowServices::isCompetitiveAnswerRunning()
 {
     return CCompetitiveAnswerManager::instance()->isCompetitiveAnswerRunning();
+}
+
+void CClassroomWindowServices::endSelfStudyRoom(int studyRoomId)
+{
+    CStudyRoomManager::instance()->endSelfStudyRoom(studyRoomId);
+}
+
+void CClassroomWindowServices::closeSelfStudyRoomUI(int studyRoomId)
+{
+    CStudyRoomManager::instance()->closeSelfStudyRoomUI(studyRoomId);
+}
+
+void CClassroomWindowServices::setInMicroLesson(bool in)
+{
+    CStudyRoomManager::instance()->setInMicroLesson(in);
+}
+
+void CClassroomWindowServices::setInSelfStudyRoomExaming(bool in)
+{
+    CStudyRoomManager::instance()->setInSelfStudyRoomExaming(in);
+}
+
+void CClassroomWindowServices::setGroupRoomInExaming(bool in)
+{
+    CGroupRoomManager::instance()->setInExaming(in);
 }
 
 QString CClassroomWindowServices::jsSpuIds()

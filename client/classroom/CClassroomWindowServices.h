@@ -1,6 +1,6 @@
 #pragma once
 // What the classroom's web panels ask of the classroom, forwarded to the seats, the hub, the
-// activity managers and the live classroom window. Installed once at start-up.
+// activity and room managers and the live classroom window. Installed once at start-up.
 #include "CClassroomServices.h"
 
 class CClassroomWindowServices : public CClassroomServices
@@ -28,6 +28,11 @@ public:
                                 const QRect& limitRect) override;
     bool isRandomSelectionRunning() override;
     bool isCompetitiveAnswerRunning() override;
+    void endSelfStudyRoom(int studyRoomId) override;
+    void closeSelfStudyRoomUI(int studyRoomId) override;
+    void setInMicroLesson(bool in) override;
+    void setInSelfStudyRoomExaming(bool in) override;
+    void setGroupRoomInExaming(bool in) override;
     QString jsSpuIds() override;
     bool classroomTokenExpired() override;
     QWidget* recNativeWidget() override;

@@ -148,11 +148,15 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
         if (!core->isAiLesson() && !m_wonderfulMoment)
             m_wonderfulMoment = new CWonderfulMoment(this);
     }
-    if (isTeacherOrTutor(core)) {
-        if (!m_prohibitChatData)
-            m_prohibitChatData = new CProhibitChatData();
-        if (core->appConfig.serverAppConfig.whiteboardMsgOptimize)
-            CSocketForwardEmitter::instance()->start();
+    if (isTeacherOrTutor(core) && !m_prohibitChatData)
+        m_prohibitChatData = new CProhibitChatData();
+    // Every role's pages hand their no-callback whiteboard data to the emitter while the switch
+    // is on; what an earlier lesson left queued is not this room's.
+    if (core->appConfig.serverAppConfig.whiteboardMsgOptimize) {
+        CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+        if (const int dropped = emitter->discardQueued())
+            qInfo() << "classroom window: dropped" << dropped << "whiteboard messages of an earlier lesson";
+        emitter->start();
     }
     if (core->isSelfTutor() && CYqNetworkRequest::instance())
         connect(CYqNetworkRequest::instance(), &CYqNetworkRequest::sigLectureResult, this,

@@ -749,8 +749,6 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
         answers->saveQuestion();
     } else {
         answers->closeQuestionSetting();
-        if (core->appConfig.serverAppConfig.whiteboardMsgOptimize)
-            CSocketForwardEmitter::instance()->stop();
         CClassroomExamManager* exams = CClassroomExamManager::instance();
         exams->closeClassroomExam();
         exams->closeExamCorrecting();
@@ -770,6 +768,11 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
         m_coursewareWidget->releaseWebView();
         m_coursewareWidget = nullptr;
     }
+    // The pages are gone: the whiteboard data still queued was this room's and is dropped.
+    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+    emitter->stop();
+    if (const int dropped = emitter->discardQueued())
+        qInfo() << "quitClassroom: dropped" << dropped << "whiteboard messages not sent";
 
     stopClass(quitApp ? 10 : 1);
     emit sigQuitClassroom(quitApp, m_refreshLobbyOnQuit, logout);
@@ -782,6 +785,10 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
     core->microLectures.clear();
     core->setInSelfStudyRoom(false);
     CGroupRoomManager::instance()->clearDrillRoomData();
+    // The exam and micro lesson the courseware page reported end with its lesson.
+    CGroupRoomManager::instance()->setInExaming(false);
+    CStudyRoomManager::instance()->setInSelfStudyRoomExaming(false);
+    CStudyRoomManager::instance()->setInMicroLesson(false);
 
     for (const char* event : {"tetcs", "cswt"})
         track(QLatin1String(event), QStringLiteral("progress"), kInLesson);

@@ -208,6 +208,30 @@ TEST(ForwardEmitter, StopKeepsWhatIsQueuedForTheNextStart)
     EXPECT_EQ(sink.received.front(), entry(0));
 }
 
+// What a stopped worker left queued can be dropped unsent (a lesson's end); what comes after
+// goes as usual, the room's own sends included.
+TEST(ForwardEmitter, DiscardDropsWhatWaitsOnly)
+{
+    Sink sink;
+    CSocketForwardEmitter emitter;
+    emitter.setForwarder(sink.forwarder());
+    emitter.start();
+    emitter.stop();
+    addNumbered(emitter, 0, 3);
+    std::atomic<int> ownSends{0};
+    emitter.addSend([&ownSends] { ++ownSends; }); // stopped: runs at once, never queued
+    EXPECT_EQ(ownSends.load(), 1);
+    EXPECT_EQ(emitter.discardQueued(), 3);
+    EXPECT_EQ(emitter.queuedCount(), 0);
+    EXPECT_EQ(emitter.discardQueued(), 0);
+    emitter.start();
+    addNumbered(emitter, 3, 5);
+    ASSERT_TRUE(sink.waitFor(2, 500ms));
+    std::this_thread::sleep_for(30ms);
+    emitter.stop();
+    EXPECT_EQ(sink.received, (std::vector<std::string>{entry(3), entry(4)}));
+}
+
 struct RepeatCase
 {
     const char* name;

@@ -1,10 +1,11 @@
 #pragma once
 // What an end-to-end test of the local run needs before it starts it: the source folder and the
 // client program from the environment, the tools the run calls and the installed npm peers; and
-// the reports of the room server's log; clicks and the display's size through xdotool; what a
-// failed run leaves to look at.
+// the reports of the room server's log; the client's own log and crash reports; clicks and the
+// display's size through xdotool; what a failed run leaves to look at.
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -77,6 +78,73 @@ inline bool reported(const QString& path, const QJsonObject& members)
             return true;
     }
     return false;
+}
+
+// The client's data folder in the run (the run's XDG_DATA_HOME is its data/).
+inline QString clientDataDir(const QString& runDir)
+{
+    return runDir + QStringLiteral("/data/YqYavClient");
+}
+
+// The client's log files of the run (<data>/logs/log_*.log), joined in name order; empty when
+// there is none.
+inline QString clientLog(const QString& runDir)
+{
+    QString text;
+    const QDir logs(clientDataDir(runDir) + QStringLiteral("/logs"));
+    for (const QString& name : logs.entryList({QStringLiteral("log_*.log")}, QDir::Files, QDir::Name)) {
+        QFile file(logs.filePath(name));
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll());
+    }
+    return text;
+}
+
+// The lines of the client's log where a web panel's call found no classroom service to take it
+// (the default services log "... is not available here").
+inline QStringList unservedCalls(const QString& runDir)
+{
+    QStringList lines;
+    for (const QString& line : clientLog(runDir).split(QLatin1Char('\n')))
+        if (line.contains(QLatin1String("is not available here")))
+            lines << line.trimmed();
+    return lines;
+}
+
+// The crash reports the client wrote in the run (<data>/logs/crashes/crash-*.txt, those a later
+// start set aside in bak/ too): each file's path and text; empty when there is none.
+inline QString crashReports(const QString& runDir)
+{
+    QString text;
+    QDirIterator it(clientDataDir(runDir) + QStringLiteral("/logs/crashes"), {QStringLiteral("crash-*.txt")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile file(it.next());
+        text += QStringLiteral("== %1\n").arg(file.fileName());
+        if (file.open(QIODevice::ReadOnly))
+            text += QString::fromUtf8(file.readAll()) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+// Empty when the run ended as a clean quit does: the client's status 0 (the run's script ends
+// with it), no crash report, and no call of a web panel that the classroom did not serve; else
+// what went wrong.
+inline QString uncleanEnd(const QProcess& run, const QString& runDir)
+{
+    QStringList problems;
+    if (run.exitStatus() != QProcess::NormalExit || run.exitCode() != 0)
+        problems << QStringLiteral("the client ended with %1%2").arg(run.exitCode())
+                        .arg(run.exitStatus() == QProcess::NormalExit ? QString() : QStringLiteral(" (the run's script crashed)"));
+    const QString crashes = crashReports(runDir);
+    if (!crashes.isEmpty())
+        problems << QStringLiteral("crash reports:\n") + crashes;
+    if (clientLog(runDir).isEmpty())
+        problems << QStringLiteral("the client wrote no log in %1/logs").arg(clientDataDir(runDir));
+    const QStringList unserved = unservedCalls(runDir);
+    if (!unserved.isEmpty())
+        problems << QStringLiteral("calls no classroom service took:\n") + unserved.join(QLatin1Char('\n'));
+    return problems.join(QLatin1Char('\n'));
 }
 
 // A click at (x, y) of the X display by xdotool; false when it could not be given.

@@ -3,7 +3,9 @@
 // student scene in order to the room's close by the last: among them the group room (the student
 // goes in and comes back, each time through init-connect), the courseware video, the micro
 // lectures of a self-study room and the apply scene (the student applies by the tip panel's
-// button); the run's own automation answers the sign-in prompt; then SIGTERM quits the program, which ends with 0 and never logged the access token.
+// button); the run's own automation answers the sign-in prompt; then SIGTERM quits the program,
+// which ends with 0, writes no crash report, never logged the access token, and logged no call of
+// a page that no classroom service took.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
@@ -247,8 +249,9 @@ void ClassroomE2eTest::studentLessonToTheRoomsClose()
     QVERIFY(::kill(static_cast<pid_t>(run.processId()), SIGTERM) == 0);
     QVERIFY(run.waitForFinished(30000));
     output += QString::fromUtf8(run.readAll());
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
+    // A clean quit: status 0, no crash report, and every call of the pages served by the classroom.
+    const QString unclean = localrun::uncleanEnd(run, runDir.path());
+    QVERIFY2(unclean.isEmpty(), qPrintable(unclean));
     QVERIFY(output.contains(QStringLiteral("Normal Quit!")));
     QVERIFY2(!output.contains(QStringLiteral("local-token")), "the access token reached the client's log");
     QFile room(roomLog);

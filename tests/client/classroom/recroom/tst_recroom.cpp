@@ -217,6 +217,7 @@ private slots:
     void cancelAfterRefusedFinishGoesOn();
     void keyPointTipHides();
     void restartMovesTheAttemptAside();
+    void restartClearsTheCoursewareRecord();
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
     void compatibilityModeIsKept();
@@ -974,6 +975,56 @@ void CDovivavStudyRoomWindowTest::restartMovesTheAttemptAside()
     QVERIFY(w->clockTimer()->isActive());
     QVERIFY(w->fileCheckTimer()->isActive());
     QVERIFY(w->operatorBar()->restartButton()->isEnabled());
+}
+
+// A restart begins the lesson again: nothing of the courseware record of the attempt before
+// stays (its question and answer state, a pending board, the page, the lists) but what the
+// lesson's course resources give anew.
+void CDovivavStudyRoomWindowTest::restartClearsTheCoursewareRecord()
+{
+    const QString resources = QStringLiteral("/yav-api/yv-lec/preClass/courseLesson/selectLessonBeforeLive");
+    CYqYavCore* core = CYqYavCore::instance();
+    CDovivavStudyRoomWindow* w = startCourseware();
+    QTRY_COMPARE_WITH_TIMEOUT(core->coursewareState.currentCoursewareId, QStringLiteral("draftboard"), kWait);
+    const int asked = m_http.requests(resources).size();
+    CoursewareState& state = core->coursewareState;
+    CourseWareForTeacher stale;
+    stale.id = QStringLiteral("old");
+    stale.name = QStringLiteral("old.pdf");
+    state.documentCoursewares << stale;
+    state.beforeLessonDocument = stale;
+    state.afterLessonDocument = stale;
+    state.videoCoursewares << CourseWareVideo();
+    state.boardPage = 4;
+    state.defaultCourseLoaded = true;
+    state.publishWhiteboardPending = true;
+    state.yqlAnswerPending = true;
+    state.yqlAnswerData = QStringLiteral("[[\"A\"]]");
+    state.yqlQuestionId = QStringLiteral("q-old");
+    state.yqlQuestionOpen = true;
+
+    w->onRestartRECAlert();
+    CYqMessageBox* box = boxTitled(QStringLiteral("确认重新开始录制吗？"));
+    QVERIFY(box);
+    QTest::mouseClick(box->rightBt(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder->count(QStringLiteral("startRecord")), 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Recording), kWait);
+    // The page reloads and the course resources are asked for again; their answer (none) opens
+    // the draft board once more.
+    QTRY_VERIFY_WITH_TIMEOUT(m_http.requests(resources).size() > asked, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(state.currentCoursewareId, QStringLiteral("draftboard"), kWait);
+    QCOMPARE(state.coursewareKind, 2);
+    QVERIFY(state.documentCoursewares.isEmpty());
+    QVERIFY(state.videoCoursewares.isEmpty());
+    QVERIFY(state.beforeLessonDocument.id.isEmpty());
+    QVERIFY(state.afterLessonDocument.id.isEmpty());
+    QCOMPARE(state.boardPage, 0);
+    QVERIFY(!state.defaultCourseLoaded);
+    QVERIFY(!state.publishWhiteboardPending);
+    QVERIFY(!state.yqlAnswerPending);
+    QVERIFY(state.yqlAnswerData.isEmpty());
+    QVERIFY(state.yqlQuestionId.isEmpty());
+    QVERIFY(!state.yqlQuestionOpen);
 }
 
 void CDovivavStudyRoomWindowTest::closeAsksWithTipOnceStarted()

@@ -174,6 +174,7 @@ private slots:
     void endOfQuestion();
     void unsentAnswerGoesAtTheEnd_data();
     void unsentAnswerGoesAtTheEnd();
+    void failedEndCanBeRetried_data();
     void failedEndCanBeRetried();
 
     void praiseRequests();
@@ -184,6 +185,7 @@ private slots:
     void countsApplyOnceAndNeverLower();
     void praiseSoundFollowsTheSettingsSwitch_data();
     void praiseSoundFollowsTheSettingsSwitch();
+    void praiseOfNobodyCoversNothing_data();
     void praiseOfNobodyCoversNothing();
     void onlyThePraisedStudentSeesTheTip_data();
     void onlyThePraisedStudentSeesTheTip();
@@ -859,9 +861,22 @@ void CDovivavStudentsTest::unsentAnswerGoesAtTheEnd()
     QVERIFY(!machine->answerPanel());
 }
 
-// The room refuses the teacher's end: End can be pressed again, and the second end ends it.
+// The room refuses the teacher's end, or never answers it (the end fails when its answer is 15 s
+// overdue): End can be pressed again, and the second end ends it.
+void CDovivavStudentsTest::failedEndCanBeRetried_data()
+{
+    QTest::addColumn<QString>("firstReply");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<int>("waitMs");
+    QTest::newRow("refused") << R"(answer end_question [{"success":false,"desc":"busy"}])" << "failed to end question(busy)" << 10000;
+    QTest::newRow("unanswered") << "never end_question" << "failed to end question(the room server did not answer in time)" << 30000;
+}
+
 void CDovivavStudentsTest::failedEndCanBeRetried()
 {
+    QFETCH(QString, firstReply);
+    QFETCH(QString, failure);
+    QFETCH(int, waitMs);
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
     CYqYavCore* core = CYqYavCore::instance();
     core->currentQuestion.seq = 32;
@@ -872,8 +887,7 @@ void CDovivavStudentsTest::failedEndCanBeRetried()
     question.options = QStringList{QStringLiteral("A"), QStringLiteral("B")};
     question.normOptions = QStringList{QStringLiteral("A")};
     core->currentQuestion.questionInfos = {question};
-    scriptUntilCleanup(QStringLiteral(R"(answer end_question [{"success":false,"desc":"busy"}])"),
-                       QStringLiteral(R"(answer end_question [{"success":true,"data":{}}])"));
+    scriptUntilCleanup(firstReply, QStringLiteral(R"(answer end_question [{"success":true,"data":{}}])"));
     w->showAnswerResult(true, YqGlobal::AnswerAnswering);
     FormAnswerResult* result = CAnswerMachineManager::instance()->answerResult();
     QVERIFY(result);
@@ -887,7 +901,8 @@ void CDovivavStudentsTest::failedEndCanBeRetried()
         QVERIFY(!end->isEnabled());
     };
     pressEnd();
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts(w).contains(QStringLiteral("failed to end question(busy)")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts(w).contains(failure), waitMs);
+    QCOMPARE(roomRequestArgs(QStringLiteral("end_question")).size(), 1);
     QVERIFY(end->isEnabled());
     QVERIFY(!end->isHidden());
     QVERIFY(another->isHidden());
@@ -1075,8 +1090,19 @@ void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch()
 
 // A praise the room relays without a praised user: no cover over the window, the counts that
 // came meanwhile apply at once; the next praise flies as usual.
+// A praise that names nobody, whatever its flight (to the roster, to the seats, or the single
+// flight): no cover stays over the window, and the counts apply at once.
+void CDovivavStudentsTest::praiseOfNobodyCoversNothing_data()
+{
+    QTest::addColumn<QString>("moveType");
+    QTest::newRow("to the roster") << "0";
+    QTest::newRow("single flight") << "1";
+    QTest::newRow("to the seats") << "2";
+}
+
 void CDovivavStudentsTest::praiseOfNobodyCoversNothing()
 {
+    QFETCH(QString, moveType);
     CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
     giveCourseware(w);
     w->m_studentListWidget = new CStudentListWidget(300, 400, w);
@@ -1085,7 +1111,8 @@ void CDovivavStudentsTest::praiseOfNobodyCoversNothing()
     QVERIFY(QTest::qWaitForWindowExposed(w));
     w->m_praiseUserList << student(QStringLiteral("a"), 4);
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"THUMB_UP","supplyRole":"TEACHER",)"
-                                                               R"("moveType":"1","groupPraise":true,"praiseInfos":[]}])")));
+                                                               R"("moveType":"%1","groupPraise":true,"praiseInfos":[]}])")
+                                                    .arg(moveType)));
     QTRY_VERIFY_WITH_TIMEOUT(w->m_praiseUserList.isEmpty(), 10000);
     QCOMPARE(tile->userInfo().thumbUpCount, 4);
     QVERIFY(overlayKinds(w).isEmpty());

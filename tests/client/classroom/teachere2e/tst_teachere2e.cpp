@@ -4,7 +4,8 @@
 // (xdotool clicks on the tests' 1920x1080 display), prepares it, starts it, which starts the live
 // push and the recording, opens the timer from the tool bar and starts it, ends the lesson and is
 // back in the lobby. ffprobe reads the stream nginx-rtmp recorded of the push and the client's MP4,
-// both in the run folder.
+// both in the run folder. SIGTERM then quits the program, which ends with 0, writes no crash report
+// and logged no call of a page that no classroom service took.
 #include "../../../support/localrun/LocalRunChecks.h"
 
 #include <QDir>
@@ -157,8 +158,9 @@ void TeacherE2eTest::teacherLessonWithPushAndRecording()
     QVERIFY(::kill(static_cast<pid_t>(run.processId()), SIGTERM) == 0);
     QVERIFY(run.waitForFinished(30000));
     output += QString::fromUtf8(run.readAll());
-    QCOMPARE(run.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(run.exitCode(), 0);
+    // A clean quit: status 0, no crash report, and every call of the pages served by the classroom.
+    const QString unclean = localrun::uncleanEnd(run, runDir.path());
+    QVERIFY2(unclean.isEmpty(), qPrintable(unclean));
     QVERIFY(output.contains(QStringLiteral("Normal Quit!")));
     QVERIFY2(!output.contains(QStringLiteral("local-token")), "the access token reached the client's log");
     for (const char* report : {"runtime error:", "ERROR: AddressSanitizer"})
