@@ -1,5 +1,6 @@
 #include "CDovivavBaseWindow.h"
 
+#include "CSocketForwardEmitter.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
@@ -145,4 +146,22 @@ void CDovivavBaseWindow::onConfirmQuitClassroom()
 void CDovivavBaseWindow::resetCourseInfoState()
 {
     CYqYavCore::instance()->coursewareState = CoursewareState();
+}
+
+void CDovivavBaseWindow::startWhiteboardForwarding(const char* who)
+{
+    if (!CYqYavCore::instance()->appConfig.serverAppConfig.whiteboardMsgOptimize)
+        return;
+    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+    if (const int dropped = emitter->discardQueued())
+        qInfo() << who << "dropped" << dropped << "whiteboard messages of an earlier lesson";
+    emitter->start();
+}
+
+void CDovivavBaseWindow::endWhiteboardForwarding(const char* who)
+{
+    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+    emitter->stop();
+    if (const int dropped = emitter->discardQueued())
+        qInfo() << who << "dropped" << dropped << "whiteboard messages not sent";
 }

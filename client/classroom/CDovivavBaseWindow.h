@@ -52,6 +52,11 @@ protected slots:
 protected:
     // Forgets the lesson's courseware record: kind, page, lists, ids and pending flags.
     static void resetCourseInfoState();
+    // With the server's whiteboard switch on, the pages' no-callback whiteboard data goes through
+    // the forward emitter: the lesson's set-up drops what an earlier lesson left and starts it, the
+    // lesson's end stops it and drops what is left. @p who names the window in the log.
+    static void startWhiteboardForwarding(const char* who);
+    static void endWhiteboardForwarding(const char* who);
 
     QWidget* m_backgroundWidget = nullptr;
     QWidget* m_backgroundImageWidget = nullptr;

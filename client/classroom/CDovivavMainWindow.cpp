@@ -14,7 +14,6 @@
 #include "CProhibitChatData.h"
 #include "CScreenShotManager.h"
 #include "CSocketControl.h"
-#include "CSocketForwardEmitter.h"
 #include "CTableMicController.h"
 #include "CUploaderManager.h"
 #include "CWonderfulMoment.h"
@@ -150,14 +149,8 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
     }
     if (isTeacherOrTutor(core) && !m_prohibitChatData)
         m_prohibitChatData = new CProhibitChatData();
-    // Every role's pages hand their no-callback whiteboard data to the emitter while the switch
-    // is on; what an earlier lesson left queued is not this room's.
-    if (core->appConfig.serverAppConfig.whiteboardMsgOptimize) {
-        CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
-        if (const int dropped = emitter->discardQueued())
-            qInfo() << "classroom window: dropped" << dropped << "whiteboard messages of an earlier lesson";
-        emitter->start();
-    }
+    // Every role's pages hand their no-callback whiteboard data to the emitter while the switch is on.
+    startWhiteboardForwarding("classroom window:");
     if (core->isSelfTutor() && CYqNetworkRequest::instance())
         connect(CYqNetworkRequest::instance(), &CYqNetworkRequest::sigLectureResult, this,
                 &CDovivavMainWindow::onLectureResult, Qt::DirectConnection);

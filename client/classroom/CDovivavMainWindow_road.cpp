@@ -28,7 +28,6 @@
 #include "CRandomSelectionManager.h"
 #include "CRealTimeVoiceWidget.h"
 #include "CSocketControl.h"
-#include "CSocketForwardEmitter.h"
 #include "CSpecifyStyleButton.h"
 #include "CSpuManager.h"
 #include "CStudentListWidget.h"
@@ -769,10 +768,7 @@ void CDovivavMainWindow::quitClassroom(bool quitApp, bool logout)
         m_coursewareWidget = nullptr;
     }
     // The pages are gone: the whiteboard data still queued was this room's and is dropped.
-    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
-    emitter->stop();
-    if (const int dropped = emitter->discardQueued())
-        qInfo() << "quitClassroom: dropped" << dropped << "whiteboard messages not sent";
+    endWhiteboardForwarding("quitClassroom:");
 
     stopClass(quitApp ? 10 : 1);
     emit sigQuitClassroom(quitApp, m_refreshLobbyOnQuit, logout);

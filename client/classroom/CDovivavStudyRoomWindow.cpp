@@ -203,6 +203,8 @@ void CDovivavStudyRoomWindow::initUI()
     m_coursewareWidget->showWebView(true);
     areaLayout->addWidget(m_coursewareWidget);
     m_recordTarget = m_coursewareArea;
+    // The page's no-callback whiteboard data goes the way it goes with the switch off, never piling up.
+    startWhiteboardForwarding("recording room:");
 
     // No room here: the palette and the page keep to themselves.
     m_paletteWidget = new CPaletteWidget(false, m_backgroundWidget);
@@ -774,6 +776,7 @@ void CDovivavStudyRoomWindow::quitClassroom(bool quitApp, bool upload)
         m_coursewareWidget->releaseWebView();
         m_coursewareWidget = nullptr;
     }
+    endWhiteboardForwarding("recording room:");
     if (upload) {
         emit sigUploadREC(QString::number(core->courseInfo.lessonId), QStringLiteral("studyRoom"), core->courseInfo.lessonName);
         track(QStringLiteral("loreend"));

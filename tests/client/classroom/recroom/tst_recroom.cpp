@@ -8,6 +8,7 @@
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
 #include "CYqYavWebView.h"
+#include "CSocketForwardEmitter.h"
 #include "CPaletteWidget.h"
 #include "CRECIconButton.h"
 #include "CRECModelButton.h"
@@ -218,6 +219,7 @@ private slots:
     void keyPointTipHides();
     void restartMovesTheAttemptAside();
     void restartClearsTheCoursewareRecord();
+    void pageWhiteboardDataDoesNotPileUp();
     void closeAsksWithTipOnceStarted();
     void garbledBackendReplyKeepsChoosing();
     void compatibilityModeIsKept();
@@ -975,6 +977,27 @@ void CDovivavStudyRoomWindowTest::restartMovesTheAttemptAside()
     QVERIFY(w->clockTimer()->isActive());
     QVERIFY(w->fileCheckTimer()->isActive());
     QVERIFY(w->operatorBar()->restartButton()->isEnabled());
+}
+
+// With the server's switches on, the page's no-callback whiteboard data goes through the emitter
+// here too: the worker takes it as it comes, and nothing waits for a room once the window is left.
+void CDovivavStudyRoomWindowTest::pageWhiteboardDataDoesNotPileUp()
+{
+    WebEngineTest::setWhiteboardSwitches(true, true);
+    CSocketForwardEmitter* emitter = CSocketForwardEmitter::instance();
+    CDovivavStudyRoomWindow* w = make();
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(QMetaObject::invokeMethod(w->m_coursewareWidget->webView(), "onReceivedWebViewMessageWithCallback",
+                                          Qt::DirectConnection, Q_ARG(QString, QStringLiteral("dovivav_socket")),
+                                          Q_ARG(QString, QStringLiteral("whiteboard_data")),
+                                          Q_ARG(QString, QStringLiteral(R"([{"stroke":%1}])").arg(i)),
+                                          Q_ARG(QString, QStringLiteral("wb-%1").arg(i)), Q_ARG(int, 1)));
+    QTRY_COMPARE_WITH_TIMEOUT(emitter->queuedCount(), 0, kWait);
+
+    w->quitClassroom(false, false);
+    QVERIFY(!emitter->is_running());
+    QCOMPARE(emitter->queuedCount(), 0);
+    WebEngineTest::setWhiteboardSwitches(false, false);
 }
 
 // A restart begins the lesson again: nothing of the courseware record of the attempt before
