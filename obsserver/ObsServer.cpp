@@ -162,6 +162,13 @@ int ObsServer::yqStartPush(int width, int height, int bitrate, QString microDev,
             OBS_LOG("in yqStartPush url is error");
             return finish(unknownFail);
         }
+        const std::string missing = ObsCapture::missingEngineTypes(true);
+        if (!missing.empty()) {
+            OBS_ERR("nothing could be pushed, the engine lacks %s: yqStopPush and return E_UNKNOWN_FAIL",
+                    missing.c_str());
+            yqStopPush();
+            return finish(unknownFail);
+        }
         myLoadService(url.c_str(), &service);
     }
     so = std::make_unique<MySimpleOutput>();
@@ -195,6 +202,14 @@ int ObsServer::yqObsInit(int vCaptureType, const winInfo *info, int width, int h
         OBS_ERR("CreateOBS error, yqStopPush and return E_UNKNOWN_FAIL");
         yqStopPush();
         return created;
+    }
+    // Without them the engine would accept the run and capture, encode or write nothing.
+    const std::string missing = ObsCapture::missingEngineTypes(false);
+    if (!missing.empty()) {
+        OBS_ERR("nothing could be recorded, the engine lacks %s: yqStopPush and return E_UNKNOWN_FAIL",
+                missing.c_str());
+        yqStopPush();
+        return unknownFail;
     }
     ObsCapture::Scene &scene = ObsCapture::scene();
     scene.video_source = ObsCapture::load_window_source(info->ownerName, info->windowName, info->wid);

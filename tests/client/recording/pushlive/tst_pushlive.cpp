@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QLabel>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -78,6 +79,7 @@ private slots:
     void pushFetchStatusStop();
     void stopThenStartASecondLater();
     void recordOnlyPausedAndResumed();
+    void pushWithoutPluginsFails();
 
 private:
     void waitForMedia(const QString& file);
@@ -243,6 +245,29 @@ void TestPushLive::recordOnlyPausedAndResumed()
     QCOMPARE(info.height, 1080);
     QVERIFY(info.videoFrames > 10);
     QCOMPARE(QDir(m_programFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Previously the server found no plug-ins outside x86_64 and still reported a started push.
+void TestPushLive::pushWithoutPluginsFails()
+{
+    QTemporaryDir noPlugins;
+    QVERIFY(noPlugins.isValid());
+    CObsPushControl* control = CObsPushControl::instance();
+    QSignalSpy result(control, &CObsPushControl::sigObsPushResult);
+    const int pushed = countOf(events, QStringLiteral("lorest"));
+    const int failed = countOf(events, QStringLiteral("obsStFai"));
+    // The server takes its plug-ins from there (it inherits the client's environment).
+    qputenv("YQ_OBS_PLUGIN_PATH", noPlugins.path().toLocal8Bit());
+    control->startObsPush();
+    const bool answered = result.wait(kWait);
+    qunsetenv("YQ_OBS_PLUGIN_PATH");
+    QVERIFY(answered);
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(result.first().first().toBool(), false);
+    QCOMPARE(countOf(events, QStringLiteral("obsStFai")), failed + 1);
+    QCOMPARE(countOf(events, QStringLiteral("lorest")), pushed);
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
 }
 
 QTEST_MAIN(TestPushLive)
