@@ -9,6 +9,7 @@
 #include <util/base.h>
 #include <util/platform.h>
 
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -91,7 +92,15 @@ ObsStreamCounters readCounters()
 
 } // namespace
 
-ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent) {}
+ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent), m_resumeTimer(new QTimer(this))
+{
+    // Frames come every 67 ms at 15 fps: the resume follows its frame closely.
+    m_resumeTimer->setInterval(5);
+    connect(m_resumeTimer, &QTimer::timeout, this, [this] {
+        if (!so || so->finishPendingResume())
+            m_resumeTimer->stop();
+    });
+}
 
 ObsServer::~ObsServer() = default;
 
@@ -339,7 +348,11 @@ int ObsServer::yqPauseRecording()
 int ObsServer::yqResumeRecording()
 {
     OBS_LOG("in yqResumeRecording");
-    return so && isRecording && so->ResumeRecording() ? 0 : unknownFail;
+    if (!so || !isRecording || !so->ResumeRecording())
+        return unknownFail;
+    if (so->resumePending())
+        m_resumeTimer->start();
+    return 0;
 }
 
 int ObsServer::yqStopPush()

@@ -41,6 +41,7 @@ private slots:
     void startResults();
     void recordingRefusals();
     void streamAndRecord();
+    void pauseResumeAtOnce();
     void startWithoutPlugins_data();
     void startWithoutPlugins();
     void statusAfterPeerKilled();
@@ -246,6 +247,42 @@ void TestObsServer::streamAndRecord()
         const double kbps = info.videoBytes * 8.0 / 1000.0 / (double(info.videoFrames) / fps);
         QVERIFY2(qAbs(kbps - bitrate) <= bitrate * 0.1, qPrintable(QString::number(kbps)));
     }
+}
+
+// Previously a resume within a frame of its pause left a pause of no length in the engine: the
+// file got nothing more, the stop waited for a frame that never came and the server answered no
+// more calls.
+void TestObsServer::pauseResumeAtOnce()
+{
+    QCOMPARE(startPush(QString()), 0);
+    const QString path = m_server.filePath(QStringLiteral("at-once.mp4"));
+    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, path)), 0);
+    QElapsedTimer recorded;
+    recorded.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 30000);
+    double lastResume = 0;
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(callInt("yqPauseRecording"), 0);
+        QCOMPARE(callInt("yqResumeRecording"), 0);
+        lastResume = recorded.elapsed() / 1000.0;
+        // The muxer writes in blocks of 64 KiB: the file grows by a block at least.
+        const qint64 size = QFileInfo(path).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > size, 30000);
+        QCOMPARE(callInt("yqGetObsPushStatus"), 0);
+    }
+    // Some seconds recorded after the last resume.
+    spin(3000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    QCOMPARE(callInt("yqStopPush"), 0);
+    QCOMPARE(callInt("yqStopRecording"), 0);
+    QCOMPARE(callInt("yqGetObsPushStatus"), 8);
+    const YqTestMediaInfo info = yqProbeMedia(path);
+    QVERIFY2(info.ok, qPrintable(info.error));
+    QCOMPARE(info.videoCodec, QStringLiteral("h264"));
+    // Each pause takes a frame or two out.
+    QVERIFY2(info.durationSeconds > lastResume + 2.0 && info.durationSeconds > seconds - 2.0 &&
+                 info.durationSeconds < seconds + 1.0,
+             qPrintable(QStringLiteral("%1 s of %2 s recorded").arg(info.durationSeconds).arg(seconds)));
 }
 
 void TestObsServer::startWithoutPlugins_data()
