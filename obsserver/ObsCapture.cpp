@@ -8,7 +8,10 @@
 
 #include <X11/Xlib.h>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -24,19 +27,125 @@ Display *display = nullptr;
 ObsCapture::Scene current;
 AudioDeviceEntry audioDevices[maxAudioDevices];
 
-constexpr const char *pluginFolder = "/usr/lib/x86_64-linux-gnu/obs-plugins/";
-constexpr const char *pluginDataFolder = "/usr/share/obs/obs-plugins/";
 // linux-capture and linux-pulseaudio take the place of the window and Core Audio modules; no
 // module that makes widgets or opens servers of its own is loaded.
 constexpr const char *modules[] = {"obs-ffmpeg", "image-source",  "obs-filters",     "obs-outputs",
                                    "obs-x264",   "rtmp-services", "linux-capture",   "linux-pulseaudio"};
 constexpr int maxCanvasSide = 8192;
 
+struct EngineType
+{
+    enum Kind { Source, Encoder, Output, Service } kind;
+    const char *id;
+    const char *module; // the plug-in that brings it
+};
+// What every run captures and encodes with, and what a push adds.
+constexpr EngineType runTypes[] = {{EngineType::Source, "xshm_input", "linux-capture"},
+                                   {EngineType::Encoder, "obs_x264", "obs-x264"},
+                                   {EngineType::Encoder, "ffmpeg_aac", "obs-ffmpeg"},
+                                   {EngineType::Output, "ffmpeg_muxer", "obs-ffmpeg"}};
+constexpr EngineType streamTypes[] = {{EngineType::Output, "rtmp_output", "obs-outputs"},
+                                      {EngineType::Service, "rtmp_common", "rtmp-services"}};
+
+bool hasType(const EngineType &type)
+{
+    const char *id = nullptr;
+    for (size_t i = 0;; ++i) {
+        bool more = false;
+        switch (type.kind) {
+        case EngineType::Source:
+            more = obs_enum_source_types(i, &id);
+            break;
+        case EngineType::Encoder:
+            more = obs_enum_encoder_types(i, &id);
+            break;
+        case EngineType::Output:
+            more = obs_enum_output_types(i, &id);
+            break;
+        case EngineType::Service:
+            more = obs_enum_service_types(i, &id);
+            break;
+        }
+        if (!more)
+            return false;
+        if (id && strcmp(id, type.id) == 0)
+            return true;
+    }
+}
+
+template <size_t N> void addMissing(const EngineType (&types)[N], std::string *missing)
+{
+    for (const EngineType &type : types) {
+        if (hasType(type))
+            continue;
+        if (!missing->empty())
+            *missing += ", ";
+        *missing += std::string(type.id) + " (" + type.module + ")";
+    }
+}
+
 std::string configFolder()
 {
     char cwd[4096];
     const std::string base = getcwd(cwd, sizeof cwd) ? cwd : ".";
     return base + "/log/plugin_config";
+}
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string realFolder(const std::string &path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path.c_str(), resolved) ? std::string(resolved) : withoutTrailingSlashes(path);
+}
+
+std::string folderOf(const std::string &file)
+{
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos ? std::string() : realFolder(file.substr(0, slash == 0 ? 1 : slash));
+}
+
+struct FoundModule
+{
+    std::string bin;
+    std::string data;
+};
+
+struct ModuleSearch
+{
+    std::string onlyFolder; // empty: the folders of libobs's own search
+    std::map<std::string, FoundModule> found;
+};
+
+bool wanted(const char *name)
+{
+    for (const char *module : modules) {
+        if (strcmp(module, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+void takeModule(void *param, const struct obs_module_info2 *info)
+{
+    auto *search = static_cast<ModuleSearch *>(param);
+    if (!info->name || !info->bin_path || !wanted(info->name) || search->found.count(info->name))
+        return;
+    const std::string bin = info->bin_path;
+    if (!search->onlyFolder.empty()) {
+        if (folderOf(bin) != search->onlyFolder)
+            return;
+    } else if (bin.empty() || bin[0] != '/') {
+        // libobs also looks in a folder relative to the working folder (a portable layout):
+        // only the installed plug-ins are loaded.
+        return;
+    }
+    search->found[info->name] = {bin, info->data_path ? info->data_path : ""};
 }
 
 void load_moudle(const char *modulePath, const char *dataPath)
@@ -50,12 +159,30 @@ void load_moudle(const char *modulePath, const char *dataPath)
     obs_init_module(module);
 }
 
+// The modules come from where the installed libobs finds its plug-ins (the folders it was built
+// for, so the architecture's own), or only from the folder YQ_OBS_PLUGIN_PATH names (their data
+// from YQ_OBS_PLUGIN_DATA_PATH/<module>, by default beside them).
 void my_load_all()
 {
+    ModuleSearch search;
+    const char *folder = getenv(ObsCapture::pluginPathVariable);
+    if (folder && *folder) {
+        const char *dataFolder = getenv(ObsCapture::pluginDataPathVariable);
+        const std::string bin = withoutTrailingSlashes(folder);
+        const std::string data = withoutTrailingSlashes(dataFolder && *dataFolder ? dataFolder : folder);
+        search.onlyFolder = realFolder(bin);
+        obs_add_module_path((bin + "/").c_str(), (data + "/%module%").c_str());
+        OBS_LOG("plug-ins only from %s (data %s)", bin.c_str(), data.c_str());
+    }
+    obs_find_modules2(takeModule, &search);
     for (const char *name : modules) {
-        const std::string bin = std::string(pluginFolder) + name + ".so";
-        const std::string data = std::string(pluginDataFolder) + name;
-        load_moudle(bin.c_str(), data.c_str());
+        const auto module = search.found.find(name);
+        if (module == search.found.end()) {
+            OBS_ERR("plug-in %s not found", name);
+            continue;
+        }
+        OBS_LOG("plug-in %s from %s, data %s", name, module->second.bin.c_str(), module->second.data.c_str());
+        load_moudle(module->second.bin.c_str(), module->second.data.c_str());
     }
     obs_post_load_modules();
 }
@@ -104,6 +231,15 @@ winInfo makeWinInfo(const char *ownerName, const char *windowName, int32_t wid)
 }
 
 namespace ObsCapture {
+
+std::string missingEngineTypes(bool streaming)
+{
+    std::string missing;
+    addMissing(runTypes, &missing);
+    if (streaming)
+        addMissing(streamTypes, &missing);
+    return missing;
+}
 
 bool isInited()
 {

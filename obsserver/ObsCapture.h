@@ -30,7 +30,15 @@ constexpr const char *clientProcessName = "YqYavClient";
 constexpr const char *clientWindowTitle = "Halbrook Yavel";
 constexpr const char *defaultAudioDevice = "default";
 
+// The folder the engine's plug-in modules are taken from, in place of the installed ones, and
+// the folder of their data folders (default: the same).
+constexpr const char *pluginPathVariable = "YQ_OBS_PLUGIN_PATH";
+constexpr const char *pluginDataPathVariable = "YQ_OBS_PLUGIN_DATA_PATH";
+
 int CreateOBS(int width, int height);
+// The engine types a run needs (with a push: the stream's too) that no loaded plug-in brought,
+// as "id (plug-in), ..."; empty when all are there.
+std::string missingEngineTypes(bool streaming);
 int reset_video(const char *graphicsModule);
 bool isInited();
 void clearInited();

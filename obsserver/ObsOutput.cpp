@@ -291,6 +291,8 @@ void MySimpleOutput::StopStreaming(bool force)
 
 void MySimpleOutput::StopRecording(bool force)
 {
+    // A paused output stops as well; a resume still waiting for its frame is dropped.
+    resumeWaitsForFrame = false;
     stopOutput(recordingOutput, force);
 }
 
@@ -331,16 +333,44 @@ void MySimpleOutput::waitForRecordingEnd()
 
 bool MySimpleOutput::PauseRecording()
 {
+    if (resumeWaitsForFrame) {
+        // The engine has not resumed yet: it stays paused.
+        resumeWaitsForFrame = false;
+        OBS_LOG("in PauseRecording, success: 1 (the waiting resume is dropped)");
+        return true;
+    }
     const bool success = recordingOutput && obs_output_pause(recordingOutput, true);
+    // Read after the call: the engine's pause starts at a frame later than this one.
+    if (success)
+        pausedAtFrameNs = obs_get_video_frame_time();
     OBS_LOG("in PauseRecording, success: %d", success ? 1 : 0);
     return success;
 }
 
 bool MySimpleOutput::ResumeRecording()
 {
+    if (resumeWaitsForFrame)
+        return true;
+    if (recordingOutput && obs_output_paused(recordingOutput) && obs_get_video_frame_time() <= pausedAtFrameNs) {
+        resumeWaitsForFrame = true;
+        OBS_LOG("in ResumeRecording, waiting for the engine's next frame");
+        return true;
+    }
     const bool success = recordingOutput && obs_output_pause(recordingOutput, false);
     OBS_LOG("in ResumeRecording, success: %d", success ? 1 : 0);
     return success;
+}
+
+bool MySimpleOutput::finishPendingResume()
+{
+    if (!resumeWaitsForFrame)
+        return true;
+    if (obs_get_video_frame_time() <= pausedAtFrameNs)
+        return false;
+    resumeWaitsForFrame = false;
+    const bool success = recordingOutput && obs_output_pause(recordingOutput, false);
+    OBS_LOG("in ResumeRecording, success: %d", success ? 1 : 0);
+    return true;
 }
 
 bool splitPushUrl(const std::string &url, ObsUrlParts *parts)

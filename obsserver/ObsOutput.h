@@ -69,8 +69,16 @@ public:
     int audioKbps() const { return audioBitrate; }
     // Waits while the muxer makes progress; a muxer that stalls is left after 10 s without any.
     void waitForRecordingEnd();
+    // The engine pauses and resumes at the frame it renders next: a resume before it has rendered
+    // one since the pause would ask for a pause of no length, after which its encoders give the
+    // file nothing more and the file's stop never ends. Such a resume waits for that frame
+    // (resumePending()); finishPendingResume() carries it out.
     bool PauseRecording();
     bool ResumeRecording();
+    bool resumePending() const { return resumeWaitsForFrame; }
+    // The waiting resume, once the engine has rendered a frame since the pause. True when none
+    // waits any more.
+    bool finishPendingResume();
 
     static constexpr int minBitrate = 50;
     static constexpr int maxBitrate = 100000;
@@ -87,6 +95,9 @@ private:
     int audioBitrate = 200;
     int videoBitrate = 1200;
     obs_service_t *currentService = nullptr;
+    // The engine's frame time when the last pause was made; main thread.
+    uint64_t pausedAtFrameNs = 0;
+    bool resumeWaitsForFrame = false;
 };
 
 // The RTMP service of a push URL: server part up to and including the last '/', key after it.

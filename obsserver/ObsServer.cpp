@@ -9,6 +9,7 @@
 #include <util/base.h>
 #include <util/platform.h>
 
+#include <QTimer>
 #include <QUrl>
 
 #include <atomic>
@@ -91,7 +92,15 @@ ObsStreamCounters readCounters()
 
 } // namespace
 
-ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent) {}
+ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent), m_resumeTimer(new QTimer(this))
+{
+    // Frames come every 67 ms at 15 fps: the resume follows its frame closely.
+    m_resumeTimer->setInterval(5);
+    connect(m_resumeTimer, &QTimer::timeout, this, [this] {
+        if (!so || so->finishPendingResume())
+            m_resumeTimer->stop();
+    });
+}
 
 ObsServer::~ObsServer() = default;
 
@@ -162,6 +171,13 @@ int ObsServer::yqStartPush(int width, int height, int bitrate, QString microDev,
             OBS_LOG("in yqStartPush url is error");
             return finish(unknownFail);
         }
+        const std::string missing = ObsCapture::missingEngineTypes(true);
+        if (!missing.empty()) {
+            OBS_ERR("nothing could be pushed, the engine lacks %s: yqStopPush and return E_UNKNOWN_FAIL",
+                    missing.c_str());
+            yqStopPush();
+            return finish(unknownFail);
+        }
         myLoadService(url.c_str(), &service);
     }
     so = std::make_unique<MySimpleOutput>();
@@ -195,6 +211,14 @@ int ObsServer::yqObsInit(int vCaptureType, const winInfo *info, int width, int h
         OBS_ERR("CreateOBS error, yqStopPush and return E_UNKNOWN_FAIL");
         yqStopPush();
         return created;
+    }
+    // Without them the engine would accept the run and capture, encode or write nothing.
+    const std::string missing = ObsCapture::missingEngineTypes(false);
+    if (!missing.empty()) {
+        OBS_ERR("nothing could be recorded, the engine lacks %s: yqStopPush and return E_UNKNOWN_FAIL",
+                missing.c_str());
+        yqStopPush();
+        return unknownFail;
     }
     ObsCapture::Scene &scene = ObsCapture::scene();
     scene.video_source = ObsCapture::load_window_source(info->ownerName, info->windowName, info->wid);
@@ -324,7 +348,11 @@ int ObsServer::yqPauseRecording()
 int ObsServer::yqResumeRecording()
 {
     OBS_LOG("in yqResumeRecording");
-    return so && isRecording && so->ResumeRecording() ? 0 : unknownFail;
+    if (!so || !isRecording || !so->ResumeRecording())
+        return unknownFail;
+    if (so->resumePending())
+        m_resumeTimer->start();
+    return 0;
 }
 
 int ObsServer::yqStopPush()

@@ -7,10 +7,12 @@
 
 #include <sys/types.h>
 
+class QTimer;
 struct winInfo;
 
 // The remote API of the push-and-record server. Every remote call runs on the main thread, one
-// at a time; the run's state is module-level in ObsServer.cpp (see the comments there).
+// at a time; the run's state is module-level in ObsServer.cpp (see the comments there), but for
+// the timer of a resume that waits.
 class ObsServer : public CuteIPCService
 {
     Q_OBJECT
@@ -40,4 +42,8 @@ public:
     // The socket name for the first program argument ("YavClient" + its leading digits).
     static QString socketName(int argc, char **argv);
     static int windowNumber(int argc, char **argv);
+
+private:
+    // Carries out a resume that waits for the engine's next frame.
+    QTimer *m_resumeTimer;
 };

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,6 +41,9 @@ private slots:
     void startResults();
     void recordingRefusals();
     void streamAndRecord();
+    void pauseResumeAtOnce();
+    void startWithoutPlugins_data();
+    void startWithoutPlugins();
     void statusAfterPeerKilled();
     void secondStartReplacesRun();
     void exitEndsProcess();
@@ -243,6 +247,113 @@ void TestObsServer::streamAndRecord()
         const double kbps = info.videoBytes * 8.0 / 1000.0 / (double(info.videoFrames) / fps);
         QVERIFY2(qAbs(kbps - bitrate) <= bitrate * 0.1, qPrintable(QString::number(kbps)));
     }
+}
+
+// Previously a resume within a frame of its pause left a pause of no length in the engine: the
+// file got nothing more, the stop waited for a frame that never came and the server answered no
+// more calls.
+void TestObsServer::pauseResumeAtOnce()
+{
+    QCOMPARE(startPush(QString()), 0);
+    const QString path = m_server.filePath(QStringLiteral("at-once.mp4"));
+    QCOMPARE(callInt("yqStartRecording", Q_ARG(QString, path)), 0);
+    QElapsedTimer recorded;
+    recorded.start();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 30000);
+    double lastResume = 0;
+    for (int round = 0; round < 3; ++round) {
+        QCOMPARE(callInt("yqPauseRecording"), 0);
+        QCOMPARE(callInt("yqResumeRecording"), 0);
+        lastResume = recorded.elapsed() / 1000.0;
+        // The muxer writes in blocks of 64 KiB: the file grows by a block at least.
+        const qint64 size = QFileInfo(path).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > size, 30000);
+        QCOMPARE(callInt("yqGetObsPushStatus"), 0);
+    }
+    // Some seconds recorded after the last resume.
+    spin(3000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    QCOMPARE(callInt("yqStopPush"), 0);
+    QCOMPARE(callInt("yqStopRecording"), 0);
+    QCOMPARE(callInt("yqGetObsPushStatus"), 8);
+    const YqTestMediaInfo info = yqProbeMedia(path);
+    QVERIFY2(info.ok, qPrintable(info.error));
+    QCOMPARE(info.videoCodec, QStringLiteral("h264"));
+    // Each pause takes a frame or two out.
+    QVERIFY2(info.durationSeconds > lastResume + 2.0 && info.durationSeconds > seconds - 2.0 &&
+                 info.durationSeconds < seconds + 1.0,
+             qPrintable(QStringLiteral("%1 s of %2 s recorded").arg(info.durationSeconds).arg(seconds)));
+}
+
+void TestObsServer::startWithoutPlugins_data()
+{
+    QTest::addColumn<QStringList>("plugins"); // the installed ones the folder holds
+    QTest::addColumn<bool>("push");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("missing");
+    const QStringList recording{QStringLiteral("linux-capture"), QStringLiteral("obs-x264"), QStringLiteral("obs-ffmpeg")};
+    QTest::newRow("none, record only") << QStringList() << false << 8 << QStringLiteral("xshm_input (linux-capture)");
+    QTest::newRow("none, push") << QStringList() << true << 8 << QStringLiteral("obs_x264 (obs-x264)");
+    QTest::newRow("no stream output, push") << recording << true << 8 << QStringLiteral("rtmp_output (obs-outputs)");
+    QTest::newRow("no stream output, record only") << recording << false << 0 << QString();
+}
+
+// Previously the plug-ins were looked for in a fixed folder of one architecture; without them
+// the engine captured, encoded and wrote nothing, and the start reported success.
+void TestObsServer::startWithoutPlugins()
+{
+    QFETCH(QStringList, plugins);
+    QFETCH(bool, push);
+    QFETCH(int, code);
+    QFETCH(QString, missing);
+    // The installed plug-ins, as the server running on the installed ones found them.
+    if (!m_server.logText().contains("plug-in ")) {
+        QCOMPARE(startPush(QString()), 0);
+        QCOMPARE(callInt("yqStopPush"), 0);
+    }
+    const QString log = QString::fromUtf8(m_server.logText());
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString dataFolder;
+    for (const QString &plugin : plugins) {
+        const QRegularExpressionMatch found =
+            QRegularExpression(QStringLiteral("plug-in %1 from (\\S+), data (\\S+)\"").arg(plugin)).match(log);
+        QVERIFY2(found.hasMatch(), qPrintable(plugin));
+        QVERIFY(QFile::link(found.captured(1), folder.filePath(plugin + QStringLiteral(".so"))));
+        dataFolder = QFileInfo(found.captured(2)).path();
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("YQ_OBS_PLUGIN_PATH"), folder.path());
+    if (!dataFolder.isEmpty())
+        environment.insert(QStringLiteral("YQ_OBS_PLUGIN_DATA_PATH"), dataFolder);
+    // A socket name of its own beside the first server's; it captures the same window.
+    const int window = int(m_window->winId());
+    YqTestObsServerProcess server;
+    QVERIFY2(server.start(window + 1, environment), qPrintable(server.errorText()));
+    const QString url = push ? m_peer.url(QStringLiteral("noplugins")) : QString();
+    QCOMPARE(server.startPush(canvasWidth, canvasHeight, 300, QString(), window, url), code);
+    QCOMPARE(server.callInt("yqGetObsPushStatus"), code);
+    const QString path = server.filePath(QStringLiteral("noplugins.mp4"));
+    QCOMPARE(server.callInt("yqStartRecording", Q_ARG(QString, path)), code == 0 ? 0 : -1);
+    if (code == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 30000);
+    QCOMPARE(server.callInt("yqStopPush"), 0);
+    QCOMPARE(server.callInt("yqStopRecording"), 0);
+    const QByteArray serverLog = server.logText();
+    QVERIFY2(serverLog.contains(("plug-ins only from " + folder.path()).toUtf8()), serverLog.constData());
+    if (code != 0) {
+        QVERIFY2(serverLog.contains("the engine lacks ") && serverLog.contains(missing.toUtf8()),
+                 serverLog.constData());
+        QVERIFY(!QFile::exists(path));
+    } else {
+        // These three are all a recording needs.
+        const YqTestMediaInfo info = yqProbeMedia(path);
+        QVERIFY2(info.ok, qPrintable(info.error));
+        QCOMPARE(info.videoCodec, QStringLiteral("h264"));
+        QCOMPARE(info.audioCodec, QStringLiteral("aac"));
+    }
+    QVERIFY(!server.ipc().call(QStringLiteral("yqObsExit")));
+    QVERIFY(server.process().state() == QProcess::NotRunning || server.process().waitForFinished(5000));
 }
 
 void TestObsServer::statusAfterPeerKilled()

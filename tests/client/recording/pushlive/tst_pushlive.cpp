@@ -8,8 +8,10 @@
 #include "rtmppeer/YqTestRtmpPeer.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -78,6 +80,8 @@ private slots:
     void pushFetchStatusStop();
     void stopThenStartASecondLater();
     void recordOnlyPausedAndResumed();
+    void recordOnlyResumedAtOnce();
+    void pushWithoutPluginsFails();
 
 private:
     void waitForMedia(const QString& file);
@@ -243,6 +247,68 @@ void TestPushLive::recordOnlyPausedAndResumed()
     QCOMPARE(info.height, 1080);
     QVERIFY(info.videoFrames > 10);
     QCOMPARE(QDir(m_programFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// Previously a resume right after its pause left the file without anything more: the stop never
+// ended and the server answered no more.
+void TestPushLive::recordOnlyResumedAtOnce()
+{
+    CYavObsManager4Mac* manager = CYavObsManager4Mac::instance();
+    const QString path = m_dir.filePath(QStringLiteral("2026-12-27_19-00-00.mp4"));
+    const int before = countOf(events, QStringLiteral("lorest"));
+    const int resumes = countOf(logLines, QStringLiteral("cuteIPC onPauseObsRecord result: true 0 false"));
+    QVERIFY(manager->startObsRecord(path));
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), before + 1, kWait);
+    QElapsedTimer recorded;
+    recorded.start();
+    waitForMedia(path);
+    // As a user's double click does: both reach the server one right after the other.
+    const double beforePause = recorded.elapsed() / 1000.0;
+    manager->pauseObsRecord(true);
+    manager->pauseObsRecord(false);
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(logLines, QStringLiteral("cuteIPC onPauseObsRecord result: true 0 false")),
+                              resumes + 1, kWait);
+    // Some seconds recorded after the resume.
+    QTest::qWait(4000);
+    const double seconds = recorded.elapsed() / 1000.0;
+    const int stopsAnswered = countOf(logLines, QStringLiteral("----- cuteIPC yqStopRecording result: true 0"));
+    QSignalSpy stopped(manager, &CYavObsManager4Mac::sigObsRecordStopped);
+    manager->stopObsRecord();
+    QVERIFY(stopped.wait(kWait));
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+    // The server answered the stop (it used to be ended after the calls timed out).
+    QCOMPARE(countOf(logLines, QStringLiteral("----- cuteIPC yqStopRecording result: true 0")), stopsAnswered + 1);
+    const YqTestMediaInfo info = yqProbeMedia(path);
+    QVERIFY2(info.ok, qPrintable(info.error));
+    QCOMPARE(info.height, 1080);
+    QVERIFY2(info.durationSeconds > beforePause + 3.0 && info.durationSeconds < seconds + 1.0,
+             qPrintable(QStringLiteral("%1 s of %2 s recorded, paused at %3 s")
+                            .arg(info.durationSeconds)
+                            .arg(seconds)
+                            .arg(beforePause)));
+}
+
+// Previously the server found no plug-ins outside x86_64 and still reported a started push.
+void TestPushLive::pushWithoutPluginsFails()
+{
+    QTemporaryDir noPlugins;
+    QVERIFY(noPlugins.isValid());
+    CObsPushControl* control = CObsPushControl::instance();
+    QSignalSpy result(control, &CObsPushControl::sigObsPushResult);
+    const int pushed = countOf(events, QStringLiteral("lorest"));
+    const int failed = countOf(events, QStringLiteral("obsStFai"));
+    // The server takes its plug-ins from there (it inherits the client's environment).
+    qputenv("YQ_OBS_PLUGIN_PATH", noPlugins.path().toLocal8Bit());
+    control->startObsPush();
+    const bool answered = result.wait(kWait);
+    qunsetenv("YQ_OBS_PLUGIN_PATH");
+    QVERIFY(answered);
+    QCOMPARE(result.size(), 1);
+    QCOMPARE(result.first().first().toBool(), false);
+    QCOMPARE(countOf(events, QStringLiteral("obsStFai")), failed + 1);
+    QCOMPARE(countOf(events, QStringLiteral("lorest")), pushed);
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
 }
 
 QTEST_MAIN(TestPushLive)
