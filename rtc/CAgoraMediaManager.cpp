@@ -478,7 +478,7 @@ void CAgoraMediaManager::quit(bool sync)
 {
     qInfo().noquote() << "******CAgoraMediaManager::quit():" << tf(sync);
     setLoopbackEnable(false);
-    stopFrameTap();
+    // A running recording goes on with the next engine's frames: its owner stops it.
     restoreSystemVolumes();
     delete m_lpCameraManager;
     m_lpCameraManager = nullptr;

@@ -105,6 +105,7 @@ public:
     bool isLoopbackActive() const { return m_bLoopbackActive; }
 
     // Recording of the own captured video and the mixed audio through the frame recorder plug-in.
+    // Only stopFrameTap (and the exit) ends it: a recording outlives quit and a new engine.
     void startFrameTap(const QString& file);
     void stopFrameTap();
     bool hasFrameTap();

@@ -1344,6 +1344,10 @@ void CDovivavMainWindow::onAllPingPushIpFinished(QList<PingResultData>)
 void CDovivavMainWindow::startAiRecord()
 {
     CYqYavCore* core = CYqYavCore::instance();
+    // A recording already running (the road passes here on every init-connect) goes on in its
+    // file: a second start would name another file and ask the room for its offset again.
+    if (CYqAgoraControl::instance()->hasFrameTap())
+        return;
     if (core->courseInfo.aiLessonNeedUpload && core->isSelfTeacher() && core->isSelfClassHolder() && core->isClassStarted())
         CObsPushControl::instance()->startAiLessonRecord();
 }

@@ -272,9 +272,9 @@ void CAudioPlayerWidget::onChangeAudioProgess(int value)
     refreshFromSlider();
 }
 
-void CAudioPlayerWidget::onUpdatePlayStatus(bool paused)
+void CAudioPlayerWidget::onUpdatePlayStatus(bool notPlaying)
 {
-    m_playButton->setText(QString(paused ? kGlyphPause : kGlyphPlay));
+    m_playButton->setText(QString(notPlaying ? kGlyphPlay : kGlyphPause));
 }
 
 void CAudioPlayerWidget::onBtPlayClicked()

@@ -66,7 +66,8 @@ public slots:
     void onAudioVolumeChange(int volume);
     void onOpenCompleted();
     void onPlayFailed();
-    void onUpdatePlayStatus(bool paused);
+    // The back ends report true while nothing plays: the button then offers play.
+    void onUpdatePlayStatus(bool notPlaying);
     void onUpdatePlayPosition(int64_t positionMs);
     void onReplayMediaPlayer();
     void onDuration(int64_t durationMs);

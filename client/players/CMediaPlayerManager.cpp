@@ -66,6 +66,17 @@ double boundedPercent(double percent, const char* what)
     return percent;
 }
 
+// Audio opens on a teacher's client only. Elsewhere nothing opens, and the refusal is logged as
+// on a teacher's client: an address that is no web one gets its own line.
+bool audioOpensHere(const MediaInfo& info)
+{
+    if (CYqYavCore::instance()->isSelfTeacher())
+        return true;
+    UrlUtility::webMediaAddress(info.mediaUrl);
+    qInfo() << "media player: audio opens on a teacher's client only";
+    return false;
+}
+
 template <typename Player>
 void stopAndClose(Player* player)
 {
@@ -261,10 +272,8 @@ void CMediaPlayerManager::openLobbyVideo(MediaInfo* info, const QRect& limit, QW
 
 void CMediaPlayerManager::openLobbyAudio(MediaInfo* info, const QRect& limit, QWidget* parent)
 {
-    if (!CYqYavCore::instance()->isSelfTeacher()) {
-        qInfo() << "media player: audio opens on a teacher's client only";
+    if (!audioOpensHere(*info))
         return;
-    }
     m_media = *info;
     auto* player = new FollowingAudioPlayer(parent);
     player->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
@@ -372,7 +381,7 @@ void CMediaPlayerManager::openClassRoomVideo(MediaInfo* info, const QRect& cours
 
 void CMediaPlayerManager::openClassRoomAudio(MediaInfo* info, const QRect& courseware, QWidget* parent)
 {
-    if (!CYqYavCore::instance()->isSelfTeacher())
+    if (!audioOpensHere(*info))
         return;
     closeClassRoomAudio();
     auto* player = new MovableAudioPlayer(parent);

@@ -238,7 +238,8 @@ void CMediaPlayerRtc::onAudioMixingStateChanged(int state)
             qint64 duration = 0;
             getDuration(duration);
             emit sigOpenCompleted();
-            emit sigUpdatePlayStatus(true);
+            // The file plays from its first report on.
+            emit sigUpdatePlayStatus(false);
             m_started = true;
         }
         m_seekAllowed = true;

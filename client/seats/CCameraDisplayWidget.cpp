@@ -957,12 +957,8 @@ void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
     }
     if (aiManualStopped)
         return;
-    if (UrlUtility::webMediaAddress(info.aiVideoUrl).isEmpty()) {
-        // Not a web address: nothing of it is played, and an earlier video stops with it.
-        m_player->stop();
-        m_player->show(false);
+    if (refusesAiAddress(info.aiVideoUrl))
         return;
-    }
     const int state = m_player->playerState();
     const qint64 position = qMax<qint64>(0, info.aiVideoTime);
     // Never played, or stopped (as after an error): start on the event's video.
@@ -982,6 +978,16 @@ void CCameraDisplayWidget::handleAiVideoPlay(YqUserInfo& info)
     trackAi(QStringLiteral("ai_get_url"), info.aiVideoUrl, position, info.userId);
 }
 
+bool CCameraDisplayWidget::refusesAiAddress(const QString& url)
+{
+    if (!UrlUtility::webMediaAddress(url).isEmpty())
+        return false;
+    // Not a web address: nothing of it is played, and an earlier video stops with it.
+    m_player->stop();
+    m_player->show(false);
+    return true;
+}
+
 bool CCameraDisplayWidget::acceptsAiEvent(const YqUserInfo& info, const char* kind) const
 {
     if (!m_player)
@@ -996,7 +1002,7 @@ bool CCameraDisplayWidget::acceptsAiEvent(const YqUserInfo& info, const char* ki
 
 void CCameraDisplayWidget::handleAiVideoSwitch(YqUserInfo& info)
 {
-    if (!acceptsAiEvent(info, "switch"))
+    if (!acceptsAiEvent(info, "switch") || refusesAiAddress(info.aiVideoUrl))
         return;
     const qint64 position = qMax<qint64>(0, info.aiVideoTime);
     m_player->play(info.aiVideoUrl, 0);

@@ -102,7 +102,8 @@ public:
     int cursorZone() const { return m_cursorZone; }
 
     // Recorded video in the seat (an AI lesson with the seat player switched on): the room's
-    // play, switch and sync events; while it plays in the lesson, live frames and volumes drop.
+    // play, switch and sync events (a play or a switch plays web addresses only); while it plays
+    // in the lesson, live frames and volumes drop.
     void showOrHidePlayer(bool show);
     void muteQtAvAudio(bool mute);
     void handleAiVideoManualStop();
@@ -189,6 +190,9 @@ private:
     // A switch or sync event the seat acts on: a player, a URL, no manual stop.
     bool acceptsAiEvent(const YqUserInfo& info, const char* kind) const;
     void trackAi(const QString& eventId, const QString& url, qint64 position, const QString& userId);
+    // Whether the room's address is not a web one; then nothing of it plays and the seat's
+    // video stops (logged once, without the address's query).
+    bool refusesAiAddress(const QString& url);
     // The classroom window's area in screen coordinates; empty without the window.
     QRect windowArea(int area) const;
     // A screen point as a place for this seat: itself for a tool window, else in its parent.

@@ -7,8 +7,10 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <cstdio>
 #include <functional>
 #include <mutex>
+#include <thread>
 
 extern "C" {
 #include <libavutil/pixfmt.h>
@@ -16,6 +18,13 @@ extern "C" {
 }
 
 namespace QtAV {
+
+namespace {
+
+// How long the destructor waits for the core's thread to end before leaving it to end alone.
+constexpr int kStopWaitMs = 500;
+
+} // namespace
 
 void AudioOutput::setMute(bool mute)
 {
@@ -43,6 +52,17 @@ public:
         m_renderer = renderer;
     }
     void expectFirstPicture() { m_firstPicture = true; }
+    // The player goes: no notice reaches it, and no picture its renderer, from now on. Waits
+    // only for a notice being posted or a picture being handed over, neither of which waits.
+    void detach()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_rendererMutex);
+            m_renderer = nullptr;
+        }
+        std::lock_guard<std::mutex> lock(m_playerMutex);
+        m_player = nullptr;
+    }
 
     void coreOpening() override { post([](AVPlayer* p) { p->setStatus(LoadingMedia); }); }
     void coreOpened(int64_t durationMs) override
@@ -146,10 +166,15 @@ private:
     template <typename F>
     void post(F f)
     {
+        // Notices posted before the player went die with it; none is posted after.
+        std::lock_guard<std::mutex> lock(m_playerMutex);
         AVPlayer* player = m_player;
+        if (!player)
+            return;
         QMetaObject::invokeMethod(player, [player, f] { f(player); }, Qt::QueuedConnection);
     }
 
+    std::mutex m_playerMutex;
     AVPlayer* m_player;
     std::mutex m_rendererMutex;
     VideoRenderer* m_renderer = nullptr;
@@ -171,9 +196,20 @@ AVPlayer::AVPlayer(QObject* parent)
 
 AVPlayer::~AVPlayer()
 {
-    // No notice comes once the core is gone; posted ones die with this object.
     m_audio->m_apply = nullptr;
-    m_core.reset();
+    m_listener->detach();
+    if (m_core->quit(kStopWaitMs)) {
+        m_core.reset();
+        return;
+    }
+    // The core's thread is held in a call no stop reaches (a sound device or a name lookup that
+    // does not answer): it ends on a thread of its own, never on the owner's, which would stand
+    // still with it.
+    std::fprintf(stderr, "qtav: the player's thread is still busy; it ends in the background\n");
+    std::thread([core = std::move(m_core), listener = std::move(m_listener)]() mutable {
+        core.reset();
+        listener.reset();
+    }).detach();
 }
 
 void AVPlayer::setRenderer(VideoRenderer* renderer)

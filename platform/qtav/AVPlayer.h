@@ -4,7 +4,10 @@
 //
 // Threads: the object lives on one thread (its owner's); the core's notices are posted to it, so
 // every signal, stopped() and stopFinished() included, is emitted on that thread. Pictures are
-// converted on the core's video thread and handed to the renderer from there.
+// converted on the core's video thread and handed to the renderer from there. The destructor
+// waits for the core's thread at most half a second: a thread held longer (in a sound device or
+// a name lookup that does not answer) ends by itself later, and nothing of it reaches this object
+// or its renderer after the destructor began.
 //
 // What the core does not do is held only: the forced frame rate and the buffer settings (the core
 // paces by the media's time stamps with a buffer of its own), the repeat count (always one pass),

@@ -11,6 +11,8 @@
 #include <QThread>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kPassIntervalMs = 50;
@@ -28,7 +30,13 @@ void CYqYavPlayerMgrObj::producePlayerAction(YavPlayerActionData& data)
 {
     QMutexLocker lock(&m_mutex);
     QList<YavPlayerActionData>& list = m_actionMap[data.playerId];
-    if (data.action == CYqYavPlayer::Seek && !list.isEmpty() && list.last().action == CYqYavPlayer::Play) {
+    // A seek keeps a pending play: only the latest seek behind it stays.
+    if (data.action == CYqYavPlayer::Seek
+        && std::any_of(list.cbegin(), list.cend(),
+                       [](const YavPlayerActionData& pending) { return pending.action == CYqYavPlayer::Play; })) {
+        for (int i = list.size() - 1; i >= 0; --i)
+            if (list.at(i).action == CYqYavPlayer::Seek)
+                list.removeAt(i);
         list.append(data);
         return;
     }

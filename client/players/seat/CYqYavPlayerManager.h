@@ -24,9 +24,9 @@ class CYqYavPlayerMgrObj : public QObject
 public:
     using QObject::QObject;
 
-    // Any thread. Latest request wins: a Seek joins a pending Play; a Mute replaces only a
-    // pending Mute and never drops a pending Play or Seek; anything else replaces what the player
-    // had pending.
+    // Any thread. Latest request wins: a Seek joins a pending Play, replacing a Seek already
+    // behind it; a Mute replaces only a pending Mute and never drops a pending Play or Seek;
+    // anything else replaces what the player had pending.
     void producePlayerAction(YavPlayerActionData& data);
     // Any thread: the loop ends after its current pass.
     void stop();

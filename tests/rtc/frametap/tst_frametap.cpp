@@ -15,6 +15,7 @@
 namespace {
 
 const QString kAppId = QStringLiteral("0123456789abcdef0123456789abcdef");
+const QString kOtherAppId = QStringLiteral("fedcba9876543210fedcba9876543210");
 
 CAgoraMediaManager* manager()
 {
@@ -78,6 +79,7 @@ private slots:
     void startAgainWritesTheNewFileWithANewPlugin();
     void bridgeWithoutStartPassesNothing();
     void deadMuxerNeverHoldsTheEngineThreads();
+    void recordingOutlivesANewEngine();
     void recordingStillRunningAtExitEndsWhole();
 
 private:
@@ -198,6 +200,39 @@ void TestFrameTap::deadMuxerNeverHoldsTheEngineThreads()
     manager()->stopFrameTap();
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QStringLiteral("stop took %1 ms").arg(clock.elapsed())));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+// Previously the engine's end stopped the recording: an init-connect naming another application
+// id, which starts a new engine, cut an AI lesson's recording short, and its owner's stop found
+// nothing to stop (so the room was never asked for the recording's offset).
+void TestFrameTap::recordingOutlivesANewEngine()
+{
+    const QString path = file(QStringLiteral("restart.flv"));
+    manager()->startFrameTap(path);
+    long mark = RtcStandIn::capturedFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::capturedFrames() - mark >= 10, 10000);
+    const long framesBefore = RtcStandIn::capturedFrames();
+    QVERIFY(manager()->initAgoraSDK(kOtherAppId, true));
+    QVERIFY(RtcStandIn::calls().contains(QStringLiteral("initialize(%1)").arg(kOtherAppId)));
+    QVERIFY(manager()->hasFrameTap());
+    // The new engine's frames reach the same file.
+    mark = RtcStandIn::capturedFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::capturedFrames() - mark >= 15, 10000);
+    // The facade's quit (the application's end) leaves it to its owner as well.
+    manager()->quit(false);
+    QVERIFY(manager()->hasFrameTap());
+    QVERIFY(manager()->initAgoraSDK(kAppId, true));
+    const long framesAtStop = RtcStandIn::capturedFrames();
+    manager()->stopFrameTap();
+    QVERIFY(!manager()->hasFrameTap());
+    const QMap<QString, QString> values = probe(path);
+    const QString video = streamOf(values, QStringLiteral("video"));
+    QVERIFY2(!video.isEmpty(), qPrintable(QStringLiteral("ffprobe can't read ") + path));
+    const long frames = values.value(video + ".nb_read_frames").toLong();
+    const long afterRestart = framesAtStop - framesBefore;
+    QVERIFY2(frames >= afterRestart, qPrintable(QStringLiteral("%1 frames in the file, %2 captured by the new engine")
+                                                     .arg(frames)
+                                                     .arg(afterRestart)));
 }
 
 // Previously the plug-in's log kept its text converter in the main thread's own storage, which

@@ -66,6 +66,7 @@ using classroomtest::shoot;
 namespace {
 
 const char kAppId[] = "0123456789abcdef0123456789abcdef";
+const char kOtherAppId[] = "fedcba9876543210fedcba9876543210";
 
 QString initAnswer(const QString& progress, const QString& stage, const QString& appId = QLatin1String(kAppId))
 {
@@ -144,6 +145,7 @@ private slots:
     void lessonClockCountsWhatPassed();
     void aiRecordingEndsWithTheLesson_data();
     void aiRecordingEndsWithTheLesson();
+    void aiRecordingOutlivesANewEngine();
     void badInputIsTaken_data();
     void badInputIsTaken();
     void controlsFollowThePhase_data();
@@ -1276,6 +1278,49 @@ void CDovivavMainWindowRoadTest::aiRecordingEndsWithTheLesson()
     QVERIFY(QFile::remove(file));
 }
 
+// Previously the new engine that an init-connect naming another application id starts ended the
+// AI lesson's recording with the old one: the lesson's end then found nothing to stop, and the
+// room was never asked for the recording's offset.
+void CDovivavMainWindowRoadTest::aiRecordingOutlivesANewEngine()
+{
+    auto recordings = [] {
+        QStringList files;
+        QDirIterator found(YavClientGlobal::getLocalRecordDir(), {QStringLiteral("*.flv")}, QDir::Files,
+                           QDirIterator::Subdirectories);
+        while (found.hasNext())
+            files << found.next();
+        return files;
+    };
+    const QStringList earlier = recordings();
+    CYqYavCore::instance()->courseInfo.aiLessonNeedUpload = true;
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
+    QVERIFY(waitForRequest(QStringLiteral("resume_live_record")));
+    QVERIFY(script(QStringLiteral("answer init_connect ")
+                   + initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED"), QLatin1String(kOtherAppId))));
+    mark();
+    w->requestInitConnect(true);
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::calls().contains(QStringLiteral("initialize(%1)").arg(QLatin1String(kOtherAppId))),
+                             10000);
+    QTRY_VERIFY_WITH_TIMEOUT(CYqAgoraControl::instance()->isInChannel(), 10000);
+    QVERIFY(CYqAgoraControl::instance()->hasFrameTap());
+    const long frames = RtcStandIn::capturedFrames();
+    QTRY_VERIFY_WITH_TIMEOUT(RtcStandIn::capturedFrames() - frames >= 10, 10000);
+    QCOMPARE(requestsNamed(QStringLiteral("resume_live_record")).size(), 0);
+    QVERIFY(script(QStringLiteral("emit close_room [{}]")));
+    QTRY_VERIFY_WITH_TIMEOUT(!CYqAgoraControl::instance()->hasFrameTap(), 10000);
+    // The stop asks the room for the offset of the recording it ended.
+    QVERIFY(waitForRequest(QStringLiteral("resume_live_record")));
+    // One file for the lesson, before and after the new engine.
+    QStringList files = recordings();
+    for (const QString& file : earlier)
+        files.removeAll(file);
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().contains(QStringLiteral("/ai_record/77/")), qPrintable(files.first()));
+    QVERIFY(QFileInfo(files.first()).size() > 0);
+    QVERIFY(QFile::remove(files.first()));
+}
 
 // The teacher's start of the lesson opens the palette's first-use guide over the window when the
 // room reports the lesson started: once, and only while the guide is still to be shown.

@@ -1,7 +1,9 @@
 // The courseware audio bar on both back ends: the mixing back end (stand-in engine) waits for the
 // play button after a paused open and opens where the slider or the class stands; the kit back
 // end opens at once. On a scripted back end: completion, the slider's press and release, replay,
-// the volume pop-up and the glyphs, the time label, and the page's close message.
+// the volume pop-up and the glyphs, the time label, and the page's close message. On both back
+// ends the play button follows what is heard: pause bars while the audio plays, the play triangle
+// while it is paused, has failed or has ended.
 #include "CAudioPlayerWidget.h"
 #include "CAudioVolumeTool.h"
 #include "CMediaPlayerRtc.h"
@@ -16,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +70,9 @@ private slots:
     void mixingPausedOpenWaitsForPlay();
     void mixingOpenNotPausedPlaysAtOnce();
     void kitPausedOpenOpensAtOnce();
+    void mixingButtonFollowsTheEngine();
+    void kitButtonFollowsThePlayback();
+    void kitButtonAfterAFailedOpen();
     void afterCompletion_data();
     void afterCompletion();
     void seekOnReleaseWhilePlaying();
@@ -82,6 +88,8 @@ private:
     QTemporaryDir m_dir;
     YqTestHttpServer m_server;
     QString m_audioUrl;
+    QString m_longAudioUrl;
+    QString m_wav;
 };
 
 void TestAudio::initTestCase()
@@ -97,6 +105,18 @@ void TestAudio::initTestCase()
         return YqTestHttpServer::byteRange(data, "audio/mp4", request);
     });
     m_audioUrl = m_server.url(QStringLiteral("/media/a.m4a"));
+    const QString longAudio = YqTestMedia::makeAudio(m_dir.path(), "long.m4a", 30.0, &error);
+    QVERIFY2(!longAudio.isEmpty(), qPrintable(error));
+    m_server.setHandler(QStringLiteral("/media/long.m4a"),
+                        YqTestHttpServer::byteRangeHandler(YqTestMedia::readFile(longAudio), "audio/mp4"));
+    m_longAudioUrl = m_server.url(QStringLiteral("/media/long.m4a"));
+    m_server.setReply(QStringLiteral("/media/missing.m4a"), YqTestHttpServer::Reply::text("", 404));
+    // What the stand-in engine mixes into the room: a 16-bit PCM WAV file.
+    m_wav = YqTestMedia::makeFile(m_dir.path(), "lesson.wav",
+                                  {"-f", "lavfi", "-i", "sine=frequency=550:sample_rate=44100:duration=20", "-c:a",
+                                   "pcm_s16le"},
+                                  &error);
+    QVERIFY2(!m_wav.isEmpty(), qPrintable(error));
     RtcStandIn::reset();
     QVERIFY(CYqAgoraControl::instance()->initAgoraSDK(kAppId, true));
 }
@@ -195,6 +215,101 @@ void TestAudio::kitPausedOpenOpensAtOnce()
     QVERIFY(mixingStarts().isEmpty());
 }
 
+namespace {
+
+QString playGlyph(const CAudioPlayerWidget& bar)
+{
+    return bar.findChild<QPushButton*>(QStringLiteral("play_button"))->text();
+}
+
+void mixingReport(int state)
+{
+    RtcStandIn::post([state](agora::rtc::IRtcEngineEventHandler& handler) { handler.onAudioMixingStateChanged(state, 0); });
+    QVERIFY(RtcStandIn::flush());
+}
+
+void keepShot(const CAudioPlayerWidget& bar, const QString& name)
+{
+    const QString shots = qEnvironmentVariable("YQ_PLAYER_SCREENSHOT");
+    if (!shots.isEmpty())
+        const_cast<CAudioPlayerWidget&>(bar).grab().save(shots + QLatin1Char('/') + name);
+}
+
+} // namespace
+
+// Previously the bar showed the pause bars while nothing played and the play triangle while the
+// room heard the file; the first report of the mixing said "not playing" as well.
+void TestAudio::mixingButtonFollowsTheEngine()
+{
+    CAudioPlayerWidget bar;
+    bar.createMediaPlayerRtc();
+    bar.setVideoName(QStringLiteral("Listening practice, unit 3"));
+    bar.show();
+    bar.openAudioFile(m_wav, 0, true);
+    QVERIFY(bar.isWaitingForPlay());
+    QCOMPARE(playGlyph(bar), QString(kGlyphPlay));
+    auto* play = bar.findChild<QPushButton*>(QStringLiteral("play_button"));
+    play->click();
+    QTRY_COMPARE_WITH_TIMEOUT(mixingStarts().size(), 1, 5000);
+    QCOMPARE(RtcStandIn::playingSound(), m_wav);
+    // The engine's first report: the room hears the file.
+    mixingReport(CMediaPlayerRtc::MixingPlaying);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPause), 5000);
+    QVERIFY(bar.mediaPlayer()->isPlay());
+    keepShot(bar, QStringLiteral("audio-bar-playing.png"));
+    // The user pauses: the engine confirms, the button offers play again.
+    play->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!RtcStandIn::parameters().filter(QStringLiteral("pause_file_as_playout=true")).isEmpty(), 5000);
+    mixingReport(CMediaPlayerRtc::MixingPaused);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPlay), 5000);
+    keepShot(bar, QStringLiteral("audio-bar-paused.png"));
+    play->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!RtcStandIn::parameters().filter(QStringLiteral("pause_file_as_playout=false")).isEmpty(), 5000);
+    mixingReport(CMediaPlayerRtc::MixingPlaying);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPause), 5000);
+    // A failure and the end leave nothing playing.
+    mixingReport(CMediaPlayerRtc::MixingFailed);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPlay), 5000);
+    mixingReport(CMediaPlayerRtc::MixingPlaying);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPause), 5000);
+    mixingReport(CMediaPlayerRtc::MixingStopped);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPlay), 5000);
+    emit bar.sigStopMediaPlayer();
+}
+
+void TestAudio::kitButtonFollowsThePlayback()
+{
+    CAudioPlayerWidget bar;
+    bar.createMediaPlayerSdk();
+    bar.show();
+    bar.openAudioFile(m_longAudioUrl, 0, false);
+    QTRY_VERIFY_WITH_TIMEOUT(bar.mediaPlayer()->isPlay(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPause), 5000);
+    auto* play = bar.findChild<QPushButton*>(QStringLiteral("play_button"));
+    play->click();
+    QVERIFY(!bar.mediaPlayer()->isPlay());
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPlay), 5000);
+    play->click();
+    QVERIFY(bar.mediaPlayer()->isPlay());
+    QTRY_COMPARE_WITH_TIMEOUT(playGlyph(bar), QString(kGlyphPause), 5000);
+    emit bar.sigStopMediaPlayer();
+}
+
+// Previously a failed play offered the pause bars.
+void TestAudio::kitButtonAfterAFailedOpen()
+{
+    CAudioPlayerWidget bar;
+    bar.createMediaPlayerSdk();
+    bar.show();
+    QSignalSpy failed(bar.mediaPlayer(), &CBaseMediaPlayer::sigPlayFailed);
+    bar.openAudioFile(m_server.url(QStringLiteral("/media/missing.m4a")), 0, false);
+    QTRY_VERIFY_WITH_TIMEOUT(failed.count() >= 1, 15000);
+    // The bar's own copies of the reports were posted before the spy's.
+    QCoreApplication::sendPostedEvents(&bar, QEvent::MetaCall);
+    QCOMPARE(playGlyph(bar), QString(kGlyphPlay));
+    QVERIFY(!bar.mediaPlayer()->isPlay());
+}
+
 void TestAudio::afterCompletion_data()
 {
     QTest::addColumn<bool>("rtc");
@@ -249,9 +364,9 @@ void TestAudio::seekOnReleaseWhilePlaying()
     bar->findChild<QPushButton*>(QStringLiteral("play_button"))->click();
     QCOMPARE(fake->takeCalls(), QStringList{"pause"});
     emit fake->sigUpdatePlayStatus(true);
-    QTRY_COMPARE(bar->findChild<QPushButton*>(QStringLiteral("play_button"))->text(), QString(kGlyphPause));
-    emit fake->sigUpdatePlayStatus(false);
     QTRY_COMPARE(bar->findChild<QPushButton*>(QStringLiteral("play_button"))->text(), QString(kGlyphPlay));
+    emit fake->sigUpdatePlayStatus(false);
+    QTRY_COMPARE(bar->findChild<QPushButton*>(QStringLiteral("play_button"))->text(), QString(kGlyphPause));
 }
 
 void TestAudio::replayKeepsPositionAndState()

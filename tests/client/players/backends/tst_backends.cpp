@@ -368,7 +368,7 @@ void TestBackends::rtcFirstPlayingReportIsTheOpen()
     rtcReport(CMediaPlayerRtc::MixingPaused);
     rtcReport(CMediaPlayerRtc::MixingPlaying);
     QVERIFY(waitUntil([&log] { return log.count("status") == 3; }, 3000));
-    QCOMPARE(log.text(), QStringLiteral("open status:1 status:1 status:0"));
+    QCOMPARE(log.text(), QStringLiteral("open status:0 status:1 status:0"));
 }
 
 void TestBackends::rtcMuteSetsTheMixingVolume()

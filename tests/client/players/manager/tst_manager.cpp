@@ -684,28 +684,51 @@ void TestManager::roomAddressesPlayOnlyOverTheWeb()
 
 void TestManager::roomAudioPlaysOnlyOverTheWeb_data()
 {
+    QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("a file of the user's") << "/etc/passwd" << true;
-    QTest::newRow("a device") << "/dev/zero" << true;
-    QTest::newRow("a web address") << "http://127.0.0.1:9/song.mp3" << false;
+    QTest::newRow("a file of the user's") << "TEACHER" << "/etc/passwd" << true;
+    QTest::newRow("a device") << "TEACHER" << "/dev/zero" << true;
+    QTest::newRow("a web address") << "TEACHER" << "http://127.0.0.1:9/song.mp3" << false;
+    QTest::newRow("a student's: a file of the user's") << "STUDENT" << "/etc/passwd" << true;
+    QTest::newRow("a student's: a FIFO") << "STUDENT" << "{fifo}" << true;
+    QTest::newRow("a student's: a web address") << "STUDENT" << "http://127.0.0.1:9/song.mp3" << false;
 }
 
-// Previously a teacher's client played any local path the room named as the lesson's audio.
+// Previously a teacher's client played any local path the room named as the lesson's audio, and
+// a student's client, which opens no audio, dropped it without a word.
 void TestManager::roomAudioPlaysOnlyOverTheWeb()
 {
+    QFETCH(QString, role);
     QFETCH(QString, address);
     QFETCH(bool, refused);
-    setRole(QStringLiteral("TEACHER"), QStringLiteral("IN_LESSON"));
+    QTemporaryDir dir;
+    if (address == QLatin1String("{fifo}")) {
+        address = dir.filePath(QStringLiteral("fifo.mp3"));
+        QCOMPARE(::mkfifo(QFile::encodeName(address).constData(), 0600), 0);
+    }
+    const bool teacher = role == QLatin1String("TEACHER");
+    setRole(role, QStringLiteral("IN_LESSON"));
     CMediaPlayerManager* players = CMediaPlayerManager::instance();
     YqLogCapture log;
     teacherSends(QStringLiteral("open_media"), {{"mediaId", "95"}, {"mediaUrl", address}, {"mediaName", "Room audio"}, {"paused", true}});
-    QVERIFY(waitUntil([players] { return players->classRoomAudioPlayer() != nullptr; }, 10000));
-    QCOMPARE(players->classRoomAudioPlayer()->mediaId(), QStringLiteral("95"));
+    if (teacher) {
+        QVERIFY(waitUntil([players] { return players->classRoomAudioPlayer() != nullptr; }, 10000));
+        QCOMPARE(players->classRoomAudioPlayer()->mediaId(), QStringLiteral("95"));
+    } else {
+        QVERIFY2(waitUntil([&log] { return !log.lines().filter(QStringLiteral("audio opens on a teacher's client only")).isEmpty(); },
+                           10000),
+                 qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!players->classRoomAudioPlayer());
+        QCOMPARE(kitCalls("open("), QStringList());
+    }
     int refusals = 0;
     for (const QString& line : log.lines())
         refusals += line.contains(QLatin1String("not an http or https address")) ? 1 : 0;
     QCOMPARE(refusals, refused ? 1 : 0);
+    // The refusal names the address without its query.
+    for (const QString& line : log.lines().filter(QStringLiteral("not an http or https address")))
+        QVERIFY2(line.contains(address), qPrintable(line));
 }
 
 QTEST_MAIN(TestManager)

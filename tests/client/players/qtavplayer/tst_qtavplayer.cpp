@@ -1,10 +1,13 @@
 // The QtAV player face and the AI lessons' player window on clips that ffmpeg makes for the test,
 // served by the local HTTP test server; the QtAV seat back end's seek filter, seek reports and
-// seek settings file.
+// seek settings file; a seat's end while its player's thread is held by a sound server that does
+// not answer (in a child process, whose sound system is still unused).
 #include "AVPlayer.h"
 #include "AvPlayer.h"
 #include "AvPlayerConfig.h"
 #include "CYqYavCore.h"
+#include "CYqYavPlayer.h"
+#include "CYqYavPlayerManager.h"
 #include "CYqYavQtAVPlayer.h"
 #include "TrackerWire.h"
 #include "VideoRenderer.h"
@@ -17,6 +20,13 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,6 +58,7 @@ private slots:
     void backEndReportsEverySeekAndTheCount();
     void seekSettingsFile_data();
     void seekSettingsFile();
+    void seatEndsAtOnceWhileTheSoundServerHangs();
 
 private:
     QString url(const QString& name) const { return m_http.url(QStringLiteral("/media/") + name); }
@@ -438,5 +449,96 @@ void TestQtAVPlayer::seekSettingsFile()
     CYqYavQtAVPlayer::m_maxSeekCount = 10;
 }
 
-QTEST_MAIN(TestQtAVPlayer)
+// Previously the player face's end waited for the playback thread without a bound, on the GUI
+// thread: a thread held in a call no stop reaches froze the window until that call gave up (the
+// sound server's connection below: 30 s).
+void TestQtAVPlayer::seatEndsAtOnceWhileTheSoundServerHangs()
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--seat-ends-while-the-sound-server-hangs"), m_dir.filePath(QStringLiteral("clip.mp4")),
+                 m_dir.filePath(QStringLiteral("sound.sock"))});
+    QVERIFY(child.waitForStarted(5000));
+    QVERIFY2(child.waitForFinished(90000), "the child still runs");
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QVERIFY2(child.exitCode() == 0, qPrintable(QStringLiteral("exit code %1:\n%2").arg(child.exitCode()).arg(output.right(3000))));
+    QVERIFY2(output.contains(QLatin1String("the seat's end took")), qPrintable(output.right(3000)));
+    qInfo().noquote() << output.right(300).trimmed();
+}
+
+namespace {
+
+// The child's part: a seat's QtAV player opens a local clip with sound while the sound server
+// takes the connection and never answers, which holds the player's thread in the sound device's
+// start; then the seat goes, as the classroom ends a seat. Exit code 0 when its end took less
+// than 2 s.
+int seatEndsWhileTheSoundServerHangs(int argc, char** argv, const QString& clip, const QString& socketPath)
+{
+    const QByteArray path = QFile::encodeName(socketPath);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= int(sizeof(address.sun_path)))
+        return 4;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    ::unlink(path.constData());
+    const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (server < 0 || ::bind(server, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0
+        || ::listen(server, 8) != 0)
+        return 4;
+    qputenv("PULSE_SERVER", QByteArray("unix:") + path);
+    QApplication app(argc, argv);
+    auto* seat = new QWidget;
+    seat->resize(320, 240);
+    seat->show();
+    CYqYavPlayer* player = CYqYavPlayerManager::instance()->createPlayer(CYqYavPlayer::PlayerTypeQtAV,
+                                                                         QStringLiteral("stall"), seat);
+    player->setGeometry(0, 0, 320, 240);
+    player->show(true);
+    player->play(clip, 0);
+    auto* qtav = qobject_cast<CYqYavQtAVPlayer*>(player->innerPlayer());
+    auto status = [qtav] {
+        AvPlayer* window = qtav ? qtav->avPlayer() : nullptr;
+        return window && window->player() ? window->player()->mediaStatus() : QtAV::NoMedia;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    while (status() != QtAV::LoadingMedia && clock.elapsed() < 15000)
+        QTest::qWait(10);
+    if (status() != QtAV::LoadingMedia) {
+        std::printf("the clip was not opened (status %d)\n", int(status()));
+        return 5;
+    }
+    // A local clip opens in a fraction of this, but for the sound device.
+    QTest::qWait(1500);
+    if (status() != QtAV::LoadingMedia) {
+        std::printf("the sound server did not hold the player's thread (status %d)\n", int(status()));
+        return 3;
+    }
+    clock.restart();
+    CYqYavPlayerManager::instance()->deletePlayer(player);
+    delete seat;
+    const qint64 took = clock.elapsed();
+    std::printf("the seat's end took %lld ms\n", took);
+    std::fflush(stdout);
+    // The held thread ends by itself once the sound server gives up: not waited for here.
+    ::_exit(took < 2000 ? 0 : 1);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i + 2 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seat-ends-while-the-sound-server-hangs") == 0)
+            return seatEndsWhileTheSoundServerHangs(argc, argv, QString::fromLocal8Bit(argv[i + 1]),
+                                                    QString::fromLocal8Bit(argv[i + 2]));
+    }
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestQtAVPlayer test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_qtavplayer.moc"

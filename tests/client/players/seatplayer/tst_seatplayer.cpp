@@ -104,8 +104,10 @@ void TestSeatPlayer::replaceRule_data()
     QTest::addColumn<QStringList>("ran");
     QTest::newRow("pause drops a pending play") << QStringList{"play a 0", "pause"} << QStringList{"pause"};
     QTest::newRow("stop drops play and seek") << QStringList{"play a 5000", "stop"} << QStringList{"stop"};
-    QTest::newRow("a seek replaces play and seek")
-        << QStringList{"play a 5000", "seek 9000"} << QStringList{"seek 9000"};
+    QTest::newRow("a seek keeps the play and replaces its seek")
+        << QStringList{"play a 5000", "seek 9000"} << QStringList{"play a", "seek 9000"};
+    QTest::newRow("seeks behind a play and a mute: the latest, behind both")
+        << QStringList{"play a 0", "mute 1", "seek 4000", "seek 9000"} << QStringList{"play a", "mute 1", "seek 9000"};
     QTest::newRow("the latest seek wins") << QStringList{"seek 1000", "seek 2000"} << QStringList{"seek 2000"};
     QTest::newRow("a mute keeps play and seek")
         << QStringList{"play a 5000", "mute 1"} << QStringList{"play a", "seek 5000", "mute 1"};

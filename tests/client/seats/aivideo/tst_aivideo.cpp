@@ -5,7 +5,9 @@
 // is reported with its cause; live frames and volumes drop while the video plays in the lesson;
 // with the player switched off the seat has none and shows live frames. On the kit back end: an
 // ffmpeg-made 2 s clip from the local HTTP server shows its first picture (which arms the
-// first-image notice) and a missing clip ends in the error path.
+// first-image notice) and a missing clip ends in the error path; a switch event plays web
+// addresses only. On both real back ends: a sync event right after the play event (within one
+// pass of the players' worker) keeps the play and applies the latest position.
 #include "CCameraDisplayWidget.h"
 #include "CImageWidget.h"
 #include "CSocketControl.h"
@@ -14,10 +16,13 @@
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
+#include "CYqYavQtAVPlayer.h"
+#include "CVideoPlayerWidget.h"
 #include "FakeInnerPlayer.h"
 #include "RtcStandIn.h"
 #include "SeatRoom.h"
 #include "TrackerWire.h"
+#include "YqMediaKit.h"
 #include "YqLessonWords.h"
 #include "YqTrackAgent.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -80,6 +85,10 @@ private slots:
     void notAnAiLessonHasNoPlayer();
     void kitBackEndPlaysAClip();
     void kitBackEndFailsOnAMissingClip();
+    void switchPlaysOnlyWebAddresses_data();
+    void switchPlaysOnlyWebAddresses();
+    void syncRightAfterThePlayKeepsThePlay_data();
+    void syncRightAfterThePlayKeepsThePlay();
 
 private:
     std::unique_ptr<CCameraDisplayWidget> seat(CCameraDisplayWidget::RoleType role = CCameraDisplayWidget::RoleStudent)
@@ -118,6 +127,10 @@ void TestAiVideo::initTestCase()
     QVERIFY2(!clip.isEmpty(), qPrintable(error));
     m_http.setHandler(QStringLiteral("/media/ai.mp4"),
                       YqTestHttpServer::byteRangeHandler(YqTestMedia::readFile(clip), "video/mp4"));
+    const QString longClip = YqTestMedia::makeVideo(m_dir.path(), "long.mp4", "320x240", 25, "yuv420p", 20.0, false, &error);
+    QVERIFY2(!longClip.isEmpty(), qPrintable(error));
+    m_http.setHandler(QStringLiteral("/media/long.mp4"),
+                      YqTestHttpServer::byteRangeHandler(YqTestMedia::readFile(longClip), "video/mp4"));
     CYqYavCore* core = CYqYavCore::instance();
     core->appConfig.networkUrl.yav_api_url = m_http.url(QString());
     TrackerWire::setCoreIdentity(YqLessonWords::teacher(), YqLessonWords::teacher(), QStringLiteral("t1"));
@@ -481,6 +494,141 @@ void TestAiVideo::kitBackEndFailsOnAMissingClip()
     QCOMPARE(tile->aiPlayer()->playerState(), 1);
     QVERIFY(!m_room.waitForSent(1).isEmpty());
     QVERIFY(trackedIds().contains(QStringLiteral("ai_play_error")));
+}
+
+namespace {
+
+QStringList kitOpens()
+{
+    QStringList opens;
+    for (const std::string& call : YqMediaKit::calls())
+        if (call.rfind("open(", 0) == 0)
+            opens << QString::fromStdString(call);
+    return opens;
+}
+
+// Where the seat's real back end plays now (ms); -1 when it cannot tell.
+qint64 playingAt(CYqYavPlayer* player)
+{
+    if (auto* kit = qobject_cast<CYqYavAgoraSdkPlayer*>(player->innerPlayer())) {
+        qint64 position = -1;
+        return kit->videoWidget() && kit->videoWidget()->getPlayPosition(position) ? position : -1;
+    }
+    if (auto* qtav = qobject_cast<CYqYavQtAVPlayer*>(player->innerPlayer()))
+        return qtav->avPlayer() ? qtav->avPlayer()->mPosition.load() : -1;
+    return -1;
+}
+
+} // namespace
+
+void TestAiVideo::switchPlaysOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("played");
+    QTest::newRow("a local file") << QStringLiteral("/etc/passwd") << false;
+    QTest::newRow("a FIFO") << QStringLiteral("FIFO") << false;
+    QTest::newRow("a file URL") << QStringLiteral("file:///etc/passwd?sig=secret") << false;
+    QTest::newRow("a web clip") << QStringLiteral("WEB") << true;
+}
+
+// Previously the room's switch event handed any address to the player, a local path or a FIFO
+// included. Now it follows the play event's rule: a web address plays; anything else never
+// reaches the player, is logged once without its query, and the seat's video stops.
+void TestAiVideo::switchPlaysOnlyWebAddresses()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, played);
+    if (url == QLatin1String("FIFO")) {
+        url = m_dir.filePath(QStringLiteral("switch-fifo.mp4"));
+        QFile::remove(url);
+        QCOMPARE(::mkfifo(QFile::encodeName(url).constData(), 0600), 0);
+    } else if (url == QLatin1String("WEB")) {
+        url = m_http.url(QStringLiteral("/media/long.mp4")) + QStringLiteral("?sig=secret");
+    }
+    m_fakes.uninstall();
+    CYqYavCore::instance()->appConfig.serverAppConfig.AiPlayerType = 1;
+    auto tile = seat(CCameraDisplayWidget::RoleLecturer);
+    auto* kit = qobject_cast<CYqYavAgoraSdkPlayer*>(tile->aiPlayer()->innerPlayer());
+    QVERIFY(kit);
+    QSignalSpy first(tile->aiPlayer(), &CYqYavPlayer::sigYavPlayerShowFirstFrame);
+    YqUserInfo play = aiEvent(m_http.url(QStringLiteral("/media/ai.mp4")), 0);
+    tile->handleAiVideoPlay(play);
+    QTRY_VERIFY_WITH_TIMEOUT(first.count() == 1, 30000);
+    QVERIFY(kit->videoWidget()->isVisible());
+    YqMediaKit::clearCalls();
+    static QStringList lines;
+    lines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
+        lines << m;
+    });
+    YqUserInfo to = aiEvent(url, 4000);
+    tile->handleAiVideoSwitch(to);
+    qInstallMessageHandler(previous);
+    if (played) {
+        QTRY_VERIFY_WITH_TIMEOUT(kitOpens().size() == 1, 10000);
+        QVERIFY2(kitOpens().first().startsWith(QStringLiteral("open(") + url), qPrintable(kitOpens().first()));
+        QTRY_VERIFY_WITH_TIMEOUT(first.count() == 2, 30000);
+        QVERIFY(kit->videoWidget()->isVisible());
+        QVERIFY(trackedIds().contains(QStringLiteral("ai_switch_url")));
+    } else {
+        // The video playing stops and the seat's player hides.
+        QTRY_COMPARE_WITH_TIMEOUT(kit->videoWidget()->getSdkPlayerState(), 6, 10000);
+        QVERIFY(!kit->videoWidget()->isVisible());
+        QTest::qWait(300);
+        QCOMPARE(kitOpens(), QStringList());
+        QVERIFY(!trackedIds().contains(QStringLiteral("ai_switch_url")));
+    }
+    const QStringList refusals = lines.filter(QStringLiteral("not an http or https address"));
+    QCOMPARE(refusals.size(), played ? 0 : 1);
+    for (const QString& line : refusals)
+        QVERIFY2(!line.contains(QLatin1String("secret")), qPrintable(line));
+}
+
+void TestAiVideo::syncRightAfterThePlayKeepsThePlay_data()
+{
+    QTest::addColumn<int>("playerType");
+    QTest::newRow("the QtAV back end") << 0;
+    QTest::newRow("the media-player kit") << 1;
+}
+
+// Previously a sync event that came before the players' worker had passed the play event's
+// play dropped it together with its seek: nothing played and the seat stayed black until the
+// room named another address.
+void TestAiVideo::syncRightAfterThePlayKeepsThePlay()
+{
+    QFETCH(int, playerType);
+    m_fakes.uninstall();
+    CYqYavCore::instance()->appConfig.serverAppConfig.AiPlayerType = playerType;
+    auto tile = seat(CCameraDisplayWidget::RoleLecturer);
+    CYqYavPlayer* player = tile->aiPlayer();
+    QVERIFY(player);
+    QSignalSpy first(player, &CYqYavPlayer::sigYavPlayerShowFirstFrame);
+    const QString url = m_http.url(QStringLiteral("/media/long.mp4"));
+    YqUserInfo play = aiEvent(url, 3000);
+    YqUserInfo sync = aiEvent(url, 9000);
+    // The two events in one turn of the GUI thread: the worker passes every 50 ms.
+    tile->handleAiVideoPlay(play);
+    tile->handleAiVideoSync(sync);
+    QTRY_VERIFY_WITH_TIMEOUT(first.count() == 1, 30000);
+    // The latest position is applied; the earlier one is not.
+    QTRY_VERIFY2_WITH_TIMEOUT(playingAt(player) >= 8000,
+                              qPrintable(QStringLiteral("playing at %1 ms").arg(playingAt(player))), 20000);
+    if (playerType == 1) {
+        QVERIFY(!YqMediaKit::calls().empty());
+        QStringList seeks;
+        for (const std::string& call : YqMediaKit::calls())
+            if (call.rfind("seek(", 0) == 0)
+                seeks << QString::fromStdString(call);
+        QCOMPARE(seeks, QStringList{QStringLiteral("seek(9000)")});
+    } else {
+        // One seek was made, and it brought the video where it plays now.
+        auto* qtav = qobject_cast<CYqYavQtAVPlayer*>(player->innerPlayer());
+        QVERIFY(qtav);
+        QCOMPARE(qtav->seekCount(), 1);
+    }
+    if (!qEnvironmentVariableIsEmpty("YQ_SCREENSHOT_DIR"))
+        QVERIFY(tile->grab().save(qEnvironmentVariable("YQ_SCREENSHOT_DIR")
+                                  + QStringLiteral("/ai-seat-after-sync-%1.png").arg(playerType)));
 }
 
 QTEST_MAIN(TestAiVideo)
