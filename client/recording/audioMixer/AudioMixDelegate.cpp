@@ -3,6 +3,7 @@
 #include "YLPAudioDeviceManager.h"
 #include "YLPPreferredOutputDevices.h"
 #include "YLPUserDefaults.h"
+#include "YqAudioHal.h"
 #include "YqPlatformPaths.h"
 #include "YqVirtualAudioDevice.h"
 
@@ -133,4 +134,14 @@ void YqAudioMixBridget::setupTerminationCleanUp(unsigned long long manager)
         return;
     }
     cleanUp();
+}
+
+void YqAudioMixBridget::quitCleanUp()
+{
+    std::lock_guard<std::mutex> lock(bridge().mutex);
+    cleanUp();
+    // The play-throughs, the controls sync and their listeners went with the manager; the
+    // layer's own threads go now, while every queue they post to is still there.
+    YqAudioHal::shutdown();
+    qDebug().noquote() << "YqAudioMixBridget: the audio layer is shut down";
 }

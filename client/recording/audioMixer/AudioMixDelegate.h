@@ -29,6 +29,9 @@ public:
     /// while that manager is still in force; nothing once a newer one has taken its place (the
     /// newer one's set-up released it and gave the defaults back already).
     static void setupTerminationCleanUp(unsigned long long manager);
+    /// The program's quit: the clean-up above, then the audio layer's listener and IO threads
+    /// end, before the process's statics go. Afterwards the virtual device counts as absent.
+    static void quitCleanUp();
 };
 
 /// The choice and switch behind setupInitialOutputDevice (the bridge's mutex held).
