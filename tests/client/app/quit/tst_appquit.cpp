@@ -222,7 +222,12 @@ TestAppQuit::Copy TestAppQuit::runCopy(const QString& mode, const QString& ready
 {
     Copy copy;
     QProcess process;
-    QProcessEnvironment env = m_pulse.environment();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PULSE_SERVER"), m_pulse.serverAddress());
+    // No session bus: without one libdbus would start its own for the display (autolaunch),
+    // and a copy could wait on it for good.
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+               QStringLiteral("unix:path=") + QDir::temp().filePath(QStringLiteral("app_quit_test-no-bus")));
     env.insert(QStringLiteral("YQ_QUIT_STORAGE"), m_storage.endpoint());
     env.insert(QStringLiteral("YQ_QUIT_STORAGE_CA"), m_storage.caFile());
     if (::geteuid() == 0)
