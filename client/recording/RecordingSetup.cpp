@@ -20,6 +20,8 @@ void RecordingSetup::install()
     auto handler = std::make_shared<CRecordFileHandle>();
     YavClientGlobal::setRecordFileCleaner([handler] { handler->handle(); });
     YavClientHooks::instance().stopSystemAudioLoopback = [] { YqAudioMixBridget::quitCleanUp(); };
+    // A run that crashed during a push may have left the system's output on the silent device.
+    YqAudioMixBridget::giveBackOutputLeftByACrash();
     // Test equipment of the local run: off unless YQ_CLIENT_RECORD_CHECK names a lesson.
     CRecordingCheck::startFromEnvironment();
 }
