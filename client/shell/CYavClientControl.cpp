@@ -333,11 +333,6 @@ void CYavClientControl::onQuitApp()
     core->setEyeProtectionMode(false);
     CYqAgoraControl::instance()->quit();
     CAliOSSUploadManager::instance()->clearThread();
-    // A stalled lesson upload must not hold the process after its windows close.
-    if (CUploaderManager* uploads = CUploaderManager::existing())
-        uploads->shutdown(kQuitUploadWaitMs);
-    if (YavClientHooks::instance().stopSystemAudioLoopback)
-        YavClientHooks::instance().stopSystemAudioLoopback();
     // Only the classroom window's pending events go; with no classroom window nothing does.
     if (m_classroomWindow)
         QCoreApplication::removePostedEvents(m_classroomWindow);
@@ -346,6 +341,11 @@ void CYavClientControl::onQuitApp()
     if (m_classroomWindow)
         m_classroomWindow->deleteLater();
     m_classroomWindow = nullptr;
+    // A stalled lesson upload must not hold the process after its windows close.
+    if (CUploaderManager* uploads = CUploaderManager::existing())
+        uploads->shutdown(kQuitUploadWaitMs);
+    if (YavClientHooks::instance().stopSystemAudioLoopback)
+        YavClientHooks::instance().stopSystemAudioLoopback();
     YavClientCore::quitCrashService();
     FaceUnity::Release();
     m_quitTimer.start(500);
