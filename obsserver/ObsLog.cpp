@@ -1,6 +1,7 @@
 #include "ObsLog.h"
 
 #include "YqLogMask.h"
+#include "YqPrivateLogFile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,28 +32,10 @@ std::string timePrefix()
     return text;
 }
 
-// The log is the user's alone: made owner-only, a file left more open by an older run is
-// narrowed, and a link in its place is not followed.
+// The log is the user's alone (YqPrivateLogFile): owner-only, a link in its place not followed.
 void append(const std::string &entry)
 {
-    const int fd = ::open(logFile, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
-        return;
-    struct stat info = {};
-    if (fstat(fd, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 0077) != 0)
-        fchmod(fd, info.st_mode & 0700);
-    const char *data = entry.data();
-    size_t left = entry.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        data += written;
-        left -= size_t(written);
-    }
-    ::close(fd);
+    YqPrivateLogFile::append(logFile, entry.data(), entry.size());
 }
 
 std::string vformat(size_t capacity, const char *format, va_list args)

@@ -35,6 +35,7 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -407,17 +408,69 @@ void CYavWindow::checkAudioVirDeviceExist()
     if (YqAudioMixBridget::initAudioDeviceManager())
         return;
     qWarning() << "in yavwindow checkAudioVirDeviceExist, virsual device not exist ";
-    auto* box = new CYqMessageBox(this, true, 0);
+    if (m_audioDriverBox)
+        return;
+    // It stays open while the repair runs, to say how it went.
+    auto* box = new CYqMessageBox(false, this, true, 0);
     box->setObjectName(QStringLiteral("AudioDriverBox"));
     box->setMsgText(QStringLiteral("未检测到虚拟声卡驱动，是否立即修复？否则程序无法录制系统声音。"));
     // The left button reads "cancel": the user goes on without system sound.
+    connect(box, &YqBaseMsgBox::sigBtLeftClicked, box, &QWidget::close);
+    connect(box, &YqBaseMsgBox::sigCloseClicked, box, &QWidget::close);
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::onInstallAudioDriver);
+    m_audioDriverBox = box;
     box->show();
 }
 
 void CYavWindow::onInstallAudioDriver()
 {
-    YqVirtualAudioDevice::openInstaller(QStringLiteral("../Resources/YavLoop.pkg"));
+    // No installer package here: the repair loads the device into the user's sound server.
+    if (m_repairingAudioDriver)
+        return;
+    m_repairingAudioDriver = true;
+    if (m_audioDriverBox)
+        m_audioDriverBox->setMsgText(QStringLiteral("正在修复虚拟声卡驱动，请稍候…"));
+    YqVirtualAudioDevice::repair(this, [this](const QString& error) {
+        if (!error.isEmpty()) {
+            audioDriverRepaired(false);
+            return;
+        }
+        // The audio layer learns of new devices from the sound server a moment later.
+        QElapsedTimer clock;
+        clock.start();
+        checkRepairedAudioDriver(clock);
+    });
+}
+
+void CYavWindow::checkRepairedAudioDriver(QElapsedTimer clock)
+{
+    if (YqAudioMixBridget::initAudioDeviceManager()) {
+        audioDriverRepaired(true);
+        return;
+    }
+    if (clock.elapsed() >= kAudioDriverCheckMs) {
+        qWarning() << "lobby: the virtual audio device is still missing after the repair";
+        audioDriverRepaired(false);
+        return;
+    }
+    QTimer::singleShot(100, this, [this, clock] { checkRepairedAudioDriver(clock); });
+}
+
+void CYavWindow::audioDriverRepaired(bool repaired)
+{
+    m_repairingAudioDriver = false;
+    if (repaired) {
+        qInfo() << "lobby: the virtual audio device is repaired";
+        if (m_audioDriverBox)
+            m_audioDriverBox->close();
+        CToastMessage::showMessage(QStringLiteral("虚拟声卡驱动已修复"), CToastMessage::TipSuccess, this, 3000,
+                                   QStringLiteral("AudioDriverRepaired"));
+        return;
+    }
+    if (m_audioDriverBox) {
+        m_audioDriverBox->setMsgText(QStringLiteral("虚拟声卡驱动修复失败，程序无法录制系统声音。"));
+        m_audioDriverBox->setRightBtText(QStringLiteral("重试"));
+    }
 }
 
 void CYavWindow::onLoadEnd(bool bOK)

@@ -2,6 +2,7 @@
 // The frameless sign-in and lobby window around one web page. The page drives it through page
 // messages; the controller reaches it through the lobby window contract (YavClientHooks.h).
 // GUI thread only; the address check runs on its own worker thread and answers queued.
+#include <QElapsedTimer>
 #include <QMap>
 #include <QPoint>
 #include <QPointer>
@@ -14,6 +15,7 @@
 #include "Request.h"
 #include "Response.h"
 class CNetworkDetection;
+class CYqMessageBox;
 class CNoNetworkWidget;
 class CReplayWidget;
 class ProgressBoard;
@@ -139,9 +141,16 @@ private:
     void addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName);
     void formatDetect(const QString& data);
     void terminationCleanUp();
+    /// After a repair that went through: the device is looked for until it is there, at most
+    /// kAudioDriverCheckMs after the repair.
+    void checkRepairedAudioDriver(QElapsedTimer clock);
+    void audioDriverRepaired(bool repaired);
     QSize scaled(int width, int height) const;
     void fitTo(const QSize& wanted);
 
+    static constexpr qint64 kAudioDriverCheckMs = 5000;
+    QPointer<CYqMessageBox> m_audioDriverBox;
+    bool m_repairingAudioDriver = false;
     bool m_onSignInPage = true;
     bool m_maximised = false;
     bool m_shadowEnabled = true;

@@ -1,10 +1,12 @@
 #include "RecordingSetup.h"
 
+#include "AudioMixDelegate.h"
 #include "CRecordFileHandle.h"
 #include "CRecordingCheck.h"
 #include "CYqYavCore.h"
 #include "CYqYavOBSManager.h"
 #include "YavClientGlobal.h"
+#include "YavClientHooks.h"
 #include "yqyavobs_entry.h"
 
 #include <memory>
@@ -17,6 +19,9 @@ void RecordingSetup::install()
     // Made here so the setting is read on the GUI thread; the shell's thread only runs handle().
     auto handler = std::make_shared<CRecordFileHandle>();
     YavClientGlobal::setRecordFileCleaner([handler] { handler->handle(); });
+    YavClientHooks::instance().stopSystemAudioLoopback = [] { YqAudioMixBridget::quitCleanUp(); };
+    // A run that crashed during a push may have left the system's output on the silent device.
+    YqAudioMixBridget::giveBackOutputLeftByACrash();
     // Test equipment of the local run: off unless YQ_CLIENT_RECORD_CHECK names a lesson.
     CRecordingCheck::startFromEnvironment();
 }

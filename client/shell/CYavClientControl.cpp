@@ -31,6 +31,8 @@
 namespace {
 
 const char kIsDump[] = "dump_record/is_dump";
+// How long the quit waits for the lesson uploads' threads, all together.
+constexpr int kQuitUploadWaitMs = 5000;
 const char kIsException[] = "dump_record/is_exception";
 
 // The contract of the later windows is by name: a missing member is one log line, no crash.
@@ -339,6 +341,11 @@ void CYavClientControl::onQuitApp()
     if (m_classroomWindow)
         m_classroomWindow->deleteLater();
     m_classroomWindow = nullptr;
+    // A stalled lesson upload must not hold the process after its windows close.
+    if (CUploaderManager* uploads = CUploaderManager::existing())
+        uploads->shutdown(kQuitUploadWaitMs);
+    if (YavClientHooks::instance().stopSystemAudioLoopback)
+        YavClientHooks::instance().stopSystemAudioLoopback();
     YavClientCore::quitCrashService();
     FaceUnity::Release();
     m_quitTimer.start(500);

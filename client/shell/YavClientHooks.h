@@ -26,6 +26,9 @@ struct YavClientHooks {
     std::function<QWidget*(QWidget* lobbyWindow)> createAboutDialog;
     std::function<void()> openPenTablet;
     std::function<void()> closePenTablet;
+    // The quit sequence's step of the recording control: the system's output back on the real
+    // device and the audio layer's threads ended, before the process's statics go.
+    std::function<void()> stopSystemAudioLoopback;
     // The online detection probes outside hosts; tests of the controller switch it off.
     bool networkDetection = true;
 

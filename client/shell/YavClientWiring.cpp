@@ -36,6 +36,7 @@ std::vector<Hook> shellHooks()
         {"YavClientHooks::createAboutDialog", "devicecheck", bool(client.createAboutDialog)},
         {"YavClientHooks::openPenTablet", "devicecheck", bool(client.openPenTablet)},
         {"YavClientHooks::closePenTablet", "devicecheck", bool(client.closePenTablet)},
+        {"YavClientHooks::stopSystemAudioLoopback", "recording", bool(client.stopSystemAudioLoopback)},
         {"UifeaturesHooks::createClassicDeviceTest", "devicecheck", bool(hub.createClassicDeviceTest)},
         {"UifeaturesHooks::createDeviceDetection", "devicecheck", bool(hub.createDeviceDetection)},
         {"UifeaturesHooks::createFeedbackResult", "devicecheck", bool(hub.createFeedbackResult)},

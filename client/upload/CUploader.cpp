@@ -75,6 +75,10 @@ CUploader::CUploader()
 
 CUploader::~CUploader()
 {
+    {
+        QMutexLocker lock(&g_mutex);
+        m_client.reset();
+    }
     if (m_sdkInitialised)
         YqOss::ShutdownSdk();
 }
@@ -158,10 +162,17 @@ void CUploader::onBreakpointUploadObject()
         YqOss::InitializeSdk();
         m_sdkInitialised = true;
     }
-    m_client = std::make_unique<YqOss::OssClient>(m_ossInfo.endpoint.toStdString(), m_ossInfo.accessKeyId.toStdString(),
-                                                  m_ossInfo.accessKeySecret.toStdString(),
-                                                  m_ossInfo.securityToken.toStdString(),
-                                                  YqUploadSeams::storageConfiguration());
+    auto client = std::make_unique<YqOss::OssClient>(m_ossInfo.endpoint.toStdString(), m_ossInfo.accessKeyId.toStdString(),
+                                                     m_ossInfo.accessKeySecret.toStdString(),
+                                                     m_ossInfo.securityToken.toStdString(),
+                                                     YqUploadSeams::storageConfiguration());
+    {
+        QMutexLocker lock(&g_mutex);
+        m_client = std::move(client);
+        // Cancelled before the client was there: the upload stops at its first request.
+        if (m_requestState == disable && m_pauseMode == pauseNormal)
+            m_client->DisableRequest();
+    }
     m_uploadRequest = std::make_unique<YqOss::UploadObjectRequest>(
         m_ossInfo.bucket.toStdString(), m_ossInfo.fileName.toStdString(), m_filename.toStdString(),
         m_checkpointDir.toStdString());
@@ -290,6 +301,10 @@ void CUploader::onCancelUpload()
     QMutexLocker lock(&g_mutex);
     m_requestState = disable;
     m_pauseMode = pauseNormal;
+    // A request in flight stops now, not at its next progress report: a stalled part reports
+    // none until the stall time-out.
+    if (m_client)
+        m_client->DisableRequest();
     g_uploadCondition.wakeAll();
 }
 

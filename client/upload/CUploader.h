@@ -25,7 +25,8 @@ class UploadObjectRequest;
 /// m_progress and m_lastReportedBytes are touched only inside ProgressCallback, which the
 /// storage client serialises. m_requestState and m_pauseMode are written by the manager's
 /// thread and read by the transfer threads (atomics); a pause waits on the process-wide
-/// g_uploadCondition under g_mutex.
+/// g_uploadCondition under g_mutex. m_client is set and released under g_mutex, where a cancel
+/// on the manager's thread disables its requests.
 class CUploader : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,7 @@ public:
     void getSetVideoId(bool read, QString& videoId);
     QString checkpointDir() const { return m_checkpointDir; }
 
-    /// Transfer controls (manager's thread).
+    /// Transfer controls (manager's thread). A cancel stops a request in flight at once.
     void onResumeUpload();
     void onCancelUpload();
     void onContinueUpload();

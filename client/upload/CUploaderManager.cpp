@@ -7,6 +7,7 @@
 #include "YqUploadSeams.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QJsonDocument>
@@ -18,6 +19,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 extern "C" {
@@ -60,10 +62,21 @@ bool compare(const _fileStruct& a, const _fileStruct& b)
     return a.time < b.time;
 }
 
+namespace {
+std::atomic<CUploaderManager*> madeManager{nullptr};
+// What the destructor at exit still waits for, when the quit sequence could not join a job.
+constexpr int kExitWaitMs = 2000;
+} // namespace
+
 CUploaderManager* CUploaderManager::instance()
 {
     static CUploaderManager manager;
     return &manager;
+}
+
+CUploaderManager* CUploaderManager::existing()
+{
+    return madeManager.load();
 }
 
 CUploaderManager::CUploaderManager()
@@ -78,29 +91,39 @@ CUploaderManager::CUploaderManager()
     }
     m_recordDir = YqUploadSeams::localRecordDir();
     searchLocal(m_recordDir);
+    madeManager = this;
 }
 
 CUploaderManager::~CUploaderManager()
 {
-    shutdown();
+    madeManager = nullptr;
+    // After main: the quit sequence joined the jobs already, or gave up on them.
+    shutdown(kExitWaitMs);
 }
 
-void CUploaderManager::shutdown()
+void CUploaderManager::shutdown(int waitMs)
 {
     emit sigCancelUpload();
     CUploader::wakePausedUploads();
+    const QDeadlineTimer deadline = waitMs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(waitMs);
+    QList<_uploaderStruct> running;
     for (_uploaderStruct& job : m_jobs) {
         if (!job.thread)
             continue;
         // A job still running is alive until its thread ends; its late result is not wanted.
         disconnect(job.job, nullptr, this, nullptr);
         job.thread->quit();
-        job.thread->wait();
+        if (!job.thread->wait(deadline)) {
+            // Deleting a running thread would end the process; it ends with the process instead.
+            qWarning() << "CUploaderManager: the upload of" << job.path << "did not stop in time";
+            running.append(job);
+            continue;
+        }
         delete job.thread;
         job.thread = nullptr;
     }
-    m_jobs.clear();
-    m_runningCount = 0;
+    m_jobs = running;
+    m_runningCount = quint32(running.size());
 }
 
 void CUploaderManager::searchLocal(const QString& root)

@@ -45,6 +45,8 @@ class CUploaderManager : public QObject
     Q_OBJECT
 public:
     static CUploaderManager* instance();
+    /// The manager when it was made, else null (the quit makes none).
+    static CUploaderManager* existing();
     ~CUploaderManager() override;
 
     void searchLocal(const QString& root);
@@ -56,8 +58,10 @@ public:
     void onLessonUploadFinishedHandle(QString lesson, QString type, bool isSuccess);
     void markStudyRoomAbnormal();
     int checkDirFileError(QString dir);
-    /// Cancels every job, wakes paused ones and joins their threads (quit).
-    void shutdown();
+    /// Cancels every job (a request in flight stops at once), wakes paused ones and joins their
+    /// threads, waiting at most @p waitMs in all (-1: without bound). A thread still running
+    /// then is left to end with the process and is counted in runningCount().
+    void shutdown(int waitMs = -1);
 
     QStringList replayLessons() const { return m_replayLessons; }
     QStringList aiLessons() const { return m_aiLessons; }

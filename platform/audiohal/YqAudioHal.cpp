@@ -9,6 +9,8 @@
 
 YqAudioHalBackend::~YqAudioHalBackend() = default;
 
+void YqAudioHalBackend::shutdown() {}
+
 void YqFourCCText(OSStatus code, char (&text)[5])
 {
     const UInt32 bits = UInt32(code);
@@ -20,8 +22,35 @@ void YqFourCCText(OSStatus code, char (&text)[5])
 }
 
 namespace {
-std::mutex backendMutex;
-std::shared_ptr<YqAudioHalBackend> installed;
+
+// What is left after the quit: no devices, no listeners, no IO.
+class ClosedBackend : public YqAudioHalBackend
+{
+public:
+    bool hasProperty(AudioObjectID, const AudioObjectPropertyAddress&) override { return false; }
+    OSStatus isPropertySettable(AudioObjectID, const AudioObjectPropertyAddress&, bool*) override { return kClosed; }
+    OSStatus getProperty(AudioObjectID, const AudioObjectPropertyAddress&, YqHalValue*) override { return kClosed; }
+    OSStatus setProperty(AudioObjectID, const AudioObjectPropertyAddress&, const YqHalValue&) override { return kClosed; }
+    AudioObjectID deviceForUID(const std::string&) override { return kAudioObjectUnknown; }
+    AudioObjectID plugInForBundleID(const std::string&) override { return kAudioObjectUnknown; }
+    OSStatus addPropertyListener(AudioObjectID, const AudioObjectPropertyAddress&, AudioObjectPropertyListenerProc,
+                                 void*) override
+    {
+        return kClosed;
+    }
+    OSStatus removePropertyListener(AudioObjectID, const AudioObjectPropertyAddress&, AudioObjectPropertyListenerProc,
+                                    void*) override
+    {
+        return kClosed;
+    }
+    OSStatus createIOProcID(AudioObjectID, AudioDeviceIOProc, void*, AudioDeviceIOProcID*) override { return kClosed; }
+    OSStatus destroyIOProcID(AudioObjectID, AudioDeviceIOProcID) override { return kClosed; }
+    OSStatus startIOProc(AudioObjectID, AudioDeviceIOProcID) override { return kClosed; }
+    OSStatus stopIOProc(AudioObjectID, AudioDeviceIOProcID) override { return kClosed; }
+
+private:
+    static constexpr OSStatus kClosed = kAudioHardwareBadObjectError;
+};
 
 // Listener blocks ride on listener procs: each registration is a record that queues its block.
 struct BlockListener
@@ -31,8 +60,21 @@ struct BlockListener
     dispatch_queue_t queue;
     AudioObjectPropertyListenerBlock block;
 };
-std::mutex blocksMutex;
-std::list<BlockListener> blockListeners;
+
+// The installed backend and the block records. Never destroyed: the layer's threads and the
+// dispatch pool's may still reach them while exit() destroys the process's statics.
+struct LayerState
+{
+    std::mutex backendMutex;
+    std::shared_ptr<YqAudioHalBackend> installed;
+    std::mutex blocksMutex;
+    std::list<BlockListener> blockListeners;
+};
+LayerState& layer()
+{
+    static LayerState* state = new LayerState;
+    return *state;
+}
 
 OSStatus blockTrampoline(AudioObjectID, UInt32 count, const AudioObjectPropertyAddress* addresses, void* clientData)
 {
@@ -47,16 +89,37 @@ OSStatus blockTrampoline(AudioObjectID, UInt32 count, const AudioObjectPropertyA
 namespace YqAudioHal {
 std::shared_ptr<YqAudioHalBackend> backend()
 {
-    std::lock_guard<std::mutex> lock(backendMutex);
-    if (!installed)
-        installed = yqCreatePulseAudioHal();
-    return installed;
+    LayerState& state = layer();
+    std::lock_guard<std::mutex> lock(state.backendMutex);
+    if (!state.installed)
+        state.installed = yqCreatePulseAudioHal();
+    return state.installed;
 }
 
 void setBackend(std::shared_ptr<YqAudioHalBackend> backend)
 {
-    std::lock_guard<std::mutex> lock(backendMutex);
-    installed = std::move(backend);
+    LayerState& state = layer();
+    std::shared_ptr<YqAudioHalBackend> previous;
+    {
+        std::lock_guard<std::mutex> lock(state.backendMutex);
+        previous = std::move(state.installed);
+        state.installed = std::move(backend);
+    }
+    // A backend's destructor joins its threads, whose calls may need the lock.
+    previous.reset();
+}
+
+void shutdown()
+{
+    LayerState& state = layer();
+    std::shared_ptr<YqAudioHalBackend> previous;
+    {
+        std::lock_guard<std::mutex> lock(state.backendMutex);
+        previous = std::move(state.installed);
+        state.installed = std::make_shared<ClosedBackend>();
+    }
+    if (previous)
+        previous->shutdown();
 }
 } // namespace YqAudioHal
 
@@ -109,14 +172,14 @@ OSStatus AudioObjectAddPropertyListenerBlock(AudioObjectID object, const AudioOb
         return kAudioHardwareIllegalOperationError;
     BlockListener* record;
     {
-        std::lock_guard<std::mutex> lock(blocksMutex);
-        blockListeners.push_back({object, *address, queue, block});
-        record = &blockListeners.back();
+        std::lock_guard<std::mutex> lock(layer().blocksMutex);
+        layer().blockListeners.push_back({object, *address, queue, block});
+        record = &layer().blockListeners.back();
     }
     const OSStatus status = YqAudioHal::backend()->addPropertyListener(object, *address, &blockTrampoline, record);
     if (status != kAudioHardwareNoError) {
-        std::lock_guard<std::mutex> lock(blocksMutex);
-        blockListeners.remove_if([record](const BlockListener& item) { return &item == record; });
+        std::lock_guard<std::mutex> lock(layer().blocksMutex);
+        layer().blockListeners.remove_if([record](const BlockListener& item) { return &item == record; });
     }
     return status;
 }
@@ -128,8 +191,8 @@ OSStatus AudioObjectRemovePropertyListenerBlock(AudioObjectID object, const Audi
         return kAudioHardwareIllegalOperationError;
     BlockListener* record = nullptr;
     {
-        std::lock_guard<std::mutex> lock(blocksMutex);
-        for (BlockListener& item : blockListeners)
+        std::lock_guard<std::mutex> lock(layer().blocksMutex);
+        for (BlockListener& item : layer().blockListeners)
             if (item.object == object && item.address == *address && item.queue == queue && item.block == block) {
                 record = &item;
                 break;
@@ -138,8 +201,8 @@ OSStatus AudioObjectRemovePropertyListenerBlock(AudioObjectID object, const Audi
     if (!record)
         return kAudioHardwareIllegalOperationError;
     const OSStatus status = YqAudioHal::backend()->removePropertyListener(object, *address, &blockTrampoline, record);
-    std::lock_guard<std::mutex> lock(blocksMutex);
-    blockListeners.remove_if([record](const BlockListener& item) { return &item == record; });
+    std::lock_guard<std::mutex> lock(layer().blocksMutex);
+    layer().blockListeners.remove_if([record](const BlockListener& item) { return &item == record; });
     return status;
 }
 

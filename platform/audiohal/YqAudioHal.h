@@ -43,6 +43,9 @@ public:
     virtual OSStatus destroyIOProcID(AudioObjectID device, AudioDeviceIOProcID id) = 0;
     virtual OSStatus startIOProc(AudioObjectID device, AudioDeviceIOProcID id) = 0;
     virtual OSStatus stopIOProc(AudioObjectID device, AudioDeviceIOProcID id) = 0;
+    /// Ends the backend's threads for good (IO, notifications, the server connection); later
+    /// calls find no devices and start nothing. Nothing by default.
+    virtual void shutdown();
 };
 
 namespace YqAudioHal {
@@ -51,6 +54,9 @@ std::shared_ptr<YqAudioHalBackend> backend();
 /// Installs @p backend (tests: a fake); null goes back to the default. Only while no audio
 /// object is in use.
 void setBackend(std::shared_ptr<YqAudioHalBackend> backend);
+/// The program's quit, once nothing uses the layer any more: shuts the backend down (its
+/// threads are gone when this returns) and leaves a layer without devices in its place.
+void shutdown();
 } // namespace YqAudioHal
 
 // Calls in the platform's shape.

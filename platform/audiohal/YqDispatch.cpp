@@ -268,23 +268,24 @@ void YqDispatchQueue::drain()
 
 dispatch_queue_t dispatch_get_global_queue(long qosOrPriority, unsigned long)
 {
-    static const dispatch_queue_t userInteractive = makeGlobal();
-    static const dispatch_queue_t userInitiated = makeGlobal();
-    static const dispatch_queue_t defaultClass = makeGlobal();
-    static const dispatch_queue_t utility = makeGlobal();
-    static const dispatch_queue_t background = makeGlobal();
+    // Never destroyed: a thread that posts to a global queue (the audio layer's listener thread,
+    // a pool worker) may still run while exit() destroys the process's statics, and a queue
+    // released under it would be released twice.
+    enum { UserInteractive, UserInitiated, DefaultClass, Utility, Background, Count };
+    static const dispatch_queue_t* const queues =
+        new dispatch_queue_t[Count]{makeGlobal(), makeGlobal(), makeGlobal(), makeGlobal(), makeGlobal()};
     switch (qosOrPriority) {
     case QOS_CLASS_USER_INTERACTIVE:
-        return userInteractive;
+        return queues[UserInteractive];
     case QOS_CLASS_USER_INITIATED:
     case DISPATCH_QUEUE_PRIORITY_HIGH:
-        return userInitiated;
+        return queues[UserInitiated];
     case QOS_CLASS_UTILITY:
-        return utility;
+        return queues[Utility];
     case QOS_CLASS_BACKGROUND:
-        return background;
+        return queues[Background];
     default:
-        return defaultClass;
+        return queues[DefaultClass];
     }
 }
 

@@ -10,12 +10,18 @@ YqHalListeners::YqHalListeners()
 
 YqHalListeners::~YqHalListeners()
 {
+    stop();
+}
+
+void YqHalListeners::stop()
+{
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_quit = true;
         m_wake.notify_all();
     }
-    m_thread.join();
+    if (m_thread.joinable() && std::this_thread::get_id() != m_thread.get_id())
+        m_thread.join();
 }
 
 void YqHalListeners::add(AudioObjectID object, const AudioObjectPropertyAddress& address,

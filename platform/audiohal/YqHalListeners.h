@@ -1,7 +1,7 @@
 #pragma once
 // Property listeners of a backend and the notification thread that calls them: one call per
 // changed address, in the order the changes were posted. A listener removed from another thread
-// is not running once remove() returns.
+// is not running once remove() returns, and none runs once stop() returns.
 #include "YqAudioHalTypes.h"
 
 #include <condition_variable>
@@ -28,6 +28,9 @@ public:
     int count(AudioObjectID object);
     /// Waits until every posted change was delivered.
     bool waitIdle(int timeoutMs);
+    /// Ends the notification thread for good (after the call in progress, if any): changes
+    /// posted afterwards are never delivered.
+    void stop();
 
 private:
     struct Listener

@@ -1,8 +1,11 @@
 #include "AudioMixDelegate.h"
 
+#include "CAHALAudioSystemObject.h"
 #include "YLPAudioDeviceManager.h"
+#include "YLPOutputRecord.h"
 #include "YLPPreferredOutputDevices.h"
 #include "YLPUserDefaults.h"
+#include "YqAudioHal.h"
 #include "YqPlatformPaths.h"
 #include "YqVirtualAudioDevice.h"
 
@@ -38,9 +41,53 @@ void cleanUp()
                            << (error ? QStringLiteral("no output device was set, error code %1").arg(error->code)
                                      : QStringLiteral("defaults given back"));
         state.audioManager.reset();
+        // Given back: nothing is left for a later start to do.
+        const std::optional<YLPOutputRecord> record = YLPOutputRecord::read();
+        if (record && record->owner == YLPOutputRecord::thisProcess())
+            YLPOutputRecord::remove();
     }
     state.audioManagerNumber = 0;
     state.preferredOutputDevices.reset();
+}
+
+QString uidOf(const YLPAudioDevice& device)
+{
+    return device.GetObjectID() == kAudioObjectUnknown ? QString() : QString::fromStdString(device.CopyDeviceUID());
+}
+
+// Before the switch: a crash after it must find the devices to give the output back to.
+void recordTheSwitch(const YLPAudioDeviceManager& manager)
+{
+    const CAHALAudioSystemObject system;
+    const YLPAudioDevice current(system.GetDefaultAudioDevice(false, false));
+    YLPOutputRecord record;
+    if (current.GetObjectID() != kAudioObjectUnknown && !current.IsYLPDevice(true))
+        record.replacedUID = uidOf(current);
+    else if (const std::optional<YLPOutputRecord> earlier = YLPOutputRecord::read())
+        record.replacedUID = earlier->replacedUID; // already on the virtual device: keep what it replaced
+    record.outputUID = uidOf(manager.outputDevice());
+    record.owner = YLPOutputRecord::thisProcess();
+    if (!record.write())
+        qWarning().noquote() << "YqAudioMixBridget: cannot write" << YLPOutputRecord::path()
+                             << "; after a crash the output would stay on the virtual device";
+}
+
+// The device to give the output back to: the one the virtual device replaced, else the real
+// device it played through to, else the first real output device the system lists.
+AudioObjectID giveBackTarget(const YLPOutputRecord& record)
+{
+    const CAHALAudioSystemObject system;
+    for (const QString& uid : {record.replacedUID, record.outputUID}) {
+        if (uid.isEmpty())
+            continue;
+        const YLPAudioDevice device(system.GetAudioDeviceForUID(uid.toStdString()));
+        if (device.GetObjectID() != kAudioObjectUnknown && device.CanBeOutputDeviceInYLPApp())
+            return device.GetObjectID();
+    }
+    for (const AudioObjectID id : system.GetAudioDevices())
+        if (YLPAudioDevice(id).CanBeOutputDeviceInYLPApp())
+            return id;
+    return kAudioObjectUnknown;
 }
 
 std::shared_ptr<QSettings> userDefaultsStore()
@@ -106,8 +153,50 @@ void YqAudioMixBridget::setYLPDeviceAsDefault()
     BridgeState& state = bridge();
     std::lock_guard<std::mutex> lock(state.mutex);
     // Microphone access is granted on this system: the defaults change now, never after a clean-up.
-    if (state.audioManager)
-        state.audioManager->setYLPDeviceAsOSDefault();
+    if (!state.audioManager)
+        return;
+    recordTheSwitch(*state.audioManager);
+    state.audioManager->setYLPDeviceAsOSDefault();
+}
+
+bool YqAudioMixBridget::giveBackOutputLeftByACrash()
+{
+    BridgeState& state = bridge();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const std::optional<YLPOutputRecord> record = YLPOutputRecord::read();
+    if (!record)
+        return false;
+    if (record->ownerRuns()) {
+        qInfo().noquote() << "YqAudioMixBridget: the output stays on the virtual device: the run that switched it"
+                          << record->owner << "still runs";
+        return false;
+    }
+    const CAHALAudioSystemObject system;
+    const YLPAudioDevice output(system.GetDefaultAudioDevice(false, false));
+    const YLPAudioDevice alert(system.GetDefaultAudioDevice(false, true));
+    if (output.GetObjectID() == kAudioObjectUnknown) {
+        // No sound server (yet): the record waits for a start that finds one.
+        qInfo().noquote() << "YqAudioMixBridget: no output device to look at; the record of an earlier run stays";
+        return false;
+    }
+    if (!output.IsYLPDevice(true) && !alert.IsYLPDevice(true)) {
+        YLPOutputRecord::remove();
+        return false;
+    }
+    const AudioObjectID target = giveBackTarget(*record);
+    if (target == kAudioObjectUnknown) {
+        qWarning().noquote() << "YqAudioMixBridget: the output is on the virtual device and no real device is there";
+        return false;
+    }
+    qInfo().noquote() << "YqAudioMixBridget: an earlier run left the output on the virtual device; giving it back to"
+                      << uidOf(YLPAudioDevice(target));
+    CAHALAudioSystemObject defaults;
+    if (output.IsYLPDevice(true))
+        defaults.SetDefaultAudioDevice(false, false, target);
+    if (alert.IsYLPDevice(true))
+        defaults.SetDefaultAudioDevice(false, true, target);
+    YLPOutputRecord::remove();
+    return true;
 }
 
 void YqAudioMixBridget::setupTerminationCleanUp()
@@ -133,4 +222,14 @@ void YqAudioMixBridget::setupTerminationCleanUp(unsigned long long manager)
         return;
     }
     cleanUp();
+}
+
+void YqAudioMixBridget::quitCleanUp()
+{
+    std::lock_guard<std::mutex> lock(bridge().mutex);
+    cleanUp();
+    // The play-throughs, the controls sync and their listeners went with the manager; the
+    // layer's own threads go now, while every queue they post to is still there.
+    YqAudioHal::shutdown();
+    qDebug().noquote() << "YqAudioMixBridget: the audio layer is shut down";
 }

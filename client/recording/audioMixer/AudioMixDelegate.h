@@ -29,6 +29,15 @@ public:
     /// while that manager is still in force; nothing once a newer one has taken its place (the
     /// newer one's set-up released it and gave the defaults back already).
     static void setupTerminationCleanUp(unsigned long long manager);
+    /// The program's start: when an earlier run switched the system's output to the virtual
+    /// device and ended without giving it back (a crash; its process is gone), the output goes
+    /// back to the device it replaced, else the real device it played through to, else the
+    /// first real output device. True when it moved the output. The record of the switch
+    /// (YLPOutputRecord) is written before every switch and removed by the clean-up.
+    static bool giveBackOutputLeftByACrash();
+    /// The program's quit: the clean-up above, then the audio layer's listener and IO threads
+    /// end, before the process's statics go. Afterwards the virtual device counts as absent.
+    static void quitCleanUp();
 };
 
 /// The choice and switch behind setupInitialOutputDevice (the bridge's mutex held).

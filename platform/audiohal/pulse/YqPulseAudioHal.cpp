@@ -316,6 +316,7 @@ public:
     OSStatus destroyIOProcID(AudioObjectID device, AudioDeviceIOProcID id) override;
     OSStatus startIOProc(AudioObjectID device, AudioDeviceIOProcID id) override;
     OSStatus stopIOProc(AudioObjectID device, AudioDeviceIOProcID id) override;
+    void shutdown() override;
 
 private:
     // Property answers, with m_mutex held; an unknown property gives kAudioHardwareUnknownPropertyError.
@@ -349,6 +350,7 @@ private:
     pa_threaded_mainloop* m_mainloop = nullptr;
     pa_context* m_context = nullptr;
     std::atomic<bool> m_connected{false};
+    bool m_shutDown = false; // m_mutex
     std::atomic<bool> m_refreshQueued{false};
 
     std::mutex m_mutex;
@@ -407,8 +409,24 @@ PulseAudioHal::PulseAudioHal()
 
 PulseAudioHal::~PulseAudioHal()
 {
+    shutdown();
+    if (m_context) {
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+    }
+    if (m_mainloop)
+        pa_threaded_mainloop_free(m_mainloop);
+}
+
+void PulseAudioHal::shutdown()
+{
     {
         std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_shutDown)
+            return;
+        m_shutDown = true;
+        // No IO starts from here on; the running IO ends.
+        m_connected = false;
         for (auto& entry : m_io) {
             for (auto& proc : entry.second->procs)
                 proc->started = false;
@@ -418,14 +436,13 @@ PulseAudioHal::~PulseAudioHal()
         for (auto& entry : m_io)
             joinEnded(*entry.second, lock);
     }
+    // A listener still in its call may read properties: the lock is free meanwhile.
+    m_listeners.stop();
     if (m_mainloop)
         pa_threaded_mainloop_stop(m_mainloop);
-    if (m_context) {
-        pa_context_disconnect(m_context);
-        pa_context_unref(m_context);
-    }
-    if (m_mainloop)
-        pa_threaded_mainloop_free(m_mainloop);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sinks.clear();
+    m_defaultSink.clear();
 }
 
 void PulseAudioHal::contextState(pa_context* context, void* self)

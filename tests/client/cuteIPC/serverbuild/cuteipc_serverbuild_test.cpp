@@ -10,6 +10,12 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
 class LoggedService : public CuteIPCService
 {
     Q_OBJECT
@@ -26,6 +32,8 @@ private slots:
     void imagesUseQtEncoding();
     void logLines_data();
     void logLines();
+    void logIsTheUsersAlone_data();
+    void logIsTheUsersAlone();
 
 private:
     QStringList readLog() const;
@@ -107,6 +115,69 @@ void TestCuteIPCServerBuild::logLines()
     for (const QString &entry : lines)
         found = found || line.match(entry).hasMatch();
     QVERIFY2(found, qPrintable(lines.join(QLatin1Char('\n'))));
+}
+
+void TestCuteIPCServerBuild::logIsTheUsersAlone_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("no file yet") << "none";
+    QTest::newRow("a file open to others") << "open";
+    QTest::newRow("a link to another file") << "link";
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("another user's file") << "foreign";
+}
+
+// Previously the library's own lines opened the log with Qt's defaults: through a link planted
+// at its path, into a file open to others, and waiting for ever on a FIFO.
+void TestCuteIPCServerBuild::logIsTheUsersAlone()
+{
+    QFETCH(QString, before);
+    const QString log = QStringLiteral("log/obs_log.log");
+    const QString target = QDir::current().absoluteFilePath(QStringLiteral("elsewhere"));
+    QFile::remove(target);
+    QFile targetFile(target);
+    QVERIFY(targetFile.open(QIODevice::WriteOnly));
+    targetFile.close();
+    if (before == QLatin1String("open") || before == QLatin1String("foreign")) {
+        QFile file(log);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QVERIFY(file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup
+                                    | QFile::ReadOther | QFile::WriteOther));
+        if (before == QLatin1String("foreign")) {
+            if (::geteuid() != 0)
+                QSKIP("a file of another user needs root to be made");
+            QCOMPARE(::chown(QFile::encodeName(log).constData(), 65534, 65534), 0);
+        }
+    } else if (before == QLatin1String("link")) {
+        QVERIFY(QFile::link(target, log));
+    } else if (before == QLatin1String("fifo")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(log).constData(), 0600), 0);
+    }
+
+    // One of the library's lines, on a thread of its own: a writer that waits must not hold the test.
+    std::atomic<bool> written{false};
+    std::thread([&written] {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(".*"));
+        int value = 0;
+        CuteIPCMarshaller::marshallMessage(CuteIPCMessage(CuteIPCMessage::Signal, "s()", QGenericArgument("NoSuchType", &value)));
+        written = true;
+    }).detach();
+    QTRY_VERIFY_WITH_TIMEOUT(written.load(), 5000);
+
+    const QFileInfo info(log);
+    if (before == QLatin1String("none") || before == QLatin1String("open")) {
+        QVERIFY(readLog().join(QLatin1Char('\n')).contains(QStringLiteral("NoSuchType")));
+        QCOMPARE(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser), QFile::ReadOwner | QFile::WriteOwner);
+        return;
+    }
+    // Refused: the line is lost rather than written elsewhere.
+    QCOMPARE(QFileInfo(target).size(), qint64(0));
+    if (before == QLatin1String("link"))
+        QVERIFY(info.isSymLink());
+    else
+        QCOMPARE(info.size(), qint64(0));
+    QFile::remove(log);
 }
 
 QTEST_GUILESS_MAIN(TestCuteIPCServerBuild)

@@ -15,8 +15,10 @@
 #include "PingUtility.h"
 #include "YavClientGlobal.h"
 #include "AudioMixDelegate.h"
+#include "YqAudioHal.h"
 #include "YqFakeAudioHal.h"
 #include "logcapture/YqLogCapture.h"
+#include "pulseaudio/YqTestPulseAudio.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,6 +34,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -92,6 +95,15 @@ public:
     void yavwebViewChangeRect(const QRect& rect) override { areas << rect; }
     QList<QRect> areas;
 };
+
+// YQ_PANEL_SCREENSHOT=1 keeps a picture of the widget in /tmp.
+void saveShot(QWidget* widget, const QString& name)
+{
+    if (qEnvironmentVariableIsEmpty("YQ_PANEL_SCREENSHOT") || !widget)
+        return;
+    QTest::qWait(100); // a changed text is laid out first
+    widget->grab().save(QStringLiteral("/tmp/lobby-window-%1.png").arg(name));
+}
 
 QList<CYqMessageBox*> openBoxes(QWidget* window)
 {
@@ -687,6 +699,104 @@ private slots:
         QVERIFY(m_window->onSignInPage());
         const double f = YavClientGlobal::getScreenDpiFactor();
         QCOMPARE(m_window->size(), QSize(int(340 * f), int(470 * f)));
+    }
+
+    void repairLoadsTheVirtualDevice_data()
+    {
+        QTest::addColumn<QStringList>("present");  // YavLoop sinks the sound server has already
+        QTest::addColumn<bool>("switchOnConnect"); // it makes every new sink the default
+        QTest::addColumn<bool>("pactl");           // pactl can be found
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("both instances missing") << QStringList() << false << true << true;
+        QTest::newRow("the UI-sounds instance missing") << QStringList{"YLPDevice"} << false << true << true;
+        QTest::newRow("a server that moves to new sinks") << QStringList() << true << true << true;
+        QTest::newRow("no pactl") << QStringList() << false << false << false;
+    }
+    // Previously the box's repair button only wrote a log line: the teacher stayed without the
+    // virtual device and was never told.
+    void repairLoadsTheVirtualDevice()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(bool, switchOnConnect);
+        QFETCH(bool, pactl);
+        QFETCH(bool, repaired);
+        QStringList modules{QStringLiteral("module-null-sink sink_name=speakers")};
+        for (const QString& uid : present)
+            modules << QStringLiteral("module-null-sink sink_name=%1").arg(uid);
+        YqTestPulseAudio pulse(modules);
+        QVERIFY2(pulse.start(), qPrintable(pulse.errorText()));
+        QVERIFY(pulse.run("pactl", {"set-default-sink", "speakers"}));
+        if (switchOnConnect)
+            QVERIFY(pulse.run("pactl", {"load-module", "module-switch-on-connect", "ignore_virtual=no"}));
+        const auto sinks = [&pulse] {
+            QByteArray output;
+            pulse.run("pactl", {"list", "short", "sinks"}, &output);
+            QStringList names;
+            for (const QByteArray& line : output.split('\n'))
+                if (line.split('\t').size() > 1)
+                    names << QString::fromUtf8(line.split('\t').at(1));
+            return names;
+        };
+        const auto defaultSink = [&pulse] {
+            QByteArray output;
+            pulse.run("pactl", {"get-default-sink"}, &output);
+            return QString::fromUtf8(output).trimmed();
+        };
+        // The program's own audio layer, on this server; pactl finds it the same way.
+        const QByteArray server = qgetenv("PULSE_SERVER");
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir emptyPath;
+        auto restore = qScopeGuard([&] {
+            YqAudioMixBridget::setupTerminationCleanUp();
+            YqAudioHal::setBackend(nullptr);
+            qputenv("PATH", path);
+            if (server.isNull())
+                qunsetenv("PULSE_SERVER");
+            else
+                qputenv("PULSE_SERVER", server);
+        });
+        pulse.applyToThisProcess();
+        YqAudioHal::setBackend(nullptr);
+        CYqYavCore::instance()->appConfig.recordPlayout = true;
+
+        // A new window on the sign-in page: its bridge is ready before the page signs in.
+        QVERIFY(openWindow());
+        QVERIFY(m_window->onSignInPage());
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
+                  QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
+        QTRY_VERIFY(!m_window->onSignInPage());
+        QPointer<CYqMessageBox> box;
+        QTRY_VERIFY((box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"))) && box->isVisible());
+        QCOMPARE(box->msgLine()->text(), QStringLiteral("未检测到虚拟声卡驱动，是否立即修复？否则程序无法录制系统声音。"));
+        saveShot(box, QStringLiteral("audio-driver-box"));
+
+        if (!pactl)
+            qputenv("PATH", QFile::encodeName(emptyPath.path()));
+        YqLogCapture log;
+        box->onBtRightClicked();
+        box->onBtRightClicked(); // a second click while it runs starts nothing more
+        if (!repaired) {
+            const QString failed = QStringLiteral("虚拟声卡驱动修复失败，程序无法录制系统声音。");
+            QTRY_COMPARE_WITH_TIMEOUT(box ? box->msgLine()->text() : QStringLiteral("(closed)"), failed, 15000);
+            QVERIFY(box->isVisible());
+            QCOMPARE(box->rightBt()->text(), QStringLiteral("重试"));
+            QVERIFY(log.anyContains(QStringLiteral("pactl is not installed")));
+            saveShot(box, QStringLiteral("audio-driver-box-failed"));
+            qputenv("PATH", path);
+            QCOMPARE(sinks().filter(QStringLiteral("YLPDevice")), QStringList());
+            // Once pactl is there, a retry repairs it.
+            box->onBtRightClicked();
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!box, 15000);
+        QVERIFY(log.anyContains(QStringLiteral("lobby: the virtual audio device is repaired")));
+        // Each instance once, and the user's output where it was.
+        QStringList loop = sinks().filter(QStringLiteral("YLPDevice"));
+        loop.sort();
+        QCOMPARE(loop, (QStringList{"YLPDevice", "YLPDevice_UISounds"}));
+        QCOMPARE(defaultSink(), QStringLiteral("speakers"));
+        saveShot(m_window->findChild<QWidget*>(QStringLiteral("AudioDriverRepaired")), QStringLiteral("audio-driver-repaired"));
+        // The lobby's own check finds it now.
+        QVERIFY(YqAudioMixBridget::initAudioDeviceManager());
     }
 
     void missingAudioDriverLetsATeacherGoOn_data()
