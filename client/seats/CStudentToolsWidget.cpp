@@ -51,6 +51,7 @@ CAiTips::CAiTips(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     label = new QLabel(mainWidget);
+    label->setTextFormat(Qt::PlainText); // the app config's texts
     label->setFixedSize(215, 79);
     label->setWordWrap(true);
     label->setAlignment(Qt::Alignment(164));
