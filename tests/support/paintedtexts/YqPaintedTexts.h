@@ -2,6 +2,8 @@
 // The texts a widget paints, each with the font family it is drawn in: the widget and its children
 // are rendered onto a device whose paint engine keeps every text item (style sheets, QFont and
 // painter fonts alike) and draws nothing else.
+#include <QApplication>
+#include <QFontDatabase>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -95,6 +97,20 @@ inline QStringList familiesOf(QWidget* widget, const QString& text)
         if (item.text.contains(text))
             families << item.family;
     return families;
+}
+
+// The texts `widget` paints in a family this machine does not have, as "text (family)": another
+// font stands in for them. The platform's default family (which may be a name only fontconfig
+// resolves) is not counted. Empty when every text has its font.
+inline QStringList inMissingFamilies(QWidget* widget)
+{
+    QStringList installed = QFontDatabase().families();
+    installed << QApplication::font().family() << QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    QStringList missing;
+    for (const Text& item : of(widget))
+        if (!installed.contains(item.family, Qt::CaseInsensitive))
+            missing << item.text + QStringLiteral(" (") + item.family + QLatin1Char(')');
+    return missing;
 }
 
 } // namespace YqPaintedTexts

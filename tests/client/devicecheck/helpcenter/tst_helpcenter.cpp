@@ -27,6 +27,7 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -351,6 +352,8 @@ void TestHelpCenter::serverSuggestionShownAsWritten()
         label->grab();
         QVERIFY2(label->findChildren<QTextDocument*>().isEmpty(), name);
     }
+    // The page's texts in fonts this machine has; the help centre's named "Microsoft YaHei".
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(&page).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(&page).join(", ")));
     if (QTest::currentDataTag() == QLatin1String("a local picture")) {
         QCoreApplication::sendPostedEvents(); // the row's layout follows its new texts
         shot(&page, QStringLiteral("help-self-check-markup"));

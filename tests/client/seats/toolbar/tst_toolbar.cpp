@@ -14,6 +14,7 @@
 #include "TrackerTestAgent.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
@@ -356,6 +357,9 @@ private slots:
         QCOMPARE(label->textFormat(), Qt::PlainText);
         label->grab();
         QVERIFY(label->findChildren<QTextDocument*>().isEmpty());
+        // In the client's font; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(label).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(label).join(", ")));
+        QVERIFY(!YqPaintedTexts::of(label).isEmpty());
         const QString shots = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
         if (!shots.isEmpty() && skin)
             QVERIFY(bubble->grab().save(shots + QStringLiteral("/ai-tip-markup.png")));

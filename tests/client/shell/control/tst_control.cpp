@@ -18,6 +18,7 @@
 #include "YavClientWiring.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -248,6 +249,9 @@ void TestControl::withoutALobbyThePlaceholderShows()
         auto* placeholder = qobject_cast<CLobbyPlaceholderWindow*>(control.lobbyWindow());
         QVERIFY(placeholder);
         QVERIFY(placeholder->isVisible());
+        // Its texts in the client's font; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(placeholder).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(placeholder).join(", ")));
+        QVERIFY(!YqPaintedTexts::of(placeholder).isEmpty());
         saveShot(placeholder, QStringLiteral("lobby-placeholder"));
     }
     hooks.createLobbyWindow = factory;
