@@ -11,6 +11,7 @@
 #include "ClassroomResources.h"
 #include "SocketEventRecords.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -245,7 +246,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
     contentLayout->setContentsMargins(0, 0, 0, 34);
     contentLayout->setSpacing(0);
 
-    const QString caption = QStringLiteral("QLabel{background:transparent;font-size:16px;font-family:Microsoft YaHei;font-weight:500;"
+    const QString caption = QStringLiteral("QLabel{background:transparent;font-size:16px;" YQ_UI_FONT_CSS "font-weight:500;"
                                            "color:%1;line-height:18px;}");
     auto* answerBox = new QWidget(content);
     answerBox->setObjectName(QStringLiteral("answerBox"));
@@ -295,7 +296,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
     auto* coinCount = new QLabel(coinRow);
     coinCount->setObjectName(QStringLiteral("answerCoinCount"));
     coinCount->setStyleSheet(QStringLiteral("QLabel{min-width:43px;max-width:120px;min-height:24px;max-height:26px;"
-                                            "background:transparent;border:none;font-family:\"Microsoft YaHei\";font-weight:600;"
+                                            "background:transparent;border:none;" YQ_UI_FONT_CSS "font-weight:600;"
                                             "font-size:28px;color:#FF673D;line-height:27px;}"));
     coinLayout->addStretch();
     coinLayout->addWidget(coinIcon);
@@ -314,7 +315,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
     m_answerSecondsLabel = new QLabel(badge);
     m_answerSecondsLabel->setObjectName(QStringLiteral("answerSeconds"));
     m_answerSecondsLabel->setFixedSize(30, 14);
-    m_answerSecondsLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:16px;font-family:Microsoft YaHei;"
+    m_answerSecondsLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:16px;" YQ_UI_FONT_CSS
                                                        "font-weight:400;color:#FFFFFF;line-height:22px;}"));
     m_answerSecondsLabel->setText(QString::number(m_answerSeconds) + QLatin1Char('S'));
     YavClientGlobal::initIconFont();
@@ -342,7 +343,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
     m_answerTimer->start();
 
     const Qt::Alignment added = Qt::AlignRight | Qt::AlignVCenter;
-    const QString rightStyle = QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;font-family:Microsoft YaHei;"
+    const QString rightStyle = QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;" YQ_UI_FONT_CSS
                                               "font-weight:500;color:#FF673D;line-height:27px;}");
     QString movieFile;
     contentLayout->addStretch();
@@ -383,7 +384,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
         contentLayout->addLayout(boxRow);
         showLater(answerBox);
         coinCount->setStyleSheet(QStringLiteral("QLabel{min-width:43px;max-width:120px;min-height:24px;max-height:26px;"
-                                                "background:transparent;border:none;font-size:28px;font-family:Microsoft YaHei;"
+                                                "background:transparent;border:none;font-size:28px;" YQ_UI_FONT_CSS
                                                 "font-weight:600;color:#44B7FD;line-height:23px;}"));
         coinCount->setText(QStringLiteral("+%1").arg(value));
         contentLayout->addWidget(coinRow, 0, added);
@@ -401,7 +402,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
         break;
     case AnswerAfterEnd:
         movieFile = QStringLiteral("/apng/finish.apng");
-        message->setStyleSheet(QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;font-family:Microsoft YaHei;"
+        message->setStyleSheet(QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;" YQ_UI_FONT_CSS
                                               "font-weight:500;color:#44B7FD;line-height:27px;}"));
         message->setText(QStringLiteral("老师已收到你的答卷") + QLatin1Char('\n') + QStringLiteral("下次再早一点点提交哦!"));
         contentLayout->addWidget(message, 0, added);
@@ -409,7 +410,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
         break;
     default:
         movieFile = QStringLiteral("/apng/notAnswer.apng");
-        message->setStyleSheet(QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;font-family:Microsoft YaHei;"
+        message->setStyleSheet(QStringLiteral("QLabel{background:transparent;border:none;font-size:18px;" YQ_UI_FONT_CSS
                                               "font-weight:400;color:#98A1AF;line-height:27px;}"));
         message->setText(QStringLiteral("积极作答，才能获得奖励哦!"));
         contentLayout->addWidget(message, 0, added);
@@ -627,7 +628,7 @@ void CBriefCoveredMsgWidget::createPkRankResultWidget(const AnswerRankInfo& info
     layout->setSpacing(0);
     const int entries = info.myUserGroupRanks.size();
     const int side = (540 + 20 - 82 * entries) / 2;
-    QFont nameFont(QStringLiteral("Microsoft YaHei"));
+    QFont nameFont(QStringLiteral(YQ_UI_FONT_FAMILY));
     nameFont.setPixelSize(12);
     nameFont.setWeight(QFont::Normal);
     for (int i = 0; i < entries; ++i) {
@@ -661,10 +662,10 @@ void CBriefCoveredMsgWidget::createPkRankResultWidget(const AnswerRankInfo& info
         name->setStyleSheet(QStringLiteral(
             "CBriefCoveredMsgWidget CElidedLabel#name_label[isSelf=\"true\"]{min-width:56px;max-width:56px;min-height:14px;"
             "max-height:14px;background:transparent;border:1px solid #FFF6DC;border-radius:0px;font-size:12px;"
-            "font-family:\"Microsoft YaHei\";font-weight:400;line-height:20px;color:#FF6838;}"
+            YQ_UI_FONT_CSS "font-weight:400;line-height:20px;color:#FF6838;}"
             "CBriefCoveredMsgWidget CElidedLabel#name_label[isSelf=\"false\"]{min-width:56px;max-width:56px;min-height:14px;"
             "max-height:14px;background:transparent;border:1px solid #F8F8F8;border-radius:0px;font-size:12px;"
-            "font-family:\"Microsoft YaHei\";font-weight:400;line-height:20px;color:#333333;}"));
+            YQ_UI_FONT_CSS "font-weight:400;line-height:20px;color:#333333;}"));
         name->setText(entry.isSelf ? QStringLiteral("我") : Utility::getElidedText(nameFont, entry.userName, 60));
         column->addWidget(name, 0, Qt::AlignHCenter);
         column->addSpacing(10);
@@ -685,9 +686,9 @@ void CBriefCoveredMsgWidget::createPkRankResultWidget(const AnswerRankInfo& info
         count->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         count->setStyleSheet(QStringLiteral(
             "CBriefCoveredMsgWidget QLabel#coin_count_label[isSelf=\"false\"]{max-width:20px;max-height:13px;background:transparent;"
-            "font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;line-height:12px;color:#666;}"
+            "font-size:12px;" YQ_UI_FONT_CSS "font-weight:400;line-height:12px;color:#666;}"
             "CBriefCoveredMsgWidget QLabel#coin_count_label[isSelf=\"true\"]{max-width:20px;max-height:13px;background:transparent;"
-            "font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;line-height:12px;color:#FF6838;}"));
+            "font-size:12px;" YQ_UI_FONT_CSS "font-weight:400;line-height:12px;color:#FF6838;}"));
         coins->addWidget(count);
         coins->addSpacing(16);
         column->addLayout(coins);

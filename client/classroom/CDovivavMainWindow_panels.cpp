@@ -31,6 +31,9 @@
 
 namespace {
 
+// The window's failure tips sit this far below its top (the place its constructor gives the tip).
+constexpr int kFailureTipOffset = 15;
+
 QRect globalRect(const QWidget* widget)
 {
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
@@ -315,9 +318,14 @@ void CDovivavMainWindow::showCenterMessageTip(QString text)
     CMessageTip* tip = CGlobalMessageTipManage::instance()->getCenterMessageTip(this, CMessageTip::Info);
     if (!tip)
         return;
-    m_centerMessageTip = tip;
-    tip->setYOffset(height() / 2 - 15);
-    tip->showText(text, this, true, CMessageTip::Info, QString());
+    if (tip != m_centerMessageTip) {
+        // A fresh tip (another window had taken the keeper's): set up as the window's own.
+        tip->setAutoClose(false);
+        tip->setYOffset(kFailureTipOffset);
+        m_centerMessageTip = tip;
+    }
+    // Mid-window for this message only: the failure tips that share the tip stay at the top.
+    tip->showTextAt(height() / 2 - 15, text, this, true, CMessageTip::Info, QString());
     tip->raise();
 }
 

@@ -12,6 +12,11 @@
 
 namespace {
 
+// Translated in the general context when shown; marked here for lupdate.
+const char kBeginFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to begin competitive answer");
+const char kCloseFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to close competitive answer");
+const char kTryFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to try compete");
+
 QString withText(const char* failure, const QString& text)
 {
     return classroomtext::withServerText(QObject::tr(failure), text);
@@ -80,8 +85,7 @@ bool CDovivavMainWindow::handleCompetitiveAnswerResponse(SignalEventType type, c
         if (ok)
             showCompetitiveAnswer(true, 1, info);
         else
-            CToastMessage::showMessage(withText("failed to begin competitive answer", text), CToastMessage::TipError,
-                                       this, 3000, QString());
+            CToastMessage::showMessage(withText(kBeginFailed, text), CToastMessage::TipError, this, 3000, QString());
         return true;
     case SE_COMPETITIVE_ANSWER_BEGIN_EVENT:
         if (ok)
@@ -93,13 +97,11 @@ bool CDovivavMainWindow::handleCompetitiveAnswerResponse(SignalEventType type, c
             CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
         else if (type == SE_COMPETITIVE_ANSWER_CLOSED_ACK && !core->isClassroomExamStarted()
                  && !CStudyRoomManager::instance()->isSelfStudyRoomStart())
-            CToastMessage::showMessage(withText("failed to close competitive answer", text), CToastMessage::TipError,
-                                       this, 3000, QString());
+            CToastMessage::showMessage(withText(kCloseFailed, text), CToastMessage::TipError, this, 3000, QString());
         return true;
     case SE_COMPETITIVE_ANSWER_TRY_COMPETE_ACK:
         if (status != 0)
-            CToastMessage::showMessage(withText("failed to try compete", text), CToastMessage::TipError, this, 3000,
-                                       QString());
+            CToastMessage::showMessage(withText(kTryFailed, text), CToastMessage::TipError, this, 3000, QString());
         else if (info)
             showCompetitiveAnswer(true, 2, info);
         return true;

@@ -3,6 +3,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -118,19 +119,19 @@ void CSlideMsgWidget::buildAnswerTimePanel()
     m_answerTimePanel = new QWidget(m_backgroundPanel);
     m_answerTimePanel->setStyleSheet(kTransparentPanel);
     m_answerTitleLabel = label(m_answerTimePanel, QRect(),
-                               QStringLiteral("QLabel{font-family:\"Microsoft YaHei\";font-size:16px;font-weight:500;color:#FFFFFF;}"));
+                               QStringLiteral("QLabel{" YQ_UI_FONT_CSS "font-size:16px;font-weight:500;color:#FFFFFF;}"));
     m_answerCloseButton = closeButton(m_answerTimePanel, QRect());
     m_answerDetailLabel = label(m_answerTimePanel, QRect(), QStringLiteral("QLabel{font-size:14px;color:#FFFFFF;}"));
     m_answerDetailLabel->setWordWrap(true);
     YavClientGlobal::setWidgetOpacity(m_answerDetailLabel, 0.5f);
     m_btEndNow = button(m_answerTimePanel, QRect(0, 68, 80, 28),
                         QStringLiteral("QPushButton{border:0px solid #EF4C4F;border-radius:14px;background-color:#EF4C4F;"
-                                       "font-family:\"Microsoft YaHei\";font-size:14px;color:#FFFFFF;line-height:14px;"
+                                       YQ_UI_FONT_CSS "font-size:14px;color:#FFFFFF;line-height:14px;"
                                        "font-weight:400;}"),
                         QString());
     connect(m_btEndNow, &QPushButton::clicked, this, [this] { endAnswer(m_type); });
     m_btSecond = button(m_answerTimePanel, QRect(110, 74, 80, 20),
-                        QStringLiteral("QPushButton{border:none;background-color:transparent;font-family:\"Microsoft YaHei\";"
+                        QStringLiteral("QPushButton{border:none;background-color:transparent;" YQ_UI_FONT_CSS
                                        "font-size:16px;color:#76B7FD;line-height:16px;font-weight:400;}"),
                         QString());
 }

@@ -5,6 +5,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -103,24 +104,24 @@ void CBlackBoardWidget::initUI()
         "QWidget#centerWidget{background:#454545;box-shadow:0px 4px 14px 0px rgba(0, 0, 0, 0.11);border-radius:8px;}"));
 
     QLabel* first = plainLabel(QStringLiteral("firstLabel"), QStringLiteral("小黑板"),
-                               QStringLiteral("QLabel#firstLabel{font-size:16px;font-family:\"Microsoft YaHei\";"
+                               QStringLiteral("QLabel#firstLabel{font-size:16px;" YQ_UI_FONT_CSS
                                               "font-weight:500;color:#FFFFFF;line-height:22px;}"),
                                m_centerWidget);
     QLabel* second = plainLabel(QStringLiteral("secondLabel"), QStringLiteral("支持自由拖动"),
-                                QStringLiteral("QLabel#secondLabel{font-size:12px;font-family:\"Microsoft YaHei\";"
+                                QStringLiteral("QLabel#secondLabel{font-size:12px;" YQ_UI_FONT_CSS
                                                "font-weight:400;color:rgba(153,153,153,1);line-height:17px;}"),
                                 m_centerWidget);
     m_left = glyphButton(QStringLiteral("left"), 0xE6F4, 14,
                          QStringLiteral("QPushButton#left{background:transparent;color:rgb(133,135,139);font-size:14px;}"),
                          m_centerWidget);
     m_pageLabel = plainLabel(QStringLiteral("page"), QStringLiteral("1"),
-                             QStringLiteral("QLabel#page{font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;"
+                             QStringLiteral("QLabel#page{font-size:12px;" YQ_UI_FONT_CSS "font-weight:400;"
                                             "color:#FFFFFF;line-height:10px;}"),
                              m_centerWidget);
     m_pageLabel->setFixedSize(25, 22);
     m_pageLabel->setAlignment(Qt::AlignCenter);
     m_pageSum = plainLabel(QStringLiteral("pageSUM"), QStringLiteral("/   50"),
-                           QStringLiteral("QLabel#pageSUM{font-size:12px;font-family:\"Microsoft YaHei\";"
+                           QStringLiteral("QLabel#pageSUM{font-size:12px;" YQ_UI_FONT_CSS
                                           "font-weight: 400;color:#FFFFFF;line-height:10px;}"),
                            m_centerWidget);
     m_pageSum->setFixedSize(35, 22);

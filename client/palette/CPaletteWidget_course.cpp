@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "CourseMessageLog.h"
 #include "SocketEventRecords.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "YqTrackAgent.h"
@@ -405,7 +406,7 @@ void CPaletteWidget::ChangePageNum()
     const int type = courseState().coursewareKind;
     auto editStyle = [](const char* background) {
         return QStringLiteral("QLineEdit{background:%1;border-radius:4px;border:none;color:rgb(215,215,215);"
-                              "font-family:\"Microsoft YaHei\";font-size:14px;font-weight:500;}")
+                              YQ_UI_FONT_CSS "font-size:14px;font-weight:500;}")
             .arg(QLatin1String(background));
     };
     if (type == 2) {

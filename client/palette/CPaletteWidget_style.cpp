@@ -8,6 +8,7 @@
 #include "CLinePanel.h"
 #include "CPaletteButton.h"
 #include "CYqYavCore.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QIntValidator>
@@ -99,7 +100,7 @@ void CPaletteWidget::initStyle()
     m_pageEdit->setValidator(new QIntValidator(1, 100, m_pageEdit));
     m_pageEdit->setText(QStringLiteral("1"));
     m_pageEdit->setStyleSheet(QStringLiteral("QLineEdit{background:rgb(35,35,35);border-radius:4px;border:none;"
-                                             "color:rgb(215,215,215);font-family:\"Microsoft YaHei\";font-size:14px;"
+                                             "color:rgb(215,215,215);" YQ_UI_FONT_CSS "font-size:14px;"
                                              "font-weight:500;}"));
     for (QPushButton* button : {m_lastPageBtn.data(), m_nextPageBtn.data()}) {
         setWidgetSizeAndPolicy(button, 20, 10, 10);

@@ -5,6 +5,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "WidgetFont.h"
 
 #include <QImageReader>
 #include <QPainter>
@@ -51,9 +52,9 @@ CStudentSeatListItem::CStudentSeatListItem(QWidget* parent)
         "CStudentSeatListItem{background:transparent; border:none;}"
         "QWidget#bgImageWidget[seat=false]{background:transparent; border-image:url(:/res/images/grouproom/not_seat.png); border:none;}"
         "QWidget#bgImageWidget[seat=true]{background:transparent; border-image:url(:/res/images/grouproom/on_seat.png); border:none;}"
-        "QLabel#seatNameLabel[seat=true]{background:transparent; border:none; font-family:\"Microsoft YaHei\"; font-size:11px;"
+        "QLabel#seatNameLabel[seat=true]{background:transparent; border:none; " YQ_UI_FONT_CSS "font-size:11px;"
         " font-weight:500; color:rgb(255, 255, 255);}"
-        "QLabel#seatNameLabel[seat=false]{background:transparent; border:none; font-family:\"Microsoft YaHei\"; font-size:11px;"
+        "QLabel#seatNameLabel[seat=false]{background:transparent; border:none; " YQ_UI_FONT_CSS "font-size:11px;"
         " font-weight:500; color:rgba(255, 255, 255, 0.3);}"));
 }
 

@@ -2,6 +2,7 @@
 
 #include "CYQScrawlBar.h"
 #include "ScreenJudge.h"
+#include "WidgetFont.h"
 #include "YqDesktopGrab.h"
 
 #include <QApplication>
@@ -402,7 +403,7 @@ void CYQScreenShot::paintSelection(QPainter& painter)
 
 void CYQScreenShot::paintGripsAndSize(QPainter& painter)
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPointSize(8);
     painter.setFont(font);
     painter.setBrush(QBrush(kAccent, Qt::SolidPattern));
@@ -466,7 +467,7 @@ void CYQScreenShot::placeBar()
 
 void CYQScreenShot::paintMagnifier(QPainter& painter)
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPointSize(8);
     painter.setPen(QPen());
     painter.setFont(font);

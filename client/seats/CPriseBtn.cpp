@@ -2,6 +2,7 @@
 
 #include "CYqYavCore.h"
 #include "SeatResources.h"
+#include "WidgetFont.h"
 
 #include <QPainter>
 
@@ -39,7 +40,7 @@ void CPriseBtn::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     painter.setPen(QPen(Qt::white, 1));
     painter.setBrush(Qt::white);
-    QFont font(QStringLiteral("PingFang SC"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPixelSize(12);
     painter.setFont(font);
     painter.drawText(QRect(0, 0, width() - 24, 14), Qt::AlignRight | Qt::AlignHCenter | Qt::AlignVCenter,

@@ -9,6 +9,7 @@
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
 #include "SeatServices.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "YqTrackAgent.h"
@@ -35,7 +36,7 @@ void toast(const QString& text, CToastMessage::TipType kind)
     CToastMessage::showMessage(text, kind, CYqYavCore::instance()->classroomWindow.data(), 3000, QString());
 }
 
-const char kTimerTextStyle[] = "QLabel{background:transparent;font-family:Microsoft YaHei;font-size:12px;}"
+const char kTimerTextStyle[] = "QLabel{background:transparent;" YQ_UI_FONT_CSS "font-size:12px;}"
                                "QLabel [signed = false]{color:rgba(0, 0, 0, 0.8);}"
                                "QLabel [signed = true]{color:#EF4C4F;}";
 const char kTimerIconStyle[] = "QLabel{background:transparent;}"
@@ -51,12 +52,13 @@ CAiTips::CAiTips(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     label = new QLabel(mainWidget);
+    label->setTextFormat(Qt::PlainText); // the app config's texts
     label->setFixedSize(215, 79);
     label->setWordWrap(true);
     label->setAlignment(Qt::Alignment(164));
     label->setStyleSheet(QStringLiteral(
         "QLabel{border-radius:4px;background:rgba(0,0,0,0.9);box-shadow:0px 4px 12px 0px rgba(0, 0, 0, 0.24);"
-        "font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;color:#FFFFFF;line-height:17px;}"));
+        "font-size:12px;" YQ_UI_FONT_CSS "font-weight:400;color:#FFFFFF;line-height:17px;}"));
     layout->addWidget(label);
 }
 

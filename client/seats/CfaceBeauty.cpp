@@ -7,6 +7,7 @@
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
 #include "FaceUnity.h"
+#include "WidgetFont.h"
 #include "YqTrackAgent.h"
 
 #include <QButtonGroup>
@@ -122,14 +123,14 @@ CfaceBeauty::CfaceBeauty(QWidget* parent)
     const QString tabStyle = QStringLiteral(
         "QPushButton#param_setting_button,QPushButton#paster_setting_button,QPushButton#back_setting_button{"
         "min-width:70px;max-width:70px;min-height:24px;max-height:24px;background:rgba(0,0,0,0.3);"
-        "border:none;font-size:12px;font-family:\"Microsoft YaHei\";font-weight:400;color:rgba(255,255,255,0.5);}"
+        "border:none;font-size:12px;" YQ_UI_FONT_CSS "font-weight:400;color:rgba(255,255,255,0.5);}"
         "QPushButton#param_setting_button:checked,QPushButton#paster_setting_button:checked,"
         "QPushButton#back_setting_button:checked{background:rgba(255,255,255,0.2);color:#FFFFFF;}");
     setStyleSheet(
         QStringLiteral("CfaceBeauty{background:transparent;border:none;}"
                        "QWidget#mainWidget{background:rgb(69,69,69);border-radius:4px;}"
                        "QLabel#nameLabel{min-width:56px;max-width:56px;min-height:20px;max-height:20px;font-size:14px;"
-                       "font-family:\"Microsoft YaHei\";font-weight:400;color:#FFFFFF;line-height:20px;}"
+                       YQ_UI_FONT_CSS "font-weight:400;color:#FFFFFF;line-height:20px;}"
                        "QLabel#sep{min-height:1px;max-height:1px;background:rgba(255,255,255,0.1);}")
         + tabStyle
         + QStringLiteral("QPushButton#param_setting_button{border-top-left-radius:4px;border-bottom-left-radius:4px;}"

@@ -71,13 +71,17 @@ CClientUpdate::CClientUpdate(QWidget* parent)
 
 CClientUpdate::~CClientUpdate()
 {
+    dropPendingReply();
     if (m_updateWindow)
         m_updateWindow->deleteLater();
 }
 
 void CClientUpdate::checkUpdate(bool withGrayscale)
 {
+    // A new check replaces one still running.
+    dropPendingReply();
     m_deploymentForced = false;
+    m_checkFailed = false;
     m_updateInfo = UpdateInfo();
     if (!withGrayscale) {
         requestUpdateConfig();
@@ -92,9 +96,26 @@ void CClientUpdate::checkUpdate(bool withGrayscale)
     body.insert(QStringLiteral("uuid"), uuid);
     body.insert(QStringLiteral("pid"), QStringLiteral("11783"));
     const QString url = core->appConfig.networkUrl.yav_api_url + QStringLiteral("/yav-config/config/whole/sync");
-    QNetworkReply* reply = m_manager->post(jsonRequest(url), QJsonDocument(body).toJson());
-    connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestGrayscaleFinished);
+    send(m_manager->post(jsonRequest(url), QJsonDocument(body).toJson()), &CClientUpdate::onRequestGrayscaleFinished);
+}
+
+void CClientUpdate::send(QNetworkReply* reply, void (CClientUpdate::*finished)())
+{
+    m_pendingReply = reply;
+    connect(reply, &QNetworkReply::finished, this, finished);
     m_requestTimer.start();
+}
+
+void CClientUpdate::dropPendingReply()
+{
+    QNetworkReply* reply = m_pendingReply.data();
+    m_pendingReply = nullptr;
+    if (!reply)
+        return;
+    // Aborting emits finished at once: disconnected first, so that the reply reports nothing.
+    reply->disconnect(this);
+    reply->abort();
+    reply->deleteLater();
 }
 
 void CClientUpdate::requestUpdateConfig()
@@ -110,8 +131,7 @@ void CClientUpdate::requestUpdateConfig()
         body.insert(QStringLiteral("pid"), QStringLiteral("1101"));
         reply = m_manager->post(jsonRequest(url), QJsonDocument(body).toJson());
     }
-    connect(reply, &QNetworkReply::finished, this, &CClientUpdate::onRequestCheckUpdateFinished);
-    m_requestTimer.start();
+    send(reply, &CClientUpdate::onRequestCheckUpdateFinished);
 }
 
 bool CClientUpdate::readAnswer(const char* finishedLine, QJsonObject& answer, QString& error)
@@ -120,6 +140,8 @@ bool CClientUpdate::readAnswer(const char* finishedLine, QJsonObject& answer, QS
     auto* reply = qobject_cast<QNetworkReply*>(sender());
     if (reply)
         reply->deleteLater();
+    if (reply == m_pendingReply)
+        m_pendingReply = nullptr;
     if (replyFailed(reply))
         return false;
     const QByteArray body = reply->readAll();
@@ -128,9 +150,10 @@ bool CClientUpdate::readAnswer(const char* finishedLine, QJsonObject& answer, QS
     return true;
 }
 
-void CClientUpdate::finishCheck(bool offered)
+void CClientUpdate::finishCheck(Outcome outcome)
 {
-    if (offered)
+    m_checkFailed = outcome == Outcome::Failed;
+    if (outcome == Outcome::Offered)
         emit sigCheckUpdateResult(true, false);
     else
         emit sigCheckUpdateResult(false, true);
@@ -156,7 +179,7 @@ void CClientUpdate::onRequestGrayscaleFinished()
     if (codeText(answer) == QLatin1String("0") && !data.isEmpty() && !config.isEmpty() && !items.isEmpty()
         && !upgradeType.isEmpty() && upgradeType != QLatin1String("1")) {
         // The service has taken this client out of automatic updating.
-        finishCheck(false);
+        finishCheck(Outcome::NoUpdate);
         return;
     }
     requestUpdateConfig();
@@ -167,16 +190,16 @@ void CClientUpdate::onRequestCheckUpdateFinished()
     QJsonObject answer;
     QString error;
     if (!readAnswer("check update finished:", answer, error)) {
-        finishCheck(false);
+        finishCheck(Outcome::Failed);
         return;
     }
     if (!error.isEmpty()) {
         qWarning().noquote() << error;
-        finishCheck(false);
+        finishCheck(Outcome::Failed);
         return;
     }
     if (codeText(answer) != QLatin1String("0")) {
-        finishCheck(false);
+        finishCheck(Outcome::Failed);
         return;
     }
     const QJsonObject deployment =
@@ -184,13 +207,12 @@ void CClientUpdate::onRequestCheckUpdateFinished()
     m_deploymentForced = deployment.value(QStringLiteral("forced")).toVariant().toBool();
     const QString packetUrl = deployment.value(QStringLiteral("packetUrl")).toString();
     if (packetUrl.isEmpty()) {
-        finishCheck(false);
+        // Nothing deployed for this client.
+        finishCheck(Outcome::NoUpdate);
         return;
     }
-    QNetworkReply* packet =
-        m_manager->get(QNetworkRequest(QUrl(packetRequestUrl(packetUrl, QDateTime::currentSecsSinceEpoch()))));
-    connect(packet, &QNetworkReply::finished, this, &CClientUpdate::onRequestUpdateConfigFinished);
-    m_requestTimer.start();
+    send(m_manager->get(QNetworkRequest(QUrl(packetRequestUrl(packetUrl, QDateTime::currentSecsSinceEpoch())))),
+         &CClientUpdate::onRequestUpdateConfigFinished);
 }
 
 QString CClientUpdate::packetRequestUrl(const QString& packetUrl, qint64 secondsSinceEpoch)
@@ -205,16 +227,21 @@ void CClientUpdate::onRequestUpdateConfigFinished()
     QJsonObject packet;
     QString error;
     if (!readAnswer("request update config finished:", packet, error)) {
-        finishCheck(false);
+        finishCheck(Outcome::Failed);
         return;
     }
     const QString role = CYqYavCore::instance()->loginInfo.configRole == QLatin1String("TEACHER")
         ? QStringLiteral("teacher")
         : QStringLiteral("student");
     const QJsonObject mac = packet.value(QStringLiteral("mac")).toObject();
-    if (!error.isEmpty() || !mac.contains(role)) {
-        qWarning().noquote() << "request update config:" << (error.isEmpty() ? QStringLiteral("no entry for ") + role : error);
-        finishCheck(false);
+    if (!error.isEmpty()) {
+        qWarning().noquote() << "request update config:" << error;
+        finishCheck(Outcome::Failed);
+        return;
+    }
+    if (!mac.contains(role)) {
+        qWarning().noquote() << "request update config:" << QStringLiteral("no entry for ") + role;
+        finishCheck(Outcome::NoUpdate);
         return;
     }
     const QJsonObject roleObject = mac.value(role).toObject();
@@ -226,14 +253,14 @@ void CClientUpdate::onRequestUpdateConfigFinished()
         accepted = parseUpdateInfo(roleObject.value(QStringLiteral("default")), m_updateInfo);
     else {
         qWarning().noquote() << "request update config: no usable entry for" << role;
-        finishCheck(false);
+        finishCheck(Outcome::NoUpdate);
         return;
     }
     if (accepted && m_updateInfo.type != QLatin1String(kNoUpdate)) {
         m_updateInfo.forced = m_deploymentForced || m_updateInfo.forced;
-        finishCheck(true);
+        finishCheck(Outcome::Offered);
     } else {
-        finishCheck(false);
+        finishCheck(Outcome::NoUpdate);
     }
 }
 
@@ -256,10 +283,14 @@ bool CClientUpdate::parseUpdateInfo(const QJsonValue& value, UpdateInfo& info)
 void CClientUpdate::onRequestTimeout()
 {
     m_requestTimer.stop();
+    // The check ends here: a late reply reports nothing.
+    dropPendingReply();
+    qWarning() << "update check: no answer within" << m_requestTimer.interval() << "ms";
+    m_checkFailed = true;
     if (m_updateWindow)
         processUpdateError(UpdateErrorTimeout);
     else
-        finishCheck(false);
+        finishCheck(Outcome::Failed);
 }
 
 void CClientUpdate::showUpdate(bool forceRemind, bool modal)

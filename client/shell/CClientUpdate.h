@@ -42,6 +42,10 @@ public:
 
     // Request time-out in ms (5000); tests shorten it.
     void setRequestTimeoutMs(int ms) { m_requestTimer.setInterval(ms); }
+    // Whether the last check ended without an answer: no reply, an error (HTTP or the service's
+    // code), a body that is not a JSON object, or the time-out. Its result reads (false, true) as
+    // "no update" does; only an answer says the version is current.
+    bool checkFailed() const { return m_checkFailed; }
 
     // The packet's entry for the version: false (info untouched) when it is not an object.
     static bool parseUpdateInfo(const QJsonValue& value, UpdateInfo& info);
@@ -67,7 +71,12 @@ private slots:
 private:
     void requestUpdateConfig();
     void processUpdateError(UpdateErrorCode code);
-    void finishCheck(bool offered);
+    enum class Outcome { Offered, NoUpdate, Failed };
+    void finishCheck(Outcome outcome);
+    // Sends through the manager, times the reply and connects it to `finished`.
+    void send(QNetworkReply* reply, void (CClientUpdate::*finished)());
+    // Forgets the reply still awaited, if any: it reports nothing more.
+    void dropPendingReply();
     void dropUpdateWindow();
     // Stops the timer and takes the answer of the signal's sender (released later whatever the
     // outcome): false for no reply or a failed one; else logs the body after `finishedLine`
@@ -80,5 +89,7 @@ private:
     UpdateInfo m_updateInfo;
     QNetworkAccessManager* m_manager = nullptr;
     QTimer m_requestTimer;
+    QPointer<QNetworkReply> m_pendingReply;
+    bool m_checkFailed = false;
     QPointer<CUpdateWindow> m_updateWindow;
 };

@@ -1,6 +1,7 @@
 #include "CLobbyPlaceholderWindow.h"
 
 #include "CYqYavCore.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QLabel>
@@ -21,11 +22,11 @@ CLobbyPlaceholderWindow::CLobbyPlaceholderWindow(QWidget* parent)
     banner->setStyleSheet(QStringLiteral("QWidget{border-image:url(:res/images/update/updatebg.png);}"));
     auto* title = new QLabel(QStringLiteral("Halbrook Yavel"), this);
     title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("QLabel{font-family:\"Microsoft YaHei\";font-size:20px;font-weight:500;color:#333333;}"));
+    title->setStyleSheet(QStringLiteral("QLabel{" YQ_UI_FONT_CSS "font-size:20px;font-weight:500;color:#333333;}"));
     auto* text = new QLabel(QStringLiteral("登录和大厅页面尚未包含在此版本中。\nThe sign-in and lobby pages are not part of this build yet."), this);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
-    text->setStyleSheet(QStringLiteral("QLabel{font-family:\"Microsoft YaHei\";font-size:14px;color:#666666;}"));
+    text->setStyleSheet(QStringLiteral("QLabel{" YQ_UI_FONT_CSS "font-size:14px;color:#666666;}"));
     auto* quit = new QPushButton(QStringLiteral("退出"), this);
     quit->setObjectName(QStringLiteral("PlaceholderQuit"));
     quit->setFixedSize(110, 36);

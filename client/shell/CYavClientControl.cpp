@@ -383,6 +383,11 @@ void CYavClientControl::onCheckUpdateResult(bool bUpdate, bool bShowLobby, bool 
     if (m_classroomWindow || m_quitTimer.isActive())
         return;
     if (m_aboutDialog) {
+        // A check without an answer says nothing of the version: the dialog stays at "checking".
+        if (!bUpdate && m_updateChecker && m_updateChecker->checkFailed()) {
+            qInfo() << "controller: the update check got no answer; the about dialog keeps waiting";
+            return;
+        }
         QMetaObject::invokeMethod(m_aboutDialog, "checkUpdateResult", Qt::DirectConnection, Q_ARG(bool, bUpdate));
         return;
     }

@@ -25,19 +25,19 @@ void showPageTip(QWidget* window, const QString& text, const QString& type, cons
 {
     const CMessageTip::IconType icon = tipIcon(type);
     CGlobalMessageTipManage* tips = CGlobalMessageTipManage::instance();
-    CMessageTip* tip = nullptr;
     if (position.compare(QLatin1String("Center"), Qt::CaseInsensitive) == 0) {
-        tip = tips->getCenterMessageTip(window, icon);
-        if (tip)
-            tip->setYOffset(window->height() / 2 - 15);
-    } else {
-        tip = tips->getBottomMessageTip(window, icon);
-        if (tip)
-            tip->setYOffset(position.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0 ? window->height() - 75
-                                                                                                  : kTopOffset);
+        // The centre tip is the window's shared tip: mid-window for this message only, so that the
+        // window's own tips keep their place.
+        if (CMessageTip* tip = tips->getCenterMessageTip(window, icon))
+            tip->showTextAt(window->height() / 2 - 15, text, window, true, icon, QString());
+        return;
     }
-    if (tip)
-        tip->showText(text, window, true, icon, QString());
+    CMessageTip* tip = tips->getBottomMessageTip(window, icon);
+    if (!tip)
+        return;
+    tip->setYOffset(position.compare(QLatin1String("Bottom"), Qt::CaseInsensitive) == 0 ? window->height() - 75
+                                                                                        : kTopOffset);
+    tip->showText(text, window, true, icon, QString());
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "CToastMessage.h"
 
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QApplication>
@@ -25,12 +26,12 @@ const char kToastStyle[] =
     "QLabel#tip_icon[itype=\"1\"] { color: #6FB2FF; }"
     "QLabel#tip_icon[itype=\"2\"] { color: #24CD40; }"
     "QLabel#tip_icon[itype=\"3\"] { color: #FAAD14; }"
-    "QLabel#tip_text { background: transparent; border: none; font-family: \"Microsoft YaHei\";"
+    "QLabel#tip_text { background: transparent; border: none; " YQ_UI_FONT_CSS
     " font-size: 14px; font-weight: 400; color: #666666; line-height: 20px; }";
 
 const char kLabelStyle[] =
     "padding: 6px 15px 7px 15px; min-height: 17px; border-radius: 6px;"
-    " background-color: rgba(0, 0, 0, 0.8); color: #ffffff; font-family: \"Microsoft YaHei\";"
+    " background-color: rgba(0, 0, 0, 0.8); color: #ffffff; " YQ_UI_FONT_CSS
     " font-size: 12px; font-weight: 500; line-height: 17px; qproperty-alignment: AlignCenter;";
 
 void repolish(QWidget* widget)

@@ -7,6 +7,7 @@
 #include "StudentsDialogs.h"
 #include "StudentsResources.h"
 #include "StudentsUi.h"
+#include "WidgetFont.h"
 #include "YqLessonWords.h"
 
 #include <QButtonGroup>
@@ -82,7 +83,7 @@ CClassSortListItem::CClassSortListItem(QWidget* parent)
     m_nameLabel = new CElidedLabel(m_backgroundWidget);
     m_nameLabel->setObjectName(QStringLiteral("name_label"));
     m_nameLabel->setTextFormat(Qt::PlainText);
-    QFont nameFont(QStringLiteral("Microsoft YaHei"));
+    QFont nameFont(QStringLiteral(YQ_UI_FONT_FAMILY));
     nameFont.setPointSize(14);
     m_nameLabel->setTextFont(nameFont);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

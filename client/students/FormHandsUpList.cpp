@@ -5,6 +5,7 @@
 #include "StudentStageActions.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ HandsUpListItem::HandsUpListItem(const YqUserInfo& user, QWidget* parent)
     m_nameLabel->setTextFormat(Qt::PlainText);
     m_nameLabel->setElideWidth(0);
     m_nameLabel->setMaximumWidth(140);
-    m_nameLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-family:\"Microsoft YaHei\";font-size:14px;"
+    m_nameLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;" YQ_UI_FONT_CSS "font-size:14px;"
                                               "font-weight:400;color:rgba(255,255,255,0.8);}"));
     m_nameLabel->setText(user.name);
 

@@ -9,6 +9,7 @@
 #include "CTipsWidget.h"
 #include "CYqYavCore.h"
 #include "StudentsUi.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QCoreApplication>
@@ -144,7 +145,7 @@ MusterRosterItem::MusterRosterItem(int examCount, const StudentStatise& statise,
     layout->addWidget(wrong);
 
     setStyleSheet(QStringLiteral(
-        "QLabel{font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(255, 255, 255, 0.8);background:transparent;}"
+        "QLabel{" YQ_UI_FONT_CSS "font-size:14px;color:rgba(255, 255, 255, 0.8);background:transparent;}"
         "QLabel#status_label{border-radius:3px;background:rgba(104, 104, 104, 1);}"
         "QLabel#status_label[status=\"true\"]{background:rgba(67, 181, 113, 1);}"
         "QLabel#name_label{color:#FFFFFF;}"
@@ -269,7 +270,7 @@ void FormMusterRoster::setupUI()
     m_tutorNameLabel = new CElidedLabel(body);
     m_tutorNameLabel->setObjectName(QStringLiteral("tutor_name_label"));
     m_tutorNameLabel->setTextFormat(Qt::PlainText);
-    QFont tutorFont(QStringLiteral("Microsoft YaHei"));
+    QFont tutorFont(QStringLiteral(YQ_UI_FONT_FAMILY));
     tutorFont.setPixelSize(11);
     tutorFont.setWeight(QFont::Normal);
     m_tutorNameLabel->setTextFont(tutorFont);
@@ -357,7 +358,7 @@ void FormMusterRoster::setupUI()
 
     setStyleSheet(QStringLiteral(
         "QWidget#main_widget{background:rgba(69, 69, 69, 1);border-radius:8px;}"
-        "QLabel{background:transparent;font-family:\"Microsoft YaHei\";font-size:12px;color:rgba(255, 255, 255, 0.8);}"
+        "QLabel{background:transparent;" YQ_UI_FONT_CSS "font-size:12px;color:rgba(255, 255, 255, 0.8);}"
         "QLabel#title_label{font-size:16px;font-weight:500;color:#FFFFFF;}"
         "QWidget#head_separator{background:rgba(255, 255, 255, 0.1);}"
         "QLabel#online_num,QLabel#singed_num{color:#44D27D;}"

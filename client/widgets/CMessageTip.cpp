@@ -49,6 +49,7 @@ void CMessageTip::setAutoClose(bool autoClose)
 void CMessageTip::setYOffset(int offset)
 {
     m_yOffset = offset;
+    m_shownOffset = offset;
 }
 
 void CMessageTip::updateStyleSheet(IconType icon)
@@ -108,17 +109,24 @@ QPoint CMessageTip::anchoredPos(QWidget* anchor) const
 {
     if (anchor) {
         const QPoint g = anchor->mapToGlobal(QPoint(0, 0));
-        return QPoint(anchor->width() / 2 + g.x() - width() / 2, g.y() + m_yOffset);
+        return QPoint(anchor->width() / 2 + g.x() - width() / 2, g.y() + m_shownOffset);
     }
     int availableWidth = 0;
     int availableHeight = 0;
     int screenHeight = 0;
     YavClientGlobal::getScreenResolution(availableWidth, availableHeight, screenHeight);
-    return QPoint(availableWidth / 2 - width() / 2, m_yOffset);
+    return QPoint(availableWidth / 2 - width() / 2, m_shownOffset);
 }
 
 void CMessageTip::showText(const QString& text, QWidget* anchor, bool countDown, IconType icon, const QString& extra)
 {
+    showTextAt(m_yOffset, text, anchor, countDown, icon, extra);
+}
+
+void CMessageTip::showTextAt(int offset, const QString& text, QWidget* anchor, bool countDown, IconType icon,
+                             const QString& extra)
+{
+    m_shownOffset = offset;
     m_countTimer.stop();
     updateStyleSheet(icon);
     m_textLabel->setText(composeText(text, extra));

@@ -22,12 +22,17 @@ public:
 
     void setAutoClose(bool autoClose);
     bool isAutoClose() const { return m_autoClose; }
+    // The tip's place below its anchor's top, for every message shown with showText.
     void setYOffset(int offset);
     int yOffset() const { return m_yOffset; }
     IconType iconType() const { return m_iconType; }
     // Restyles, sets the text, shows and places the tip; countDown starts (or restarts) the 3 s.
     void showText(const QString& text, QWidget* anchor, bool countDown, IconType icon, const QString& extra);
-    // Follows the anchor's current geometry.
+    // The same for one message placed `offset` below the anchor's top: the tip's own place
+    // (yOffset) stays for the next showText.
+    void showTextAt(int offset, const QString& text, QWidget* anchor, bool countDown, IconType icon,
+                    const QString& extra);
+    // Follows the anchor's current geometry, at the shown message's place.
     void posChange(QWidget* anchor);
 
     QString shownText() const;
@@ -49,6 +54,7 @@ private:
     bool m_autoClose = true;
     IconType m_iconType = IconType(0);
     int m_yOffset = 100;
+    int m_shownOffset = 100; // the message on show
     QWidget* m_mainWidget = nullptr;
     QLabel* m_iconLabel = nullptr;
     QLabel* m_textLabel = nullptr;

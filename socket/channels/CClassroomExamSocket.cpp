@@ -136,7 +136,7 @@ void CClassroomExamSocket::lssueExamPaper(int examTemplateId, const QString& exa
 {
     qDebug() << "lssueExamPaper" << examTemplateId << examTypeId << durationTime;
     if (examTemplateId < 0 || durationTime < 0 || examTypeId.isEmpty()) {
-        CSocketControlImpl::reportArgumentError("failed to lssue exam paper");
+        CSocketControlImpl::reportArgumentError(QT_TRANSLATE_NOOP("QObject", "failed to lssue exam paper"));
         return;
     }
     const sio::message::ptr object = sio::object_message::create();
@@ -152,7 +152,7 @@ void CClassroomExamSocket::getExamCommittedList(int examId)
 {
     qDebug() << "getExamCommittedList" << examId;
     if (examId < 0) {
-        CSocketControlImpl::reportArgumentError("failed to get exam committed list");
+        CSocketControlImpl::reportArgumentError(QT_TRANSLATE_NOOP("QObject", "failed to get exam committed list"));
         return;
     }
     const sio::message::ptr object = sio::object_message::create();

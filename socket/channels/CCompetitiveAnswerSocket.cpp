@@ -57,7 +57,7 @@ void CCompetitiveAnswerSocket::closeCompetitiveAnswer()
 void CCompetitiveAnswerSocket::tryCompete(const QString& version)
 {
     if (version.isEmpty()) {
-        CSocketControlImpl::reportArgumentError("compete failed, version is null.");
+        CSocketControlImpl::reportArgumentError(QT_TRANSLATE_NOOP("QObject", "compete failed, version is null."));
         return;
     }
     const sio::message::ptr object = sio::object_message::create();

@@ -7,6 +7,14 @@
 
 #include <QObject>
 
+namespace {
+
+// Fallback texts of the two acknowledgements, translated in the general context when reported.
+const char kBeginFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to begin selector");
+const char kStudentFailed[] = QT_TRANSLATE_NOOP("QObject", "failed to select student");
+
+} // namespace
+
 CRandomSelectionSocket::CRandomSelectionSocket(CSocketControlImpl* impl)
     : m_impl(impl)
 {
@@ -88,12 +96,12 @@ void CRandomSelectionSocket::onSelectionAck(const char* event, const sio::messag
 
 void CRandomSelectionSocket::on_selector_begin_ack(const sio::message::list& ack)
 {
-    onSelectionAck("selector_begin", ack, SE_SELECTOR_BEGIN_ACK, "failed to begin selector");
+    onSelectionAck("selector_begin", ack, SE_SELECTOR_BEGIN_ACK, kBeginFailed);
 }
 
 void CRandomSelectionSocket::on_selector_student_ack(const sio::message::list& ack)
 {
-    onSelectionAck("selector_student", ack, SE_SELECTOR_STUDENT_ACK, "failed to select student");
+    onSelectionAck("selector_student", ack, SE_SELECTOR_STUDENT_ACK, kStudentFailed);
 }
 
 void CRandomSelectionSocket::on_selector_close_ack(const sio::message::list& ack)

@@ -78,7 +78,7 @@ void CSelfStudyRoomSocket::startStudyRoom(const StartStudyRoomInfo& info)
     qDebug().noquote() << "startStudyRoom" << word(info.useFreeStudy) << word(info.isMicroLessonReady) << info.microLessonId
                        << word(info.isDoorExamReady) << info.doorExamId;
     if (!info.useFreeStudy && !info.isMicroLessonReady && !info.isDoorExamReady) {
-        CSocketControlImpl::reportArgumentError("failed to start study room");
+        CSocketControlImpl::reportArgumentError(QT_TRANSLATE_NOOP("QObject", "failed to start study room"));
         return;
     }
     const sio::message::ptr object = sio::object_message::create();
@@ -114,7 +114,7 @@ void CSelfStudyRoomSocket::reopenStudyRoom(int studyRoomId)
 {
     qDebug() << "reopenStudyRoom" << studyRoomId;
     if (studyRoomId < 1) {
-        CSocketControlImpl::reportArgumentError("failed to reopen study room");
+        CSocketControlImpl::reportArgumentError(QT_TRANSLATE_NOOP("QObject", "failed to reopen study room"));
         return;
     }
     emitSocket("studyroom_reopen", idObject("studyRoomId", studyRoomId),

@@ -18,10 +18,12 @@ const char kStyle[] =
     "QLabel#data_label[good=false], QLabel#evaluate_label[good=false]{color:rgba(239, 76, 79, 1);}"
     "QLabel#tip_label{font-size:12px;color:#999999;}";
 
+// The rows show measured values and the server's suggestions: plain text, never markup.
 QLabel* named(QWidget* parent, const char* name)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
+    label->setTextFormat(Qt::PlainText);
     return label;
 }
 

@@ -30,14 +30,11 @@ const char kMic[] = "MICRO";
 const char kSystem[] = "sysVersion";
 const char kClient[] = "cltVersion";
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("CHelpSelfCheck", text);
-}
-
+// The verdicts share the class's translations.
 QString evaluation(bool ok)
 {
-    return ok ? tr("Good") : tr("Bad");
+    return ok ? QCoreApplication::translate("CHelpSelfCheck", "Good")
+              : QCoreApplication::translate("CHelpSelfCheck", "Bad");
 }
 
 } // namespace

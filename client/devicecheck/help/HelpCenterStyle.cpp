@@ -2,6 +2,7 @@
 
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QBitmap>
@@ -42,7 +43,7 @@ void applyPageLook(QWidget* page)
 {
     // The family through the font, so that the icon-font labels keep theirs.
     QFont font = page->font();
-    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setFamily(QStringLiteral(YQ_UI_FONT_FAMILY));
     page->setFont(font);
     page->setStyleSheet(QLatin1String(kPageStyle));
 }

@@ -1,6 +1,7 @@
 #include "CCoursePanel.h"
 
 #include "CYqYavCore.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -97,7 +98,7 @@ void CCourseItem::setupUI()
     m_icon->setIconSize(QSize(20, 20));
     m_nameArea->setGeometry(kNameLeft, 10, m_converting ? kConvertingNameWidth : kNameWidth, 20);
     m_nameArea->setStyleSheet(
-        QStringLiteral("QLabel{background:transparent;font-family:\"Microsoft YaHei\";font-size:14px;color:rgba(180,185,197,255);}"));
+        QStringLiteral("QLabel{background:transparent;" YQ_UI_FONT_CSS "font-size:14px;color:rgba(180,185,197,255);}"));
     m_convertTag->setGeometry(181, 10, 50, 20);
     m_convertTag->setVisible(m_converting);
     update();
@@ -122,7 +123,7 @@ void CCourseItem::paintEvent(QPaintEvent*)
     QString shown = m_name;
     if (QFontMetrics(m_nameArea->font()).horizontalAdvance(m_name) > areaWidth)
         shown = GetElidedText(m_nameArea->font(), m_name, areaWidth);
-    QFont font(QStringLiteral("PingFang SC"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPixelSize(14);
     painter.setFont(font);
     painter.setPen(QColor(209, 209, 209));

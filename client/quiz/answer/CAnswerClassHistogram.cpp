@@ -1,6 +1,7 @@
 #include "CAnswerClassHistogram.h"
 
 #include "CAnswerOptionTip.h"
+#include "WidgetFont.h"
 
 #include <QCursor>
 #include <QEvent>
@@ -19,7 +20,7 @@ const QColor kOrdinary(79, 121, 219);
 
 QFont chartFont()
 {
-    QFont font(QStringLiteral("Microsoft YaHei"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPointSize(12);
     font.setWeight(QFont::Normal);
     return font;

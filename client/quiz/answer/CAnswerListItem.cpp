@@ -6,6 +6,7 @@
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -44,7 +45,7 @@ CAnswerListItem::CAnswerListItem(const StudentAnswerDetail& detail, QWidget* par
     m_name = new CElidedLabel(this);
     m_name->setObjectName(QStringLiteral("name_label"));
     m_name->setTextFormat(Qt::PlainText);
-    m_name->setTextFont(QFont(QStringLiteral("Microsoft YaHei"), 12));
+    m_name->setTextFont(QFont(QStringLiteral(YQ_UI_FONT_FAMILY), 12));
     m_name->setElideWidth(0);
     m_name->setText(m_detail.answerInfo.username);
     m_time = new QLabel(Utility::secConvertToTime(m_detail.answerInfo.duration), this);

@@ -5,6 +5,7 @@
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,7 @@ CExamDataListItem::CExamDataListItem(const ExamCorrectingData& data, QWidget* pa
     m_name = new CElidedLabel(this);
     m_name->setObjectName(QStringLiteral("name_label"));
     m_name->setTextFormat(Qt::PlainText);
-    QFont font(QStringLiteral("Microsoft YaHei"), 12);
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY), 12);
     font.setWeight(QFont::Normal);
     m_name->setTextFont(font);
     m_name->setFixedWidth(100);

@@ -5,6 +5,7 @@
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -74,7 +75,7 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     auto* name = new QLabel(main);
     name->setObjectName(QStringLiteral("stu_name"));
     name->setTextFormat(Qt::PlainText);
-    QFont nameFont(QStringLiteral("Microsoft YaHei"), 16);
+    QFont nameFont(QStringLiteral(YQ_UI_FONT_FAMILY), 16);
     nameFont.setWeight(QFont::Medium);
     name->setFont(nameFont);
     name->setText(state.studentName);

@@ -1,6 +1,7 @@
 #include "CExamPaperListItem.h"
 
 #include "CElidedRadioButton.h"
+#include "WidgetFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,7 +28,7 @@ CExamPaperListItem::CExamPaperListItem(const ExamContent& paper, QWidget* parent
     m_radio = new CElidedRadioButton(this);
     m_radio->setObjectName(QStringLiteral("paper_check_button"));
     m_radio->setFixedWidth(340);
-    m_radio->setTextFont(QFont(QStringLiteral("Microsoft YaHei"), 14));
+    m_radio->setTextFont(QFont(QStringLiteral(YQ_UI_FONT_FAMILY), 14));
     m_radio->setCurrentText(paper.title);
     m_radio->setCursor(Qt::PointingHandCursor);
     m_radio->setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,7 @@
 #include "CYqYavCore.h"
 #include "ExamStyle.h"
 #include "Uifeatures.h"
+#include "WidgetFont.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,7 @@ CExamRecordListItem::CExamRecordListItem(const ExamRecord& record, QWidget* pare
     layout->setSpacing(5);
     m_name = new CElidedLabel(this);
     m_name->setObjectName(QStringLiteral("paper_name"));
-    m_name->setTextFont(QFont(QStringLiteral("Microsoft YaHei"), 14));
+    m_name->setTextFont(QFont(QStringLiteral(YQ_UI_FONT_FAMILY), 14));
     m_name->setFixedWidth(190);
     m_name->setTextFormat(Qt::PlainText);
     m_name->setAlignment(Qt::AlignCenter);

@@ -5,6 +5,7 @@
 #include "CMaskWidget.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "WidgetFont.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -93,7 +94,7 @@ void ApplyConfirmMessage::setupUI()
 void ApplyConfirmMessage::initStyle()
 {
     setStyleSheet(QStringLiteral(
-        "QWidget{font-family:\"Microsoft YaHei\";}"
+        "QWidget{" YQ_UI_FONT_CSS "}"
         "QLabel#head_label{min-width:340px; max-width:340px; min-height:120px; max-height:120px;"
         " border-image:url(:/res/images/grouproom/apply_message_head.png);}"
         "QWidget#content_widget{background:#FFFFFF; border-bottom-left-radius:12px; border-bottom-right-radius:12px;}"

@@ -6,6 +6,7 @@
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
 #include "Uifeatures.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QCheckBox>
@@ -343,7 +344,7 @@ CGroupRoomCreatorWidget::CGroupRoomCreatorWidget(QWidget* parent)
     column->addStretch();
 
     setStyleSheet(QStringLiteral(
-        "QWidget{font-family:\"Microsoft YaHei\";}"
+        "QWidget{" YQ_UI_FONT_CSS "}"
         "CGroupRoomCreatorWidget{background:transparent;}"
         "QWidget#mainWidget{background:#454545; border-radius:10px;}"
         "QLabel#titleLabel{font-size:16px; font-weight:500; color:#FFFFFF;}"

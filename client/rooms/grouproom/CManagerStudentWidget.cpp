@@ -8,6 +8,7 @@
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QCheckBox>
@@ -55,8 +56,8 @@ CStudentNameItem::CStudentNameItem(QWidget* parent)
     connect(m_agree, &QPushButton::clicked, this, &CStudentNameItem::onBtAgreedClicked);
     setStyleSheet(QStringLiteral(
         "CStudentNameItem{background:rgba(0, 0, 0, 0.2); border-radius:4px;}"
-        "QLabel#nameLabel{font-family:\"Microsoft YaHei\"; font-size:12px; color:rgba(255, 255, 255, 0.8); background:transparent;}"
-        "QPushButton#agreeButton{font-family:\"Microsoft YaHei\"; font-size:12px; color:rgba(29, 145, 252, 1);"
+        "QLabel#nameLabel{" YQ_UI_FONT_CSS "font-size:12px; color:rgba(255, 255, 255, 0.8); background:transparent;}"
+        "QPushButton#agreeButton{" YQ_UI_FONT_CSS "font-size:12px; color:rgba(29, 145, 252, 1);"
         " background:transparent; border:none;}"));
 }
 
@@ -283,7 +284,7 @@ CManagerStudentWidget::CManagerStudentWidget(QWidget* parent)
     column->addStretch();
 
     setStyleSheet(QStringLiteral(
-        "QWidget{font-family:\"Microsoft YaHei\";}"
+        "QWidget{" YQ_UI_FONT_CSS "}"
         "QWidget#mainWidget{background:rgba(69, 69, 69, 1); border-radius:8px;}"
         "QLabel#nameLabel{font-size:16px; font-weight:500; color:#FFFFFF; min-width:75px; min-height:22px;}"
         "QLabel#timeLabel{font-size:18px; font-weight:500; color:rgba(68, 210, 125, 1); min-width:100px; min-height:25px;}"

@@ -6,6 +6,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "WidgetFont.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -69,10 +70,10 @@ void ConnectTipPanel::initStyle()
         "ConnectTipPanel{background:transparent; border:none;}"
         "QLabel#showLabel{background:transparent; border-radius:8px;"
         " border-image:url(:/res/images/grouproom/connect_tip_background.png);}"
-        "QLabel#tutor_tip_label, QLabel#connect_tip_label{font-family:\"Microsoft YaHei\"; font-size:12px; font-weight:400;"
+        "QLabel#tutor_tip_label, QLabel#connect_tip_label{" YQ_UI_FONT_CSS "font-size:12px; font-weight:400;"
         " color:#FFFFFF; padding-right:5px; background:transparent; border:none;}"
         "QPushButton#join_button{min-width:88px; max-width:88px; min-height:28px; max-height:28px; border-radius:14px;"
-        " background:rgba(239, 76, 79, 1); font-family:\"Microsoft YaHei\"; font-size:14px; font-weight:500; color:#FFFFFF;"
+        " background:rgba(239, 76, 79, 1); " YQ_UI_FONT_CSS "font-size:14px; font-weight:500; color:#FFFFFF;"
         " text-align:center; border:none;}"
         "QPushButton#join_button:disabled{background:rgba(204, 204, 204, 1);}"));
 }

@@ -4,6 +4,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QCheckBox>
@@ -51,7 +52,7 @@ const char* const kItemStyle = R"(
 #showLabel { min-width: 165px; max-width: 165px; min-height: 30px; max-height: 30px;
   background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgba(0,0,0,0), stop:1 rgba(0,0,0,0.4)); }
 #iconLabel { min-width: 9px; max-width: 9px; min-height: 10px; max-height: 10px; color: rgba(255,255,255,0.8); background: transparent; }
-#durationLabel { min-width: 50px; min-height: 20px; max-height: 20px; font-family: "Microsoft YaHei"; font-size: 12px;
+#durationLabel { min-width: 50px; min-height: 20px; max-height: 20px; )" YQ_UI_FONT_CSS R"(font-size: 12px;
   color: rgba(255,255,255,0.8); background: transparent; }
 #flagLabel { min-width: 45px; max-width: 45px; min-height: 45px; max-height: 45px; background: transparent; }
 #flagLabel[flag="1"] { image: url(:/res/images/studyroom/content_delete.png); }
@@ -60,7 +61,7 @@ const char* const kItemStyle = R"(
 #selectCheckBox::indicator { width: 14px; height: 14px; }
 #selectCheckBox::indicator:unchecked { image: url(:/res/images/grouproom/checkbox_uncheck.png); }
 #selectCheckBox::indicator:checked { image: url(:/res/images/grouproom/checkbox_check.png); }
-#titleLabel { font-family: "Microsoft YaHei"; font-size: 13px; line-height: 18px; color: rgba(255,255,255,0.5); background: transparent; }
+#titleLabel { )" YQ_UI_FONT_CSS R"(font-size: 13px; line-height: 18px; color: rgba(255,255,255,0.5); background: transparent; }
 #titleLabel[checked="true"] { color: white; }
 )";
 } // namespace
@@ -112,7 +113,7 @@ void CMicroLectureItem::setupUI()
     m_title->setWordWrap(true);
     m_title->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_title->setProperty("checked", false);
-    QFont titleFont(QStringLiteral("Microsoft YaHei"));
+    QFont titleFont(QStringLiteral(YQ_UI_FONT_FAMILY));
     titleFont.setPixelSize(13);
     m_title->setFont(titleFont);
     column->addWidget(m_cover);

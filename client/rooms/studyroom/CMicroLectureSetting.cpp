@@ -10,6 +10,7 @@
 #include "GroupRoomUi.h"
 #include "StudyRoomPanels.h"
 #include "UrlUtility.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -34,7 +35,7 @@ void toast(const QString& text)
 const char* const kSettingStyle = R"(
 CMicroLectureSetting { background: transparent; }
 #mainWidget { min-width: 580px; max-width: 580px; min-height: 420px; max-height: 420px; background: rgba(69,69,69,1); border-radius: 8px; }
-QLabel, QPushButton { font-family: "Microsoft YaHei"; }
+QLabel, QPushButton { )" YQ_UI_FONT_CSS R"(}
 #backButton { min-width: 300px; min-height: 26px; max-height: 26px; border: none; background: transparent; }
 #backButton QLabel { background: transparent; }
 #backButton #icon { min-width: 14px; max-width: 14px; min-height: 14px; max-height: 14px; color: rgba(255,255,255,0.5); }

@@ -5,6 +5,7 @@
 #include "CToastMessage.h"
 #include "GroupRoomUi.h"
 #include "Uifeatures.h"
+#include "WidgetFont.h"
 
 #include <QCloseEvent>
 #include <QGraphicsDropShadowEffect>
@@ -15,7 +16,7 @@
 
 namespace {
 const char* const kMenuStyle = R"(
-QLabel, QPushButton { font-family: "Microsoft YaHei"; }
+QLabel, QPushButton { )" YQ_UI_FONT_CSS R"(}
 QLabel, QPushButton { background: transparent; }
 #main_widget { min-width: 220px; max-width: 220px; min-height: 140px; max-height: 140px; background: rgba(69,69,69,1); border-radius: 4px; }
 #title_label { font-size: 14px; color: white; }

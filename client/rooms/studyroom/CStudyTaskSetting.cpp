@@ -11,6 +11,7 @@
 #include "GroupRoomUi.h"
 #include "StudyRoomPanels.h"
 #include "Utility.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -41,7 +42,7 @@ bool usable(const MicroLecture& lecture)
 
 const char* const kPanelStyle = R"(
 #mainWidget { background: rgba(69,69,69,1); border-radius: 6px; min-width: 580px; max-width: 580px; min-height: 420px; max-height: 420px; }
-QLabel, QPushButton { font-family: "Microsoft YaHei"; }
+QLabel, QPushButton { )" YQ_UI_FONT_CSS R"(}
 QLabel, QCheckBox, QPushButton { background: transparent; }
 #headLabel { font-size: 16px; font-weight: 500; color: white; }
 #tipLabel { font-size: 12px; color: rgba(255,255,255,0.5); }

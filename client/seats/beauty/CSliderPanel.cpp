@@ -1,6 +1,7 @@
 #include "CSliderPanel.h"
 
 #include "FaceUnity.h"
+#include "WidgetFont.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>
@@ -101,7 +102,7 @@ CfaceItem::CfaceItem(QWidget* parent)
     setStyleSheet(QStringLiteral(
         "CfaceItem{background:#454545;}"
         "QLabel#label_name{min-width:56px;max-width:56px;min-height:20px;max-height:20px;font-size:14px;"
-        "font-family:\"Microsoft YaHei\";font-weight:400;color:rgba(255,255,255,0.8);line-height:20px;}"
+        YQ_UI_FONT_CSS "font-weight:400;color:rgba(255,255,255,0.8);line-height:20px;}"
         "QSlider#face_slider{min-height:16px;max-height:16px;background:transparent;}"
         "QSlider#face_slider::groove:horizontal{height:4px;margin-left:6px;margin-right:6px;"
         "background:rgba(0,0,0,50);border-radius:2px;}"

@@ -496,6 +496,109 @@
     </message>
 </context>
 <context>
+    <name>QObject</name>
+    <message>
+        <source>failed to begin selector</source>
+        <translation>开始随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to select student</source>
+        <translation>随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to close selector</source>
+        <translation>关闭随机选人失败</translation>
+    </message>
+    <message>
+        <source>failed to begin competitive answer</source>
+        <translation>开始抢答失败</translation>
+    </message>
+    <message>
+        <source>failed to close competitive answer</source>
+        <translation>关闭抢答失败</translation>
+    </message>
+    <message>
+        <source>failed to try compete</source>
+        <translation>抢答失败</translation>
+    </message>
+    <message>
+        <source>compete failed, version is null.</source>
+        <translation>抢答失败，抢答版本为空。</translation>
+    </message>
+    <message>
+        <source>failed to start study room</source>
+        <translation>开启自习室失败</translation>
+    </message>
+    <message>
+        <source>failed to reopen study room</source>
+        <translation>重新开启自习室失败</translation>
+    </message>
+    <message>
+        <source>failed to lssue exam paper</source>
+        <translation>下发试卷失败</translation>
+    </message>
+    <message>
+        <source>failed to get exam committed list</source>
+        <translation>获取试卷提交列表失败</translation>
+    </message>
+    <message>
+        <source>the room server did not answer in time</source>
+        <translation>教室服务器未及时响应</translation>
+    </message>
+    <message>
+        <source>too many requests are waiting for the room server</source>
+        <translation>等待教室服务器响应的请求过多</translation>
+    </message>
+    <message>
+        <source>not connected to the room server</source>
+        <translation>未连接到教室服务器</translation>
+    </message>
+    <message>
+        <source>failed to upload screenshot(request timeout)</source>
+        <translation>截图上传失败(请求超时)</translation>
+    </message>
+    <message>
+        <source>zero</source>
+        <translation>零</translation>
+    </message>
+    <message>
+        <source>one</source>
+        <translation>一</translation>
+    </message>
+    <message>
+        <source>two</source>
+        <translation>二</translation>
+    </message>
+    <message>
+        <source>three</source>
+        <translation>三</translation>
+    </message>
+    <message>
+        <source>four</source>
+        <translation>四</translation>
+    </message>
+    <message>
+        <source>five</source>
+        <translation>五</translation>
+    </message>
+    <message>
+        <source>six</source>
+        <translation>六</translation>
+    </message>
+    <message>
+        <source>seven</source>
+        <translation>七</translation>
+    </message>
+    <message>
+        <source>eight</source>
+        <translation>八</translation>
+    </message>
+    <message>
+        <source>nine</source>
+        <translation>九</translation>
+    </message>
+</context>
+<context>
     <name>CSlideMsgWidget</name>
     <message>
         <source>Do you need to end answer?</source>
@@ -520,6 +623,68 @@
     <message>
         <source>Goto view</source>
         <translation>前去查看</translation>
+    </message>
+</context>
+<context>
+    <name>CStudentListWidget</name>
+    <message>
+        <source>学生列表</source>
+        <translation>学生列表</translation>
+    </message>
+    <message>
+        <source>课堂人数：</source>
+        <translation>课堂人数：</translation>
+    </message>
+    <message>
+        <source>本班人数：</source>
+        <translation>本班人数：</translation>
+    </message>
+    <message>
+        <source>班级</source>
+        <translation>班级</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>全部</translation>
+    </message>
+    <message>
+        <source>只看当前课学生</source>
+        <translation>只看当前课学生</translation>
+    </message>
+    <message>
+        <source>自动</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>%1上台</source>
+        <translation>%1上台</translation>
+    </message>
+    <message>
+        <source>%1准备</source>
+        <translation>%1准备</translation>
+    </message>
+    <message>
+        <source>第%1组上台</source>
+        <translation>第%1组上台</translation>
+    </message>
+    <message>
+        <source>开启失败，没有在线学生</source>
+        <translation>开启失败，没有在线学生</translation>
+    </message>
+    <message>
+        <source>还没有学生进入课堂哦～</source>
+        <translation>还没有学生进入课堂哦～</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonSearchEdit</name>
+    <message>
+        <source>search student</source>
+        <translation>搜索学生</translation>
     </message>
 </context>
 <context>
@@ -1490,6 +1655,83 @@
     </message>
 </context>
 <context>
+    <name>AvPlayer</name>
+    <message>
+        <source>No media</source>
+        <translation>无媒体</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>Loaded</source>
+        <translation>已加载</translation>
+    </message>
+    <message>
+        <source>Stalled</source>
+        <translation>播放卡顿</translation>
+    </message>
+    <message>
+        <source>Buffering...</source>
+        <translation>缓冲中...</translation>
+    </message>
+    <message>
+        <source>Buffered</source>
+        <translation>已缓冲</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>播放结束</translation>
+    </message>
+    <message>
+        <source>Invalid meida</source>
+        <translation>无效的媒体</translation>
+    </message>
+    <message>
+        <source>Can not use this renderer</source>
+        <translation>无法使用此渲染器</translation>
+    </message>
+    <message>
+        <source>Video renderer is </source>
+        <translation>视频渲染器</translation>
+    </message>
+    <message>
+        <source>not availabe on your platform!</source>
+        <translation>在您的平台上不可用！</translation>
+    </message>
+</context>
+<context>
+    <name>CVideoPlayerWidget</name>
+    <message>
+        <source>this is video name</source>
+        <translation>视频名称</translation>
+    </message>
+    <message>
+        <source>00:00/05:00</source>
+        <translation>00:00/05:00</translation>
+    </message>
+    <message>
+        <source>loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>video error message</source>
+        <translation>视频播放出错</translation>
+    </message>
+    <message>
+        <source>replay</source>
+        <translation>重新播放</translation>
+    </message>
+</context>
+<context>
+    <name>CAudioPlayerWidget</name>
+    <message>
+        <source>this is video name</source>
+        <translation>视频名称</translation>
+    </message>
+</context>
+<context>
     <name>ApplyConfirmMessage</name>
     <message>
         <source>Group Classroom Notes</source>
@@ -1961,6 +2203,32 @@
     </message>
 </context>
 <context>
+    <name>CExpandContractWidget</name>
+    <message>
+        <source>%1 Useful</source>
+        <translation>%1 有用</translation>
+    </message>
+    <message>
+        <source>%1 Useless</source>
+        <translation>%1 没用</translation>
+    </message>
+    <message>
+        <source>Thank you for your support</source>
+        <translation>感谢您的支持</translation>
+    </message>
+    <message>
+        <source>we will hard word to help you next time</source>
+        <translation>我们会继续努力，下次更好地帮到您</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonTipDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>FormOnlineHelp</name>
     <message>
         <source>Online Help</source>
@@ -1997,6 +2265,54 @@
     <message>
         <source>The system detects that your device is OK. You can try to reenter.</source>
         <translation>系统检测到您的设备正常，您可以尝试重新进入教室。</translation>
+    </message>
+</context>
+<context>
+    <name>CHttpDownload</name>
+    <message>
+        <source>download</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>CReplayWidget</name>
+    <message>
+        <source>YqYav</source>
+        <translation>YqYav</translation>
+    </message>
+</context>
+<context>
+    <name>YqYavCore::RequestTask</name>
+    <message>
+        <source>No network access.</source>
+        <translation>无法访问网络。</translation>
+    </message>
+    <message>
+        <source>The answer is larger than %1 bytes.</source>
+        <translation>应答超过%1字节。</translation>
+    </message>
+    <message>
+        <source>HTTP status %1 %2</source>
+        <translation>HTTP状态 %1 %2</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>请求超时</translation>
+    </message>
+    <message>
+        <source>User canceled.</source>
+        <translation>用户已取消。</translation>
+    </message>
+</context>
+<context>
+    <name>YqYavCore::Task</name>
+    <message>
+        <source>Cancelled.</source>
+        <translation>已取消。</translation>
+    </message>
+    <message>
+        <source>Timeout</source>
+        <translation>请求超时</translation>
     </message>
 </context>
 <context>
@@ -2217,15 +2533,15 @@
         <translation>本题正确的学生</translation>
     </message>
     <message>
-        <source>答题准确率
+        <source>答题准确率<byte value="xd"/>
 100%</source>
-        <translation>答题准确率
+        <translation>答题准确率<byte value="xd"/>
 100%</translation>
     </message>
     <message>
-        <source>答题准确率超过
+        <source>答题准确率超过<byte value="xd"/>
 80%</source>
-        <translation>答题准确率超过
+        <translation>答题准确率超过<byte value="xd"/>
 80%</translation>
     </message>
     <message>
@@ -2267,6 +2583,33 @@
     <message>
         <source> 红包发送成功 </source>
         <translation> 红包发送成功 </translation>
+    </message>
+</context>
+<context>
+    <name>CSpecificRedPackets</name>
+    <message>
+        <source>发送</source>
+        <translation>发送</translation>
+    </message>
+    <message>
+        <source>发送数量不得超过%1</source>
+        <translation>发送数量不得超过%1</translation>
+    </message>
+    <message>
+        <source>最多可发%1棱光币</source>
+        <translation>最多可发%1棱光币</translation>
+    </message>
+    <message>
+        <source>本堂课发送红包次数已用完</source>
+        <translation>本堂课发送红包次数已用完</translation>
+    </message>
+    <message>
+        <source>红包发送成功</source>
+        <translation>红包发送成功</translation>
+    </message>
+    <message>
+        <source>请求失败，请重新打开</source>
+        <translation>请求失败，请重新打开</translation>
     </message>
 </context>
 <context>

@@ -1,7 +1,8 @@
 // A student's classroom window in a room whose teacher is a second room client: the teacher's
 // countdown reaches the student's tool bar (from init-connect, then begin, pause, continue, end
 // and close), the exam's notices reach the student and its hand-ins the group-room creator, and
-// the race's refusals show the room's own text.
+// the race's and the random selection's refusals show the room's own text, in English and in the
+// program's Chinese.
 #include "CDovivavMainWindow.h"
 #include "CGroupRoomCreatorWidget.h"
 #include "CGroupRoomManager.h"
@@ -22,6 +23,8 @@
 
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 using classroomtest::toastTexts;
@@ -280,17 +283,31 @@ void CDovivavMainWindowTest::raceRefusalsShowTheRoomsText_data()
 {
     QTest::addColumn<QString>("role");
     QTest::addColumn<QString>("request");
+    QTest::addColumn<bool>("chinese"); // with the program's catalogue installed
     QTest::addColumn<QString>("toast");
-    QTest::newRow("begin") << "TEACHER" << "competitive_answer_begin" << "failed to begin competitive answer(room busy)";
-    QTest::newRow("try") << "STUDENT" << "competitive_answer_try_compete" << "failed to try compete(room busy)";
-    QTest::newRow("close") << "TEACHER" << "competitive_answer_closed" << "failed to close competitive answer(room busy)";
+    QTest::newRow("begin") << "TEACHER" << "competitive_answer_begin" << false << "failed to begin competitive answer(room busy)";
+    QTest::newRow("try") << "STUDENT" << "competitive_answer_try_compete" << false << "failed to try compete(room busy)";
+    QTest::newRow("close") << "TEACHER" << "competitive_answer_closed" << false << "failed to close competitive answer(room busy)";
+    QTest::newRow("selector close") << "TEACHER" << "selector_close" << false << "failed to close selector";
+    // Previously these stayed English: the catalogue had no entry in the context they are shown in.
+    QTest::newRow("begin, in Chinese") << "TEACHER" << "competitive_answer_begin" << true << "开始抢答失败(room busy)";
+    QTest::newRow("try, in Chinese") << "STUDENT" << "competitive_answer_try_compete" << true << "抢答失败(room busy)";
+    QTest::newRow("close, in Chinese") << "TEACHER" << "competitive_answer_closed" << true << "关闭抢答失败(room busy)";
+    QTest::newRow("selector close, in Chinese") << "TEACHER" << "selector_close" << true << "关闭随机选人失败";
 }
 
 void CDovivavMainWindowTest::raceRefusalsShowTheRoomsText()
 {
     QFETCH(QString, role);
     QFETCH(QString, request);
+    QFETCH(bool, chinese);
     QFETCH(QString, toast);
+    QTranslator catalogue;
+    if (chinese) {
+        QVERIFY(catalogue.load(QStringLiteral(":/res/language/zh.qm")));
+        QCoreApplication::installTranslator(&catalogue);
+    }
+    const auto removeCatalogue = qScopeGuard([&catalogue] { QCoreApplication::removeTranslator(&catalogue); });
     actAs(role);
     script(QStringLiteral(R"(answer %1 [{"success":false,"desc":"room busy"}])").arg(request));
     classroomtest::markToasts(m_window);
@@ -299,6 +316,8 @@ void CDovivavMainWindowTest::raceRefusalsShowTheRoomsText()
         room->beginCompetitiveAnswer();
     else if (request == QLatin1String("competitive_answer_try_compete"))
         room->tryCompete(QStringLiteral("v1"));
+    else if (request == QLatin1String("selector_close"))
+        room->closeSelector();
     else
         room->closeCompetitiveAnswer();
     QTRY_VERIFY2_WITH_TIMEOUT(classroomtest::newToastTexts(m_window).contains(toast), qPrintable(toastTexts(m_window).join('|')), 10000);

@@ -13,6 +13,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
 #include "SocketEventRecords.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,6 +26,7 @@
 #include <QtTest>
 
 using classroomtest::shoot;
+// The overlays' texts are checked for fonts this machine has (they named "Microsoft YaHei").
 using classroomtest::signInAs;
 using classroomtest::useScreen;
 
@@ -348,6 +350,7 @@ void ClassroomOverlaysTest::slideKinds()
         QCOMPARE(notice->m_btSecond->text(), QLatin1String(kind == 6 ? "Deal Later" : "Goto view"));
     }
     QTest::qWait(600);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(notice).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(notice).join(", ")));
     shoot(notice, qPrintable(QStringLiteral("sliding-%1-%2").arg(kind).arg(role.toLower())));
 }
 
@@ -424,6 +427,7 @@ void ClassroomOverlaysTest::answerTimeButtons()
     QCOMPARE(notice->m_btEndNow->text(), QStringLiteral("立即结束"));
     QCOMPARE(notice->m_btSecond->text(), QStringLiteral("稍后处理"));
     QTest::qWait(600);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(notice).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(notice).join(", ")));
     shoot(notice, "sliding-6-chinese");
     QCoreApplication::removeTranslator(&chinese);
 }
@@ -505,6 +509,7 @@ void ClassroomOverlaysTest::wrongAnswerBox()
     QVERIFY(core->questionSubmittedOptions.isEmpty());
     QVERIFY(core->questionResultText.isNull());
     QTest::qWait(400);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, qPrintable(QStringLiteral("brief-%1").arg(kind)));
 }
 
@@ -542,6 +547,7 @@ void ClassroomOverlaysTest::answerViewsAndTheirTexts()
     QCOMPARE(label(overlay, "answerSeconds")->text(), QStringLiteral("3S"));
     QVERIFY(!overlay->m_closeTimer.isActive());
     QTest::qWait(400);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, qPrintable(QStringLiteral("brief-%1").arg(kind)));
 }
 
@@ -587,6 +593,7 @@ void ClassroomOverlaysTest::signInPromptStaysUntilClicked()
                 .endsWith(QStringLiteral("/gif/sign_in.gif")));
     QCOMPARE(label(overlay, "signInText")->text(), QStringLiteral("养成准时上课好习惯～ \r\n还可获得棱光币哟"));
     QTest::qWait(300);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, "brief-0");
     QTest::qWait(200);
     QVERIFY(overlay);
@@ -675,6 +682,7 @@ void ClassroomOverlaysTest::redPacketPictureAndName()
         QVERIFY(name.endsWith(QChar(0x2026)));
     }
     QTest::qWait(300);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, qPrintable(QStringLiteral("brief-8-%1").arg(QString::fromLatin1(QTest::currentDataTag()).left(6))));
     // A picture that does not load leaves the button blank.
     button->updateImageInfo(QStringLiteral(":res/images/background/none.png"), sender, suffix);
@@ -710,12 +718,14 @@ void ClassroomOverlaysTest::grabResultKinds()
     QCOMPARE(won->m_closeTimer.interval(), 3500);
     QVERIFY(won->m_closeTimer.isActive());
     QTest::qWait(300);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(won).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(won).join(", ")));
     shoot(won, "brief-9");
     auto* missed = new CBriefCoveredMsgWidget(CBriefCoveredMsgWidget::RedPacketMissed, m_window);
     missed->showWidget(CBriefCoveredMsgWidget::RedPacketMissed, 0, QString(), QString());
     QCOMPARE(missed->m_closeTimer.interval(), 5000);
     QVERIFY(missed->findChild<QWidget*>(QStringLiteral("redPacketMissedView")));
     QTest::qWait(300);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(missed).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(missed).join(", ")));
     shoot(missed, "brief-10");
 }
 
@@ -749,6 +759,7 @@ void ClassroomOverlaysTest::threePraiseFlightsEndOnce()
             landed = last->geometry();
     });
     QTest::qWait(500);
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, "brief-11");
     QTRY_COMPARE_WITH_TIMEOUT(ended.count(), 1, 4000);
     QCOMPARE(ended.first().first().toBool(), recordMoment);
@@ -822,6 +833,7 @@ void ClassroomOverlaysTest::pkResultPops()
     QTRY_COMPARE(mirror->getFakeGeometry(), QRect((1366 - 540) / 2, (768 - 216) / 2, 540, 216));
     QTRY_VERIFY(badge->isVisible());
     QTRY_COMPARE(badge->geometry(), QRect((1366 - 556) / 2 + 146, (768 - 232) / 2 - 13, 264, 47));
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(overlay).join(", ")));
     shoot(overlay, "brief-14");
     overlay->removePkRankResultWidget();
     QTRY_VERIFY(!overlay);

@@ -394,7 +394,9 @@ void CDovivavMainWindowTest::oneCentreTipPerWindow()
     QCOMPARE(w->m_centerMessageTip.data(), tip);
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->shownText(), QStringLiteral("班主任已开启该班学生全员禁言"));
-    QCOMPARE(tip->yOffset(), 768 / 2 - 15);
+    // Mid-window for this message; the tip's own place stays the failure tips' (15 px).
+    QCOMPARE(tip->pos().y(), w->mapToGlobal(QPoint(0, 0)).y() + 768 / 2 - 15);
+    QCOMPARE(tip->yOffset(), 15);
     QCOMPARE(tip->iconType(), CMessageTip::Info);
     QVERIFY(tip->isCounting());
     shoot(w, "panels-centre-tip");

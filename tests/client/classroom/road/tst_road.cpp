@@ -33,6 +33,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
+#include "YavClientPageTips.h"
 #include "ClassroomPayloadSupport.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomPlayerOpens.h"
@@ -631,22 +632,49 @@ void CDovivavMainWindowRoadTest::diskWarning()
 void CDovivavMainWindowRoadTest::connectErrorText_data()
 {
     QTest::addColumn<QString>("args");
+    QTest::addColumn<QString>("centre"); // "", "gone", "showing" or "page": a centre message before
     QTest::addColumn<QString>("tip");
-    QTest::newRow("with a reason") << R"(["token expired"])" << "连接出错:token expired";
-    QTest::newRow("without") << "[]" << "连接出错";
+    QTest::newRow("with a reason") << R"(["token expired"])" << "" << "连接出错:token expired";
+    QTest::newRow("without") << "[]" << "" << "连接出错";
+    // Previously the shared tip kept the centre message's mid-window place.
+    QTest::newRow("after a centre message") << "[]" << "gone" << "连接出错";
+    QTest::newRow("over a centre message") << R"(["token expired"])" << "showing" << "连接出错:token expired";
+    QTest::newRow("over a page's centre tip") << "[]" << "page" << "连接出错";
 }
 
 void CDovivavMainWindowRoadTest::connectErrorText()
 {
     QFETCH(QString, args);
+    QFETCH(QString, centre);
     QFETCH(QString, tip);
     CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
+    CMessageTip* shared = w->m_centerMessageTip;
+    QVERIFY(shared);
+    const int top = w->mapToGlobal(QPoint(0, 0)).y();
+    if (centre == QLatin1String("page")) {
+        // A web page's tip in the middle, through the program's page-tip shower.
+        YavClientPageTips::install();
+        YavClientGlobal::toastMsgWebToQt(QStringLiteral(R"({"msgType":"Info","msgText":"课件加载中","msgPos":"Center"})"));
+        QCOMPARE(shared->shownText(), QStringLiteral("课件加载中"));
+        QCOMPARE(shared->pos().y(), top + w->height() / 2 - 15);
+    } else if (!centre.isEmpty()) {
+        w->showCenterMessageTip(QStringLiteral("当前正在PK模式"));
+        QCOMPARE(shared->pos().y(), top + w->height() / 2 - 15);
+        if (centre == QLatin1String("gone"))
+            QTRY_VERIFY_WITH_TIMEOUT(!shared->isVisible(), 10000);
+    }
     mark();
     QVERIFY(script(QStringLiteral("emit connect_error ") + args));
     QTRY_COMPARE_WITH_TIMEOUT(w->m_socketState, 0, 10000);
-    QCOMPARE(w->m_centerMessageTip->shownText(), tip);
-    QVERIFY(w->m_centerMessageTip->isVisible());
+    QCOMPARE(w->m_centerMessageTip.data(), shared);
+    QCOMPARE(shared->shownText(), tip);
+    QVERIFY(shared->isVisible());
+    // The failure tips' place: 15 px below the window's top, centred.
+    QCOMPARE(shared->pos().y(), top + 15);
+    QCOMPARE(shared->pos().x() + shared->width() / 2, w->mapToGlobal(QPoint(0, 0)).x() + w->width() / 2);
+    if (centre == QLatin1String("gone"))
+        classroomtest::shootScreen(w, "road-connect-error-tip");
     QVERIFY(waitForRequest(QStringLiteral("normal_disconnect")));
     QCOMPARE(quitReasons(), QStringList{"CONNECT_PARAM_ERROR"});
 }

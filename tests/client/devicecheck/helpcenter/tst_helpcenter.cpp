@@ -27,12 +27,14 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QSettings>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +43,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 #include <memory>
@@ -141,6 +144,8 @@ private slots:
 
     void passRules_data();
     void passRules();
+    void serverSuggestionShownAsWritten_data();
+    void serverSuggestionShownAsWritten();
     void memoryFromTheSamplerInItsUnit();
     void analyticsOnceComplete_data();
     void analyticsOnceComplete();
@@ -305,6 +310,54 @@ void TestHelpCenter::passRules()
     QVERIFY(!row->isLoading());
     QCOMPARE(row->helpTip() == QLatin1String("server says"), !ok);
     QCOMPARE(check->isDeviceNormal(), ok);
+}
+
+void TestHelpCenter::serverSuggestionShownAsWritten_data()
+{
+    QTest::addColumn<QString>("suggest");
+    QTest::newRow("a local picture") << QStringLiteral("<img src=\"%1\">Close the other programs")
+                                            .arg(m_dir.filePath(QStringLiteral("face.png")));
+    QTest::newRow("bold") << QStringLiteral("<b>Close</b> the other programs");
+    QTest::newRow("a link") << QStringLiteral("<a href=\"file:///etc/passwd\">help</a>");
+}
+
+void TestHelpCenter::serverSuggestionShownAsWritten()
+{
+    // The server's thresholds and suggestions, as the classroom window loads them.
+    QFETCH(QString, suggest);
+    QImage face(48, 48, QImage::Format_RGB32);
+    face.fill(Qt::red);
+    QVERIFY(face.save(m_dir.filePath(QStringLiteral("face.png"))));
+    const QJsonObject require{{QStringLiteral("netDelay"),
+                               QJsonObject{{QStringLiteral("threshold"), QStringLiteral("100")},
+                                           {QStringLiteral("suggest"), suggest}}}};
+    m_http.setReply(QStringLiteral("/yav-device/workOrder/graySwitch"),
+                    Reply::envelope("0", "ok", QJsonDocument(require).toJson(QJsonDocument::Compact)));
+    CYqNetworkRequest::instance()->getWorkOrderEnvRequire();
+    CYqYavCore* core = CYqYavCore::instance();
+    QTRY_COMPARE_WITH_TIMEOUT(core->workOrderEnvRequireMap.value(QStringLiteral("netDelay")).value(QStringLiteral("suggest")),
+                              suggest, kWait);
+    FormDeviceInfo page(nullptr);
+    page.resize(700, 560);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.selfCheck()->getNetworkDelay(150);
+    CHelpListItem* row = page.row(QStringLiteral("netDelay"));
+    QCOMPARE(row->helpTip(), suggest);
+    // Shown as written: plain text, with no document laid out for it once painted.
+    for (const char* name : {"tip_label", "name_label", "data_label", "evaluate_label"}) {
+        QLabel* label = row->findChild<QLabel*>(QLatin1String(name));
+        QVERIFY2(label, name);
+        QVERIFY2(label->textFormat() == Qt::PlainText, name);
+        label->grab();
+        QVERIFY2(label->findChildren<QTextDocument*>().isEmpty(), name);
+    }
+    // The page's texts in fonts this machine has; the help centre's named "Microsoft YaHei".
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(&page).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(&page).join(", ")));
+    if (QTest::currentDataTag() == QLatin1String("a local picture")) {
+        QCoreApplication::sendPostedEvents(); // the row's layout follows its new texts
+        shot(&page, QStringLiteral("help-self-check-markup"));
+    }
 }
 
 void TestHelpCenter::memoryFromTheSamplerInItsUnit()

@@ -7,6 +7,7 @@
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
 #include "YqTrackAgent.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -159,6 +160,9 @@ private slots:
         QVERIFY(board());
         QCOMPARE(board()->seq(), 4);
         QCOMPARE(board()->pageLabel()->text(), QStringLiteral("7"));
+        // Its labels in the client's font; previously "Microsoft YaHei", which Debian lacks.
+        for (QLabel* label : board()->findChildren<QLabel*>())
+            QVERIFY2(YqPaintedTexts::inMissingFamilies(label).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(label).join(", ")));
         for (const char* name : {"left", "right", "close"})
             QVERIFY(!board()->findChild<QPushButton*>(QLatin1String(name))->isVisible());
         QVERIFY(!board()->pageLabel()->isVisible());

@@ -3,6 +3,8 @@
 #include "CCoursePanel.h"
 #include "CYqYavCore.h"
 #include "PaletteTestKit.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -90,6 +92,7 @@ private slots:
     void badInput();
     void elidedText();
     void rowsShowNamesAsPlainText();
+    void rowsPaintNamesInTheClientsFont();
     void scrollHandleFollowsTheTheme_data();
     void scrollHandleFollowsTheTheme();
 };
@@ -452,6 +455,17 @@ void TestCourseList::rowsShowNamesAsPlainText()
     // The name is painted in the name area: the tag characters leave ink there.
     const QImage image = widgettest::painted(row);
     QVERIFY(widgettest::inkPixels(image, QRect(50, 0, 165, 40), QColor(40, 40, 40)) > 0);
+}
+
+void TestCourseList::rowsPaintNamesInTheClientsFont()
+{
+    // Previously "PingFang SC", which Debian lacks: another font drew the name.
+    lists().documentCoursewares << document(QStringLiteral("Zed.pdf"), QStringLiteral("z"));
+    CCoursePanel panel(nullptr);
+    panel.setupUI();
+    CCourseItem* row = rowById(panel, QStringLiteral("z"));
+    QVERIFY(row);
+    QCOMPARE(YqPaintedTexts::familiesOf(row, QStringLiteral("Zed")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
 }
 
 void TestCourseList::scrollHandleFollowsTheTheme_data()

@@ -11,6 +11,8 @@
 #include "CPenPanel.h"
 #include "CYqYavCore.h"
 #include "PaletteTestKit.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -70,6 +72,7 @@ private slots:
     void noCourseType();
     void tutorPagesThePreLessonDocument();
     void negativePageTotalShownAndStoredAsOne();
+    void pageBoxInTheClientsFont();
     void closingAmongOpenDocuments_data();
     void closingAmongOpenDocuments();
     void nothingLeftToShowSendsNothing();
@@ -338,6 +341,22 @@ void TestPaletteWidget::negativePageTotalShownAndStoredAsOne()
     m_palette->ChangePageNum();
     QCOMPARE(m_palette->pageCountLabel()->text(), QStringLiteral("/ 100"));
     QVERIFY(!m_palette->pageEdit()->isEnabled());
+}
+
+void TestPaletteWidget::pageBoxInTheClientsFont()
+{
+    // Previously "Microsoft YaHei", which Debian lacks, at the start and after each course change.
+    const QStringList client{QStringLiteral(YQ_UI_FONT_FAMILY)};
+    m_palette->pageEdit()->setText(QStringLiteral("7"));
+    QCOMPARE(YqPaintedTexts::familiesOf(m_palette->pageEdit(), QStringLiteral("7")), client);
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    for (int kind : {1, 2}) {
+        m_palette->coursePanel()->currentDocument = document("Zed", 9, 7);
+        state.coursewareKind = kind;
+        m_palette->ChangePageNum();
+        m_palette->pageEdit()->setText(QStringLiteral("7"));
+        QCOMPARE(YqPaintedTexts::familiesOf(m_palette->pageEdit(), QStringLiteral("7")), client);
+    }
 }
 
 void TestPaletteWidget::closingAmongOpenDocuments_data()

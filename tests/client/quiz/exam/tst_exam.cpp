@@ -19,6 +19,8 @@
 #include "ExamStudyRoomSeams.h"
 #include "FormClassroomExam.h"
 #include "FormCorrectingPanel.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 #include "FormExamCorrecting.h"
 #include "FormExamRecord.h"
 #include "FormExamSetting.h"
@@ -185,6 +187,8 @@ private slots:
     void pager();
     void emptyPageKeepsTheTable();
     void studentRowRecordsTheStudent();
+    void namesInTheClientsFont_data();
+    void namesInTheClientsFont();
     void panelModes_data();
     void panelModes();
     void countsFollowTheChoices();
@@ -806,6 +810,52 @@ void TestExam::studentRowRecordsTheStudent()
             QCOMPARE(TrackerWire::takeEvents(), QStringList{reviewed ? "completion_see/0090" : "completion_review/0090"});
         }
     }
+}
+
+void TestExam::namesInTheClientsFont_data()
+{
+    QTest::addColumn<QString>("widget");
+    QTest::newRow("paper row") << "paper row";
+    QTest::newRow("record row") << "record row";
+    QTest::newRow("correcting row") << "correcting row";
+    QTest::newRow("correcting panel") << "correcting panel";
+}
+
+void TestExam::namesInTheClientsFont()
+{
+    // Previously they named "Microsoft YaHei", which Debian lacks, and fell back to another font.
+    QFETCH(QString, widget);
+    const QString name = QStringLiteral("Zed");
+    std::unique_ptr<SettingPage> setting;
+    std::unique_ptr<QWidget> shown;
+    QWidget* painted = nullptr;
+    if (widget == QLatin1String("paper row")) {
+        setting = std::make_unique<SettingPage>(::setting(1, {paper(1, name)}));
+        setting->checkType(0);
+        painted = setting->page()->paperRow(0);
+    } else if (widget == QLatin1String("record row")) {
+        ExamRecord r = record(3, QStringLiteral("END"), 60);
+        r.examTitle = name;
+        shown = std::make_unique<CExamRecordListItem>(r);
+    } else if (widget == QLatin1String("correcting row")) {
+        ExamCorrectingData data;
+        data.userName = name;
+        shown = std::make_unique<CExamDataListItem>(data);
+    } else {
+        CYqYavCore::instance()->correctingState = ExamCorrectingState();
+        CYqYavCore::instance()->correctingState.studentName = name;
+        shown = std::make_unique<FormCorrectingPanel>();
+    }
+    if (shown) {
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+        painted = shown.get();
+    }
+    // The panel's frame paints through a shadow effect, into a picture: its name label is read.
+    if (widget == QLatin1String("correcting panel"))
+        painted = shown->findChild<QLabel*>(QStringLiteral("stu_name"));
+    QVERIFY(painted);
+    QCOMPARE(YqPaintedTexts::familiesOf(painted, name), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
 }
 
 void TestExam::panelModes_data()

@@ -5,7 +5,9 @@
 #include "CAnswerOptionTip.h"
 #include "FormPartQuestionResult.h"
 #include "QuizTestKit.h"
+#include "WidgetFont.h"
 #include "WidgetTestKit.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QHoverEvent>
 #include <QtTest>
@@ -155,6 +157,12 @@ void TestHistogram::barsAndColours()
     QCOMPARE(a.columnRect.top(), 10);
     QCOMPARE(a.columnRect.bottom(), 300 - 41);
     QVERIFY(chart.optionBars().value("D").columnRect.right() <= 400 - 30);
+
+    // The axes' texts in the client's font; previously "Microsoft YaHei", which Debian lacks.
+    const QList<YqPaintedTexts::Text> texts = YqPaintedTexts::of(&chart);
+    QVERIFY(!texts.isEmpty());
+    for (const YqPaintedTexts::Text& text : texts)
+        QVERIFY2(text.family == QLatin1String(YQ_UI_FONT_FAMILY), qPrintable(text.text + QStringLiteral(" in ") + text.family));
 }
 
 void TestHistogram::emptyMapPaintsNothing()

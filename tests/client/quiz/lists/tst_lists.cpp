@@ -10,7 +10,9 @@
 #include "CSortIndicatorLabel.h"
 #include "QuizTestKit.h"
 #include "Uifeatures.h"
+#include "WidgetFont.h"
 #include "WidgetTestKit.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -330,6 +332,9 @@ void TestLists::rowValues()
     StudentAnswerDetail detail = quiztest::student("u1", "Ann");
     detail.resultOptions = QStringList{" A", "C "};
     CAnswerStatisticsListItem statistics(detail);
+    // The name in the client's font; previously "Microsoft YaHei", which Debian lacks.
+    statistics.resize(600, 40);
+    QCOMPARE(YqPaintedTexts::familiesOf(&statistics, QStringLiteral("Ann")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QCOMPARE(quiztest::labelText(&statistics, "answer_time"), QStringLiteral("00:01:15"));
     QCOMPARE(quiztest::labelText(&statistics, "answer_num"), QStringLiteral("3"));
     QCOMPARE(quiztest::labelText(&statistics, "correct_rate"), QStringLiteral("67%"));

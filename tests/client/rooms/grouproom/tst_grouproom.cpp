@@ -22,6 +22,7 @@
 #include "StudentsHooks.h"
 #include "Uifeatures.h"
 #include "Utility.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -369,6 +370,8 @@ void TestGroupRoom::tipPanelTexts()
     QCOMPARE(tip->connectTipLabel()->isVisibleTo(tip), student);
     QCOMPARE(tip->joinButton()->isVisibleTo(tip), student);
     QCOMPARE(tip->tutorTipLabel()->text(), QStringLiteral("The lecturer \n is connecting"));
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(tip).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(tip).join(", ")));
     QTest::qWait(50);
     widgettest::saveShot(tip, QStringLiteral("tip-") + role.toLower());
     // Its bottom-right corner sits 10 px inside the area's.
@@ -463,6 +466,8 @@ void TestGroupRoom::confirmSubmitsOnce()
     ApplyConfirmMessage* box = rooms->applyConfirmMessage();
     QVERIFY(box);
     QTest::qWait(50);
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(box).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(box).join(", ")));
     widgettest::saveShot(box, QStringLiteral("confirm"));
     QSignalSpy answered(box, &ApplyConfirmMessage::sigApplyConfirmed);
     box->applyButton()->click();
@@ -749,6 +754,8 @@ void TestGroupRoom::panelRemoveButtons()
     rooms->showManagerStudentWidget(m_window->geometry(), m_window);
     CManagerStudentWidget* panel = rooms->managerStudentWidget();
     QVERIFY(panel);
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(panel).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(panel).join(", ")));
     QVERIFY(!panel->removeButton()->isEnabled());
     QVERIFY(!panel->removeIconButton()->isEnabled());
     rooms->updateDrillRoomSeatInfoList({seat("B", "s2")});
@@ -871,6 +878,9 @@ void TestGroupRoom::creatorCapacityLocks()
     QCOMPARE(creator->findChild<QLabel*>(QStringLiteral("titleInfoLabel"))->text(), QStringLiteral("最多支持添加2位学生"));
     QVERIFY(!creator->startButton()->isEnabled());
     QTRY_COMPARE(creator->chooseList()->pooledItems().size(), 4);
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(creator).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(creator).join(", ")));
+
     const QList<CCheckStudentItem*> rows = creator->chooseList()->pooledItems();
     QTest::mouseClick(rows.at(0), Qt::LeftButton);
     rows.at(1)->checkBox()->click();

@@ -8,6 +8,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -232,6 +233,15 @@ void TestMicroLecture::listReplies()
     QVERIFY(guard);
     QCOMPARE(chooser->items().size(), tiles);
     QCOMPARE(chooser->isShowingEmptyTip(), emptyTip);
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    // Label by label: the panel's frame paints through a shadow effect, into a picture.
+    int texts = 0;
+    for (QLabel* label : chooser->findChildren<QLabel*>()) {
+        texts += YqPaintedTexts::of(label).size();
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(label).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(label).join(", ")));
+    }
+    QVERIFY(texts > 0);
+
     // The empty library offers Back only; otherwise Confirm stays and Back is hidden.
     QCOMPARE(chooser->backButton()->isHidden(), !emptyTip);
     QCOMPARE(chooser->confirmButton()->isHidden(), emptyTip);

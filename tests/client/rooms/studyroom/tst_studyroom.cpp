@@ -9,6 +9,7 @@
 #include "RoomsExamServices.h"
 #include "SeatRoom.h"
 #include "YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -276,6 +277,15 @@ void TestStudyRoom::nextRoomForgetsPaper()
     QVERIFY(study->getStudyRoomExamInfo().examTypeName.isEmpty());
     CStudyTaskSetting* panel = openPanel();
     QCOMPARE(panel->examChoice()->taskTip(), QStringLiteral("You can choose a test paper and send it to students for self-test"));
+    // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+    // Label by label: the panel's frame paints through a shadow effect, into a picture.
+    int texts = 0;
+    for (QLabel* label : panel->findChildren<QLabel*>()) {
+        texts += YqPaintedTexts::of(label).size();
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(label).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(label).join(", ")));
+    }
+    QVERIFY(texts > 0);
+
     QVERIFY(!panel->examChoice()->checkBox()->isCheckable());
     panel->startButton()->click();
     // Free study only: no paper snapshot, no paper issued.

@@ -6,6 +6,7 @@
 #include "ScreenJudge.h"
 #include "WidgetTestKit.h"
 #include "YqDesktopGrab.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -152,6 +153,10 @@ void TestOverlay::selectionPictureIsTheCapture()
     QCOMPARE(device, QRect(QPoint(qFloor(40 * m_ratio), qFloor(30 * m_ratio)),
                            QPoint(qCeil(140 * m_ratio) - 1, qCeil(80 * m_ratio) - 1)));
     widgettest::saveShot(overlay.get(), QStringLiteral("overlay-selection"));
+    // The size and magnifier texts in fonts this machine has; previously "Microsoft YaHei".
+    QVERIFY(!YqPaintedTexts::of(overlay.get()).isEmpty());
+    QVERIFY2(YqPaintedTexts::inMissingFamilies(overlay.get()).isEmpty(),
+             qPrintable(YqPaintedTexts::inMissingFamilies(overlay.get()).join(", ")));
     const QImage picture = overlay->getCapturePix().toImage();
     QVERIFY(samePixels(picture, patternDesktop(m_desktop).toImage().copy(device)));
     // Inside its frame the selection shows the capture itself, undimmed.

@@ -11,6 +11,7 @@
 #include "FaceUnity.h"
 #include "SeatServices.h"
 #include "TrackerTestAgent.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QButtonGroup>
 #include <QElapsedTimer>
@@ -160,6 +161,9 @@ private slots:
         page.show();
         const QList<CfaceItem*> rows = page.items();
         QCOMPARE(rows.size(), 2); // no row for a maximum of 0 or less, nor for a missing entry
+        // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(&page).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(&page).join(", ")));
+
         QCOMPARE(rows[0]->paramName, QStringLiteral("color_level"));
         QCOMPARE(rows[0]->faceSlider()->value(), 28); // truncated, 0.29 * 100 is below 29
         QCOMPARE(rows[1]->paramName, QStringLiteral("red_level"));
@@ -412,6 +416,9 @@ private slots:
         QPointer<CfaceBeauty> panel = new CfaceBeauty(&window);
         panel->show();
         QVERIFY(QTest::qWaitForWindowExposed(panel));
+        // In fonts this machine has; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(panel).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(panel).join(", ")));
+        QVERIFY(!YqPaintedTexts::of(panel).isEmpty());
         takeEvents();
         const QList<QAbstractButton*> tabs = panel->tabs()->buttons();
         QCOMPARE(tabs.size(), 3);

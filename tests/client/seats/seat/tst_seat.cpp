@@ -7,7 +7,9 @@
 #include "CImageWidget.h"
 #include "CPriseBtn.h"
 #include "CYqYavCore.h"
+#include "WidgetFont.h"
 #include "YqLessonWords.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -436,6 +438,8 @@ void TestSeat::studentViewer()
     QVERIFY(!seat.praiseButton()->isEnabled());
     QCOMPARE(seat.praiseButton()->priseCnt(), 120);
     QCOMPARE(CPriseBtn::countText(seat.praiseButton()->priseCnt()), QStringLiteral("99+"));
+    // The count in the client's font; previously "PingFang SC", which Debian lacks.
+    QCOMPARE(YqPaintedTexts::familiesOf(seat.praiseButton(), QStringLiteral("99+")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QVERIFY(!seat.handsUpCircle());
     QCOMPARE(seat.nameLabel()->geometry(), QRect(33, 112 - 25, 150 - 73, 20));
 }

@@ -14,14 +14,20 @@
 #include "TrackerTestAgent.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QDir>
 #include <QGraphicsOpacityEffect>
+#include <QImage>
 #include <QLabel>
 #include <QMediaPlayer>
 #include <QPushButton>
 #include <QSequentialAnimationGroup>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -74,12 +80,19 @@ private:
     QWidget m_window;
     bool m_hasDrillRoom = false;
     bool m_inDrillRoom = false;
+    QTemporaryDir m_folder;
+    QString m_picture;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_http.start());
         m_http.setDefaultReply(Reply::envelope("0", "ok", "{}"));
+        QVERIFY(m_folder.isValid());
+        m_picture = m_folder.filePath(QStringLiteral("face.png"));
+        QImage face(48, 48, QImage::Format_RGB32);
+        face.fill(Qt::red);
+        QVERIFY(face.save(m_picture));
         CYqYavCore* core = CYqYavCore::instance();
         core->appConfig.networkUrl.yav_api_url = m_http.url(QString());
         new CYqNetworkRequest(this);
@@ -301,6 +314,55 @@ private slots:
         QVERIFY(!bar.chooser());
         QVERIFY(m_room.sentOnly(QString()));
         QCOMPARE(takeEventIds(), QStringList());
+        bubble->close();
+        core->courseInfo.playType = 0;
+    }
+
+    void aiTipsFromTheAppConfigShownAsWritten_data()
+    {
+        QTest::addColumn<bool>("skin");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("skin, a local picture") << true << QStringLiteral("<img src=\"%1\">AI lesson").arg(m_picture);
+        QTest::newRow("hand, bold and a link") << false << QStringLiteral("<b>AI</b> <a href=\"file:///etc/passwd\">buy</a>");
+    }
+
+    // The bubbles' texts come from the server's application configuration, as the lobby loads it.
+    void aiTipsFromTheAppConfigShownAsWritten()
+    {
+        QFETCH(bool, skin);
+        QFETCH(QString, text);
+        const QJsonObject items{{QLatin1String(skin ? "AIClassSwitchThemeTip" : "AIClassHandsUpTip"), text}};
+        const QJsonObject answer{{QStringLiteral("code"), 0},
+                                 {QStringLiteral("data"), QJsonObject{{QStringLiteral("config"),
+                                                                       QJsonObject{{QStringLiteral("items"), items}}}}}};
+        m_http.setReply(QStringLiteral("/yav-config/config/whole/sync"),
+                        Reply::json(QJsonDocument(answer).toJson(QJsonDocument::Compact)));
+        CYqYavCore* core = CYqYavCore::instance();
+        core->aiClassHandsUpTip.clear();
+        core->aiClassSwitchThemeTip.clear();
+        CYqNetworkRequest::instance()->getAppConfig();
+        QTRY_COMPARE_WITH_TIMEOUT(skin ? core->aiClassSwitchThemeTip : core->aiClassHandsUpTip, text, 10000);
+        core->courseInfo.playType = 1; // an AI lesson
+        CStudentToolsWidget bar(&m_window);
+        bar.resize(700, 44);
+        bar.show();
+        bar.lessonStateChange();
+        QTest::mouseClick(skin ? bar.skinBt() : bar.handsUpBt(), Qt::LeftButton);
+        QPointer<CAiTips> bubble = bar.findChild<CAiTips*>();
+        QVERIFY(bubble);
+        QCOMPARE(bubble->text(), text);
+        // Shown as written: plain text, with no document laid out for it once painted.
+        auto* label = bubble->findChild<QLabel*>();
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        label->grab();
+        QVERIFY(label->findChildren<QTextDocument*>().isEmpty());
+        // In the client's font; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(label).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(label).join(", ")));
+        QVERIFY(!YqPaintedTexts::of(label).isEmpty());
+        const QString shots = qEnvironmentVariable("YQ_SCREENSHOT_DIR");
+        if (!shots.isEmpty() && skin)
+            QVERIFY(bubble->grab().save(shots + QStringLiteral("/ai-tip-markup.png")));
         bubble->close();
         core->courseInfo.playType = 0;
     }

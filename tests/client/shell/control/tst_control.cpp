@@ -13,20 +13,26 @@
 #include "FormAbout.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
+#include "YavClientStartup.h"
 #include "Uifeatures.h"
 #include "YavClientWiring.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
 #include <QSettings>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 #include <unistd.h>
+
+Q_DECLARE_METATYPE(YqTestHttpServer::Reply)
 
 class FakeLobby : public QWidget
 {
@@ -123,6 +129,7 @@ private slots:
     void promptFollowsTheLobby();
     void offeredUpdateHidesTheLobbyUntilCancelled();
     void aboutDialogTakesTheResultAndDiesWithTheLobby();
+    void installedAboutDialogShowsTheAnswer_data();
     void installedAboutDialogShowsTheAnswer();
     void wiringNamesTheUnsetHooks();
 
@@ -242,6 +249,9 @@ void TestControl::withoutALobbyThePlaceholderShows()
         auto* placeholder = qobject_cast<CLobbyPlaceholderWindow*>(control.lobbyWindow());
         QVERIFY(placeholder);
         QVERIFY(placeholder->isVisible());
+        // Its texts in the client's font; previously "Microsoft YaHei", which Debian lacks.
+        QVERIFY2(YqPaintedTexts::inMissingFamilies(placeholder).isEmpty(), qPrintable(YqPaintedTexts::inMissingFamilies(placeholder).join(", ")));
+        QVERIFY(!YqPaintedTexts::of(placeholder).isEmpty());
         saveShot(placeholder, QStringLiteral("lobby-placeholder"));
     }
     hooks.createLobbyWindow = factory;
@@ -431,7 +441,8 @@ void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
         about = new FakeAbout(lobby);
         return about;
     };
-    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{\"code\":1}"));
+    // Nothing deployed for this client: an answer, "no update".
+    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{\"code\":0,\"data\":{}}"));
     CYavClientControl control(true); // no automatic check
     QVERIFY(!control.lobbyWindow());
     emit m_classrooms.first()->sigQuitClassroom(false, false, false);
@@ -448,32 +459,91 @@ void TestControl::aboutDialogTakesTheResultAndDiesWithTheLobby()
     YavClientHooks::instance().createAboutDialog = nullptr;
 }
 
+void TestControl::installedAboutDialogShowsTheAnswer_data()
+{
+    using Reply = YqTestHttpServer::Reply;
+    QTest::addColumn<Reply>("check");
+    QTest::addColumn<Reply>("packet");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("button");
+    QTest::addColumn<int>("timeoutMs"); // 0: the checker's own 5 s, not reached
+    QTest::addColumn<int>("watchMs");   // how long no second result may come
+    const QString checking = QStringLiteral("正在检查更新...");
+    const QByteArray remind = "{\"mac\":{\"student\":{\"default\":{\"updateType\":\"REMIND\",\"updateContent\":\"x\","
+                              "\"macDownloadUrl\":\"https://d.example.test/\"}}}}";
+    const QByteArray noUpdate = "{\"mac\":{\"student\":{\"default\":{\"updateType\":\"NOUPDATE\"}}}}";
+    const Reply deployed = Reply::json("{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"@packet\"}}}");
+    Reply silent = Reply::json("{}");
+    silent.mode = YqTestHttpServer::Mode::NeverAnswer;
+    // Previously every failure read "当前已是最新版本": an error is not "latest".
+    QTest::newRow("the service's error code") << Reply::json("{\"code\":1}") << Reply() << checking << false << 0 << 0;
+    QTest::newRow("an HTTP error") << Reply::text("busy", 503) << Reply() << checking << false << 0 << 0;
+    QTest::newRow("a garbled answer") << Reply::text("<html>") << Reply() << checking << false << 0 << 0;
+    QTest::newRow("the packet fails") << deployed << Reply::text("gone", 404) << checking << false << 0 << 0;
+    QTest::newRow("no answer in time") << silent << Reply() << checking << false << 300 << 500;
+    // The time-out ends the check: the answer that comes after it changes nothing.
+    QTest::newRow("an answer after the time-out") << deployed.delayed(1500) << Reply::json(noUpdate) << checking << false
+                                                  << 300 << 2000;
+    QTest::newRow("no update") << deployed << Reply::json(noUpdate) << QStringLiteral("当前已是最新版本") << false << 0 << 0;
+    QTest::newRow("nothing deployed") << Reply::json("{\"code\":0,\"data\":{}}") << Reply()
+                                      << QStringLiteral("当前已是最新版本") << false << 0 << 0;
+    QTest::newRow("an update") << deployed << Reply::json(remind) << QStringLiteral("检测到有新的版本需要更新") << true
+                               << 0 << 0;
+}
+
 void TestControl::installedAboutDialogShowsTheAnswer()
 {
+    using Reply = YqTestHttpServer::Reply;
+    QFETCH(Reply, check);
+    QFETCH(Reply, packet);
+    QFETCH(QString, text);
+    QFETCH(bool, button);
+    QFETCH(int, timeoutMs);
+    QFETCH(int, watchMs);
+    check.body.replace("@packet", m_server.url(QStringLiteral("/packet.json")).toUtf8());
+    m_server.setReply(QStringLiteral("/check.json"), check);
+    m_server.setReply(QStringLiteral("/packet.json"), packet);
+    CYqYavCore::instance()->loginInfo.configRole = QStringLiteral("STUDENT");
+    // In the program's language, as the start-up installs it.
+    QTranslator chinese;
+    YavClientStartup::installTranslator(chinese);
+    const auto removeChinese = qScopeGuard([&chinese] { QCoreApplication::removeTranslator(&chinese); });
     // The program's about dialog, opened and answered by the controller.
     const YavClientHooks savedClient = YavClientHooks::instance();
     const UifeaturesHooks savedHub = UifeaturesHooks::instance();
+    const auto restore = qScopeGuard([this, savedClient, savedHub] {
+        YavClientHooks::instance() = savedClient;
+        UifeaturesHooks::instance() = savedHub;
+        m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{}"));
+    });
     DeviceCheckSetup::install();
-    m_server.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{\"code\":1}"));
     {
         CYavClientControl control(true); // no automatic check
         emit m_classrooms.first()->sigQuitClassroom(false, false, false);
         QTRY_VERIFY(control.lobbyWindow());
-        control.onOpenAboutDialog();
+        emit qobject_cast<FakeLobby*>(control.lobbyWindow())->sigOpenAboutDialog();
         QPointer<FormAbout> about = qobject_cast<FormAbout*>(control.aboutDialog());
         QVERIFY(about);
         QVERIFY(about->isVisible());
-        QTRY_COMPARE(about->updateText(), QStringLiteral("当前已是最新版本"));
-        QVERIFY(!about->updateButton()->isVisible());
-        saveShot(about, QStringLiteral("about-dialog"));
+        QPointer<CClientUpdate> checker = control.updateChecker();
+        QVERIFY(checker);
+        QSignalSpy results(checker, &CClientUpdate::sigCheckUpdateResult);
+        if (timeoutMs)
+            checker->setRequestTimeoutMs(timeoutMs); // restarts the running request's timer
+        QTRY_COMPARE_WITH_TIMEOUT(results.size(), 1, 10000);
+        if (watchMs)
+            QTest::qWait(watchMs); // a late answer would land here
+        QCOMPARE(results.size(), 1);
+        QCOMPARE(checker->checkFailed(), text == QStringLiteral("正在检查更新..."));
+        QCOMPARE(about->updateText(), text);
+        QCOMPARE(about->updateButton()->isVisible(), button);
+        saveShot(about, QStringLiteral("about-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
         about->findChild<QPushButton*>(QStringLiteral("close_button"))->click();
         QVERIFY(!about);
         QVERIFY(!control.aboutDialog());
         QVERIFY(!control.updateChecker());
         control.onQuitApp();
     }
-    YavClientHooks::instance() = savedClient;
-    UifeaturesHooks::instance() = savedHub;
 }
 
 void TestControl::wiringNamesTheUnsetHooks()

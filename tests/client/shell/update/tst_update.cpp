@@ -235,6 +235,8 @@ void TestUpdate::check()
     bool gotForced = false;
     QVERIFY2(runCheck(update, grayscale, &gotOffered, &gotForced), "the check gave no single result");
     QCOMPARE(gotOffered, offered);
+    // Each of these is an answer of the service, offering or not.
+    QVERIFY(!update.checkFailed());
     if (offered) {
         QCOMPARE(gotForced, forced);
         QCOMPARE(update.updateInfo().type, QStringLiteral("REMIND"));
@@ -245,7 +247,7 @@ void TestUpdate::check()
 
 void TestUpdate::grayscaleTimeoutEndsTheCheck()
 {
-    m_server.setReply(QStringLiteral("/api/yav-config/config/whole/sync"), Reply::json("{}").delayed(3000));
+    m_server.setReply(QStringLiteral("/api/yav-config/config/whole/sync"), Reply::json("{}").delayed(800));
     serve(packetWith("teacher", "\"default\":" + entry("REMIND", false)));
     CClientUpdate update(nullptr);
     update.setRequestTimeoutMs(200);
@@ -253,6 +255,10 @@ void TestUpdate::grayscaleTimeoutEndsTheCheck()
     update.checkUpdate(true);
     QVERIFY(result.wait(2000));
     QCOMPARE(result.first().at(0).toBool(), false);
+    QVERIFY(update.checkFailed());
+    // Previously the late answer went on to the check request and gave a second result.
+    QTest::qWait(1200);
+    QCOMPARE(result.size(), 1);
     QCOMPARE(m_server.requests(QStringLiteral("/setup/check.json")).size(), 0);
 }
 
@@ -340,17 +346,21 @@ void TestUpdate::badAnswersOfferNothingAndLogOnce_data()
     QTest::addColumn<QByteArray>("checkAnswer");
     QTest::addColumn<QByteArray>("packet");
     QTest::addColumn<QString>("logged");
+    QTest::addColumn<bool>("failed"); // no answer, as against an answer that offers nothing
     const QByteArray good = "{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"@\"}}}";
-    QTest::newRow("check answer not JSON") << QByteArray("not json {") << QByteArray() << QStringLiteral("error_from_json");
-    QTest::newRow("check answer an array") << QByteArray("[1,2]") << QByteArray() << QStringLiteral("not_json");
-    QTest::newRow("check code 1") << QByteArray("{\"code\":1}") << QByteArray() << QStringLiteral("check update finished:");
+    QTest::newRow("check answer not JSON") << QByteArray("not json {") << QByteArray() << QStringLiteral("error_from_json")
+                                           << true;
+    QTest::newRow("check answer an array") << QByteArray("[1,2]") << QByteArray() << QStringLiteral("not_json") << true;
+    QTest::newRow("check code 1") << QByteArray("{\"code\":1}") << QByteArray() << QStringLiteral("check update finished:")
+                                  << true;
     QTest::newRow("no deployment") << QByteArray("{\"code\":0,\"data\":{}}") << QByteArray()
-                                   << QStringLiteral("check update finished:");
-    QTest::newRow("packet not JSON") << good << QByteArray("<xml/>") << QStringLiteral("request update config: error_from_json");
+                                   << QStringLiteral("check update finished:") << false;
+    QTest::newRow("packet not JSON") << good << QByteArray("<xml/>") << QStringLiteral("request update config: error_from_json")
+                                     << true;
     QTest::newRow("packet without mac") << good << QByteArray("{\"win\":{}}")
-                                        << QStringLiteral("request update config: no entry for teacher");
+                                        << QStringLiteral("request update config: no entry for teacher") << false;
     QTest::newRow("packet role without entries") << good << QByteArray("{\"mac\":{\"teacher\":{}}}")
-                                                 << QStringLiteral("request update config: no usable entry");
+                                                 << QStringLiteral("request update config: no usable entry") << false;
 }
 
 void TestUpdate::badAnswersOfferNothingAndLogOnce()
@@ -358,6 +368,7 @@ void TestUpdate::badAnswersOfferNothingAndLogOnce()
     QFETCH(QByteArray, checkAnswer);
     QFETCH(QByteArray, packet);
     QFETCH(QString, logged);
+    QFETCH(bool, failed);
     checkAnswer.replace("@", m_server.url(QStringLiteral("/packet/bad.json")).toUtf8());
     m_server.setReply(QStringLiteral("/setup/check.json"), Reply::json(checkAnswer));
     m_server.setReply(QStringLiteral("/packet/bad.json"), Reply::json(packet));
@@ -366,6 +377,7 @@ void TestUpdate::badAnswersOfferNothingAndLogOnce()
     bool offered = true;
     QVERIFY(runCheck(update, false, &offered));
     QVERIFY(!offered);
+    QCOMPARE(update.checkFailed(), failed);
     int count = 0;
     for (const QString& line : log.lines())
         count += line.contains(logged) ? 1 : 0;

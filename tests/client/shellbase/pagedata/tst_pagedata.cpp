@@ -223,7 +223,7 @@ void TestPageData::pageTips()
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->shownText(), QStringLiteral("t"));
     QCOMPARE(int(tip->iconType()), icon);
-    QCOMPARE(tip->yOffset(), offset);
+    QCOMPARE(tip->pos().y() - window.mapToGlobal(QPoint(0, 0)).y(), offset);
     // Shown with its countdown: it goes 3 s later.
     QVERIFY(tip->isCounting());
     delete tip;

@@ -1,5 +1,7 @@
 #include "CToastMessage.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -77,6 +79,9 @@ void TestToast::typeStyles()
     QCOMPARE(icon->property("itype").toInt(), type);
     QCOMPARE(toast->findChild<QWidget*>(QStringLiteral("main_widget"))->property("mtype").toInt(), type);
     QCOMPARE(toast->height(), 30);
+    // In the client's font; previously "Microsoft YaHei", which Debian lacks.
+    QCOMPARE(YqPaintedTexts::familiesOf(toast->findChild<QLabel*>(QStringLiteral("tip_text")), QStringLiteral("Upload")),
+             QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     const QColor inside = colourInside(toast);
     if (background.isValid())
         QCOMPARE(inside.name(), background.name().toLower());
@@ -165,6 +170,7 @@ void TestToast::toastLabels()
     QPointer<CToastLabel> centred = CToastLabel::showMessage(QStringLiteral("已复制"), &window, 300, QStringLiteral("copied"));
     QVERIFY(centred);
     QCOMPARE(centred->objectName(), QStringLiteral("copied"));
+    QCOMPARE(YqPaintedTexts::familiesOf(centred, QStringLiteral("已复制")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QCOMPARE(centred->x(), window.contentsRect().center().x() - centred->width() / 2);
     QCOMPARE(centred->y(), window.contentsRect().center().y() - centred->height() / 2);
     const QColor inside = centred->grab().toImage().pixelColor(3, centred->height() / 2);

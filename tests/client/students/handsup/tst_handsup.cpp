@@ -7,7 +7,9 @@
 #include "CStudentListWidget.h"
 #include "FormHandsUpList.h"
 #include "StudentsTestKit.h"
+#include "WidgetFont.h"
 #include "WidgetTestKit.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -187,6 +189,10 @@ void TestHandsUp::idsAreCaseSensitive()
     other.onTableOrWall = true;
     list.updateUserInfo(other);
     QCOMPARE(list.items().size(), 2);
+    // The name in the client's font; previously "Microsoft YaHei", which Debian lacks.
+    auto* name = list.items().at(0)->findChild<QLabel*>(QStringLiteral("name_label"));
+    name->resize(140, 20);
+    QCOMPARE(YqPaintedTexts::familiesOf(name, QStringLiteral("Name")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QVERIFY(list.items().at(0)->statusLabel()->isHidden());
     QVERIFY(!list.items().at(1)->statusLabel()->isHidden());
     // A lowered hand of an unknown id that differs in case adds nothing.

@@ -4,7 +4,9 @@
 #include "CElidedLabel.h"
 #include "CStudentHeadWidget.h"
 #include "StudentsTestKit.h"
+#include "WidgetFont.h"
 #include "WidgetTestKit.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -215,6 +217,8 @@ void TestRanking::ownRowPinnedWhileOutOfView()
     };
     QVERIFY(ownRow());
     QCOMPARE(ownRow()->geometry().top(), 60 + 10);
+    // The name in the client's font; previously "Microsoft YaHei", which Debian lacks.
+    QCOMPARE(YqPaintedTexts::familiesOf(ownRow(), QStringLiteral("User 2")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QVERIFY(list.ownItem()->isHidden());
     list.scrollArea()->verticalScrollBar()->setValue(list.scrollArea()->verticalScrollBar()->maximum());
     QVERIFY(!ownRow());

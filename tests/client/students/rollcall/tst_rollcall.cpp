@@ -5,7 +5,9 @@
 #include "CMusterRosterManager.h"
 #include "FormMusterRoster.h"
 #include "StudentsTestKit.h"
+#include "WidgetFont.h"
 #include "WidgetTestKit.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -207,6 +209,12 @@ void TestRollCall::tutorSeesOwnClass()
     QVERIFY(!tutorLabel->isHidden());
     QCOMPARE(tutorLabel->text(), QStringLiteral("<i>Tutor</i>"));
     QCOMPARE(tutorLabel->textFormat(), Qt::PlainText);
+    // The form's texts in the client's font; previously "Microsoft YaHei", which Debian lacks.
+    tutorLabel->resize(120, 20);
+    QCOMPARE(YqPaintedTexts::familiesOf(tutorLabel, QStringLiteral("Tutor")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
+    auto* online = form.findChild<QLabel*>(QStringLiteral("online_label"));
+    online->resize(200, 20);
+    QCOMPARE(YqPaintedTexts::familiesOf(online, QStringLiteral("Online")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QCOMPARE(combo->count(), 0);
     QCOMPARE(form.curTutorId(), QString());
 }

@@ -121,6 +121,23 @@ void TestMessageTip::placement()
     tip.posChange(&anchor);
     QCOMPARE(tip.pos(), QPoint(300 + 300 - tip.width() / 2, 120 + 185));
 
+    // One message mid-window: it follows the window there, and the next message is back at the
+    // tip's own place.
+    tip.showTextAt(200 - 15, QStringLiteral("a centre message"), &anchor, true, CMessageTip::Info, QString());
+    QCOMPARE(tip.pos().y(), 120 + 185);
+    QCOMPARE(tip.yOffset(), 185);
+    tip.setYOffset(15);
+    tip.showTextAt(200 - 15, QStringLiteral("a centre message"), &anchor, true, CMessageTip::Info, QString());
+    QCOMPARE(tip.pos().y(), 120 + 185);
+    anchor.move(260, 100);
+    QTRY_COMPARE(anchor.mapToGlobal(QPoint(0, 0)), QPoint(260, 100));
+    tip.posChange(&anchor);
+    QCOMPARE(tip.pos().y(), 100 + 185);
+    tip.showText(QStringLiteral("a failure"), &anchor, false, CMessageTip::Wrong, QString());
+    QCOMPARE(tip.pos(), QPoint(260 + 300 - tip.width() / 2, 100 + 15));
+    tip.posChange(&anchor);
+    QCOMPARE(tip.pos().y(), 100 + 15);
+
     // Without an anchor: centred on the screen's available width, yOffset from the top.
     CMessageTip free(nullptr, CMessageTip::Info);
     free.setAttribute(Qt::WA_DeleteOnClose, false);
