@@ -358,8 +358,8 @@ void CDovivavStudyRoomWindow::onMarkKeyPoint()
     answers->closeAnswerResult();
     answers->closeQuestionSetting();
     if (CMessageTip* tip = CGlobalMessageTipManage::instance()->getCenterMessageTip(this, CMessageTip::Info)) {
-        tip->setYOffset(height() / 2 - 15);
-        tip->showText(QStringLiteral("标记成功"), this, true, CMessageTip::Info, QString());
+        // Mid-window for this message only: the window's other tips keep their place.
+        tip->showTextAt(height() / 2 - 15, QStringLiteral("标记成功"), this, true, CMessageTip::Info, QString());
         tip->raise();
     }
 }

@@ -13,6 +13,7 @@
 #include "PlayerBackendWiring.h"
 #include "PlayerControls.h"
 #include "PlayerPageMessages.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QBoxLayout>
@@ -38,8 +39,8 @@ const QChar kGlyphMuted(0xE721);
 const char* const kStyle = R"(
 CAudioPlayerWidget { min-width: 440px; max-width: 440px; min-height: 96px; max-height: 96px;
     background-color: rgba(0, 0, 0, 0.8); border-radius: 4px; }
-QLabel#audio_name_label { min-height: 20px; max-height: 20px; font-size: 14px; font-family: "Microsoft YaHei"; color: white; }
-QLabel#time_label { min-height: 20px; max-height: 20px; font-size: 12px; font-family: "Microsoft YaHei"; color: white; }
+QLabel#audio_name_label { min-height: 20px; max-height: 20px; font-size: 14px; )" YQ_UI_FONT_CSS R"( color: white; }
+QLabel#time_label { min-height: 20px; max-height: 20px; font-size: 12px; )" YQ_UI_FONT_CSS R"( color: white; }
 QPushButton#close_button, QPushButton#play_button, QPushButton#mute_button {
     min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;
     font-size: 18px; color: white; border: none; background: transparent; }

@@ -15,6 +15,7 @@
 #include "PlayerControls.h"
 #include "PlayerPageMessages.h"
 #include "PlayerResources.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
 #include <QBoxLayout>
@@ -46,7 +47,8 @@ const QChar kGlyphMuted(0xE721);
 const QChar kGlyphReplay(0xE6A7);
 
 const char* const kStyle = R"(
-CVideoPlayerWidget { background-color: rgba(30, 30, 30, 1); border: none; font-family: "Microsoft YaHei"; }
+CVideoPlayerWidget { background-color: rgba(30, 30, 30, 1); border: none; }
+CVideoPlayerWidget QLabel { )" YQ_UI_FONT_CSS R"( }
 QStackedWidget, QWidget#play_widget, QWidget#replay_widget { background: transparent; }
 QLabel#video_name_label { font-size: 14px; color: white; }
 QLabel#time_label { font-size: 12px; color: white; }

@@ -7,6 +7,7 @@
 #include "RedPacketsChat.h"
 #include "RedPacketsHistoryWidgets.h"
 #include "RedPacketsRecords.h"
+#include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
@@ -67,7 +68,7 @@ CSpecificRedPackets::CSpecificRedPackets(QWidget* parent)
     m_nameLabel->setFixedSize(166, 20);
     m_nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_nameLabel->setContextMenuPolicy(Qt::NoContextMenu);
-    QFont nameFont(QStringLiteral("Microsoft YaHei"));
+    QFont nameFont(QStringLiteral(YQ_UI_FONT_FAMILY));
     nameFont.setPixelSize(14);
     m_nameLabel->setTextFont(nameFont);
     m_nameLabel->setElideWidth(0);

@@ -1,5 +1,7 @@
 #include "RedPacketsSendWidgets.h"
 
+#include "WidgetFont.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,7 +148,7 @@ void CEditMoneyWidget::paintEvent(QPaintEvent*)
     option.initFrom(this);
     QPainter painter(this);
     style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
-    QFont font(QStringLiteral("PingFang SC"));
+    QFont font(QStringLiteral(YQ_UI_FONT_FAMILY));
     font.setPixelSize(14);
     painter.setFont(font);
     painter.setPen(QColor(0x66, 0x66, 0x66));

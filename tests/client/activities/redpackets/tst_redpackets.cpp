@@ -7,6 +7,8 @@
 #include "CToastMessage.h"
 #include "ChannelWireRoom.h"
 #include "RedPacketsRecords.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -166,6 +168,8 @@ void TestRedPackets::stateAnswers()
     QCOMPARE(p->maxCoins(), maximum);
     QCOMPARE(field(p)->placeholderText(), placeholder);
     QCOMPARE(toasts(p), toast.isEmpty() ? QStringList() : QStringList{toast});
+    // The student's name in the client's font, not a family Debian lacks.
+    QCOMPARE(YqPaintedTexts::familiesOf(p, QStringLiteral("Ada")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
 
     // A negative maximum handed on by the facade becomes 0: every amount is then cut back and cleared.
     CSpecificRedPackets* q = open(QString());

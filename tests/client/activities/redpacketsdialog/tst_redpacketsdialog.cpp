@@ -13,6 +13,8 @@
 #include "RedPacketsRecords.h"
 #include "RedPacketsSendWidgets.h"
 #include "WidgetTestKit.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -244,6 +246,12 @@ void TestRedPacketsDialog::sendRule()
     CRedPacketsDialog* d = open();
     QPushButton* send = button(d, "sendButton");
     widgettest::saveShot(d, QStringLiteral("red-packets-send-random"));
+    // The amount's unit in the client's font, not a family Debian lacks.
+    QStringList unitFamilies;
+    for (const YqPaintedTexts::Text& text : YqPaintedTexts::of(d->findChild<QWidget*>(QStringLiteral("moneyWidget"))))
+        if (text.text == QStringLiteral("棱光币"))
+            unitFamilies << text.family;
+    QCOMPARE(unitFamilies, QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QVERIFY(send->isEnabled());
     const QList<QPair<QString, bool>> random{{"51", false}, {"4", false}, {"50", true}, {"", false}, {"5", true}};
     for (const auto& row : random) {

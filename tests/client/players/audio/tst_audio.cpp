@@ -15,6 +15,8 @@
 #include "PlayerTestSupport.h"
 #include "RtcStandIn.h"
 #include "YqMediaKit.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -485,6 +487,9 @@ void TestAudio::namesArePlainText()
     auto* name = bar.findChild<QLabel*>(QStringLiteral("audio_name_label"));
     QCOMPARE(name->textFormat(), Qt::PlainText);
     QCOMPARE(name->text(), QStringLiteral("<b>Song</b> & <img src=x>"));
+    // In the client's font, not a family Debian lacks.
+    bar.resize(bar.sizeHint());
+    QCOMPARE(YqPaintedTexts::familiesOf(&bar, QStringLiteral("Song")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
 }
 
 QTEST_MAIN(TestAudio)

@@ -12,6 +12,8 @@
 #include "FakeMediaPlayer.h"
 #include "PlayerTestSupport.h"
 #include "WidgetToolTip.h"
+#include "WidgetFont.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -309,6 +311,8 @@ void TestWidget::namesAreShownAsPlainText()
     auto* label = p.child<CElidedLabel>("video_name_label");
     QCOMPARE(label->text(), name);
     QCOMPARE(label->textFormat(), Qt::PlainText);
+    // In the client's font, not a family Debian lacks.
+    QCOMPARE(YqPaintedTexts::familiesOf(p.widget, QStringLiteral("Lied")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
     QVERIFY(!greyToolTipHtml(name).contains(QLatin1String("<b>")));
     QVERIFY(greyToolTipHtml(name).contains(QLatin1String("&lt;b&gt;Lied")));
 }
