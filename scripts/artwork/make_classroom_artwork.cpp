@@ -1034,6 +1034,13 @@ std::vector<Asset> assets()
     list.push_back({"png", "halbrooklogo", {94, 22}, 1, 100, 0, "client/seats/res/images/halbrooklogo.png", [](QPainter& p, qreal, int) {
                         seatLogo(p, {94, 22}, QStringLiteral("Halbrook"), kGold, kGoldDeep, false);
                     }});
+    // The same marks, larger, on the web views' loading background.
+    list.push_back({"png", "logo_yav", {141, 33}, 1, 100, 0, "webview/res/images/logo_yav.png", [](QPainter& p, qreal, int) {
+                        seatLogo(p, {141, 33}, QStringLiteral("Yavel"), kBlue, QColor(0x1D, 0x91, 0xFC), true);
+                    }});
+    list.push_back({"png", "logo_halbrook", {141, 33}, 1, 100, 0, "webview/res/images/logo_halbrook.png", [](QPainter& p, qreal, int) {
+                        seatLogo(p, {141, 33}, QStringLiteral("Halbrook"), kGold, kGoldDeep, false);
+                    }});
     list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
                     [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0x4E, 0x53, 0x68), QColor(255, 255, 255, 200)); }});
     list.push_back({"png", "rank_loading_light", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_light.png",

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Draws the classroom's pictures and animations (our own artwork) and writes them into client/activities/res/,
-# client/classroom/res/, client/seats/res/, client/students/res/, client/shell/res/, client/shellbase/res/, core/res/ and bench/classroom/. Run only when the drawings change; the results are
+# client/classroom/res/, client/seats/res/, client/students/res/, client/shell/res/, client/shellbase/res/, core/res/, webview/res/ and bench/classroom/. Run only when the drawings change; the results are
 # committed. Needs g++, Qt 5 (Gui) and ffmpeg.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)

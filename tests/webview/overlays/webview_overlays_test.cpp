@@ -5,6 +5,8 @@
 #include "YqYavWebViewSetup.h"
 
 #include <QDir>
+#include <QLabel>
+#include <QPainter>
 #include <QtTest>
 
 using namespace WebEngineTest;
@@ -131,8 +133,21 @@ private slots:
         }
         QCOMPARE(CYqYavCore::instance()->isRECRoom(), recordingRoom);
         CYqYavWebView view(QString(), nullptr, config(1, true));
-        QCOMPARE(CYqYavWebViewTestAccess(&view).logo()->styleSheet(),
-                 QStringLiteral("QLabel{border-image:url(%1);}").arg(image));
+        QLabel* logo = CYqYavWebViewTestAccess(&view).logo();
+        QCOMPARE(logo->styleSheet(), QStringLiteral("QLabel{border-image:url(%1);}").arg(image));
+        // The picture is there, and the label shows it over the white background.
+        QCOMPARE(QImage(image).size(), QSize(141, 33));
+        QImage shown(logo->size(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        {
+            QPainter painter(&shown);
+            painter.drawPixmap(0, 0, logo->grab());
+        }
+        int drawn = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                drawn += QColor(shown.pixel(x, y)).lightness() < 200;
+        QVERIFY2(drawn > shown.width() * shown.height() / 3, qPrintable(QString::number(drawn)));
     }
 
     void refreshTexts_data()
