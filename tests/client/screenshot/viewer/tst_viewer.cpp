@@ -385,6 +385,7 @@ void TestViewer::viewerGoesWhileTheSaveDialogIsOpen()
             return;
         poll.stop();
         dialogSeen = true;
+        saveScreen(QStringLiteral("viewer-save-dialog-") + ending);
         if (ending == QLatin1String("network"))
             manager->onImageToolHide();
         else
