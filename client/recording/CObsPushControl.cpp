@@ -228,14 +228,8 @@ void CObsPushControl::startAiLessonRecord()
 void CObsPushControl::stopAiLessonRecord()
 {
     qInfo() << "==stopAiLessonRecord";
-    CYqAgoraControl* engine = CYqAgoraControl::instance();
-    const bool recording = engine->hasFrameTap();
-    engine->stopFrameTap();
-    // The server's answer writes the current recording's start offset: with nothing recorded
-    // it would overwrite that of an earlier, finished recording.
-    if (!recording) {
-        qInfo() << "==stopAiLessonRecord: no recording runs, no resume asked";
-        return;
-    }
+    CYqAgoraControl::instance()->stopFrameTap();
+    // Asked also when nothing records (a failed start, a second stop): the room's live record
+    // resumes either way.
     CSocketControl::instance()->resumeLiveRecord();
 }

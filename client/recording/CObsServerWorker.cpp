@@ -233,6 +233,7 @@ void CObsServerWorker::onMacObsLaunched(quint64 generation)
     ++m_callDepth;
     const bool connected = m_pCuteIpc->connectToServer(QStringLiteral("%1%2").arg(QStringLiteral("YavClient")).arg(number));
     --m_callDepth;
+    m_serverConnected = connected;
     if (!connected) {
         qInfo() << " cuteIPC connectToServer error " << false << number << maskedUrl(m_strPushUrl);
         setObsPushResult(false);
@@ -335,6 +336,7 @@ void CObsServerWorker::failStart(const QString& why)
 void CObsServerWorker::releaseServer()
 {
     m_serverPid = 0;
+    m_serverConnected = false;
     if (m_pObsProcess) {
         ObsServerProcesses::release(m_pObsProcess->processId());
         m_pObsProcess->disconnect(this);
@@ -362,7 +364,9 @@ void CObsServerWorker::stopRun()
     m_nPushStatus = 0;
     ++m_generation; // a launch still to come belongs to this run
     const bool serverRuns = m_pObsProcess && m_pObsProcess->state() == QProcess::Running;
-    if (serverRuns && m_pCuteIpc) {
+    // A server not connected yet (a stop inside the launch delay) has been told nothing: it
+    // would never exit by itself, so it is released at once below.
+    if (serverRuns && m_pCuteIpc && m_serverConnected) {
         int code = -100;
         bool done = callInt("yqStopPush", &code);
         qInfo() << "---- cuteIPC yqStopPush result:" << done << code;

@@ -128,6 +128,8 @@ private:
     const bool m_pushing;
     quint64 m_generation = 0;
     int m_callDepth = 0;
+    // The IPC client of the running server has connected to it.
+    bool m_serverConnected = false;
     // The running server's pid, 0 when none: read by endServerNow() on another thread.
     std::atomic<qint64> m_serverPid{0};
     QList<std::function<void()>> m_deferred;

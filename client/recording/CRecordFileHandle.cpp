@@ -47,7 +47,7 @@ int CRecordFileHandle::keepDaysFrom(const QVariant& stored)
 {
     bool ok = false;
     const int days = stored.toString().trimmed().toInt(&ok);
-    return ok && days > 0 ? days : kDefaultKeepDays;
+    return ok && days >= 0 ? days : kDefaultKeepDays;
 }
 
 void CRecordFileHandle::getDaysConfig()
@@ -61,7 +61,7 @@ void CRecordFileHandle::getDaysConfig()
     const QVariant stored = settings.value(kDaysKey);
     m_keepDays = keepDaysFrom(stored);
     if (m_keepDays == kDefaultKeepDays && stored.toString().trimmed() != QString::number(kDefaultKeepDays))
-        qWarning() << "record purge: keep-days" << stored.toString() << "is not a positive number; keeping"
+        qWarning() << "record purge: keep-days" << stored.toString() << "is not a number of days (0 or more); keeping"
                    << kDefaultKeepDays << "days";
 }
 

@@ -20,8 +20,8 @@ public:
     // Reads user_data/deleteLogDays; writes the value in use when the key is missing.
     void getDaysConfig();
     int keepDays() const { return m_keepDays; }
-    // A keep-days that is not a whole number, or is zero or negative, means the default:
-    // a bad value never deletes recordings.
+    // 0 keeps only today's items. A keep-days that is not a whole number, or is negative, means
+    // the default: a bad value never deletes everything.
     static int keepDaysFrom(const QVariant& stored);
 
     void handle();

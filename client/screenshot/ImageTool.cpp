@@ -18,6 +18,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -321,9 +322,23 @@ void ImageTool::onToolDownload()
     const QString caption = tr("Save Image");
     const QString filter = tr("*.jpg;; *.png;; *.bmp");
     QString chosenFilter;
-    QString name = saveNameAsker() ? saveNameAsker()(this, caption, proposed, filter, &chosenFilter)
-                                   : QFileDialog::getSaveFileName(this, caption, proposed, filter, &chosenFilter);
-    if (name.isEmpty())
+    // The viewer may go while the dialog runs (the network is lost, the classroom closes): the
+    // dialog, its child, goes with it, and nothing of the viewer is touched after that.
+    const QPointer<ImageTool> self(this);
+    QString name;
+    if (saveNameAsker()) {
+        name = saveNameAsker()(this, caption, proposed, filter, &chosenFilter);
+    } else {
+        QPointer<QFileDialog> dialog = new QFileDialog(this, caption, proposed, filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (dialog->exec() == QDialog::Accepted && dialog) {
+            name = dialog->selectedFiles().value(0);
+            chosenFilter = dialog->selectedNameFilter();
+        }
+        delete dialog.data();
+    }
+    if (!self || name.isEmpty())
         return;
     name = withFilterSuffix(name, chosenFilter.isEmpty() ? QStringLiteral("*.jpg") : chosenFilter);
     CScreenShotManager::instance()->setScreenshotPath(QFileInfo(name).absolutePath());

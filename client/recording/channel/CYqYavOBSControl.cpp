@@ -56,6 +56,8 @@ void CYqYavOBSControl::quitOBS()
     quit.nType = Type_QuitOBS;
     quit.level = 0;
     m_manager->sendMessage(quit);
+    // The last request wins: a start made since the pending quit is withdrawn.
+    m_restartAfterQuit = false;
     if (m_quitPending)
         return;
     m_quitPending = true;

@@ -213,6 +213,8 @@ private slots:
     void startTwiceStartsOnceAndLogLevelFollowsTheSetting();
     void quitGoesFirstAndStopsTheChannelLater();
     void startDuringTheQuitDelayRestartsAfterTheStop();
+    void lastRequestWithinTheQuitDelayWins_data();
+    void lastRequestWithinTheQuitDelayWins();
     void commandsWhileStoppedAreDropped();
     void sendNoticesReachTheFacadesListenersQueued();
     void segmentNamesCarryTheOwner();
@@ -368,6 +370,39 @@ void TestControl::startDuringTheQuitDelayRestartsAfterTheStop()
     // The restarted channel takes commands.
     control.stopRecord();
     QCOMPARE(restarted.count(), 1);
+}
+
+void TestControl::lastRequestWithinTheQuitDelayWins_data()
+{
+    // What follows a start and a quit within one quit delay, and whether the recorder runs after it.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("running");
+    // Previously the second quit left the restart asked for by the start, and the recorder came
+    // back up after the user had quit it.
+    QTest::newRow("start, quit") << QStringList{"start", "quit"} << false;
+    QTest::newRow("start, quit, start") << QStringList{"start", "quit", "start"} << true;
+    QTest::newRow("start, start, quit") << QStringList{"start", "start", "quit"} << false;
+}
+
+void TestControl::lastRequestWithinTheQuitDelayWins()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(bool, running);
+    CYqYavOBSControl control(RecordChannelEnd::Client, fakeOwner());
+    control.startOBS();
+    control.quitOBS();
+    for (const QString& step : steps) {
+        if (step == QLatin1String("start"))
+            control.startOBS();
+        else
+            control.quitOBS();
+    }
+    QCOMPARE(s_probe.calls, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(control.manager()->isStarted() == running && s_probe.calls == (running ? 2 : 1), 3000);
+    // Past another delay nothing changes.
+    QTest::qWait(CYqYavOBSControl::kQuitDelayMs + 300);
+    QCOMPARE(control.manager()->isStarted(), running);
+    QCOMPARE(s_probe.calls, running ? 2 : 1);
 }
 
 void TestControl::sendNoticesReachTheFacadesListenersQueued()

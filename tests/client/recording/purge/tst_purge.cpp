@@ -34,6 +34,8 @@ private slots:
     void logFiles();
     void recordFolders_data();
     void recordFolders();
+    void zeroKeepsOnlyToday_data();
+    void zeroKeepsOnlyToday();
     void missingFoldersAreSkipped();
     void installedCleanerRunsOnTheShellsThread();
 };
@@ -49,7 +51,8 @@ void TestPurge::keepDaysSetting_data()
     QTest::newRow("30 with spaces") << true << QStringLiteral(" 30 ") << 30 << QStringLiteral(" 30 ");
     QTest::newRow("not a number means 15") << true << QStringLiteral("abc") << 15 << QStringLiteral("abc");
     QTest::newRow("empty means 15") << true << QStringLiteral("") << 15 << QStringLiteral("");
-    QTest::newRow("zero means 15") << true << QStringLiteral("0") << 15 << QStringLiteral("0");
+    // Previously 0 read as 15.
+    QTest::newRow("zero keeps today only") << true << QStringLiteral("0") << 0 << QStringLiteral("0");
     QTest::newRow("negative means 15") << true << QStringLiteral("-3") << 15 << QStringLiteral("-3");
     QTest::newRow("fraction means 15") << true << QStringLiteral("1.5") << 15 << QStringLiteral("1.5");
 }
@@ -145,6 +148,37 @@ void TestPurge::recordFolders()
     QCOMPARE(!QDir(records + QStringLiteral("/2026-12-26")).exists(), removed);
     QVERIFY(QFile::exists(hidden));
     QVERIFY(QFile::exists(loose));
+}
+
+void TestPurge::zeroKeepsOnlyToday_data()
+{
+    QTest::addColumn<int>("daysAgo");
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("today stays") << 0 << false;
+    QTest::newRow("yesterday goes") << 1 << true;
+    QTest::newRow("a month ago goes") << 30 << true;
+}
+
+void TestPurge::zeroKeepsOnlyToday()
+{
+    QFETCH(int, daysAgo);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("userinfo.ini"));
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("user_data/deleteLogDays"), 0);
+    const QDateTime now = QDateTime::currentDateTime();
+    // Both are stamped now and seen `daysAgo` days later (a folder's birth cannot be set).
+    const QString log = dir.filePath(QStringLiteral("data/logs/a.log"));
+    QVERIFY(makeFile(log, now));
+    const QString records = dir.filePath(QStringLiteral("records"));
+    QVERIFY(makeFile(records + QStringLiteral("/2026-12-26/window_record/a.mp4"), now));
+    CRecordFileHandle handle(ini, nullptr);
+    QCOMPARE(handle.keepDays(), 0);
+    handle.setFolders(dir.filePath(QStringLiteral("data")), records);
+    handle.setNow(now.addDays(daysAgo));
+    handle.handle();
+    QCOMPARE(!QFile::exists(log), removed);
+    QCOMPARE(!QDir(records + QStringLiteral("/2026-12-26")).exists(), removed);
 }
 
 void TestPurge::missingFoldersAreSkipped()

@@ -58,8 +58,8 @@ private slots:
     void aiStartWritesRecordIniAndLaterOffsetsReplace();
     void recordFileTime_data();
     void recordFileTime();
-    void aiStopAsksForResumeOnlyWhileRecording_data();
-    void aiStopAsksForResumeOnlyWhileRecording();
+    void aiStopAlwaysAsksForResume_data();
+    void aiStopAlwaysAsksForResume();
 
 private:
     QTemporaryDir m_home;
@@ -297,19 +297,19 @@ void TestPushControl::recordFileTime()
     QCOMPARE(end, qint64(42));
 }
 
-void TestPushControl::aiStopAsksForResumeOnlyWhileRecording_data()
+void TestPushControl::aiStopAlwaysAsksForResume_data()
 {
-    // The steps the classroom takes ("start", "stop") and the resume requests sent.
+    // The steps the classroom takes ("start", "stop") and the resume requests sent: one per
+    // start and one per stop.
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("resumes");
     QTest::newRow("start, stop") << QStringList{"start", "stop"} << 2;
-    // Previously the stop asked all the same, and the answer rewrote the start offset of the
-    // recording made before.
-    QTest::newRow("stop with nothing recording") << QStringList{"stop"} << 0;
-    QTest::newRow("start, stop, stop") << QStringList{"start", "stop", "stop"} << 2;
+    // Previously a stop with no recording running asked for nothing.
+    QTest::newRow("stop with nothing recording") << QStringList{"stop"} << 1;
+    QTest::newRow("start, stop, stop") << QStringList{"start", "stop", "stop"} << 3;
 }
 
-void TestPushControl::aiStopAsksForResumeOnlyWhileRecording()
+void TestPushControl::aiStopAlwaysAsksForResume()
 {
     QFETCH(QStringList, steps);
     QFETCH(int, resumes);

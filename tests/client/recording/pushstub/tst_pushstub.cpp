@@ -99,6 +99,8 @@ private slots:
     void inProcessStartReportsFreeSpace_data();
     void inProcessStartReportsFreeSpace();
     void stopThenStartKeepsTheNewLoopback();
+    void stopInsideTheLaunchDelay_data();
+    void stopInsideTheLaunchDelay();
     void quitDuringAStopTheServerHoldsUp();
 
 private:
@@ -608,6 +610,59 @@ void TestPushStub::stopThenStartKeepsTheNewLoopback()
     control->stopObsPush();
     QTRY_COMPARE_WITH_TIMEOUT(machine.defaultOutput(), speakers, kWait);
     QCOMPARE(YqAudioMixBridget::currentManager(), 0ULL);
+}
+
+void TestPushStub::stopInsideTheLaunchDelay_data()
+{
+    QTest::addColumn<bool>("recordOnly");
+    QTest::newRow("push") << false;
+    QTest::newRow("record only") << true;
+}
+
+// A microphone change at class start, or a start and stop within a second in the recording
+// room: the stop comes while the server has started but the client has not connected to it yet.
+// Previously the stop's calls failed at once and the stop then waited 15 s for an exit nobody
+// had asked for; the next start waited behind it.
+void TestPushStub::stopInsideTheLaunchDelay()
+{
+    QFETCH(bool, recordOnly);
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    settings.launchDelayMs = 4000;
+    const auto restore = qScopeGuard([&settings] { settings.launchDelayMs = kLaunchMs; });
+    const int number = CYqYavCore::instance()->appConfig.ownWindowNumber;
+    const QString path = m_dir.filePath(QStringLiteral("room/delay-%1.mp4").arg(m_run));
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const auto start = [recordOnly, path] {
+        if (recordOnly)
+            CYavObsManager4Mac::instance()->startObsRecord(path);
+        else
+            CObsPushControl::instance()->startObsPush();
+    };
+    const auto stop = [recordOnly] {
+        if (recordOnly)
+            CYavObsManager4Mac::instance()->stopObsRecord();
+        else
+            CObsPushControl::instance()->stopObsPush();
+    };
+    start();
+    QTRY_VERIFY_WITH_TIMEOUT(!stubsOf(number).isEmpty(), kWait);
+    QElapsedTimer clock;
+    clock.start();
+    stop();
+    QTRY_VERIFY_WITH_TIMEOUT(stubsOf(number).isEmpty(), kWait);
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("the server went %1 ms after the stop").arg(clock.elapsed())));
+    QVERIFY(stubLog().isEmpty());
+    // A start right after it pushes (records), without waiting behind the stop.
+    settings.launchDelayMs = kLaunchMs;
+    clock.restart();
+    start();
+    QTRY_VERIFY_WITH_TIMEOUT(!eventsNamed(QStringLiteral("lorest")).isEmpty(), kWait);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("the start ran %1 ms after it was asked").arg(clock.elapsed())));
+    QCOMPARE(stubLog().count(QStringLiteral("yqStartPush ")), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqStartRecording ")), kWait);
+    stop();
+    QTRY_VERIFY_WITH_TIMEOUT(logHas(QStringLiteral("yqObsExit")), kWait);
+    QVERIFY(stubLog().contains(QLatin1String("yqStopPush\nyqStopRecording\nyqObsExit\n")));
 }
 
 // A user quits while the server does not answer the stop: the program ends by itself, after the

@@ -10,6 +10,8 @@
 
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -98,6 +100,8 @@ private slots:
     void pictureAnnouncingMoreThanTheDecoderTakes();
     void download_data();
     void download();
+    void viewerGoesWhileTheSaveDialogIsOpen_data();
+    void viewerGoesWhileTheSaveDialogIsOpen();
     void clickOutsideCloses();
 
 private:
@@ -350,6 +354,58 @@ void TestViewer::download()
     QCOMPARE(saved.size(), QSize(64, 32));
 }
 
+void TestViewer::viewerGoesWhileTheSaveDialogIsOpen_data()
+{
+    // What ends the viewer while the user picks the download's name in the file dialog.
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("the network is lost") << "network";
+    QTest::newRow("the classroom window goes") << "window";
+}
+
+// Previously the dialog, a child of the viewer, was deleted with it inside its own loop and the
+// download went on with the deleted viewer: the program crashed.
+void TestViewer::viewerGoesWhileTheSaveDialogIsOpen()
+{
+    QFETCH(QString, ending);
+    CScreenShotManager* manager = CScreenShotManager::instance();
+    manager->setScreenshotPath(QStringLiteral("/tmp/earlier"));
+    auto classroom = std::make_unique<QWidget>();
+    classroom->resize(800, 600);
+    classroom->show();
+    CYqYavCore::instance()->classroomWindow = classroom.get();
+    const auto restore = qScopeGuard([this] { CYqYavCore::instance()->classroomWindow = &m_window; });
+    ImageTool* tool = openOn(QStringLiteral("/dialog.png"), pngOf(QSize(64, 32), Qt::green));
+    QVERIFY(tool);
+    QCOMPARE(tool->parentWidget(), classroom.get());
+    QPointer<ImageTool> watch(tool);
+    bool dialogSeen = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+        if (!qobject_cast<QFileDialog*>(QApplication::activeModalWidget()))
+            return;
+        poll.stop();
+        dialogSeen = true;
+        saveScreen(QStringLiteral("viewer-save-dialog-") + ending);
+        if (ending == QLatin1String("network"))
+            manager->onImageToolHide();
+        else
+            classroom.reset();
+    });
+    poll.start(50);
+    QTimer::singleShot(20000, &poll, [&poll] {
+        poll.stop();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    tool->toolButtens()->downloadBt->click();
+    QVERIFY(dialogSeen);
+    QVERIFY(!watch);
+    QVERIFY(!manager->imageTool());
+    QVERIFY(!QApplication::activeModalWidget());
+    // Nothing was saved or remembered.
+    QCOMPARE(manager->screenshotPath(), QStringLiteral("/tmp/earlier"));
+}
+
 void TestViewer::clickOutsideCloses()
 {
     ImageTool* tool = openOn(QStringLiteral("/close.png"), pngOf(QSize(300, 300)));
@@ -365,5 +421,14 @@ void TestViewer::clickOutsideCloses()
     QVERIFY(!CScreenShotManager::instance()->imageTool());
 }
 
-QTEST_MAIN(TestViewer)
+int main(int argc, char* argv[])
+{
+    // The file dialog is Qt's own, whatever the desktop: the test looks for it.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestViewer test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_viewer.moc"
