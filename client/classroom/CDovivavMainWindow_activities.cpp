@@ -339,14 +339,16 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
         pk->closePkMemberWidget();
         socket->pkResultInfo(basic->pkId);
         return true;
-    case SE_PK_RESULT_INFO_ACK:
+    case SE_PK_RESULT_INFO_ACK: {
         if (status != 0 || !basic)
             return true;
         pk->setPkStage(basic->state, basic->uiState);
         pk->setPvPCount(basic->vsCount);
         pk->setGroupName(basic->leftGroupName, basic->rightGroupName);
         pk->setPkTime(basic->beginTime, socket->getServerTime(), basic->endTime);
-        if (pk->isPkResultWidget() && basic->users && core->isSelfStudent()) {
+        // The page opens only for a shown result that names its members.
+        const bool openPage = pk->isPkResultWidget() && basic->users;
+        if (openPage && core->isSelfStudent()) {
             const QString self = core->loginInfo.selfInfo.userId;
             for (const QList<PKUserExtraInfo>* side : {&basic->users->leftUsers, &basic->users->rightUsers})
                 for (const PKUserExtraInfo& member : *side)
@@ -354,11 +356,10 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
                         setHelp(false);
         }
         refreshToolPanelAtPK();
-        if (basic->users)
+        if (openPage)
             pk->showPkEndWidget(basic->users->leftUsers, basic->users->rightUsers);
-        else
-            pk->showPkEndWidget({}, {});
         return true;
+    }
     case SE_PK_RESULT_PAGE_CLOSE_ACK:
     case SE_PK_RESULT_PAGE_CLOSE_EVENT: {
         const bool* forceClose = payload.as<bool>();

@@ -3,6 +3,7 @@
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CPaletteWidget.h"
+#include "CSpecifyStyleButton.h"
 #include "CYqYavCore.h"
 #include "PkWindowSeams.h"
 
@@ -32,8 +33,8 @@ void ClassroomPkSeams::install()
     };
     s.setHelpButtonEnabled = [](bool enabled) {
         if (CDovivavMainWindow* w = window())
-            if (QWidget* help = w->findChild<QWidget*>(QStringLiteral("btHelp")))
-                help->setEnabled(enabled);
+            if (auto* help = w->findChild<CSpecifyStyleButton*>(QStringLiteral("btHelp")))
+                help->setEnabled(enabled); // the button's own state, which its later re-enable sets back
     };
     s.forceCloseRedPacketDlg = [] {
         if (CDovivavMainWindow* w = window())

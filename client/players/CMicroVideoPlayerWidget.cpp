@@ -116,6 +116,17 @@ void CMicroVideoPlayerWidget::setMicroUserVideoList(const QList<StartStudyMicroU
     if (m_waitingForList) {
         m_waitingForList = false;
         showPlayCompletedUi();
+    } else if (m_optionMode == NextVideo && m_completedWidget && m_completedWidget->isVisible()) {
+        // The announced video may be finished by now: name the one that will play, or offer
+        // the exam or leaving when none is left.
+        StartStudyMicroUserVideo next;
+        if (nextMicroUserVideo(mediaId(), next)) {
+            m_optionTitleLabel->setText(tr("next section:") + next.videoName);
+        } else {
+            if (m_nextTimer)
+                m_nextTimer->stop();
+            showPlayCompletedUi();
+        }
     }
 }
 
@@ -174,8 +185,10 @@ bool CMicroVideoPlayerWidget::nextMicroUserVideo(const QString& current, StartSt
 void CMicroVideoPlayerWidget::openNextMicroUserVideo()
 {
     StartStudyMicroUserVideo next;
-    if (!nextMicroUserVideo(mediaId(), next))
+    if (!nextMicroUserVideo(mediaId(), next)) {
+        showPlayCompletedUi(); // nothing left to play: the exam or leaving
         return;
+    }
     setMediaId(next.videoId);
     setVideoName(next.videoName);
     const qint64 start = next.curViewTime < next.videoDuration ? qint64(next.curViewTime) * 1000 : 0;

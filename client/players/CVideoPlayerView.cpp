@@ -60,8 +60,18 @@ void CVideoPlayerView::onFrame(const agora::media::base::VideoFrame* frame)
     QImage image;
     const bool converted = frame->type == agora::media::base::VIDEO_PIXEL_I422 ? convert422(*frame, image)
                                                                                : m_converter.convertYuvData(data, image, 0, 0);
-    if (converted)
-        emit sigUpdateFrameImage(image);
+    if (!converted)
+        return;
+    {
+        // One hand-over in the GUI queue at a time: a stalled GUI thread finds the newest
+        // frame when it wakes, not every frame since.
+        QMutexLocker lock(&m_frameMutex);
+        m_pendingImage = image;
+        if (m_handOverQueued)
+            return;
+        m_handOverQueued = true;
+    }
+    emit sigUpdateFrameImage(image);
 }
 
 bool CVideoPlayerView::convert422(const agora::media::base::VideoFrame& frame, QImage& image)
@@ -84,6 +94,14 @@ bool CVideoPlayerView::convert422(const agora::media::base::VideoFrame& frame, Q
 
 void CVideoPlayerView::onUpdateFrameImage(QImage frameImage)
 {
+    {
+        QMutexLocker lock(&m_frameMutex);
+        if (m_handOverQueued) {
+            frameImage = m_pendingImage;
+            m_pendingImage = QImage();
+            m_handOverQueued = false;
+        }
+    }
     {
         // The kit's thread saw the size of the last resize event; a view resized while hidden
         // has had none yet.

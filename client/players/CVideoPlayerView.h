@@ -1,7 +1,7 @@
 #pragma once
 // The software picture of a courseware video: every frame is converted to an RGBA image on the
-// kit's thread, the image crosses to the GUI thread as a copy in a queued signal and is painted
-// into the fitted rectangle on black. Planar 4:2:0 and 4:2:2 frames, padded rows included.
+// kit's thread, the newest image crosses to the GUI thread in a queued signal (one at a time) and
+// is painted into the fitted rectangle on black. Planar 4:2:0 and 4:2:2 frames, padded rows included.
 #include "AgoraMediaBase.h"
 #include "PlayerInterfaces.h"
 #include "QdYuv2Image.h"
@@ -55,6 +55,9 @@ private:
     QSize m_viewSize;
     QRect m_drawRect;
     QImage m_image;
+    QMutex m_frameMutex;     // the newest converted frame and whether its hand-over is queued
+    QImage m_pendingImage;
+    bool m_handOverQueued = false;
     double m_frameWidth = 0;
     double m_frameHeight = 0;
     std::atomic<bool> m_dump{false};

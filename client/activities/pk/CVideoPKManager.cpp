@@ -276,7 +276,9 @@ void CVideoPKManager::showPkStartWidget(quint64 begin)
     page->show();
     page->raise();
     m_beginTime = begin;
-    connect(page, &CTransitionPageWidget::sigMovieTimeout, this, [this] {
+    connect(page, &CTransitionPageWidget::sigMovieTimeout, this, [this, pass = m_clearCount] {
+        if (pass != m_clearCount)
+            return; // the PK was cleared while the page played
         m_startPageShown = true;
         layoutForStage();
         setPkTime(m_beginTime, quint64(CSocketControl::instance()->getServerTime()), 0);
@@ -354,6 +356,7 @@ void CVideoPKManager::closePkResultWidget()
 void CVideoPKManager::clear()
 {
     m_stage = PkNone;
+    ++m_clearCount;
     delete m_dispatcher.data();
     if (m_resultWidget)
         m_resultWidget->deleteLater();

@@ -122,6 +122,8 @@ private:
     bool m_allStepDown = false;
     bool m_allMicDown = false;
     bool m_startPageShown = false;
+    // Counts clear()s: a transition page's time-out from before the last one is stale.
+    quint64 m_clearCount = 0;
     int m_dropSeat = 0;
     bool m_dropOnLeft = true;
     QPointer<CPkResultWidget> m_resultWidget;

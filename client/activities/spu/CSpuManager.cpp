@@ -94,8 +94,9 @@ void CSpuManager::openShopwindowWebView()
     }
     m_shopWindow->show();
     if (m_shopWindow->pos() == QPoint(0, 0) && parent) {
-        m_shopWindow->move((parent->width() - m_shopWindow->width()) / 2,
-                           (parent->height() - m_shopWindow->height()) / 2);
+        // A window of its own: centred on the classroom wherever that lies on the desktop.
+        m_shopWindow->move(parent->mapToGlobal(QPoint((parent->width() - m_shopWindow->width()) / 2,
+                                                      (parent->height() - m_shopWindow->height()) / 2)));
     }
     if (existed)
         m_shopWindow->updateGoodsList();

@@ -47,8 +47,10 @@ CSpuSettingWidget::CSpuSettingWidget(QWidget* parent)
     m_number->setObjectName(QStringLiteral("number_label"));
     m_switch = new CSwitchButton(panel);
     m_switch->setObjectName(QStringLiteral("spu_setting_button"));
-    m_switch->setFixedSize(24, 10);
+    // A 24 x 10 track inside a 1-pixel margin: the thumb is 12 across and slides to x 14.
+    m_switch->setSwitchSize(24, 10);
     m_switch->setSwitchMargin(1);
+    m_switch->setFixedSize(26, 12);
     m_switch->setBackgroundColor(QColor(0x28, 0x28, 0x28));
     m_switch->setCheckedBackground(QColor(0x28, 0x28, 0x28));
     m_switch->setThumbColor(QColor(0x7F, 0x7F, 0x7F));

@@ -126,12 +126,14 @@ void CTeamClassListItem::layoutHeadItemList()
     const int headWidth = 50;
     const int used = n * headWidth;
     const int gap = n > 1 ? qMax(0, qMin(12, (room - used) / (n - 1))) : 0;
-    const int total = used + (n - 1) * gap;
+    // More seats than fit side by side: the heads close up so the last one still ends inside.
+    const int step = used > room ? (room - headWidth) / (n - 1) : headWidth + gap;
+    const int total = headWidth + (n - 1) * step;
     int x = kSideMargin + qMax(0, (room - total) / 2);
     const int y = kHeight - 80 - 4;
     for (CTeamClassHeadItem* head : qAsConst(m_headItems)) {
         head->move(x, y);
-        x += headWidth + gap;
+        x += step;
     }
 }
 

@@ -39,6 +39,8 @@ CTeamClassListItemInfo teamOf(const StudentGroup& group, int capacity, bool with
 
 bool leaveSeat(CTeamClassListItemInfo& team, const QString& userId)
 {
+    if (userId.isEmpty())
+        return false;
     for (int i = 0; i < team.students.size(); ++i) {
         if (team.students.at(i).userId == userId) {
             team.students.removeAt(i);

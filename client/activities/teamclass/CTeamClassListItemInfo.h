@@ -23,16 +23,17 @@ struct CTeamClassListItemInfo {
 
 namespace teamclass {
 
-// A card holds six 50 px seats side by side; larger capacities are clamped to it and negative
-// ones to 0, with a warning line.
-constexpr int kMaxTeamCapacity = 6;
+// The room's capacity decides the seats; a negative one is taken as 0 and a garbled one far
+// above any team as kMaxTeamCapacity, with a warning line.
+constexpr int kMaxTeamCapacity = 100;
 int boundedCapacity(int capacity);
 
 extern const char kConfirmAssigned[];
 
 // A team of @p group with exactly @p capacity seats (bounded), filled from its students in order.
 CTeamClassListItemInfo teamOf(const StudentGroup& group, int capacity, bool withOccupyStatus);
-// Removes the first seat of @p userId and appends a free seat; false when none matched.
+// Removes the first seat of @p userId and appends a free seat; false when none matched (always
+// for an empty id, which names no member).
 bool leaveSeat(CTeamClassListItemInfo& team, const QString& userId);
 // Appends free seats up to @p capacity (bounded); larger teams keep their seats.
 void growTo(CTeamClassListItemInfo& team, int capacity);

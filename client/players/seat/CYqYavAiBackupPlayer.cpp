@@ -17,8 +17,8 @@ CYqYavAiBackupPlayer::CYqYavAiBackupPlayer(QWidget* parent)
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setFont(YavClientGlobal::getIconFont(18));
     m_backButton->setText(QString(QChar(0xE650)));
-    // Centred in the classroom title bar, whose height is the courseware's top.
-    m_backButton->setGeometry(15, core->uiMetrics.boardY / 2 - 10, 20, 20);
+    // Centred in the classroom title bar.
+    m_backButton->setGeometry(15, core->uiMetrics.bannerHeight / 2 - 10, 20, 20);
     m_backButton->setStyleSheet(QStringLiteral("QPushButton{border-style:solid;border-width:0px;background:rgba(0,0,0,0.1);"
                                                "color:rgba(255,255,255,0.6);}"));
     if (QWidget* window = core->classroomWindow.data())

@@ -162,6 +162,13 @@ void CRECOperatorWidget::showEvent(QShowEvent* event)
     m_previewWindow->show();
 }
 
+// The preview is a window of its own: Qt leaves it up when the bar hides.
+void CRECOperatorWidget::hideEvent(QHideEvent* event)
+{
+    m_previewWindow->hide();
+    QWidget::hideEvent(event);
+}
+
 // The frame keeps its place inside the bar when the bar moves: follow the bar too.
 void CRECOperatorWidget::moveEvent(QMoveEvent* event)
 {

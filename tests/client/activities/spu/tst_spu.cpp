@@ -72,6 +72,7 @@ private slots:
     void settingPanelPlacement_data();
     void settingPanelPlacement();
     void countLabel();
+    void settingSwitchIsDrawn();
     void buttonAndBoxPlacement();
     void switchOffKeepsTheList();
     void settingSwitchSendsAndShows();
@@ -224,6 +225,41 @@ void TestSpu::countLabel()
     QTRY_VERIFY(!closed);
 }
 
+// The switch shows a 24 x 10 track with its 12-pixel thumb at either end, whole in its widget.
+void TestSpu::settingSwitchIsDrawn()
+{
+    const QRect at(m_room->window()->mapToGlobal(QPoint(600, 600)), QSize(40, 40));
+    spu()->updateSpuList({"7"});
+    spu()->openSpuSettingWidget(at);
+    CSwitchButton* button = spu()->spuSettingWidget()->switchButton();
+    QVERIFY(QTest::qWaitForWindowExposed(spu()->spuSettingWidget()));
+    QCOMPARE(button->size(), QSize(26, 12));
+    const QColor track(0x28, 0x28, 0x28), grey(0x7F, 0x7F, 0x7F), red(0xEF, 0x4C, 0x4F);
+    const auto shot = [button] { return button->grab().toImage().convertToFormat(QImage::Format_ARGB32); };
+    // Off: the grey thumb at the left end, the track to the right of it.
+    QImage off = shot();
+    QCOMPARE(off.pixelColor(6, 6), grey);
+    QCOMPARE(off.pixelColor(20, 5), track);
+    QVERIFY(off.pixelColor(20, 0) != track); // the track keeps its margin
+    // On: the red thumb slides to the right end, whole.
+    QTest::mouseClick(button, Qt::LeftButton);
+    m_wire.expectSentOnce(QStringLiteral("spu_window_switch"), R"([{"switchOn":true}])");
+    QTRY_VERIFY(!button->isSliding());
+    QImage on = shot();
+    QCOMPARE(on.pixelColor(20, 6), red);
+    QCOMPARE(on.pixelColor(24, 6), red);
+    QCOMPARE(on.pixelColor(5, 5), track);
+    saveShot(spu()->spuSettingWidget(), QStringLiteral("switch-on"));
+    // Opened again while the goods switch is on: drawn on from the start.
+    spu()->closeSpuSettingWidget();
+    spu()->openSpuSettingWidget(at);
+    button = spu()->spuSettingWidget()->switchButton();
+    QVERIFY(QTest::qWaitForWindowExposed(spu()->spuSettingWidget()));
+    on = shot();
+    QCOMPARE(on.pixelColor(20, 6), red);
+    QCOMPARE(on.pixelColor(5, 5), track);
+}
+
 void TestSpu::buttonAndBoxPlacement()
 {
     const QRect cw = m_room->courseware();
@@ -327,7 +363,10 @@ void TestSpu::resetStartsTheChoiceOver()
     QVERIFY(shop);
     QVERIFY(shop->isVisible());
     QVERIFY(shop->mask()); // over the classroom's dimming mask
-    QCOMPARE(shop->pos(), QPoint((ActivityRoom::kWidth - shop->width()) / 2, (ActivityRoom::kHeight - shop->height()) / 2));
+    // A window of its own, centred on the classroom where that stands on the desktop.
+    QCOMPARE(shop->pos(), m_room->window()->mapToGlobal(QPoint((ActivityRoom::kWidth - shop->width()) / 2,
+                                                               (ActivityRoom::kHeight - shop->height()) / 2)));
+    QCOMPARE(shop->frameGeometry().center(), m_room->window()->geometry().center());
     QCOMPARE(m_room->takeEvents(), QStringList{QStringLiteral("shop_window/0090")});
 
     // Again, with the shop window open: the same window, reloaded, tracked again.

@@ -104,6 +104,12 @@ CancelAllocatedGroupInfo cancel(const QString& user, int group)
     return c;
 }
 
+// "," and a free seat, n times.
+QString freeSeats(int n)
+{
+    return QStringLiteral(",-").repeated(n);
+}
+
 using Step = std::function<void(CTeamClassWidget*)>;
 
 CTeamClassListItem* cardOf(CTeamClassWidget* w, int groupSeq)
@@ -135,6 +141,7 @@ private slots:
     void closedFromOutsideNeverEnters();
     void clicksChooseOnlyOtherOpenTeams();
     void cardsShowTheirSeats();
+    void bigTeamsShowEverySeat();
     void assignedTeamEntersByItself();
     void assignedTeamEvents();
 };
@@ -159,13 +166,23 @@ void TeamClassTest::seatTable_data()
         << Step([](CTeamClassWidget* w) { w->updateGroupStudentCapacity(5); }) << "u1,u2,u3,u4,- | me,-,-,-,- | -,-,-,-,-";
     QTest::newRow("capacity down keeps every seat")
         << Step([](CTeamClassWidget* w) { w->updateGroupStudentCapacity(2); }) << "u1,u2,u3,u4 | me,-,-,- | -,-,-,-";
-    QTest::newRow("capacity 0, negative, huge")
+    QTest::newRow("capacity 0, negative, eight")
         << Step([](CTeamClassWidget* w) {
                w->updateGroupStudentCapacity(0);
                w->updateGroupStudentCapacity(-7);
-               w->updateGroupStudentCapacity(2000000000);
+               w->updateGroupStudentCapacity(8);
            })
-        << "u1,u2,u3,u4,-,- | me,-,-,-,-,- | -,-,-,-,-,-";
+        << "u1,u2,u3,u4,-,-,-,- | me,-,-,-,-,-,-,- | -,-,-,-,-,-,-,-";
+    QTest::newRow("a garbled capacity")
+        << Step([](CTeamClassWidget* w) { w->updateGroupStudentCapacity(2000000000); })
+        << "u1,u2,u3,u4" + freeSeats(96) + " | me" + freeSeats(99) + " | -" + freeSeats(99);
+    QTest::newRow("a cancel without a user id")
+        << Step([](CTeamClassWidget* w) {
+               w->addUserJionAllocatedGroup(choice("u7", -1, 2, 3));
+               w->cancelAllocatedGroup(cancel(QString(), 2));
+               w->chooseAllocatedGroup(choice(QString(), 2, 3, 9));
+           })
+        << "u1,u2,u3,u4 | me,-,u7,- | -,-,-,-";
     QTest::newRow("confirming a seated member")
         << Step([](CTeamClassWidget* w) { w->userConfirmAllocatedGroup(join("u3", 1, 1)); }) << "u1,u2,u3*,u4 | me,-,-,- | -,-,-,-";
     QTest::newRow("confirming an unseated member")
@@ -227,7 +244,8 @@ void TeamClassTest::capacityFromTheStatus_data()
     QTest::newRow("more members than seats") << 2 << "u1,u2 | me,-";
     QTest::newRow("0") << 0 << " | ";
     QTest::newRow("negative") << -3 << " | ";
-    QTest::newRow("a million") << 1000000 << "u1,u2,u3*,-,-,- | me,-,-,-,-,-";
+    QTest::newRow("nine") << 9 << "u1,u2,u3*,-,-,-,-,-,- | me,-,-,-,-,-,-,-,-";
+    QTest::newRow("a million") << 1000000 << "u1,u2,u3*" + freeSeats(97) + " | me" + freeSeats(99);
 }
 
 void TeamClassTest::capacityFromTheStatus()
@@ -403,6 +421,43 @@ void TeamClassTest::cardsShowTheirSeats()
     QVERIFY(card.coverShown());
     QVERIFY(!QPixmap(QStringLiteral(":res1/images1/teamclass/teamsuccess.png")).isNull());
     QVERIFY(!CTeamClassListItem::isTeamSuccess(CTeamClassListItemInfo()));
+}
+
+// The room's capacity decides: members in seats 7 and up are shown, and a team is complete only
+// when every one of its seats is confirmed.
+void TeamClassTest::bigTeamsShowEverySeat()
+{
+    ActivityRoom room(Role::Student);
+    Status status({{"u1*", "u2*", "u3*", "u4*", "u5*", "u6*", "u7*"}, {"me", ""}}, 8);
+    QPointer<CTeamClassWidget> w = new CTeamClassWidget(room.window());
+    w->setGeometry(room.window()->rect());
+    w->updateGroupAllocateStatusInfo(status.info);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(room.window()));
+    QCOMPARE(describe(w->listWidget()->records()),
+             QStringLiteral("u1*,u2*,u3*,u4*,u5*,u6*,u7*,- | me,-,-,-,-,-,-,-"));
+    CTeamClassListItem* card = cardOf(w, 1);
+    QVERIFY(card);
+    QCOMPARE(card->headItems().size(), 8);
+    QCOMPARE(card->headItems().at(6)->shownName(), QStringLiteral("Name u7"));
+    QVERIFY(card->headItems().at(7)->isFreeShown());
+    QVERIFY(!card->complete());
+    // Every head inside the card body, left to right.
+    int lastX = -1;
+    for (CTeamClassHeadItem* head : card->headItems()) {
+        QVERIFY(head->isVisible());
+        QVERIFY(head->x() > lastX);
+        QVERIFY(head->x() >= 15);
+        QVERIFY(head->geometry().right() <= card->width() - 15);
+        lastX = head->x();
+    }
+    widgettest::saveShot(w, QStringLiteral("team-of-eight"));
+    // The eighth member confirmed: complete, and no longer to be chosen.
+    w->userConfirmAllocatedGroup(join("u8", 1, 8));
+    card = cardOf(w, 1);
+    QVERIFY(card->complete());
+    QVERIFY(card->coverShown());
+    delete w;
 }
 
 void TeamClassTest::assignedTeamEntersByItself()

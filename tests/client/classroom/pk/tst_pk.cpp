@@ -16,6 +16,9 @@
 #include "CSpecifyStyleButton.h"
 #include "CSpuManager.h"
 #include "CStudentListWidget.h"
+#include "CPkResultWidget.h"
+#include "CTransitionPageWidget.h"
+#include "CVSDispatcher.h"
 #include "CVideoPKManager.h"
 #include "CYqYavAiBackupPlayer.h"
 #include "CYqNetworkRequest.h"
@@ -113,6 +116,9 @@ private slots:
     void helpFollowsMembership();
     void resultPageClose_data();
     void resultPageClose();
+    void resultInfoWithoutAPage_data();
+    void resultInfoWithoutAPage();
+    void transitionAfterTheClear();
     void failedReadyResets();
     void prepareClearsSeatsAndVoice();
     void coinsAndUnknownCodes();
@@ -396,6 +402,69 @@ void CDovivavMainWindowTest::resultPageClose()
     QCOMPARE(pk->getPkId(), -1);
     QVERIFY(m_window->m_btHelp->isEnabled());
     QCOMPARE(m_window->m_coursewareWidget->pos(), forceClose ? QPoint(ui.boardX, ui.boardYWithSeats) : pkPlace);
+}
+
+// A result answer that says the page is closed, or names no members, opens no page; the PK
+// stage is the server's.
+void CDovivavMainWindowTest::resultInfoWithoutAPage_data()
+{
+    QTest::addColumn<QString>("uiState");
+    QTest::addColumn<bool>("withUsers");
+    QTest::addColumn<int>("stage");
+    QTest::newRow("page closed") << "UI_CLOSE" << true << int(CVideoPKManager::PkNone);
+    QTest::newRow("no members") << "UI_OPEN" << false << int(CVideoPKManager::PkResult);
+}
+
+void CDovivavMainWindowTest::resultInfoWithoutAPage()
+{
+    QFETCH(QString, uiState);
+    QFETCH(bool, withUsers);
+    QFETCH(int, stage);
+    make(QStringLiteral("TEACHER"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    send(SE_PK_END_EVENT, basic(57, QStringLiteral("CLOSE")));
+    PKBasicInfo* result = basic(57, QStringLiteral("CLOSE"), uiState);
+    if (withUsers)
+        result->users = *std::unique_ptr<PKUsersInfo>(sides(57, {QStringLiteral("a")}, {QStringLiteral("b")}));
+    send(SE_PK_RESULT_INFO_ACK, result);
+    QVERIFY(!pk->resultWidget());
+    QVERIFY(!m_window->findChild<CPkResultWidget*>());
+    QCOMPARE(int(pk->pkStage()), stage);
+    if (stage == CVideoPKManager::PkNone) {
+        // The teacher's PK button opens the chooser again.
+        pk->showPkModelSelection();
+        QVERIFY(pk->isPkModelSelectionShown());
+        pk->closePkModelSelection();
+    }
+}
+
+// A transition page that ends after its PK was cleared leaves the next PK's layout alone.
+void CDovivavMainWindowTest::transitionAfterTheClear()
+{
+    make(QStringLiteral("STUDENT"), QStringLiteral("s9"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    CVideoPKManager* pk = CVideoPKManager::instance();
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    send(SE_PK_START_EVENT, basic(57, QStringLiteral("BEGIN")));
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkRunning);
+    QPointer<CTransitionPageWidget> page = m_window->findChild<CTransitionPageWidget*>();
+    QVERIFY(page);
+    QSignalSpy ended(page.data(), &CTransitionPageWidget::sigMovieTimeout);
+    send(SE_NO_CURRENT_PK);
+    QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
+    QVERIFY(ended.wait(10000));
+    QVERIFY(!pk->isStartPageShown());
+    // The next PK of the lesson: once every seat is filled, the students are told so.
+    send(SE_PK_READY_EVENT, basic(58, QStringLiteral("READY")));
+    CVSDispatcher* vs = pk->dispatcher();
+    QVERIFY(vs);
+    QCOMPARE(vs->tipLabel()->text(), QStringLiteral("开启PK模式，等待老师挑选对战成员"));
+    send(SE_PK_USERS_INFO_ACK, sides(58, {QStringLiteral("c")}, {QStringLiteral("d")}));
+    QCOMPARE(vs->tipLabel()->text(), QStringLiteral("等待老师开启对战"));
 }
 
 void CDovivavMainWindowTest::failedReadyResets()

@@ -412,6 +412,8 @@ void CDovivavMainWindowTest::memberStudentOneVersusOne()
     QVERIFY(script(QStringLiteral("emit pk_result_page_close ") + args(QJsonObject{{"pkId", 30}, {"uiForceClose", false}})));
     QTRY_COMPARE_WITH_TIMEOUT(int(pk->pkStage()), int(CVideoPKManager::PkNone), kWait);
     QVERIFY(m_window->m_btHelp->isEnabled());
+    // The widget itself takes presses again, not only the button's own flag.
+    QVERIFY(static_cast<QWidget*>(m_window->m_btHelp)->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(!pk->resultWidget(), kWait);
 }
 
@@ -522,6 +524,9 @@ void CDovivavMainWindowTest::helpFollowsTheMembersAnswer()
     QVERIFY(readyFromTheRoom(57, {"s1", "s4"}, {"s2", "s5"}));
     QVERIFY(script(QStringLiteral("emit pk_start ") + args(basic(57, QStringLiteral("BEGIN"), 2))));
     QTRY_COMPARE_WITH_TIMEOUT(int(pk->pkStage()), int(CVideoPKManager::PkRunning), kWait);
+    // After the transition the member's running view is up, which takes help away by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(pk->isStartPageShown(), kWait);
+    QVERIFY(!m_window->m_btHelp->isEnabled());
     m_window->m_btHelp->setEnabled(true);
     // The refreshed members (224): a new member, help untouched.
     QVERIFY(script(QStringLiteral("answer pk_users_info ") + ok(sides(57, {"s1", "s3"}, {"s2", "s5"}))));

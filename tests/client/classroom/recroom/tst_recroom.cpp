@@ -216,6 +216,7 @@ private slots:
     void refusedFinishKeepsTheBoxOpen();
     void cancelAfterRefusedFinishGoesOn_data();
     void cancelAfterRefusedFinishGoesOn();
+    void previewHidesWithTheWindow();
     void keyPointTipHides();
     void restartMovesTheAttemptAside();
     void restartClearsTheCoursewareRecord();
@@ -877,6 +878,23 @@ void CDovivavStudyRoomWindowTest::refusedFinishKeepsTheBoxOpen()
     QCOMPARE(statusRequests(3), 2);
 }
 
+// Minimised, the recording window takes its bar and the bar's preview window off the screen.
+void CDovivavStudyRoomWindowTest::previewHidesWithTheWindow()
+{
+    CDovivavStudyRoomWindow* w = startCourseware();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CRECOperatorWidget* bar = w->operatorBar();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kWait);
+    QVERIFY(bar->previewWindow()->isVisible());
+    w->showMinimized();
+    QTRY_VERIFY_WITH_TIMEOUT(!bar->isVisible(), kWait);
+    QVERIFY(!bar->previewWindow()->isVisible());
+    w->showNormal();
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kWait);
+    QVERIFY(bar->previewWindow()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(bar->previewWindow()->pos(), bar->previewFrame()->mapToGlobal(QPoint(0, 0)), kWait);
+}
+
 // A finish the backend refused, then cancelled: the operator bar and the courseware come back,
 // so the teacher can pause, and finish again.
 void CDovivavStudyRoomWindowTest::cancelAfterRefusedFinishGoesOn_data()
@@ -902,13 +920,16 @@ void CDovivavStudyRoomWindowTest::cancelAfterRefusedFinishGoesOn()
     QTest::mouseClick(bar->finishButton(), Qt::LeftButton);
     QPointer<CYqMessageBox> box = boxTitled(QStringLiteral("确认要结束吗？"));
     QVERIFY(box);
+    QVERIFY(bar->previewWindow()->isVisible());
     QTest::mouseClick(box->rightBt(), Qt::LeftButton);
     QVERIFY(!bar->isVisible());
+    QVERIFY(!bar->previewWindow()->isVisible()); // the preview goes with its bar
     QCOMPARE(courseware->isVisible(), !coursewareOnly);
     QTRY_VERIFY_WITH_TIMEOUT(box && box->tipLine()->text() == QStringLiteral("请求失败"), kWait);
     QTest::mouseClick(box->leftBt(), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(!boxTitled(QStringLiteral("确认要结束吗？")), kWait);
     QVERIFY(bar->isVisible());
+    QVERIFY(bar->previewWindow()->isVisible());
     QVERIFY(courseware->isVisible());
     QVERIFY(bar->pauseButton()->isEnabled());
     QVERIFY(bar->finishButton()->isEnabled());

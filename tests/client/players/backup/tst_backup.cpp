@@ -142,7 +142,9 @@ CYqYavAiBackupPlayer* TestBackupPlayer::makeBackup()
 void TestBackupPlayer::backButtonSitsInTheTitleBarAndGoesBack()
 {
     CYqYavCore* core = CYqYavCore::instance();
-    core->uiMetrics.boardY = 48;
+    // The metrics of a 1366 x 768 screen, as the program computes them.
+    core->initUIMess(QRect(0, 0, 1366, 768), 768, 1.0);
+    QVERIFY(core->uiMetrics.boardY > core->uiMetrics.bannerHeight);
     // Without a classroom window the button goes nowhere.
     QPushButton* lone = makeBackup()->backButton();
     QTest::mouseClick(lone, Qt::LeftButton);
@@ -153,7 +155,9 @@ void TestBackupPlayer::backButtonSitsInTheTitleBarAndGoesBack()
     QPushButton* button = backup->backButton();
     QVERIFY(button);
     QCOMPARE(button->parentWidget(), backup);
-    QCOMPARE(button->geometry(), QRect(15, 48 / 2 - 10, 20, 20));
+    // Half the 40 px title bar's height minus 10: inside the band, whatever the courseware's top.
+    QCOMPARE(core->uiMetrics.bannerHeight, qint16(40));
+    QCOMPARE(button->geometry(), QRect(15, 10, 20, 20));
     QCOMPARE(button->text(), QString(QChar(0xE650)));
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
     QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);

@@ -76,6 +76,8 @@ private slots:
     void completionViews_data();
     void completionViews();
     void lastVideoWaitsForAFreshList();
+    void listDuringTheCountdown_data();
+    void listDuringTheCountdown();
     void optionButtonsTellThePageAndClose_data();
     void optionButtonsTellThePageAndClose();
     void badListsAreCleaned();
@@ -490,6 +492,52 @@ void TestMicro::lastVideoWaitsForAFreshList()
     QCOMPARE(m_player->optionMode(), 2);
     QCOMPARE(m_player->completedWidget()->findChild<QLabel*>(QStringLiteral("option_title_label"))->text(),
              QStringLiteral("that's great! You've learned all the videos"));
+}
+
+// A list that comes while "next section" counts down and says the announced video is finished:
+// the view names the video that will play, or offers leaving when none is left.
+void TestMicro::listDuringTheCountdown_data()
+{
+    QTest::addColumn<QList<StartStudyMicroUserVideo>>("list");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("opened"); // after the button, or empty when it leaves
+    QTest::newRow("another one left") << QList<StartStudyMicroUserVideo>{video("1"), video("2", true), video("3")} << 0
+                                      << "next section:Lecture 3" << "3";
+    QTest::newRow("none left") << QList<StartStudyMicroUserVideo>{video("1", true), video("2", true), video("3", true)} << 2
+                               << "that's great! You've learned all the videos" << "";
+}
+
+void TestMicro::listDuringTheCountdown()
+{
+    QFETCH(QList<StartStudyMicroUserVideo>, list);
+    QFETCH(int, mode);
+    QFETCH(QString, title);
+    QFETCH(QString, opened);
+    FakeMediaPlayer* fake = nullptr;
+    makePlayer(QStringLiteral("1"), &fake);
+    m_player->setMicroUserVideoList({video("1"), video("2"), video("3", true)});
+    fake->completed = true;
+    emit fake->sigPlayCompleted();
+    QWidget* view = m_player->completedWidget();
+    QTRY_VERIFY(view->isVisible());
+    QVERIFY(m_player->isNextPending());
+    auto* heading = view->findChild<QLabel*>(QStringLiteral("option_title_label"));
+    QCOMPARE(heading->text(), QStringLiteral("next section:Lecture 2"));
+    m_player->setMicroUserVideoList(list);
+    QCOMPARE(m_player->optionMode(), mode);
+    QCOMPARE(heading->text(), title);
+    QCOMPARE(m_player->isNextPending(), mode == 0);
+    m_pageMessages.clear();
+    QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("option_button")), Qt::LeftButton);
+    if (opened.isEmpty()) {
+        QCOMPARE(m_pageMessages, QStringList{QStringLiteral(R"(exit_micro_lesson_player {"target":"exit"})")});
+        QTRY_VERIFY(!m_player->isVisible());
+    } else {
+        QCOMPARE(m_player->mediaId(), opened);
+        QVERIFY(!view->isVisible());
+        QVERIFY(!m_player->isNextPending());
+    }
 }
 
 void TestMicro::optionButtonsTellThePageAndClose_data()

@@ -39,6 +39,7 @@ private slots:
     void paddedRowsGiveTheSameImage();
     void oddAndEmptySizes();
     void firstFrameAfterEachLoadIsTold();
+    void aStalledGuiGetsTheNewestFrameOnly();
     void drawRectangleFollowsTheView();
     void paintLetterboxesOnBlack();
     void rawDumpRows_data();
@@ -197,6 +198,34 @@ void TestViews::firstFrameAfterEachLoadIsTold()
     deliver(view, frame.frame);
     deliver(view, frame.frame);
     QCOMPARE(first.size(), 2);
+}
+
+// Frames that come while the GUI thread is busy do not pile up in its queue: one hand-over
+// waits, and it carries the newest frame.
+void TestViews::aStalledGuiGetsTheNewestFrameOnly()
+{
+    const int red[3] = {81, 90, 240};
+    const int blue[3] = {41, 240, 110};
+    CVideoPlayerView view;
+    view.resize(64, 64);
+    QSignalSpy handOvers(&view, &CVideoPlayerView::sigUpdateFrameImage);
+    OwnedFrame redFrame(1, 64, 64, halvesFrame(1, 64, 64, red, red));
+    OwnedFrame blueFrame(1, 64, 64, halvesFrame(1, 64, 64, blue, blue));
+    std::thread kit([&] {
+        for (int i = 0; i < 40; ++i)
+            view.onFrame(&redFrame.frame);
+        view.onFrame(&blueFrame.frame);
+    });
+    kit.join();
+    QCOMPARE(handOvers.size(), 1);
+    QCoreApplication::processEvents();
+    const QColor shown = view.lastImage().pixelColor(32, 32);
+    QVERIFY2(shown.blue() > 200 && shown.red() < 60, qPrintable(colourText(shown)));
+    // Once taken, the next frame goes over again.
+    deliver(view, redFrame.frame);
+    QCOMPARE(handOvers.size(), 2);
+    const QColor next = view.lastImage().pixelColor(32, 32);
+    QVERIFY2(next.red() > 200 && next.blue() < 60, qPrintable(colourText(next)));
 }
 
 void TestViews::drawRectangleFollowsTheView()
