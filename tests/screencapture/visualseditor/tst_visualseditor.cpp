@@ -30,7 +30,9 @@ private slots:
     void labelFromTheStart();
     void dragStoresOnceAfterPause();
     void pauseInDragStoresReachedValue();
-    void wheelAndRefreshStoreNothing();
+    void userChangesAreStored_data();
+    void userChangesAreStored();
+    void refreshStoresNothing();
     void defaultButtonsTicked();
     void rowsAreIterableTypes();
     void tickAndUntick_data();
@@ -145,18 +147,54 @@ void VisualsEditorTest::pauseInDragStoresReachedValue()
     QCOMPARE(ended.count(), 2);
 }
 
-void VisualsEditorTest::wheelAndRefreshStoreNothing()
+void VisualsEditorTest::userChangesAreStored_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel turn") << QStringLiteral("wheel");
+    QTest::newRow("click on the groove") << QStringLiteral("groove");
+}
+
+// Previously only a drag was stored: a wheel turn or a click on the groove moved the slider, and
+// the next refresh of the page put it back.
+void VisualsEditorTest::userChangesAreStored()
+{
+    QFETCH(QString, how);
+    VisualsEditor page;
+    page.resize(520, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ExtendedSlider *s = slider(&page);
+    QSignalSpy ended(s, &ExtendedSlider::modificationsEnded);
+    const int before = s->value();
+    if (how == QLatin1String("wheel")) {
+        const QPoint at = s->rect().center();
+        QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(s, &wheel);
+    } else {
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() / 2));
+    }
+    const int shown = s->value();
+    QVERIFY2(shown != before, qPrintable(how));
+    QCOMPARE(label(&page)->text(), QStringLiteral("Opacity of area outside selection: %1%").arg(shown));
+    QVERIFY(ended.wait(2000));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ConfigHandler().contrastOpacityValue(), s->mappedValue(0, 255));
+    // The page's next refresh shows what the user set.
+    page.updateComponents();
+    QCOMPARE(s->value(), shown);
+}
+
+void VisualsEditorTest::refreshStoresNothing()
+{
+    ConfigHandler().setContrastOpacity(100);
     VisualsEditor page;
     ExtendedSlider *s = slider(&page);
-    const int before = s->value();
-    QWheelEvent wheel(QPointF(5, 5), s->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(s, &wheel);
-    QVERIFY(s->value() != before);
-    QCOMPARE(label(&page)->text(), QStringLiteral("Opacity of area outside selection: %1%").arg(s->value()));
+    QSignalSpy ended(s, &ExtendedSlider::modificationsEnded);
+    QSettings(ConfigHandler().configFilePath(), QSettings::IniFormat).remove("contrastOpacity");
     page.updateComponents();
-    QTest::qWait(ExtendedSlider::modificationDelayMs + 150);
+    QCOMPARE(s->value(), 74);
+    QVERIFY(!ended.wait(ExtendedSlider::modificationDelayMs + 150));
     QVERIFY(!opacityStored());
 }
 
