@@ -1,3 +1,5 @@
+#include "../iconpicture.h"
+#include "actiontools.h"
 #include "applauncherwidget.h"
 
 #include <QCheckBox>
@@ -120,6 +122,21 @@ private slots:
         QCOMPARE(icon.availableSizes(), QList<QSize>{own.size()});
         QCOMPARE(icon.pixmap(own.size()).toImage().convertToFormat(QImage::Format_ARGB32),
                  own.convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // Previously the icon folders held no pictures: the open-with tool had no icon.
+    void toolIcon_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << QColor(250, 250, 250);
+        QTest::newRow("dark") << QColor(20, 20, 30);
+    }
+
+    void toolIcon()
+    {
+        QFETCH(QColor, background);
+        AppLauncher tool;
+        QVERIFY(showsIconFor(tool.icon(background, false), background));
     }
 
     void categories()

@@ -1,4 +1,5 @@
 // The interface page: the opacity slider's mapping and debounce, and the button list.
+#include "../iconpicture.h"
 #include "../settingsshot.h"
 #include "buttonlistview.h"
 #include "capturebutton.h"
@@ -35,6 +36,8 @@ private slots:
     void refreshStoresNothing();
     void defaultButtonsTicked();
     void rowsAreIterableTypes();
+    void rowsShowTheirToolsIcons_data();
+    void rowsShowTheirToolsIcons();
     void tickAndUntick_data();
     void tickAndUntick();
     void selectAllTicksAndStoresAll();
@@ -219,6 +222,34 @@ void VisualsEditorTest::rowsAreIterableTypes()
     }
     for (B::ButtonType absent : {B::TYPE_UNDO, B::TYPE_REDO, B::TYPE_PIN})
         QVERIFY(!types.contains(absent));
+}
+
+void VisualsEditorTest::rowsShowTheirToolsIcons_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("light list") << QColor(255, 255, 255);
+    QTest::newRow("dark list") << QColor(40, 40, 40);
+}
+
+// Previously the icon folders held no pictures: every row of the list came without its icon.
+void VisualsEditorTest::rowsShowTheirToolsIcons()
+{
+    QFETCH(QColor, background);
+    // The list takes its background from the window it is built in.
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    window.setPalette(palette);
+    auto *l = new ButtonListView(&window);
+    QCOMPARE(l->palette().color(l->backgroundRole()), background);
+    window.resize(300, 600);
+    l->resize(300, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(l->count(), 15);
+    for (int i = 0; i < l->count(); ++i)
+        QVERIFY2(showsIconFor(l->item(i)->icon(), background), qPrintable(l->item(i)->text()));
 }
 
 void VisualsEditorTest::tickAndUntick_data()
