@@ -574,14 +574,10 @@ void CaptureWidget::setState(CaptureButton *b)
     CaptureTool *tool = b->tool();
     if (!tool)
         return;
-    QPointer<CaptureWidget> alive(this);
     QPointer<CaptureButton> button(b);
-    ++m_pressDepth;
-    processTool(tool);   // may call the host's callback
-    if (!alive)
-        return;
-    --m_pressDepth;
-    if (!button)
+    enterBusy();
+    processTool(tool);   // may call the host's callback or wait in a save dialog
+    if (!leaveBusy() || !button)
         return;
     if (tool->closeOnButtonPressed())
         close();
@@ -681,9 +677,34 @@ void CaptureWidget::handleButtonSignal(CaptureTool::Request r)
     }
 }
 
-bool CaptureWidget::isHandlingButtonPress() const
+bool CaptureWidget::isBusy() const
 {
-    return m_pressDepth > 0;
+    return m_busyDepth > 0;
+}
+
+void CaptureWidget::destroyWhenIdle()
+{
+    if (!isBusy()) {
+        delete this;
+        return;
+    }
+    // A deferred delete now would be run by the dialog's own event loop, under the code that
+    // waits for it: the deletion waits for the busy part to return instead.
+    m_destroyRequested = true;
+    hide();
+}
+
+void CaptureWidget::enterBusy()
+{
+    ++m_busyDepth;
+}
+
+bool CaptureWidget::leaveBusy()
+{
+    if (--m_busyDepth > 0 || !m_destroyRequested)
+        return !m_destroyRequested;
+    deleteLater();
+    return false;
 }
 
 void CaptureWidget::copyScreenshot()
@@ -697,11 +718,13 @@ void CaptureWidget::saveScreenshot()
 {
     m_captureDone = true;
     hide();
+    enterBusy();
     if (m_context.savePath.isEmpty())
         ScreenshotSaver().saveToFilesystemGUI(m_context.selectedScreenshotArea());
     else
         ScreenshotSaver().saveToFilesystem(m_context.selectedScreenshotArea(), m_context.savePath);
-    close();
+    if (leaveBusy())
+        close();
 }
 
 void CaptureWidget::undo()
