@@ -436,7 +436,15 @@ void CaptureWidget::placeToolbar()
     const int screenHeight = screen ? screen->geometry().height() : height();
     const QRect frame = m_selection->geometry();
     const int top = frame.bottom() + 41 <= screenHeight ? frame.bottom() + 6 : frame.bottom() - 39;
-    m_toolbar->move(frame.right() - m_toolbar->width(), top);
+    // Flush with the selection's right side, but never beyond the sides of the screen that holds
+    // the selection: near its left edge the exit and send buttons stay in reach.
+    QRect area = rect();
+    if (QScreen *holder = QGuiApplication::screenAt(mapToGlobal(frame.center())))
+        area = QRect(mapFromGlobal(holder->geometry().topLeft()), holder->geometry().size()).intersected(rect());
+    if (area.isEmpty())
+        area = rect();
+    const int left = std::max(area.left(), std::min(frame.right() - m_toolbar->width(), area.right() + 1 - m_toolbar->width()));
+    m_toolbar->move(left, top);
     m_toolbar->show();
 
     m_selection->setGeometry(m_selection->geometry().intersected(rect()));
