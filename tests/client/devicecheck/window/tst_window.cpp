@@ -13,6 +13,7 @@
 #include "RtcStandIn.h"
 #include "TrackerTestAgent.h"
 #include "Uifeatures.h"
+#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
 
@@ -72,6 +73,7 @@ private slots:
     void allWellClosesAfterFiveSeconds();
     void onlyNetworkBad();
     void failedCameraRepairedAlone();
+    void closeButtonOnTheSummary();
     void byHand();
     void choiceRowClearOfThePanel_data();
     void choiceRowClearOfThePanel();
@@ -96,6 +98,7 @@ void TestWindow::initTestCase()
 {
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
+    YavClientGlobal::initIconFont();   // as the program does at start: the glyphs are drawn
     TrackerWire::startTracker();
     QVERIFY(m_http.start());
     QVERIFY(m_dir.isValid());
@@ -310,6 +313,28 @@ void TestWindow::failedCameraRepairedAlone()
     QVERIFY(lastCheck() > 0);
     // Only the camera ran again.
     QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultWell);
+}
+
+// Previously the summary panel was raised over the window's close button: on the summary page
+// it could be neither seen nor clicked.
+void TestWindow::closeButtonOnTheSummary()
+{
+    auto window = open(true);
+    QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, false);
+    judge(window.get(), DetectionCamera, true);
+    waitForSummary(window.get());
+    auto* close = child<QPushButton>(window.get(), QStringLiteral("closeButton"));
+    QVERIFY(close);
+    QVERIFY(close->isVisible());
+    // What the user points at in the window's top right corner is the close button itself.
+    const QPoint corner = close->mapTo(window.get(), close->rect().center());
+    QCOMPARE(window->childAt(corner), close);
+    shot(window.get(), QStringLiteral("auto-summary-close"));
+    QTest::mouseClick(window->childAt(corner), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window->engine());
 }
 
 void TestWindow::byHand()
