@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -80,6 +81,7 @@ private slots:
     void volumeBars_data();
     void volumeBars();
     void installedHook();
+    void inClassCameraShowsFrames();
 
 private:
     std::unique_ptr<CDeviceDetectWidget> open(bool automatic);
@@ -479,6 +481,57 @@ void TestWindow::installedHook()
     QVERIFY(!window->queue().isEmpty());
     QVERIFY(!window->engine()->isInClass());
     UifeaturesHooks::instance() = UifeaturesHooks();
+}
+
+// Previously the check opened in class showed no camera picture to a user who did not broadcast
+// and whose own video was off: the engine passes the own captured frames on only while their
+// preview is switched on, and the check switched it on outside class only.
+void TestWindow::inClassCameraShowsFrames()
+{
+    DeviceCheckSetup::install();
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.serverAppConfig.useNewDeviceDetection = true;
+    core->loginInfo.selfInfo.userId = QStringLiteral("123");
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    QVERIFY(engine->initAgoraSDK(QStringLiteral("echo-app"), false));
+    RtcRoomInfo room;
+    room.roomId = 3;
+    room.uid = 123;
+    room.appId = QStringLiteral("echo-app");
+    room.token = QStringLiteral("token");
+    engine->joinChannel(room);
+    QTRY_VERIFY_WITH_TIMEOUT(engine->isInChannel(), kWait);
+    auto leave = qScopeGuard([engine, core] {
+        engine->leaveChannel();
+        core->classroomWindow = nullptr;
+        core->loginInfo.selfInfo.userId.clear();
+        core->appConfig.serverAppConfig.useNewDeviceDetection = false;
+        UifeaturesHooks::instance() = UifeaturesHooks();
+    });
+    QVERIFY(!engine->isPreviewSelf());
+    core->classroomWindow = m_opener.get();
+
+    // The device button of the classroom window.
+    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);
+    auto* window = m_opener->findChild<CDeviceDetectWidget*>();
+    QVERIFY(window);
+    QPointer<CDeviceDetectWidget> guard(window);
+    QVERIFY(window->engine()->isInClass());
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    QSignalSpy frames(window->engine(), &CProClassDetection::sigCamareImage);
+    auto* buttons = child<CDeviceDetectButtonGroup>(window, QStringLiteral("detectButtons"));
+    buttons->button(DetectionCamera)->click();
+    QVERIFY(shown(window, QStringLiteral("cameraPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), kWait);
+    const QImage shownPicture = child<QLabel>(window, QStringLiteral("cameraImage"))->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shownPicture.size(), QSize(120, 90));
+    QVERIFY(shownPicture != QImage(QStringLiteral(":res1/images1/devicedetect/camera.png"))
+                               .scaled(120, 90).convertToFormat(shownPicture.format()));
+    shot(window, QStringLiteral("hand-camera-in-class"));
+    // Closing puts the engine back as the class had it.
+    child<QPushButton>(window, QStringLiteral("closeButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
+    QVERIFY(!engine->isPreviewSelf());
 }
 
 QTEST_MAIN(TestWindow)
