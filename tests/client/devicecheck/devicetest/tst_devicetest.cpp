@@ -25,6 +25,7 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "../InClass.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -735,27 +736,9 @@ void TestDeviceTest::installedHook()
 // the preview of the own capture is switched on, and the page switched it on outside class only.
 void TestDeviceTest::inClassCameraShowsFrames()
 {
-    DeviceCheckSetup::install();
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.serverAppConfig.useNewDeviceDetection = false;
-    core->loginInfo.selfInfo.userId = QStringLiteral("123");
+    InClass lesson(m_opener.get(), false, QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QVERIFY(InClass::seated(kWait));
     CYqAgoraControl* engine = CYqAgoraControl::instance();
-    RtcRoomInfo room;
-    room.roomId = 3;
-    room.uid = 123;
-    room.appId = QStringLiteral("0123456789abcdef0123456789abcdef");
-    room.token = QStringLiteral("token");
-    engine->joinChannel(room);
-    QTRY_VERIFY_WITH_TIMEOUT(engine->isInChannel(), kWait);
-    auto leave = qScopeGuard([engine, core] {
-        engine->leaveChannel();
-        core->classroomWindow = nullptr;
-        core->loginInfo.selfInfo.userId.clear();
-        UifeaturesHooks::instance() = UifeaturesHooks();
-    });
-    QVERIFY(!engine->isBroadCastRole());
-    QVERIFY(!engine->isPreviewSelf());
-    core->classroomWindow = m_opener.get();
 
     // The device button of the classroom window.
     Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);

@@ -16,6 +16,7 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "../InClass.h"
 
 #include <QLabel>
 #include <QMovie>
@@ -488,28 +489,9 @@ void TestWindow::installedHook()
 // preview is switched on, and the check switched it on outside class only.
 void TestWindow::inClassCameraShowsFrames()
 {
-    DeviceCheckSetup::install();
-    CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.serverAppConfig.useNewDeviceDetection = true;
-    core->loginInfo.selfInfo.userId = QStringLiteral("123");
+    InClass lesson(m_opener.get(), true, QStringLiteral("echo-app"));
+    QVERIFY(InClass::seated(kWait));
     CYqAgoraControl* engine = CYqAgoraControl::instance();
-    QVERIFY(engine->initAgoraSDK(QStringLiteral("echo-app"), false));
-    RtcRoomInfo room;
-    room.roomId = 3;
-    room.uid = 123;
-    room.appId = QStringLiteral("echo-app");
-    room.token = QStringLiteral("token");
-    engine->joinChannel(room);
-    QTRY_VERIFY_WITH_TIMEOUT(engine->isInChannel(), kWait);
-    auto leave = qScopeGuard([engine, core] {
-        engine->leaveChannel();
-        core->classroomWindow = nullptr;
-        core->loginInfo.selfInfo.userId.clear();
-        core->appConfig.serverAppConfig.useNewDeviceDetection = false;
-        UifeaturesHooks::instance() = UifeaturesHooks();
-    });
-    QVERIFY(!engine->isPreviewSelf());
-    core->classroomWindow = m_opener.get();
 
     // The device button of the classroom window.
     Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);
