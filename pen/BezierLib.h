@@ -102,6 +102,8 @@ public:
     float width_decrease() const { return m_widthDecrease; }
 
 private:
+    // to_trails_path on this object's own stroke state, which it replaces.
+    float *trailsPathOnce(const float *samples, int count, int *outCount);
     static float *allocate(int floats);
     float speedFactor() const { return static_cast<float>(m_pointRate) / 200.0f; }
     int directionOf(float code) const;

@@ -368,6 +368,14 @@ float *BezierLib::to_path(const float *points, int count, int *outCount)
 
 float *BezierLib::to_trails_path(const float *samples, int count, int *outCount)
 {
+    // The batch works on a copy of the engine (same settings, its own stroke state): a stroke
+    // that is being streamed, for example one open while the pen hovers, keeps its window.
+    BezierLib batch(*this);
+    return batch.trailsPathOnce(samples, count, outCount);
+}
+
+float *BezierLib::trailsPathOnce(const float *samples, int count, int *outCount)
+{
     if (!samples || count < 6 || count % 3 != 0 || !allFinite(samples, count))
         return nullptr;
     dispose();

@@ -86,6 +86,7 @@ public:
     void enableLocalVideo(bool on);
     void setVideoMirror(bool mirror);
     void setPreviewSelf(bool preview);
+    bool isPreviewSelf() const { return m_videoObserver.m_bPreviewSelf.load(); }
     void setLocalVideoView(void* view);
     void setRemoteVideoView(quint32 uid, void* view);
     void openScreenCapture(int x, int y, int width, int height);

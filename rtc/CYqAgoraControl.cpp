@@ -90,6 +90,7 @@ void CYqAgoraControl::stopCameraDetect() { manager()->stopCameraDetect(); }
 void CYqAgoraControl::enableLocalVideo(bool enable) { manager()->enableLocalVideo(enable); }
 void CYqAgoraControl::setVideoMirror(bool mirror) { manager()->setVideoMirror(mirror); }
 void CYqAgoraControl::setPreviewSelf(bool preview) { manager()->setPreviewSelf(preview); }
+bool CYqAgoraControl::isPreviewSelf() { return manager()->isPreviewSelf(); }
 void CYqAgoraControl::resetRenderDataCache() { manager()->resetRenderDataCache(); }
 void CYqAgoraControl::subscribeControl(YqGlobal::SubscribeType type, QList<YqUserInfo> users)
 {

@@ -72,6 +72,8 @@ public:
     void enableLocalVideo(bool enable);
     void setVideoMirror(bool mirror);
     void setPreviewSelf(bool preview);
+    // Whether the own captured frames are delivered through sigAgoraImageRender.
+    bool isPreviewSelf();
     void resetRenderDataCache();
 
     // Subscriptions, loopback and the raw-frame recording.

@@ -33,6 +33,57 @@ const QMap<QString, QString> catIconNames = {
     {QStringLiteral("Utility"), QStringLiteral("applications-utilities")},
 };
 
+// A character of a pattern taken literally in a regular expression.
+void appendLiteral(QString& rx, QChar c)
+{
+    if (c.unicode() < 0x80 && !c.isLetterOrNumber())
+        rx += QLatin1Char('\\');
+    rx += c;
+}
+
+// A shell wildcard (* any run, ? one character, [...] a set, [!...] its complement) as a regular
+// expression found anywhere in a text. Qt's own conversion stops * and ? at "/", as for file
+// paths; application names and descriptions are no paths, so here they match "/" too.
+QString wildcardAnywhere(const QString& pattern)
+{
+    QString rx;
+    const int n = pattern.size();
+    for (int i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('*')) {
+            rx += QStringLiteral(".*");
+        } else if (c == QLatin1Char('?')) {
+            rx += QLatin1Char('.');
+        } else if (c == QLatin1Char('[')) {
+            int j = i + 1;
+            const bool negated = j < n && (pattern.at(j) == QLatin1Char('!') || pattern.at(j) == QLatin1Char('^'));
+            if (negated)
+                ++j;
+            const int first = j;
+            if (j < n && pattern.at(j) == QLatin1Char(']'))
+                ++j;   // a "]" right after the opening bracket is a member
+            while (j < n && pattern.at(j) != QLatin1Char(']'))
+                ++j;
+            if (j >= n) {
+                appendLiteral(rx, c);   // never closed: a plain "["
+                continue;
+            }
+            rx += negated ? QStringLiteral("[^") : QStringLiteral("[");
+            for (int k = first; k < j; ++k) {
+                const QChar m = pattern.at(k);
+                if (m == QLatin1Char('\\') || m == QLatin1Char('[') || m == QLatin1Char(']') || m == QLatin1Char('^'))
+                    rx += QLatin1Char('\\');
+                rx += m;   // "-" stays a range
+            }
+            rx += QLatin1Char(']');
+            i = j;
+        } else {
+            appendLiteral(rx, c);
+        }
+    }
+    return rx;
+}
+
 } // namespace
 
 LauncherItemDelegate::LauncherItemDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
@@ -221,9 +272,7 @@ void AppLauncherWidget::searchChanged(const QString& text)
     m_tabWidget->hide();
     m_filterList->show();
     m_filterList->clear();
-    const QRegularExpression regexp(QRegularExpression::wildcardToRegularExpression(QLatin1Char('*') + text
-                                                                                     + QLatin1Char('*')),
-                                    QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression regexp(wildcardAnywhere(text), QRegularExpression::CaseInsensitiveOption);
     QVector<DesktopAppData> kept;
     for (auto it = catIconNames.cbegin(); it != catIconNames.cend(); ++it) {
         if (!m_appsMap.contains(it.key()))

@@ -436,7 +436,15 @@ void CaptureWidget::placeToolbar()
     const int screenHeight = screen ? screen->geometry().height() : height();
     const QRect frame = m_selection->geometry();
     const int top = frame.bottom() + 41 <= screenHeight ? frame.bottom() + 6 : frame.bottom() - 39;
-    m_toolbar->move(frame.right() - m_toolbar->width(), top);
+    // Flush with the selection's right side, but never beyond the sides of the screen that holds
+    // the selection: near its left edge the exit and send buttons stay in reach.
+    QRect area = rect();
+    if (QScreen *holder = QGuiApplication::screenAt(mapToGlobal(frame.center())))
+        area = QRect(mapFromGlobal(holder->geometry().topLeft()), holder->geometry().size()).intersected(rect());
+    if (area.isEmpty())
+        area = rect();
+    const int left = std::max(area.left(), std::min(frame.right() - m_toolbar->width(), area.right() + 1 - m_toolbar->width()));
+    m_toolbar->move(left, top);
     m_toolbar->show();
 
     m_selection->setGeometry(m_selection->geometry().intersected(rect()));
@@ -574,14 +582,10 @@ void CaptureWidget::setState(CaptureButton *b)
     CaptureTool *tool = b->tool();
     if (!tool)
         return;
-    QPointer<CaptureWidget> alive(this);
     QPointer<CaptureButton> button(b);
-    ++m_pressDepth;
-    processTool(tool);   // may call the host's callback
-    if (!alive)
-        return;
-    --m_pressDepth;
-    if (!button)
+    enterBusy();
+    processTool(tool);   // may call the host's callback or wait in a save dialog
+    if (!leaveBusy() || !button)
         return;
     if (tool->closeOnButtonPressed())
         close();
@@ -681,9 +685,34 @@ void CaptureWidget::handleButtonSignal(CaptureTool::Request r)
     }
 }
 
-bool CaptureWidget::isHandlingButtonPress() const
+bool CaptureWidget::isBusy() const
 {
-    return m_pressDepth > 0;
+    return m_busyDepth > 0;
+}
+
+void CaptureWidget::destroyWhenIdle()
+{
+    if (!isBusy()) {
+        delete this;
+        return;
+    }
+    // A deferred delete now would be run by the dialog's own event loop, under the code that
+    // waits for it: the deletion waits for the busy part to return instead.
+    m_destroyRequested = true;
+    hide();
+}
+
+void CaptureWidget::enterBusy()
+{
+    ++m_busyDepth;
+}
+
+bool CaptureWidget::leaveBusy()
+{
+    if (--m_busyDepth > 0 || !m_destroyRequested)
+        return !m_destroyRequested;
+    deleteLater();
+    return false;
 }
 
 void CaptureWidget::copyScreenshot()
@@ -697,11 +726,13 @@ void CaptureWidget::saveScreenshot()
 {
     m_captureDone = true;
     hide();
+    enterBusy();
     if (m_context.savePath.isEmpty())
         ScreenshotSaver().saveToFilesystemGUI(m_context.selectedScreenshotArea());
     else
         ScreenshotSaver().saveToFilesystem(m_context.selectedScreenshotArea(), m_context.savePath);
-    close();
+    if (leaveBusy())
+        close();
 }
 
 void CaptureWidget::undo()

@@ -39,9 +39,12 @@ public:
     const CaptureContext &captureContext() const { return m_context; }
     /// The frame's geometry in device pixels, or the null rectangle while it is hidden.
     QRect extendedSelection() const;
-    /// True while a button's tool runs (and with it, perhaps, the host's callback): the screen
-    /// must then not be deleted at once.
-    bool isHandlingButtonPress() const;
+    /// True while a button's tool or a save runs (the host's callback, or a modal dialog whose
+    /// loop the screen waits in): the screen must then not be deleted under it.
+    bool isBusy() const;
+    /// Deletes the screen: at once, or while it is busy, hidden now and deleted (deferred) as
+    /// soon as what keeps it busy has returned.
+    void destroyWhenIdle();
 
 signals:
     void captureTaken(uint id, QByteArray p);
@@ -89,6 +92,9 @@ private:
     /// toolbar.
     void selectionChangedByKeys(bool resized);
     void resizeSelection(const QMargins &change, bool allowed);
+    void enterBusy();
+    /// Ends what enterBusy began; false when the screen is to go (its deletion is scheduled).
+    bool leaveBusy();
 
     // All of the following: GUI thread only.
     CaptureContext m_context;
@@ -115,5 +121,6 @@ private:
     QPoint m_dragStartPoint;
     int m_mouseSide = 8;   // SelectionWidget::SIDE_NONE
     uint m_id = 0;
-    int m_pressDepth = 0;
+    int m_busyDepth = 0;
+    bool m_destroyRequested = false;
 };

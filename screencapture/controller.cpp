@@ -75,14 +75,9 @@ void Controller::destroy()
         return;
     CaptureWidget *window = m_captureWindow;
     window->setParent(nullptr);
-    if (window->isHandlingButtonPress()) {
-        // Called from the host's callback while the send button's tool still runs: deleting now
-        // would pull the button out from under it.
-        window->hide();
-        window->deleteLater();
-        return;
-    }
-    delete window;
+    // From the host's callback, or while a save dialog is open, the screen's own code is still
+    // running: it goes as soon as that has returned.
+    window->destroyWhenIdle();
 }
 
 void Controller::openConfigWindow()

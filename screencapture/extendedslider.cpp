@@ -6,7 +6,9 @@ ExtendedSlider::ExtendedSlider(QWidget *parent)
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &ExtendedSlider::modificationsEnded);
     connect(this, &QSlider::valueChanged, this, &ExtendedSlider::updateTooltip);
-    connect(this, &QSlider::sliderMoved, this, &ExtendedSlider::fireTimer);
+    // Every change the user makes (a drag, a wheel turn, a click on the groove, a key) is an
+    // action; a value set by the program is not, and stores nothing.
+    connect(this, &QSlider::actionTriggered, this, &ExtendedSlider::fireTimer);
     updateTooltip();
 }
 

@@ -5,8 +5,8 @@
 #include <QSlider>
 #include <QTimer>
 
-/// A slider that maps its position onto another range and reports the end of a drag once,
-/// 500 ms after the user last moved it. GUI thread only.
+/// A slider that maps its position onto another range and reports the end of the user's changes
+/// once, 500 ms after the user last moved it (drag, wheel, groove click). GUI thread only.
 class YQSCREENSHOT_EXPORT ExtendedSlider : public QSlider
 {
     Q_OBJECT

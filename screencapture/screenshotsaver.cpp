@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDebug>
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace {
 
@@ -58,7 +59,12 @@ bool ScreenshotSaver::saveToFilesystemGUI(const QPixmap &capture)
             SystemNotification().sendMessage(QObject::tr("Capture saved as ") + savePath);
             return true;
         }
-        SystemNotification().sendError(QObject::tr("Error trying to save as ") + savePath, QObject::tr("Save Error"));
+        // The user answers the failure before the dialog asks again: one box at a time.
+        const QString text = QObject::tr("Error trying to save as ") + savePath;
+        qWarning().noquote() << "screen capture:" << text;
+        QMessageBox box(QMessageBox::Warning, QObject::tr("Save Error"), text);
+        box.setWindowIcon(QIcon(QStringLiteral(":img/snapquill.png")));
+        box.exec();
     }
 }
 

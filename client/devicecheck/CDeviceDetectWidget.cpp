@@ -152,10 +152,10 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     m_summaryContainer->setGeometry(0, 0, 760, 480);
     m_summaryContainer->hide();
 
-    QPushButton* close = DeviceCheckStyle::closeButton(m_mainWidget, QStringLiteral("closeButton"));
-    close->setGeometry(728, 16, 16, 16);
-    close->setStyleSheet(QStringLiteral("QPushButton{border:0px;color:#999999;background:transparent;}"));
-    connect(close, &QPushButton::clicked, this, &CDeviceDetectWidget::closeCheck);
+    m_closeButton = DeviceCheckStyle::closeButton(m_mainWidget, QStringLiteral("closeButton"));
+    m_closeButton->setGeometry(728, 16, 16, 16);
+    m_closeButton->setStyleSheet(QStringLiteral("QPushButton{border:0px;color:#999999;background:transparent;}"));
+    connect(m_closeButton, &QPushButton::clicked, this, &CDeviceDetectWidget::closeCheck);
 
     m_animation = new QLabel(m_rightWidget);
     m_animation->setObjectName(QStringLiteral("detectAnimation"));
@@ -171,7 +171,7 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     m_devicePicture->setStyleSheet(QStringLiteral(
         "QLabel{background:transparent;border-image:url(:res1/images1/devicedetect/device_performance.png);}"));
     m_summaryContainer->raise();
-    close->raise();
+    m_closeButton->raise();
 
     createDetectionWidget();
     onDetectionFinished(DetectionPerformance, ResultNone);
@@ -572,6 +572,7 @@ void CDeviceDetectWidget::onDetectionFinished(DetectionType dType, DetectionResu
     createAllResultMainWidget();
     m_summaryContainer->show();
     m_summaryContainer->raise();
+    m_closeButton->raise();   // a way out from the summary too
     if (m_summaryPage)
         m_summaryPage->show();
 }

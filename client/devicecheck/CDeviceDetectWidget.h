@@ -96,6 +96,7 @@ private:
     QWidget* m_mainWidget = nullptr;
     QWidget* m_rightWidget = nullptr;
     QWidget* m_summaryContainer = nullptr;
+    QPushButton* m_closeButton = nullptr;
     QLabel* m_animation = nullptr;
     QMovie* m_movie = nullptr;
     QLabel* m_devicePicture = nullptr;

@@ -252,8 +252,13 @@ void CProClassDetection::startDetection(DetectionType dType)
     case DetectionCamera:
         connect(engine, &CYqAgoraControl::sigAgoraImageRender, this, &CProClassDetection::onAgoraImageRender,
                 Qt::UniqueConnection);
-        if (!bDovivavg)
+        // The engine passes the own captured frames on only while their preview is switched
+        // on; in class nothing else does so for a user who does not broadcast or whose own video
+        // is off. Switched on for the test, put back at its stop.
+        if (!bSwitchedPreview && !engine->isPreviewSelf()) {
+            bSwitchedPreview = true;
             engine->setPreviewSelf(true);
+        }
         if (!bUseAgoraEchoTest)
             engine->startCameraDetect(nullptr);
         break;
@@ -311,8 +316,10 @@ void CProClassDetection::stopDetection(DetectionType dType)
         break;
     case DetectionCamera:
         disconnect(engine, &CYqAgoraControl::sigAgoraImageRender, this, &CProClassDetection::onAgoraImageRender);
-        if (!bDovivavg)
+        if (bSwitchedPreview) {
+            bSwitchedPreview = false;
             engine->setPreviewSelf(false);
+        }
         if (!bUseAgoraEchoTest)
             engine->stopCameraDetect();
         break;

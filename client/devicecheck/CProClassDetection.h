@@ -112,6 +112,7 @@ private:
     bool bInitDone = false;
     bool bUseAgoraEchoTest = false;
     bool bSwitchedRole = false;
+    bool bSwitchedPreview = false;   // the camera detection switched the own preview on
     QTimer* requestTimer = nullptr;
     QTimer* cpuTimer = nullptr;
     QTimer* networkTimer = nullptr;

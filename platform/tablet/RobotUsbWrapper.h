@@ -33,28 +33,79 @@ constexpr int kAnyDeviceType = 37;
 
 enum eDeviceMode { DEVICE_MOUSE = 0, DEVICE_HAND = 1 };
 
+// The operations sit at the positions the vendor library gives them in its object's table of
+// virtual functions (position 0 first, one per declaration, in declaration order). The positions
+// the client never calls are held by placeholders, so that every operation keeps its place: do not
+// reorder, add or remove a declaration. The destructor is not virtual, so it takes no position;
+// the object is released with DestroyInstance().
 class IRobotUsbWrapper
 {
 public:
-    virtual void SetDataCallback(int deviceType, RobotUsb::DataCallback callback, void* context) = 0;
+    virtual void SetDataCallback(int deviceType, RobotUsb::DataCallback callback, void* context) = 0; // 0
+    virtual void reserved1() {}
     // 0 on success.
-    virtual int ConnectOpen() = 0;
-    virtual void Close() = 0;
-    virtual bool IsOpen() = 0;
-    virtual int GetDeviceCount() = 0;
-    virtual bool GetDeviceInfo(int index, RobotUsb::UsbInfo* info) = 0;
-    virtual bool GetDeviceTypeInfo(int index, RobotUsb::DeviceRecord* record) = 0;
-    virtual void SelectDeviceType(int deviceType) = 0;
-    virtual void SetScale(float scale) = 0;
-    virtual void SetOutputMode(int mode) = 0;
-    virtual void SetHandWriteOptimize(bool on) = 0;
-    virtual void SetPointRate(int rate) = 0;
-    virtual void SetPointGapTime(int ms) = 0;
-    virtual void SetDeviceMode(eDeviceMode mode) = 0;
-    virtual void SetReportEnabled(int on) = 0;
+    virtual int ConnectOpen() = 0; // 2
+    virtual void Close() = 0;      // 3
+    virtual bool IsOpen() = 0;     // 4
+    virtual void reserved5() {}
+    virtual void reserved6() {}
+    virtual void reserved7() {}
+    virtual void reserved8() {}
+    virtual void reserved9() {}
+    virtual void reserved10() {}
+    virtual int GetDeviceCount() = 0; // 11
+    virtual void reserved12() {}
+    virtual bool GetDeviceInfo(int index, RobotUsb::UsbInfo* info) = 0;             // 13
+    virtual bool GetDeviceTypeInfo(int index, RobotUsb::DeviceRecord* record) = 0; // 14
+    virtual void reserved15() {}
+    virtual void reserved16() {}
+    virtual void reserved17() {}
+    virtual void reserved18() {}
+    virtual void SelectDeviceType(int deviceType) = 0; // 19
+    virtual void reserved20() {}
+    virtual void reserved21() {}
+    virtual void reserved22() {}
+    virtual void reserved23() {}
+    virtual void reserved24() {}
+    virtual void reserved25() {}
+    virtual void SetScale(float scale) = 0; // 26
+    virtual void reserved27() {}
+    virtual void reserved28() {}
+    virtual void reserved29() {}
+    virtual void SetOutputMode(int mode) = 0;      // 30
+    virtual void SetHandWriteOptimize(bool on) = 0; // 31
+    virtual void reserved32() {}
+    virtual void reserved33() {}
+    virtual void reserved34() {}
+    virtual void reserved35() {}
+    virtual void reserved36() {}
+    virtual void reserved37() {}
+    virtual void reserved38() {}
+    virtual void reserved39() {}
+    virtual void reserved40() {}
+    virtual void SetPointRate(int rate) = 0;  // 41
+    virtual void SetPointGapTime(int ms) = 0; // 42
+    virtual void reserved43() {}
+    virtual void reserved44() {}
+    virtual void reserved45() {}
+    virtual void reserved46() {}
+    virtual void reserved47() {}
+    virtual void reserved48() {}
+    virtual void reserved49() {}
+    virtual void reserved50() {}
+    virtual void reserved51() {}
+    virtual void reserved52() {}
+    virtual void reserved53() {}
+    virtual void reserved54() {}
+    virtual void reserved55() {}
+    virtual void reserved56() {}
+    virtual void reserved57() {}
+    virtual void reserved58() {}
+    virtual void SetDeviceMode(eDeviceMode mode) = 0; // 59
+    virtual void SetReportEnabled(int on) = 0;        // 60
 
 protected:
-    virtual ~IRobotUsbWrapper() = default;
+    ~IRobotUsbWrapper() = default;
 };
 
 extern "C" {

@@ -67,6 +67,9 @@ FormCameraDetect::FormCameraDetect(QWidget* parent)
 FormCameraDetect::~FormCameraDetect()
 {
     disconnect(CYqAgoraControl::instance(), nullptr, this, nullptr);
+    // Deleted with a test still running (its window went first): the class gets its state back.
+    if (m_previewSelf)
+        CYqAgoraControl::instance()->setPreviewSelf(false);
     destoryTimer();
 }
 
@@ -148,10 +151,13 @@ void FormCameraDetect::startDetect(bool bInClass)
         // The class already renders the own frames.
         return;
     }
-    // The engine delivers the preview's frames as the own user's (uid 0).
-    m_previewSelf = !bInClass;
-    if (m_previewSelf)
+    // The engine passes the own captured frames on (as uid 0, or the own uid in a channel) only
+    // while their preview is switched on. In class, for a user who does not broadcast or whose
+    // own video is off, nothing else switches it on: the test does, and puts it back at its stop.
+    if (!m_previewSelf && !engine->isPreviewSelf()) {
+        m_previewSelf = true;
         engine->setPreviewSelf(true);
+    }
     engine->startCameraDetect(nullptr);
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -269,6 +270,64 @@ TEST_F(Pen, BatchFunctionsGoThroughTheHandle)
     EXPECT_EQ(count, 3 * 7);
     freeMemory(handle, outline);
     freeMemory(handle, nullptr);
+}
+
+// Previously a batch outline made while a pressure-mode stroke hovered left the engine's window
+// count at five floats per batch sample: the next pen event then wrote past the six-sample window
+// and the stroke's remaining points came out as garbage.
+TEST_F(Pen, BatchCallWhileAStrokeHoversLeavesTheStrokeAlone)
+{
+    struct Case
+    {
+        const char *name;
+        int batchSamples;
+    };
+    const Case cases[] = {{"few samples", 7}, {"many samples", 40}, {"beyond the curve fit", 120}};
+    for (const Case &c : cases) {
+        // The same pen events twice: once with a batch call in the hover gap, once without.
+        auto play = [&](bool batch) {
+            BezierController *pen = getBezier();
+            PenRecorder seen;
+            initialize(pen, &PenRecorder::callback, &seen);
+            setPenWidth(pen, 2.4f);
+            float x = 0, y = 0, p = 0;
+            for (int i = 0; i < 14; ++i) {
+                strokeSample(i, 8.0f, x, y, p);
+                inPoint(pen, x, y, std::floor(p * 1023.0f), 0x11);
+            }
+            // The pen lifts where it stands: the stroke stays open while it hovers.
+            inPoint(pen, x + 0.5f, y, 0.0f, 0x10);
+            if (batch) {
+                std::vector<float> samples;
+                for (int i = 0; i < c.batchSamples; ++i) {
+                    samples.push_back(400.0f + 30.0f * static_cast<float>(i));
+                    samples.push_back(300.0f + 5.0f * static_cast<float>(i % 3));
+                    samples.push_back(0.6f);
+                }
+                int count = 0;
+                float *outline = toTrailsPath(pen, samples.data(), static_cast<int>(samples.size()), &count);
+                EXPECT_NE(outline, nullptr) << c.name;
+                freeMemory(pen, outline);
+            }
+            inPoint(pen, x, y + 0.5f, 0.0f, 0x10);
+            inPoint(pen, x + 9.0f, y + 2.0f, 0.0f, 0x10);
+            inPoint(pen, x + 9.0f, y + 2.0f, 0.0f, 0);
+            destroyBezier(pen);
+            return seen.points;
+        };
+        const std::vector<PenPoint> without = play(false);
+        const std::vector<PenPoint> with = play(true);
+        ASSERT_EQ(with.size(), without.size()) << c.name;
+        ASSERT_FALSE(with.empty()) << c.name;
+        for (std::size_t i = 0; i < with.size(); ++i) {
+            EXPECT_EQ(with[i].x, without[i].x) << c.name << " point " << i;
+            EXPECT_EQ(with[i].y, without[i].y) << c.name << " point " << i;
+            EXPECT_EQ(with[i].width, without[i].width) << c.name << " point " << i;
+            EXPECT_EQ(with[i].state, without[i].state) << c.name << " point " << i;
+        }
+        EXPECT_EQ(with.back().width, 0.0f) << c.name;
+        EXPECT_EQ(with.back().state, 0x10) << c.name;
+    }
 }
 
 TEST(PenHandles, NullHandlesDoNothing)

@@ -348,7 +348,8 @@ TEST_P(TrailsPath, FitsCurvesOnlyFromSixToAHundredSamples)
     int count = 0;
     float *path = engine.to_trails_path(samples.data(), static_cast<int>(samples.size()), &count);
     ASSERT_NE(path, nullptr);
-    EXPECT_EQ(engine.used_count(), 5 * c.samples);
+    // The batch leaves the engine's stroke state as it found it: no streamed window here.
+    EXPECT_EQ(engine.used_count(), 0);
 
     int records = c.samples;
     if (c.fitted) {
@@ -377,6 +378,47 @@ INSTANTIATE_TEST_SUITE_P(Table, TrailsPath,
                          ::testing::Values(TrailsPathCase{2, false}, TrailsPathCase{5, false},
                                            TrailsPathCase{6, true}, TrailsPathCase{40, true},
                                            TrailsPathCase{100, true}, TrailsPathCase{101, false}));
+
+// Previously the batch left its own sample count (five floats per taken sample) as the count of the
+// six-sample streaming window, so the next streamed sample wrote and read past the window.
+TEST(BezierLibTrailsPath, LeavesTheStreamedStrokeAsItWas)
+{
+    const int sampleCounts[] = {7, 40, 150};
+    for (int samples : sampleCounts) {
+        BezierLib engine;
+        engine.draw_init_points(100.0f, 100.0f, 2.4f, 0.5f);
+        for (int i = 1; i < 9; ++i) {
+            int count = 0;
+            engine.freeMemory(engine.draw_to_trails(100.0f + 8.0f * i, 100.0f + 2.0f * (i % 3), 0.5f, &count));
+        }
+        int usedBefore = 0;
+        const float *window = engine.draw_get_origins(&usedBefore);
+        const std::vector<float> windowBefore(window, window + usedBefore);
+        const float lastWidth = engine.get_last_width();
+        const float lastPositive = engine.last_positive_width();
+        const float maxSpeed = engine.max_speed();
+        const unsigned int shortMoves = engine.short_move_count();
+        const int drawnFrom = engine.drawn_from();
+        const bool full = engine.buffer_full();
+
+        const std::vector<float> batch = lineSamples(samples, 30.0f, 0.7f);
+        int count = 0;
+        float *path = engine.to_trails_path(batch.data(), static_cast<int>(batch.size()), &count);
+        ASSERT_NE(path, nullptr) << samples;
+        engine.freeMemory(path);
+
+        int usedAfter = 0;
+        window = engine.draw_get_origins(&usedAfter);
+        ASSERT_EQ(usedAfter, usedBefore) << samples;
+        EXPECT_EQ(std::vector<float>(window, window + usedAfter), windowBefore) << samples;
+        EXPECT_EQ(engine.get_last_width(), lastWidth) << samples;
+        EXPECT_EQ(engine.last_positive_width(), lastPositive) << samples;
+        EXPECT_EQ(engine.max_speed(), maxSpeed) << samples;
+        EXPECT_EQ(engine.short_move_count(), shortMoves) << samples;
+        EXPECT_EQ(engine.drawn_from(), drawnFrom) << samples;
+        EXPECT_EQ(engine.buffer_full(), full) << samples;
+    }
+}
 
 TEST(BezierLibTrailsPath, RefusedInputs)
 {

@@ -1,5 +1,5 @@
 // Pen events and batch inputs from raw bytes: any positions (repeated, out of order, NaN,
-// infinite), pressures and states. The library must neither crash nor hang, and what it calls
+// infinite), pressures and states, with batch calls mixed into the pen events on one engine. The library must neither crash nor hang, and what it calls
 // back or returns must stay inside the buffers it reports.
 #include "BezierLib.h"
 #include "BezierWrapper.h"
@@ -65,6 +65,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         int events = 0;
         while (in.more() && events++ < 4000) {
             const uint8_t op = in.byte();
+            if (op == 0xfe) {
+                // A batch call between pen events, on the engine of the open stroke.
+                const uint8_t kind = in.byte();
+                const int floats = in.byte() % 96;
+                std::vector<float> values;
+                for (int i = 0; i < floats && in.more(); ++i)
+                    values.push_back(in.number());
+                const int size = static_cast<int>(values.size());
+                int count = 0;
+                float *out = nullptr;
+                if (kind % 3 == 0)
+                    out = wrapper.toTrailsPath(values.data(), size, &count);
+                else if (kind % 3 == 1)
+                    out = wrapper.toPath(values.data(), size, &count);
+                else
+                    out = wrapper.toSpline(values.data(), size, &count, kind / 3 % 12);
+                if (out && count < 0)
+                    std::abort();
+                checkBuffer(*wrapper.engine(), out, count);
+                continue;
+            }
             if (op == 0xff) {
                 switch (in.byte() % 6) {
                 case 0: wrapper.setPointRate(static_cast<int>(in.byte()) * 4); break;

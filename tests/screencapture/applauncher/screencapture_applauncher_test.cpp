@@ -1,3 +1,5 @@
+#include "../iconpicture.h"
+#include "actiontools.h"
 #include "applauncherwidget.h"
 
 #include <QCheckBox>
@@ -122,6 +124,21 @@ private slots:
                  own.convertToFormat(QImage::Format_ARGB32));
     }
 
+    // Previously the icon folders held no pictures: the open-with tool had no icon.
+    void toolIcon_data()
+    {
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("light") << QColor(250, 250, 250);
+        QTest::newRow("dark") << QColor(20, 20, 30);
+    }
+
+    void toolIcon()
+    {
+        QFETCH(QColor, background);
+        AppLauncher tool;
+        QVERIFY(showsIconFor(tool.icon(background, false), background));
+    }
+
     void categories()
     {
         AppLauncherWidget w(capture(), {m_apps.path()});
@@ -162,6 +179,47 @@ private slots:
         edit->clear();
         QVERIFY(results->isHidden());
         QVERIFY(!tabs->isHidden());
+    }
+
+    // Previously "*" and "?" stopped at a "/": "player" did not find "Audio/Video player".
+    void searchAcrossSlash_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("a word after the slash") << "player" << QStringList{"Audio/Video player"};
+        QTest::newRow("star across the slash") << "audio*player" << QStringList{"Audio/Video player"};
+        QTest::newRow("question mark for the slash") << "Audio?video" << QStringList{"Audio/Video player"};
+        QTest::newRow("slash in the description") << "notes/ideas" << QStringList{"Notes"};
+        QTest::newRow("a set") << "[pq]layer" << QStringList{"Audio/Video player"};
+        QTest::newRow("a negated set") << "[!aeiou]ail" << QStringList{"Mail"};
+        QTest::newRow("an open bracket is a letter") << "[x" << QStringList{"Bracket [x"};
+        QTest::newRow("no match") << "audio/*mail" << QStringList{};
+    }
+
+    void searchAcrossSlash()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, found);
+        QTemporaryDir apps;
+        auto add = [&](const QString& file, const QByteArray& body) {
+            QFile f(apps.filePath(file));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Desktop Entry]\nType=Application\nExec=fake %f\n" + body);
+        };
+        add("av.desktop", "Name=Audio/Video player\nCategories=Audio;\n");
+        add("notes.desktop", "Name=Notes\nComment=Keeps notes/ideas\nCategories=Office;\n");
+        add("mail.desktop", "Name=Mail\nCategories=Network;\n");
+        add("bracket.desktop", "Name=Bracket [x\nCategories=Utility;\n");
+        AppLauncherWidget w(capture(), {apps.path()});
+        w.show();
+        QListWidget* results = nullptr;
+        for (auto* list : w.findChildren<QListWidget*>()) {
+            if (list->parentWidget() == &w)
+                results = list;
+        }
+        QVERIFY(results);
+        w.findChild<QLineEdit*>()->setText(text);
+        QCOMPARE(names(results), found);
     }
 
     void launchWritesPrivatePng()

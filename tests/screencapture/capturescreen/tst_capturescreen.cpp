@@ -112,6 +112,12 @@ void CaptureScreenTest::selectPlacesToolbar_data()
                                                       << QRect(500, 900, 201, 140) << QPoint(534, 1045);
     QTest::newRow("bottom edge on row H - 40: inside") << QPoint(500, 900) << QPoint(700, 1040)
                                                        << QRect(500, 900, 201, 141) << QPoint(534, 1001);
+    // Previously the toolbar kept its right side flush with a narrow selection near the screen's
+    // left edge and began off the screen, with the exit and send buttons out of reach.
+    QTest::newRow("narrow selection at the left edge: on the screen") << QPoint(4, 300) << QPoint(83, 400)
+                                                                      << QRect(4, 300, 80, 101) << QPoint(0, 406);
+    QTest::newRow("left edge: inside at the bottom, on the screen") << QPoint(0, 900) << QPoint(60, 1079)
+                                                                    << QRect(0, 900, 61, 180) << QPoint(0, 1040);
 }
 
 void CaptureScreenTest::selectPlacesToolbar()
@@ -128,6 +134,7 @@ void CaptureScreenTest::selectPlacesToolbar()
     QCOMPARE(screen->captureContext().selection, selection);
     QVERIFY(toolbar()->isVisible());
     QCOMPARE(toolbar()->geometry(), QRect(toolbarAt, QSize(166, 40)));
+    QVERIFY(screen->rect().contains(toolbar()->geometry().topLeft()));
     // Default buttons: exit (24 wide) then send, lined up in the toolbar.
     const QList<CaptureButton *> buttons = toolbar()->findChildren<CaptureButton *>();
     QCOMPARE(buttons.size(), 2);

@@ -1,5 +1,6 @@
 // The configuration window: its pages, refreshing on any change of the settings file, and the
 // general page's switches, export, import and reset.
+#include "../iconpicture.h"
 #include "../settingsshot.h"
 #include "buttonlistview.h"
 #include "capturebutton.h"
@@ -159,6 +160,10 @@ void ConfigWindowTest::windowAndTabs()
     QCOMPARE(m_window->tabText(0), QStringLiteral("Interface"));
     QCOMPARE(m_window->tabText(1), QStringLiteral("Filename Editor"));
     QCOMPARE(m_window->tabText(2), QStringLiteral("General"));
+    // Each tab shows its picture, drawn to stand out from the window's background.
+    const QColor background = m_window->palette().color(QPalette::Window);
+    for (int i = 0; i < m_window->count(); ++i)
+        QVERIFY2(showsIconFor(m_window->tabIcon(i), background), qPrintable(m_window->tabText(i)));
     const int min = GlobalValues::buttonBaseSize() * 12;
     QCOMPARE(m_window->minimumSize(), QSize(min, min));
     QVERIFY(m_window->testAttribute(Qt::WA_DeleteOnClose));

@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -88,6 +89,8 @@ private slots:
     void escapeFails();
     void destroy();
     void callbackMayDestroy();
+    void destroyDuringSaveDialog_data();
+    void destroyDuringSaveDialog();
     void hostModalWidgets();
     void doLaterRunsOnceOrNever();
     void trayIconOnce();
@@ -108,6 +111,8 @@ void ExportsTest::initTestCase()
     QVERIFY(m_dir.isValid());
     QVERIFY2(useButtonBaseSize(41), "no font of this system gives a base button size of 41");
     ScreenGrabber::setGrabFunction(greyDesktop);
+    // The save dialog is Qt's own, so that the test can answer it.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
 }
 
 void ExportsTest::init()
@@ -331,6 +336,77 @@ void ExportsTest::callbackMayDestroy()
     QVERIFY(guard.isNull() || !guard->isVisible());
     QTRY_VERIFY(!guard);
     QCOMPARE(taken.count(), 1);
+}
+
+void ExportsTest::destroyDuringSaveDialog_data()
+{
+    QTest::addColumn<bool>("byButton");
+    QTest::newRow("Ctrl+S") << false;
+    QTest::newRow("save button") << true;
+}
+
+// Previously the host's destroy while the save dialog was open deleted the capture screen under
+// the dialog (at once after Ctrl+S; after the save button by a deferred delete that the dialog's
+// own loop ran), and the code after the dialog ran on freed memory.
+void ExportsTest::destroyDuringSaveDialog()
+{
+    QFETCH(bool, byButton);
+    ConfigHandler config;
+    config.setButtons({CaptureButton::TYPE_SAVE, CaptureButton::TYPE_EXIT, CaptureButton::TYPE_SEND});
+    config.setSavePath(m_dir.path());
+    QSignalSpy taken(Controller::getInstance(), &Controller::captureTaken);
+    CaptureWidget *screen = openCapture(0, m_dir.path().toUtf8());
+    QVERIFY(screen);
+    QTRY_VERIFY(QApplication::activeWindow() == screen);
+    QPointer<CaptureWidget> guard(screen);
+    drag(screen, QPoint(100, 100), QPoint(299, 199));
+    CaptureButton *save = toolbarButton(screen, CaptureButton::TYPE_SAVE);
+    QVERIFY(save);
+
+    // The user takes the file the dialog proposes, in the configured folder.
+    const QStringList before = QDir(m_dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    int dialogs = 0;
+    bool keptWhileOpen = false;
+    bool hiddenWhileOpen = false;
+    bool keptAfterALoopPass = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        poll.stop();
+        ++dialogs;
+        yqScreenShotDestory();
+        keptWhileOpen = !guard.isNull();
+        hiddenWhileOpen = guard && !guard->isVisible();
+        // The dialog's own loop goes on (deferred deletions included) before the user answers.
+        QTimer::singleShot(0, dialog, [&, dialog] {
+            QTimer::singleShot(0, dialog, [&, dialog] {
+                keptAfterALoopPass = !guard.isNull();
+                static_cast<QDialog *>(dialog)->accept();
+            });
+        });
+    });
+    poll.start();
+    if (byButton)
+        QTest::mouseClick(save, Qt::LeftButton);
+    else
+        QTest::keyClick(screen, Qt::Key_S, Qt::ControlModifier);
+
+    QCOMPARE(dialogs, 1);
+    QVERIFY(keptWhileOpen);
+    QVERIFY(hiddenWhileOpen);
+    QVERIFY(keptAfterALoopPass);
+    // Once the dialog has returned the screen goes, having saved what the user chose.
+    QTRY_VERIFY(!guard);
+    QCOMPARE(Controller::getInstance()->captureWindow(), nullptr);
+    QCOMPARE(taken.count(), 1);
+    QStringList added = QDir(m_dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    for (const QString &old : before)
+        added.removeOne(old);
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(QImage(m_dir.filePath(added.first())).size(), QSize(200, 100));
 }
 
 void ExportsTest::hostModalWidgets()

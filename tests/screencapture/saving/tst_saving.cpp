@@ -10,10 +10,12 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -60,14 +62,55 @@ unsigned long Callback::type = 0;
 QByteArray Callback::path;
 
 QString dialogAnswer;
+QStringList dialogAnswers;   // answers of the next rounds, before dialogAnswer
 QStringList dialogProposals;
+int boxesOpenWhenAsked = 0;
 QString scriptedDialog(const QString &proposed)
 {
     dialogProposals << proposed;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+            ++boxesOpenWhenAsked;
+    if (!dialogAnswers.isEmpty())
+        return dialogAnswers.takeFirst();
     const QString answer = dialogAnswer;
     dialogAnswer = QString();   // the next round cancels
     return answer;
 }
+
+// Answers every modal message box that opens while it lives, as a user would: notes what it
+// showed and presses its button.
+struct ModalBoxAnswerer
+{
+    struct Seen
+    {
+        QString title;
+        QString text;
+        bool applicationModal;
+        bool ownIcon;
+    };
+    QList<Seen> seen;
+    QTimer timer;
+
+    ModalBoxAnswerer()
+    {
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            const QImage icon = box->windowIcon().pixmap(QSize(64, 64)).toImage();
+            const QImage own = QImage(QStringLiteral(":img/snapquill.png"));
+            seen << Seen{box->windowTitle(), box->text(), box->windowModality() == Qt::ApplicationModal,
+                         !icon.isNull() && icon.size() == own.size().boundedTo(QSize(64, 64))};
+            if (QAbstractButton *ok = box->button(QMessageBox::Ok))
+                ok->click();
+            else
+                box->close();
+        });
+        timer.start();
+    }
+};
 
 void closeMessageBoxes()
 {
@@ -100,6 +143,7 @@ private slots:
     void folderSaveNeverOverwrites();
     void folderSaveFailureReachesUser();
     void dialogSaveStoresChosenFolder();
+    void dialogRetriesAfterFailure_data();
     void dialogRetriesAfterFailure();
     void classDirFailureKeepsClipboard();
     void sendCallsHostWithPath();
@@ -127,6 +171,7 @@ void SavingTest::init()
     Callback::calls = 0;
     Callback::path.clear();
     dialogProposals.clear();
+    dialogAnswers.clear();
 }
 
 void SavingTest::cleanup()
@@ -192,15 +237,39 @@ void SavingTest::dialogSaveStoresChosenFolder()
     QVERIFY(!ScreenshotSaver().saveToFilesystemGUI(sample()));
 }
 
+void SavingTest::dialogRetriesAfterFailure_data()
+{
+    QTest::addColumn<int>("failures");
+    QTest::addColumn<bool>("thenSaved");
+    QTest::newRow("one failure, then cancelled") << 1 << false;
+    QTest::newRow("two failures, then a good name") << 2 << true;
+}
+
+// Previously the "Save Error" box did not block: the dialog opened again at once and each failure
+// left one more box behind it.
 void SavingTest::dialogRetriesAfterFailure()
 {
+    QFETCH(int, failures);
+    QFETCH(bool, thenSaved);
     QTemporaryDir dir;
-    dialogAnswer = dir.path() + "/no-suffix";   // no image suffix: cannot be written
-    QVERIFY(!ScreenshotSaver().saveToFilesystemGUI(sample()));
-    QCOMPARE(dialogProposals.size(), 2);   // asked again after the failure, then cancelled
-    const auto boxes = messageBoxes();
-    QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes.first()->windowTitle(), QStringLiteral("Save Error"));
+    for (int i = 0; i < failures; ++i)
+        dialogAnswers << dir.path() + QStringLiteral("/no-suffix-%1").arg(i);   // no image suffix: cannot be written
+    if (thenSaved)
+        dialogAnswers << dir.path() + "/good.png";
+    boxesOpenWhenAsked = 0;
+    ModalBoxAnswerer answerer;
+    QCOMPARE(ScreenshotSaver().saveToFilesystemGUI(sample()), thenSaved);
+    QCOMPARE(dialogProposals.size(), failures + 1);   // asked again after each failure
+    QCOMPARE(answerer.seen.size(), failures);
+    for (int i = 0; i < failures; ++i) {
+        QCOMPARE(answerer.seen.at(i).title, QStringLiteral("Save Error"));
+        QCOMPARE(answerer.seen.at(i).text, "Error trying to save as " + dir.path() + QStringLiteral("/no-suffix-%1").arg(i));
+        QVERIFY(answerer.seen.at(i).applicationModal);
+        QVERIFY(answerer.seen.at(i).ownIcon);
+    }
+    QCOMPARE(boxesOpenWhenAsked, 0);   // the dialog reopens only once the box is closed
+    QCOMPARE(messageBoxes().size(), 0);
+    QCOMPARE(QFile::exists(dir.path() + "/good.png"), thenSaved);
 }
 
 void SavingTest::classDirFailureKeepsClipboard()

@@ -1,4 +1,5 @@
 // The UI colour editor: which colour the wheel edits, previews, and storing on release only.
+#include "../iconpicture.h"
 #include "../settingsshot.h"
 #include "capturebutton.h"
 #include "clickablelabel.h"
@@ -74,6 +75,10 @@ void UIcolorEditorTest::builtWithMainSelected()
     // Empty store: black at alpha 10 and light grey 222 at alpha 60.
     QVERIFY(shows(p.main, QColor(0, 0, 0)));
     QVERIFY(shows(p.contrast, QColor(222, 222, 222)));
+    // The previews show the circle tool's icon, white on the dark main colour, black on the
+    // light contrast colour.
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.main)->icon(), QColor(0, 0, 0)));
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.contrast)->icon(), QColor(222, 222, 222)));
     saveSettingsShot(&e, QStringLiteral("uicoloreditor"));
 }
 

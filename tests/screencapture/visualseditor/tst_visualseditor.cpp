@@ -1,4 +1,5 @@
 // The interface page: the opacity slider's mapping and debounce, and the button list.
+#include "../iconpicture.h"
 #include "../settingsshot.h"
 #include "buttonlistview.h"
 #include "capturebutton.h"
@@ -30,9 +31,13 @@ private slots:
     void labelFromTheStart();
     void dragStoresOnceAfterPause();
     void pauseInDragStoresReachedValue();
-    void wheelAndRefreshStoreNothing();
+    void userChangesAreStored_data();
+    void userChangesAreStored();
+    void refreshStoresNothing();
     void defaultButtonsTicked();
     void rowsAreIterableTypes();
+    void rowsShowTheirToolsIcons_data();
+    void rowsShowTheirToolsIcons();
     void tickAndUntick_data();
     void tickAndUntick();
     void selectAllTicksAndStoresAll();
@@ -145,18 +150,54 @@ void VisualsEditorTest::pauseInDragStoresReachedValue()
     QCOMPARE(ended.count(), 2);
 }
 
-void VisualsEditorTest::wheelAndRefreshStoreNothing()
+void VisualsEditorTest::userChangesAreStored_data()
 {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("wheel turn") << QStringLiteral("wheel");
+    QTest::newRow("click on the groove") << QStringLiteral("groove");
+}
+
+// Previously only a drag was stored: a wheel turn or a click on the groove moved the slider, and
+// the next refresh of the page put it back.
+void VisualsEditorTest::userChangesAreStored()
+{
+    QFETCH(QString, how);
+    VisualsEditor page;
+    page.resize(520, 640);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ExtendedSlider *s = slider(&page);
+    QSignalSpy ended(s, &ExtendedSlider::modificationsEnded);
+    const int before = s->value();
+    if (how == QLatin1String("wheel")) {
+        const QPoint at = s->rect().center();
+        QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(s, &wheel);
+    } else {
+        QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(s->width() - 3, s->height() / 2));
+    }
+    const int shown = s->value();
+    QVERIFY2(shown != before, qPrintable(how));
+    QCOMPARE(label(&page)->text(), QStringLiteral("Opacity of area outside selection: %1%").arg(shown));
+    QVERIFY(ended.wait(2000));
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ConfigHandler().contrastOpacityValue(), s->mappedValue(0, 255));
+    // The page's next refresh shows what the user set.
+    page.updateComponents();
+    QCOMPARE(s->value(), shown);
+}
+
+void VisualsEditorTest::refreshStoresNothing()
+{
+    ConfigHandler().setContrastOpacity(100);
     VisualsEditor page;
     ExtendedSlider *s = slider(&page);
-    const int before = s->value();
-    QWheelEvent wheel(QPointF(5, 5), s->mapToGlobal(QPoint(5, 5)), QPoint(), QPoint(0, 120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(s, &wheel);
-    QVERIFY(s->value() != before);
-    QCOMPARE(label(&page)->text(), QStringLiteral("Opacity of area outside selection: %1%").arg(s->value()));
+    QSignalSpy ended(s, &ExtendedSlider::modificationsEnded);
+    QSettings(ConfigHandler().configFilePath(), QSettings::IniFormat).remove("contrastOpacity");
     page.updateComponents();
-    QTest::qWait(ExtendedSlider::modificationDelayMs + 150);
+    QCOMPARE(s->value(), 74);
+    QVERIFY(!ended.wait(ExtendedSlider::modificationDelayMs + 150));
     QVERIFY(!opacityStored());
 }
 
@@ -181,6 +222,34 @@ void VisualsEditorTest::rowsAreIterableTypes()
     }
     for (B::ButtonType absent : {B::TYPE_UNDO, B::TYPE_REDO, B::TYPE_PIN})
         QVERIFY(!types.contains(absent));
+}
+
+void VisualsEditorTest::rowsShowTheirToolsIcons_data()
+{
+    QTest::addColumn<QColor>("background");
+    QTest::newRow("light list") << QColor(255, 255, 255);
+    QTest::newRow("dark list") << QColor(40, 40, 40);
+}
+
+// Previously the icon folders held no pictures: every row of the list came without its icon.
+void VisualsEditorTest::rowsShowTheirToolsIcons()
+{
+    QFETCH(QColor, background);
+    // The list takes its background from the window it is built in.
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Base, background);
+    palette.setColor(QPalette::Window, background);
+    window.setPalette(palette);
+    auto *l = new ButtonListView(&window);
+    QCOMPARE(l->palette().color(l->backgroundRole()), background);
+    window.resize(300, 600);
+    l->resize(300, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(l->count(), 15);
+    for (int i = 0; i < l->count(); ++i)
+        QVERIFY2(showsIconFor(l->item(i)->icon(), background), qPrintable(l->item(i)->text()));
 }
 
 void VisualsEditorTest::tickAndUntick_data()

@@ -8,12 +8,16 @@
 #include "pinwidget.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 class WidgetsTest : public QObject
 {
@@ -27,6 +31,7 @@ private slots:
     void spinnerSpanSequence();
     void imageLabelTooltipAndDrag();
     void notificationRestartsTimer();
+    void notificationWhileHiding();
     void pinZoomLimits();
     void pinCloses_data();
     void pinCloses();
@@ -141,6 +146,36 @@ void WidgetsTest::notificationRestartsTimer()
     bar.showMessage("URL copied to clipboard.");
     QVERIFY(bar.hideTimer()->remainingTime() > 6900);
     QCOMPARE(bar.label()->text(), QStringLiteral("URL copied to clipboard."));
+}
+
+// A message shown while the bar slides shut opens it again with the text, and nothing hides the
+// text behind it (the hide step's end would).
+void WidgetsTest::notificationWhileHiding()
+{
+    NotificationWidget bar;
+    bar.resize(300, 40);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto *content = bar.findChild<QFrame *>();
+    QVERIFY(content);
+    const QList<QPropertyAnimation *> slides = bar.findChildren<QPropertyAnimation *>();
+    QCOMPARE(slides.size(), 2);
+    auto sliding = [&slides] {
+        return std::any_of(slides.cbegin(), slides.cend(),
+                           [](QPropertyAnimation *a) { return a->state() == QAbstractAnimation::Running; });
+    };
+    bar.showMessage("URL copied to clipboard.");
+    QTRY_VERIFY(!sliding());
+    bar.hideTimer()->start(20);   // what is left of the 7 s, shortened
+    QTRY_VERIFY(!bar.hideTimer()->isActive());
+    QVERIFY(sliding());   // the bar is sliding shut
+    bar.hideTimer()->setInterval(7000);
+    bar.showMessage("Screenshot copied to clipboard.");
+    QTRY_VERIFY(!sliding());
+    QVERIFY(content->height() > 0);
+    QVERIFY(bar.label()->isVisible());
+    QCOMPARE(bar.label()->text(), QStringLiteral("Screenshot copied to clipboard."));
+    QVERIFY(bar.hideTimer()->isActive());
 }
 
 void WidgetsTest::pinZoomLimits()

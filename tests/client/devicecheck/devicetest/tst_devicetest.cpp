@@ -25,6 +25,7 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "../InClass.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,6 +121,7 @@ private slots:
     void dialogBubbles();
     void dialogCloses();
     void installedHook();
+    void inClassCameraShowsFrames();
 
 private:
     // Serves the network test: each reply moves the clock by twice the next delay (a negative
@@ -727,6 +729,30 @@ void TestDeviceTest::installedHook()
     QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
     core->lobbyWindow = nullptr;
     UifeaturesHooks::instance() = UifeaturesHooks();
+}
+
+// Previously a student in class who did not broadcast and whose own video was off got an empty
+// camera preview in the older dialog: the engine passes the own captured frames on only while
+// the preview of the own capture is switched on, and the page switched it on outside class only.
+void TestDeviceTest::inClassCameraShowsFrames()
+{
+    InClass lesson(m_opener.get(), false, QStringLiteral("0123456789abcdef0123456789abcdef"));
+    QVERIFY(InClass::seated(kWait));
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+
+    // The device button of the classroom window.
+    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);
+    auto* dialog = m_opener->findChild<FormDeviceDetect*>();
+    QVERIFY(dialog);
+    QPointer<FormDeviceDetect> guard(dialog);
+    auto* preview = qobject_cast<CImageWidget*>(dialog->cameraPage()->preview());
+    QVERIFY(preview);
+    QTRY_VERIFY_WITH_TIMEOUT(!preview->keptFrame().isNull(), kWait);
+    shot(dialog, QStringLiteral("test-dialog-in-class"));
+    // Closing puts the engine back as the class had it.
+    dialog->findChild<QPushButton*>(QStringLiteral("detected_button"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
+    QVERIFY(!engine->isPreviewSelf());
 }
 
 QTEST_MAIN(TestDeviceTest)

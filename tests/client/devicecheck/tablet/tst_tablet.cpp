@@ -11,6 +11,9 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <cstddef>
+#include <cstring>
+
 namespace {
 
 constexpr int kWait = 10000;
@@ -35,6 +38,23 @@ void writeSettings(const QVariant& optimize, const QVariant& pointRate, const QV
     if (gapTime.isValid())
         settings.setValue(QStringLiteral("app_config/rebotPointGapTime"), gapTime);
     settings.sync();
+}
+
+// Position of a virtual operation in its class's table of virtual functions (Itanium C++ ABI: a
+// pointer to a virtual member holds 1 plus the operation's byte offset in the table).
+template <typename Member>
+int tablePosition(Member member)
+{
+    struct Representation {
+        std::ptrdiff_t pointer;
+        std::ptrdiff_t adjustment;
+    };
+    static_assert(sizeof(Member) == sizeof(Representation), "not an Itanium member pointer");
+    Representation r{};
+    std::memcpy(&r, &member, sizeof r);
+    if ((r.pointer & 1) == 0)
+        return -1;
+    return int((r.pointer - 1) / std::ptrdiff_t(sizeof(void*)));
 }
 
 int countLines(const YqLogCapture& log, const QString& text)
@@ -63,6 +83,8 @@ private slots:
     void failedSearch();
     void events_data();
     void events();
+    void tableLayout_data();
+    void tableLayout();
 
 private:
     // An attach event for a tablet as scripted, handled to its end.
@@ -248,6 +270,37 @@ void TestTablet::events()
     }
     // No event of the table searches again except an attach.
     QCOMPARE(RobotUsbStandIn::countCalls(QStringLiteral("GetDeviceCount")), 0);
+}
+
+// The vendor library answers each operation at its fixed position in the object's table; the
+// client's calls must land there, not wherever a compact declaration would put them.
+void TestTablet::tableLayout_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("expected");
+    using T = IRobotUsbWrapper;
+    QTest::newRow("set data callback") << tablePosition(&T::SetDataCallback) << 0;
+    QTest::newRow("ConnectOpen") << tablePosition(&T::ConnectOpen) << 2;
+    QTest::newRow("close") << tablePosition(&T::Close) << 3;
+    QTest::newRow("is open") << tablePosition(&T::IsOpen) << 4;
+    QTest::newRow("GetDeviceCount") << tablePosition(&T::GetDeviceCount) << 11;
+    QTest::newRow("GetDeviceInfo") << tablePosition(&T::GetDeviceInfo) << 13;
+    QTest::newRow("device information") << tablePosition(&T::GetDeviceTypeInfo) << 14;
+    QTest::newRow("select device type") << tablePosition(&T::SelectDeviceType) << 19;
+    QTest::newRow("set at open, float") << tablePosition(&T::SetScale) << 26;
+    QTest::newRow("set at open, int") << tablePosition(&T::SetOutputMode) << 30;
+    QTest::newRow("handwriting optimisation") << tablePosition(&T::SetHandWriteOptimize) << 31;
+    QTest::newRow("point rate") << tablePosition(&T::SetPointRate) << 41;
+    QTest::newRow("point gap time") << tablePosition(&T::SetPointGapTime) << 42;
+    QTest::newRow("device mode") << tablePosition(&T::SetDeviceMode) << 59;
+    QTest::newRow("switched at open and close") << tablePosition(&T::SetReportEnabled) << 60;
+}
+
+void TestTablet::tableLayout()
+{
+    QFETCH(int, position);
+    QFETCH(int, expected);
+    QCOMPARE(position, expected);
 }
 
 QTEST_MAIN(TestTablet)

@@ -13,12 +13,15 @@
 #include "RtcStandIn.h"
 #include "TrackerTestAgent.h"
 #include "Uifeatures.h"
+#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "../InClass.h"
 
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -72,12 +75,14 @@ private slots:
     void allWellClosesAfterFiveSeconds();
     void onlyNetworkBad();
     void failedCameraRepairedAlone();
+    void closeButtonOnTheSummary();
     void byHand();
     void choiceRowClearOfThePanel_data();
     void choiceRowClearOfThePanel();
     void volumeBars_data();
     void volumeBars();
     void installedHook();
+    void inClassCameraShowsFrames();
 
 private:
     std::unique_ptr<CDeviceDetectWidget> open(bool automatic);
@@ -96,6 +101,7 @@ void TestWindow::initTestCase()
 {
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
+    YavClientGlobal::initIconFont();   // as the program does at start: the glyphs are drawn
     TrackerWire::startTracker();
     QVERIFY(m_http.start());
     QVERIFY(m_dir.isValid());
@@ -312,6 +318,28 @@ void TestWindow::failedCameraRepairedAlone()
     QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultWell);
 }
 
+// Previously the summary panel was raised over the window's close button: on the summary page
+// it could be neither seen nor clicked.
+void TestWindow::closeButtonOnTheSummary()
+{
+    auto window = open(true);
+    QSignalSpy closed(window.get(), &CDeviceDetectWidget::sigCloseDeviceDetect);
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, false);
+    judge(window.get(), DetectionCamera, true);
+    waitForSummary(window.get());
+    auto* close = child<QPushButton>(window.get(), QStringLiteral("closeButton"));
+    QVERIFY(close);
+    QVERIFY(close->isVisible());
+    // What the user points at in the window's top right corner is the close button itself.
+    const QPoint corner = close->mapTo(window.get(), close->rect().center());
+    QCOMPARE(window->childAt(corner), close);
+    shot(window.get(), QStringLiteral("auto-summary-close"));
+    QTest::mouseClick(window->childAt(corner), Qt::LeftButton);
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!window->engine());
+}
+
 void TestWindow::byHand()
 {
     CYqYavCore::instance()->loginInfo.selfInfo.role = YqLessonWords::teacher();
@@ -454,6 +482,38 @@ void TestWindow::installedHook()
     QVERIFY(!window->queue().isEmpty());
     QVERIFY(!window->engine()->isInClass());
     UifeaturesHooks::instance() = UifeaturesHooks();
+}
+
+// Previously the check opened in class showed no camera picture to a user who did not broadcast
+// and whose own video was off: the engine passes the own captured frames on only while their
+// preview is switched on, and the check switched it on outside class only.
+void TestWindow::inClassCameraShowsFrames()
+{
+    InClass lesson(m_opener.get(), true, QStringLiteral("echo-app"));
+    QVERIFY(InClass::seated(kWait));
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+
+    // The device button of the classroom window.
+    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), true);
+    auto* window = m_opener->findChild<CDeviceDetectWidget*>();
+    QVERIFY(window);
+    QPointer<CDeviceDetectWidget> guard(window);
+    QVERIFY(window->engine()->isInClass());
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(DetectionPerformance), ResultDetecting, kWait);
+    QSignalSpy frames(window->engine(), &CProClassDetection::sigCamareImage);
+    auto* buttons = child<CDeviceDetectButtonGroup>(window, QStringLiteral("detectButtons"));
+    buttons->button(DetectionCamera)->click();
+    QVERIFY(shown(window, QStringLiteral("cameraPanel")));
+    QTRY_VERIFY_WITH_TIMEOUT(!frames.isEmpty(), kWait);
+    const QImage shownPicture = child<QLabel>(window, QStringLiteral("cameraImage"))->pixmap(Qt::ReturnByValue).toImage();
+    QCOMPARE(shownPicture.size(), QSize(120, 90));
+    QVERIFY(shownPicture != QImage(QStringLiteral(":res1/images1/devicedetect/camera.png"))
+                               .scaled(120, 90).convertToFormat(shownPicture.format()));
+    shot(window, QStringLiteral("hand-camera-in-class"));
+    // Closing puts the engine back as the class had it.
+    child<QPushButton>(window, QStringLiteral("closeButton"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
+    QVERIFY(!engine->isPreviewSelf());
 }
 
 QTEST_MAIN(TestWindow)
