@@ -9,16 +9,23 @@ struct SideSums {
     qint64 praises = 0;
 };
 
-SideSums sumSide(const QList<PkPeopleInfo>& members)
+void addMember(SideSums& sums, const PkPeopleInfo& member)
 {
-    SideSums sums;
-    for (const PkPeopleInfo& member : members) {
-        if (member.coin < 0 || member.praise < 0)
-            qWarning() << "pk: negative count for" << member.name << member.coin << member.praise;
-        sums.coins += member.coin;
-        sums.praises += member.praise;
+    if (member.coin < 0 || member.praise < 0)
+        qWarning() << "pk: negative count for" << member.name << member.coin << member.praise;
+    sums.coins += member.coin;
+    sums.praises += member.praise;
+}
+
+// Only members paired by index count: a side with more members gains nothing by its extra ones
+// (the team headers still show every member's totals).
+void sumPairs(const PkResultInfo& info, SideSums& left, SideSums& right)
+{
+    const int pairs = qMin(info.leftMembers.size(), info.rightMembers.size());
+    for (int i = 0; i < pairs; ++i) {
+        addMember(left, info.leftMembers.at(i));
+        addMember(right, info.rightMembers.at(i));
     }
-    return sums;
 }
 
 double share(qint64 left, qint64 right)
@@ -40,8 +47,9 @@ PkResultCompare getPkResultCompare(const PkResultInfo& info)
 {
     if (info.leftMembers.isEmpty())
         return PK_DRAW;
-    const SideSums left = sumSide(info.leftMembers);
-    const SideSums right = sumSide(info.rightMembers);
+    SideSums left;
+    SideSums right;
+    sumPairs(info, left, right);
     if (left.coins != right.coins)
         return left.coins > right.coins ? PK_LEFT_WIN : PK_RIGHT_WIN;
     if (left.praises != right.praises)
@@ -53,8 +61,9 @@ double getPkLeftRatio(const PkResultInfo& info)
 {
     if (info.leftMembers.isEmpty())
         return 0.5;
-    const SideSums left = sumSide(info.leftMembers);
-    const SideSums right = sumSide(info.rightMembers);
+    SideSums left;
+    SideSums right;
+    sumPairs(info, left, right);
     if (left.coins != right.coins)
         return share(left.coins, right.coins);
     if (left.praises != right.praises)

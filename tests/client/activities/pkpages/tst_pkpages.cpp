@@ -98,8 +98,9 @@ void TestPkPages::outcomeAndRatio_data()
     QTest::newRow("10:10, 2:2 draw") << record({{10, 2}}, {{10, 2}}) << PK_DRAW << 0.5;
     QTest::newRow("10:10, 1:3 right") << record({{10, 1}}, {{10, 3}}) << PK_RIGHT_WIN << 0.25;
     QTest::newRow("empty left draw") << record({}, {{50, 9}}) << PK_DRAW << 0.5;
-    // Every member counts: 15 : 12 crowns the side that shows more coins.
-    QTest::newRow("three against two") << record({{5, 0}, {5, 0}, {5, 0}}, {{6, 0}, {6, 0}}) << PK_LEFT_WIN << 15.0 / 27;
+    // Only members paired by index count: the third left member is left out, 10 : 12.
+    QTest::newRow("three against two") << record({{5, 0}, {5, 0}, {5, 0}}, {{6, 0}, {6, 0}}) << PK_RIGHT_WIN << 10.0 / 22;
+    QTest::newRow("two against three") << record({{6, 2}, {6, 2}}, {{5, 9}, {5, 9}, {50, 9}}) << PK_LEFT_WIN << 12.0 / 22;
     QTest::newRow("equal lengths as before") << record({{3, 1}, {1, 1}}, {{2, 0}, {1, 0}}) << PK_LEFT_WIN << 4.0 / 7;
     QTest::newRow("left coins 30:10") << record({{30, 0}}, {{10, 0}}) << PK_LEFT_WIN << 0.75;
     // Sums that differ but total 0 or less stay in the middle; the share stays within [0, 1].
