@@ -279,7 +279,7 @@ void CDovivavMainWindow::updateGroupStudentCapacity(int capacity)
         m_studentListWidget->updateGroupStudentCapacity(capacity);
 }
 
-bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const QString&, int, SocketPayload& payload)
+bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload)
 {
     if (type < SE_OFF_CHAT_LIST_ACK || type > SE_AUTO_CANCEL_FORBID_CHAT_EVENT)
         return false;
@@ -314,11 +314,16 @@ bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const 
         break;
     }
     // 174 to 177: a ban or its lifting, of all members or of one user.
+    const bool lifting = type == SE_ON_CHAT_ACK || type == SE_ON_CHAT_EVENT;
+    const bool ownRequest = type == SE_OFF_CHAT_ACK || type == SE_ON_CHAT_ACK;
+    if (ownRequest && status != 0) {
+        // The room refused the own ban or its lifting: nothing changed, and the teacher is told.
+        showCenterMessageTip(classroomtext::withServerText(lifting ? QStringLiteral("解除禁言失败") : QStringLiteral("禁言失败"), text));
+        return true;
+    }
     const ProhibitChatInfo* change = payload.as<ProhibitChatInfo>();
     if (!change || !bans)
         return true;
-    const bool lifting = type == SE_ON_CHAT_ACK || type == SE_ON_CHAT_EVENT;
-    const bool ownRequest = type == SE_OFF_CHAT_ACK || type == SE_ON_CHAT_ACK;
     if (change->isAll) {
         if (change->offChatRoleType == QLatin1String("TEACHER")) {
             bans->setOnChat(lifting);

@@ -4,6 +4,9 @@
 // server.
 #include "CAliOSSUploadManager.h"
 #include "CAnswerMachineManager.h"
+#include "FormExamCorrecting.h"
+#include "CExamDataInfo.h"
+#include "CClassroomExamManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CClientUpdate.h"
@@ -49,6 +52,8 @@
 #include <QJsonDocument>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QPropertyAnimation>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -163,6 +168,8 @@ private slots:
 
     void chatBans_data();
     void chatBans();
+    void refusedBanIsTold_data();
+    void refusedBanIsTold();
     void studentHasNoBanState();
 
     void currentQuestion_data();
@@ -176,6 +183,7 @@ private slots:
     void unsentAnswerGoesAtTheEnd();
     void failedEndCanBeRetried_data();
     void failedEndCanBeRetried();
+    void correctingUpdateKeepsThePage();
 
     void praiseRequests();
     void chatPraiseOnlyFromLecturers_data();
@@ -187,6 +195,8 @@ private slots:
     void praiseSoundFollowsTheSettingsSwitch();
     void praiseOfNobodyCoversNothing_data();
     void praiseOfNobodyCoversNothing();
+    void praiseFlightsCoverTheirWindowWhereverItIs_data();
+    void praiseFlightsCoverTheirWindowWhereverItIs();
     void onlyThePraisedStudentSeesTheTip_data();
     void onlyThePraisedStudentSeesTheTip();
     void uploadLimit_data();
@@ -634,6 +644,49 @@ void CDovivavStudentsTest::chatBans()
     QCOMPARE(singles, singleBans);
 }
 
+void CDovivavStudentsTest::refusedBanIsTold_data()
+{
+    QTest::addColumn<bool>("mayChat"); // the student's permission when the teacher clicks
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("bannedAfter");
+    QTest::newRow("a ban refused with the room's text")
+        << true << R"([{"success":false,"desc":"student left"}])" << "禁言失败(student left)" << false;
+    QTest::newRow("a ban refused without a text") << true << R"([{"success":false}])" << "禁言失败" << false;
+    QTest::newRow("a lifting refused") << false << R"([{"success":false,"msg":"busy"}])" << "解除禁言失败(busy)" << true;
+    QTest::newRow("a ban done") << true << R"([{"success":true,"data":{}}])" << "" << true;
+}
+
+// Previously the room's refusal of the teacher's ban or unban of one student showed nothing:
+// the teacher clicked and nothing happened. The centre tip tells it, with the room's text.
+void CDovivavStudentsTest::refusedBanIsTold()
+{
+    QFETCH(bool, mayChat);
+    QFETCH(QString, answer);
+    QFETCH(QString, tip);
+    QFETCH(bool, bannedAfter);
+    const QString event = mayChat ? QStringLiteral("off_chat") : QStringLiteral("on_chat");
+    scriptUntilCleanup(QStringLiteral("answer %1 %2").arg(event, answer),
+                       QStringLiteral(R"(answer %1 [{"success":true,"data":{}}])").arg(event));
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CProhibitChatData* bans = w->getProhibitChatData();
+    QVERIFY(bans && w->m_studentListWidget);
+    if (!mayChat)
+        bans->addOffChatList(QStringLiteral("s7"), QString());
+    // The roster's chat button of student s7.
+    emit w->m_studentListWidget->sigOnChat(QStringLiteral("s7"), QString(), mayChat);
+    QTRY_VERIFY_WITH_TIMEOUT(roomRequests(event).size() == 1, 10000);
+    if (tip.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(bans->isOffChatSingleUser(QStringLiteral("s7")), 10000);
+        QVERIFY(!w->m_centerMessageTip->isVisible());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w->m_centerMessageTip->isVisible() ? w->m_centerMessageTip->shownText() : QString(), tip, 10000);
+    QCOMPARE(bans->isOffChatSingleUser(QStringLiteral("s7")), bannedAfter);
+}
+
 void CDovivavStudentsTest::studentHasNoBanState()
 {
     CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
@@ -919,6 +972,49 @@ void CDovivavStudentsTest::failedEndCanBeRetried()
 
 // ---- praise and key moments ------------------------------------------------------------------
 
+// Previously an update of the fill-in question's counts asked the room for answer page 1 while
+// the correcting window stayed on its own page: a teacher on page 3 got page 1's answers under
+// a page-3 label. The update refreshes the header; the list stays on the page the teacher reads.
+void CDovivavStudentsTest::correctingUpdateKeepsThePage()
+{
+    scriptUntilCleanup(QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1","total":5,)"
+                                      R"("pageData":[{"userId":"u1","userName":"Ann"}]}}])"),
+                       QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{}}])"));
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    const auto closeWindows = qScopeGuard([exams] {
+        exams->closeExamCorrecting();
+        exams->closeCorrectingPanel();
+    });
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic [{"questionId":"fill-1","title":"Fruit",)"
+                                                               R"("submitCount":2,"reviewedCount":0,"allUserCount":30}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(exams->correctingWindow(), 10000);
+    CExamDataInfo* pages = exams->correctingWindow()->dataInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(pages->totalPageNum(), 5, 10000);
+    for (int page = 2; page <= 3; ++page) {
+        QTRY_VERIFY_WITH_TIMEOUT(pages->nextButton()->isEnabled(), 10000);
+        pages->nextButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("yql_fbquestion_answer_detail")).size(), page, 10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pages->curPageIndex(), 3, 10000);
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic_update [{"questionId":"fill-1",)"
+                                                               R"("title":"Fruit","submitCount":3,"reviewedCount":1,"allUserCount":30}])")));
+    QTRY_COMPARE_WITH_TIMEOUT(exams->correctingWindow()->submittedLabel()->text(), QStringLiteral("3"), 10000);
+    QCOMPARE(exams->correctingWindow()->correctedLabel()->text(), QStringLiteral("1"));
+    // A request of our own behind the update: whatever the update asked has reached the room.
+    CSocketControl::instance()->getReputations();
+    QTRY_VERIFY_WITH_TIMEOUT(!roomRequestArgs(QStringLiteral("get_reputations")).isEmpty(), 10000);
+    QList<int> asked;
+    for (const QJsonObject& request : roomRequests(QStringLiteral("yql_fbquestion_answer_detail")))
+        asked << request.value(QStringLiteral("pageNo")).toInt();
+    QCOMPARE(asked, (QList<int>{1, 2, 3}));
+    QTest::qWait(100);
+    QCOMPARE(pages->curPageIndex(), 3);
+    QCOMPARE(pages->pageLabel()->text(), QStringLiteral("3/5Page"));
+}
+
 void CDovivavStudentsTest::praiseRequests()
 {
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
@@ -1119,6 +1215,50 @@ void CDovivavStudentsTest::praiseOfNobodyCoversNothing()
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"THUMB_UP","supplyRole":"TEACHER",)"
                                                                R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
     QTRY_COMPARE_WITH_TIMEOUT(overlayKinds(w), QList<int>{CBriefCoveredMsgWidget::PraiseAnimation}, 10000);
+}
+
+void CDovivavStudentsTest::praiseFlightsCoverTheirWindowWhereverItIs_data()
+{
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::newRow("at the screen's corner") << QPoint(0, 0);
+    QTest::newRow("below a top panel") << QPoint(0, 27);
+    QTest::newRow("on a screen right of the first") << QPoint(1366, 0);
+    QTest::newRow("on a screen below the first") << QPoint(0, 768);
+}
+
+// Previously the praise cover, a child of the window, was moved to the window's place on the
+// screen: below a top panel it sat that much low, and on a second screen outside its window, so
+// no icon flew. It covers its window from the corner, and each icon lands on its seat.
+void CDovivavStudentsTest::praiseFlightsCoverTheirWindowWhereverItIs()
+{
+    QFETCH(QPoint, windowAt);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    giveCourseware(w);
+    CCameraDisplayWidget* tile = seat(w, student(QStringLiteral("a")));
+    w->move(windowAt);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->mapToGlobal(QPoint(0, 0)), windowAt);
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"FLOWER","supplyRole":"TEACHER",)"
+                                                               R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(overlayOf(w, CBriefCoveredMsgWidget::PraiseAnimation), 10000);
+    CBriefCoveredMsgWidget* overlay = overlayOf(w, CBriefCoveredMsgWidget::PraiseAnimation);
+    QVERIFY(!overlay->isWindow());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), w->size()));
+    QLabel* flight = overlay->findChild<QLabel*>(QStringLiteral("praiseFlight"));
+    QVERIFY(flight);
+    QPropertyAnimation* path = nullptr;
+    for (QPropertyAnimation* animation : overlay->findChildren<QPropertyAnimation*>())
+        if (animation->targetObject() == flight)
+            path = animation;
+    QVERIFY(path);
+    // The icon lands on the seat's middle, inside what the window shows of the cover.
+    const QRect landing = path->endValue().toRect();
+    const QPoint centre = flight->parentWidget()->mapTo(w, landing.center());
+    QVERIFY2(QRect(QPoint(0, 0), w->size()).contains(centre), qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY2((centre - tile->geometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
 }
 
 void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip_data()
