@@ -36,6 +36,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomFailureText.h"
+#include "ClassroomResources.h"
 #include "ClassroomLessonWords.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
@@ -616,7 +617,7 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
         const QString sound = praiseSound(kind);
         if (!sound.isEmpty())
             CYqAgoraControl::instance()->onMediaControl(static_cast<YqGlobal::MediaAction>(19),
-                                                        QFileInfo(core->getDataPath()).absoluteFilePath() + sound, 0);
+                                                        QFileInfo(classroomresources::dataFile(sound)).absoluteFilePath(), 0);
     }
     const QString selfId = core->loginInfo.selfInfo.userId;
     if (core->isSelfStudent()) {

@@ -53,6 +53,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPropertyAnimation>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -1182,6 +1183,12 @@ void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch()
     const QStringList played = RtcStandIn::parameters().filter(QStringLiteral("game_play_effect"));
     QCOMPARE(played.filter(QStringLiteral("/audio/flower.mp3")).size(), sounds);
     QCOMPARE(played.size(), sounds);
+    // Previously the sound named was shipped nowhere: the engine had no file to play.
+    static const QRegularExpression file(QStringLiteral("\"filePath\":\"([^\"]+)\""));
+    for (const QString& effect : played) {
+        const QString path = file.match(effect).captured(1);
+        QVERIFY2(QFileInfo(path).isFile() && QFileInfo(path).size() > 0, qPrintable(effect));
+    }
 }
 
 // A praise the room relays without a praised user: no cover over the window, the counts that
