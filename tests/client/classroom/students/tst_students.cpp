@@ -205,6 +205,7 @@ private slots:
     void countsRiseOnlyAfterTheReport_data();
     void countsRiseOnlyAfterTheReport();
     void firstAppearancesWaitForEverySeat();
+    void answerScreenshotsAreRelayed_data();
     void answerScreenshotsAreRelayed();
     void windowPictures_data();
     void windowPictures();
@@ -1406,17 +1407,35 @@ void CDovivavStudentsTest::firstAppearancesWaitForEverySeat()
     QVERIFY(a->captured && b->captured && c->captured);
 }
 
+void CDovivavStudentsTest::answerScreenshotsAreRelayed_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("playType"); // 1: an AI lesson
+    QTest::newRow("a teacher") << "TEACHER" << 0;
+    QTest::newRow("a tutor") << "TUTOR" << 0;
+    QTest::newRow("a teacher of an AI lesson") << "TEACHER" << 1;
+}
+
+// Previously only the key-moment capture relayed them, which a tutor's and an AI lesson's window
+// have not: their answer screenshots were uploaded and never reached the room.
 void CDovivavStudentsTest::answerScreenshotsAreRelayed()
 {
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    QFETCH(QString, role);
+    QFETCH(int, playType);
+    CYqYavCore::instance()->courseInfo.playType = playType;
+    CDovivavMainWindow* w = make(role);
+    QCOMPARE(w->m_wonderfulMoment != nullptr, role == QLatin1String("TEACHER") && playType == 0);
+    // What the upload service tells once an answer screenshot is up.
     OSSUploadInfo upload;
     upload.type = UploadType_Answer;
     upload.url = QStringLiteral("https://oss.example/answer.png");
-    w->m_wonderfulMoment->onOSSImageUploadFinished(upload);
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(upload);
     upload.type = UploadType_AnswerYql;
     upload.activityId = QStringLiteral("act-1");
-    w->m_wonderfulMoment->onOSSImageUploadFinished(upload);
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(upload);
     QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("interact_scene_screenshot")).size(), 1, 10000);
+    QTest::qWait(100);
+    QCOMPARE(roomRequests(QStringLiteral("interact_scene_screenshot")).size(), 1);
     const QJsonObject relayed = roomRequests(QStringLiteral("interact_scene_screenshot")).first();
     QCOMPARE(relayed.value(QStringLiteral("activityId")).toString(), QStringLiteral("act-1"));
     QCOMPARE(relayed.value(QStringLiteral("sceneType")).toString(), QStringLiteral("YQL_EXAM"));
