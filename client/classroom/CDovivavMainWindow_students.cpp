@@ -956,12 +956,15 @@ void CDovivavMainWindow::onNeedSubmitFeedback(bool isNeed)
 
 void CDovivavMainWindow::onSubmitQuestionInfoFinished(const YqYavCore::Request&, const YqYavCore::Response& response)
 {
+    const QString failed = tr("Failed to create work order, please try again later.");
+    // The server's own words, or ours when it sent none: never an empty toast.
+    const QString told = response.message.isEmpty() ? failed : response.message;
     if (response.code != 0) {
         if (response.message == QStringLiteral("远程调用失败")) {
             if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
                 request->getTicketDetail();
         } else {
-            toast(this, response.message, CToastMessage::TipError);
+            toast(this, told, CToastMessage::TipError);
         }
         return;
     }
@@ -971,12 +974,12 @@ void CDovivavMainWindow::onSubmitQuestionInfoFinished(const YqYavCore::Request&,
     info.groupId = data.value(QStringLiteral("groupId")).toString();
     info.state = data.value(QStringLiteral("state")).toInt(-1);
     if (info.state != 0) {
-        toast(this, response.message, CToastMessage::TipError);
+        toast(this, told, CToastMessage::TipError);
     } else if (info.ticketId != -1 && !info.groupId.isEmpty()) {
         emit Uifeatures::instance()->sigSetWorkOrderChatVisible(true, info);
         showOnlineHelpSubmitTip(response.message);
     } else {
-        toast(this, tr("Failed to create work order, please try again later."), CToastMessage::TipError);
+        toast(this, failed, CToastMessage::TipError);
     }
 }
 

@@ -1560,6 +1560,10 @@ void CDovivavStudentsTest::problemReportReplies_data()
     QTest::newRow("state not 0") << 0 << "处理中" << QByteArray(R"({"ticketId":5,"groupId":"g1","state":2})") << "处理中" << false << false;
     QTest::newRow("no data object") << 0 << "怪" << QByteArray("[1,2]") << "怪" << false << false;
     QTest::newRow("refused") << 3 << "不行" << QByteArray("null") << "不行" << false << false;
+    // Previously these two showed a red toast without a word.
+    QTest::newRow("refused without a message") << -1 << "" << QByteArray("null") << failed << false << false;
+    QTest::newRow("state not 0 without a message") << 0 << "" << QByteArray(R"({"ticketId":5,"groupId":"g1","state":2})")
+                                                   << failed << false << false;
     QTest::newRow("remote call failed asks for the ticket") << 3 << "远程调用失败" << QByteArray("null") << "" << false << true;
 }
 
