@@ -687,6 +687,8 @@ void CDovivavStudentsTest::refusedBanIsTold()
     }
     QTRY_COMPARE_WITH_TIMEOUT(w->m_centerMessageTip->isVisible() ? w->m_centerMessageTip->shownText() : QString(), tip, 10000);
     QCOMPARE(bans->isOffChatSingleUser(QStringLiteral("s7")), bannedAfter);
+    if (mayChat && answer.contains(QLatin1String("student left")))
+        shootScreen(w, "chat-ban-refused");
 }
 
 void CDovivavStudentsTest::studentHasNoBanState()
@@ -1267,6 +1269,13 @@ void CDovivavStudentsTest::praiseFlightsCoverTheirWindowWhereverItIs()
     QVERIFY2(QRect(QPoint(0, 0), w->size()).contains(centre), qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
     QVERIFY2((centre - tile->geometry().center()).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    if (!qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS") && windowAt == QPoint(0, 27)) {
+        // For looking at it only: the flower on its way, without the offline cover of this test.
+        if (w->m_coveredMsgWidget)
+            w->m_coveredMsgWidget->hide();
+        QTest::qWait(400);
+        shootScreen(w, "praise-below-a-top-panel");
+    }
 }
 
 void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip_data()
