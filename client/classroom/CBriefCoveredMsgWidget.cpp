@@ -113,8 +113,10 @@ CBriefCoveredMsgWidget::~CBriefCoveredMsgWidget() = default;
 
 void CBriefCoveredMsgWidget::followWindow()
 {
-    if (m_window)
-        move(m_window->mapToGlobal(QPoint(0, 0)) + m_offset);
+    if (!m_window)
+        return;
+    // A tool window is placed on the screen; a child (the praise flights) in its window.
+    move(isWindow() ? m_window->mapToGlobal(QPoint(0, 0)) + m_offset : m_offset);
 }
 
 void CBriefCoveredMsgWidget::showWidget(CBriefCoveredMsgWidget::WidgetType type, qint64 value, QString text1,

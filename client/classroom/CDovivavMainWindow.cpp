@@ -2,6 +2,7 @@
 // other services, the built-in test mode, and destruction.
 #include "CDovivavMainWindow.h"
 
+#include "CAliOSSUploadManager.h"
 #include "CClassroomWindowServices.h"
 #include "CCourseWareItemRadioGroup.h"
 #include "CCoursewareWidget.h"
@@ -147,6 +148,11 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
         if (!core->isAiLesson() && !m_wonderfulMoment)
             m_wonderfulMoment = new CWonderfulMoment(this);
     }
+    // The answer screenshots this client's tools upload reach the room whoever took them; the
+    // key-moment capture relays them where it exists.
+    if (!m_wonderfulMoment)
+        connect(CAliOSSUploadManager::instance(), &CAliOSSUploadManager::sigUploadFinished, this,
+                [](OSSUploadInfo uploadInfo) { CWonderfulMoment::relayAnswerScreenshot(uploadInfo); });
     if (isTeacherOrTutor(core) && !m_prohibitChatData)
         m_prohibitChatData = new CProhibitChatData();
     // Every role's pages hand their no-callback whiteboard data to the emitter while the switch is on.

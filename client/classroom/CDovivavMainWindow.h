@@ -483,6 +483,10 @@ private:
         QList<CCameraDisplayWidget*> toEnd;
         QSet<CCameraDisplayWidget*> goingToEnd;
     };
+    // Places `users` as manageUserOnTabelAndWall does, keeping the stage changes still waiting.
+    void startPlacement(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring);
+    // Runs `change` on the whole staged list: at once, or after a placement still going on.
+    void afterPlacement(std::function<void()> change);
     void placeStageEntry(StagePlacement& placement, const YqUserInfo& entry);
     void continuePlacement(int atLeast);
     void finishPlacement(StagePlacement& placement);
@@ -549,6 +553,9 @@ private:
     ClassroomNewestFrames::Route m_frameRoute;
     std::unique_ptr<StagePlacement> m_placement;
     int m_placementRun = 0;
+    // Step-downs and moves of the room that came during a placement, in their order; each acts
+    // on the seats once the placement before it has placed everybody.
+    QList<std::function<void()>> m_afterPlacement;
     // The same seats by user id; kept with the list where placement adds and removes seats.
     QHash<QString, CCameraDisplayWidget*> m_studentSeatById;
     QList<CCameraDisplayWidget*> m_aiVideoCameraWidgets;

@@ -64,6 +64,10 @@ bool CDovivavMainWindow::handleClassroomExamResponse(SignalEventType code, const
                 emit m_coursewareWidget->sigClassroomExamStatusChanged();
         }
         exam.pendingExamTypeName.clear();
+        // A failed paper ends the self-study room's preparation: the next start prepares every
+        // part again (the micro lecture included).
+        if (core->isInSelfStudyRoomExam())
+            CStudyRoomManager::instance()->stopSelfStudyRoomPrepared(false);
         return true;
     }
     case SE_EXAM_READY_EVENT:
@@ -106,12 +110,20 @@ bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType code, const 
         CToastMessage::showMessage(withServerText(translated, text), CToastMessage::TipError, this, 3000, QString());
     };
     switch (code) {
-    case SE_FB_ANSWER_BASIC_EVENT:
     case SE_FB_ANSWER_BASIC_UPDATE_EVENT: {
+        // An update refreshes the header of a window that is open; its list stays on the page
+        // the teacher is reading.
         BlankAnswerInfo* info = payload.as<BlankAnswerInfo>();
-        // An update only refreshes a window that is open.
-        if (code == SE_FB_ANSWER_BASIC_UPDATE_EVENT && !exams->isExamCorrectingShown())
+        if (!exams->isExamCorrectingShown() || status != 0 || !info || info->questionId.isEmpty() || info->title.isEmpty())
             return true;
+        exams->showExamCorrecting(info, windowGlobalRect(), this);
+        // The pages turned to later are shown as the question now is (published or not).
+        if (info->questionId == state.questionId)
+            state.published = info->questionEnd;
+        return true;
+    }
+    case SE_FB_ANSWER_BASIC_EVENT: {
+        BlankAnswerInfo* info = payload.as<BlankAnswerInfo>();
         if (status != 0 || !info) {
             fail(tr("failed to get answer basic info"));
             return true;

@@ -292,6 +292,21 @@ void CDovivavMainWindow::placeWallSeat(CCameraDisplayWidget* seat, const YqUserI
 
 void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
 {
+    // A whole staged list is newer than the step-downs and moves still waiting for a placement.
+    m_afterPlacement.clear();
+    startPlacement(users, keepMicOff, restoring);
+}
+
+void CDovivavMainWindow::afterPlacement(std::function<void()> change)
+{
+    if (m_placement)
+        m_afterPlacement << std::move(change);
+    else
+        change();
+}
+
+void CDovivavMainWindow::startPlacement(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
+{
     // A newer list replaces a placement still going on: what it has not placed yet is placed
     // from this list, or not at all.
     m_placement.reset();
@@ -357,6 +372,9 @@ void CDovivavMainWindow::continuePlacement(int atLeast)
     }
     const std::unique_ptr<StagePlacement> done = std::move(m_placement);
     finishPlacement(*done);
+    // The next change that waited acts on every seat now; a placement it starts runs the rest.
+    if (!m_placement && !m_afterPlacement.isEmpty())
+        m_afterPlacement.takeFirst()();
 }
 
 void CDovivavMainWindow::placeStageEntry(StagePlacement& placement, const YqUserInfo& entry)
@@ -1407,6 +1425,12 @@ void CDovivavMainWindow::obsRecordErrorWarn(const QString& text)
 
 void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownRequest)
 {
+    // During a placement the seats it has not made yet are staged too: wait for them.
+    if (m_placement) {
+        const TableWallInfo copy = change;
+        afterPlacement([this, copy, ownRequest] { removeStageSeats(copy, ownRequest); });
+        return;
+    }
     for (const QString& id : change.offUsers) {
         if (!getCameraDisplayWidget(id))
             qDebug() << "classroom: step-down of" << id << "who has no seat";
@@ -1418,7 +1442,7 @@ void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownR
             if (!leaving.contains(seat->userId()))
                 staying << seat->userInfo();
         }
-        manageUserOnTabelAndWall(staying, false, false);
+        startPlacement(staying, false, false);
     }
     if (!ownRequest)
         return;
@@ -1436,6 +1460,11 @@ void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownR
 
 void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QString& kind)
 {
+    if (m_placement) {
+        const TableWallInfo copy = moves;
+        afterPlacement([this, copy, kind] { moveStageSeats(copy, kind); });
+        return;
+    }
     const bool known = kind == kTable || kind == kWall;
     if (!known)
         qWarning() << "classroom: a move to" << kind << "is left out";
@@ -1458,7 +1487,7 @@ void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QStrin
         if (!getCameraDisplayWidget(id))
             qDebug() << "classroom: move of" << id << "who has no seat";
     }
-    manageUserOnTabelAndWall(records, false, false);
+    startPlacement(records, false, false);
 }
 
 void CDovivavMainWindow::openRealTimeVoice(QList<YqSimpleUserInfo> users)

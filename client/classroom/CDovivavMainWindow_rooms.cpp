@@ -212,7 +212,8 @@ bool CDovivavMainWindow::handleGroupRoomResponse(SignalEventType type, const QSt
             exitGroupRoomAndRestoreLesson();
         return true;
     case SE_CLOSE_DRILL_ROOM_EVENT:
-        if (text == rooms->getRoomRealmId()) {
+        // Only a named room: a client in no group room has an empty realm id too.
+        if (!text.isEmpty() && text == rooms->getRoomRealmId()) {
             if (core->isSelfStudent()) {
                 rooms->closeApplyConfirmMessage();
                 toast(this, tr("The teacher has closed the group room"), CToastMessage::TipSuccess);
@@ -309,12 +310,9 @@ bool CDovivavMainWindow::handleSelfStudyRoomResponse(SignalEventType type, const
     case SE_NO_CURRENT_STUDY_ROOM:
         study->clear();
         CGroupRoomManager::instance()->resetStudyRoomInTaskList();
-        if (const CurrentStudyRoomInfo* room = payload.as<CurrentStudyRoomInfo>()) {
-            StartStudyRoomAck running;
-            running.studyRoomId = room->id;
-            running.microLessonId = room->microLesson.exist ? room->microLesson.id : -1;
-            running.studyExamId = room->studyRoomExam.id;
-            study->startSelfStudyRoom(&running);
+        if (CurrentStudyRoomInfo* room = payload.as<CurrentStudyRoomInfo>()) {
+            // The room as the server has it, closed or running, UI open or not.
+            study->startSelfStudyRoom(room);
             statusSignal();
             socket->getStudyRoomStatusList(room->id);
             socket->studyroomGetBasicInfo(room->id);

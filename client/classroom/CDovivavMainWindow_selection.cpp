@@ -10,6 +10,8 @@
 #include "CYqYavCore.h"
 #include "ClassroomFailureText.h"
 
+#include <QDebug>
+
 namespace {
 
 // Translated in the general context when shown; marked here for lupdate.
@@ -42,8 +44,15 @@ bool CDovivavMainWindow::handleRandomSelectionResponse(SignalEventType type, con
     case SE_SELECTOR_STUDENT_ACK:
     case SE_SELECTOR_STUDENT_EVENT: {
         RandomSelectionInfo* info = payload.as<RandomSelectionInfo>();
-        if (status != 0 || !info) {
-            CToastMessage::showMessage(text, CToastMessage::TipError, this, 3000, QString());
+        if (status != 0) {
+            const bool begin = type == SE_SELECTOR_BEGIN_ACK || type == SE_SELECTOR_BEGIN_EVENT;
+            const QString fallback = begin ? QObject::tr("failed to begin selector") : QObject::tr("failed to select student");
+            CToastMessage::showMessage(text.isEmpty() ? fallback : text, CToastMessage::TipError, this, 3000, QString());
+            return true;
+        }
+        if (!info) {
+            // A success without the selection's data: nothing to show, and no failure to tell.
+            qWarning() << "classroom: a random selection answer" << type << "without its data";
             return true;
         }
         const bool chosen = type == SE_SELECTOR_STUDENT_ACK || type == SE_SELECTOR_STUDENT_EVENT;

@@ -36,6 +36,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomFailureText.h"
+#include "ClassroomResources.h"
 #include "ClassroomLessonWords.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
@@ -279,7 +280,7 @@ void CDovivavMainWindow::updateGroupStudentCapacity(int capacity)
         m_studentListWidget->updateGroupStudentCapacity(capacity);
 }
 
-bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const QString&, int, SocketPayload& payload)
+bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const QString& text, int status, SocketPayload& payload)
 {
     if (type < SE_OFF_CHAT_LIST_ACK || type > SE_AUTO_CANCEL_FORBID_CHAT_EVENT)
         return false;
@@ -314,11 +315,16 @@ bool CDovivavMainWindow::handleProhibitChatResponse(SignalEventType type, const 
         break;
     }
     // 174 to 177: a ban or its lifting, of all members or of one user.
+    const bool lifting = type == SE_ON_CHAT_ACK || type == SE_ON_CHAT_EVENT;
+    const bool ownRequest = type == SE_OFF_CHAT_ACK || type == SE_ON_CHAT_ACK;
+    if (ownRequest && status != 0) {
+        // The room refused the own ban or its lifting: nothing changed, and the teacher is told.
+        showCenterMessageTip(classroomtext::withServerText(lifting ? QStringLiteral("解除禁言失败") : QStringLiteral("禁言失败"), text));
+        return true;
+    }
     const ProhibitChatInfo* change = payload.as<ProhibitChatInfo>();
     if (!change || !bans)
         return true;
-    const bool lifting = type == SE_ON_CHAT_ACK || type == SE_ON_CHAT_EVENT;
-    const bool ownRequest = type == SE_OFF_CHAT_ACK || type == SE_ON_CHAT_ACK;
     if (change->isAll) {
         if (change->offChatRoleType == QLatin1String("TEACHER")) {
             bans->setOnChat(lifting);
@@ -611,7 +617,7 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
         const QString sound = praiseSound(kind);
         if (!sound.isEmpty())
             CYqAgoraControl::instance()->onMediaControl(static_cast<YqGlobal::MediaAction>(19),
-                                                        QFileInfo(core->getDataPath()).absoluteFilePath() + sound, 0);
+                                                        QFileInfo(classroomresources::dataFile(sound)).absoluteFilePath(), 0);
     }
     const QString selfId = core->loginInfo.selfInfo.userId;
     if (core->isSelfStudent()) {
@@ -950,12 +956,15 @@ void CDovivavMainWindow::onNeedSubmitFeedback(bool isNeed)
 
 void CDovivavMainWindow::onSubmitQuestionInfoFinished(const YqYavCore::Request&, const YqYavCore::Response& response)
 {
+    const QString failed = tr("Failed to create work order, please try again later.");
+    // The server's own words, or ours when it sent none: never an empty toast.
+    const QString told = response.message.isEmpty() ? failed : response.message;
     if (response.code != 0) {
         if (response.message == QStringLiteral("远程调用失败")) {
             if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
                 request->getTicketDetail();
         } else {
-            toast(this, response.message, CToastMessage::TipError);
+            toast(this, told, CToastMessage::TipError);
         }
         return;
     }
@@ -965,12 +974,12 @@ void CDovivavMainWindow::onSubmitQuestionInfoFinished(const YqYavCore::Request&,
     info.groupId = data.value(QStringLiteral("groupId")).toString();
     info.state = data.value(QStringLiteral("state")).toInt(-1);
     if (info.state != 0) {
-        toast(this, response.message, CToastMessage::TipError);
+        toast(this, told, CToastMessage::TipError);
     } else if (info.ticketId != -1 && !info.groupId.isEmpty()) {
         emit Uifeatures::instance()->sigSetWorkOrderChatVisible(true, info);
         showOnlineHelpSubmitTip(response.message);
     } else {
-        toast(this, tr("Failed to create work order, please try again later."), CToastMessage::TipError);
+        toast(this, failed, CToastMessage::TipError);
     }
 }
 

@@ -150,19 +150,23 @@ void CWonderfulMoment::onOSSImageUploadFinished(OSSUploadInfo uploadInfo)
         m_pending.remove(uploadInfo.filePath);
         return;
     }
-    case UploadType_Answer:
-    case UploadType_AnswerYql: {
-        const bool yql = uploadInfo.type == UploadType_AnswerYql;
-        qInfo() << (yql ? "==screenImage UploadType_AnswerYql:" : "==screenImage UploadType_Answer:") << uploadInfo.url
-                << uploadInfo.activityId;
-        if (!uploadInfo.activityId.isEmpty() && !uploadInfo.url.isEmpty())
-            CSocketControl::instance()->sendScreenImage(uploadInfo.url, uploadInfo.activityId,
-                                                        yql ? QStringLiteral("YQL_EXAM") : QStringLiteral("QUESTION_MACHINE"));
-        return;
-    }
     default:
+        relayAnswerScreenshot(uploadInfo);
         return;
     }
+}
+
+bool CWonderfulMoment::relayAnswerScreenshot(const OSSUploadInfo& uploadInfo)
+{
+    if (uploadInfo.type != UploadType_Answer && uploadInfo.type != UploadType_AnswerYql)
+        return false;
+    const bool yql = uploadInfo.type == UploadType_AnswerYql;
+    qInfo() << (yql ? "==screenImage UploadType_AnswerYql:" : "==screenImage UploadType_Answer:") << uploadInfo.url
+            << uploadInfo.activityId;
+    if (!uploadInfo.activityId.isEmpty() && !uploadInfo.url.isEmpty())
+        CSocketControl::instance()->sendScreenImage(uploadInfo.url, uploadInfo.activityId,
+                                                    yql ? QStringLiteral("YQL_EXAM") : QStringLiteral("QUESTION_MACHINE"));
+    return true;
 }
 
 void CWonderfulMoment::onStudentFirstImageDisplay(YavClientGlobal::StepUpType, QString)

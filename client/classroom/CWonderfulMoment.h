@@ -41,6 +41,8 @@ public:
     // thread only grabs, a worker encodes and writes. done gets the file's path, or an empty text
     // when nothing could be grabbed or written, on context's thread; not at all once context is gone.
     static void grabWindowPng(QWidget* window, QObject* context, std::function<void(const QString&)> done);
+    // Hands an uploaded answer screenshot (upload kinds 2 and 3) to the room; false for other kinds.
+    static bool relayAnswerScreenshot(const OSSUploadInfo& uploadInfo);
 
     // Pictures waiting for their upload, by local file.
     const QMap<QString, QList<ShotInfo>>& pendingShots() const { return m_pending; }

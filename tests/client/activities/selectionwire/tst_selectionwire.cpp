@@ -42,6 +42,8 @@ private slots:
     void cleanupTestCase();
     void teacherSelection();
     void offlineBoxClosesForEveryone();
+    void answersWithoutDataShowNoEmptyToast_data();
+    void answersWithoutDataShowNoEmptyToast();
     void teacherRace();
     void studentSelection();
     void studentWinsARace();
@@ -156,6 +158,37 @@ void CDovivavMainWindowTest::offlineBoxClosesForEveryone()
     QCOMPARE(count(QStringLiteral("selector_close")), closed + 1);
     QCOMPARE(count(QStringLiteral("selector_student")), chosen);
     core->courseInfo.onlineStudentCount = 3;
+}
+
+void CDovivavMainWindowTest::answersWithoutDataShowNoEmptyToast_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("a begun selection") << "selector_begin";
+    QTest::newRow("a chosen student") << "selector_student";
+}
+
+// Previously a successful answer without the selection's data showed a red toast without text.
+void CDovivavMainWindowTest::answersWithoutDataShowNoEmptyToast()
+{
+    QFETCH(QString, request);
+    CRandomSelectionManager* manager = CRandomSelectionManager::instance();
+    QVERIFY(!manager->isRandomSelectionRunning());
+    script(QStringLiteral(R"(answer %1 [{"success":true}])").arg(request));
+    // Behind it a refused close, whose toast tells that the answer before it has been taken.
+    script(QStringLiteral(R"(answer selector_close [{"success":false,"desc":"no"}])"));
+    for (CToastMessage* toast : m_window->findChildren<CToastMessage*>())
+        delete toast;
+    if (request == QLatin1String("selector_begin"))
+        CSocketControl::instance()->beginSelector();
+    else
+        CSocketControl::instance()->selectStudent();
+    CSocketControl::instance()->closeSelector();
+    QTRY_VERIFY_WITH_TIMEOUT(!classroomtest::toastTexts(m_window).isEmpty(), 10000);
+    QTest::qWait(50);
+    QCOMPARE(classroomtest::toastTexts(m_window), QStringList{QObject::tr("failed to close selector")});
+    QVERIFY(!manager->isRandomSelectionRunning());
+    script(QStringLiteral(R"(answer selector_close [{"success":true,"data":{}}])"));
+    script(QStringLiteral(R"(answer selector_begin [{"success":true,"data":{"allUserNames":%1}}])").arg(kNames));
 }
 
 void CDovivavMainWindowTest::teacherRace()

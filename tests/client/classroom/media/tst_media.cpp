@@ -56,6 +56,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <limits>
 #include <thread>
 #include <unistd.h>
@@ -163,6 +165,8 @@ private slots:
     void placementMediaRequests();
     void aLargeClassIsSeatedInSlices_data();
     void aLargeClassIsSeatedInSlices();
+    void aStageEventDuringAPlacementKeepsTheOthers_data();
+    void aStageEventDuringAPlacementKeepsTheOthers();
     void wallSeatsTakeTheirPlace_data();
     void wallSeatsTakeTheirPlace();
     void tableRowIsCentred_data();
@@ -1001,6 +1005,93 @@ void CDovivavMediaTest::aLargeClassIsSeatedInSlices()
     }
     QVERIFY(sent.filter(QStringLiteral("on_user_mic:")).isEmpty());
     QCOMPARE(sent.last(), QStringLiteral("off_user_mic:") + expected.join(QLatin1Char(',')));
+}
+
+void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers_data()
+{
+    QTest::addColumn<QString>("event"); // what the room sends while the class is being seated
+    QTest::addColumn<bool>("steppedDown");
+    QTest::newRow("a step-down") << R"(emit off_table [{"offUsers":["%1"]}])" << true;
+    QTest::newRow("a move onto the wall")
+        << R"(emit move_position [{"userId":"%1","position":{"position":"wall","x":300,"y":400}}])" << false;
+}
+
+// Previously a step-down or a move that the room sent while a large class was still being seated
+// rebuilt the seats from those made so far: the rest got no seat and no camera or microphone.
+// The room's answer and its event come in one go, so the event is handled between the slices.
+void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
+{
+    QFETCH(QString, event);
+    QFETCH(bool, steppedDown);
+    constexpr int kStudents = 300;
+    QStringList ids;
+    QStringList entries;
+    for (int i = 0; i < kStudents; ++i) {
+        ids << QString::number(30000 + i);
+        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(ids.last());
+    }
+    const QString changed = ids.at(kStudents - 20); // far from the first slice
+    QPointer<CDovivavMainWindow> seen;
+    bool pendingWhenItCame = false;
+    int seatsWhenItCame = -1;
+    // Connected before the window's own: runs just before the window takes the event.
+    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
+            [&](SignalEventType code, QString, int, void*) {
+                if (seen && (code == SE_OFF_TABLE_EVENT || code == SE_MOVE_POSITION_EVENT)) {
+                    pendingWhenItCame = seen->placementPending();
+                    seatsWhenItCame = seen->m_studentCameraWidgets.size();
+                }
+            });
+    const auto disconnectProbe = qScopeGuard([this] { CSocketControl::instance()->disconnect(this); });
+    CDovivavMainWindow* w = shownTeacherWithBoard();
+    QVERIFY(w);
+    seen = w;
+    QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"wallUsers":[%1]}}])")
+                       .arg(entries.join(QLatin1Char(',')))));
+    // The GUI thread waits here, without its event loop, until the room has answered and sent
+    // its event: both reach the window in one go, the event between the placement's slices.
+    // (The peer's waits scan every report; each counts past those seen before.)
+    const auto countOf = [this](const QString& event, const QString& name) {
+        int n = 0;
+        for (const QJsonObject& r : m_server.reports())
+            n += r.value(QStringLiteral("event")).toString() == event
+                 && (name.isEmpty() || r.value(QStringLiteral("name")).toString() == name);
+        return n;
+    };
+    const auto waitPast = [this](const QString& event, const QString& name, int seen) {
+        int n = 0;
+        return m_server.waitFor(event, 15000, nullptr, [&n, seen, &name](const QJsonObject& r) {
+            return (name.isEmpty() || r.value(QStringLiteral("name")).toString() == name) && ++n > seen;
+        });
+    };
+    const QString query = QStringLiteral("wall_users#1.15.0");
+    const int queries = countOf(QStringLiteral("request"), query);
+    const int emitted = countOf(QStringLiteral("emitted"), QString());
+    CSocketControl::instance()->wallUsers(-1);
+    QVERIFY(waitPast(QStringLiteral("request"), query, queries));
+    m_server.command(event.arg(changed));
+    QVERIFY(waitPast(QStringLiteral("emitted"), QString(), emitted));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the socket's thread takes both
+
+    QTRY_VERIFY_WITH_TIMEOUT(seatsWhenItCame >= 0 && !w->placementPending(), 60000);
+    QVERIFY2(pendingWhenItCame && seatsWhenItCame < kStudents, qPrintable(QString::number(seatsWhenItCame)));
+    QTest::qWait(100); // a slice left over would run now
+    QStringList expected = ids;
+    if (steppedDown)
+        expected.removeOne(changed);
+    QStringList seated = idsOf(w->m_studentCameraWidgets);
+    QCOMPARE(seated.size(), expected.size());
+    seated.sort();
+    expected.sort();
+    QCOMPARE(seated, expected);
+    if (!steppedDown)
+        QCOMPARE(w->getCameraDisplayWidget(changed)->onWallState, 1);
+    // The holder asked for every new seat's camera and microphone, the stepped-down one's too.
+    const QStringList sent = mediaRequestsSoFar();
+    for (const QString& id : ids) {
+        QVERIFY2(sent.contains(QStringLiteral("on_user_video:") + id), qPrintable(id));
+        QVERIFY2(sent.contains(QStringLiteral("on_user_mic:") + id), qPrintable(id));
+    }
 }
 
 void CDovivavMediaTest::wallSeatsTakeTheirPlace_data()

@@ -26,6 +26,11 @@
 #include "CTeamClassListWidget.h"
 #include "CTeamClassWidget.h"
 #include "CTimerManager.h"
+#include "CTipsButton.h"
+#include "CToolPanel.h"
+#include "CStudySettingMenu.h"
+#include "CStudyTaskSetting.h"
+#include "CStudyRoomManager.h"
 #include "CToastMessage.h"
 #include "CTutorInLessonToolPanel.h"
 #include "CYqAgoraControl.h"
@@ -135,6 +140,12 @@ private slots:
     void joinDrillRoomUser();
     void currentGroupRoomRestores_data();
     void currentGroupRoomRestores();
+    void closeDrillRoomNamesItsRoom_data();
+    void closeDrillRoomNamesItsRoom();
+    void currentStudyRoomAsTheServerHasIt_data();
+    void currentStudyRoomAsTheServerHasIt();
+    void failedSelfStudyPaperPreparesAgain_data();
+    void failedSelfStudyPaperPreparesAgain();
     void detachOnlyOnSuccess_data();
     void detachOnlyOnSuccess();
     void leaveBoxesAreKeptOnce_data();
@@ -201,7 +212,8 @@ void CDovivavMainWindowRoadTest::init()
     m_room.http.clearRequests();
     // Every test scripts what it needs; what earlier tests scripted answers normally again.
     for (const char* name : {"init_connect", "group_allocate_status", "push_addr", "rank_group_show",
-                             "detach_drill_room_user", "lecturer_status", "current_activity"})
+                             "detach_drill_room_user", "lecturer_status", "current_activity", "microlesson_ready",
+                             "studyexam_std_ready"})
         QVERIFY(script(QStringLiteral("answer %1 [{\"success\":true,\"data\":{}}]").arg(QLatin1String(name))));
 }
 
@@ -914,6 +926,178 @@ void CDovivavMainWindowRoadTest::currentGroupRoomRestores()
     QVERIFY(!rooms->inDrillRoom());
     QVERIFY(rooms->getRoomRealmId().isEmpty());
     QVERIFY(script(QStringLiteral(R"(answer lecturer_status [{"success":true,"data":{}}])")));
+}
+
+void CDovivavMainWindowRoadTest::closeDrillRoomNamesItsRoom_data()
+{
+    QTest::addColumn<QString>("ownRoom"); // the group room the student is in; empty: none
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("no realm, no room") << "" << R"([{}])" << false;
+    QTest::newRow("an empty realm, no room") << "" << R"([{"roomRealm":""}])" << false;
+    QTest::newRow("another room") << "g-1" << R"([{"roomRealm":"g-9"}])" << false;
+    QTest::newRow("the own room") << "g-1" << R"([{"roomRealm":"g-1"}])" << true;
+}
+
+// Previously a "close_drill_room" without a room realm matched the empty realm of a student in
+// no group room: "the teacher has closed the group room" and the lesson loaded again.
+void CDovivavMainWindowRoadTest::closeDrillRoomNamesItsRoom()
+{
+    QFETCH(QString, ownRoom);
+    QFETCH(QString, event);
+    QFETCH(bool, leaves);
+    CDovivavMainWindow* w = enter(QStringLiteral("STUDENT"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
+    QTest::qWait(300);
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    if (!ownRoom.isEmpty()) {
+        rooms->setRoomRealmId(ownRoom);
+        rooms->setHasDrillRoom(true);
+        rooms->setInDrillRoom(true);
+    }
+    classroomtest::markToasts(w);
+    QSignalSpy changed(w, &CDovivavMainWindow::sigDrillRoomSeatInfoChanged);
+    mark();
+    QVERIFY(script(QStringLiteral("emit close_drill_room ") + event));
+    QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, 10000);
+    if (leaves) {
+        QVERIFY(waitForRequest(QStringLiteral("init_connect")));
+        QVERIFY(classroomtest::newToastTexts(w).contains(QStringLiteral("The teacher has closed the group room")));
+        QVERIFY(!rooms->hasDrillRoom());
+        return;
+    }
+    QTest::qWait(300);
+    QVERIFY2(!requestsSinceMark().contains(QStringLiteral("init_connect")), qPrintable(requestsSinceMark().join(',')));
+    QVERIFY2(!classroomtest::newToastTexts(w).contains(QStringLiteral("The teacher has closed the group room")),
+             qPrintable(classroomtest::newToastTexts(w).join('|')));
+    QCOMPARE(rooms->getRoomRealmId(), ownRoom);
+}
+
+void CDovivavMainWindowRoadTest::currentStudyRoomAsTheServerHasIt_data()
+{
+    QTest::addColumn<QString>("room"); // "currStudyRoom" of the current-activity answer
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("click"); // what the teacher's study-room button does then
+    QTest::newRow("a closed room")
+        << R"({"id":5,"status":"CLOSE","uiStatus":"UI_END","selfStudy":{"exist":true}})" << false << "setting";
+    QTest::newRow("a closed room with an exam")
+        << R"({"id":5,"status":"CLOSE","uiStatus":"UI_END","selfStudy":{"exist":true},"studyRoomExam":{"id":8,"exist":true}})"
+        << false << "menu";
+    QTest::newRow("a running room") << R"({"id":5,"status":"START","uiStatus":"UI_OPEN","selfStudy":{"exist":true}})" << true
+                                    << "toast:Currently in self study room";
+}
+
+// Previously the study room named by the current-activity answer after every init-connect was
+// taken as started and shown, closed or not: the teacher's study-room button only said "in a
+// study room", and no task could be set in that lesson.
+void CDovivavMainWindowRoadTest::currentStudyRoomAsTheServerHasIt()
+{
+    QFETCH(QString, room);
+    QFETCH(bool, running);
+    QFETCH(QString, click);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->courseInfo.courseMark = 4; // a self-study lesson
+    core->courseInfo.grindingScenario = 5;
+    QVERIFY(script(QStringLiteral(R"(answer current_activity [{"success":true,"data":{"currStudyRoom":%1}}])").arg(room)));
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    const auto clearRoom = qScopeGuard([study] {
+        study->closeStudyTaskSetting();
+        study->clear();
+    });
+    QVERIFY(waitForRequest(QStringLiteral("studyroom_get_basic_info")));
+    QTRY_COMPARE_WITH_TIMEOUT(study->getSelfStudyRoomId(), 5, 10000);
+    QCOMPARE(study->isSelfStudyRoomStart(), running);
+    QCOMPARE(study->isSelfStudyRoomClose(), !running);
+    QCOMPARE(core->isInSelfStudyRoom(), running);
+    QVERIFY(w->m_paletteWidget && w->m_paletteWidget->toolPanel());
+    CToolPanel* tools = w->m_paletteWidget->toolPanel();
+    tools->onUpdateBtStatus();
+    CTipsButton* button = tools->button(CToolPanel::StudyRoom);
+    QVERIFY(button && button->isEnabled());
+    classroomtest::markToasts(w);
+    button->click();
+    QString got;
+    if (study->isStudyTaskSettingShown())
+        got = QStringLiteral("setting");
+    else if (!study->studyMenuAnchor().isNull())
+        got = QStringLiteral("menu");
+    QStringList toasts = classroomtest::newToastTexts(w);
+    toasts.removeAll(QStringLiteral("YQL课件为空")); // the lesson's empty courseware, told on its own time
+    if (!toasts.isEmpty())
+        got = QStringLiteral("toast:") + toasts.join(QLatin1Char(';'));
+    QCOMPARE(got, click);
+    if (study->studySettingMenu())
+        study->studySettingMenu()->close();
+}
+
+void CDovivavMainWindowRoadTest::failedSelfStudyPaperPreparesAgain_data()
+{
+    QTest::addColumn<QString>("answer"); // the room's answer to the self-study paper
+    QTest::addColumn<QString>("toast");
+    QTest::newRow("refused") << R"([{"success":false,"desc":"no paper"}])" << "failed to lssue exam paper(no paper)";
+    QTest::newRow("an invalid exam id") << R"([{"success":true,"data":{"examId":-1}}])" << "exam id is invalid";
+}
+
+// Previously a self-study paper that failed left the micro lecture counted as ready: the next
+// start skipped it and began the room with the failed attempt's micro lesson. The next start
+// prepares the micro lecture again.
+void CDovivavMainWindowRoadTest::failedSelfStudyPaperPreparesAgain()
+{
+    QFETCH(QString, answer);
+    QFETCH(QString, toast);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->courseInfo.courseMark = 4; // a self-study lesson
+    core->courseInfo.grindingScenario = 5;
+    QVERIFY(script(QStringLiteral(R"(answer microlesson_ready [{"success":true,"data":{"microLessonId":31}}])")));
+    QVERIFY(script(QStringLiteral("answer studyexam_std_ready ") + answer));
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    const auto clearRoom = qScopeGuard([study] {
+        study->closeStudyTaskSetting();
+        study->clear();
+        study->microLectureChosen = false;
+        study->examTaskChosen = false;
+        study->updateStudyRoomExamPaperInfo(QString(), QString(), 0, -1);
+    });
+    // The teacher chose a micro lecture and a paper for the task, and presses start.
+    MicroLecture lecture;
+    lecture.joinCourseId = 5;
+    lecture.joinCourseTitle = QStringLiteral("lecture 5");
+    lecture.joinVideoUrl = QStringLiteral("v.mp4");
+    lecture.joinVideoDuration = 60;
+    lecture.joinDelete = true; // not deleted
+    lecture.joinStatus = true;
+    core->microLectures = {lecture};
+    study->microLectureChosen = true;
+    study->examTaskChosen = true;
+    study->updateStudyRoomExamPaperInfo(QStringLiteral("Unit"), QStringLiteral("t-1"), 90, 12);
+    study->setInSelfStudyRoomExam(true);
+    study->showStudyTaskSetting(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()), w);
+    CStudyTaskSetting* panel = study->studyTaskSetting();
+    QVERIFY(panel);
+    classroomtest::markToasts(w);
+    mark();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->startButton()->isVisible() && panel->startButton()->isEnabled(), 10000);
+    panel->startButton()->click();
+    QVERIFY(waitForRequest(QStringLiteral("studyexam_std_ready"), 20000));
+    // The courseware's own notices may come meanwhile.
+    QTRY_VERIFY_WITH_TIMEOUT(classroomtest::newToastTexts(w).contains(toast), 10000);
+    QCOMPARE(requestsSinceMark().count(QStringLiteral("microlesson_ready")), 1);
+    // Pressed again: the micro lecture first, as the first time.
+    mark();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->startButton()->isEnabled(), 10000);
+    panel->startButton()->click();
+    QVERIFY(waitForRequest(QStringLiteral("studyexam_std_ready"), 20000));
+    const QStringList sent = requestsSinceMark();
+    QVERIFY2(sent.indexOf(QStringLiteral("microlesson_ready")) >= 0
+                 && sent.indexOf(QStringLiteral("microlesson_ready")) < sent.indexOf(QStringLiteral("studyexam_std_ready")),
+             qPrintable(sent.join(',')));
+    QVERIFY(!sent.contains(QStringLiteral("studyroom_start")));
 }
 
 void CDovivavMainWindowRoadTest::detachOnlyOnSuccess_data()

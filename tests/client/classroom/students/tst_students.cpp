@@ -4,6 +4,9 @@
 // server.
 #include "CAliOSSUploadManager.h"
 #include "CAnswerMachineManager.h"
+#include "FormExamCorrecting.h"
+#include "CExamDataInfo.h"
+#include "CClassroomExamManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CClientUpdate.h"
@@ -49,6 +52,9 @@
 #include <QJsonDocument>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QPropertyAnimation>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -163,6 +169,8 @@ private slots:
 
     void chatBans_data();
     void chatBans();
+    void refusedBanIsTold_data();
+    void refusedBanIsTold();
     void studentHasNoBanState();
 
     void currentQuestion_data();
@@ -176,6 +184,7 @@ private slots:
     void unsentAnswerGoesAtTheEnd();
     void failedEndCanBeRetried_data();
     void failedEndCanBeRetried();
+    void correctingUpdateKeepsThePage();
 
     void praiseRequests();
     void chatPraiseOnlyFromLecturers_data();
@@ -187,6 +196,8 @@ private slots:
     void praiseSoundFollowsTheSettingsSwitch();
     void praiseOfNobodyCoversNothing_data();
     void praiseOfNobodyCoversNothing();
+    void praiseFlightsCoverTheirWindowWhereverItIs_data();
+    void praiseFlightsCoverTheirWindowWhereverItIs();
     void onlyThePraisedStudentSeesTheTip_data();
     void onlyThePraisedStudentSeesTheTip();
     void uploadLimit_data();
@@ -194,6 +205,7 @@ private slots:
     void countsRiseOnlyAfterTheReport_data();
     void countsRiseOnlyAfterTheReport();
     void firstAppearancesWaitForEverySeat();
+    void answerScreenshotsAreRelayed_data();
     void answerScreenshotsAreRelayed();
     void windowPictures_data();
     void windowPictures();
@@ -634,6 +646,51 @@ void CDovivavStudentsTest::chatBans()
     QCOMPARE(singles, singleBans);
 }
 
+void CDovivavStudentsTest::refusedBanIsTold_data()
+{
+    QTest::addColumn<bool>("mayChat"); // the student's permission when the teacher clicks
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<bool>("bannedAfter");
+    QTest::newRow("a ban refused with the room's text")
+        << true << R"([{"success":false,"desc":"student left"}])" << "禁言失败(student left)" << false;
+    QTest::newRow("a ban refused without a text") << true << R"([{"success":false}])" << "禁言失败" << false;
+    QTest::newRow("a lifting refused") << false << R"([{"success":false,"msg":"busy"}])" << "解除禁言失败(busy)" << true;
+    QTest::newRow("a ban done") << true << R"([{"success":true,"data":{}}])" << "" << true;
+}
+
+// Previously the room's refusal of the teacher's ban or unban of one student showed nothing:
+// the teacher clicked and nothing happened. The centre tip tells it, with the room's text.
+void CDovivavStudentsTest::refusedBanIsTold()
+{
+    QFETCH(bool, mayChat);
+    QFETCH(QString, answer);
+    QFETCH(QString, tip);
+    QFETCH(bool, bannedAfter);
+    const QString event = mayChat ? QStringLiteral("off_chat") : QStringLiteral("on_chat");
+    scriptUntilCleanup(QStringLiteral("answer %1 %2").arg(event, answer),
+                       QStringLiteral(R"(answer %1 [{"success":true,"data":{}}])").arg(event));
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CProhibitChatData* bans = w->getProhibitChatData();
+    QVERIFY(bans && w->m_studentListWidget);
+    if (!mayChat)
+        bans->addOffChatList(QStringLiteral("s7"), QString());
+    // The roster's chat button of student s7.
+    emit w->m_studentListWidget->sigOnChat(QStringLiteral("s7"), QString(), mayChat);
+    QTRY_VERIFY_WITH_TIMEOUT(roomRequests(event).size() == 1, 10000);
+    if (tip.isEmpty()) {
+        QTRY_VERIFY_WITH_TIMEOUT(bans->isOffChatSingleUser(QStringLiteral("s7")), 10000);
+        QVERIFY(!w->m_centerMessageTip->isVisible());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w->m_centerMessageTip->isVisible() ? w->m_centerMessageTip->shownText() : QString(), tip, 10000);
+    QCOMPARE(bans->isOffChatSingleUser(QStringLiteral("s7")), bannedAfter);
+    if (mayChat && answer.contains(QLatin1String("student left")))
+        shootScreen(w, "chat-ban-refused");
+}
+
 void CDovivavStudentsTest::studentHasNoBanState()
 {
     CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
@@ -919,6 +976,49 @@ void CDovivavStudentsTest::failedEndCanBeRetried()
 
 // ---- praise and key moments ------------------------------------------------------------------
 
+// Previously an update of the fill-in question's counts asked the room for answer page 1 while
+// the correcting window stayed on its own page: a teacher on page 3 got page 1's answers under
+// a page-3 label. The update refreshes the header; the list stays on the page the teacher reads.
+void CDovivavStudentsTest::correctingUpdateKeepsThePage()
+{
+    scriptUntilCleanup(QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1","total":5,)"
+                                      R"("pageData":[{"userId":"u1","userName":"Ann"}]}}])"),
+                       QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{}}])"));
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    const auto closeWindows = qScopeGuard([exams] {
+        exams->closeExamCorrecting();
+        exams->closeCorrectingPanel();
+    });
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic [{"questionId":"fill-1","title":"Fruit",)"
+                                                               R"("submitCount":2,"reviewedCount":0,"allUserCount":30}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(exams->correctingWindow(), 10000);
+    CExamDataInfo* pages = exams->correctingWindow()->dataInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(pages->totalPageNum(), 5, 10000);
+    for (int page = 2; page <= 3; ++page) {
+        QTRY_VERIFY_WITH_TIMEOUT(pages->nextButton()->isEnabled(), 10000);
+        pages->nextButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("yql_fbquestion_answer_detail")).size(), page, 10000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pages->curPageIndex(), 3, 10000);
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic_update [{"questionId":"fill-1",)"
+                                                               R"("title":"Fruit","submitCount":3,"reviewedCount":1,"allUserCount":30}])")));
+    QTRY_COMPARE_WITH_TIMEOUT(exams->correctingWindow()->submittedLabel()->text(), QStringLiteral("3"), 10000);
+    QCOMPARE(exams->correctingWindow()->correctedLabel()->text(), QStringLiteral("1"));
+    // A request of our own behind the update: whatever the update asked has reached the room.
+    CSocketControl::instance()->getReputations();
+    QTRY_VERIFY_WITH_TIMEOUT(!roomRequestArgs(QStringLiteral("get_reputations")).isEmpty(), 10000);
+    QList<int> asked;
+    for (const QJsonObject& request : roomRequests(QStringLiteral("yql_fbquestion_answer_detail")))
+        asked << request.value(QStringLiteral("pageNo")).toInt();
+    QCOMPARE(asked, (QList<int>{1, 2, 3}));
+    QTest::qWait(100);
+    QCOMPARE(pages->curPageIndex(), 3);
+    QCOMPARE(pages->pageLabel()->text(), QStringLiteral("3/5Page"));
+}
+
 void CDovivavStudentsTest::praiseRequests()
 {
     CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
@@ -1086,6 +1186,12 @@ void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch()
     const QStringList played = RtcStandIn::parameters().filter(QStringLiteral("game_play_effect"));
     QCOMPARE(played.filter(QStringLiteral("/audio/flower.mp3")).size(), sounds);
     QCOMPARE(played.size(), sounds);
+    // Previously the sound named was shipped nowhere: the engine had no file to play.
+    static const QRegularExpression file(QStringLiteral("\"filePath\":\"([^\"]+)\""));
+    for (const QString& effect : played) {
+        const QString path = file.match(effect).captured(1);
+        QVERIFY2(QFileInfo(path).isFile() && QFileInfo(path).size() > 0, qPrintable(effect));
+    }
 }
 
 // A praise the room relays without a praised user: no cover over the window, the counts that
@@ -1119,6 +1225,57 @@ void CDovivavStudentsTest::praiseOfNobodyCoversNothing()
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"THUMB_UP","supplyRole":"TEACHER",)"
                                                                R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
     QTRY_COMPARE_WITH_TIMEOUT(overlayKinds(w), QList<int>{CBriefCoveredMsgWidget::PraiseAnimation}, 10000);
+}
+
+void CDovivavStudentsTest::praiseFlightsCoverTheirWindowWhereverItIs_data()
+{
+    QTest::addColumn<QPoint>("windowAt");
+    QTest::newRow("at the screen's corner") << QPoint(0, 0);
+    QTest::newRow("below a top panel") << QPoint(0, 27);
+    QTest::newRow("on a screen right of the first") << QPoint(1366, 0);
+    QTest::newRow("on a screen below the first") << QPoint(0, 768);
+}
+
+// Previously the praise cover, a child of the window, was moved to the window's place on the
+// screen: below a top panel it sat that much low, and on a second screen outside its window, so
+// no icon flew. It covers its window from the corner, and each icon lands on its seat.
+void CDovivavStudentsTest::praiseFlightsCoverTheirWindowWhereverItIs()
+{
+    QFETCH(QPoint, windowAt);
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    giveCourseware(w);
+    CCameraDisplayWidget* tile = seat(w, student(QStringLiteral("a")));
+    w->move(windowAt);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QCOMPARE(w->mapToGlobal(QPoint(0, 0)), windowAt);
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"FLOWER","supplyRole":"TEACHER",)"
+                                                               R"("moveType":"2","praiseInfos":[{"userId":"a"}]}])")));
+    QTRY_VERIFY_WITH_TIMEOUT(overlayOf(w, CBriefCoveredMsgWidget::PraiseAnimation), 10000);
+    CBriefCoveredMsgWidget* overlay = overlayOf(w, CBriefCoveredMsgWidget::PraiseAnimation);
+    QVERIFY(!overlay->isWindow());
+    QVERIFY(overlay->isVisible());
+    QCOMPARE(overlay->geometry(), QRect(QPoint(0, 0), w->size()));
+    QLabel* flight = overlay->findChild<QLabel*>(QStringLiteral("praiseFlight"));
+    QVERIFY(flight);
+    QPropertyAnimation* path = nullptr;
+    for (QPropertyAnimation* animation : overlay->findChildren<QPropertyAnimation*>())
+        if (animation->targetObject() == flight)
+            path = animation;
+    QVERIFY(path);
+    // The icon lands on the seat's middle, inside what the window shows of the cover.
+    const QRect landing = path->endValue().toRect();
+    const QPoint centre = flight->parentWidget()->mapTo(w, landing.center());
+    QVERIFY2(QRect(QPoint(0, 0), w->size()).contains(centre), qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    QVERIFY2((centre - tile->geometry().center()).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    if (!qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS") && windowAt == QPoint(0, 27)) {
+        // For looking at it only: the flower on its way, without the offline cover of this test.
+        if (w->m_coveredMsgWidget)
+            w->m_coveredMsgWidget->hide();
+        QTest::qWait(400);
+        shootScreen(w, "praise-below-a-top-panel");
+    }
 }
 
 void CDovivavStudentsTest::onlyThePraisedStudentSeesTheTip_data()
@@ -1259,17 +1416,35 @@ void CDovivavStudentsTest::firstAppearancesWaitForEverySeat()
     QVERIFY(a->captured && b->captured && c->captured);
 }
 
+void CDovivavStudentsTest::answerScreenshotsAreRelayed_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("playType"); // 1: an AI lesson
+    QTest::newRow("a teacher") << "TEACHER" << 0;
+    QTest::newRow("a tutor") << "TUTOR" << 0;
+    QTest::newRow("a teacher of an AI lesson") << "TEACHER" << 1;
+}
+
+// Previously only the key-moment capture relayed them, which a tutor's and an AI lesson's window
+// have not: their answer screenshots were uploaded and never reached the room.
 void CDovivavStudentsTest::answerScreenshotsAreRelayed()
 {
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    QFETCH(QString, role);
+    QFETCH(int, playType);
+    CYqYavCore::instance()->courseInfo.playType = playType;
+    CDovivavMainWindow* w = make(role);
+    QCOMPARE(w->m_wonderfulMoment != nullptr, role == QLatin1String("TEACHER") && playType == 0);
+    // What the upload service tells once an answer screenshot is up.
     OSSUploadInfo upload;
     upload.type = UploadType_Answer;
     upload.url = QStringLiteral("https://oss.example/answer.png");
-    w->m_wonderfulMoment->onOSSImageUploadFinished(upload);
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(upload);
     upload.type = UploadType_AnswerYql;
     upload.activityId = QStringLiteral("act-1");
-    w->m_wonderfulMoment->onOSSImageUploadFinished(upload);
+    emit CAliOSSUploadManager::instance()->sigUploadFinished(upload);
     QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("interact_scene_screenshot")).size(), 1, 10000);
+    QTest::qWait(100);
+    QCOMPARE(roomRequests(QStringLiteral("interact_scene_screenshot")).size(), 1);
     const QJsonObject relayed = roomRequests(QStringLiteral("interact_scene_screenshot")).first();
     QCOMPARE(relayed.value(QStringLiteral("activityId")).toString(), QStringLiteral("act-1"));
     QCOMPARE(relayed.value(QStringLiteral("sceneType")).toString(), QStringLiteral("YQL_EXAM"));
@@ -1394,6 +1569,10 @@ void CDovivavStudentsTest::problemReportReplies_data()
     QTest::newRow("state not 0") << 0 << "处理中" << QByteArray(R"({"ticketId":5,"groupId":"g1","state":2})") << "处理中" << false << false;
     QTest::newRow("no data object") << 0 << "怪" << QByteArray("[1,2]") << "怪" << false << false;
     QTest::newRow("refused") << 3 << "不行" << QByteArray("null") << "不行" << false << false;
+    // Previously these two showed a red toast without a word.
+    QTest::newRow("refused without a message") << -1 << "" << QByteArray("null") << failed << false << false;
+    QTest::newRow("state not 0 without a message") << 0 << "" << QByteArray(R"({"ticketId":5,"groupId":"g1","state":2})")
+                                                   << failed << false << false;
     QTest::newRow("remote call failed asks for the ticket") << 3 << "远程调用失败" << QByteArray("null") << "" << false << true;
 }
 
