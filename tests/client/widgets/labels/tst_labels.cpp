@@ -37,6 +37,8 @@ private slots:
     void autoElidedOneLineFallsBack();
     void autoElidedModesNeverStall_data();
     void autoElidedModesNeverStall();
+    void autoElidedClearedShowsNothing_data();
+    void autoElidedClearedShowsNothing();
 
     void comboLabelMenu();
     void comboLabelEmptyList();
@@ -296,6 +298,34 @@ void TestLabels::autoElidedModesNeverStall()
         QCOMPARE(label.text().size(), 5000);
     else
         QVERIFY(label.text().contains(QStringLiteral("...")));
+}
+
+void TestLabels::autoElidedClearedShowsNothing_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::newRow("a name that fits") << "李雷" << false;
+    QTest::newRow("a name cut short") << "一个很长很长很长很长很长的学生名字" << false;
+    QTest::newRow("two wrapped lines") << "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" << true;
+}
+
+// A reused row handed a student without a name.
+void TestLabels::autoElidedClearedShowsNothing()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, wordWrap);
+    CAutoElidedLabel label;
+    label.setWordWrap(wordWrap);
+    label.setFixedSize(60, label.fontMetrics().height() * 2 + 2);
+    label.setText(before);
+    QVERIFY(!label.text().isEmpty());
+    label.setText(QString());
+    QCOMPARE(label.text(), QString());
+    QCOMPARE(label.fullText(), QString());
+    label.setFixedWidth(80); // a resize recomputes nothing from the old text
+    QCOMPARE(label.text(), QString());
+    label.setText(before);
+    QVERIFY(!label.text().isEmpty());
 }
 
 void TestLabels::comboLabelMenu()
