@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -246,7 +247,9 @@ void TestGrab::uploadTask()
     CYqNetworkRequest request(nullptr);
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(Qt::magenta);
-    auto* task = new UploadPixmapTask(QPixmap::fromImage(picture), &request);
+    // Parentless, as the work-order chat makes it: it must go once its answer is in.
+    auto* task = new UploadPixmapTask(QPixmap::fromImage(picture), nullptr);
+    QPointer<UploadPixmapTask> alive(task);
     task->start();
     QVERIFY(m_server.waitForRequests(1, 5000));
     const auto upload = m_server.requests(QStringLiteral("/yv-lec/lessonHelp/uploadScreenShot"));
@@ -264,6 +267,7 @@ void TestGrab::uploadTask()
         QCOMPARE(QJsonDocument::fromJson(save.body).object().value(QStringLiteral("url")).toString(),
                  QStringLiteral("https://oss.example/pic.png"));
     }
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 3000);
 }
 
 void TestGrab::uploadTimeoutToast()
