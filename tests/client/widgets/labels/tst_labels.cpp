@@ -32,6 +32,7 @@ private slots:
     void elidedLabelToolTipText();
     void elidedLabelBubbleOnlyWhenShortened();
     void elidedLabelTipsShowMarkupAsText();
+    void elidedLabelBubbleGoesWithItsPanel();
 
     void autoElidedTwoLinesOfFour();
     void autoElidedOneLineFallsBack();
@@ -201,6 +202,37 @@ void TestLabels::elidedLabelBubbleOnlyWhenShortened()
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(label, &leave);
     QVERIFY(!label->tipBubble());
+}
+
+// The bubble is a window of its own; a panel that hides (a room event closing the roster while
+// the mouse rests on a name) must not leave it floating, nor let a pending hover bring it up.
+void TestLabels::elidedLabelBubbleGoesWithItsPanel()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new QWidget(&window);
+    auto* inner = new QVBoxLayout(panel);
+    auto* label = new CElidedLabel(panel);
+    inner->addWidget(label);
+    layout->addWidget(panel);
+    label->setShowPopupToolTipAsNeeded(true);
+    label->setText(QStringLiteral("this text is much too long for a label that is only this wide, really"));
+    label->setFixedWidth(80);
+    window.resize(200, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    label->showToolTip();
+    QVERIFY(label->tipBubble() && label->tipBubble()->isVisible());
+    panel->hide();
+    QVERIFY(!label->tipBubble() || !label->tipBubble()->isVisible());
+
+    panel->show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(label, &enter);
+    panel->hide(); // before the hover delay ends
+    QTest::qWait(700);
+    QVERIFY(!label->tipBubble() || !label->tipBubble()->isVisible());
 }
 
 // Previously a name like "<b>Tom</b>" reached both tips as markup.
