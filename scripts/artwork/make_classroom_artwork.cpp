@@ -750,6 +750,25 @@ void webLoadFailed(QPainter& p)
     p.drawLine(c + QPointF(7, -7), c + QPointF(-7, 7));
 }
 
+// The panels' loading spinner: on the themes' dark panels and on white pages alike, so no
+// white or black dots; solid colours only (GIF).
+void webPanelSpinner(QPainter& p, qreal t)
+{
+    const QPointF c(30, 30);
+    const QColor tail(0xB8, 0xBD, 0xC6);
+    const int dots = 8;
+    const int head = int(t * dots) % dots;
+    for (int i = 0; i < dots; ++i) {
+        const int behind = (head - i + dots) % dots; // 0 for the head
+        const qreal lit = qMax<qreal>(0, 1 - behind / 4.0);
+        const QColor colour(int(tail.red() + (kRed.red() - tail.red()) * lit),
+                            int(tail.green() + (kRed.green() - tail.green()) * lit),
+                            int(tail.blue() + (kRed.blue() - tail.blue()) * lit));
+        const qreal a = 2 * M_PI * i / dots - M_PI / 2;
+        disc(p, c + QPointF(20 * qCos(a), 20 * qSin(a)), 4.5 + 1.5 * lit, colour);
+    }
+}
+
 // The window-style page loading: a turning arc over its track, three dots beneath.
 void webPageLoading(QPainter& p, qreal t)
 {
@@ -1112,6 +1131,8 @@ std::vector<Asset> assets()
                     [](QPainter& p, qreal, int) { webLoadTimeout(p); }});
     list.push_back({"png", "webloadfailed", {176, 124}, 1, 100, 0, "webview/res/images/message/webloadfailed.png",
                     [](QPainter& p, qreal, int) { webLoadFailed(p); }});
+    list.push_back({"gif", "webwait", {60, 60}, 8, 100, 0, "webview/res/gif/wait.gif",
+                    [](QPainter& p, qreal t, int) { webPanelSpinner(p, t); }});
     list.push_back({"gif", "webloading", {200, 180}, 16, 70, 0, "webview/res/gif/loading.gif",
                     [](QPainter& p, qreal t, int) { webPageLoading(p, t); }});
     list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
