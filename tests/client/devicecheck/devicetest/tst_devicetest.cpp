@@ -758,6 +758,8 @@ void TestDeviceTest::noApplicationIdSaysSo()
     QVERIFY(toast);
     QCOMPARE(toast->findChild<QLabel*>(QStringLiteral("tip_text"))->text(), QStringLiteral("未配置音视频应用ID，无法检测设备"));
     QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible(), kWait);
+    // Slid in at the top of the dialog, where the user reads it.
+    QTRY_COMPARE_WITH_TIMEOUT(toast->y(), dialog->contentsRect().top() + 10, kWait);
     shot(dialog, QStringLiteral("no-application-id"));
     // Redetect says it again while the id is still missing.
     auto* redetect = dialog->findChild<QPushButton*>(QStringLiteral("redetect_button"));
