@@ -30,9 +30,11 @@ const char* tf(bool v)
     return v ? "true" : "false";
 }
 
-// The application id used when none is given: the key "rtc/default_app_id" of the local
-// settings file, else of the built-in settings. Only a 32-character lowercase hex text counts.
-QString defaultApplicationId()
+} // namespace
+
+// The key "rtc/default_app_id" of the local settings file, else of the built-in settings. Only a
+// 32-character lowercase hex text counts.
+QString CAgoraMediaManager::defaultApplicationId()
 {
     static const QRegularExpression valid(QStringLiteral("^[0-9a-f]{32}$"));
     const QStringList files{CYqYavCore::instance()->getLocalSettingsFilePath(), QStringLiteral(":/core_res/setting_core.ini")};
@@ -48,8 +50,6 @@ QString defaultApplicationId()
     }
     return QString();
 }
-
-} // namespace
 
 CAgoraMediaManager* CAgoraMediaManager::instance()
 {

@@ -41,6 +41,8 @@ public:
     // Engine and channel.
     bool initAgoraSDK(const QString& appId, bool force);
     bool isInitialized() const { return m_lpAgoraEngine != nullptr; }
+    // The application id of set-ups that bring none ("rtc/default_app_id"); empty when none is set.
+    static QString defaultApplicationId();
     void initBeauty();
     void setBroadCastRole(bool broadcaster);
     bool isBroadCastRole() const { return m_bIsBroadCastRole; }

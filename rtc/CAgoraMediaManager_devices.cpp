@@ -36,9 +36,10 @@ void CAgoraMediaManager::setDeviceMute(YqGlobal::MediaType kind, bool mute)
     case YqGlobal::MediaMicrophone:
         if (!m_lpMicManager)
             break;
+        if (mute && !m_lpMicManager->IsMute()) // a second mute would remember the 0 it set
+            m_nMicVolumeAtMute = m_lpMicManager->GetSystemVolume();
         m_lpMicManager->SetMute(mute);
         if (mute) {
-            m_nMicVolumeAtMute = m_lpMicManager->GetSystemVolume();
             m_lpMicManager->SetSystemVolume(0);
         } else {
             if (m_nMicVolumeAtMute <= 4)

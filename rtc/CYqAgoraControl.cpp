@@ -20,6 +20,7 @@ CAgoraMediaManager* manager()
 
 bool CYqAgoraControl::initAgoraSDK(const QString& appId, bool force) { return manager()->initAgoraSDK(appId, force); }
 bool CYqAgoraControl::isInitialized() { return manager()->isInitialized(); }
+bool CYqAgoraControl::hasDefaultAppId() { return !CAgoraMediaManager::defaultApplicationId().isEmpty(); }
 
 void CYqAgoraControl::joinChannel(RtcRoomInfo info)
 {

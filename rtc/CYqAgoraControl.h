@@ -31,6 +31,9 @@ public:
     // Engine and channel.
     bool initAgoraSDK(const QString& appId, bool force);
     bool isInitialized();
+    // Whether set-ups that bring no application id have one ("rtc/default_app_id"): without it the
+    // device check and the study-room preview get no engine.
+    static bool hasDefaultAppId();
     void joinChannel(RtcRoomInfo info);
     void leaveChannel();
     bool isInChannel();

@@ -78,6 +78,7 @@ CQWebEngineWidget::CQWebEngineWidget(const QString& url, QWidget* parent, int /*
     connect(page, &QWebEnginePage::urlChanged, this, &CQWebEngineWidget::updateBridge);
     connect(page, &QWebEnginePage::titleChanged, this, &CQWebEngineWidget::updateBridge);
     connect(page, &QWebEnginePage::loadStarted, this, &CQWebEngineWidget::updateBridge);
+    connect(page, &QWebEnginePage::loadStarted, this, [this] { m_askedLoadStarted = !m_askedUrl.isEmpty(); });
     connect(page, &QWebEnginePage::loadProgress, this, &CQWebEngineWidget::updateBridge);
     connect(page, &QWebEnginePage::loadFinished, this, &CQWebEngineWidget::updateBridge);
     connect(m_bridge, &CWebBridge::sigReceivedWebViewMessage, this, &CQWebEngineWidget::sigReceivedWebViewMessage);
@@ -231,8 +232,6 @@ void CQWebEngineWidget::deliver(const PendingMessage& message)
         return;
     if (!pageSettled()) {
         // A load on its way: the page it ends on decides.
-        if (m_pending.isEmpty() && m_pendingOrigin.isEmpty())
-            m_pendingOrigin = WebBridgePolicy::originOf(m_view->page()->url());
         if (m_pending.size() >= maxPendingMessages) {
             qWarning() << "web view: too many messages while the page loads; dropped" << m_pending.first().name;
             m_pending.removeFirst();
@@ -268,15 +267,13 @@ void CQWebEngineWidget::settlePending()
         return;
     if (!pageSettled())
         return;
-    const QUrl committed = committedUrl();
     updateBridge();
-    if (!bridgeAllowed() || WebBridgePolicy::originOf(committed) != m_pendingOrigin) {
+    if (!bridgeAllowed()) {
         dropPending();
         return;
     }
     QList<PendingMessage> held;
     held.swap(m_pending);
-    m_pendingOrigin.clear();
     for (const PendingMessage& message : qAsConst(held))
         send(message);
 }
@@ -286,14 +283,13 @@ void CQWebEngineWidget::dropPending()
     for (const PendingMessage& message : qAsConst(m_pending))
         qWarning() << "web view: no message to a page outside the backend hosts; dropped" << message.name;
     m_pending.clear();
-    m_pendingOrigin.clear();
 }
 
 void CQWebEngineWidget::startPending(const QUrl& target)
 {
     dropPending();
     m_askedUrl = target;
-    m_pendingOrigin = WebBridgePolicy::originOf(target);
+    m_askedLoadStarted = false;
 }
 
 void CQWebEngineWidget::setZoomFactor(double factor)
@@ -345,8 +341,9 @@ void CQWebEngineWidget::onLoadEnd(bool bOK)
         return;
     }
     // Held messages go first, before anything the end of the load makes the client send.
-    // After a failed load they wait for the retry or the next load.
-    if (bOK && !m_askedUrl.isEmpty() && askedPageCommitted())
+    // After a failed load they wait for the retry or the next load. A page may send itself on
+    // (by script, before its first load ends): the load that follows the one asked for counts.
+    if (bOK && !m_askedUrl.isEmpty() && (askedPageCommitted() || m_askedLoadStarted))
         m_askedUrl.clear();
     settlePending();
     emit sigLoadEnd(bOK);

@@ -21,9 +21,9 @@ class QWebChannel;
  * until then would get it. Another page gets no bridge, and a warning line; every message to
  * the page, and every call from it, checks the committed page's origin at that moment.
  * Messages sent while the page's address is not yet known (a load on its way) are held, in
- * order and at most maxPendingMessages, and delivered when that load ends on a page of the
- * backend hosts of the same origin; otherwise, and on every load the client asks for, they are
- * dropped. A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
+ * order and at most maxPendingMessages, and delivered when that load (or the one a page that
+ * sends itself on starts) ends on a page of the backend hosts, whatever its address; otherwise,
+ * and on every load the client asks for, they are dropped. A render process that ends is followed by a reload, at most WebViewTimings::maxRenderReloads
  * times per load asked for; then sigRenderProcessGaveUp. GUI thread only.
  */
 class CQWebEngineWidget : public QWidget, public CYqYavWebViewInterface
@@ -116,7 +116,7 @@ private:
     bool m_navigationToBackend = false; // the last navigation asked for goes to the backend from no foreign page
     QUrl m_afterBlank;                  // loaded once the blank page after a foreign one is there
     QList<PendingMessage> m_pending;
-    QString m_pendingOrigin; // origin of the load the held messages wait for
     QUrl m_askedUrl;         // the load the client asked for, until it has ended
+    bool m_askedLoadStarted = false; // a load has started since the client asked for m_askedUrl
     int m_renderReloads = 0; // reloads after render-process ends since the last load asked for
 };

@@ -5,6 +5,7 @@
 #include "YqYavWebViewSetup.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -105,8 +106,11 @@ void CYqYavWebView::createLoadingWidget()
     } else {
         m_lpLoadingWidget->resize(kWindowLoadingPanel);
         m_lpLoadingIcon = makeLabel(m_lpLoadingWidget, QRect(0, 0, 200, 180), QLatin1String(kTransparentLabelStyle));
-        m_lpLoadingMovie = new QMovie(CYqYavCore::instance()->getDataPath() + QStringLiteral("/gif/loading.gif"),
-                                      QByteArray(), m_lpLoadingIcon);
+        // A picture put in the data folder wins; the library ships its own.
+        QString animation = CYqYavCore::instance()->getDataPath() + QStringLiteral("/gif/loading.gif");
+        if (!QFileInfo::exists(animation))
+            animation = QStringLiteral(":res/gif/loading.gif");
+        m_lpLoadingMovie = new QMovie(animation, QByteArray(), m_lpLoadingIcon);
         m_lpLoadingText = makeLabel(m_lpLoadingWidget, QRect(0, 180, 200, 20),
                                     styled(kCompactTextStyle, m_config.textColor));
         m_lpLoadingText->hide();

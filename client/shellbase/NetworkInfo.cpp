@@ -4,9 +4,12 @@
 
 #include <QDebug>
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace {
 const double kNoReplyDelay = 800;
+// The probe keeps asking for one answer for 4 s: one lost echo does not make a host dead.
+const int kDeadlineSeconds = 4;
 }
 
 NetworkInfo::NetworkInfo(const QString& host, int waitMsecs, QObject* parent)
@@ -18,16 +21,11 @@ NetworkInfo::NetworkInfo(const QString& host, int waitMsecs, QObject* parent)
 
 double NetworkInfo::parseDelay(const QString& output)
 {
-    const int ms = output.indexOf(QLatin1String("ms"));
-    if (ms < 0)
-        return kNoReplyDelay;
-    // Walk back from two places before "ms" to the sign; stop at the start of the text.
-    for (int i = ms - 2; i >= 0; --i) {
-        const QChar c = output.at(i);
-        if (c == QLatin1Char('<') || c == QLatin1Char('='))
-            return output.mid(i + 1, ms - i - 1).trimmed().toDouble();
-    }
-    return kNoReplyDelay;
+    // The first reply time: a number after "=" or "<" and before "ms". An error reply
+    // ("From … icmp_seq=1 Destination Net Unreachable") and the statistics ("time 0ms") carry none.
+    static const QRegularExpression replyTime(QStringLiteral("[=<]\\s*(\\d+(?:\\.\\d+)?)\\s*ms"));
+    const QRegularExpressionMatch match = replyTime.match(output);
+    return match.hasMatch() ? match.captured(1).toDouble() : kNoReplyDelay;
 }
 
 void NetworkInfo::checkNetworkDelay()
@@ -37,9 +35,9 @@ void NetworkInfo::checkNetworkDelay()
     // a plain name or address is not pinged.
     const bool started = YqPlatform::PingUtility::isValidHost(m_host);
     qInfo().noquote() << "checkNetworkDelay:cmd:" << YqPlatform::PingUtility::program()
-                      << YqPlatform::PingUtility::arguments(m_host).join(QLatin1Char(' '));
+                      << YqPlatform::PingUtility::arguments(m_host, kDeadlineSeconds).join(QLatin1Char(' '));
     QString output;
-    if (started && YqPlatform::PingUtility::start(process, m_host)) {
+    if (started && YqPlatform::PingUtility::start(process, m_host, kDeadlineSeconds)) {
         process.waitForFinished(m_waitMsecs);
         output = QString::fromUtf8(process.readAllStandardOutput());
     }

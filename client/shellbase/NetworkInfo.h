@@ -1,5 +1,5 @@
 #pragma once
-// Pings a host once and reports the delay in milliseconds (800 when no reply time is read).
+// Pings a host (until one answer, for at most 4 s) and reports the delay in milliseconds (800 when no reply time is read).
 // checkNetworkDelay blocks its thread for up to the given wait: callers move the object to a
 // worker thread and receive the signal queued.
 #include <QByteArray>
@@ -12,8 +12,8 @@ class NetworkInfo : public QObject
 public:
     NetworkInfo(const QString& host, int waitMsecs, QObject* parent = nullptr);
 
-    // The delay read from the ping output: the number between the "=" or "<" and the first
-    // "ms"; 800 when there is none; 0 when it is not a number.
+    // The delay read from the ping output: the first reply time (a number between "=" or "<"
+    // and "ms"); 800 when there is none.
     static double parseDelay(const QString& output);
 
 public slots:

@@ -19,13 +19,16 @@ UploadPixmapTask::UploadPixmapTask(const QPixmap& pixmap, QObject* parent)
 void UploadPixmapTask::startImpl()
 {
     const QString base64 = Utility::convertToBase64(m_pixmap);
+    // Each end is reported, so that the task (and its copy of the window) goes once it is done.
     if (base64.isEmpty()) {
         qWarning() << "startImpl" << " base64 data is null.";
+        emit failed(0, QStringLiteral("no picture"));
         return;
     }
     CYqNetworkRequest* request = CYqNetworkRequest::instance();
     if (!request) {
         qWarning() << "startImpl: no request client";
+        emit failed(0, QStringLiteral("no request client"));
         return;
     }
     request->uploadScreenShot(QStringLiteral("data:image/png;base64,") + base64, this,
@@ -46,12 +49,15 @@ void UploadPixmapTask::uploadScreenShotFinished(const Request& request, const Re
         qWarning() << "uploadScreenShotFinished" << UrlUtility::urlForLog(request.url) << "error : 请求超时";
         CToastMessage::showMessage(QObject::tr("failed to upload screenshot(request timeout)"), CToastMessage::TipError,
                                    CYqYavCore::instance()->classroomWindow.data(), 3000, QString());
+        emit failed(TimeoutCode, response.message);
         return;
     }
     if (response.code != Response::Success) {
         qWarning() << "uploadScreenShotFinished" << UrlUtility::urlForLog(request.url) << "error : " << response.message;
+        emit failed(response.code, response.message);
         return;
     }
     if (response.data.isString() && !response.data.toString().isEmpty())
         CYqNetworkRequest::instance()->saveScreenShot(response.data.toString());
+    emit finished();
 }

@@ -160,6 +160,11 @@ bool YavClientGlobal::loadDumpInfo(const QString& uid, const QString& accessToke
     record.accessToken = readSecret(kTokenItem);
     record.loginInfo = readSecret(kLoginItem);
 
+    // Without the credential store both tokens read empty: a lesson without a token is no restore.
+    if (accessToken.isEmpty() || record.accessToken.isEmpty()) {
+        qInfo() << "shell: no access token for the crash-restore record; a normal start";
+        return false;
+    }
     if (record.uid != uid || record.accessToken != accessToken || QString::number(record.classId) != classId
         || QString::number(record.lessonId) != lessonId)
         return false; // another user's or lesson's file stays until the next write or exit

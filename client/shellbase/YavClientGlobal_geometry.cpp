@@ -177,7 +177,7 @@ QString YavClientGlobal::requestErrorText(int code, const QString& message)
     case 10000: return QStringLiteral("请求失败，服务器错误");
     case 10001: return QStringLiteral("请求超时");
     case 10002: return QStringLiteral("请求失败，请检测网络");
-    default: return message;
+    default: return message.trimmed().isEmpty() ? QStringLiteral("请求失败") : message; // never an empty toast
     }
 }
 

@@ -147,26 +147,12 @@ bool YavClientGlobal::hasUploadQueue()
     return bool(uploadQueue());
 }
 
-namespace {
-// An upload name from the page: letters, digits, "-" and "_" only, so it cannot leave its folder.
-bool isSafeUploadName(const QString& name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QChar c : name) {
-        const ushort u = c.unicode();
-        const bool ok = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '-' || u == '_';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-} // namespace
-
 void YavClientGlobal::interactSceneScreenshotForWeixin(int uploadType, const QString& name)
 {
-    if (!isSafeUploadName(name)) {
-        qWarning() << "interactSceneScreenshotForWeixin: refused question id" << name.left(64);
+    // The id only goes to the room as the picture's activity id (the stored file is named by
+    // the upload service); without one the picture would reach no activity.
+    if (name.isEmpty()) {
+        qWarning() << "interactSceneScreenshotForWeixin: no question id";
         return;
     }
     QWidget* window = CYqYavCore::instance()->classroomWindow.data();

@@ -26,6 +26,8 @@ void CAutoElidedLabel::setText(const QString& text)
     if (text == m_fullText)
         return;
     m_fullText = text;
+    if (text.isEmpty())
+        QLabel::setText(QString()); // a reused row must not keep the last name
     adjustSize();
     setElidedText();
 }

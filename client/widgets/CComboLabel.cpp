@@ -52,6 +52,13 @@ CComboLabel::CComboLabel(QWidget* parent)
     connect(m_dropDownButton, &QPushButton::clicked, this, &CComboLabel::onShowSelectMenu);
 }
 
+CComboLabel::~CComboLabel()
+{
+    // A menu still open goes with the children, once this part is gone: no closing step then.
+    if (m_menu)
+        disconnect(m_menu, nullptr, this, nullptr);
+}
+
 void CComboLabel::setLabelText(const QString& text)
 {
     const bool blocked = m_textLabel->blockSignals(true);
@@ -116,17 +123,24 @@ void CComboLabel::onShowSelectMenu(bool visible)
 
     QAction* picked = nullptr;
     connect(menu, &QMenu::triggered, this, [&picked](QAction* action) { picked = action; });
+    // The menu's loop runs room events: one may close the window and free this label (and the
+    // menu, its child) before exec returns.
+    const QPointer<CComboLabel> alive(this);
     QAction* chosen = menu->exec(pos);
+    if (!alive || !m_menu)
+        return;
     if (!chosen)
         chosen = picked;
     if (chosen) {
         m_selection = chosen->property("value").toString();
         emit sigSelectionChanged(m_selection);
+        if (!alive)
+            return;
     }
 
     setEnabled(false);
     setEnabled(true);
-    delete menu;
+    delete m_menu.data();
 }
 
 void CComboLabel::onMenuDestroyed()

@@ -18,6 +18,7 @@ class CComboLabel : public QFrame
     Q_OBJECT
 public:
     explicit CComboLabel(QWidget* parent = nullptr);
+    ~CComboLabel() override;
 
     void setLabelText(const QString& text);
     void setArrowButtonText(const QString& text, int pixelSize);

@@ -86,6 +86,11 @@ void CElidedLabel::paintEvent(QPaintEvent* event)
 
 bool CElidedLabel::eventFilter(QObject* watched, QEvent* event)
 {
+    // The bubble is a window of its own: it goes when the label's row or panel hides.
+    if (watched == this && event->type() == QEvent::Hide) {
+        m_hoverTimer->stop();
+        delete m_bubble.data();
+    }
     if (watched == this && filterHoverEvent(event, m_hoverTimer, [this] {
             if (m_bubbleMode) {
                 if (m_bubble) {

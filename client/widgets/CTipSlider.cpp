@@ -76,6 +76,14 @@ void CTipSlider::leaveEvent(QEvent* event)
     hideTimeTips();
 }
 
+void CTipSlider::hideEvent(QHideEvent* event)
+{
+    QSlider::hideEvent(event);
+    // The tip is a window of its own: it does not hide with the player that hides this slider.
+    hideTimeTips();
+    m_pressed = false;
+}
+
 void CTipSlider::showTimeTips(const QRect& handleRect)
 {
     if (!m_tip) {

@@ -40,11 +40,11 @@ void PingUtility::setProgram(const QString &program)
     programOverride = program;
 }
 
-bool PingUtility::start(QProcess &process, const QString &host)
+bool PingUtility::start(QProcess &process, const QString &host, int deadlineSeconds)
 {
     if (!isValidHost(host))
         return false;
-    process.start(program(), arguments(host), QIODevice::ReadWrite);
+    process.start(program(), arguments(host, deadlineSeconds), QIODevice::ReadWrite);
     return true;
 }
 

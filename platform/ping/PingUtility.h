@@ -9,8 +9,8 @@
 
 namespace YqPlatform {
 
-// The system ping utility, run as a child process (never through a shell) for one echo request
-// with an overall deadline of about one second.
+// The system ping utility, run as a child process (never through a shell) until one echo is
+// answered, with an overall deadline (one second unless a caller asks for more).
 class YQPLATFORMPING_EXPORT PingUtility
 {
 public:
@@ -23,11 +23,11 @@ public:
     static void setProgram(const QString &program);
 
     // Argument list for one probe of a valid host.
-    static QStringList arguments(const QString &host);
+    static QStringList arguments(const QString &host, int deadlineSeconds = 1);
 
     // Starts one probe of `host` on `process` (program and argument list, no shell); false,
     // with nothing started, when the host is not valid.
-    static bool start(QProcess &process, const QString &host);
+    static bool start(QProcess &process, const QString &host, int deadlineSeconds = 1);
     // Kills a probe that is still running and reaps it.
     static void stop(QProcess *process);
 

@@ -701,6 +701,92 @@ void seatLogo(QPainter& p, QSize size, const QString& name, QColor top, QColor b
     p.drawText(QRectF(h, 0, w - h - h / 3, h), Qt::AlignCenter, name);
 }
 
+// The web views' window-style covers (white pages): a grey cloud with a mark of what went wrong.
+void webCoverCloud(QPainter& p)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xF2, 0xF3, 0xF5));
+    p.drawEllipse(QRectF(8, 100, 160, 18));
+    QPainterPath cloud;
+    cloud.setFillRule(Qt::WindingFill);
+    cloud.addEllipse(QRectF(28, 44, 56, 56));
+    cloud.addEllipse(QRectF(58, 18, 72, 72));
+    cloud.addEllipse(QRectF(104, 46, 50, 50));
+    cloud.addRoundedRect(QRectF(28, 66, 126, 34), 17, 17);
+    QLinearGradient fill(0, 18, 0, 100);
+    fill.setColorAt(0, QColor(0xE4, 0xE7, 0xEC));
+    fill.setColorAt(1, QColor(0xCF, 0xD4, 0xDC));
+    p.setBrush(fill);
+    p.drawPath(cloud.simplified());
+}
+
+void webLoadTimeout(QPainter& p)
+{
+    webCoverCloud(p);
+    const QPointF c(126, 82);
+    disc(p, c, 24, QColor(0xFF, 0xFF, 0xFF));
+    stroke(p, kOrange, 5);
+    p.drawEllipse(c, 19, 19);
+    stroke(p, QColor(0x5A, 0x62, 0x74), 4);
+    p.drawLine(c, c + QPointF(0, -11));
+    p.drawLine(c, c + QPointF(8, 4));
+}
+
+void webLoadFailed(QPainter& p)
+{
+    webCoverCloud(p);
+    // A signal's arcs, crossed out.
+    const QPointF base(91, 86);
+    stroke(p, QColor(0xA6, 0xAE, 0xBB), 6);
+    for (int i = 0; i < 3; ++i) {
+        const qreal r = 12 + i * 12;
+        p.drawArc(QRectF(base.x() - r, base.y() - r, 2 * r, 2 * r), 50 * 16, 80 * 16);
+    }
+    disc(p, base, 5, QColor(0xA6, 0xAE, 0xBB));
+    const QPointF c(128, 84);
+    disc(p, c, 18, kRed);
+    stroke(p, QColor(0xFF, 0xFF, 0xFF), 4);
+    p.drawLine(c + QPointF(-7, -7), c + QPointF(7, 7));
+    p.drawLine(c + QPointF(7, -7), c + QPointF(-7, 7));
+}
+
+// The panels' loading spinner: on the themes' dark panels and on white pages alike, so no
+// white or black dots; solid colours only (GIF).
+void webPanelSpinner(QPainter& p, qreal t)
+{
+    const QPointF c(30, 30);
+    const QColor tail(0xB8, 0xBD, 0xC6);
+    const int dots = 8;
+    const int head = int(t * dots) % dots;
+    for (int i = 0; i < dots; ++i) {
+        const int behind = (head - i + dots) % dots; // 0 for the head
+        const qreal lit = qMax<qreal>(0, 1 - behind / 4.0);
+        const QColor colour(int(tail.red() + (kRed.red() - tail.red()) * lit),
+                            int(tail.green() + (kRed.green() - tail.green()) * lit),
+                            int(tail.blue() + (kRed.blue() - tail.blue()) * lit));
+        const qreal a = 2 * M_PI * i / dots - M_PI / 2;
+        disc(p, c + QPointF(20 * qCos(a), 20 * qSin(a)), 4.5 + 1.5 * lit, colour);
+    }
+}
+
+// The window-style page loading: a turning arc over its track, three dots beneath.
+void webPageLoading(QPainter& p, qreal t)
+{
+    const QPointF c(100, 78);
+    stroke(p, QColor(0xEE, 0xEF, 0xF2), 8);
+    p.drawEllipse(c, 40, 40);
+    stroke(p, kRed, 8);
+    p.drawArc(QRectF(c.x() - 40, c.y() - 40, 80, 80), int(-t * 360 * 16), 110 * 16);
+    for (int i = 0; i < 3; ++i) {
+        // Solid colours between the track's and the arc's: GIF has no partial transparency.
+        const qreal lit = qMax<qreal>(0, qSin((t - i * 0.18) * 2 * M_PI));
+        const QColor track(0xEE, 0xEF, 0xF2);
+        disc(p, QPointF(80 + i * 20, 152), 6,
+             QColor(int(track.red() + (kRed.red() - track.red()) * lit), int(track.green() + (kRed.green() - track.green()) * lit),
+                    int(track.blue() + (kRed.blue() - track.blue()) * lit)));
+    }
+}
+
 std::vector<Asset> assets()
 {
     std::vector<Asset> list;
@@ -1041,6 +1127,14 @@ std::vector<Asset> assets()
     list.push_back({"png", "logo_halbrook", {141, 33}, 1, 100, 0, "webview/res/images/logo_halbrook.png", [](QPainter& p, qreal, int) {
                         seatLogo(p, {141, 33}, QStringLiteral("Halbrook"), kGold, kGoldDeep, false);
                     }});
+    list.push_back({"png", "webloadtimeout", {176, 124}, 1, 100, 0, "webview/res/images/message/webloadtimeout.png",
+                    [](QPainter& p, qreal, int) { webLoadTimeout(p); }});
+    list.push_back({"png", "webloadfailed", {176, 124}, 1, 100, 0, "webview/res/images/message/webloadfailed.png",
+                    [](QPainter& p, qreal, int) { webLoadFailed(p); }});
+    list.push_back({"gif", "webwait", {60, 60}, 8, 100, 0, "webview/res/gif/wait.gif",
+                    [](QPainter& p, qreal t, int) { webPanelSpinner(p, t); }});
+    list.push_back({"gif", "webloading", {200, 180}, 16, 70, 0, "webview/res/gif/loading.gif",
+                    [](QPainter& p, qreal t, int) { webPageLoading(p, t); }});
     list.push_back({"png", "rank_loading_dark", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_dark.png",
                     [](QPainter& p, qreal, int) { rankWaiting(p, QColor(0x4E, 0x53, 0x68), QColor(255, 255, 255, 200)); }});
     list.push_back({"png", "rank_loading_light", {156, 136}, 1, 100, 0, "client/students/res/images/rank_show/rank_loading_light.png",

@@ -2,6 +2,7 @@
 
 #include "CLimitDClickPushButton.h"
 #include "CMaskWidget.h"
+#include "CToastMessage.h"
 #include "CToastWidget.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
@@ -194,8 +195,14 @@ void FormDeviceDetect::startSignals()
 
 void FormDeviceDetect::init()
 {
-    if (CYqAgoraControl::instance()->initAgoraSDK(QString(), false))
+    if (CYqAgoraControl::instance()->initAgoraSDK(QString(), false)) {
         getDevicesInfo();
+        return;
+    }
+    // No engine, no device lists: say why instead of showing them empty (the engine logged it).
+    CToastMessage::showMessage(CYqAgoraControl::hasDefaultAppId() ? QStringLiteral("音视频引擎启动失败，无法检测设备")
+                                                                   : QStringLiteral("未配置音视频应用ID，无法检测设备"),
+                               CToastMessage::TipError, this, 3000, QStringLiteral("device_detect_no_engine"));
 }
 
 void FormDeviceDetect::getDevicesInfo()

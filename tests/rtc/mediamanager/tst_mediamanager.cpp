@@ -474,6 +474,16 @@ void TestMediaManager::mutedMicrophoneVolumeIsRestoredAtQuit()
     manager()->quit(false);
     QCOMPARE(RtcStandIn::deviceVolume(DeviceKind::Recording), 153);
 
+    // Muted twice (the teacher's button, then the room's echo of it): unmuted to the volume it had.
+    QVERIFY(manager()->initAgoraSDK(kAppId, true));
+    manager()->setDeviceVolume(YqGlobal::MediaMicrophone, 60);
+    manager()->setDeviceMute(YqGlobal::MediaMicrophone, true);
+    manager()->setDeviceMute(YqGlobal::MediaMicrophone, true);
+    QCOMPARE(RtcStandIn::deviceVolume(DeviceKind::Recording), 0);
+    manager()->setDeviceMute(YqGlobal::MediaMicrophone, false);
+    QCOMPARE(RtcStandIn::deviceVolume(DeviceKind::Recording), 153);
+    manager()->quit(false);
+
     // A microphone volume the user chose stays.
     QVERIFY(manager()->initAgoraSDK(kAppId, true));
     manager()->setDeviceVolume(YqGlobal::MediaMicrophone, 40);

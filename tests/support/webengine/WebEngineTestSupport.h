@@ -12,6 +12,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QLabel>
+#include <QMovie>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -154,6 +155,8 @@ public:
     QLabel* logo() const { return v->m_lpLogo; }
     QPushButton* closeButton() const { return v->m_lpCloseButton; }
     QLabel* loadingText() const { return v->m_lpLoadingText; }
+    QLabel* loadingIcon() const { return v->m_lpLoadingIcon; }
+    QMovie* loadingMovie() const { return v->m_lpLoadingMovie; }
     QLabel* refreshText() const { return v->m_lpRefreshText; }
     QLabel* refreshSecondText() const { return v->m_lpRefreshSecondText; }
     QLabel* refreshIcon() const { return v->m_lpRefreshIcon; }

@@ -80,6 +80,7 @@ class WebViewBridgeTest : public QObject
 private:
     PageServer m_backend;
     PageServer m_foreign;
+    PageServer m_otherBackend; // a second backend host (the chat pages' address)
     RecordingSink m_sink;
     std::unique_ptr<CYqYavWebView> m_view;
 
@@ -109,6 +110,7 @@ private slots:
     {
         QVERIFY2(m_backend.start(), "the page server did not start");
         QVERIFY2(m_foreign.start(), "the foreign page server did not start");
+        QVERIFY2(m_otherBackend.start(), "the second backend page server did not start");
         m_backend.setPage(QStringLiteral("/room-server/page.html"), bridgePage());
         m_foreign.setPage(QStringLiteral("/elsewhere.html"), bridgePage());
         allowOrigin(m_backend);
@@ -398,6 +400,83 @@ private slots:
         for (const QString& name : dropped)
             QVERIFY2(log.anyContains(QStringLiteral("outside the backend hosts; dropped \"%1\"").arg(name)),
                      qPrintable(log.lines().join('\n')));
+        openBridgePage();
+    }
+
+    void messagesHeldWhileThePageSendsItselfOn_data()
+    {
+        QTest::addColumn<QString>("to"); // where the first page sends itself: "same host", "other backend", "foreign"
+        QTest::addColumn<QString>("how"); // the script: a new history entry, or the entry replaced
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("on its own host") << "same host" << "assign" << true;
+        QTest::newRow("on its own host, the entry replaced") << "same host" << "replace" << true;
+        QTest::newRow("to another backend host") << "other backend" << "assign" << true;
+        QTest::newRow("to a page outside the backend") << "foreign" << "assign" << false;
+        // No script: the engine writes the address asked for otherwise ("./" taken out).
+        QTest::newRow("an address the engine writes otherwise") << "same host" << "dotted" << true;
+    }
+
+    // Previously the held messages waited for the very address asked for, on its origin: a page
+    // that sent itself on to another backend address lost them, and one whose address the engine
+    // writes otherwise kept them held for ever (and every later message with them).
+    void messagesHeldWhileThePageSendsItselfOn()
+    {
+        QFETCH(QString, to);
+        QFETCH(QString, how);
+        QFETCH(bool, delivered);
+        NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
+        const QString savedChat = urls.chat_url;
+        urls.chat_url = m_otherBackend.url(QStringLiteral("/chat/"));
+        m_backend.setPage(QStringLiteral("/room-server/landing.html"), bridgePage());
+        m_otherBackend.setPage(QStringLiteral("/chat/landing.html"), bridgePage());
+        m_foreign.setPage(QStringLiteral("/landing.html"), bridgePage());
+        const QString target = to == QLatin1String("same host")       ? m_backend.url(QStringLiteral("/room-server/landing.html"))
+                               : to == QLatin1String("other backend") ? m_otherBackend.url(QStringLiteral("/chat/landing.html"))
+                                                                      : m_foreign.url(QStringLiteral("/landing.html"));
+        // The first page's own load cannot end before it has moved on: its picture never comes.
+        YqTestHttpServer::Reply never;
+        never.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_backend.server.setReply(QStringLiteral("/room-server/never.png"), never);
+        m_backend.setPage(QStringLiteral("/room-server/hop.html"),
+                          QStringLiteral("<!doctype html><html><head><script>%1</script></head>"
+                                         "<body>moving on<img src=\"/room-server/never.png\"></body></html>")
+                              .arg(how == QLatin1String("replace") ? QStringLiteral("location.replace(%1);").arg(js(target))
+                                                                   : QStringLiteral("location.href = %1;").arg(js(target)))
+                              .toUtf8());
+        const QStringList names{QStringLiteral("loginInfo"), QStringLiteral("COURSE_EVENT"), QStringLiteral("theme")};
+
+        YqLogCapture log;
+        QSignalSpy loaded(m_view->engineWidget()->view(), &QWebEngineView::loadFinished);
+        m_view->loadUrl(how == QLatin1String("dotted") ? m_backend.url(QStringLiteral("/room-server/./landing.html"))
+                                                        : m_backend.url(QStringLiteral("/room-server/hop.html")));
+        for (const QString& name : names)
+            m_view->sendMessageToJs(QStringLiteral("dovivav_socket"), name, QStringLiteral("data of ") + name);
+        QCOMPARE(m_view->engineWidget()->pendingMessageCount(), names.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!loaded.isEmpty() && loaded.last().at(0).toBool() && page()->url() == QUrl(target), 10000);
+        QVERIFY(waitForScript(page(), delivered ? QStringLiteral("window.bridgeReady === true")
+                                                : QStringLiteral("window.noBridge === true")));
+        QTRY_COMPARE_WITH_TIMEOUT(m_view->engineWidget()->pendingMessageCount(), 0, 5000);
+        if (delivered) {
+            QVERIFY(waitForScript(page(), QStringLiteral("window.received.length === 3")));
+            QStringList received;
+            const QJsonArray texts = QJsonDocument::fromJson(
+                runScript(page(), QStringLiteral("JSON.stringify(window.received)")).toString().toUtf8()).array();
+            for (const QJsonValue& text : texts)
+                received.append(QJsonDocument::fromJson(text.toString().toUtf8()).object().value("name").toString());
+            QCOMPARE(received, names);
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(runScript(page(), QStringLiteral("window.received.length")).toInt(), 0);
+            for (const QString& name : names)
+                QVERIFY2(log.anyContains(QStringLiteral("outside the backend hosts; dropped \"%1\"").arg(name)),
+                         qPrintable(log.lines().join('\n')));
+        }
+        // The client's next message goes straight to the page it landed on.
+        if (delivered) {
+            m_view->sendMessageToJs(QStringLiteral("dovivav_socket"), QStringLiteral("after"), QString());
+            QVERIFY(waitForScript(page(), QStringLiteral("window.received.length === 4")));
+        }
+        urls.chat_url = savedChat;
         openBridgePage();
     }
 

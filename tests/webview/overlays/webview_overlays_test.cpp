@@ -5,6 +5,8 @@
 #include "YqYavWebViewSetup.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMovie>
 #include <QLabel>
 #include <QPainter>
 #include <QtTest>
@@ -22,6 +24,25 @@ CYqYavWebViewConfig config(int compactStyle, bool showLogo)
     c.iconColor = QStringLiteral("rgba(0,0,0,0.5)");
     c.textColor = QStringLiteral("rgba(0,0,0,0.5)");
     return c;
+}
+
+// Pixels of the picture that are drawn (not transparent), and the picture's size.
+int drawnPixels(const QImage& picture)
+{
+    int drawn = 0;
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            drawn += qAlpha(argb.pixel(x, y)) > 128;
+    return drawn;
+}
+
+// The picture a label's style sheet names with border-image:url(...).
+QString styledPicture(const QWidget* label)
+{
+    const QString style = label->styleSheet();
+    const int from = style.indexOf(QLatin1String("url(")) + 4;
+    return from < 4 ? QString() : style.mid(from, style.indexOf(QLatin1Char(')'), from) - from);
 }
 
 void saveShot(QWidget* view, const QString& name)
@@ -192,6 +213,68 @@ private slots:
             QCOMPARE(access.refreshButton()->text(), QStringLiteral("刷新重试"));
             QCOMPARE(access.refreshButton()->geometry(), QRect(70, 190, 110, 36));
         }
+    }
+
+    void picturesAreShipped_data()
+    {
+        QTest::addColumn<int>("compactStyle");
+        QTest::addColumn<int>("cover"); // 0 loading, 1 time-out, 2 failure
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("panel loading spinner") << 1 << 0 << ":res/gif/wait.gif" << QSize(30, 30);
+        QTest::newRow("window loading animation") << 0 << 0 << ":res/gif/loading.gif" << QSize(200, 180);
+        QTest::newRow("window time-out picture") << 0 << 1 << ":res/images/message/webloadtimeout.png" << QSize(176, 124);
+        QTest::newRow("window failure picture") << 0 << 2 << ":res/images/message/webloadfailed.png" << QSize(176, 124);
+    }
+
+    // Each cover shows a picture of the library's own, whatever other library is loaded.
+    void picturesAreShipped()
+    {
+        QFETCH(int, compactStyle);
+        QFETCH(int, cover);
+        QFETCH(QString, picture);
+        QFETCH(QSize, size);
+        CYqYavWebView view(QString(), nullptr, config(compactStyle, false));
+        CYqYavWebViewTestAccess access(&view);
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        if (cover == 0) {
+            view.showLoadingWidget();
+            QMovie* movie = access.loadingMovie();
+            QVERIFY(movie);
+            QCOMPARE(movie->fileName(), picture);
+            QVERIFY2(movie->isValid(), qPrintable(picture));
+            QVERIFY(movie->frameCount() > 1);
+            QCOMPARE(movie->state(), QMovie::Running);
+            QCOMPARE(access.loadingIcon()->movie(), movie);
+            QVERIFY(access.overlayShowing(access.loadingIcon()));
+            QImage frame = movie->currentImage();
+            if (!movie->scaledSize().isEmpty())
+                frame = frame.scaled(movie->scaledSize());
+            QCOMPARE(frame.size(), size);
+            QVERIFY2(drawnPixels(frame) > size.width() * size.height() / 20, qPrintable(QString::number(drawnPixels(frame))));
+        } else {
+            if (cover == 1)
+                view.showRefreshWidgetForLoadTimeout();
+            else
+                view.showRefreshWidgetForLoadFailed();
+            QLabel* icon = access.refreshIcon();
+            QVERIFY(access.overlayShowing(icon));
+            QCOMPARE(styledPicture(icon), picture);
+            const QImage image(picture);
+            QCOMPARE(image.size(), size);
+            QCOMPARE(icon->size(), size);
+            QVERIFY2(drawnPixels(image) > size.width() * size.height() / 5, qPrintable(QString::number(drawnPixels(image))));
+            // What the label paints over the page's white differs from the white.
+            const QImage shown = icon->grab().toImage();
+            int marked = 0;
+            for (int y = 0; y < shown.height(); ++y)
+                for (int x = 0; x < shown.width(); ++x)
+                    marked += QColor(shown.pixel(x, y)).lightness() < 240;
+            QVERIFY2(marked > shown.width() * shown.height() / 5, qPrintable(QString::number(marked)));
+        }
+        saveShot(&view, QStringLiteral("picture-%1").arg(QFileInfo(picture).baseName()));
     }
 
     void hiddenLoadingShowsNoOverlays()

@@ -6,6 +6,7 @@
 #include "CCommonTip.h"
 #include "CImageWidget.h"
 #include "CNetworkDelayProbe.h"
+#include "CToastMessage.h"
 #include "CToastWidget.h"
 #include "CVolumeWidget.h"
 #include "CYqAgoraControl.h"
@@ -122,6 +123,7 @@ private slots:
     void dialogCloses();
     void installedHook();
     void inClassCameraShowsFrames();
+    void noApplicationIdSaysSo();
 
 private:
     // Serves the network test: each reply moves the clock by twice the next delay (a negative
@@ -753,6 +755,45 @@ void TestDeviceTest::inClassCameraShowsFrames()
     dialog->findChild<QPushButton*>(QStringLiteral("detected_button"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
     QVERIFY(!engine->isPreviewSelf());
+}
+
+// The shipped settings hold no application id: the lobby's check says so instead of empty lists.
+void TestDeviceTest::noApplicationIdSaysSo()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString settings = core->getLocalSettingsFilePath();
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    engine->quit();
+    QSettings(settings, QSettings::IniFormat).remove(QStringLiteral("rtc/default_app_id"));
+    const auto restore = qScopeGuard([&] {
+        QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("rtc/default_app_id"), QStringLiteral("0123456789abcdef0123456789abcdef"));
+        engine->initAgoraSDK(QString(), false);
+        core->lobbyWindow = nullptr;
+        UifeaturesHooks::instance() = UifeaturesHooks();
+    });
+    QVERIFY(!CYqAgoraControl::hasDefaultAppId());
+    DeviceCheckSetup::install();
+    core->appConfig.serverAppConfig.useNewDeviceDetection = false;
+    core->lobbyWindow = m_opener.get();
+    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), false);
+    auto* dialog = m_opener->findChild<FormDeviceDetect*>();
+    QVERIFY(dialog);
+    QPointer<FormDeviceDetect> guard(dialog);
+    QVERIFY(!engine->isInitialized());
+    auto* toast = dialog->findChild<CToastMessage*>(QStringLiteral("device_detect_no_engine"));
+    QVERIFY(toast);
+    QCOMPARE(toast->findChild<QLabel*>(QStringLiteral("tip_text"))->text(), QStringLiteral("未配置音视频应用ID，无法检测设备"));
+    QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible(), kWait);
+    // Slid in at the top of the dialog, where the user reads it.
+    QTRY_COMPARE_WITH_TIMEOUT(toast->y(), dialog->contentsRect().top() + 10, kWait);
+    shot(dialog, QStringLiteral("no-application-id"));
+    // Redetect says it again while the id is still missing.
+    auto* redetect = dialog->findChild<QPushButton*>(QStringLiteral("redetect_button"));
+    QTRY_VERIFY_WITH_TIMEOUT(redetect->isEnabled(), kWait);
+    redetect->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialog->findChildren<CToastMessage*>(QStringLiteral("device_detect_no_engine")).size(), 2, kWait);
+    dialog->findChild<QPushButton*>(QStringLiteral("detected_button"))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
 }
 
 QTEST_MAIN(TestDeviceTest)

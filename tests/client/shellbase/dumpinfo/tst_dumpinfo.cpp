@@ -139,14 +139,19 @@ void TestDumpInfo::acceptRule_data()
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("classId");
     QTest::addColumn<QString>("lessonId");
+    QTest::addColumn<bool>("storeUnreadable");
     QTest::addColumn<bool>("accepted");
-    QTest::newRow("all agree") << "77" << kToken << "1201" << "3402" << true;
-    QTest::newRow("other user") << "78" << kToken << "1201" << "3402" << false;
-    QTest::newRow("other token") << "77" << "tok-other" << "1201" << "3402" << false;
-    QTest::newRow("class id with leading zero") << "77" << kToken << "01201" << "3402" << false;
-    QTest::newRow("other lesson") << "77" << kToken << "1201" << "3403" << false;
-    QTest::newRow("case of uid") << "77 " << kToken << "1201" << "3402" << false;
-    QTest::newRow("empty snapshot") << "" << "" << "" << "" << false;
+    QTest::newRow("all agree") << "77" << kToken << "1201" << "3402" << false << true;
+    QTest::newRow("other user") << "78" << kToken << "1201" << "3402" << false << false;
+    QTest::newRow("other token") << "77" << "tok-other" << "1201" << "3402" << false << false;
+    QTest::newRow("class id with leading zero") << "77" << kToken << "01201" << "3402" << false << false;
+    QTest::newRow("other lesson") << "77" << kToken << "1201" << "3403" << false << false;
+    QTest::newRow("case of uid") << "77 " << kToken << "1201" << "3402" << false << false;
+    QTest::newRow("empty snapshot") << "" << "" << "" << "" << false << false;
+    // No keychain (or a time-out): the snapshot's token and the file's both read empty.
+    QTest::newRow("no tokens, the store unreadable") << "77" << "" << "1201" << "3402" << true << false;
+    QTest::newRow("snapshot token, the store unreadable") << "77" << kToken << "1201" << "3402" << true << false;
+    QTest::newRow("no snapshot token") << "77" << "" << "1201" << "3402" << false << false;
 }
 
 void TestDumpInfo::acceptRule()
@@ -155,10 +160,12 @@ void TestDumpInfo::acceptRule()
     QFETCH(QString, token);
     QFETCH(QString, classId);
     QFETCH(QString, lessonId);
+    QFETCH(bool, storeUnreadable);
     QFETCH(bool, accepted);
     fillCore(1201, 3402);
     YavClientGlobal::serializedDumpInfo();
     CoreStateFixture::resetCore();
+    m_store.failing = storeUnreadable;
     QCOMPARE(YavClientGlobal::loadDumpInfo(uid, token, classId, lessonId), accepted);
     // A refused record leaves the core untouched and the file on disk.
     QCOMPARE(CYqYavCore::instance()->courseInfo.lessonId, accepted ? 3402 : 0);

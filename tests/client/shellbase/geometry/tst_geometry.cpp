@@ -1,3 +1,4 @@
+#include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "CoreStateFixture.h"
 #include "YavClientGlobal.h"
@@ -104,19 +105,35 @@ void TestGeometry::capitalNumbers()
 void TestGeometry::requestErrorTexts_data()
 {
     QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("text");
-    QTest::newRow("10000") << 10000 << QStringLiteral("请求失败，服务器错误");
-    QTest::newRow("10001") << 10001 << QStringLiteral("请求超时");
-    QTest::newRow("10002") << 10002 << QStringLiteral("请求失败，请检测网络");
-    QTest::newRow("42") << 42 << QStringLiteral("msg");
-    QTest::newRow("0") << 0 << QString();
+    QTest::newRow("10000") << 10000 << "msg" << QStringLiteral("请求失败，服务器错误");
+    QTest::newRow("10001") << 10001 << "msg" << QStringLiteral("请求超时");
+    QTest::newRow("10002") << 10002 << "msg" << QStringLiteral("请求失败，请检测网络");
+    QTest::newRow("42") << 42 << "msg" << QStringLiteral("msg");
+    QTest::newRow("42 without a message") << 42 << "" << QStringLiteral("请求失败");
+    QTest::newRow("42 with blanks only") << 42 << "  " << QStringLiteral("请求失败");
+    QTest::newRow("0") << 0 << "msg" << QString();
 }
 
 void TestGeometry::requestErrorTexts()
 {
     QFETCH(int, code);
+    QFETCH(QString, message);
     QFETCH(QString, text);
-    QCOMPARE(YavClientGlobal::requestErrorText(code, QStringLiteral("msg")), text);
+    QCOMPARE(YavClientGlobal::requestErrorText(code, message), text);
+    // What the user sees: the toast over the classroom window, never an empty one.
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CYqYavCore::instance()->classroomWindow = &window;
+    YavClientGlobal::showRequestErrorTips(code, message);
+    CYqYavCore::instance()->classroomWindow = nullptr;
+    const QList<CToastMessage*> toasts = window.findChildren<CToastMessage*>();
+    QCOMPARE(toasts.size(), text.isEmpty() ? 0 : 1);
+    if (!toasts.isEmpty())
+        QCOMPARE(toasts.first()->findChild<QLabel*>(QStringLiteral("tip_text"))->text(), text);
 }
 
 void TestGeometry::studentStatus_data()

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -66,8 +67,8 @@ private slots:
     void addMarkFailureLeavesNoFile();
     void addMarkSendsPicture();
     void interactSceneUpload();
-    void interactSceneRefusesUnsafeNames_data();
-    void interactSceneRefusesUnsafeNames();
+    void interactSceneKeepsEveryQuestionId_data();
+    void interactSceneKeepsEveryQuestionId();
     void uploadTask_data();
     void uploadTask();
     void uploadTimeoutToast();
@@ -180,37 +181,44 @@ void TestGrab::interactSceneUpload()
     QCOMPARE(queued.first().at(3), QStringLiteral("scene"));
 }
 
-void TestGrab::interactSceneRefusesUnsafeNames_data()
+void TestGrab::interactSceneKeepsEveryQuestionId_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("queued");
     QTest::newRow("letters digits dash underscore") << QStringLiteral("q-17_aB") << true;
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("parent folder") << QStringLiteral("../../x") << false;
-    QTest::newRow("slash") << QStringLiteral("a/b") << false;
-    QTest::newRow("backslash") << QStringLiteral("a\\b") << false;
-    QTest::newRow("dot") << QStringLiteral("a.png") << false;
-    QTest::newRow("space") << QStringLiteral("a b") << false;
-    QTest::newRow("non-ascii letter") << QStringLiteral("q\u00e9") << false;
-    QTest::newRow("nul") << QString(QChar(0)) << false;
+    // The id goes to the room as the activity id, whatever it holds; no file is named by it.
+    QTest::newRow("parent folder") << QStringLiteral("../../x") << true;
+    QTest::newRow("slash") << QStringLiteral("a/b") << true;
+    QTest::newRow("backslash") << QStringLiteral("a\\b") << true;
+    QTest::newRow("dot") << QStringLiteral("a.png") << true;
+    QTest::newRow("space") << QStringLiteral("a b") << true;
+    QTest::newRow("non-ascii letter") << QStringLiteral("q\u00e9") << true;
+    QTest::newRow("colon and braces") << QStringLiteral("{\"q\":7}") << true;
 }
 
-void TestGrab::interactSceneRefusesUnsafeNames()
+void TestGrab::interactSceneKeepsEveryQuestionId()
 {
     QFETCH(QString, name);
     QFETCH(bool, queued);
     QStringList names;
-    YavClientGlobal::setUploadQueue([&](int, const QString&, const QString&, const QString& n) { names.append(n); });
+    QStringList files;
+    YavClientGlobal::setUploadQueue([&](int, const QString& file, const QString&, const QString& n) {
+        names.append(n);
+        files.append(file);
+    });
     PatternWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     CYqYavCore::instance()->classroomWindow = &window;
     if (!queued)
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^interactSceneScreenshotForWeixin: refused question id")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^interactSceneScreenshotForWeixin: no question id")));
     YavClientGlobal::interactSceneScreenshotForWeixin(3, name);
     YavClientGlobal::setUploadQueue(nullptr);
     CYqYavCore::instance()->classroomWindow = nullptr;
     QCOMPARE(names, queued ? QStringList{name} : QStringList());
+    for (const QString& file : qAsConst(files))
+        QCOMPARE(QFileInfo(file).absolutePath(), QDir(YavClientGlobal::getGrabWindowImageDir()).absolutePath());
 }
 
 void TestGrab::uploadTask_data()
@@ -239,7 +247,9 @@ void TestGrab::uploadTask()
     CYqNetworkRequest request(nullptr);
     QImage picture(16, 8, QImage::Format_RGB32);
     picture.fill(Qt::magenta);
-    auto* task = new UploadPixmapTask(QPixmap::fromImage(picture), &request);
+    // Parentless, as the work-order chat makes it: it must go once its answer is in.
+    auto* task = new UploadPixmapTask(QPixmap::fromImage(picture), nullptr);
+    QPointer<UploadPixmapTask> alive(task);
     task->start();
     QVERIFY(m_server.waitForRequests(1, 5000));
     const auto upload = m_server.requests(QStringLiteral("/yv-lec/lessonHelp/uploadScreenShot"));
@@ -257,6 +267,7 @@ void TestGrab::uploadTask()
         QCOMPARE(QJsonDocument::fromJson(save.body).object().value(QStringLiteral("url")).toString(),
                  QStringLiteral("https://oss.example/pic.png"));
     }
+    QTRY_VERIFY_WITH_TIMEOUT(alive.isNull(), 3000);
 }
 
 void TestGrab::uploadTimeoutToast()

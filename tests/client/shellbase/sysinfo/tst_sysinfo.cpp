@@ -5,6 +5,7 @@
 #include "PingUtility.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -129,7 +130,37 @@ void TestSysInfo::pingDelay_data()
     QTest::newRow("empty") << QString() << 800.0;
     QTest::newRow("ms at the start") << QStringLiteral("ms") << 800.0;
     QTest::newRow("ms without a sign") << QStringLiteral("PING msn.example.test: unknown host") << 800.0;
-    QTest::newRow("not a number") << QStringLiteral("time=abc ms") << 0.0;
+    QTest::newRow("not a number") << QStringLiteral("time=abc ms") << 800.0;
+    // What the system's ping prints (iputils, -c 1 -w 4).
+    QTest::newRow("answered, with its statistics")
+        << QStringLiteral("PING 127.0.0.1 (127.0.0.1) 56(84) bytes of data.\n"
+                          "64 bytes from 127.0.0.1: icmp_seq=1 ttl=64 time=0.028 ms\n\n"
+                          "--- 127.0.0.1 ping statistics ---\n"
+                          "1 packets transmitted, 1 received, 0% packet loss, time 0ms\n"
+                          "rtt min/avg/max/mdev = 0.028/0.028/0.028/0.000 ms\n")
+        << 0.028;
+    QTest::newRow("an error reply: destination unreachable")
+        << QStringLiteral("PING 10.255.255.1 (10.255.255.1) 56(84) bytes of data.\n"
+                          "From 21.4.108.197 icmp_seq=1 Destination Net Unreachable\n\n"
+                          "--- 10.255.255.1 ping statistics ---\n"
+                          "1 packets transmitted, 0 received, +1 errors, 100% packet loss, time 0ms\n\n")
+        << 800.0;
+    QTest::newRow("no answer within the deadline")
+        << QStringLiteral("PING 192.0.2.9 (192.0.2.9) 56(84) bytes of data.\n\n"
+                          "--- 192.0.2.9 ping statistics ---\n"
+                          "4 packets transmitted, 0 received, 100% packet loss, time 3062ms\n\n")
+        << 800.0;
+    QTest::newRow("the second echo answered")
+        << QStringLiteral("PING 10.0.0.1 (10.0.0.1) 56(84) bytes of data.\n"
+                          "64 bytes from 10.0.0.1: icmp_seq=2 ttl=64 time=31.7 ms\n\n"
+                          "--- 10.0.0.1 ping statistics ---\n"
+                          "2 packets transmitted, 1 received, 50% packet loss, time 1001ms\n"
+                          "rtt min/avg/max/mdev = 31.700/31.700/31.700/0.000 ms\n")
+        << 31.7;
+    QTest::newRow("host name holding ms, answered")
+        << QStringLiteral("PING teams.example.net (192.0.2.7) 56(84) bytes of data.\n"
+                          "64 bytes from 192.0.2.7: icmp_seq=1 ttl=57 time=23.4 ms\n")
+        << 23.4;
 }
 
 void TestSysInfo::pingDelay()
@@ -162,6 +193,11 @@ void TestSysInfo::probeOnAWorkerThread_data()
     // A probe that hangs: what it printed within the wait counts, then it is killed.
     QTest::newRow("hangs after a reply") << QStringLiteral("localhost")
                                          << QByteArray("echo 'time=7.5 ms'\nexec sleep 20\n") << 7.5 << 1500;
+    // One echo lost is no dead host: the probe asks for one answer within 4 s.
+    QTest::newRow("asks for an answer within four seconds")
+        << QStringLiteral("127.0.0.1")
+        << QByteArray("case \" $* \" in *' -c 1 -w 4 '*) echo 'time=2.5 ms' ;; *) echo 'time 0ms' ;; esac\n") << 2.5
+        << 1500;
     QTest::newRow("hangs silent") << QStringLiteral("localhost") << QByteArray("exec sleep 20\n") << 800.0 << 1500;
     // A host that would be an option or a command is not pinged at all.
     QTest::newRow("option as host") << QStringLiteral("-f") << QByteArray("echo 'time=1 ms'\n") << 800.0 << 500;
@@ -180,6 +216,10 @@ void TestSysInfo::probeOnAWorkerThread()
     YqPlatform::PingUtility::setProgram(program);
 
     QThread worker;
+    const auto stopWorker = qScopeGuard([&worker] {
+        worker.quit();
+        worker.wait(3000);
+    });
     auto* probe = new NetworkInfo(host, 600, nullptr);
     probe->moveToThread(&worker);
     connect(&worker, &QThread::started, probe, &NetworkInfo::checkNetworkDelay);

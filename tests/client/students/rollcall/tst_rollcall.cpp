@@ -1,5 +1,6 @@
 // The roll call without a room: what a reply shows (counts, pager, rows and their texts), the
 // captions of a tutor, the class selector and the manager's one window.
+#include "CComboLabel.h"
 #include "CCommonComboBox.h"
 #include "CElidedLabel.h"
 #include "CMusterRosterManager.h"
@@ -72,6 +73,8 @@ private slots:
     void tutorSeesOwnClass();
     void classSelectorFromTheReply();
     void openingTwiceLeavesOneWindow();
+    void closedWhileAHeaderMenuIsOpen_data();
+    void closedWhileAHeaderMenuIsOpen();
 };
 
 void TestRollCall::pagerFollowsTheReply_data()
@@ -288,6 +291,50 @@ void TestRollCall::openingTwiceLeavesOneWindow()
     QVERIFY(!manager->isMusterRosterShown());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(classroom.findChildren<FormMusterRoster*>().isEmpty());
+}
+
+void TestRollCall::closedWhileAHeaderMenuIsOpen_data()
+{
+    QTest::addColumn<QString>("header");
+    QTest::newRow("students") << "header_student";
+    QTest::newRow("devices") << "header_device";
+    QTest::newRow("sign-on") << "signed_status";
+}
+
+// A room event (a group-room entry or exit) closes every panel while the teacher has a header
+// filter's menu open: the roster and its labels go inside the menu's own loop.
+void TestRollCall::closedWhileAHeaderMenuIsOpen()
+{
+    QFETCH(QString, header);
+    QWidget classroom;
+    classroom.resize(1000, 700);
+    classroom.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&classroom));
+    CMusterRosterManager* manager = CMusterRosterManager::instance();
+    manager->showMusterRoster(QRect(classroom.mapToGlobal(QPoint(0, 0)), classroom.size()), &classroom);
+    QPointer<FormMusterRoster> form = manager->musterRoster();
+    QVERIFY(form);
+    QPointer<CComboLabel> filter = form->findChild<CComboLabel*>(header);
+    QVERIFY(filter);
+    QSignalSpy picks(filter.data(), &CComboLabel::sigSelectionChanged);
+    bool menuShown = false;
+    QTimer::singleShot(0, &classroom, [&] {
+        menuShown = filter && filter->openMenu() && filter->openMenu()->isVisible();
+        manager->closeMusterRoster();
+    });
+    // The press opens the menu and runs it until the roster has gone.
+    QTest::mousePress(filter->findChild<QLabel*>(QStringLiteral("text_label")), Qt::LeftButton);
+    QVERIFY(menuShown);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(form.isNull());
+    QVERIFY(filter.isNull());
+    QCOMPARE(picks.count(), 0);
+    QVERIFY(!manager->isMusterRosterShown());
+    // The next open builds a working roster again.
+    manager->showMusterRoster(QRect(classroom.mapToGlobal(QPoint(0, 0)), classroom.size()), &classroom);
+    QVERIFY(manager->musterRoster());
+    manager->closeMusterRoster();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QTEST_MAIN(TestRollCall)

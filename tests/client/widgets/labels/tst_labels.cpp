@@ -32,11 +32,14 @@ private slots:
     void elidedLabelToolTipText();
     void elidedLabelBubbleOnlyWhenShortened();
     void elidedLabelTipsShowMarkupAsText();
+    void elidedLabelBubbleGoesWithItsPanel();
 
     void autoElidedTwoLinesOfFour();
     void autoElidedOneLineFallsBack();
     void autoElidedModesNeverStall_data();
     void autoElidedModesNeverStall();
+    void autoElidedClearedShowsNothing_data();
+    void autoElidedClearedShowsNothing();
 
     void comboLabelMenu();
     void comboLabelEmptyList();
@@ -201,6 +204,37 @@ void TestLabels::elidedLabelBubbleOnlyWhenShortened()
     QVERIFY(!label->tipBubble());
 }
 
+// The bubble is a window of its own; a panel that hides (a room event closing the roster while
+// the mouse rests on a name) must not leave it floating, nor let a pending hover bring it up.
+void TestLabels::elidedLabelBubbleGoesWithItsPanel()
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* panel = new QWidget(&window);
+    auto* inner = new QVBoxLayout(panel);
+    auto* label = new CElidedLabel(panel);
+    inner->addWidget(label);
+    layout->addWidget(panel);
+    label->setShowPopupToolTipAsNeeded(true);
+    label->setText(QStringLiteral("this text is much too long for a label that is only this wide, really"));
+    label->setFixedWidth(80);
+    window.resize(200, 60);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    label->showToolTip();
+    QVERIFY(label->tipBubble() && label->tipBubble()->isVisible());
+    panel->hide();
+    QVERIFY(!label->tipBubble() || !label->tipBubble()->isVisible());
+
+    panel->show();
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(label, &enter);
+    panel->hide(); // before the hover delay ends
+    QTest::qWait(700);
+    QVERIFY(!label->tipBubble() || !label->tipBubble()->isVisible());
+}
+
 // Previously a name like "<b>Tom</b>" reached both tips as markup.
 void TestLabels::elidedLabelTipsShowMarkupAsText()
 {
@@ -296,6 +330,34 @@ void TestLabels::autoElidedModesNeverStall()
         QCOMPARE(label.text().size(), 5000);
     else
         QVERIFY(label.text().contains(QStringLiteral("...")));
+}
+
+void TestLabels::autoElidedClearedShowsNothing_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::newRow("a name that fits") << "李雷" << false;
+    QTest::newRow("a name cut short") << "一个很长很长很长很长很长的学生名字" << false;
+    QTest::newRow("two wrapped lines") << "abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz" << true;
+}
+
+// A reused row handed a student without a name.
+void TestLabels::autoElidedClearedShowsNothing()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, wordWrap);
+    CAutoElidedLabel label;
+    label.setWordWrap(wordWrap);
+    label.setFixedSize(60, label.fontMetrics().height() * 2 + 2);
+    label.setText(before);
+    QVERIFY(!label.text().isEmpty());
+    label.setText(QString());
+    QCOMPARE(label.text(), QString());
+    QCOMPARE(label.fullText(), QString());
+    label.setFixedWidth(80); // a resize recomputes nothing from the old text
+    QCOMPARE(label.text(), QString());
+    label.setText(before);
+    QVERIFY(!label.text().isEmpty());
 }
 
 void TestLabels::comboLabelMenu()

@@ -46,6 +46,8 @@ private slots:
     void timeTexts_data();
     void timeTexts();
     void mediaTipFollowsHandle();
+    void tipHidesWithItsBar_data();
+    void tipHidesWithItsBar();
     void speakerSlider();
     void screenshot();
 };
@@ -202,6 +204,38 @@ void TestSliders::mediaTipFollowsHandle()
     QCOMPARE(volume.timeTip()->text(), QStringLiteral("35"));
     volume.hideTimeTips();
     QVERIFY(!volume.timeTip()->isVisible());
+}
+
+void TestSliders::tipHidesWithItsBar_data()
+{
+    QTest::addColumn<bool>("media");
+    QTest::newRow("progress slider") << true;
+    QTest::newRow("volume slider") << false;
+}
+
+// A player bar that hides while the mouse rests on the handle (the teacher closes the video)
+// takes the tip with it: the tip is a window of its own.
+void TestSliders::tipHidesWithItsBar()
+{
+    QFETCH(bool, media);
+    QWidget bar;
+    auto* layout = new QVBoxLayout(&bar);
+    CTipSlider* slider = media ? static_cast<CTipSlider*>(new CMediaSlider(&bar)) : new CVolumeSlider(&bar);
+    layout->addWidget(slider);
+    slider->setOrientation(Qt::Horizontal);
+    slider->setRange(0, media ? 7200000 : 100);
+    slider->setValue(media ? 61000 : 35);
+    bar.resize(400, 40);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    moveMouse(slider, slider->sliderRect().center());
+    QTRY_VERIFY(slider->timeTip() && slider->timeTip()->isVisible());
+    bar.hide();
+    QVERIFY(!slider->timeTip()->isVisible());
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    QVERIFY(!slider->timeTip()->isVisible());
+    QVERIFY(!slider->sliderIsPressed());
 }
 
 void TestSliders::speakerSlider()
