@@ -409,7 +409,17 @@ void CDovivavStudyRoomWindow::processWidgetLevel()
 void CDovivavStudyRoomWindow::initLesson()
 {
     CYqYavCore* core = CYqYavCore::instance();
-    CYqAgoraControl::instance()->startStudyRoomLocalVideo(core->loginInfo.selfInfo.userId.toUInt());
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    engine->startStudyRoomLocalVideo(core->loginInfo.selfInfo.userId.toUInt());
+    if (!engine->isInitialized()) {
+        // No engine, no camera picture: say why instead of an empty preview.
+        const bool hasId = CYqAgoraControl::hasDefaultAppId();
+        qWarning() << "recording room: no audio/video engine, the camera preview stays empty:"
+                   << (hasId ? "the engine did not start" : "no rtc/default_app_id is configured");
+        CToastMessage::showMessage(hasId ? QStringLiteral("音视频引擎启动失败，无法打开摄像头")
+                                         : QStringLiteral("未配置音视频应用ID，无法打开摄像头"),
+                                   CToastMessage::TipError, this, 3000, QStringLiteral("recroom_no_engine"));
+    }
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.realmStage = YqLessonWords::lessonNotStart();
     if (m_coursewareWidget) {

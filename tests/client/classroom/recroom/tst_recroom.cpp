@@ -23,6 +23,8 @@
 #include "CYqYavOBSManager.h"
 #include "yqyavobs_entry.h"
 #include "CYqMessageBox.h"
+#include "CToastMessage.h"
+#include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
@@ -41,6 +43,7 @@
 #include <QLabel>
 #include <QMovie>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -217,6 +220,8 @@ private slots:
     void cancelAfterRefusedFinishGoesOn_data();
     void cancelAfterRefusedFinishGoesOn();
     void previewHidesWithTheWindow();
+    void cameraWithoutEngineSaysWhy_data();
+    void cameraWithoutEngineSaysWhy();
     void keyPointTipHides();
     void restartMovesTheAttemptAside();
     void restartClearsTheCoursewareRecord();
@@ -879,6 +884,43 @@ void CDovivavStudyRoomWindowTest::refusedFinishKeepsTheBoxOpen()
 }
 
 // Minimised, the recording window takes its bar and the bar's preview window off the screen.
+// Previously the recording room's camera preview stayed empty without a word when the engine
+// could not start (the shipped settings hold no application id).
+void CDovivavStudyRoomWindowTest::cameraWithoutEngineSaysWhy_data()
+{
+    QTest::addColumn<QString>("appId");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("no application id") << QString() << QStringLiteral("未配置音视频应用ID，无法打开摄像头");
+    QTest::newRow("an application id") << QStringLiteral("0123456789abcdef0123456789abcdef") << QString();
+}
+
+void CDovivavStudyRoomWindowTest::cameraWithoutEngineSaysWhy()
+{
+    QFETCH(QString, appId);
+    QFETCH(QString, tip);
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    engine->quit();
+    const QString settings = CYqYavCore::instance()->getLocalSettingsFilePath();
+    const auto restore = qScopeGuard([&] {
+        QSettings(settings, QSettings::IniFormat).remove(QStringLiteral("rtc/default_app_id"));
+        engine->quit();
+    });
+    if (appId.isEmpty())
+        QSettings(settings, QSettings::IniFormat).remove(QStringLiteral("rtc/default_app_id"));
+    else
+        QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("rtc/default_app_id"), appId);
+    CDovivavStudyRoomWindow* w = make();
+    QCOMPARE(engine->isInitialized(), !appId.isEmpty());
+    auto* toast = w->findChild<CToastMessage*>(QStringLiteral("recroom_no_engine"));
+    if (tip.isEmpty()) {
+        QVERIFY(!toast);
+        return;
+    }
+    QVERIFY(toast);
+    QCOMPARE(toast->findChild<QLabel*>(QStringLiteral("tip_text"))->text(), tip);
+    QTRY_VERIFY_WITH_TIMEOUT(toast->isVisible(), kWait);
+}
+
 void CDovivavStudyRoomWindowTest::previewHidesWithTheWindow()
 {
     CDovivavStudyRoomWindow* w = startCourseware();
