@@ -20,6 +20,7 @@
 #include "CToolPanel.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "PaletteToolMessage.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
@@ -191,7 +192,7 @@ void CPaletteWidget::setupUI()
         else
             button = new CPaletteButton(toolGroup);
         button->setObjectName(QStringLiteral("paletteTool%1").arg(spec.type));
-        button->setFont(YavClientGlobal::getIconFont(22));
+        IconGlyph::apply(button, 22);
         button->setText(QString(QChar(spec.glyph)));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedHeight(50);

@@ -3,6 +3,7 @@
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -15,7 +16,7 @@ CYqYavAiBackupPlayer::CYqYavAiBackupPlayer(QWidget* parent)
     m_backButton = new QPushButton(this);
     m_backButton->setFocusPolicy(Qt::NoFocus);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_backButton, 18);
     m_backButton->setText(QString(QChar(0xE650)));
     // Centred in the classroom title bar, whose height is the courseware's top.
     m_backButton->setGeometry(15, core->uiMetrics.boardY / 2 - 10, 20, 20);
