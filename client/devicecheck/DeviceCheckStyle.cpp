@@ -1,7 +1,6 @@
 #include "DeviceCheckStyle.h"
 
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -22,7 +22,6 @@
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "PaletteToolMessage.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCursor>

@@ -10,7 +10,6 @@
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QIntValidator>
 #include <QLabel>

@@ -3,7 +3,6 @@
 #include "CMediaSlider.h"
 #include "IconGlyph.h"
 #include "MediaPlayerTime.h"
-#include "YavClientGlobal.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -1,7 +1,6 @@
 #include "CYQScrawlBar.h"
 
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QButtonGroup>
 #include <QPushButton>

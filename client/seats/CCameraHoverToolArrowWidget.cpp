@@ -2,7 +2,6 @@
 
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
 

@@ -1,7 +1,6 @@
 #include "YqDialogStyle.h"
 
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPushButton>

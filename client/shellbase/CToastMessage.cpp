@@ -2,7 +2,6 @@
 
 #include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

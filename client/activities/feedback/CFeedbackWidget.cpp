@@ -3,7 +3,6 @@
 #include "CFeedbackCtentWidget.h"
 #include "CMaskWidget.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

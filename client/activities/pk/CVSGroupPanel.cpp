@@ -4,7 +4,6 @@
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QLabel>
 #include <QParallelAnimationGroup>

@@ -4,7 +4,6 @@
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "SeatServices.h"
-#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 
 #include <QDebug>

@@ -4,7 +4,6 @@
 #include "CCheckMarkButton.h"
 #include "CLimitDClickPushButton.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QButtonGroup>

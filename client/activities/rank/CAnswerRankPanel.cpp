@@ -4,7 +4,6 @@
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "SocketEventRecords.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>

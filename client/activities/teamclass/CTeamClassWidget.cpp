@@ -3,7 +3,6 @@
 #include "CTeamClassListWidget.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,6 @@
 #include "IconGlyph.h"
 #include "TimerTool.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>

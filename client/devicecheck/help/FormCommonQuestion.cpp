@@ -8,7 +8,6 @@
 #include "DeviceCheckStyle.h"
 #include "HelpCenterStyle.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,7 +4,6 @@
 #include "DeviceCheckStyle.h"
 #include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>

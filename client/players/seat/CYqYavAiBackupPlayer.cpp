@@ -4,7 +4,6 @@
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QDebug>
 #include <QPushButton>

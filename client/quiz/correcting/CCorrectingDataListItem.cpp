@@ -4,7 +4,6 @@
 #include "CYqYavCore.h"
 #include "ExamStyle.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>

@@ -4,7 +4,6 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

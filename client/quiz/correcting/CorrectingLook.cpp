@@ -2,7 +2,6 @@
 
 #include "ExamStyle.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

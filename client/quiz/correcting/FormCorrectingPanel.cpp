@@ -7,7 +7,6 @@
 #include "CorrectingLook.h"
 #include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QVariant>

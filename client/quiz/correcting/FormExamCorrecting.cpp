@@ -5,7 +5,6 @@
 #include "CorrectingLook.h"
 #include "ExamStyle.h"
 #include "IconGlyph.h"
-#include "YavClientGlobal.h"
 
 #include <QVariant>
 #include <QHBoxLayout>

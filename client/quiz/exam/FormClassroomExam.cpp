@@ -8,7 +8,6 @@
 #include "FormExamSetting.h"
 #include "IconGlyph.h"
 #include "Uifeatures.h"
-#include "YavClientGlobal.h"
 
 #include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>

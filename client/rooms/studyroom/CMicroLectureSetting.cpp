@@ -12,7 +12,6 @@
 #include "StudyRoomPanels.h"
 #include "UrlUtility.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QDebug>
 #include <QGridLayout>

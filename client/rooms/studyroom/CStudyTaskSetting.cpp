@@ -13,7 +13,6 @@
 #include "StudyRoomPanels.h"
 #include "Utility.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCheckBox>

@@ -6,7 +6,6 @@
 #include "IconGlyph.h"
 #include "SkinPackage.h"
 #include "UrlUtility.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCoreApplication>
