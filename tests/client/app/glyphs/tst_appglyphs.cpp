@@ -21,6 +21,7 @@
 #include "ClassroomPkSeams.h"
 #include "ClassroomPlayerServices.h"
 #include "ClassroomRoomFixture.h"
+#include "ClassroomRosterSupport.h"
 #include "ClassroomSeatServices.h"
 #include "ClassroomStudentsHooks.h"
 #include "ClassroomTestSupport.h"
@@ -43,6 +44,7 @@
 #include "CTableMicController.h"
 #include "CTeamClassSocket.h"
 #include "CTeamRankManager.h"
+#include "TeamEntryWindow.h"
 #include "CTipsButton.h"
 #include "CToastMessage.h"
 #include "CToolPanel.h"
@@ -208,31 +210,13 @@ void walkWindows(Walk& walk)
     }
 }
 
-YqUserInfo* pupil(const QString& id, const QString& name, int groupSeq)
-{
-    auto* user = new YqUserInfo;
-    user->userId = id;
-    user->name = name;
-    user->role = QStringLiteral("STUDENT");
-    user->online = true;
-    user->groupSeq = groupSeq;
-    user->tutorId = QStringLiteral("t-a");
-    return user;
-}
-
-// Two groups of the lesson: 0 with s1 and s2, 1 with s3; everybody online.
+// The lesson's two groups, every student in the class of tutor "t-a".
 StudentPage* twoGroups()
 {
-    auto* page = new StudentPage;
-    StudentGroup first;
-    first.seq = 0;
-    first.name = QStringLiteral("A");
-    first.students << pupil(QStringLiteral("s1"), QStringLiteral("张三"), 0) << pupil(QStringLiteral("s2"), QStringLiteral("李四"), 0);
-    StudentGroup second;
-    second.seq = 1;
-    second.name = QStringLiteral("B");
-    second.students << pupil(QStringLiteral("s3"), QStringLiteral("王五"), 1);
-    page->studentGroups << first << second;
+    StudentPage* page = classroomtest::twoGroups();
+    for (StudentGroup& group : page->studentGroups)
+        for (YqUserInfo* user : group.students)
+            user->tutorId = QStringLiteral("t-a");
     return page;
 }
 
@@ -685,22 +669,23 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::teacherOpenings()
         return QString();
     }});
     list.push_back({QStringLiteral("team choice"), Role::Student, [](TestAppGlyphs* t) {
-        GroupAllocateStatusInfo info;
-        info.showGroupPanel = true;
-        info.openManualChooseGroup = true;
-        StudentGroup group;
-        group.seq = 0;
-        group.name = QStringLiteral("A");
-        group.students << pupil(QStringLiteral("s1"), QStringLiteral("Ada"), 0);
-        info.allocatedStudentGroups << group;
-        info.standardStartTime = QDateTime::currentMSecsSinceEpoch() + 60000;
-        info.time = QDateTime::currentMSecsSinceEpoch();
-        t->window()->showTeamClassWidget(info);
-        t->look();
-        t->closeLeftovers();
-        t->window()->showSystemTeamClassWidget(info);
-        t->look();
-        qDeleteAll(group.students);
+        // The room's group allocation: the student's own choice, then the system's.
+        for (bool ownChoice : {true, false}) {
+            auto* info = new GroupAllocateStatusInfo;
+            info->showGroupPanel = true;
+            info->openManualChooseGroup = ownChoice;
+            StudentGroup group;
+            group.seq = 0;
+            group.name = QStringLiteral("A");
+            group.students << classroomtest::pupil(QStringLiteral("s1"), QStringLiteral("Ada"), 0);
+            info->allocatedStudentGroups << group;
+            info->standardStartTime = QDateTime::currentMSecsSinceEpoch() + 60000;
+            info->time = QDateTime::currentMSecsSinceEpoch();
+            t->send(SE_GROUP_ALLOCATE_STATUS_ACK, info);
+            t->look();
+            for (TeamEntryWindow* team : t->window()->findChildren<TeamEntryWindow*>())
+                team->hide();
+        }
         return QString();
     }});
     list.push_back({QStringLiteral("group room"), Role::Teacher, [](TestAppGlyphs* t) {
