@@ -496,14 +496,17 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::teacherOpenings()
         t->window()->showMicroLectureSetting(false);
         return QString();
     }});
-    list.push_back({QStringLiteral("roll call"), Role::Teacher, [](TestAppGlyphs* t) {
-        t->window()->showMusterRoster(true);
-        if (!CMusterRosterManager::instance()->isMusterRosterShown())
-            return QStringLiteral("not shown");
-        t->look();
-        t->window()->showMusterRoster(false);
-        return QString();
-    }});
+    // A tutor's roll call shows the tutor's own name with its glyph in place of the class selector.
+    for (Role role : {Role::Teacher, Role::Tutor}) {
+        list.push_back({QStringLiteral("roll call"), role, [](TestAppGlyphs* t) {
+            t->window()->showMusterRoster(true);
+            if (!CMusterRosterManager::instance()->isMusterRosterShown())
+                return QStringLiteral("not shown");
+            t->look();
+            t->window()->showMusterRoster(false);
+            return QString();
+        }});
+    }
     list.push_back({QStringLiteral("question setting"), Role::Teacher, [](TestAppGlyphs* t) {
         for (QuestionCategory category : {QuestionCategorySingle, QuestionCategoryCompound}) {
             t->window()->showQuestionSetting(true, category);
