@@ -890,13 +890,7 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::rosterOpenings()
         t->send(SE_HANDS_UP_EVENT, new HandsCountInfo{3, 1, {QStringLiteral("s2")}});
         if (auto* hands = t->window()->findChild<CHandsupToolWidget*>())
             hands->pushButton()->click();
-        auto* reply = new HandsUpListInfo;
-        reply->handsSum = 3;
-        reply->handsUpCount = 1;
-        YqUserInfo raised = *list->getUserInfoById(QStringLiteral("s2"));
-        raised.handsUp = true;
-        reply->studentStatus << raised;
-        t->send(SE_HANDS_UP_LIST_ACK, reply);
+        t->send(SE_HANDS_UP_LIST_ACK, classroomtest::oneRaisedHand(*list->getUserInfoById(QStringLiteral("s2"))));
         t->look();
         t->closeLeftovers();
         // A search: its rows, and a row's red packet.

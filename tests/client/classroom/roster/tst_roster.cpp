@@ -251,13 +251,7 @@ void CDovivavMainWindowTest::voiceGoesThroughTheGate()
                 button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));
         // The list opened after the hand went up: the room's hands-up list reply brings it.
         if (!button) {
-            auto* reply = new HandsUpListInfo;
-            reply->handsSum = 3;
-            reply->handsUpCount = 1;
-            YqUserInfo raised = *list->getUserInfoById(QStringLiteral("s2"));
-            raised.handsUp = true;
-            reply->studentStatus << raised;
-            send(SE_HANDS_UP_LIST_ACK, reply);
+            send(SE_HANDS_UP_LIST_ACK, classroomtest::oneRaisedHand(*list->getUserInfoById(QStringLiteral("s2"))));
             for (HandsUpListItem* row : list->handsUpList()->findChildren<HandsUpListItem*>())
                 if (row->getUserId() == QLatin1String("s2"))
                     button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));

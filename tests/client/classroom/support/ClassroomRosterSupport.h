@@ -34,4 +34,16 @@ inline StudentPage* twoGroups()
     return page;
 }
 
+// The room's hands-up list reply with `user`'s hand up, of three students (SE_HANDS_UP_LIST_ACK).
+inline HandsUpListInfo* oneRaisedHand(const YqUserInfo& user)
+{
+    auto* reply = new HandsUpListInfo;
+    reply->handsSum = 3;
+    reply->handsUpCount = 1;
+    YqUserInfo raised = user;
+    raised.handsUp = true;
+    reply->studentStatus << raised;
+    return reply;
+}
+
 } // namespace classroomtest
