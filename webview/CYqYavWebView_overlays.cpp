@@ -37,6 +37,26 @@ QFont iconFontAt(int pixelSize)
     return font;
 }
 
+// The overlays' icon glyphs keep the library's icon family and their pixel size in their own style
+// sheet, under the same property as the client's glyph widgets ("yqIconGlyph", the size): the sheet
+// of a window the view sits in never reaches them.
+QString glyphStyle(const QWidget* button, const QString& style)
+{
+    const int pixelSize = button->property("yqIconGlyph").toInt();
+    if (pixelSize <= 0)
+        return style;
+    return style + QStringLiteral("\n*[yqIconGlyph=\"%1\"] { font-family: \"%2\"; font-size: %1px; }")
+                       .arg(pixelSize)
+                       .arg(YqYavWebView::webViewIconFont().family());
+}
+
+void makeGlyph(QPushButton* button, int pixelSize, const QString& style)
+{
+    button->setProperty("yqIconGlyph", pixelSize);
+    button->setFont(iconFontAt(pixelSize));
+    button->setStyleSheet(glyphStyle(button, style));
+}
+
 QLabel* makeLabel(QWidget* parent, const QRect& geometry, const QString& style, const QString& text = QString())
 {
     auto* label = new QLabel(text, parent);
@@ -76,10 +96,9 @@ void CYqYavWebView::createBackgroundWidget()
     if (!isCompact()) {
         m_lpCloseButton = new QPushButton(m_lpBackground);
         m_lpCloseButton->resize(20, 20);
-        m_lpCloseButton->setStyleSheet(QStringLiteral(
+        makeGlyph(m_lpCloseButton, 14, QStringLiteral(
             "QPushButton{border-style:solid;border-width:0px;color:#999999;background-color:transparent;"
             "background-repeat:no-repeat;}"));
-        m_lpCloseButton->setFont(iconFontAt(14));
         m_lpCloseButton->setText(QString(QChar(0xE653)));
         m_lpCloseButton->setFocusPolicy(Qt::NoFocus);
         m_lpCloseButton->setCursor(Qt::PointingHandCursor);
@@ -135,8 +154,7 @@ void CYqYavWebView::createRefreshWidget()
         m_lpRefreshSecondText->hide();
         m_lpRefreshButton = new QPushButton(m_lpRefreshWidget);
         m_lpRefreshButton->setGeometry(82, 0, 36, 36);
-        m_lpRefreshButton->setStyleSheet(styled(kCompactButtonStyle, m_config.iconColor));
-        m_lpRefreshButton->setFont(iconFontAt(24));
+        makeGlyph(m_lpRefreshButton, 24, styled(kCompactButtonStyle, m_config.iconColor));
         m_lpRefreshButton->setText(QString(QChar(0xE6FC)));
         m_lpRefreshText = makeLabel(m_lpRefreshWidget, QRect(0, 46, 200, 20),
                                     styled(kCompactTextStyle, m_config.textColor),
@@ -249,6 +267,6 @@ void CYqYavWebView::applyOverlayColours()
         m_lpLoadingText->setStyleSheet(styled(kCompactTextStyle, m_config.textColor));
     if (m_lpRefreshWidget) {
         m_lpRefreshText->setStyleSheet(styled(kCompactTextStyle, m_config.textColor));
-        m_lpRefreshButton->setStyleSheet(styled(kCompactButtonStyle, m_config.iconColor));
+        m_lpRefreshButton->setStyleSheet(glyphStyle(m_lpRefreshButton, styled(kCompactButtonStyle, m_config.iconColor)));
     }
 }

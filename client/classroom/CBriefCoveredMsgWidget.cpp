@@ -9,6 +9,7 @@
 #include "CWatchUpdateObject.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
+#include "IconGlyph.h"
 #include "SocketEventRecords.h"
 #include "Utility.h"
 #include "WidgetFont.h"
@@ -325,7 +326,7 @@ void CBriefCoveredMsgWidget::createAnswerWidget(WidgetType type, qint64 value)
     closeButton->setObjectName(QStringLiteral("answerClose"));
     closeButton->setFlat(true);
     closeButton->setFixedSize(14, 14);
-    closeButton->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(closeButton, 14);
     closeButton->setText(QString(QChar(0xE70F)));
     closeButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;color:#FFFFFF;border-radius:0px;}"));
     closeButton->setFocusPolicy(Qt::NoFocus);

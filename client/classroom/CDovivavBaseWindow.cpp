@@ -3,6 +3,7 @@
 #include "CSocketForwardEmitter.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -18,7 +19,7 @@ QPushButton* titleButton(ushort glyph, const char* objectName, QWidget* parent)
     button->setObjectName(QLatin1String(objectName));
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(button, 18);
     button->setText(QString(QChar(glyph)));
     return button;
 }

@@ -42,6 +42,7 @@
 #include "CVideoPKManager.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 #include "YqMacBridget.h"
 #include "YqTrackAgent.h"
@@ -75,7 +76,7 @@ QPushButton* iconButton(QWidget* parent, const QRect& geometry, int fontSize, us
     button->setGeometry(geometry);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(fontSize));
+    IconGlyph::apply(button, fontSize);
     button->setText(QString(QChar(glyph)));
     return button;
 }
@@ -318,7 +319,7 @@ void CDovivavMainWindow::createTitleBar()
     m_btHelp->setObjectName(QStringLiteral("btHelp"));
     m_btHelp->setGeometry(43, 5, 20, 20);
     m_btHelp->setFocusPolicy(Qt::NoFocus);
-    m_btHelp->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_btHelp, 18);
     m_btHelp->setText(QString(QChar(0xE70A)));
     connect(m_btHelp, &QPushButton::clicked, this, &CDovivavMainWindow::onBtHelpClicked);
     if (lecturer) {

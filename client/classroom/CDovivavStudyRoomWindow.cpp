@@ -22,6 +22,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
 #include "ClassroomSharedRows.h"
+#include "IconGlyph.h"
 #include "Utility.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -249,7 +250,7 @@ void CDovivavStudyRoomWindow::createTitleBar()
     m_btDevice = new QPushButton(m_titleBarWidget);
     m_btDevice->setObjectName(QStringLiteral("recDeviceButton"));
     m_btDevice->setFixedSize(24, 24);
-    m_btDevice->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_btDevice, 18);
     m_btDevice->setText(QString(QChar(0xE70B)));
     m_btDevice->setCursor(Qt::PointingHandCursor);
     m_btDevice->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,6 @@
 #include "CPrepareClassArrowWidget.h"
 
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QEvent>
@@ -20,7 +21,7 @@ CPrepareClassArrowWidget::CPrepareClassArrowWidget(QWidget* parent)
     YavClientGlobal::initIconFont();
     auto* icon = new QLabel(mainWidget);
     icon->setGeometry(5, 2, 20, 20);
-    icon->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(icon, 14);
     icon->setText(QString(QChar(0xE66D)));
     icon->setStyleSheet(QStringLiteral("QLabel{color:#FF0000;}"));
 }

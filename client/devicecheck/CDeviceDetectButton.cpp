@@ -1,7 +1,7 @@
 #include "CDeviceDetectButton.h"
 
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -38,7 +38,7 @@ CDeviceDetectButton::CDeviceDetectButton(QWidget* parent)
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("detectIcon"));
     m_icon->setFixedSize(24, 24);
-    m_icon->setFont(YavClientGlobal::getIconFont(26));
+    IconGlyph::apply(m_icon, 26);
     m_icon->setAlignment(Qt::AlignCenter);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("detectText"));

@@ -9,7 +9,6 @@
 #include "DeviceCheckStyle.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "DeviceCheckStyle.h"
 
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,7 +35,7 @@ QPushButton* closeButton(QWidget* parent, const QString& name)
     // U+E673: the icon font's close cross.
     auto* button = new QPushButton(QString(QChar(0xE673)), parent);
     button->setObjectName(name);
-    button->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(button, 16);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);

@@ -5,6 +5,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
@@ -57,7 +58,7 @@ QPushButton* glyphButton(const QString& name, ushort glyph, int fontSize, const 
     button->setObjectName(name);
     button->setFixedSize(22, 22);
     button->setStyleSheet(style);
-    button->setFont(YavClientGlobal::getIconFont(fontSize));
+    IconGlyph::apply(button, fontSize);
     button->setText(QString(QChar(glyph)));
     button->setFlat(true); // no bevel of the platform style behind the glyph
     button->setCursor(Qt::PointingHandCursor);

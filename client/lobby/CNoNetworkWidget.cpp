@@ -1,5 +1,6 @@
 #include "CNoNetworkWidget.h"
 
+#include "IconGlyph.h"
 #include "WidgetResources.h"
 #include "YavClientGlobal.h"
 
@@ -50,7 +51,7 @@ CNoNetworkWidget::CNoNetworkWidget(QWidget* parent)
     m_close->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:grey;}"));
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(m_close, 14);
     m_close->setText(QString(QChar(0xE68A)));
     connect(m_close, &QPushButton::clicked, this, &CNoNetworkWidget::sigClose);
 }

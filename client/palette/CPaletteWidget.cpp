@@ -20,8 +20,8 @@
 #include "CToolPanel.h"
 #include "CVideoPKManager.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "PaletteToolMessage.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCursor>
@@ -191,7 +191,7 @@ void CPaletteWidget::setupUI()
         else
             button = new CPaletteButton(toolGroup);
         button->setObjectName(QStringLiteral("paletteTool%1").arg(spec.type));
-        button->setFont(YavClientGlobal::getIconFont(22));
+        IconGlyph::apply(button, 22);
         button->setText(QString(QChar(spec.glyph)));
         button->setFocusPolicy(Qt::NoFocus);
         button->setFixedHeight(50);

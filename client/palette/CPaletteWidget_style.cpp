@@ -8,8 +8,8 @@
 #include "CLinePanel.h"
 #include "CPaletteButton.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QIntValidator>
 #include <QLabel>
@@ -105,7 +105,8 @@ void CPaletteWidget::initStyle()
     for (QPushButton* button : {m_lastPageBtn.data(), m_nextPageBtn.data()}) {
         setWidgetSizeAndPolicy(button, 20, 10, 10);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setFont(YavClientGlobal::getIconFont(15));
+        // 14 px, the size the buttons' style sheets draw them at.
+        IconGlyph::apply(button, 14);
     }
     m_lastPageBtn->setText(QString(QChar(0xE6F4)));
     m_nextPageBtn->setText(QString(QChar(0xE604)));

@@ -43,7 +43,7 @@ QLabel#audio_name_label { min-height: 20px; max-height: 20px; font-size: 14px; )
 QLabel#time_label { min-height: 20px; max-height: 20px; font-size: 12px; )" YQ_UI_FONT_CSS R"( color: white; }
 QPushButton#close_button, QPushButton#play_button, QPushButton#mute_button {
     min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;
-    font-size: 18px; color: white; border: none; background: transparent; }
+    color: white; border: none; background: transparent; }
 QPushButton#close_button:hover, QPushButton#play_button:hover, QPushButton#mute_button:hover,
 QPushButton#close_button:pressed, QPushButton#play_button:pressed, QPushButton#mute_button:pressed {
     color: rgba(239, 76, 79, 1); }

@@ -10,6 +10,7 @@
 #include "CVideoPlayerView.h"
 #include "CVideoPlayerViewGL.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "MediaPlayerTime.h"
 #include "PlayerBackendWiring.h"
 #include "PlayerControls.h"
@@ -57,7 +58,7 @@ QWidget#open_loading_widget { background-color: black; }
 QLabel#loading_text_label { font-size: 16px; color: rgba(255, 255, 255, 0.5); }
 QPushButton#max_restore_button, QPushButton#close_button, QPushButton#play_button, QPushButton#mute_button {
     min-width: 20px; max-width: 20px; min-height: 20px; max-height: 20px;
-    font-size: 18px; color: white; border: none; background: transparent; }
+    color: white; border: none; background: transparent; }
 QPushButton#max_restore_button:hover, QPushButton#close_button:hover, QPushButton#play_button:hover,
 QPushButton#mute_button:hover, QPushButton#max_restore_button:pressed, QPushButton#close_button:pressed,
 QPushButton#play_button:pressed, QPushButton#mute_button:pressed { color: rgba(239, 76, 79, 1); }
@@ -213,7 +214,7 @@ void CVideoPlayerWidget::buildUi()
     replayGlyph->setObjectName(QStringLiteral("replay_video_label"));
     replayGlyph->setGeometry(7, 0, 20, 20);
     replayGlyph->setAlignment(Qt::AlignCenter);
-    replayGlyph->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(replayGlyph, 14);
     replayRow->addStretch();
     replayRow->addWidget(m_replayButton);
     replayRow->addStretch();

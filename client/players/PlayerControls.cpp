@@ -1,8 +1,8 @@
 #include "PlayerControls.h"
 
 #include "CMediaSlider.h"
+#include "IconGlyph.h"
 #include "MediaPlayerTime.h"
-#include "YavClientGlobal.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -19,7 +19,8 @@ QPushButton* setUpGlyphButton(QPushButton* button, const QString& name, QChar gl
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->setFont(YavClientGlobal::getIconFont(14));
+    // The players' glyphs show at 18 px (their style sheets used to enlarge the 14 px font).
+    IconGlyph::apply(button, 18);
     return button;
 }
 

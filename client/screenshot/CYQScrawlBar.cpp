@@ -1,6 +1,6 @@
 #include "CYQScrawlBar.h"
 
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -23,7 +23,7 @@ CYQScrawlBar::CYQScrawlBar(QWidget* parent)
         button->setStyleSheet(QStringLiteral(
             "QPushButton{border-style:solid;outline:none;background:transparent;color:#FFFFFF;}"));
         button->setCursor(Qt::PointingHandCursor);
-        button->setFont(YavClientGlobal::getIconFont(20));
+        IconGlyph::apply(button, 20);
         button->setText(QString(glyph));
         button->setToolTip(tip);
         m_group->addButton(button, id);

@@ -13,6 +13,7 @@
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "SeatResources.h"
 #include "SeatServices.h"
 #include "UrlUtility.h"
@@ -45,7 +46,7 @@ QPushButton* glyphButton(QWidget* parent, bool checkable)
 {
     auto* button = new QPushButton(parent);
     button->setCheckable(checkable);
-    button->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(button, 14);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:rgba(255,255,255,0.8);}"
@@ -56,7 +57,7 @@ QPushButton* glyphButton(QWidget* parent, bool checkable)
 QLabel* deviceMark(QWidget* parent)
 {
     auto* mark = new QLabel(QString(QChar(0xE6C5)), parent);
-    mark->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(mark, 18);
     mark->setAlignment(Qt::AlignCenter);
     mark->setStyleSheet(QStringLiteral("QLabel{color:#ff0000;background:transparent;}"));
     mark->hide();

@@ -1,7 +1,7 @@
 #include "CCameraHoverToolArrowWidget.h"
 
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QHBoxLayout>
 
@@ -11,7 +11,7 @@ QPushButton* toolButton(QWidget* parent, ushort glyph)
 {
     auto* button = new QPushButton(QString(QChar(glyph)), parent);
     button->setFixedSize(20, 20);
-    button->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(button, 16);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:rgba(255,255,255,0.6);}"

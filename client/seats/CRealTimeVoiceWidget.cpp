@@ -3,6 +3,7 @@
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "RealTimeVoiceSeams.h"
 #include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
@@ -35,7 +36,7 @@ QLabel* iconLabel(QWidget* parent, ushort glyph, const QRect& rect)
 {
     auto* label = new QLabel(QString(QChar(glyph)), parent);
     label->setGeometry(rect);
-    label->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(label, 16);
     label->setAlignment(Qt::AlignCenter);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;

@@ -7,6 +7,7 @@
 #include "CToastMessage.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "MediaPlayerTime.h"
 #include "SeatServices.h"
 #include "WidgetFont.h"
@@ -106,7 +107,7 @@ CStudentToolsWidget::CStudentToolsWidget(QWidget* parent)
     pillLayout->setSpacing(5);
     timerIcon = new QLabel(timerPill);
     timerIcon->setFixedSize(18, 20);
-    timerIcon->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(timerIcon, 16);
     timerIcon->setText(QString(QChar(0xE6E6)));
     timerIcon->setAlignment(Qt::AlignCenter);
     timerIcon->setStyleSheet(QLatin1String(kTimerIconStyle));

@@ -1,6 +1,6 @@
 #include "YqDialogStyle.h"
 
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QPushButton>
@@ -43,7 +43,7 @@ QPushButton* makeCloseGlyph(QWidget* parent, const QString& styleSheet)
     glyph->setFocusPolicy(Qt::NoFocus);
     glyph->setCursor(Qt::PointingHandCursor);
     glyph->setStyleSheet(styleSheet);
-    glyph->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(glyph, 16);
     glyph->setText(QString(QChar(0xE653)));
     return glyph;
 }

@@ -1,7 +1,7 @@
 #include "CToastMessage.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ CToastMessage::CToastMessage(const QString& text, QWidget* parent) : QWidget(par
     inner->setSpacing(5);
     m_icon = new QLabel(m_frame);
     m_icon->setObjectName(QStringLiteral("tip_icon"));
-    m_icon->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_icon, 16);
     m_icon->setText(QString(kUntypedGlyph));
     m_icon->setProperty("itype", 0);
     m_text = new QLabel(m_frame);

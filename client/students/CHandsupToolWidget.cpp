@@ -2,6 +2,7 @@
 
 #include "CHandsAnimationButton.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentsUi.h"
 #include "YavClientGlobal.h"
 
@@ -21,7 +22,7 @@ CHandsupPushButton::CHandsupPushButton(QWidget* parent)
     m_iconLabel->setObjectName(QStringLiteral("icon_label"));
     m_iconLabel->setFixedSize(24, 24);
     m_iconLabel->setAlignment(Qt::AlignCenter);
-    m_iconLabel->setFont(YavClientGlobal::getIconFont(24));
+    IconGlyph::apply(m_iconLabel, 24);
     m_iconLabel->setText(QString(QChar(0xE662)));
     m_iconLabel->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:rgba(255,255,255,0.2);}"));
     m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 
 #include "CTipsButton.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentStageActions.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
@@ -71,7 +72,7 @@ CHoverToolArrowWidget::CHoverToolArrowWidget(QWidget* parent)
     auto makeButton = [this](ushort glyph) {
         auto* button = new QPushButton(mainWidget);
         button->setFixedSize(20, 20);
-        button->setFont(YavClientGlobal::getIconFont(16));
+        IconGlyph::apply(button, 16);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border-style:solid;border-width:0px;"

@@ -6,6 +6,7 @@
 #include "CTipsWidget.h"
 #include "CLabelHead.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
 #include "YavClientGlobal.h"
@@ -73,7 +74,7 @@ CStudentHeadItem::CStudentHeadItem(YqUserInfo* user, CStudentListWidget* list, Q
         m_statusGlyph->setGeometry((36 - 20) / 2, 36 / 2 - 10, 20, 20);
         m_statusGlyph->setAlignment(Qt::AlignCenter);
         m_statusGlyph->setTextFormat(Qt::PlainText);
-        m_statusGlyph->setFont(YavClientGlobal::getIconFont(16));
+        IconGlyph::apply(m_statusGlyph, 16);
         m_statusGlyph->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:#FFFFFF;}"));
         m_statusGlyph->setText(QString(QChar(0xE659)));
         YavClientGlobal::setWidgetOpacity(m_statusGlyph, 0.7f);
@@ -119,7 +120,7 @@ CStudentHeadItem::CStudentHeadItem(YqUserInfo* user, CStudentListWidget* list, Q
         m_deviceIcon->setGeometry(31, 5, 12, 12);
         m_deviceIcon->setAlignment(Qt::AlignCenter);
         m_deviceIcon->setTextFormat(Qt::PlainText);
-        m_deviceIcon->setFont(YavClientGlobal::getIconFont(10));
+        IconGlyph::apply(m_deviceIcon, 10);
         m_deviceIcon->setText(QString(QChar(0xE730)));
         m_deviceIcon->hide();
         m_deviceIcon->installEventFilter(this);

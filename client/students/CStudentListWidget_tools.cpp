@@ -6,6 +6,7 @@
 #include "CMessageTip.h"
 #include "CSmoothImageLabel.h"
 #include "CSocketControl.h"
+#include "IconGlyph.h"
 #include "StudentStageActions.h"
 #include "CTipsButton.h"
 #include "CYqYavCore.h"
@@ -46,7 +47,8 @@ void CStudentListWidget::createTeacherTools()
                                            "text-align:right;font-size:12px;font-weight:500;color:rgb(230,230,230);}"));
     m_goUpGlyph = new QLabel(QString(QChar(0xE65C)), m_btGoUp);
     m_goUpGlyph->setGeometry(8, 3, 20, 20);
-    QFont glyphFont = YavClientGlobal::getIconFont(14);
+    IconGlyph::apply(m_goUpGlyph, 14);
+    QFont glyphFont = m_goUpGlyph->font();
     glyphFont.setBold(true);
     m_goUpGlyph->setFont(glyphFont);
     m_goUpGlyph->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:rgba(255,255,255,0.6);}"));

@@ -1,6 +1,7 @@
 #include "CTipsButton.h"
 
 #include "CTipsWidget.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -79,7 +80,7 @@ void CTipsButton::setIconAndText(const QChar& glyph, const QString& text, int ic
     if (!m_iconLabel || !m_textLabel)
         return;
     YavClientGlobal::initIconFont();
-    m_iconLabel->setFont(YavClientGlobal::getIconFont(iconSize));
+    IconGlyph::apply(m_iconLabel, iconSize);
     m_iconLabel->setText(QString(glyph));
     m_iconLabel->setStyleSheet(QLatin1String(kIconStyle));
     m_textLabel->setText(text);
@@ -174,7 +175,7 @@ void StuToolBtn::SetupUI()
     YavClientGlobal::initIconFont();
     m_innerButton = new QPushButton(this);
     m_innerButton->setGeometry(width() - 18, (height() - 20) / 2, 18, 20);
-    m_innerButton->setFont(YavClientGlobal::getIconFont(13));
+    IconGlyph::apply(m_innerButton, 13);
     m_innerButton->setText(QString(QChar(0xE614)));
     m_innerButton->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;text-align:left center;"
                                                 "font-size:13px;font-weight:500;color:rgba(255,255,255,0.6);}"));

@@ -2,6 +2,7 @@
 
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "RoomRequestRecords.h"
 #include "YavClientGlobal.h"
 
@@ -29,7 +30,7 @@ CTutorListItem::CTutorListItem(int width, int height, QWidget* parent)
     setCheckable(true);
 
     m_iconLabel = new QLabel(this);
-    m_iconLabel->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(m_iconLabel, 12);
     m_iconLabel->setText(QString(QChar(kOffline)));
     m_iconLabel->setContentsMargins(0, 0, 2, 0);
     m_iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);

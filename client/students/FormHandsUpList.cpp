@@ -2,6 +2,7 @@
 
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentStageActions.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
@@ -29,7 +30,7 @@ QPushButton* glyphButton(ushort glyph, const QString& name, QWidget* parent)
     auto* button = new QPushButton(parent);
     button->setObjectName(name);
     button->setFixedSize(20, 20);
-    button->setFont(YavClientGlobal::getIconFont(20));
+    IconGlyph::apply(button, 20);
     button->setText(QString(QChar(glyph)));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
@@ -66,7 +67,7 @@ HandsUpListItem::HandsUpListItem(const YqUserInfo& user, QWidget* parent)
     m_handLabel = new QLabel(this);
     m_handLabel->setObjectName(QStringLiteral("hands_up_label"));
     m_handLabel->setFixedSize(20, 20);
-    m_handLabel->setFont(YavClientGlobal::getIconFont(20));
+    IconGlyph::apply(m_handLabel, 20);
     m_handLabel->setText(QString(QChar(0xE662)));
     m_handLabel->setStyleSheet(QStringLiteral("QLabel[signed=\"true\"]{background:transparent;color:rgba(239,76,79,1);}"
                                               "QLabel[signed=\"false\"]{background:transparent;color:rgba(255,255,255,0.5);}"));
@@ -141,7 +142,7 @@ FormHandsUpList::FormHandsUpList(QWidget* parent)
     close->setFixedSize(20, 20);
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(close, 16);
     close->setText(QString(QChar(0xE70C)));
     close->setStyleSheet(QStringLiteral("QPushButton{border:none;background:transparent;color:rgba(255,255,255,0.6);}"));
     connect(close, &QPushButton::clicked, this, &QDialog::close);

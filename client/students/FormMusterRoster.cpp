@@ -8,6 +8,7 @@
 #include "CSortIndicatorLabel.h"
 #include "CTipsWidget.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentsUi.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -243,7 +244,7 @@ void FormMusterRoster::setupUI()
     // Title row.
     QLabel* title = plainLabel(QStringLiteral("title_label"), tr("Muster Roster"), body);
     QPushButton* close = flatButton(QStringLiteral("close_button"), glyph(0xE70C), body);
-    close->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(close, 16);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     auto* titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(20, 10, 20, 10);
@@ -263,7 +264,7 @@ void FormMusterRoster::setupUI()
     m_classCombo->setNeedShowCurrentData(true);
     m_classCombo->setMaxVisibleItems(4);
     QLabel* classIcon = plainLabel(QStringLiteral("icon_label"), glyph(0xE712), m_classCombo);
-    classIcon->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(classIcon, 12);
     classIcon->setGeometry(6, 0, 14, 24);
     classIcon->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -278,7 +279,7 @@ void FormMusterRoster::setupUI()
     m_tutorNameLabel->setPaddingLeft(18);
     m_tutorNameLabel->setFixedSize(96, 24);
     QLabel* tutorIcon = plainLabel(QStringLiteral("tutor_icon_label"), glyph(0xE712), m_tutorNameLabel);
-    tutorIcon->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(tutorIcon, 12);
     tutorIcon->setGeometry(4, 0, 14, 24);
 
     m_onlineCaption = plainLabel(QStringLiteral("online_label"), QString(), body);
@@ -409,7 +410,7 @@ QWidget* FormMusterRoster::buildHeader(QWidget* parent)
     QLabel* version = plainLabel(QStringLiteral("header_version"), tr("Version"), versionBox);
     m_versionGlyph = new CCommonLabel(versionBox);
     m_versionGlyph->setObjectName(QStringLiteral("version_tip"));
-    m_versionGlyph->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(m_versionGlyph, 12);
     m_versionGlyph->setText(glyph(0xE701));
     m_versionGlyph->setCursor(Qt::PointingHandCursor);
     connect(m_versionGlyph, &CCommonLabel::sigMouseEnter, this, &FormMusterRoster::showVersionTip, Qt::QueuedConnection);

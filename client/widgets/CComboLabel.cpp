@@ -1,5 +1,6 @@
 #include "CComboLabel.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -69,7 +70,7 @@ void CComboLabel::setLabelText(const QString& text)
 void CComboLabel::setArrowButtonText(const QString& text, int pixelSize)
 {
     YavClientGlobal::initIconFont();
-    m_dropDownButton->setFont(YavClientGlobal::getIconFont(pixelSize));
+    IconGlyph::apply(m_dropDownButton, pixelSize);
     const bool blocked = m_dropDownButton->blockSignals(true);
     m_dropDownButton->setText(text);
     m_dropDownButton->blockSignals(blocked);

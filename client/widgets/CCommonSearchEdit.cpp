@@ -1,5 +1,6 @@
 #include "CCommonSearchEdit.h"
 
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QEvent>
@@ -30,7 +31,7 @@ CCommonSearchEdit::CCommonSearchEdit(int fontSize, QWidget* parent)
     m_searchGlyph->setFixedWidth(m_lineEdit->height());
     m_searchGlyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_searchGlyph->setAlignment(Qt::AlignCenter);
-    m_searchGlyph->setFont(YavClientGlobal::getIconFont(fontSize + 2));
+    IconGlyph::apply(m_searchGlyph, fontSize + 2);
     m_searchGlyph->setText(QChar(0xE717));
     m_searchGlyph->setContentsMargins(0, 1, 0, 0);
 
@@ -40,7 +41,7 @@ CCommonSearchEdit::CCommonSearchEdit(int fontSize, QWidget* parent)
     m_clearButton->setFocusPolicy(Qt::NoFocus);
     m_clearButton->setFlat(true);
     m_clearButton->setCursor(Qt::PointingHandCursor);
-    m_clearButton->setFont(YavClientGlobal::getIconFont(fontSize));
+    IconGlyph::apply(m_clearButton, fontSize);
     m_clearButton->setText(QChar(0xE70F));
     m_clearButton->setContentsMargins(0, 1, 0, 0);
     connect(m_clearButton, &QPushButton::clicked, this, [this] {

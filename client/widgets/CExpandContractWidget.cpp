@@ -3,6 +3,7 @@
 #include "CRotatableButton.h"
 #include "CWidgetToast.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -77,7 +78,7 @@ CExpandContractWidget::CExpandContractWidget(int index, QWidget* parent, int id)
     m_uselessButton = new QPushButton(tr("%1 Useless").arg(QChar(0xE704)), m_contentWidget);
     m_uselessButton->setObjectName(QStringLiteral("useless_button"));
     for (QPushButton* button : {m_usefulButton, m_uselessButton}) {
-        button->setFont(YavClientGlobal::getIconFont(15));
+        IconGlyph::apply(button, 15);
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         button->setFocusPolicy(Qt::NoFocus);

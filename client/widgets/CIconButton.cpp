@@ -1,5 +1,6 @@
 #include "CIconButton.h"
 
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,7 @@ CIconButton::CIconButton(QWidget* parent, IconButtonALign align)
     m_iconLabel = new QLabel(this);
     m_iconLabel->setObjectName(QStringLiteral("icon"));
     YavClientGlobal::initIconFont();
-    m_iconLabel->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_iconLabel, 18);
     m_textLabel = new QLabel(this);
     m_textLabel->setObjectName(QStringLiteral("text"));
     if (align == IconLeftAlign) {

@@ -1,5 +1,6 @@
 #include "CIncreaseDecreaseButton.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -12,7 +13,7 @@ QPushButton* makeStepButton(QWidget* parent, const char* name, QChar glyph)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(YavClientGlobal::getIconFont(8));
+    IconGlyph::apply(button, 8);
     button->setText(glyph);
     button->setCursor(Qt::PointingHandCursor);
     button->setFlat(true);

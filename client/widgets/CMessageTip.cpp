@@ -1,5 +1,6 @@
 #include "CMessageTip.h"
 
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,7 @@ CMessageTip::CMessageTip(QWidget* parent, IconType icon)
     m_textLabel = new QLabel(m_mainWidget);
     m_textLabel->setTextFormat(Qt::PlainText); // room and backend messages among them
     YavClientGlobal::initIconFont();
-    m_iconLabel->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_iconLabel, 18);
     auto* inner = new QHBoxLayout(m_mainWidget);
     inner->setContentsMargins(10, 5, 10, 5);
     inner->addWidget(m_iconLabel);

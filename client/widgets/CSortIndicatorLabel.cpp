@@ -1,5 +1,6 @@
 #include "CSortIndicatorLabel.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -13,7 +14,7 @@ QPushButton* makeArrow(QWidget* parent, const char* name, QChar glyph)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(YavClientGlobal::getIconFont(7));
+    IconGlyph::apply(button, 7);
     button->setText(glyph);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);

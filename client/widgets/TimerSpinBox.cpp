@@ -1,5 +1,6 @@
 #include "TimerSpinBox.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -12,7 +13,7 @@ QPushButton* makeArrow(QWidget* parent, const char* name, QChar glyph)
 {
     auto* button = new QPushButton(parent);
     button->setObjectName(QString::fromLatin1(name));
-    button->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(button, 12); // the size the spin box's style sheet drew them at
     button->setText(glyph);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
@@ -62,7 +63,7 @@ TimerSpinBox::TimerSpinBox(QWidget* parent)
         "TimerSpinBox{background:transparent;border:none;}"
         "QWidget#up_widget,QWidget#down_widget{min-height:15px;max-height:15px;background:transparent;border:none;}"
         "QPushButton#up-button,QPushButton#down-button{min-width:20px;max-width:20px;background:transparent;border:none;"
-        "font-size:12px;font-weight:400;color:rgba(255,255,255,0.3);}"
+        "font-weight:400;color:rgba(255,255,255,0.3);}"
         "QLabel#content-label{min-width:42px;max-width:42px;min-height:76px;max-height:76px;background:rgba(51,51,51,1);"
         "border:none;font-size:48px;" YQ_UI_FONT_CSS "font-weight:500;color:rgba(255,255,255,1);line-height:67px;border-radius:8px;}"));
 }

@@ -1,6 +1,7 @@
 #include "YqBaseMsgBox.h"
 
 #include "CMaskWidget.h"
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -50,7 +51,7 @@ YqBaseMsgBox::YqBaseMsgBox(int width, int height, QWidget* parent, bool withMask
     closeButton = new QPushButton(mainWidget);
     closeButton->setText(QString(QChar(0xE70C)));
     closeButton->setGeometry(width - 30, 10, 20, 20);
-    closeButton->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(closeButton, 16);
     closeButton->setStyleSheet(dark ? QStringLiteral("QPushButton{border-style:solid;background:transparent;color:rgba(255,255,255,0.5);}")
                                     : QStringLiteral("QPushButton{background-color:#ffffff;border-style:solid;color:grey;}"));
     closeButton->setFocusPolicy(Qt::NoFocus);

@@ -4,6 +4,7 @@
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
 #include "FitText.h"
+#include "IconGlyph.h"
 #include "PanelStageActions.h"
 #include "Uifeatures.h"
 #include "WidgetFont.h"
@@ -114,7 +115,7 @@ CompeteResultPanel::CompeteResultPanel(QWidget* parent)
     m_restartButton->setFocusPolicy(Qt::NoFocus);
     if (m_holder) {
         YavClientGlobal::initIconFont();
-        m_restartButton->setFont(YavClientGlobal::getIconFont(14));
+        IconGlyph::apply(m_restartButton, 14);
         m_restartButton->setText(QChar(0xE6F2));
     } else {
         m_restartButton->setText(tr("3s Close"));

@@ -6,6 +6,7 @@
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "PanelPlacement.h"
 #include "CompeteResultPanel.h"
 #include "FitText.h"
@@ -73,7 +74,7 @@ FormCompetitiveAnswer::FormCompetitiveAnswer(QWidget* parent)
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     YavClientGlobal::initIconFont();
-    m_closeButton->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(m_closeButton, 12);
     m_closeButton->setText(QChar(0xE70C));
     m_closeButton->setVisible(m_holder);
     layout->addWidget(m_closeButton, 0, Qt::AlignTop);

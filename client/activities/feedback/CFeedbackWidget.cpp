@@ -2,7 +2,7 @@
 
 #include "CFeedbackCtentWidget.h"
 #include "CMaskWidget.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +37,7 @@ CFeedbackWidget::CFeedbackWidget(QWidget* parent)
     m_closeButton->setObjectName(QStringLiteral("feedback_close"));
     m_closeButton->setFlat(true);
     m_closeButton->setFixedSize(34, 34);
-    m_closeButton->setFont(YavClientGlobal::getIconFont(26));
+    IconGlyph::apply(m_closeButton, 26);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;border:none;background:transparent;}"));
     top->addWidget(m_closeButton, 0, Qt::AlignTop);

@@ -3,7 +3,7 @@
 #include "CCameraDisplayWidget.h"
 #include "CElidedLabel.h"
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QLabel>
 #include <QParallelAnimationGroup>
@@ -24,7 +24,7 @@ QSize seatSize()
 QLabel* iconLabel(QChar glyph, QWidget* parent)
 {
     auto* label = new QLabel(QString(glyph), parent);
-    label->setFont(YavClientGlobal::getIconFont(19));
+    IconGlyph::apply(label, 19);
     label->setFixedSize(20, 20);
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -68,7 +68,7 @@ CVSGroupPanel::CVSGroupPanel(int count, bool isLeft, QWidget* parent)
     m_stretchButton->setObjectName(QStringLiteral("vsStretchButton"));
     m_stretchButton->setCheckable(true);
     m_stretchButton->setFixedSize(43, 43);
-    m_stretchButton->setFont(YavClientGlobal::getIconFont(43));
+    IconGlyph::apply(m_stretchButton, 43);
     m_stretchButton->setCursor(Qt::PointingHandCursor);
     m_stretchButton->setFocusPolicy(Qt::NoFocus);
     connect(m_stretchButton, &QPushButton::clicked, this, &CVSGroupPanel::onBtStretch);

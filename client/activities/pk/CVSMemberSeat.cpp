@@ -2,8 +2,8 @@
 
 #include "CCameraDisplayWidget.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "SeatServices.h"
-#include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 
 #include <QDebug>
@@ -32,7 +32,7 @@ CVSMemberSeat::CVSMemberSeat(QWidget* parent)
     column->addStretch();
     if (CYqYavCore::instance()->isSelfTeacher()) {
         auto* icon = new QLabel(QString(QChar(0xE747)), m_placeholder);
-        icon->setFont(YavClientGlobal::getIconFont(28));
+        IconGlyph::apply(icon, 28);
         icon->setFixedHeight(28);
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);

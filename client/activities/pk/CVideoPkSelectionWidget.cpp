@@ -3,7 +3,7 @@
 #include "ActivitiesResources.h"
 #include "CCheckMarkButton.h"
 #include "CLimitDClickPushButton.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 #include "YqTrackAgent.h"
 
 #include <QButtonGroup>
@@ -60,7 +60,7 @@ CVideoPkSelectionWidget::CVideoPkSelectionWidget(QWidget* parent)
     m_close = new QPushButton(QString(QChar(0xE70C)), title);
     m_close->setObjectName(QStringLiteral("pkClose"));
     m_close->setFixedSize(20, 20);
-    m_close->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(m_close, 12);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setFocusPolicy(Qt::NoFocus);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);

@@ -2,8 +2,8 @@
 
 #include "CAnswerRankListItem.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "SocketEventRecords.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>
@@ -105,7 +105,7 @@ void CAnswerRankPanel::setPkRankPanel(const AnswerRankInfo& info)
     m_foldButton->setObjectName(QStringLiteral("answer_rank_fold"));
     m_foldButton->setFlat(true);
     m_foldButton->setFixedSize(30, 90);
-    m_foldButton->setFont(YavClientGlobal::getIconFont(15));
+    IconGlyph::apply(m_foldButton, 15);
     m_foldButton->setCursor(Qt::PointingHandCursor);
     m_foldButton->setProperty("show_panel", true);
     m_foldButton->setStyleSheet(QStringLiteral("QPushButton{background:rgba(0,0,0,0.9);color:#FFFFFF;border:none;"

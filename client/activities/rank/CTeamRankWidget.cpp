@@ -6,6 +6,7 @@
 #include "CTeamBoardWidget.h"
 #include "CTeamItemWidget.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -69,7 +70,7 @@ CTeamRankWidget::CTeamRankWidget(QWidget* parent)
     m_closeButton = new QPushButton(QString(QChar(0xE70F)), panel);
     m_closeButton->setObjectName(QStringLiteral("rankClose"));
     m_closeButton->setGeometry(822, 30, 40, 40);
-    m_closeButton->setFont(YavClientGlobal::getIconFont(26));
+    IconGlyph::apply(m_closeButton, 26);
     m_closeButton->setFlat(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     m_closeButton->setCursor(Qt::PointingHandCursor);

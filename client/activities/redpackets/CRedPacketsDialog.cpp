@@ -4,6 +4,7 @@
 #include "CTipsWidget.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "RedPacketsChat.h"
 #include "RedPacketsHistoryWidgets.h"
 #include "RedPacketsPending.h"
@@ -144,7 +145,7 @@ void CRedPacketsDialog::createSendPage()
     m_subjectCountLabel = new QLabel(m_subjectButton);
     m_subjectCountLabel->setStyleSheet(QStringLiteral("QLabel{color:white;font-size:14px;background:transparent;}"));
     auto* arrow = new QLabel(QString(QChar(0xE614)), m_subjectButton);
-    arrow->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(arrow, 14);
     arrow->setStyleSheet(QStringLiteral("QLabel{color:rgba(255,255,255,0.5);background:transparent;}"));
     subjectRow->addWidget(m_subjectCountLabel);
     subjectRow->addStretch();

@@ -4,6 +4,7 @@
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "RedPacketsChat.h"
 #include "RedPacketsHistoryWidgets.h"
 #include "RedPacketsRecords.h"
@@ -81,7 +82,7 @@ CSpecificRedPackets::CSpecificRedPackets(QWidget* parent)
     close->setFlat(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setCursor(Qt::PointingHandCursor);
-    close->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(close, 16);
     close->setText(QString(QChar(0xE70C)));
     connect(close, &QPushButton::clicked, this, [this](bool) { this->close(); });
     row->addWidget(close);

@@ -6,6 +6,7 @@
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "PanelPlacement.h"
 #include "PanelStageActions.h"
 #include "WidgetFont.h"
@@ -102,7 +103,7 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setFocusPolicy(Qt::NoFocus);
     YavClientGlobal::initIconFont();
-    m_closeButton->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_closeButton, 16);
     m_closeButton->setText(kGlyphClose);
     m_closeButton->setFixedSize(18, 18);
     head->addWidget(headLabel, 0, Qt::AlignLeft | Qt::AlignBottom);
@@ -156,7 +157,7 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
         b->setFocusPolicy(Qt::NoFocus);
         b->setEnabled(false);
         b->setVisible(m_holder);
-        b->iconLabel()->setFont(YavClientGlobal::getIconFont(12));
+        IconGlyph::apply(b->iconLabel(), 12);
     }
     buttons->addWidget(m_stepupButton, 0, Qt::AlignLeft);
     buttons->addWidget(m_lianmaiButton, 0, Qt::AlignRight);

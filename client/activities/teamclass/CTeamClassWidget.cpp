@@ -2,7 +2,7 @@
 
 #include "CTeamClassListWidget.h"
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 #include "YqTrackAgent.h"
 
 #include <QHBoxLayout>
@@ -69,7 +69,7 @@ void CTeamClassWidget::setupUI()
         row->setContentsMargins(14, 0, 14, 0);
         row->setSpacing(4);
         auto* clock = new QLabel(QString(QChar(0xE6E6)), widget);
-        clock->setFont(YavClientGlobal::getIconFont(16));
+        IconGlyph::apply(clock, 16);
         clock->setStyleSheet(QStringLiteral("QLabel{background:transparent;color:white;}"));
         row->addWidget(clock);
         for (QWidget* part : parts) {

@@ -4,9 +4,9 @@
 #include "CSyncTimerControl.h"
 #include "CTimerManager.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "TimerTool.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -64,7 +64,7 @@ CTimerWidget::CTimerWidget(QWidget* parent)
     auto* closeButton = new QPushButton(QString(QChar(0xE70C)), this);
     closeButton->setObjectName(QStringLiteral("close_button"));
     closeButton->setFlat(true);
-    closeButton->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(closeButton, 16);
     closeButton->setFocusPolicy(Qt::NoFocus);
     closeButton->setCursor(Qt::PointingHandCursor);
     title->addWidget(titleLabel, 0, Qt::AlignLeft | Qt::AlignVCenter);

@@ -7,7 +7,7 @@
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
 #include "HelpCenterStyle.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +25,7 @@ CIconButton* wayButton(QWidget* parent, const QString& name, ushort glyph, const
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
-    button->iconLabel()->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(button->iconLabel(), 16);
     // The glyph and the text decide the width, not the button's own (empty) text.
     button->setMinimumSize(button->layout()->sizeHint().width(), 36);
     return button;
@@ -113,7 +113,7 @@ FormCommonQuestion::FormCommonQuestion(QWidget* parent)
     deviceRow->setSpacing(4);
     m_deviceInfo = wayButton(deviceWidget, QStringLiteral("device_info"), 0xE703, tr("Device Info"));
     m_errorMark = DeviceCheckStyle::label(deviceWidget, QStringLiteral("device_error_label"), QString(QChar(0xE6FF)));
-    m_errorMark->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_errorMark, 16);
     m_errorMark->hide();
     deviceRow->addWidget(m_deviceInfo);
     deviceRow->addWidget(m_errorMark);

@@ -2,8 +2,8 @@
 
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QBitmap>
 #include <QHBoxLayout>
@@ -89,7 +89,7 @@ QPushButton* backButton(QWidget* parent)
 {
     auto* button = new QPushButton(QString(QChar(0xE650)), parent);
     button->setObjectName(QStringLiteral("back_button"));
-    button->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(button, 14);
     button->setFlat(true);
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);

@@ -1,5 +1,6 @@
 #include "CMultiSourceButton.h"
 
+#include "IconGlyph.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
 
@@ -17,7 +18,7 @@ CMultiSourceButton::CMultiSourceButton(QWidget* parent) : QPushButton(parent)
     m_glyph->setFocusPolicy(Qt::NoFocus);
     m_glyph->setFixedSize(20, 20);
     m_glyph->move(0, 0);
-    m_glyph->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_glyph, 18);
     m_glyph->setText(QString(QChar(kDefaultGlyph)));
     m_glyph->setStyleSheet(
         QStringLiteral("QPushButton{background:transparent;border-radius:2px;border:0px;color:#B4B9C5;}"));

@@ -1,6 +1,7 @@
 #include "CCoursewareBtn.h"
 
 #include "CRoundButton.h"
+#include "IconGlyph.h"
 #include "WidgetToolTip.h"
 #include "YavClientGlobal.h"
 
@@ -68,7 +69,7 @@ void CCoursewareBtn::setupUI()
 
     YavClientGlobal::initIconFont();
     m_closeButton->setGeometry(10, 15, 13, 13);
-    m_closeButton->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_closeButton, 18);
     m_closeButton->setText(QString(QChar(0xE626)));
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton{background:transparent;border:none;color:#B4B9C5;}"));
     m_closeButton->setFocusPolicy(Qt::NoFocus);

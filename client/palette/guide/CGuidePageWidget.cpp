@@ -3,6 +3,7 @@
 #include "CGuideTipMessage.h"
 #include "CMaskWidget.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "ToolBarFrame.h"
 #include "YavClientGlobal.h"
 
@@ -68,7 +69,7 @@ CGuidePageToolButton::CGuidePageToolButton(QWidget* parent) : QWidget(parent)
     YavClientGlobal::initIconFont();
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("icon_label"));
-    m_icon->setFont(YavClientGlobal::getIconFont(20));
+    IconGlyph::apply(m_icon, 20);
     m_text = new QLabel(this);
     m_text->setObjectName(QStringLiteral("text_label"));
     m_text->setTextFormat(Qt::PlainText);

@@ -1,5 +1,6 @@
 #include "CClearButton.h"
 
+#include "IconGlyph.h"
 #include "PalettePanelFrame.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -35,7 +36,7 @@ void CClearButton::setupUI()
     YavClientGlobal::initIconFont();
     setObjectName(QStringLiteral("ClearButton"));
     m_glyph = makeChild(this, QRect(18, 12, 22, 22));
-    m_glyph->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_glyph, 18);
     m_desc = makeChild(this, m_withDetail ? QRect(52, 12, 56, 20) : QRect(52, 13, 56, 20));
     if (m_withDetail) {
         m_detail = makeChild(this, QRect(52, 38, 150, 16));

@@ -1,6 +1,7 @@
 #include "CTextPanel.h"
 
 #include "ColorButton.h"
+#include "IconGlyph.h"
 #include "PalettePanelFrame.h"
 #include "PaletteToolMessage.h"
 #include "YavClientGlobal.h"
@@ -102,7 +103,7 @@ QPushButton* CTextPanel::CreatePenWidthBtns(int index)
     button->setFocusPolicy(Qt::NoFocus);
     const int side = index >= 0 && index < kSizeCount ? kSides[index] : kSides[0];
     button->setFixedSize(side, side);
-    button->setFont(YavClientGlobal::getIconFont(side));
+    IconGlyph::apply(button, side);
     button->setText(QString(QChar(kTextGlyph)));
     const bool selected = index == 2;
     if (selected)

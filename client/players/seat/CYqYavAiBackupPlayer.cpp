@@ -3,7 +3,7 @@
 #include "CYqYavCore.h"
 #include "CYqYavPlayer.h"
 #include "CYqYavPlayerManager.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QDebug>
 #include <QPushButton>
@@ -15,7 +15,7 @@ CYqYavAiBackupPlayer::CYqYavAiBackupPlayer(QWidget* parent)
     m_backButton = new QPushButton(this);
     m_backButton->setFocusPolicy(Qt::NoFocus);
     m_backButton->setCursor(Qt::PointingHandCursor);
-    m_backButton->setFont(YavClientGlobal::getIconFont(18));
+    IconGlyph::apply(m_backButton, 18);
     m_backButton->setText(QString(QChar(0xE650)));
     // Centred in the classroom title bar.
     m_backButton->setGeometry(15, core->uiMetrics.bannerHeight / 2 - 10, 20, 20);

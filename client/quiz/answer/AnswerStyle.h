@@ -1,5 +1,6 @@
 #pragma once
 // Small style helpers of the answer machine's widgets.
+#include "IconGlyph.h"
 #include "YavClientGlobal.h"
 
 #include <QPushButton>
@@ -24,7 +25,7 @@ inline QPushButton* iconButton(QChar glyph, int pixelSize, const QSize& size, co
     YavClientGlobal::initIconFont();
     auto* button = new QPushButton(glyph, parent);
     button->setObjectName(QLatin1String(name));
-    button->setFont(YavClientGlobal::getIconFont(pixelSize));
+    IconGlyph::apply(button, pixelSize);
     button->setFlat(true);
     button->setFixedSize(size);
     button->setCursor(Qt::PointingHandCursor);

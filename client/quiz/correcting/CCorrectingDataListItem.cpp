@@ -3,7 +3,7 @@
 #include "CCommonLabel.h"
 #include "CYqYavCore.h"
 #include "ExamStyle.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -82,8 +82,7 @@ CCorrectingDataListItem::CCorrectingDataListItem(int index, QWidget* parent)
     for (const auto& choice : choices) {
         auto* button = new QPushButton(QString(choice.glyph), m_choices);
         button->setObjectName(QLatin1String(choice.name));
-        QFont font = YavClientGlobal::getIconFont(12);
-        button->setFont(font);
+        IconGlyph::apply(button, 12);
         button->setFixedSize(24, 24);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
@@ -106,8 +105,7 @@ CCorrectingDataListItem::CCorrectingDataListItem(int index, QWidget* parent)
                    {examstyle::kPartRightGlyph, examstyle::kPartRightColor, &m_partRightLabel}};
     for (const auto& result : results) {
         auto* label = new QLabel(QString(result.glyph), this);
-        QFont font = YavClientGlobal::getIconFont(14);
-        label->setFont(font);
+        IconGlyph::apply(label, 14);
         label->setFixedSize(25, 25);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(glyphStyle(result.color, false));

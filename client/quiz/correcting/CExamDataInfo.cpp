@@ -3,7 +3,7 @@
 #include "CExamDataListItem.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -65,8 +65,7 @@ CExamDataInfo::CExamDataInfo(QWidget* parent)
     m_next = new QPushButton(QString(QChar(0xE61E)), pageBar);
     m_next->setObjectName(QStringLiteral("next_page"));
     for (QPushButton* button : {m_prev, m_next}) {
-        QFont font = YavClientGlobal::getIconFont(12);
-        button->setFont(font);
+        IconGlyph::apply(button, 12);
         button->setFlat(true);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);

@@ -1,7 +1,7 @@
 #include "CorrectingLook.h"
 
 #include "ExamStyle.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
@@ -47,8 +47,7 @@ QHBoxLayout* addGroup(QWidget* parent, int right, int wrong, int partRight, QLab
                   {examstyle::kPartRightGlyph, examstyle::kPartRightColor, partRight, partRightLabel}};
     for (const auto& group : groups) {
         auto* glyph = new QLabel(QString(group.glyph), parent);
-        QFont font = YavClientGlobal::getIconFont(12);
-        glyph->setFont(font);
+        IconGlyph::apply(glyph, 12);
         const QString color = QStringLiteral("color: %1; background: transparent;").arg(QLatin1String(group.color));
         glyph->setStyleSheet(color);
         auto* count = new QLabel(QString::number(group.count), parent);

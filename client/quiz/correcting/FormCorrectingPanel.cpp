@@ -5,8 +5,8 @@
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
+#include "IconGlyph.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QVariant>
@@ -68,7 +68,7 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     head->setSpacing(6);
     m_backArrow = new QPushButton(QString(QChar(0xE650)), main);
     m_backArrow->setObjectName(QStringLiteral("back_button"));
-    m_backArrow->setFont(YavClientGlobal::getIconFont(15));
+    IconGlyph::apply(m_backArrow, 15);
     m_backArrow->setFlat(true);
     m_backArrow->setFocusPolicy(Qt::NoFocus);
     m_backArrow->setCursor(Qt::PointingHandCursor);

@@ -4,7 +4,7 @@
 #include "CExamDataInfo.h"
 #include "CorrectingLook.h"
 #include "ExamStyle.h"
-#include "YavClientGlobal.h"
+#include "IconGlyph.h"
 
 #include <QVariant>
 #include <QHBoxLayout>
@@ -66,7 +66,7 @@ FormExamCorrecting::FormExamCorrecting(QWidget* parent)
     m_subTitle->setProperty("isPublished", false);
     auto* close = new QPushButton(QString(QChar(0xE70C)), main);
     close->setObjectName(QStringLiteral("close_button"));
-    close->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(close, 16);
     close->setFlat(true);
     close->setFocusPolicy(Qt::NoFocus);
     close->setCursor(Qt::PointingHandCursor);

@@ -6,8 +6,8 @@
 #include "ExamStyle.h"
 #include "FormExamRecord.h"
 #include "FormExamSetting.h"
+#include "IconGlyph.h"
 #include "Uifeatures.h"
-#include "YavClientGlobal.h"
 
 #include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>
@@ -72,10 +72,8 @@ void FormClassroomExam::setupUI()
     m_backButton = new CIconButton(main, IconButtonALign(1));
     m_backButton->setObjectName(QStringLiteral("back_button"));
     m_backButton->setIconAndText(QChar(0xE650), tr("Break through the question"));
-    if (QLabel* icon = m_backButton->iconLabel()) {
-        QFont font = YavClientGlobal::getIconFont(15);
-        icon->setFont(font);
-    }
+    if (QLabel* icon = m_backButton->iconLabel())
+        IconGlyph::apply(icon, 15);
     m_backButton->setCursor(Qt::PointingHandCursor);
     m_backButton->setFlat(true);
     m_backButton->setFocusPolicy(Qt::NoFocus);
@@ -88,7 +86,7 @@ void FormClassroomExam::setupUI()
     title->setVisible(!selfStudy);
     m_closeButton = new QPushButton(QString(QChar(0xE70C)), main);
     m_closeButton->setObjectName(QStringLiteral("close_button"));
-    m_closeButton->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_closeButton, 16);
     m_closeButton->setCursor(Qt::PointingHandCursor);
     m_closeButton->setFlat(true);
     m_closeButton->setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "IconGlyph.h"
 #include "Uifeatures.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -125,7 +126,7 @@ CDeleteStudentItem::CDeleteStudentItem(QWidget* parent)
     m_remove = new QPushButton(QString(QChar(0xE70C)), this);
     m_remove->setObjectName(QStringLiteral("removeButton"));
     m_remove->setFixedWidth(16);
-    m_remove->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(m_remove, 12);
     GroupRoomUi::makeFlat(m_remove);
     layout->addWidget(m_remove);
     connect(m_remove, &QPushButton::clicked, this, [this] {
@@ -242,7 +243,7 @@ CGroupRoomCreatorWidget::CGroupRoomCreatorWidget(QWidget* parent)
     auto* close = new QPushButton(QString(QChar(0xE70C)), headerHost);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setFixedSize(20, 20);
-    close->setFont(YavClientGlobal::getIconFont(12));
+    IconGlyph::apply(close, 12);
     GroupRoomUi::makeFlat(close);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     header->addWidget(close);

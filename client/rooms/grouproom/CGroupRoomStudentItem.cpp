@@ -6,6 +6,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
 #include "GroupRoomResources.h"
+#include "IconGlyph.h"
 #include "StudentsHooks.h"
 #include "YavClientGlobal.h"
 
@@ -83,7 +84,7 @@ CGroupRoomStudentItem::CGroupRoomStudentItem(QWidget* parent)
     auto* opacity = new QGraphicsOpacityEffect(m_stateIcon);
     opacity->setOpacity(0.7);
     m_stateIcon->setGraphicsEffect(opacity);
-    m_stateIcon->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_stateIcon, 16);
     m_stateIcon->setText(glyph(0xE659));
     m_stateIcon->hide();
 
@@ -110,7 +111,7 @@ CGroupRoomStudentItem::CGroupRoomStudentItem(QWidget* parent)
         m_device = new QLabel(this);
         m_device->setGeometry(31, 5, 12, 12);
         m_device->setStyleSheet(QStringLiteral("QLabel{background-color:transparent;}"));
-        m_device->setFont(YavClientGlobal::getIconFont(10));
+        IconGlyph::apply(m_device, 10);
         m_device->setAlignment(Qt::AlignCenter);
         m_device->setText(glyph(0xE730));
         m_device->hide();

@@ -7,6 +7,7 @@
 #include "CYqMessageBox.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "IconGlyph.h"
 #include "Utility.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -175,7 +176,7 @@ CManagerStudentWidget::CManagerStudentWidget(QWidget* parent)
     header->addStretch();
     m_closeButton = new QPushButton(QString(QChar(0xE673)), main);
     m_closeButton->setObjectName(QStringLiteral("closeButton"));
-    m_closeButton->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_closeButton, 16);
     GroupRoomUi::makeFlat(m_closeButton);
     header->addWidget(m_closeButton, 0, Qt::AlignRight);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
@@ -212,7 +213,7 @@ CManagerStudentWidget::CManagerStudentWidget(QWidget* parent)
     seatedRow->addWidget(m_removeButton);
     m_removeIconButton = new QPushButton(QString(QChar(0xE73D)), main);
     m_removeIconButton->setObjectName(QStringLiteral("removeOutClassIconButton"));
-    m_removeIconButton->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(m_removeIconButton, 14);
     GroupRoomUi::makeFlat(m_removeIconButton);
     seatedRow->addWidget(m_removeIconButton);
     m_removeButton->setEnabled(false);

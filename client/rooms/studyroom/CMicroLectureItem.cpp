@@ -3,6 +3,7 @@
 #include "CPixmapLabel.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "IconGlyph.h"
 #include "Utility.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -138,7 +139,7 @@ void CMicroLectureItem::setupUI()
     barLayout->setSpacing(4);
     m_icon = new QLabel(bar);
     m_icon->setObjectName(QStringLiteral("iconLabel"));
-    m_icon->setFont(YavClientGlobal::getIconFont(10));
+    IconGlyph::apply(m_icon, 10);
     m_icon->setText(QChar(0xE71C));
     m_duration = new QLabel(bar);
     m_duration->setObjectName(QStringLiteral("durationLabel"));

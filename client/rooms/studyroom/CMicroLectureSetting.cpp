@@ -8,10 +8,10 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "IconGlyph.h"
 #include "StudyRoomPanels.h"
 #include "UrlUtility.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -80,7 +80,7 @@ void CMicroLectureSetting::setupUI()
     auto* header = new CIconButton(main);
     header->setObjectName(QStringLiteral("backButton"));
     header->setIconAndText(QChar(0xE650), tr("Fine micro-class learning"));
-    header->iconLabel()->setFont(YavClientGlobal::getIconFont(15));
+    IconGlyph::apply(header->iconLabel(), 15);
     GroupRoomUi::makeFlat(header);
     m_header = header;
     head->addWidget(header, 0, Qt::AlignLeft | Qt::AlignVCenter);

@@ -9,10 +9,10 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "IconGlyph.h"
 #include "StudyRoomPanels.h"
 #include "Utility.h"
 #include "WidgetFont.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCheckBox>
@@ -66,8 +66,8 @@ CStudyTaskChoice { min-width: 541px; max-width: 541px; min-height: 84px; max-hei
 #taskTipLabel:disabled { color: rgba(153,153,153,0.3); }
 #taskTipLabel[selected="true"] { color: rgba(255,155,26,1); }
 #selectButton { border: 1px solid rgba(255,255,255,0.2); border-radius: 13px; }
-#selectButton QLabel { font-size: 14px; color: white; }
-#selectButton QLabel#icon { min-width: 14px; max-width: 14px; min-height: 12px; max-height: 12px; font-size: 12px; color: rgba(255,255,255,0.5); }
+#selectButton QLabel#text { font-size: 14px; color: white; }
+#selectButton QLabel#icon { min-width: 14px; max-width: 14px; min-height: 12px; max-height: 12px; color: rgba(255,255,255,0.5); }
 #taskCheckBox::indicator { width: 14px; height: 14px; }
 #taskCheckBox::indicator:unchecked { image: url(:/res/images/grouproom/checkbox_uncheck.png); }
 #taskCheckBox::indicator:disabled { image: url(:/res/images/grouproom/checkbox_disabled.png); }
@@ -85,7 +85,7 @@ CCheckedLabel::CCheckedLabel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("iconLabel"));
-    icon->setFont(YavClientGlobal::getIconFont(8));
+    IconGlyph::apply(icon, 8);
     icon->setText(QChar(0xE60E));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
@@ -123,6 +123,7 @@ CStudyTaskChoice::CStudyTaskChoice(QWidget* parent)
     GroupRoomUi::makeFlat(m_selectButton);
     m_selectButton->setCursor(Qt::PointingHandCursor);
     m_selectButton->setFixedSize(88, 26);
+    IconGlyph::apply(m_selectButton->iconLabel(), 12);
     m_checkBox->setEnabled(false);
     row->addWidget(m_tick, 0, Qt::AlignVCenter);
     row->addWidget(m_checkBox, 0, Qt::AlignVCenter);
@@ -242,7 +243,7 @@ CStudyTaskSetting::CStudyTaskSetting(QWidget* parent)
     tipLabel->setObjectName(QStringLiteral("tipLabel"));
     auto* close = new QPushButton(main);
     close->setObjectName(QStringLiteral("closeButton"));
-    close->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(close, 16);
     close->setText(QChar(0xE70C));
     GroupRoomUi::makeFlat(close);
     head->addWidget(headLabel, 0, Qt::AlignLeft | Qt::AlignBottom);

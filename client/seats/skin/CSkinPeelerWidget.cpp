@@ -3,9 +3,9 @@
 #include "CElidedLabel.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "SkinPackage.h"
 #include "UrlUtility.h"
-#include "YavClientGlobal.h"
 #include "YqTrackAgent.h"
 
 #include <QCoreApplication>
@@ -103,13 +103,13 @@ CSkinItem::CSkinItem(QWidget* parent)
     colorButton->setStyleSheet(QStringLiteral("QPushButton{border-radius:15px;background:transparent;color:#EF4C4F;}"));
     colorButton->setFocusPolicy(Qt::NoFocus);
     colorButton->setCursor(Qt::PointingHandCursor);
-    colorButton->setFont(YavClientGlobal::getIconFont(14));
+    IconGlyph::apply(colorButton, 14);
     stateLabel = new QLabel(this);
     stateLabel->setGeometry(colorButton->geometry());
     stateLabel->setStyleSheet(QStringLiteral("QLabel{border-radius:15px;background-color:rgba(0,0,0,0.7);color:#FFFFFF;}"));
     stateLabel->setAlignment(Qt::AlignCenter);
     stateLabel->setContentsMargins(1, 0, 0, 1);
-    stateLabel->setFont(YavClientGlobal::getIconFont(22));
+    IconGlyph::apply(stateLabel, 22);
     stateLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     stateLabel->installEventFilter(this);
     stateLabel->hide();

@@ -3,6 +3,7 @@
 #include "CElidedLabel.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "IconGlyph.h"
 #include "StudentStageActions.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
@@ -85,14 +86,14 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent)
     showDefaultHead();
     m_statusOverlay = new QLabel(ring);
     m_statusOverlay->setGeometry(0, 0, 38, 38);
-    m_statusOverlay->setFont(YavClientGlobal::getIconFont(16));
+    IconGlyph::apply(m_statusOverlay, 16);
     m_statusOverlay->setAlignment(Qt::AlignCenter);
     m_statusOverlay->setTextFormat(Qt::PlainText);
     m_statusOverlay->setStyleSheet(QStringLiteral("QLabel{border-radius:19px;background:rgba(0,0,0,0.6);color:rgba(255,255,255,0.6);}"));
     m_statusOverlay->hide();
     m_statusBadge = new QLabel(head);
     m_statusBadge->setGeometry(30, 2, 12, 12);
-    m_statusBadge->setFont(YavClientGlobal::getIconFont(10));
+    IconGlyph::apply(m_statusBadge, 10);
     m_statusBadge->setAlignment(Qt::AlignCenter);
     m_statusBadge->setTextFormat(Qt::PlainText);
     m_statusBadge->setProperty("status", 0);
@@ -133,7 +134,7 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent)
     auto makeButton = [this](ushort glyph) {
         auto* button = new QPushButton(m_content);
         button->setFixedSize(25, 25);
-        button->setFont(YavClientGlobal::getIconFont(18));
+        IconGlyph::apply(button, 18);
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
         button->setText(QString(QChar(glyph)));

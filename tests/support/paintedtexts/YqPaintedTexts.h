@@ -1,9 +1,10 @@
 #pragma once
-// The texts a widget paints, each with the font family it is drawn in: the widget and its children
-// are rendered onto a device whose paint engine keeps every text item (style sheets, QFont and
-// painter fonts alike) and draws nothing else.
+// The texts a widget paints, each with the font family and pixel size it is drawn in: the widget
+// (with or without its children) is rendered onto a device whose paint engine keeps every text item
+// (style sheets, QFont and painter fonts alike) and draws nothing else.
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGraphicsEffect>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -16,6 +17,7 @@ namespace YqPaintedTexts {
 struct Text {
     QString text;
     QString family;
+    qreal pixelSize = 0; // a point size counts at the device's 96 dpi
 };
 
 namespace detail {
@@ -42,7 +44,12 @@ public:
     void drawEllipse(const QRect&) override {}
     void drawPoints(const QPointF*, int) override {}
     void drawPoints(const QPoint*, int) override {}
-    void drawTextItem(const QPointF&, const QTextItem& item) override { texts.append({item.text(), item.font().family()}); }
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        const QFont font = item.font();
+        const qreal pixels = font.pixelSize() > 0 ? qreal(font.pixelSize()) : font.pointSizeF() * 96 / 72;
+        texts.append({item.text(), font.family(), pixels});
+    }
     Type type() const override { return QPaintEngine::User; }
 };
 
@@ -87,6 +94,31 @@ inline QList<Text> of(QWidget* widget)
     detail::Device device(widget->size().expandedTo(QSize(1, 1)));
     widget->render(&device, QPoint(), QRegion(), QWidget::DrawChildren);
     return device.engine.texts;
+}
+
+// What `widget` itself paints as text, without its children: each text then has its one painter.
+// A graphics effect on the widget (which would paint it into a picture) is off while it renders.
+inline QList<Text> ofItself(QWidget* widget)
+{
+    widget->ensurePolished();
+    detail::Device device(widget->size().expandedTo(QSize(1, 1)));
+    QGraphicsEffect* effect = widget->graphicsEffect();
+    const bool effectOn = effect && effect->isEnabled();
+    if (effectOn)
+        effect->setEnabled(false);
+    widget->render(&device, QPoint(), QRegion(), QWidget::RenderFlags());
+    if (effectOn)
+        effect->setEnabled(true);
+    return device.engine.texts;
+}
+
+// The icon font's code points: the private-use area.
+inline bool isIconText(const QString& text)
+{
+    for (const QChar c : text)
+        if (c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF)
+            return true;
+    return false;
 }
 
 // The families `widget` draws `text` in (a text containing it), one entry per text item.

@@ -3,6 +3,7 @@
 #include "CYqYavWebView.h"
 #include "WebEngineTestSupport.h"
 #include "YqYavWebViewSetup.h"
+#include "paintedtexts/YqPaintedTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -286,6 +287,38 @@ private slots:
         view.showRefreshWidgetForLoadTimeout();
         QVERIFY(!access.loading());
         QVERIFY(!access.refresh());
+    }
+
+    // Previously a window's rule for its buttons (font-family, font-size) drew the close cross and
+    // the refresh glyph in that family and size: another font's picture, or a box.
+    void glyphsKeepTheLibraryFontUnderTheWindowsButtonRule_data()
+    {
+        QTest::addColumn<int>("compactStyle");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("window style, close") << 0 << 14;
+        QTest::newRow("compact style, refresh") << 1 << 24;
+    }
+
+    void glyphsKeepTheLibraryFontUnderTheWindowsButtonRule()
+    {
+        QFETCH(int, compactStyle);
+        QFETCH(int, pixelSize);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("QPushButton{font-family:\"DejaVu Serif\";font-size:12px;}"));
+        window.resize(800, 600);
+        auto* view = new CYqYavWebView(QString(), &window, config(compactStyle, false));
+        view->resize(800, 600);
+        CYqYavWebViewTestAccess access(view);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        view->showRefreshWidgetForLoadTimeout();
+        view->appThemeColorChanged();
+        QPushButton* glyph = compactStyle ? access.refreshButton() : access.closeButton();
+        QVERIFY(glyph && glyph->isVisible());
+        const QList<YqPaintedTexts::Text> texts = YqPaintedTexts::ofItself(glyph);
+        QCOMPARE(texts.size(), 1);
+        QCOMPARE(texts.first().family, QStringLiteral("DejaVu Sans"));
+        QCOMPARE(texts.first().pixelSize, qreal(pixelSize));
     }
 
     void themeChangeRestyles()

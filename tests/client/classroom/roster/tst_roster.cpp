@@ -22,6 +22,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
+#include "ClassroomRosterSupport.h"
 #include "ClassroomSeatServices.h"
 #include "ClassroomStudentsHooks.h"
 #include "ClassroomTestSupport.h"
@@ -55,33 +56,6 @@ void setLesson()
     core->loginInfo.selfInfo.userId = QStringLiteral("t1");
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
-}
-
-YqUserInfo* pupil(const QString& id, const QString& name, int groupSeq)
-{
-    auto* user = new YqUserInfo;
-    user->userId = id;
-    user->name = name;
-    user->role = QStringLiteral("STUDENT");
-    user->online = true;
-    user->groupSeq = groupSeq;
-    return user;
-}
-
-// Two groups: 0 with s1 and s2, 1 with s3; everybody online.
-StudentPage* twoGroups()
-{
-    auto* page = new StudentPage;
-    StudentGroup first;
-    first.seq = 0;
-    first.name = QStringLiteral("A");
-    first.students << pupil(QStringLiteral("s1"), QStringLiteral("张三"), 0) << pupil(QStringLiteral("s2"), QStringLiteral("李四"), 0);
-    StudentGroup second;
-    second.seq = 1;
-    second.name = QStringLiteral("B");
-    second.students << pupil(QStringLiteral("s3"), QStringLiteral("王五"), 1);
-    page->studentGroups << first << second;
-    return page;
 }
 
 PKBasicInfo* readyBasic(int pkId)
@@ -183,7 +157,7 @@ void CDovivavMainWindowTest::makeWindow()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
     QVERIFY(roster());
-    send(SE_CURRENT_USER_CONNECT_ACK, twoGroups());
+    send(SE_CURRENT_USER_CONNECT_ACK, classroomtest::twoGroups());
     QCOMPARE(roster()->groupRows().size(), 2);
 }
 
@@ -277,13 +251,7 @@ void CDovivavMainWindowTest::voiceGoesThroughTheGate()
                 button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));
         // The list opened after the hand went up: the room's hands-up list reply brings it.
         if (!button) {
-            auto* reply = new HandsUpListInfo;
-            reply->handsSum = 3;
-            reply->handsUpCount = 1;
-            YqUserInfo raised = *list->getUserInfoById(QStringLiteral("s2"));
-            raised.handsUp = true;
-            reply->studentStatus << raised;
-            send(SE_HANDS_UP_LIST_ACK, reply);
+            send(SE_HANDS_UP_LIST_ACK, classroomtest::oneRaisedHand(*list->getUserInfoById(QStringLiteral("s2"))));
             for (HandsUpListItem* row : list->handsUpList()->findChildren<HandsUpListItem*>())
                 if (row->getUserId() == QLatin1String("s2"))
                     button = row->findChild<QPushButton*>(QStringLiteral("lian_mai_button"));

@@ -230,7 +230,8 @@ void TestPanels::textSizeClicks()
         QCOMPARE(QJsonDocument::fromJson(any->log->last().toUtf8()).object().value(QStringLiteral("strokeWidth")).toInt(), size);
         QCOMPARE(takeEvents(), QStringList{event + QStringLiteral("/0090")});
         for (int i = 0; i < sizes.size(); ++i)
-            QVERIFY(sizes.at(i)->styleSheet().endsWith(QStringLiteral("color:%1}").arg(i == index ? "#EF4C4F" : kIdleOption)));
+            // The sheet the panel set (the glyph's own rule for its font follows it).
+            QVERIFY(sizes.at(i)->styleSheet().contains(QStringLiteral("color:%1}").arg(i == index ? "#EF4C4F" : kIdleOption)));
     }
 }
 
