@@ -127,7 +127,8 @@ CYavWindow::CYavWindow(QWidget* parent)
     connect(uploads, &CUploaderManager::sigRecordNormalLesson, this, &CYavWindow::onRecordNormalLesson);
     connect(uploads, &CUploaderManager::sigIfUploadSuccess, this, &CYavWindow::onIfUploadSuccess);
     connect(uploads, &CUploaderManager::sigShowUploadBoard, this, [this] {
-        if (m_uploadBoard)
+        // An emptied board stays hidden, and so does any on the sign-in page.
+        if (isUploading() && !m_onSignInPage)
             showUploadBoard();
     });
 
@@ -662,10 +663,11 @@ void CYavWindow::onEnterDovivav(const QString& data)
 
     if (core->isSelfTeacher() && core->appConfig.recordPlayout)
         YqAudioMixBridget::setupTerminationCleanUp();
-    if (m_uploadBoard) {
+    // The uploads pause for the class, also those that a board made during it would start; the
+    // controller continues them when the lobby comes back.
+    if (m_uploadBoard)
         m_uploadBoard->hide();
-        CUploaderManager::instance()->onUploadBoardResumeUpload();
-    }
+    CUploaderManager::instance()->onUploadBoardResumeUpload();
     CYqNetworkRequest* requests = CYqNetworkRequest::instance();
     if (requests && core->isSelfStudent() && !core->isAiLesson())
         requests->getSkinInfo(
@@ -704,6 +706,8 @@ void CYavWindow::autoDeviceDetection()
         box->setRightBtText(QStringLiteral("去检测"));
         connect(box, &YqBaseMsgBox::sigBtLeftClicked, this, &CYavWindow::sigEnterDovivav);
         connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::createAutoDeviceDetectWidget);
+        // Closed, the user stays in the lobby: the uploads paused for the lesson go on.
+        connect(box, &YqBaseMsgBox::sigCloseClicked, this, [] { CUploaderManager::instance()->onUploadBoardContinueUpload(); });
         box->show();
         return;
     }
@@ -862,12 +866,10 @@ void CYavWindow::onRecordNormalLesson(QString lesson, QString type, QString less
 
 void CYavWindow::addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName)
 {
-    if (m_uploadBoard) {
-        m_uploadBoard->show();
-        m_uploadBoard->activateWindow();
-    } else {
+    if (m_uploadBoard)
+        showUploadBoard();
+    else
         createUploadBoard();
-    }
     m_uploadBoard->addUploadItem(lessonId, type, lessonName);
 }
 
@@ -877,8 +879,7 @@ void CYavWindow::createUploadBoard()
         return;
     m_uploadBoard = new ProgressBoard(this);
     updateUploadBoardPos();
-    m_uploadBoard->show();
-    m_uploadBoard->activateWindow();
+    showUploadBoard();
     connect(m_uploadBoard, &ProgressBoard::sigUploadAllFinished, this, [this] {
         if (m_uploadBoard)
             m_uploadBoard->hide();
@@ -896,7 +897,8 @@ void CYavWindow::createUploadBoard()
 
 void CYavWindow::showUploadBoard()
 {
-    if (!m_uploadBoard)
+    // While a classroom has the lobby hidden, the board waits to come back with it.
+    if (!m_uploadBoard || !isVisible())
         return;
     m_uploadBoard->show();
     m_uploadBoard->activateWindow();

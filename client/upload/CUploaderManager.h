@@ -68,6 +68,10 @@ public:
     QStringList studyRoomLessons() const { return m_studyRoomLessons; }
     int runningCount() const { return static_cast<int>(m_runningCount); }
     int pendingStudyRoomCount() const { return m_pendingStudyRoom.size(); }
+    /// Between the pause for a class and the continue after it.
+    bool isPaused() const { return m_paused; }
+    /// The lesson that the pause keeps from starting, if any.
+    QString heldLessonId() const { return m_held ? m_heldLessonId : QString(); }
     UploadPopup* popup() const;
     /// The record root; normally YqUploadSeams::localRecordDir() at construction.
     void setRecordDir(const QString& dir) { m_recordDir = dir; }
@@ -130,4 +134,10 @@ private:
     float m_minProgress = 0;
     qint64 m_startMs = 0;
     bool m_allOk = true;
+    // The pause for a class holds the queue too: a lesson the board starts meanwhile waits here
+    // until the continue.
+    bool m_paused = false;
+    bool m_held = false;
+    QString m_heldLessonId;
+    QString m_heldType;
 };

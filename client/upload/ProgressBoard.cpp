@@ -113,7 +113,9 @@ void ProgressBoard::addUploadItem(QString lessonId, QString type, QString name)
     startUpload();
     emit sigUpdateBoardPos();
     row->show();
-    show();
+    // Not over a classroom while the lobby that holds the board is hidden: it shows again with it.
+    if (!parentWidget() || parentWidget()->isVisible())
+        show();
 }
 
 void ProgressBoard::checkIsUploading(QString id)

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "CYqTime.h"
+#include "ProgressBar.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class ProgressBar;
 class QScrollArea;
 class QVBoxLayout;
 class UploadPopup;

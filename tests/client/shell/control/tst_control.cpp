@@ -348,7 +348,9 @@ void TestControl::leavingTheClassroom()
     QVERIFY(m_lobbies.first()->isVisible());
     QCOMPARE(m_lobbies.first()->refreshed, 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 0);
-    QCOMPARE(continued.size(), uploading ? 1 : 0);
+    // The uploads paused for the lesson go on whatever the board holds: a lesson queued during
+    // the class waits for this (previously only a board with rows was continued).
+    QCOMPARE(continued.size(), 1);
     auto* box = m_lobbies.first()->findChild<CYqMessageBox*>(QStringLiteral("RecordingUploadNotice"));
     QCOMPARE(bool(box), notice);
     if (box) {
@@ -368,11 +370,13 @@ void TestControl::reLoginLogsTheLobbyOut()
     CYavClientControl control(false);
     emit m_lobbies.first()->sigEnterDovivav();
     QPointer<FakeClassroom> room = m_classrooms.first();
+    QSignalSpy continued(CUploaderManager::instance(), &CUploaderManager::sigContinueUpload);
     emit room->sigReLogin();
     QTRY_VERIFY(!room);
     QCOMPARE(m_lobbies.size(), 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 1);
     QVERIFY(m_lobbies.first()->isVisible());
+    QCOMPARE(continued.size(), 1);   // nothing stays held after the classroom
 }
 
 void TestControl::oneResolutionPromptAtATime()
