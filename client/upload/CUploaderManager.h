@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CYqNetworkRequest.h"
 #include "CYqTime.h"
 #include "OssInfo.h"
 #include "Request.h"
@@ -73,6 +74,8 @@ public:
     /// The lesson that the pause keeps from starting, if any.
     QString heldLessonId() const { return m_held ? m_heldLessonId : QString(); }
     UploadPopup* popup() const;
+    /// How long the after-upload reports wait for an answer (the backend requests' time-out).
+    void setReportTimeoutMs(int ms) { m_reportTimeoutMs = ms; }
     /// The record root; normally YqUploadSeams::localRecordDir() at construction.
     void setRecordDir(const QString& dir) { m_recordDir = dir; }
 
@@ -134,6 +137,7 @@ private:
     float m_minProgress = 0;
     qint64 m_startMs = 0;
     bool m_allOk = true;
+    int m_reportTimeoutMs = CYqNetworkRequest::kDefaultTimeoutMs;
     // The pause for a class holds the queue too: a lesson the board starts meanwhile waits here
     // until the continue.
     bool m_paused = false;

@@ -8,6 +8,7 @@
 #include "httpserver/YqTestHttpServer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -55,11 +56,12 @@ private slots:
     }
 
     // Lesson @p lesson recorded in one small file, with credentials naming its video "vid-<lesson>".
-    void recordLesson(const QString& lesson)
+    // Returns the lesson's folder.
+    QString recordLesson(const QString& lesson, const QString& kind = QStringLiteral("window_record"))
     {
-        const QString folder = m_recordings.filePath(QStringLiteral("2024-05-01/window_record/") + lesson);
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(UploadTestSupport::writeRandomFile(folder + QStringLiteral("/2024-05-01_08-00-00.mp4"), 4000));
+        const QString folder = m_recordings.filePath(QStringLiteral("2024-05-01/%1/%2").arg(kind, lesson));
+        if (!QDir().mkpath(folder) || !UploadTestSupport::writeRandomFile(folder + QStringLiteral("/2024-05-01_08-00-00.mp4"), 4000))
+            qWarning() << "cannot record lesson" << lesson << "in" << folder;
         QDir(CYqYavCore::instance()->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + lesson).removeRecursively();
         const QJsonObject data{{QStringLiteral("accessKeyId"), QStringLiteral("KEY1")},
                                {QStringLiteral("accessKeySecret"), QStringLiteral("SECRET1")},
@@ -72,6 +74,7 @@ private slots:
                        YqTestHttpServer::Reply::envelope("0", "", QJsonDocument(data).toJson(QJsonDocument::Compact)));
         m_api.setReply(QStringLiteral("/big-live/lesson/live/%1/uploadLessonLiveRecord").arg(lesson),
                        YqTestHttpServer::Reply::json("{\"code\":\"0\",\"data\":null}"));
+        return folder;
     }
 
     QStringList reportedIds(const QString& lesson) const
@@ -243,6 +246,44 @@ private slots:
         QCOMPARE(m_api.requests(QStringLiteral("/big-live/aliyun/vod/702/createOSSUploadVideo")).size(), 1);
         QTRY_COMPARE(reportedIds(QStringLiteral("702")), QStringList{QStringLiteral("vid-702")});
         QCOMPARE(reportedIds(QStringLiteral("701")), QStringList{QStringLiteral("vid-701")});
+    }
+
+    // Previously a study-room lesson whose dot report got no answer never ended: no later lesson
+    // on the board started until the program was restarted.
+    void aLostDotReportAnswerEndsItsLessonAndTheNextStarts()
+    {
+        const QString study = recordLesson(QStringLiteral("703"), QStringLiteral("studyroom_record"));
+        QFile dot(study + QStringLiteral("/dotinfo.json"));
+        QVERIFY(dot.open(QIODevice::WriteOnly));
+        dot.write("{\"videoPath\":\"/local/x.mp4\",\"lessonId\":703,\"dotList\":[]}");
+        dot.close();
+        recordLesson(QStringLiteral("704"));
+        YqTestHttpServer::Reply silent;
+        silent.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_api.setReply(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo"), silent);
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->setRecordDir(m_recordings.path());
+        manager->searchLocal(m_recordings.path());
+        manager->setReportTimeoutMs(1500);
+        const auto restore = qScopeGuard([manager, this] {
+            manager->setReportTimeoutMs(CYqNetworkRequest::kDefaultTimeoutMs);
+            manager->setRecordDir(m_records.path());
+            manager->searchLocal(m_records.path());
+        });
+        ProgressBoard board(nullptr);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        board.addUploadItem(QStringLiteral("703"), QStringLiteral("studyRoom"), QStringLiteral("study room"));
+        board.addUploadItem(QStringLiteral("704"), QStringLiteral("replay"), QStringLiteral("after it"));
+        const QPointer<ProgressBar> first = board.rows().first();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_api.requests(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo")).isEmpty(),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(first && first->statusLabel->text() == QStringLiteral("上报打点信息失败"), 10000);
+        saveShot(&board, QStringLiteral("board-dot-report-lost"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_api.requests(QStringLiteral("/big-live/aliyun/vod/704/createOSSUploadVideo")).isEmpty(),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(board.prepareUploadNum(), 0, 20000);
+        QCOMPARE(reportedIds(QStringLiteral("704")), QStringList{QStringLiteral("vid-704")});
     }
 
     void popupLayout()
