@@ -36,6 +36,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +49,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 const QString kToQt = QStringLiteral("sendMessageToQt");
@@ -981,21 +983,46 @@ void CYavWindow::formatDetect(const QString& data)
     const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return;
-    QMap<QString, bool> allowed;
+    QList<FormatCheck> checks;
     for (const QVariant& element : document.array().toVariantList()) {
         const QVariantMap file = element.toMap();
-        const QString url = file.value(QStringLiteral("url")).toString();
-        const QString path = url.section(QLatin1Char('?'), 0, 0);
-        const QString formats = QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromVariantList(file.value(QStringLiteral("supporFormat")).toList()))
-                .toJson(QJsonDocument::Compact));
-        const QString name = file.value(QStringLiteral("name")).toString();
         if (file.value(QStringLiteral("mediaType")).toString().compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
             continue;
-        const int matched = YqVideoInfo::instance()->MatchedFormat(path.toUtf8().constData(), formats.toUtf8().constData());
+        FormatCheck check;
+        check.url = file.value(QStringLiteral("url")).toString();
+        check.path = check.url.section(QLatin1Char('?'), 0, 0);
+        check.formats = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(file.value(QStringLiteral("supporFormat")).toList()))
+                .toJson(QJsonDocument::Compact));
+        check.name = file.value(QStringLiteral("name")).toString();
+        checks.append(check);
+    }
+    // Remote files are opened over the network: off the GUI thread, each open with its time-out.
+    auto* watcher = new QFutureWatcher<QList<int>>(this);
+    connect(watcher, &QFutureWatcher<QList<int>>::finished, this, [this, watcher, checks] {
+        const QList<int> results = watcher->result();
+        watcher->deleteLater();
+        answerFormatDetect(checks, results);
+    });
+    watcher->setFuture(QtConcurrent::run([checks] {
+        QList<int> results;
+        for (const FormatCheck& check : checks)
+            results.append(YqVideoInfo::instance()->MatchedFormat(check.path.toUtf8().constData(),
+                                                                  check.formats.toUtf8().constData()));
+        return results;
+    }));
+}
+
+void CYavWindow::answerFormatDetect(const QList<FormatCheck>& checks, const QList<int>& results)
+{
+    QMap<QString, bool> allowed;
+    for (int i = 0; i < checks.size() && i < results.size(); ++i) {
+        const FormatCheck& check = checks.at(i);
+        const int matched = results.at(i);
         if (matched < 0)
             continue;
         if (matched == 0) {
+            const QString& name = check.name;
             const QString shown = name.size() < 25
                                       ? name
                                       : name.left(20) + QStringLiteral("...") + QLatin1Char('.') + name.section(QLatin1Char('.'), -1);
@@ -1010,7 +1037,7 @@ void CYavWindow::formatDetect(const QString& data)
                                                                {{QStringLiteral("wrongFile"), name}},
                                                                QStringLiteral("0090"));
         }
-        allowed.insert(url, matched > 0);
+        allowed.insert(check.url, matched > 0);
     }
     QJsonArray answer;
     for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)
