@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -204,6 +205,35 @@ private slots:
         QVERIFY(!done.at(1).url.isEmpty());
         QCOMPARE(tokenRequests(), 2);            // renewed after the 1st and 2nd failure
         QVERIFY(timer.elapsed() >= 50 + 100);    // 50 ms, then 100 ms
+    }
+
+    // Previously a credential request that got no answer was never asked again: every upload of
+    // the service waited for it until the program ended.
+    void aCredentialRequestWithoutAnswerIsAskedAgain()
+    {
+        CAliOSSUploadManager::RetryPolicy policy = CAliOSSUploadManager::retryPolicy();
+        const CAliOSSUploadManager::RetryPolicy before = policy;
+        policy.credentialTimeoutMs = 800;
+        CAliOSSUploadManager::setRetryPolicy(policy);
+        const auto restore = qScopeGuard([before] { CAliOSSUploadManager::setRetryPolicy(before); });
+        m_storage.addCredential(QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3"));
+        m_storage.command(QStringLiteral("tokenclear"));
+        m_storage.command(QStringLiteral("token ")
+                          + tokenReply(QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3")));
+        m_storage.revoke(QStringLiteral("KEY2"));   // the next put is refused: the credentials are renewed
+        m_storage.clear();
+        m_storage.inject(QStringLiteral("token"), QStringLiteral("stall"), 0, 1);
+        CAliOSSUploadManager* service = CAliOSSUploadManager::instance();
+        QSignalSpy spy(service, &CAliOSSUploadManager::sigUploadFinished);
+        service->addUpload(job(QStringLiteral("after-stall")));
+        QVERIFY(spy.wait(10000));
+        QVERIFY(!results(spy).first().url.isEmpty());
+        QCOMPARE(lastPutKeyId(), QStringLiteral("KEY3"));
+        int stalled = 0;
+        for (const QJsonValue& value : m_storage.requestLog())
+            stalled += value.toObject().value(QStringLiteral("status")).toString() == QLatin1String("stall");
+        QCOMPARE(stalled, 1);
+        QCOMPARE(tokenRequests(), 2);   // the stalled one and the one asked after it
     }
 
     // The program installs the service as the shell's queue of window grabs.
