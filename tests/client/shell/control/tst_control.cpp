@@ -125,6 +125,7 @@ private slots:
     void leavingTheClassroom_data();
     void leavingTheClassroom();
     void reLoginLogsTheLobbyOut();
+    void noClassroomBringsTheLobbyBackWithItsUploads();
     void oneResolutionPromptAtATime();
     void promptFollowsTheLobby();
     void offeredUpdateHidesTheLobbyUntilCancelled();
@@ -377,6 +378,26 @@ void TestControl::reLoginLogsTheLobbyOut()
     QCOMPARE(m_lobbies.first()->loggedOut, 1);
     QVERIFY(m_lobbies.first()->isVisible());
     QCOMPARE(continued.size(), 1);   // nothing stays held after the classroom
+}
+
+// The lobby pauses the uploads as the lesson is entered: with no classroom to open they go on.
+void TestControl::noClassroomBringsTheLobbyBackWithItsUploads()
+{
+    YavClientHooks& hooks = YavClientHooks::instance();
+    const auto classroom = hooks.createClassroomWindow;
+    const auto recordingRoom = hooks.createRecordingRoomWindow;
+    hooks.createClassroomWindow = nullptr;
+    hooks.createRecordingRoomWindow = nullptr;
+    const auto restore = qScopeGuard([&hooks, classroom, recordingRoom] {
+        hooks.createClassroomWindow = classroom;
+        hooks.createRecordingRoomWindow = recordingRoom;
+    });
+    CYavClientControl control(false);
+    QSignalSpy continued(CUploaderManager::instance(), &CUploaderManager::sigContinueUpload);
+    emit m_lobbies.first()->sigEnterDovivav();
+    QVERIFY(m_classrooms.isEmpty());
+    QVERIFY(m_lobbies.first()->isVisible());
+    QCOMPARE(continued.size(), 1);
 }
 
 void TestControl::oneResolutionPromptAtATime()
