@@ -37,24 +37,6 @@ class TestProgressBoard : public QObject
             widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
-private slots:
-    void initTestCase()
-    {
-        // Empty record root: every lesson the board starts ends at once as "no recordings".
-        m_events.install();
-        YqUploadSeams::setLocalRecordDir(m_records.path());
-        QVERIFY(m_api.start());
-        QVERIFY2(m_storage.start({QStringLiteral("board-bucket")}), qPrintable(m_storage.errorString()));
-        m_storage.addCredential(QStringLiteral("KEY1"), QStringLiteral("SECRET1"), QStringLiteral("TOKEN1"));
-        CYqYavCore* core = CYqYavCore::instance();
-        core->appConfig.networkUrl.yav_api_url = m_api.url(QString());
-        core->loginInfo.accessToken = QStringLiteral("tok");
-        new CYqNetworkRequest(this);
-        YqOss::ClientConfiguration conf;
-        conf.caFile = m_storage.caFile().toStdString();
-        YqUploadSeams::setStorageConfiguration(conf);
-    }
-
     // Lesson @p lesson recorded in one small file, with credentials naming its video "vid-<lesson>".
     // Returns the lesson's folder.
     QString recordLesson(const QString& lesson, const QString& kind = QStringLiteral("window_record"))
@@ -77,6 +59,19 @@ private slots:
         return folder;
     }
 
+    // The manager works on this test's recordings until the returned guard goes.
+    auto useRecordings()
+    {
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->setRecordDir(m_recordings.path());
+        manager->searchLocal(m_recordings.path());
+        return qScopeGuard([manager, this] {
+            manager->setReportTimeoutMs(CYqNetworkRequest::kDefaultTimeoutMs);
+            manager->setRecordDir(m_records.path());
+            manager->searchLocal(m_records.path());
+        });
+    }
+
     QStringList reportedIds(const QString& lesson) const
     {
         QStringList ids;
@@ -85,6 +80,24 @@ private slots:
                 ids << id.toString();
         }
         return ids;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Empty record root: every lesson the board starts ends at once as "no recordings".
+        m_events.install();
+        YqUploadSeams::setLocalRecordDir(m_records.path());
+        QVERIFY(m_api.start());
+        QVERIFY2(m_storage.start({QStringLiteral("board-bucket")}), qPrintable(m_storage.errorString()));
+        m_storage.addCredential(QStringLiteral("KEY1"), QStringLiteral("SECRET1"), QStringLiteral("TOKEN1"));
+        CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.networkUrl.yav_api_url = m_api.url(QString());
+        core->loginInfo.accessToken = QStringLiteral("tok");
+        new CYqNetworkRequest(this);
+        YqOss::ClientConfiguration conf;
+        conf.caFile = m_storage.caFile().toStdString();
+        YqUploadSeams::setStorageConfiguration(conf);
     }
 
     // Results of lessons started by an earlier case land before the next board exists.
@@ -220,13 +233,7 @@ private slots:
     {
         recordLesson(QStringLiteral("701"));
         recordLesson(QStringLiteral("702"));
-        CUploaderManager* manager = CUploaderManager::instance();
-        manager->setRecordDir(m_recordings.path());
-        manager->searchLocal(m_recordings.path());
-        const auto restore = qScopeGuard([manager, this] {
-            manager->setRecordDir(m_records.path());
-            manager->searchLocal(m_records.path());
-        });
+        const auto restore = useRecordings();
         ProgressBoard board(nullptr);
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));
@@ -261,15 +268,8 @@ private slots:
         YqTestHttpServer::Reply silent;
         silent.mode = YqTestHttpServer::Mode::NeverAnswer;
         m_api.setReply(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo"), silent);
-        CUploaderManager* manager = CUploaderManager::instance();
-        manager->setRecordDir(m_recordings.path());
-        manager->searchLocal(m_recordings.path());
-        manager->setReportTimeoutMs(1500);
-        const auto restore = qScopeGuard([manager, this] {
-            manager->setReportTimeoutMs(CYqNetworkRequest::kDefaultTimeoutMs);
-            manager->setRecordDir(m_records.path());
-            manager->searchLocal(m_records.path());
-        });
+        const auto restore = useRecordings();
+        CUploaderManager::instance()->setReportTimeoutMs(1500);
         ProgressBoard board(nullptr);
         board.show();
         QVERIFY(QTest::qWaitForWindowExposed(&board));

@@ -42,6 +42,15 @@ class TestUploadService : public QObject
                                      .toJson(QJsonDocument::Compact));
     }
 
+    // The storage refuses @p old from now on, and the next credential reply names @p id.
+    void switchKeys(const QString& old, const QString& id, const QString& secret, const QString& token)
+    {
+        m_storage.command(QStringLiteral("tokenclear"));
+        m_storage.command(QStringLiteral("token ") + tokenReply(id, secret, token));
+        m_storage.revoke(old);
+        m_storage.clear();
+    }
+
     OSSUploadInfo job(const QString& name, bool create = true)
     {
         OSSUploadInfo info;
@@ -156,11 +165,7 @@ private slots:
     // A key the storage refuses renews the credentials, and the job goes through on the new ones.
     void refusedKeyRenewsCredentials()
     {
-        m_storage.command(QStringLiteral("tokenclear"));
-        m_storage.command(QStringLiteral("token ")
-                          + tokenReply(QStringLiteral("KEY2"), QStringLiteral("SECRET2"), QStringLiteral("TOKEN2")));
-        m_storage.revoke(QStringLiteral("KEY1"));
-        m_storage.clear();
+        switchKeys(QStringLiteral("KEY1"), QStringLiteral("KEY2"), QStringLiteral("SECRET2"), QStringLiteral("TOKEN2"));
         CAliOSSUploadManager* service = CAliOSSUploadManager::instance();
         QSignalSpy spy(service, &CAliOSSUploadManager::sigUploadFinished);
         service->addUpload(job(QStringLiteral("renew")));
@@ -217,11 +222,8 @@ private slots:
         CAliOSSUploadManager::setRetryPolicy(policy);
         const auto restore = qScopeGuard([before] { CAliOSSUploadManager::setRetryPolicy(before); });
         m_storage.addCredential(QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3"));
-        m_storage.command(QStringLiteral("tokenclear"));
-        m_storage.command(QStringLiteral("token ")
-                          + tokenReply(QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3")));
-        m_storage.revoke(QStringLiteral("KEY2"));   // the next put is refused: the credentials are renewed
-        m_storage.clear();
+        // The next put is refused: the credentials are renewed.
+        switchKeys(QStringLiteral("KEY2"), QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3"));
         m_storage.inject(QStringLiteral("token"), QStringLiteral("stall"), 0, 1);
         CAliOSSUploadManager* service = CAliOSSUploadManager::instance();
         QSignalSpy spy(service, &CAliOSSUploadManager::sigUploadFinished);
