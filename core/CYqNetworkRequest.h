@@ -136,7 +136,9 @@ public:
     void setStudyRoomStatus(const int& status, QObject* receiver, const char* slot);
     void sendStudyRoomUploadStatus(StudyRoomVideoInfo info, QObject* receiver, const char* slot);
     /// The reply's finished() goes to the caller's slot, which reads and releases the reply.
-    void postDotInfoTo1V1(const QByteArray& body, const QString& key, QObject* receiver, const char* slot);
+    /// Gives up (the reply ends with an error) when no answer has come within @p timeoutMs.
+    void postDotInfoTo1V1(const QByteArray& body, const QString& key, QObject* receiver, const char* slot,
+                          int timeoutMs = kDefaultTimeoutMs);
     void getMicroLectureList(QObject* receiver, const char* slot);
     void saveMicroLectureSnapshot(int lessonId, QVector<MicroLecture> list, QObject* receiver, const char* slot);
     void getSkinInfo(QObject* receiver, const char* slot);

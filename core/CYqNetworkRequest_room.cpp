@@ -11,6 +11,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 
 using YqYavCore::Request;
@@ -99,12 +100,20 @@ void CYqNetworkRequest::sendStudyRoomUploadStatus(StudyRoomVideoInfo info, QObje
     sendApiRequest(request, receiver, slot);
 }
 
-void CYqNetworkRequest::postDotInfoTo1V1(const QByteArray &body, const QString &key, QObject *receiver, const char *slot)
+void CYqNetworkRequest::postDotInfoTo1V1(const QByteArray &body, const QString &key, QObject *receiver, const char *slot,
+                                         int timeoutMs)
 {
     qDebug() << "== postDotInfoTo1V1 key:" << key;
     QNetworkReply *reply = postDirect(apiUrl(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo")), body);
     reply->setProperty("reportKey", key);
     deliverReply(reply, receiver, slot);
+    // A reply that never comes would hold the lesson's end, and the uploads after it, for good.
+    QTimer::singleShot(timeoutMs, reply, [reply] {
+        if (!reply->isRunning())
+            return;
+        qWarning() << "== postDotInfoTo1V1: no answer in time, given up";
+        reply->abort();
+    });
 }
 
 void CYqNetworkRequest::getMicroLectureList(QObject *receiver, const char *slot)

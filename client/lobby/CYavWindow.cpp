@@ -36,6 +36,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -48,6 +49,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent>
 
 namespace {
 const QString kToQt = QStringLiteral("sendMessageToQt");
@@ -127,7 +129,8 @@ CYavWindow::CYavWindow(QWidget* parent)
     connect(uploads, &CUploaderManager::sigRecordNormalLesson, this, &CYavWindow::onRecordNormalLesson);
     connect(uploads, &CUploaderManager::sigIfUploadSuccess, this, &CYavWindow::onIfUploadSuccess);
     connect(uploads, &CUploaderManager::sigShowUploadBoard, this, [this] {
-        if (m_uploadBoard)
+        // An emptied board stays hidden, and so does any on the sign-in page.
+        if (isUploading() && !m_onSignInPage)
             showUploadBoard();
     });
 
@@ -662,10 +665,11 @@ void CYavWindow::onEnterDovivav(const QString& data)
 
     if (core->isSelfTeacher() && core->appConfig.recordPlayout)
         YqAudioMixBridget::setupTerminationCleanUp();
-    if (m_uploadBoard) {
+    // The uploads pause for the class, also those that a board made during it would start; the
+    // controller continues them when the lobby comes back.
+    if (m_uploadBoard)
         m_uploadBoard->hide();
-        CUploaderManager::instance()->onUploadBoardResumeUpload();
-    }
+    CUploaderManager::instance()->onUploadBoardResumeUpload();
     CYqNetworkRequest* requests = CYqNetworkRequest::instance();
     if (requests && core->isSelfStudent() && !core->isAiLesson())
         requests->getSkinInfo(
@@ -704,6 +708,8 @@ void CYavWindow::autoDeviceDetection()
         box->setRightBtText(QStringLiteral("去检测"));
         connect(box, &YqBaseMsgBox::sigBtLeftClicked, this, &CYavWindow::sigEnterDovivav);
         connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::createAutoDeviceDetectWidget);
+        // Closed, the user stays in the lobby: the uploads paused for the lesson go on.
+        connect(box, &YqBaseMsgBox::sigCloseClicked, this, [] { CUploaderManager::instance()->onUploadBoardContinueUpload(); });
         box->show();
         return;
     }
@@ -862,12 +868,10 @@ void CYavWindow::onRecordNormalLesson(QString lesson, QString type, QString less
 
 void CYavWindow::addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName)
 {
-    if (m_uploadBoard) {
-        m_uploadBoard->show();
-        m_uploadBoard->activateWindow();
-    } else {
+    if (m_uploadBoard)
+        showUploadBoard();
+    else
         createUploadBoard();
-    }
     m_uploadBoard->addUploadItem(lessonId, type, lessonName);
 }
 
@@ -877,8 +881,7 @@ void CYavWindow::createUploadBoard()
         return;
     m_uploadBoard = new ProgressBoard(this);
     updateUploadBoardPos();
-    m_uploadBoard->show();
-    m_uploadBoard->activateWindow();
+    showUploadBoard();
     connect(m_uploadBoard, &ProgressBoard::sigUploadAllFinished, this, [this] {
         if (m_uploadBoard)
             m_uploadBoard->hide();
@@ -896,7 +899,8 @@ void CYavWindow::createUploadBoard()
 
 void CYavWindow::showUploadBoard()
 {
-    if (!m_uploadBoard)
+    // While a classroom has the lobby hidden, the board waits to come back with it.
+    if (!m_uploadBoard || !isVisible())
         return;
     m_uploadBoard->show();
     m_uploadBoard->activateWindow();
@@ -979,21 +983,46 @@ void CYavWindow::formatDetect(const QString& data)
     const QJsonDocument document = QJsonDocument::fromJson(data.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
         return;
-    QMap<QString, bool> allowed;
+    QList<FormatCheck> checks;
     for (const QVariant& element : document.array().toVariantList()) {
         const QVariantMap file = element.toMap();
-        const QString url = file.value(QStringLiteral("url")).toString();
-        const QString path = url.section(QLatin1Char('?'), 0, 0);
-        const QString formats = QString::fromUtf8(
-            QJsonDocument(QJsonArray::fromVariantList(file.value(QStringLiteral("supporFormat")).toList()))
-                .toJson(QJsonDocument::Compact));
-        const QString name = file.value(QStringLiteral("name")).toString();
         if (file.value(QStringLiteral("mediaType")).toString().compare(QLatin1String("audio"), Qt::CaseInsensitive) != 0)
             continue;
-        const int matched = YqVideoInfo::instance()->MatchedFormat(path.toUtf8().constData(), formats.toUtf8().constData());
+        FormatCheck check;
+        check.url = file.value(QStringLiteral("url")).toString();
+        check.path = check.url.section(QLatin1Char('?'), 0, 0);
+        check.formats = QString::fromUtf8(
+            QJsonDocument(QJsonArray::fromVariantList(file.value(QStringLiteral("supporFormat")).toList()))
+                .toJson(QJsonDocument::Compact));
+        check.name = file.value(QStringLiteral("name")).toString();
+        checks.append(check);
+    }
+    // Remote files are opened over the network: off the GUI thread, each open with its time-out.
+    auto* watcher = new QFutureWatcher<QList<int>>(this);
+    connect(watcher, &QFutureWatcher<QList<int>>::finished, this, [this, watcher, checks] {
+        const QList<int> results = watcher->result();
+        watcher->deleteLater();
+        answerFormatDetect(checks, results);
+    });
+    watcher->setFuture(QtConcurrent::run([checks] {
+        QList<int> results;
+        for (const FormatCheck& check : checks)
+            results.append(YqVideoInfo::instance()->MatchedFormat(check.path.toUtf8().constData(),
+                                                                  check.formats.toUtf8().constData()));
+        return results;
+    }));
+}
+
+void CYavWindow::answerFormatDetect(const QList<FormatCheck>& checks, const QList<int>& results)
+{
+    QMap<QString, bool> allowed;
+    for (int i = 0; i < checks.size() && i < results.size(); ++i) {
+        const FormatCheck& check = checks.at(i);
+        const int matched = results.at(i);
         if (matched < 0)
             continue;
         if (matched == 0) {
+            const QString& name = check.name;
             const QString shown = name.size() < 25
                                       ? name
                                       : name.left(20) + QStringLiteral("...") + QLatin1Char('.') + name.section(QLatin1Char('.'), -1);
@@ -1008,7 +1037,7 @@ void CYavWindow::formatDetect(const QString& data)
                                                                {{QStringLiteral("wrongFile"), name}},
                                                                QStringLiteral("0090"));
         }
-        allowed.insert(url, matched > 0);
+        allowed.insert(check.url, matched > 0);
     }
     QJsonArray answer;
     for (auto it = allowed.cbegin(); it != allowed.cend(); ++it)

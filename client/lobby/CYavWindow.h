@@ -139,7 +139,15 @@ private:
     /// An upload answer on the socket channel, with the page's callback id when it asked with one.
     void sendSocketAnswer(const QString& name, const QString& data, const QString& uuid);
     void addUploadLesson(const QString& lessonId, const QString& type, const QString& lessonName);
+    struct FormatCheck
+    {
+        QString url;
+        QString path;
+        QString formats;
+        QString name;
+    };
     void formatDetect(const QString& data);
+    void answerFormatDetect(const QList<FormatCheck>& checks, const QList<int>& results);
     void terminationCleanUp();
     /// After a repair that went through: the device is looked for until it is there, at most
     /// kAudioDriverCheckMs after the repair.

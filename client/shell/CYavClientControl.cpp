@@ -69,6 +69,14 @@ void trackEvent(const QString& id, const QMap<QString, QString>& params)
     YqTrackAgent::instance()->onEventTriger4NormalType(id, params, QStringLiteral("0090"));
 }
 
+// The lobby pauses the uploads for a lesson; with the lobby back they go on, also the lessons
+// queued meanwhile.
+void continueUploads()
+{
+    if (CUploaderManager* uploads = CUploaderManager::existing())
+        uploads->onUploadBoardContinueUpload();
+}
+
 void writeExceptionFlag(bool value)
 {
     QSettings settings(CYqYavCore::instance()->getLocalSettingsFilePath(), QSettings::IniFormat);
@@ -264,6 +272,7 @@ void CYavClientControl::onEnterDovivav()
     if (!m_classroomWindow) {
         // Nothing to enter: the lobby comes back.
         showLobbyWindow();
+        continueUploads();
         return;
     }
     m_classroomWindow->show();
@@ -298,8 +307,8 @@ void CYavClientControl::onQuitClassroom(bool quitApp, bool refreshLobby, bool lo
         bool uploading = false;
         if (m_lobbyWindow && m_lobbyWindow->metaObject()->indexOfMethod("isUploading()") >= 0)
             QMetaObject::invokeMethod(m_lobbyWindow, "isUploading", Qt::DirectConnection, Q_RETURN_ARG(bool, uploading));
+        continueUploads();
         if (uploading) {
-            CUploaderManager::instance()->onUploadBoardContinueUpload();
             if (leftRecordingRoom) {
                 auto* box = new CYqMessageBox(m_lobbyWindow, true, 0);
                 box->setObjectName(QStringLiteral("RecordingUploadNotice"));
@@ -320,6 +329,7 @@ void CYavClientControl::onReLogin()
     if (m_lobbyWindow)
         callIfPresent(m_lobbyWindow, "logout");
     showLobbyWindow();
+    continueUploads();
 }
 
 void CYavClientControl::onQuitApp()

@@ -41,6 +41,8 @@ public:
         int maxDelayMs = 30000;
         int attempts = 5;
         int credentialRetryMs = 5000;
+        // A credential request without an answer by then counts as failed (and is asked again).
+        int credentialTimeoutMs = 20000;
     };
     static RetryPolicy retryPolicy();
     static void setRetryPolicy(const RetryPolicy& policy);

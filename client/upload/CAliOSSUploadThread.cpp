@@ -1,7 +1,5 @@
 #include "CAliOSSUploadThread.h"
 
-#include "UrlUtility.h"
-
 #include "CAliOSSUploadManager.h"
 #include "CUploadThread.h"
 #include "CYqYavCore.h"
@@ -53,6 +51,9 @@ void CAliOSSUploadThread::requestAliOSSInfo()
     request.setSslConfiguration(tls);
     UrlUtility::routeLocalhostNames(request);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Every upload of the service waits for these credentials: a reply that never comes must not
+    // hold them for good.
+    request.setTransferTimeout(CAliOSSUploadManager::retryPolicy().credentialTimeoutMs);
     QNetworkReply* reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, &CAliOSSUploadThread::onRequestAliOSSInfoFinished);
 }

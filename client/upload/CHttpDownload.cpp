@@ -13,6 +13,7 @@
 #include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
@@ -64,8 +65,18 @@ void CHttpDownload::getDownloadPath()
         QMutexLocker lock(&g_chooserMutex);
         chooser = g_chooser;
     }
-    const QString path = chooser ? chooser(parent, title, start, filter)
-                                 : QFileDialog::getSaveFileName(parent, title, start, filter);
+    QString path;
+    if (chooser) {
+        path = chooser(parent, title, start, filter);
+    } else {
+        // On the heap: a quit while the dialog is open deletes the window, and the dialog with it.
+        const QPointer<QFileDialog> dialog = new QFileDialog(parent, title, start, filter);
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        if (dialog->exec() == QDialog::Accepted && dialog)
+            path = dialog->selectedFiles().value(0);
+        delete dialog.data();
+    }
     if (path.isEmpty())
         return;
     m_downloadFolder = QFileInfo(path).absolutePath();

@@ -201,6 +201,13 @@ void CUploaderManager::searchDir(QDir dir)
 void CUploaderManager::uploadLesson(const QString& lessonId, const QString& type)
 {
     qDebug() << "== uploadLesson" << lessonId << type;
+    if (m_paused) {
+        qDebug() << "== uploadLesson held until the uploads continue";
+        m_held = true;
+        m_heldLessonId = lessonId;
+        m_heldType = type;
+        return;
+    }
     if ((type == QLatin1String("ai") || type == QLatin1String("replay") || type == QLatin1String("studyRoom"))
         && checkLessonIdExist(lessonId, type)) {
         startUpload(lessonId, type);
@@ -369,18 +376,29 @@ void CUploaderManager::onUploadBoardCancelUpload()
 {
     qDebug() << "==onUploadBoardCancelUpload";
     emit sigCancelUpload();
+    if (m_held) {
+        // The held lesson never started: it ends as a cancelled upload does.
+        m_held = false;
+        finishLessonLater(false, QString());
+    }
 }
 
 void CUploaderManager::onUploadBoardResumeUpload()
 {
     qDebug() << "==onUploadBoardResumeUpload";
+    m_paused = true;
     emit sigResumeUpload();
 }
 
 void CUploaderManager::onUploadBoardContinueUpload()
 {
+    m_paused = false;
     emit sigContinueUpload();
     CUploader::wakePausedUploads();
+    if (m_held) {
+        m_held = false;
+        uploadLesson(m_heldLessonId, m_heldType);
+    }
     emit sigShowUploadBoard();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CYqNetworkRequest.h"
 #include "CYqTime.h"
 #include "OssInfo.h"
 #include "Request.h"
@@ -68,7 +69,13 @@ public:
     QStringList studyRoomLessons() const { return m_studyRoomLessons; }
     int runningCount() const { return static_cast<int>(m_runningCount); }
     int pendingStudyRoomCount() const { return m_pendingStudyRoom.size(); }
+    /// Between the pause for a class and the continue after it.
+    bool isPaused() const { return m_paused; }
+    /// The lesson that the pause keeps from starting, if any.
+    QString heldLessonId() const { return m_held ? m_heldLessonId : QString(); }
     UploadPopup* popup() const;
+    /// How long the after-upload reports wait for an answer (the backend requests' time-out).
+    void setReportTimeoutMs(int ms) { m_reportTimeoutMs = ms; }
     /// The record root; normally YqUploadSeams::localRecordDir() at construction.
     void setRecordDir(const QString& dir) { m_recordDir = dir; }
 
@@ -130,4 +137,11 @@ private:
     float m_minProgress = 0;
     qint64 m_startMs = 0;
     bool m_allOk = true;
+    int m_reportTimeoutMs = CYqNetworkRequest::kDefaultTimeoutMs;
+    // The pause for a class holds the queue too: a lesson the board starts meanwhile waits here
+    // until the continue.
+    bool m_paused = false;
+    bool m_held = false;
+    QString m_heldLessonId;
+    QString m_heldType;
 };

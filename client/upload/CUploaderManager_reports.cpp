@@ -104,7 +104,7 @@ bool CUploaderManager::studyRoomReportDotInfo(const StudyRoomVideoInfo& info)
     CYqNetworkRequest* network = CYqNetworkRequest::instance();
     if (!network)
         return false;
-    network->postDotInfoTo1V1(json, info.filePath, this, SLOT(onPostDotInfoTo1V1Finished()));
+    network->postDotInfoTo1V1(json, info.filePath, this, SLOT(onPostDotInfoTo1V1Finished()), m_reportTimeoutMs);
     QFile report(folder + QStringLiteral("/dotinfo_report.json"));
     if (report.open(QIODevice::WriteOnly | QIODevice::Truncate))
         report.write(json);

@@ -24,6 +24,8 @@ public:
     QPointer<QFrame> background;
     QString lessonId;
     QString type;
+    // The row's upload has ended; it stays on show for a moment before it goes.
+    bool finished = false;
 
 signals:
     void sigUploadCanceled(QString lessonId, QString type);

@@ -113,7 +113,9 @@ void ProgressBoard::addUploadItem(QString lessonId, QString type, QString name)
     startUpload();
     emit sigUpdateBoardPos();
     row->show();
-    show();
+    // Not over a classroom while the lobby that holds the board is hidden: it shows again with it.
+    if (!parentWidget() || parentWidget()->isVisible())
+        show();
 }
 
 void ProgressBoard::checkIsUploading(QString id)
@@ -130,10 +132,17 @@ void ProgressBoard::checkIsUploading(QString id)
 
 void ProgressBoard::startUpload()
 {
-    if (m_rows.isEmpty() || m_uploading)
+    if (m_uploading)
         return;
-    m_uploading = true;
-    CUploaderManager::instance()->uploadLesson(m_rows.first()->lessonId, m_rows.first()->type);
+    // A finished row stays on show for a moment: the next lesson is the first one still waiting.
+    for (ProgressBar* row : qAsConst(m_rows)) {
+        if (row->finished)
+            continue;
+        m_uploading = true;
+        m_current = row;
+        CUploaderManager::instance()->uploadLesson(row->lessonId, row->type);
+        return;
+    }
 }
 
 void ProgressBoard::resizeWidget()
@@ -148,9 +157,9 @@ void ProgressBoard::resizeWidget()
 
 void ProgressBoard::onShowLessonProgress(float percent, CYqTime remaining)
 {
-    if (m_rows.isEmpty())
+    ProgressBar* row = m_current;
+    if (!row)
         return;
-    ProgressBar* row = m_rows.first();
     row->progressBar->setValue(static_cast<int>(percent));
     qint64 minutes = remaining.getMin();
     if (minutes <= 0)
@@ -163,29 +172,40 @@ void ProgressBoard::onLessonUploadFinished(bool ok, QString message)
 {
     qDebug() << "== onLessonUploadFinished" << (ok ? "true" : "false");
     m_uploading = false;
+    ProgressBar* row = m_current;
+    m_current = nullptr;
     if (m_rows.isEmpty())
         return;
-    ProgressBar* row = m_rows.first();
+    if (!row) {
+        // The row went while its lesson uploaded: the queue goes on with the next one.
+        startUpload();
+        return;
+    }
+    row->finished = true;
+    const QPointer<ProgressBar> finishedRow(row);
     if (ok) {
         row->progressBar->setValue(100);
         row->statusLabel->setStyleSheet(QStringLiteral("font-size:12px;color:rgba(12,183,40,1);background:transparent;"));
         row->statusLabel->setText(QStringLiteral("上传成功"));
         CUploaderManager::instance()->onLessonUploadFinishedHandle(row->lessonId, row->type, true);
-        QTimer::singleShot(2000, Qt::CoarseTimer, this, &ProgressBoard::followUp);
+        QTimer::singleShot(2000, Qt::CoarseTimer, this, [this, finishedRow] { followUp(finishedRow); });
     } else {
         row->statusLabel->setStyleSheet(QStringLiteral("font-size:12px;color:rgba(239,76,79,1);background:transparent;"));
         row->statusLabel->setText(message.isEmpty() ? QStringLiteral("上传失败") : message);
         CUploaderManager::instance()->onLessonUploadFinishedHandle(row->lessonId, row->type, false);
-        QTimer::singleShot(200, Qt::PreciseTimer, this, &ProgressBoard::followUp);
+        QTimer::singleShot(200, Qt::PreciseTimer, this, [this, finishedRow] { followUp(finishedRow); });
         YqUploadSeams::trackEvent(QStringLiteral("lotfai"));
     }
     delete m_popup.data();
     m_popup = nullptr;
 }
 
-void ProgressBoard::followUp()
+void ProgressBoard::followUp(ProgressBar* finishedRow)
 {
-    onUpdateBoard(0);
+    // The finished row, wherever it stands now; a row the user removed meanwhile is gone already.
+    const int index = finishedRow ? m_rows.indexOf(finishedRow) : -1;
+    if (index >= 0)
+        onUpdateBoard(index);
     startUpload();
     if (m_rows.isEmpty())
         emit sigUploadAllFinished();
@@ -230,9 +250,10 @@ void ProgressBoard::onUploadCanceled(QString lessonId, QString type)
                 break;
             }
         }
-        if (found == 0)
+        // Only the row being uploaded is stopped through the manager; any other goes at once.
+        if (found >= 0 && m_uploading && m_rows.at(found) == m_current)
             CUploaderManager::instance()->onUploadBoardCancelUpload();
-        else if (found > 0)
+        else if (found >= 0)
             onUpdateBoard(found);
         if (found >= 0 && m_popup) {
             m_popup->deleteLater();

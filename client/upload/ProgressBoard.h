@@ -1,12 +1,12 @@
 #pragma once
 
 #include "CYqTime.h"
+#include "ProgressBar.h"
 
 #include <QList>
 #include <QPointer>
 #include <QWidget>
 
-class ProgressBar;
 class QScrollArea;
 class QVBoxLayout;
 class UploadPopup;
@@ -28,6 +28,7 @@ public:
 
     const QList<ProgressBar*>& rows() const { return m_rows; }
     bool isUploading() const { return m_uploading; }
+    ProgressBar* currentRow() const { return m_current; }
     UploadPopup* popup() const;
     QWidget* mainPanel() const { return m_mainWidget; }
 
@@ -49,9 +50,11 @@ public slots:
 
 private:
     void placeScrollArea();
-    void followUp();
+    void followUp(ProgressBar* finishedRow);
 
     QList<ProgressBar*> m_rows;
+    // The row whose lesson the manager is uploading; null while none is.
+    QPointer<ProgressBar> m_current;
     QPointer<UploadPopup> m_popup;
     bool m_uploading = false;
     QWidget* m_mainWidget = nullptr;

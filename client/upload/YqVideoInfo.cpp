@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <cstring>
 
 extern "C" {
@@ -34,7 +36,49 @@ QString errorText(int code)
     return QString::fromUtf8(text);
 }
 
+std::atomic<int> g_networkTimeoutMs{10000};
+
+// FFmpeg asks this while it waits on a source: past the deadline the wait ends in an error.
+struct IoDeadline
+{
+    QDeadlineTimer timer;
+    void restart() { timer.setRemainingTime(g_networkTimeoutMs.load()); }
+};
+
+int interruptAtDeadline(void* opaque)
+{
+    return static_cast<IoDeadline*>(opaque)->timer.hasExpired() ? 1 : 0;
+}
+
+// Opens `path` under the input rule with `deadline` on every wait of the context.
+int openWithDeadline(AVFormatContext** format, const char* path, IoDeadline* deadline)
+{
+    *format = avformat_alloc_context();
+    if (!*format)
+        return AVERROR(ENOMEM);
+    (*format)->interrupt_callback.callback = interruptAtDeadline;
+    (*format)->interrupt_callback.opaque = deadline;
+    deadline->restart();
+    const int result = YqMediaInput::openInput(format, path);
+    // A failed open frees the context, unless the path was refused before it.
+    if (result < 0 && *format)
+        avformat_free_context(*format);
+    if (result < 0)
+        *format = nullptr;
+    return result;
+}
+
 } // namespace
+
+void YqVideoInfo::setNetworkTimeoutMs(int ms)
+{
+    g_networkTimeoutMs = ms > 0 ? ms : 10000;
+}
+
+int YqVideoInfo::networkTimeoutMs()
+{
+    return g_networkTimeoutMs;
+}
 
 YqVideoInfo* YqVideoInfo::instance()
 {
@@ -57,7 +101,8 @@ int YqVideoInfo::ExtractVideoInfo(const char* videoPath, int width, int height, 
         return -1;
     }
     AVFormatContext* format = nullptr;
-    int result = YqMediaInput::openInput(&format, videoPath);
+    IoDeadline deadline;
+    int result = openWithDeadline(&format, videoPath, &deadline);
     if (result < 0) {
         qWarning().noquote() << "Failed to avformat_open_input(" << videoPath << ") for " << errorText(result);
         return result;
@@ -129,7 +174,9 @@ int YqVideoInfo::ExtractVideoInfo(const char* videoPath, int width, int height, 
     bool feeding = false;
     bool gotFrame = false;
     double frameSeconds = 0;
+    deadline.restart();
     while (av_read_frame(format, packet) >= 0) {
+        deadline.restart();   // a source that keeps sending is given its time
         ++packetNumber;
         if (packet->stream_index != streamIndex) {
             av_packet_unref(packet);
@@ -331,7 +378,8 @@ int YqVideoInfo::MatchedFormat(const char* mediaPath, const char* formatsJson)
         return -1;
     }
     AVFormatContext* format = nullptr;
-    const int opened = YqMediaInput::openInput(&format, mediaPath);
+    IoDeadline deadline;
+    const int opened = openWithDeadline(&format, mediaPath, &deadline);
     if (opened < 0) {
         qWarning().noquote() << "Failed on avformat_open_input(" << mediaPath << ") for " << errorText(opened);
         return opened;

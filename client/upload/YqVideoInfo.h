@@ -21,6 +21,11 @@ public:
     int scaleFrame(AVFrame* src, AVFrame* dst);
     int saveJpg(AVFrame* frame, char* path);
 
+    /// A network source that sends nothing for this long ends the call with an error: the open
+    /// of MatchedFormat as a whole, each read of ExtractVideoInfo. 10 s unless set.
+    static void setNetworkTimeoutMs(int ms);
+    static int networkTimeoutMs();
+
 private:
     YqVideoInfo();
     static YqVideoInfo* m_pInstance;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -120,6 +121,10 @@ CChatEmotionPanel::CChatEmotionPanel(QWidget* parent)
     m_mineList->setConnectSignalsFunc([this](CChatEmotionItem* item) {
         connect(item, &QPushButton::clicked, this, [this, item] { send(item->emotion(), true); });
     });
+    // The list lays out only the cells in view: it follows its scroll bar.
+    MineList* list = m_mineList;
+    connect(m_mineList->listScrollArea()->verticalScrollBar(), &QScrollBar::valueChanged, m_mineList,
+            [list](int value) { list->updateContentHeight(value); });
     column->addWidget(m_mineList);
 
     m_mineEmpty = new QWidget(content);

@@ -5,8 +5,9 @@
 Control is by lines on stdin, each answered by one line on stdout:
   cred <id> <secret> <token>        accept these credentials
   revoke <id>                        refuse this key from now on (InvalidAccessKeyId)
-  inject <op> <mode> [part] [count]  op: put|initiate|part|list|complete; mode: fail500|drop|
-                                     stall|badxml|noetag|wrongpart|forbidden|corrupt|corruptstored;
+  inject <op> <mode> [part] [count]  op: put|initiate|part|list|complete|token; mode: fail500|drop|
+                                     stall|badxml|noetag|wrongpart|forbidden|corrupt|corruptstored
+                                     (token: stall only);
                                      part 0 = any; count: how many times (default 1).
                                      corrupt: a byte of the part changes on the way in (a
                                      Content-MD5 then refuses it); corruptstored: the part is
@@ -147,6 +148,11 @@ class Handler(BaseHTTPRequestHandler):
 
     def handle_token(self, query):
         self.read_body()
+        if take_injection("token", 0) == "stall":
+            self.record("token", 0, "stall")
+            time.sleep(30)
+            self.close_connection = True
+            return
         with lock:
             body = token_replies.pop(0) if len(token_replies) > 1 else (token_replies[0] if token_replies else "{}")
             log.append({"op": "token", "part": 0, "status": 200, "key": "",

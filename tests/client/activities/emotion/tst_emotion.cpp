@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 using namespace activitytest;
@@ -74,6 +75,7 @@ private slots:
     void reloadAfterEmptyAndFailure();
     void badPictures();
     void clickSendsAndHides();
+    void mineRowsBelowTheFirstScreenFillWhenScrolled();
 
 private:
     QString url(const QString& path) const { return m_http.url(path); }
@@ -345,6 +347,40 @@ void TestEmotion::clickSendsAndHides()
     QTest::mouseClick(mine.first(), Qt::LeftButton);
     QVERIFY(!panel.isVisible());
     QTRY_COMPARE(m_room->requests(QStringLiteral("sendEmotion 21 3")).size(), 1);
+}
+
+// Previously the mine list never followed its scroll bar: rows below the first screen stayed
+// empty when scrolled to, and their emoticons could not be sent.
+void TestEmotion::mineRowsBelowTheFirstScreenFillWhenScrolled()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->allEmotions = YqApiReply::parseEmotions(QJsonObject{{"emoticons", thirteen()}}, false);
+    QList<ChatEmotion> mine;
+    for (int i = 1; i <= 22; ++i)
+        mine.append(ChatEmotion{100 + i, 9, url(QStringLiteral("/pic/m%1.png").arg(i)), QString(), QStringLiteral("我的%1").arg(i)});
+    core->mineEmotions = mine;
+    core->emotionTab = 1;
+    CChatEmotionPanel panel(m_room->window());
+    panel.initEmotion();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_VERIFY(panel.mineList()->isVisible());
+    QScrollBar* bar = panel.mineList()->listScrollArea()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum());   // the user drags the bar to the end
+    QWidget* viewport = panel.mineList()->listScrollArea()->viewport();
+    // The cells now in view, each with its own emoticon.
+    QMap<int, CChatEmotionItem*> shown;
+    for (CChatEmotionItem* item : panel.mineList()->listContentWidget()->findChildren<CChatEmotionItem*>()) {
+        const QRect onScreen(item->mapTo(viewport, QPoint(0, 0)), item->size());
+        if (item->isVisible() && onScreen.intersects(viewport->rect()))
+            shown.insert(item->emotion().emoticonId, item);
+    }
+    QVERIFY2(shown.contains(122), qPrintable(QStringLiteral("in view: %1").arg(shown.size())));
+    saveShot(&panel, QStringLiteral("emotion-mine-scrolled"));
+    QTest::mouseClick(shown.value(122), Qt::LeftButton);
+    QVERIFY(!panel.isVisible());
+    QTRY_COMPARE(m_room->requests(QStringLiteral("sendEmotion 122 9")).size(), 1);
 }
 
 QTEST_MAIN(TestEmotion)

@@ -4,16 +4,22 @@
 #include "CNetworkDetection.h"
 #include "CUploaderManager.h"
 #include "CYavWindow.h"
+#include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "LobbyPanelTest.h"
+#include "ProgressBar.h"
 #include "ProgressBoard.h"
 #include "YavClientGlobal.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -50,6 +56,29 @@ class LobbyUploadsTest : public QObject
     CNetworkDetection m_detection{LobbyTest::quietNetworkDetection()};
 
     CYqYavWebView* view() const { return m_window->webView(); }
+
+    int credentialRequests(const QString& lesson) const
+    {
+        return m_pages.server.requests(QStringLiteral("/api/big-live/aliyun/vod/%1/createOSSUploadVideo").arg(lesson)).size();
+    }
+
+    // Signs in, so that the window shows the lobby page, where the board belongs.
+    bool toLobbyPage()
+    {
+        if (!m_window->onSignInPage())
+            return true;
+        // A logout before may still be loading the sign-in page: its own load, then the sign-in.
+        WebEngineTest::runScript(pageOf(view()), QStringLiteral("window.bridgeReady = false; true"));
+        if (!loadPanelPage(view(), m_pages, QStringLiteral("/login.html")))
+            return false;
+        CYqYavCore::instance()->appConfig.networkUrl.home_url = m_pages.url(QStringLiteral("/home.html"));
+        m_pages.setPage(QStringLiteral("/home.html"), panelPage());
+        pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
+                  QStringLiteral(R"({"accessToken":"tok","data":{"uid":"u-self","userType":"TEACHER"}})"));
+        if (!QTest::qWaitFor([this] { return !m_window->onSignInPage(); }, 5000))
+            return false;
+        return loadPanelPage(view(), m_pages, QStringLiteral("/home.html"), false);
+    }
 
 private slots:
     void initTestCase()
@@ -103,6 +132,48 @@ private slots:
         settle(view());
         QVERIFY(!m_window->uploadBoard());
         QVERIFY(pageLog(view()).isEmpty());
+    }
+
+    // Previously the pause for a lesson held only the uploads already running (and only when the
+    // board existed at the lesson's start): a lesson that the classroom's record check added at
+    // the lesson's end uploaded at once, during the class, and its board came up over the
+    // classroom window.
+    void aLessonAddedDuringALessonWaitsForTheLobby()
+    {
+        QVERIFY(toLobbyPage());
+        CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.recordPlayout = false;
+        core->courseInfo.aiLessonNeedUpload = false;
+        QVERIFY(writeRecording(m_records.path(), QStringLiteral("window_record"), QStringLiteral("511")));
+        CUploaderManager* uploads = CUploaderManager::instance();
+        uploads->setRecordDir(m_records.path());
+        uploads->searchLocal(m_records.path());
+        m_pages.server.clearRequests();
+        pageSends(view(), kToQt, QStringLiteral("enterDovivav"),
+                  QStringLiteral(R"({"classId":1,"lessonId":511,"lessonName":"In class"})"));
+        settle(view());
+        m_window->hide();   // as the controller does while the classroom is open
+
+        // The lesson ends and the backend holds no normal recording of it.
+        emit CYqNetworkRequest::instance()->sigIsRemoteRecordNormal(QStringLiteral("511"), false);
+        // The lobby had no board when the lesson began: the one made now shows no sooner.
+        ProgressBoard* board = m_window->uploadBoard();
+        QVERIFY(board);
+        QCOMPARE(board->prepareUploadNum(), 1);
+        QCOMPARE(board->rows().first()->lessonId, QStringLiteral("511"));
+        QVERIFY(!board->isVisible());
+        QTest::qWait(1500);
+        QCOMPARE(credentialRequests(QStringLiteral("511")), 0);
+        QCOMPARE(board->rows().first()->statusLabel->text(), QStringLiteral("请稍后"));
+
+        // The classroom closes: the controller shows the lobby and the uploads go on.
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+        uploads->onUploadBoardContinueUpload();
+        QVERIFY(board->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(credentialRequests(QStringLiteral("511")), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(board->prepareUploadNum(), 0, 20000);
+        QVERIFY(!uploads->isPaused());
     }
 
     void aRecordedLessonGoesOnTheBoardInsideTheCorner()
@@ -233,6 +304,49 @@ private slots:
         pageSends(view(), kToQt, QStringLiteral("logout"), QString());
         settle(view());
         QVERIFY(!board->isVisible());
+    }
+
+    // Previously closing the device-check prompt kept the user in the lobby with the board gone
+    // and the running upload held until some later lesson ended.
+    void closingTheDeviceCheckPromptLetsTheUploadGoOn()
+    {
+        QVERIFY(toLobbyPage());
+        CYqYavCore* core = CYqYavCore::instance();
+        QVERIFY(writeRecording(m_records.path(), QStringLiteral("window_record"), QStringLiteral("512")));
+        CUploaderManager* uploads = CUploaderManager::instance();
+        uploads->onUploadBoardContinueUpload();   // the lesson the case before entered is over
+        uploads->searchLocal(m_records.path());
+        YqTestHttpServer::Reply silent;
+        silent.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_pages.server.setReply(QStringLiteral("/api/big-live/aliyun/vod/512/createOSSUploadVideo"), silent);
+        pageSends(view(), kToQt, QStringLiteral("uploadLessonId"),
+                  QStringLiteral(R"({"type":"replay","id":"512","lessonName":"Long one"})"));
+        QTRY_COMPARE_WITH_TIMEOUT(credentialRequests(QStringLiteral("512")), 1, 10000);
+        ProgressBoard* board = m_window->uploadBoard();
+        QVERIFY(board->isVisible());
+
+        ServerAppConfig& server = core->appConfig.serverAppConfig;
+        server.useNewDeviceDetection = true;
+        server.selectDeviceDetectionLimit = 10;
+        server.autoDeviceDetectionLimit = 1440;
+        const auto restore = qScopeGuard([&server] { server.useNewDeviceDetection = false; });
+        {
+            QDir().mkpath(QFileInfo(core->getLocalSettingsFilePath()).path());
+            QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
+            local.setValue(QStringLiteral("user_data/lastAutoDeviceDetectionTime"), QDateTime::currentSecsSinceEpoch() / 60 - 30);
+        }
+        QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
+        pageSends(view(), kToQt, QStringLiteral("enterDovivav"), QStringLiteral(R"({"classId":1,"lessonId":513})"));
+        QPointer<CYqMessageBox> prompt;
+        QTRY_VERIFY((prompt = m_window->findChild<CYqMessageBox*>(QStringLiteral("DeviceCheckBox"))) && prompt->isVisible());
+        QVERIFY(!board->isVisible());
+        QVERIFY(uploads->isPaused());
+        prompt->closeBt()->click();
+        QTRY_VERIFY(!prompt);
+        QCOMPARE(enter.size(), 0);   // the user stays in the lobby
+        QVERIFY(board->isVisible());
+        QVERIFY(!uploads->isPaused());
+        QCOMPARE(board->prepareUploadNum(), 1);
     }
 };
 

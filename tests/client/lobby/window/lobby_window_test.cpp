@@ -17,10 +17,12 @@
 #include "AudioMixDelegate.h"
 #include "YqAudioHal.h"
 #include "YqFakeAudioHal.h"
+#include "YqVideoInfo.h"
 #include "logcapture/YqLogCapture.h"
 #include "pulseaudio/YqTestPulseAudio.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -29,6 +31,7 @@
 #include <QNetworkReply>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -383,6 +386,41 @@ private slots:
         pageSends(view(), kToQt, QStringLiteral("formatDetect"), QStringLiteral("[oops"));
         settle(view());
         QVERIFY(pageLogNamed(view(), QStringLiteral("replyFormatDetect")).isEmpty());
+    }
+
+    // Previously a remote audio address was probed on the GUI thread without a time-out: a server
+    // that accepted and then stalled froze the whole lobby until it answered.
+    void formatDetectOfAStallingAddressKeepsTheLobbyResponsive()
+    {
+        YqVideoInfo::setNetworkTimeoutMs(1500);
+        const auto restore = qScopeGuard([] { YqVideoInfo::setNetworkTimeoutMs(10000); });
+        m_pages.server.setReply(QStringLiteral("/media/stall.mp3"), YqTestHttpServer::Reply::text("", 404).delayed(6000));
+        const QString address = m_pages.url(QStringLiteral("/media/stall.mp3")) + QStringLiteral("?sign=1");
+        const QJsonArray files{QJsonObject{{"url", address}, {"name", "stall.mp3"}, {"mediaType", "audio"},
+                                           {"supporFormat", QJsonArray{"mp3"}}}};
+        clearPageLog(view());
+        QElapsedTimer clock;
+        clock.start();
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, &ticker, [&] {
+            longestGap = qMax(longestGap, clock.elapsed() - last);
+            last = clock.elapsed();
+        });
+        ticker.start();
+        pageSends(view(), kToQt, QStringLiteral("formatDetect"), QString::fromUtf8(QJsonDocument(files).toJson()));
+        QVERIFY(waitForPageLog(view(), 1, 15000));
+        const qint64 answered = clock.elapsed();
+        ticker.stop();
+        QVERIFY2(longestGap < 1000, qPrintable(QStringLiteral("the lobby stood still for %1 ms").arg(longestGap)));
+        QVERIFY2(answered < 4500, qPrintable(QStringLiteral("answered after %1 ms").arg(answered)));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("replyFormatDetect"));
+        QCOMPARE(answers.size(), 1);
+        const QJsonObject message = QJsonDocument::fromJson(answers.first().section(QLatin1Char(' '), 2).toUtf8()).object();
+        QCOMPARE(message.value(QStringLiteral("data")).toString(), QStringLiteral("[]"));   // it could not be examined
+        QVERIFY(openBoxes(m_window).isEmpty());
     }
 
     void fileDownloadSavesWhereTheUserChose()

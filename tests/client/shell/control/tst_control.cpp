@@ -125,6 +125,7 @@ private slots:
     void leavingTheClassroom_data();
     void leavingTheClassroom();
     void reLoginLogsTheLobbyOut();
+    void noClassroomBringsTheLobbyBackWithItsUploads();
     void oneResolutionPromptAtATime();
     void promptFollowsTheLobby();
     void offeredUpdateHidesTheLobbyUntilCancelled();
@@ -348,7 +349,9 @@ void TestControl::leavingTheClassroom()
     QVERIFY(m_lobbies.first()->isVisible());
     QCOMPARE(m_lobbies.first()->refreshed, 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 0);
-    QCOMPARE(continued.size(), uploading ? 1 : 0);
+    // The uploads paused for the lesson go on whatever the board holds: a lesson queued during
+    // the class waits for this (previously only a board with rows was continued).
+    QCOMPARE(continued.size(), 1);
     auto* box = m_lobbies.first()->findChild<CYqMessageBox*>(QStringLiteral("RecordingUploadNotice"));
     QCOMPARE(bool(box), notice);
     if (box) {
@@ -368,11 +371,33 @@ void TestControl::reLoginLogsTheLobbyOut()
     CYavClientControl control(false);
     emit m_lobbies.first()->sigEnterDovivav();
     QPointer<FakeClassroom> room = m_classrooms.first();
+    QSignalSpy continued(CUploaderManager::instance(), &CUploaderManager::sigContinueUpload);
     emit room->sigReLogin();
     QTRY_VERIFY(!room);
     QCOMPARE(m_lobbies.size(), 1);
     QCOMPARE(m_lobbies.first()->loggedOut, 1);
     QVERIFY(m_lobbies.first()->isVisible());
+    QCOMPARE(continued.size(), 1);   // nothing stays held after the classroom
+}
+
+// The lobby pauses the uploads as the lesson is entered: with no classroom to open they go on.
+void TestControl::noClassroomBringsTheLobbyBackWithItsUploads()
+{
+    YavClientHooks& hooks = YavClientHooks::instance();
+    const auto classroom = hooks.createClassroomWindow;
+    const auto recordingRoom = hooks.createRecordingRoomWindow;
+    hooks.createClassroomWindow = nullptr;
+    hooks.createRecordingRoomWindow = nullptr;
+    const auto restore = qScopeGuard([&hooks, classroom, recordingRoom] {
+        hooks.createClassroomWindow = classroom;
+        hooks.createRecordingRoomWindow = recordingRoom;
+    });
+    CYavClientControl control(false);
+    QSignalSpy continued(CUploaderManager::instance(), &CUploaderManager::sigContinueUpload);
+    emit m_lobbies.first()->sigEnterDovivav();
+    QVERIFY(m_classrooms.isEmpty());
+    QVERIFY(m_lobbies.first()->isVisible());
+    QCOMPARE(continued.size(), 1);
 }
 
 void TestControl::oneResolutionPromptAtATime()

@@ -4,10 +4,18 @@
 #include "ProgressBoard.h"
 #include "UploadPopup.h"
 #include "UploadTestSupport.h"
+#include "YqTestStorageServer.h"
+#include "httpserver/YqTestHttpServer.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,6 +26,9 @@ class TestProgressBoard : public QObject
 
     QTemporaryDir m_records;
     UploadTestSupport::EventRecorder m_events;
+    YqTestHttpServer m_api;
+    YqTestStorageServer m_storage;
+    QTemporaryDir m_recordings;
 
     static void saveShot(QWidget* widget, const QString& name)
     {
@@ -26,12 +37,67 @@ class TestProgressBoard : public QObject
             widget->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
+    // Lesson @p lesson recorded in one small file, with credentials naming its video "vid-<lesson>".
+    // Returns the lesson's folder.
+    QString recordLesson(const QString& lesson, const QString& kind = QStringLiteral("window_record"))
+    {
+        const QString folder = m_recordings.filePath(QStringLiteral("2024-05-01/%1/%2").arg(kind, lesson));
+        if (!QDir().mkpath(folder) || !UploadTestSupport::writeRandomFile(folder + QStringLiteral("/2024-05-01_08-00-00.mp4"), 4000))
+            qWarning() << "cannot record lesson" << lesson << "in" << folder;
+        QDir(CYqYavCore::instance()->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + lesson).removeRecursively();
+        const QJsonObject data{{QStringLiteral("accessKeyId"), QStringLiteral("KEY1")},
+                               {QStringLiteral("accessKeySecret"), QStringLiteral("SECRET1")},
+                               {QStringLiteral("securityToken"), QStringLiteral("TOKEN1")},
+                               {QStringLiteral("bucket"), QStringLiteral("board-bucket")},
+                               {QStringLiteral("endpoint"), m_storage.endpoint()},
+                               {QStringLiteral("fileName"), QStringLiteral("v/%1.mp4").arg(lesson)},
+                               {QStringLiteral("videoId"), QStringLiteral("vid-") + lesson}};
+        m_api.setReply(QStringLiteral("/big-live/aliyun/vod/%1/createOSSUploadVideo").arg(lesson),
+                       YqTestHttpServer::Reply::envelope("0", "", QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        m_api.setReply(QStringLiteral("/big-live/lesson/live/%1/uploadLessonLiveRecord").arg(lesson),
+                       YqTestHttpServer::Reply::json("{\"code\":\"0\",\"data\":null}"));
+        return folder;
+    }
+
+    // The manager works on this test's recordings until the returned guard goes.
+    auto useRecordings()
+    {
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->setRecordDir(m_recordings.path());
+        manager->searchLocal(m_recordings.path());
+        return qScopeGuard([manager, this] {
+            manager->setReportTimeoutMs(CYqNetworkRequest::kDefaultTimeoutMs);
+            manager->setRecordDir(m_records.path());
+            manager->searchLocal(m_records.path());
+        });
+    }
+
+    QStringList reportedIds(const QString& lesson) const
+    {
+        QStringList ids;
+        for (const auto& post : m_api.requests(QStringLiteral("/big-live/lesson/live/%1/uploadLessonLiveRecord").arg(lesson))) {
+            for (const QJsonValue& id : QJsonDocument::fromJson(post.body).object().value(QStringLiteral("fileIds")).toArray())
+                ids << id.toString();
+        }
+        return ids;
+    }
+
 private slots:
     void initTestCase()
     {
         // Empty record root: every lesson the board starts ends at once as "no recordings".
         m_events.install();
         YqUploadSeams::setLocalRecordDir(m_records.path());
+        QVERIFY(m_api.start());
+        QVERIFY2(m_storage.start({QStringLiteral("board-bucket")}), qPrintable(m_storage.errorString()));
+        m_storage.addCredential(QStringLiteral("KEY1"), QStringLiteral("SECRET1"), QStringLiteral("TOKEN1"));
+        CYqYavCore* core = CYqYavCore::instance();
+        core->appConfig.networkUrl.yav_api_url = m_api.url(QString());
+        core->loginInfo.accessToken = QStringLiteral("tok");
+        new CYqNetworkRequest(this);
+        YqOss::ClientConfiguration conf;
+        conf.caFile = m_storage.caFile().toStdString();
+        YqUploadSeams::setStorageConfiguration(conf);
     }
 
     // Results of lessons started by an earlier case land before the next board exists.
@@ -158,6 +224,66 @@ private slots:
         QCOMPARE(cancelled.first(), (QList<QVariant>{"402", "replay"}));
         QVERIFY(!board.popup());
         delete CUploaderManager::instance()->popup();
+    }
+
+    // Previously a row added while the finished one was still on show (2 s after a success) made
+    // the board upload the finished lesson again: the new row showed its progress and its result,
+    // its report went out with the other lesson's video ids, and the new lesson never uploaded.
+    void aRowAddedRightAfterASuccessUploadsItsOwnLesson()
+    {
+        recordLesson(QStringLiteral("701"));
+        recordLesson(QStringLiteral("702"));
+        const auto restore = useRecordings();
+        ProgressBoard board(nullptr);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        board.addUploadItem(QStringLiteral("701"), QStringLiteral("replay"), QStringLiteral("first"));
+        ProgressBar* first = board.rows().first();
+        QTRY_COMPARE_WITH_TIMEOUT(first->statusLabel->text(), QStringLiteral("上传成功"), 30000);
+        QCOMPARE(board.prepareUploadNum(), 1);   // still on show
+        board.addUploadItem(QStringLiteral("702"), QStringLiteral("replay"), QStringLiteral("second"));
+        const QPointer<ProgressBar> second = board.rows().at(1);
+        QCOMPARE(board.currentRow(), second.data());
+        saveShot(&board, QStringLiteral("board-finished-and-next"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_api.requests(QStringLiteral("/big-live/aliyun/vod/702/createOSSUploadVideo")).isEmpty(),
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(second && second->statusLabel->text() == QStringLiteral("上传成功"), 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(board.prepareUploadNum(), 0, 10000);
+        QCOMPARE(m_api.requests(QStringLiteral("/big-live/aliyun/vod/701/createOSSUploadVideo")).size(), 1);
+        QCOMPARE(m_api.requests(QStringLiteral("/big-live/aliyun/vod/702/createOSSUploadVideo")).size(), 1);
+        QTRY_COMPARE(reportedIds(QStringLiteral("702")), QStringList{QStringLiteral("vid-702")});
+        QCOMPARE(reportedIds(QStringLiteral("701")), QStringList{QStringLiteral("vid-701")});
+    }
+
+    // Previously a study-room lesson whose dot report got no answer never ended: no later lesson
+    // on the board started until the program was restarted.
+    void aLostDotReportAnswerEndsItsLessonAndTheNextStarts()
+    {
+        const QString study = recordLesson(QStringLiteral("703"), QStringLiteral("studyroom_record"));
+        QFile dot(study + QStringLiteral("/dotinfo.json"));
+        QVERIFY(dot.open(QIODevice::WriteOnly));
+        dot.write("{\"videoPath\":\"/local/x.mp4\",\"lessonId\":703,\"dotList\":[]}");
+        dot.close();
+        recordLesson(QStringLiteral("704"));
+        YqTestHttpServer::Reply silent;
+        silent.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_api.setReply(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo"), silent);
+        const auto restore = useRecordings();
+        CUploaderManager::instance()->setReportTimeoutMs(1500);
+        ProgressBoard board(nullptr);
+        board.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&board));
+        board.addUploadItem(QStringLiteral("703"), QStringLiteral("studyRoom"), QStringLiteral("study room"));
+        board.addUploadItem(QStringLiteral("704"), QStringLiteral("replay"), QStringLiteral("after it"));
+        const QPointer<ProgressBar> first = board.rows().first();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_api.requests(QStringLiteral("/yv-lec/halbrook-client-tr/api/aiVideo/uploadAiVideo")).isEmpty(),
+                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(first && first->statusLabel->text() == QStringLiteral("上报打点信息失败"), 10000);
+        saveShot(&board, QStringLiteral("board-dot-report-lost"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_api.requests(QStringLiteral("/big-live/aliyun/vod/704/createOSSUploadVideo")).isEmpty(),
+                                 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(board.prepareUploadNum(), 0, 20000);
+        QCOMPARE(reportedIds(QStringLiteral("704")), QStringList{QStringLiteral("vid-704")});
     }
 
     void popupLayout()

@@ -3,7 +3,12 @@
 #include "UploadTestSupport.h"
 #include "httpserver/YqTestHttpServer.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -126,6 +131,41 @@ private slots:
         QVERIFY(!QFile::exists(target));
         QVERIFY(!QFile::exists(target + QStringLiteral(".part")));
         QTRY_COMPARE(m_toasts.size(), 1);
+    }
+
+    // Previously the save dialog lived on the stack with the lobby as its parent: a quit while it
+    // was open (a termination signal) deleted the lobby and the dialog with it, twice.
+    void theWindowGoingWhileTheDialogIsOpenEndsTheDialog()
+    {
+        CHttpDownload::setSavePathChooser(nullptr);
+        const auto restore = qScopeGuard([this] {
+            CHttpDownload::setSavePathChooser([this](QWidget*, const QString&, const QString& start, const QString&) {
+                m_dialogStart = start;
+                return m_chosen;
+            });
+        });
+        QPointer<QWidget> lobby = new QWidget;
+        lobby->resize(400, 300);
+        lobby->show();
+        QVERIFY(QTest::qWaitForWindowExposed(lobby));
+        QApplication::setActiveWindow(lobby);
+        QTRY_COMPARE(QApplication::activeWindow(), lobby.data());
+        QPointer<QFileDialog> dialog;
+        bool sawDialog = false;
+        QTimer::singleShot(100, lobby, [&dialog, &sawDialog] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                if (auto* found = qobject_cast<QFileDialog*>(window); found && found->isVisible())
+                    dialog = found;
+            }
+            sawDialog = dialog;
+        });
+        QTimer::singleShot(500, lobby, [&lobby] { delete lobby.data(); });
+        CHttpDownload job(_pdfInfo{m_server.url("/doc.pdf"), QStringLiteral("pdf"), QStringLiteral("notes.pdf")});
+        job.getDownloadPath();   // returns once the dialog went with the window
+        QVERIFY(sawDialog);
+        QVERIFY(!lobby);
+        QVERIFY(!dialog);
+        QVERIFY(job.savePath().isEmpty());
     }
 
     void cancelledDialogSendsNothing()

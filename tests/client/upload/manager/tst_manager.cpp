@@ -74,7 +74,7 @@ private slots:
         YqUploadSeams::setStorageConfiguration(conf);
         m_events.install();
         // Checkpoints of an earlier run would turn these uploads into resumptions.
-        for (const char* lesson : {"101", "106", "107", "203", "303", "304"})
+        for (const char* lesson : {"101", "106", "107", "108", "109", "203", "303", "304"})
             QDir(core->getDataPath() + QStringLiteral("/upload/CheckpointDir/") + QLatin1String(lesson)).removeRecursively();
 
         addFile(QStringLiteral("2024-03-01/window_record/101/2024-03-01_08-00-00.mp4"));
@@ -377,6 +377,38 @@ private slots:
         QCOMPARE(finished.first().at(0).toBool(), false);
         manager->onUploadBoardContinueUpload();   // nothing held: still shows the board
         QCOMPARE(board.size(), 1);
+    }
+
+    // Previously the pause only held the jobs that existed: a lesson started during it uploaded.
+    void aLessonStartedDuringThePauseWaitsForTheContinue()
+    {
+        addFile(QStringLiteral("2024-03-04/window_record/108/2024-03-04_10-00-00.mp4"));
+        addFile(QStringLiteral("2024-03-04/window_record/109/2024-03-04_10-00-00.mp4"));
+        serveCredentials(QStringLiteral("108"));
+        serveCredentials(QStringLiteral("109"));
+        CUploaderManager* manager = CUploaderManager::instance();
+        manager->searchLocal(m_root.path());
+        QSignalSpy finished(manager, &CUploaderManager::sigLessonUploadFinished);
+        manager->onUploadBoardResumeUpload();
+        manager->uploadLesson(QStringLiteral("108"), QStringLiteral("replay"));
+        QVERIFY(!finished.wait(1000));
+        QCOMPARE(manager->runningCount(), 0);
+        QVERIFY(m_api.requests(QStringLiteral("/big-live/aliyun/vod/108/createOSSUploadVideo")).isEmpty());
+        manager->onUploadBoardContinueUpload();
+        QVERIFY(finished.wait(60000));
+        QCOMPARE(finished.first(), (QList<QVariant>{true, QString()}));
+        QCOMPARE(m_api.requests(QStringLiteral("/big-live/aliyun/vod/108/createOSSUploadVideo")).size(), 1);
+
+        // A held lesson cancelled before the continue ends as a failure and never starts.
+        finished.clear();
+        manager->onUploadBoardResumeUpload();
+        manager->uploadLesson(QStringLiteral("109"), QStringLiteral("replay"));
+        manager->onUploadBoardCancelUpload();
+        QVERIFY(finished.wait(2000));
+        QCOMPARE(finished.first().at(0).toBool(), false);
+        manager->onUploadBoardContinueUpload();
+        QVERIFY(!finished.wait(1000));
+        QVERIFY(m_api.requests(QStringLiteral("/big-live/aliyun/vod/109/createOSSUploadVideo")).isEmpty());
     }
 
     // Quit: held jobs are woken, cancelled and joined.

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -39,6 +40,15 @@ class TestUploadService : public QObject
         return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("code"), QStringLiteral("0")},
                                                            {QStringLiteral("data"), data}})
                                      .toJson(QJsonDocument::Compact));
+    }
+
+    // The storage refuses @p old from now on, and the next credential reply names @p id.
+    void switchKeys(const QString& old, const QString& id, const QString& secret, const QString& token)
+    {
+        m_storage.command(QStringLiteral("tokenclear"));
+        m_storage.command(QStringLiteral("token ") + tokenReply(id, secret, token));
+        m_storage.revoke(old);
+        m_storage.clear();
     }
 
     OSSUploadInfo job(const QString& name, bool create = true)
@@ -155,11 +165,7 @@ private slots:
     // A key the storage refuses renews the credentials, and the job goes through on the new ones.
     void refusedKeyRenewsCredentials()
     {
-        m_storage.command(QStringLiteral("tokenclear"));
-        m_storage.command(QStringLiteral("token ")
-                          + tokenReply(QStringLiteral("KEY2"), QStringLiteral("SECRET2"), QStringLiteral("TOKEN2")));
-        m_storage.revoke(QStringLiteral("KEY1"));
-        m_storage.clear();
+        switchKeys(QStringLiteral("KEY1"), QStringLiteral("KEY2"), QStringLiteral("SECRET2"), QStringLiteral("TOKEN2"));
         CAliOSSUploadManager* service = CAliOSSUploadManager::instance();
         QSignalSpy spy(service, &CAliOSSUploadManager::sigUploadFinished);
         service->addUpload(job(QStringLiteral("renew")));
@@ -204,6 +210,32 @@ private slots:
         QVERIFY(!done.at(1).url.isEmpty());
         QCOMPARE(tokenRequests(), 2);            // renewed after the 1st and 2nd failure
         QVERIFY(timer.elapsed() >= 50 + 100);    // 50 ms, then 100 ms
+    }
+
+    // Previously a credential request that got no answer was never asked again: every upload of
+    // the service waited for it until the program ended.
+    void aCredentialRequestWithoutAnswerIsAskedAgain()
+    {
+        CAliOSSUploadManager::RetryPolicy policy = CAliOSSUploadManager::retryPolicy();
+        const CAliOSSUploadManager::RetryPolicy before = policy;
+        policy.credentialTimeoutMs = 800;
+        CAliOSSUploadManager::setRetryPolicy(policy);
+        const auto restore = qScopeGuard([before] { CAliOSSUploadManager::setRetryPolicy(before); });
+        m_storage.addCredential(QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3"));
+        // The next put is refused: the credentials are renewed.
+        switchKeys(QStringLiteral("KEY2"), QStringLiteral("KEY3"), QStringLiteral("SECRET3"), QStringLiteral("TOKEN3"));
+        m_storage.inject(QStringLiteral("token"), QStringLiteral("stall"), 0, 1);
+        CAliOSSUploadManager* service = CAliOSSUploadManager::instance();
+        QSignalSpy spy(service, &CAliOSSUploadManager::sigUploadFinished);
+        service->addUpload(job(QStringLiteral("after-stall")));
+        QVERIFY(spy.wait(10000));
+        QVERIFY(!results(spy).first().url.isEmpty());
+        QCOMPARE(lastPutKeyId(), QStringLiteral("KEY3"));
+        int stalled = 0;
+        for (const QJsonValue& value : m_storage.requestLog())
+            stalled += value.toObject().value(QStringLiteral("status")).toString() == QLatin1String("stall");
+        QCOMPARE(stalled, 1);
+        QCOMPARE(tokenRequests(), 2);   // the stalled one and the one asked after it
     }
 
     // The program installs the service as the shell's queue of window grabs.

@@ -1,8 +1,11 @@
 // The video probe on clips that ffmpeg makes for the test.
 #include "CYqYavCore.h"
 #include "YqVideoInfo.h"
+#include "httpserver/YqTestHttpServer.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -161,6 +165,56 @@ private slots:
         const QString path = makeClip(QStringLiteral("match.mp4"), video(1, "mpeg4", "yuv420p"));
         QVERIFY(!path.isEmpty());
         QCOMPARE(YqVideoInfo::instance()->MatchedFormat(path.toUtf8().constData(), formats.toUtf8().constData()), expected);
+    }
+
+    // Previously a server that accepted and then said nothing held the probe for good; the
+    // lobby's format check ran it on its GUI thread, which froze.
+    void aStallingServerEndsTheProbe_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("format check, no answer") << "MatchedFormat" << int(YqTestHttpServer::Mode::NeverAnswer);
+        QTest::newRow("cover probe, no answer") << "ExtractVideoInfo" << int(YqTestHttpServer::Mode::NeverAnswer);
+        QTest::newRow("cover probe, body stops halfway") << "ExtractVideoInfo" << int(YqTestHttpServer::Mode::Stall);
+    }
+    void aStallingServerEndsTheProbe()
+    {
+        QFETCH(QString, call);
+        QFETCH(int, mode);
+        const QString clip = makeClip(QStringLiteral("stalled.mp4"), video(10, "mpeg4", "yuv420p"));
+        QVERIFY(!clip.isEmpty());
+        QFile file(clip);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        YqTestHttpServer server;
+        QVERIFY(server.start());
+        YqTestHttpServer::Reply reply = YqTestHttpServer::Reply::typed("video/mp4", file.readAll());
+        reply.mode = YqTestHttpServer::Mode(mode);
+        server.setReply(QStringLiteral("/v.mp4"), reply);
+        YqVideoInfo::setNetworkTimeoutMs(1000);
+        const auto restore = qScopeGuard([] { YqVideoInfo::setNetworkTimeoutMs(10000); });
+        const QByteArray address = server.url(QStringLiteral("/v.mp4")).toUtf8();
+        std::atomic<bool> done{false};
+        int result = 0;
+        std::thread worker([&] {
+            if (call == QLatin1String("MatchedFormat")) {
+                result = YqVideoInfo::instance()->MatchedFormat(address.constData(), "[\"mp4\"]");
+            } else {
+                int duration = 0;
+                char cover[1024] = {0};
+                result = YqVideoInfo::instance()->ExtractVideoInfo(address.constData(), 165, 93, duration, cover);
+            }
+            done = true;
+        });
+        QElapsedTimer clock;
+        clock.start();
+        const bool inTime = QTest::qWaitFor([&done] { return done.load(); }, 6000);
+        const qint64 took = clock.elapsed();
+        server.stop();   // a probe still waiting ends with the connection
+        worker.join();
+        QVERIFY2(inTime, qPrintable(QStringLiteral("still waiting after %1 ms").arg(took)));
+        QVERIFY(server.requestCount() >= 1);
+        if (mode == int(YqTestHttpServer::Mode::NeverAnswer))
+            QVERIFY(result < 0);
     }
 
     void matchedFormatOfAMissingFile()
