@@ -241,6 +241,8 @@ private:
     void logRoster() const;
     void feedHandsUpList(YqUserInfo* user);
     void updateGoUpText(bool ready);
+    void restyleGoUpText();
+    void setGoUpDisabled(bool disabled);
     bool teacherOrTutor() const;
     void finishSearchRequested(const QString& text, bool fromBox);
     void stopSearchThread();

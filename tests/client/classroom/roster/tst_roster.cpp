@@ -123,6 +123,7 @@ private slots:
     void groupVoiceFillsTheVoiceList();
     void pickedSuggestionFinishesTheSearch();
     void searchRowRedPacketOpens();
+    void goUpTextTurnsBackAfterTheLock();
 
 private:
     void makeWindow();
@@ -386,6 +387,49 @@ void CDovivavMainWindowTest::searchRowRedPacketOpens()
     QTRY_VERIFY((packet = roster()->searchList()->findChild<CSpecificRedPackets*>()));
     QCOMPARE(packet->userId(), QStringLiteral("s3"));
     QVERIFY(packet->isVisible());
+}
+
+// ---- go-up ----------------------------------------------------------------------------------
+
+namespace {
+
+// The alpha of the colour a label draws its text in (its style sheet's colour).
+int textAlpha(QLabel* label)
+{
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole()).alpha();
+}
+
+} // namespace
+
+void CDovivavMainWindowTest::goUpTextTurnsBackAfterTheLock()
+{
+    // Previously the window's queued next-group update greyed the text during the 2000 ms lock
+    // and the unlock never brought its colour back.
+    auto* page = twoGroups();
+    page->studentGroups[0].aliasName = QStringLiteral("第一组");
+    page->studentGroups[1].aliasName = QStringLiteral("第二组");
+    send(SE_CURRENT_USER_CONNECT_ACK, page);
+    m_window->lessonStateChange(false);
+    CTipsButton* goUp = roster()->goUpButton();
+    QLabel* text = roster()->goUpTextLabel();
+    QVERIFY(goUp && text);
+    QTRY_VERIFY(goUp->isVisible());
+    QVERIFY(goUp->isEnabled());
+    QCOMPARE(textAlpha(text), 153);
+
+    QTest::mouseClick(goUp, Qt::LeftButton, Qt::NoModifier, goUp->rect().center());
+    QTRY_COMPARE(text->text(), QStringLiteral("第二组上台"));
+    QVERIFY(!goUp->isEnabled());
+    QCOMPARE(textAlpha(text), 102);
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        classroomtest::shootScreen(m_window, "roster-go-up-locked");
+
+    QTRY_VERIFY_WITH_TIMEOUT(goUp->isEnabled(), 5000);
+    QCOMPARE(text->text(), QStringLiteral("第二组上台"));
+    QCOMPARE(textAlpha(text), 153);
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        classroomtest::shootScreen(m_window, "roster-go-up-unlocked");
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
