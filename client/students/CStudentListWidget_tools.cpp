@@ -305,7 +305,7 @@ void CStudentListWidget::updateBtStatus()
     } else {
         c->getOperationControl(YqGlobal::OperationControlType(1), shown, disabled);
         if (shown) {
-            m_bottomWidget->setVisible(!m_classView);
+            m_bottomWidget->setVisible(!bottomHiddenByClassView());
             const int stage = SeatServices::currentPkStage();
             disabled = disabled || stage == 2 || stage == 3 || stage == 4;
             m_goUpRow->setDisabled(disabled);

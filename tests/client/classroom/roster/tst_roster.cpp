@@ -39,6 +39,8 @@
 #include "sio_peer.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <functional>
@@ -124,6 +126,7 @@ private slots:
     void pickedSuggestionFinishesTheSearch();
     void searchRowRedPacketOpens();
     void goUpTextTurnsBackAfterTheLock();
+    void toolsStayWithTheTutorStrip();
 
 private:
     void makeWindow();
@@ -430,6 +433,48 @@ void CDovivavMainWindowTest::goUpTextTurnsBackAfterTheLock()
     QCOMPARE(textAlpha(text), 153);
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
         classroomtest::shootScreen(m_window, "roster-go-up-unlocked");
+}
+
+void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
+{
+    // Previously, in a lesson that is not a big one, the tutor strip counted as the class view:
+    // each lesson-state change and each cancelled search hid the go-up and automatic tools.
+    QVERIFY(!CYqYavCore::instance()->isBigLesson());
+    auto* presence = new LecturerStatusInfo;
+    presence->teacherOnline = true;
+    for (const char* id : {"tu1", "tu2"}) {
+        YqUserInfo tutor;
+        tutor.userId = QLatin1String(id);
+        tutor.name = QStringLiteral("班主任 ") + QLatin1String(id);
+        tutor.role = QStringLiteral("TUTOR");
+        tutor.online = true;
+        presence->tutors << tutor;
+    }
+    send(SE_LECTURER_STATUS_ACK, presence);
+    QTRY_VERIFY(roster()->tutorStrip()->isVisible());
+    QCOMPARE(roster()->tutorItems().size(), 2);
+    m_window->lessonStateChange(false);
+    QVERIFY(roster()->bottomArea()->isVisible());
+    QVERIFY(roster()->goUpButton()->isVisible());
+
+    CStudentSearchWidget* box = roster()->searchBox();
+    auto* line = box->searchEdit()->findChild<QLineEdit*>();
+    QVERIFY(line);
+    QApplication::setActiveWindow(m_window);
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTRY_VERIFY(roster()->searchList() && roster()->searchList()->isVisible());
+    QVERIFY(!roster()->bottomArea()->isVisible());
+    QTRY_VERIFY(box->cancelButton()->isVisible());
+    QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!roster()->searchList());
+    QVERIFY(roster()->tutorStrip()->isVisible());
+    QVERIFY(roster()->bottomArea()->isVisible());
+    QVERIFY(roster()->goUpButton()->isVisible());
+    m_window->lessonStateChange(false);
+    QVERIFY(roster()->bottomArea()->isVisible());
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        classroomtest::shootScreen(m_window, "roster-tutor-strip-after-search");
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
