@@ -137,6 +137,8 @@ private:
     CStudentSearchItem* searchRow(const QString& userId) const;
     QList<QJsonObject> roomRequests(const QString& name);
     bool waitForRequests(const QString& name, int count, int timeoutMs = 15000);
+    // A picture of the screen over the window, without the entry's cover.
+    void shoot(const char* name);
 
     classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
@@ -204,6 +206,13 @@ QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return roomRequests(name).size() >= count; }, timeoutMs);
+}
+
+void CDovivavMainWindowTest::shoot(const char* name)
+{
+    m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
+    QTest::qWait(100);
+    classroomtest::shootScreen(m_window, name);
 }
 
 CStudentSearchItem* CDovivavMainWindowTest::searchRow(const QString& userId) const
@@ -426,13 +435,13 @@ void CDovivavMainWindowTest::goUpTextTurnsBackAfterTheLock()
     QVERIFY(!goUp->isEnabled());
     QCOMPARE(textAlpha(text), 102);
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
-        classroomtest::shootScreen(m_window, "roster-go-up-locked");
+        shoot("roster-go-up-locked");
 
     QTRY_VERIFY_WITH_TIMEOUT(goUp->isEnabled(), 5000);
     QCOMPARE(text->text(), QStringLiteral("第二组上台"));
     QCOMPARE(textAlpha(text), 153);
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
-        classroomtest::shootScreen(m_window, "roster-go-up-unlocked");
+        shoot("roster-go-up-unlocked");
 }
 
 void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
@@ -474,7 +483,7 @@ void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
     m_window->lessonStateChange(false);
     QVERIFY(roster()->bottomArea()->isVisible());
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
-        classroomtest::shootScreen(m_window, "roster-tutor-strip-after-search");
+        shoot("roster-tutor-strip-after-search");
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
