@@ -126,7 +126,8 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
     initUI();
 
     m_courseWareItemRadioGroup = new CCourseWareItemRadioGroup(m_backgroundWidget, this);
-    m_courseWareItemRadioGroup->moveCoursewareItemGroup(m_coursewareWidget ? m_coursewareWidget->pos() : QPoint());
+    // The tabs follow every move of the courseware (the seat strip, the video PK).
+    m_courseWareItemRadioGroup->followPanel(m_coursewareWidget);
     connectCoursewareTabs();
 
     // One centre tip per window: the keeper's, which showCenterMessageTip uses too.

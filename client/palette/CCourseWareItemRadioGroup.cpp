@@ -6,6 +6,7 @@
 #include "YqTrackAgent.h"
 
 #include <QDebug>
+#include <QEvent>
 
 namespace {
 
@@ -132,6 +133,36 @@ void CCourseWareItemRadioGroup::moveCoursewareItemGroup(const QPoint& anchor)
     m_anchor = anchor;
     stack(m_documentTabs, kStackOffset);
     stack(m_yqlTabs, kStackOffset);
+}
+
+void CCourseWareItemRadioGroup::followPanel(QWidget* panel)
+{
+    if (m_panel)
+        m_panel->removeEventFilter(this);
+    m_panel = panel;
+    if (panel)
+        panel->installEventFilter(this);
+    moveCoursewareItemGroup(panelAnchor());
+}
+
+QPoint CCourseWareItemRadioGroup::panelAnchor() const
+{
+    if (!m_panel)
+        return QPoint();
+    if (!m_tabParent || m_panel->parentWidget() == m_tabParent)
+        return m_panel->pos();
+    // The panel was lifted out of the tab parent (into its window): the same place on screen.
+    return m_tabParent->mapFromGlobal(m_panel->mapToGlobal(QPoint(0, 0)));
+}
+
+bool CCourseWareItemRadioGroup::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_panel) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Show || type == QEvent::ParentChange)
+            moveCoursewareItemGroup(panelAnchor());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void CCourseWareItemRadioGroup::clearItems()
@@ -305,19 +336,19 @@ void CCourseWareItemRadioGroup::closePPT(const QString& lesHash)
             ++othersOpen;
         }
     }
-    if (!known) {
+    // A tab whose document left the core's list (a resource refresh) still closes.
+    auto tab = m_documentTabs.begin();
+    while (tab != m_documentTabs.end() && (lesHash.isEmpty() || tab.key().compare(lesHash, Qt::CaseInsensitive) != 0))
+        ++tab;
+    if (!known && tab == m_documentTabs.end()) {
         qDebug().noquote() << "courseware tabs: no document" << lesHash << "to close";
         return;
     }
-    for (auto it = m_documentTabs.begin(); it != m_documentTabs.end(); ++it) {
-        if (it.key().compare(lesHash, Qt::CaseInsensitive) == 0) {
-            removeTab(m_documentTabs, QString(it.key()));
-            break;
-        }
-    }
+    if (tab != m_documentTabs.end())
+        removeTab(m_documentTabs, QString(tab.key()));
+    // Fewer than two left open: no tab stays (also one whose document left the list).
     if (othersOpen < 2) {
-        if (!m_documentTabs.isEmpty())
-            removeTab(m_documentTabs, QString(m_documentTabs.firstKey()));
+        dropAll(m_documentTabs);
     } else {
         stack(m_documentTabs, kCloseOffset);
         // The palette shows the open document opened last (the earlier one on a tie); its tab is
@@ -351,14 +382,14 @@ void CCourseWareItemRadioGroup::closeYQL(int stuCoursewareId)
             ++othersOpen;
         }
     }
-    if (!known) {
+    // A tab whose own courseware left the core's list (a resource refresh) still closes.
+    if (!known && !m_yqlTabs.contains(stuCoursewareId)) {
         qDebug().noquote() << "courseware tabs: no own courseware" << stuCoursewareId << "to close";
         return;
     }
     removeTab(m_yqlTabs, stuCoursewareId);
     if (othersOpen < 2) {
-        if (!m_yqlTabs.isEmpty())
-            removeTab(m_yqlTabs, int(m_yqlTabs.firstKey()));
+        dropAll(m_yqlTabs);
     } else {
         stack(m_yqlTabs, kCloseOffset);
         // The palette shows the first open one; only its tab looks active.

@@ -22,6 +22,9 @@ public:
 
     void moveCoursewareItemGroup(int x, int y);
     void moveCoursewareItemGroup(const QPoint& anchor);
+    // Keeps the tabs beside @p panel, the courseware area: stacked at once at its top-left, and
+    // again whenever it moves, is shown or changes its parent.
+    void followPanel(QWidget* panel);
     // Deletes every document tab; own-courseware tabs stay.
     void clearItems();
 
@@ -41,6 +44,9 @@ public:
 public slots:
     void onCourseTypeChanged(int type);
     void onCoursewareInfoChanged(int type, QVariant id);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     // type 0 with a document's lesHash (text) or 4 with an own courseware's stuCoursewareId (int);
@@ -66,7 +72,10 @@ private:
     void chooseDocument(CCoursewareBtn* tab);
     void chooseYql(CCoursewareBtn* tab);
 
+    QPoint panelAnchor() const;
+
     QPointer<QWidget> m_tabParent;
+    QPointer<QWidget> m_panel;
     QPoint m_anchor;
     QMap<QString, QPointer<CCoursewareBtn>> m_documentTabs;
     QMap<int, QPointer<CCoursewareBtn>> m_yqlTabs;

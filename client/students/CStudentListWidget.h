@@ -40,6 +40,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QThread;
 class QTimer;
 class QVBoxLayout;
 class StudentSearchWorker;
@@ -177,6 +178,8 @@ public:
     QString searchText() const { return m_searchText; }
     // Runs started so far (each hands over at most one result).
     int searchRunCount() const;
+    // The search's worker thread, once the first search made it.
+    QThread* searchThread() const;
     CStudentPersonalInfoPanel* personalPanel() const { return m_personalPanel; }
 
 public slots:
@@ -241,7 +244,10 @@ private:
     void logRoster() const;
     void feedHandsUpList(YqUserInfo* user);
     void updateGoUpText(bool ready);
+    void restyleGoUpText();
+    void setGoUpDisabled(bool disabled);
     bool teacherOrTutor() const;
+    bool bottomHiddenByClassView() const;
     void finishSearchRequested(const QString& text, bool fromBox);
     void stopSearchThread();
 
@@ -301,6 +307,8 @@ private:
     std::unique_ptr<StudentSearchWorker> m_searchWorker;
     QString m_searchText;
     bool m_searchFinished = false;
+    // A run was asked for and has not started yet (the thread was busy).
+    bool m_searchRunPending = false;
 
     QTimer* m_autoTimer = nullptr;
     CHoverToolArrowWidget* m_hoverTool = nullptr;

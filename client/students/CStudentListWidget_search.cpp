@@ -31,6 +31,11 @@ int CStudentListWidget::searchRunCount() const
     return m_searchWorker ? m_searchWorker->runsStarted() : 0;
 }
 
+QThread* CStudentListWidget::searchThread() const
+{
+    return m_searchWorker ? m_searchWorker->searchThread() : nullptr;
+}
+
 void CStudentListWidget::onStartSearch()
 {
     if (!m_searchList) {
@@ -61,7 +66,7 @@ void CStudentListWidget::onCancelSearch()
         bool shown = false;
         bool disabled = true;
         c->getOperationControl(YqGlobal::OperationControlType(1), shown, disabled);
-        m_bottomWidget->setVisible(shown && !m_classView);
+        m_bottomWidget->setVisible(shown && !bottomHiddenByClassView());
     }
     if (m_emptyWidget && m_groups.isEmpty())
         m_emptyWidget->show();
@@ -103,32 +108,28 @@ void CStudentListWidget::createSearchThread(const QString& text, bool finished)
         m_searchWorker = std::make_unique<StudentSearchWorker>();
         connect(m_searchWorker.get(), &StudentSearchWorker::completed, this, &CStudentListWidget::onSearchResultReady,
                 Qt::QueuedConnection);
+        // Connected before the first run, so that no end of the thread goes unseen: each end
+        // starts the run still asked for, if any.
+        connect(m_searchWorker->searchThread(), &QThread::finished, this, &CStudentListWidget::onRunSearchThread,
+                Qt::QueuedConnection);
     }
-    if (!m_searchWorker->isRunning()) {
-        onRunSearchThread();
-        return;
-    }
-    // One restart when the running search has stopped, with the text asked for last.
-    m_searchWorker->interrupt();
-    connect(m_searchWorker->searchThread(), &QThread::finished, this, &CStudentListWidget::onRunSearchThread,
-            Qt::UniqueConnection);
+    m_searchRunPending = true;
+    onRunSearchThread();
 }
 
 void CStudentListWidget::onRunSearchThread()
 {
-    if (!m_searchWorker)
+    if (!m_searchWorker || !m_searchRunPending)
         return;
-    disconnect(m_searchWorker->searchThread(), &QThread::finished, this, &CStudentListWidget::onRunSearchThread);
     if (m_searchWorker->isRunning()) {
         if (!m_searchWorker->isFinishing()) {
-            // A live run (this call came late): start again once it has ended.
+            // A live run stops at its next group; its end comes back here with the newest text.
             m_searchWorker->interrupt();
-            connect(m_searchWorker->searchThread(), &QThread::finished, this, &CStudentListWidget::onRunSearchThread,
-                    Qt::UniqueConnection);
             return;
         }
         m_searchWorker->searchThread()->wait();
     }
+    m_searchRunPending = false;
     // The snapshot: only what the run reads, taken here on the GUI thread.
     CYqYavCore* c = core();
     StudentSearchWorker::Request request;
@@ -165,7 +166,8 @@ void CStudentListWidget::onSearchResultReady()
 
 void CStudentListWidget::onSearchCompleted(const QList<QPointer<YqUserInfo>>& results, int run)
 {
-    if (!m_searchWorker || run != m_searchWorker->runsStarted())
+    // Only the newest run counts, and none while a newer one waits to start.
+    if (!m_searchWorker || run != m_searchWorker->runsStarted() || m_searchRunPending)
         return;
     if (!m_searchList)
         return;

@@ -113,10 +113,26 @@ void CStudentListWidget::updateGoUpText(bool ready)
 {
     if (!m_goUpText)
         return;
+    restyleGoUpText();
+    m_goUpText->setText((ready ? tr("%1准备") : tr("%1上台")).arg(m_nextGroupName));
+}
+
+void CStudentListWidget::restyleGoUpText()
+{
+    if (!m_goUpText || !m_btGoUp)
+        return;
     const bool disabled = m_btGoUp->disabledFlag();
     m_goUpText->setStyleSheet(QStringLiteral("QLabel{background:transparent;font-size:12px;font-weight:400;color:%1;}")
                                   .arg(disabled ? QStringLiteral("rgba(255,255,255,0.4)") : QStringLiteral("rgba(255,255,255,0.6)")));
-    m_goUpText->setText((ready ? tr("%1准备") : tr("%1上台")).arg(m_nextGroupName));
+}
+
+void CStudentListWidget::setGoUpDisabled(bool disabled)
+{
+    if (!m_btGoUp)
+        return;
+    m_btGoUp->setDisabled(disabled);
+    // The text's grey follows the button, whoever changes it.
+    restyleGoUpText();
 }
 
 void CStudentListWidget::onBtGoUpClicked()
@@ -149,10 +165,10 @@ void CStudentListWidget::onBtGoUpClicked()
         m_firstGoUpPending = false;
         groupStepUp(m_nextGroupSeq);
         if (m_btGoUp && !m_btGoUp->disabledFlag()) {
-            m_btGoUp->setDisabled(true);
+            setGoUpDisabled(true);
             QTimer::singleShot(2000, this, [this] {
-                if (m_btGoUp && !m_autoOnTableOpen)
-                    m_btGoUp->setDisabled(false);
+                if (!m_autoOnTableOpen)
+                    setGoUpDisabled(false);
             });
         }
         StudentsUi::track(QStringLiteral("rqgoup"));
@@ -233,7 +249,7 @@ void CStudentListWidget::onSetAutoOnTableOpen(bool open)
         return;
     m_autoOnTableOpen = open;
     if (open) {
-        m_btGoUp->setDisabled(true);
+        setGoUpDisabled(true);
         m_btGoUp->setFixedSize(130, 26);
         m_btAuto->hide();
         m_btStop->show();
@@ -252,7 +268,7 @@ void CStudentListWidget::onSetAutoOnTableOpen(bool open)
         onBtGoUpClicked();
         updateGoUpText(true);
     } else {
-        m_btGoUp->setDisabled(false);
+        setGoUpDisabled(false);
         m_btGoUp->setFixedSize(100, 26);
         m_countdownLabel->hide();
         if (m_autoTimer)
@@ -291,7 +307,7 @@ void CStudentListWidget::updateBtStatus()
     } else {
         c->getOperationControl(YqGlobal::OperationControlType(1), shown, disabled);
         if (shown) {
-            m_bottomWidget->setVisible(!m_classView);
+            m_bottomWidget->setVisible(!bottomHiddenByClassView());
             const int stage = SeatServices::currentPkStage();
             disabled = disabled || stage == 2 || stage == 3 || stage == 4;
             m_goUpRow->setDisabled(disabled);

@@ -296,7 +296,8 @@ void CStudentListWidget::refreshGroupAllClassUI(const QRect& visible, const QLis
     }
     rows = groups.size();
     for (int i = used; i < m_groupRows.size(); ++i)
-        m_groupRows.at(i)->hide();    rebuildHeadIndex();
+        m_groupRows.at(i)->hide();
+    rebuildHeadIndex();
 }
 
 void CStudentListWidget::onVerticalScrollBarValueChanged(int value)
@@ -351,6 +352,13 @@ QList<CTutorListItem*> CStudentListWidget::tutorItems() const
             items.append(item);
     }
     return items;
+}
+
+bool CStudentListWidget::bottomHiddenByClassView() const
+{
+    // Only the big lesson's class view, chosen with the view switch, gives the bottom area up;
+    // the small lesson's tutor strip stands above the tools.
+    return m_classView && core()->isBigLesson();
 }
 
 void CStudentListWidget::onBtGroupViewSwitchClicked(QAbstractButton* button)

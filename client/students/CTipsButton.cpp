@@ -125,6 +125,13 @@ void CTipsButton::setDisabled(bool disabled)
     QPushButton::setDisabled(disabled);
 }
 
+void CTipsButton::changeEvent(QEvent* event)
+{
+    QPushButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange && m_disabledFlag && isEnabled())
+        QPushButton::setEnabled(false);
+}
+
 void CTipsButton::setTipDotVisible(bool visible)
 {
     if (m_dotLabel)

@@ -35,6 +35,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // An enable from outside (a click limiter's pause ending) leaves a button disabled here so.
+    void changeEvent(QEvent* event) override;
 
 private:
     void closeTip();

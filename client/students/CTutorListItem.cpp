@@ -76,6 +76,8 @@ CTutorListItem::CTutorListItem(int width, int height, QWidget* parent)
         label->setStyleSheet(QLatin1String(kLabelStyle));
     QPushButton::setChecked(false);
     updatePolish(false);
+    // A click, or the exclusive group unchecking the other items, goes past setChecked below.
+    connect(this, &QAbstractButton::toggled, this, &CTutorListItem::updatePolish);
 }
 
 CTutorListItem::~CTutorListItem() = default;

@@ -6,7 +6,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -42,6 +44,22 @@ QRect CfaceSlider::sliderRect() const
     QStyleOptionSlider option;
     initStyleOption(&option);
     return style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, this);
+}
+
+void CfaceSlider::wheelEvent(QWheelEvent* event)
+{
+    const int before = value();
+    QSlider::wheelEvent(event);
+    if (value() != before)
+        emit sigFaceValueStepped();
+}
+
+void CfaceSlider::keyPressEvent(QKeyEvent* event)
+{
+    const int before = value();
+    QSlider::keyPressEvent(event);
+    if (value() != before)
+        emit sigFaceValueStepped();
 }
 
 void CfaceSlider::mousePressEvent(QMouseEvent* event)
@@ -97,6 +115,7 @@ CfaceItem::CfaceItem(QWidget* parent)
 
     connect(slider, &QSlider::valueChanged, this, &CfaceItem::onValueChange);
     connect(slider, &CfaceSlider::sigFaceMouseReleased, this, &CfaceItem::onMouseReleased);
+    connect(slider, &CfaceSlider::sigFaceValueStepped, this, [this] { emit sigFaceItemStepped(paramName, paramValue); });
 
     setFixedSize(276, 20);
     setStyleSheet(QStringLiteral(
@@ -177,6 +196,9 @@ CSliderPanel::CSliderPanel(QWidget* parent)
             item->faceSlider()->setValue(int(it->curValue * 100 / it->maxValue));
             layout->addWidget(item);
             connect(item, &CfaceItem::sigFaceItemChanged, this, &CSliderPanel::onFaceItemValueChanged);
+            // Kept in the record like a release's value, so that it is saved and shown next time.
+            connect(item, &CfaceItem::sigFaceItemStepped, this,
+                    [](const QString& param, double value) { FaceUnity::SetBeautyParam(param, value); });
             m_items.append(item);
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The beauty panel's slider page: one labelled slider per numeric beauty parameter, applied to the
-// beauty filter when the mouse button is released on the slider.
+// beauty filter when the mouse button is released on the slider, and at once when the wheel or a
+// key moves it.
 #include <QPointer>
 #include <QSlider>
 #include <QWidget>
@@ -20,8 +21,12 @@ public:
 
 signals:
     void sigFaceMouseReleased();
+    // The wheel or a key moved the slider (no mouse button is released for those).
+    void sigFaceValueStepped();
 
 protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -47,6 +52,8 @@ public:
 
 signals:
     void sigFaceItemChanged(QString name, double value);
+    // A wheel or key step: the value to apply, without the release's analytics event.
+    void sigFaceItemStepped(QString name, double value);
 
 public slots:
     void onValueChange(int position);

@@ -6,6 +6,11 @@
 #include "CBlackBoardManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
+#include "CCourseWareItemRadioGroup.h"
+#include "CCoursePanel.h"
+#include "CCoursewareBtn.h"
+#include "CRoundButton.h"
+#include "CPaletteWidget.h"
 #include "CCoursewareWidget.h"
 #include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
@@ -136,6 +141,7 @@ private slots:
     void shopAndBlackboard();
     void virtualCommodities_data();
     void virtualCommodities();
+    void coursewareTabsFollowThePk();
 
 private:
     CDovivavMainWindow* make(const QString& role, const QString& selfId = QStringLiteral("t1"));
@@ -884,6 +890,56 @@ void CDovivavMainWindowTest::virtualCommodities()
     QCOMPARE(kept.at(0).portraitWidgetImg, portrait);
     QCOMPARE(kept.at(0).medalImg, medal);
     QCOMPARE(kept.at(1).userId, QStringLiteral("new"));
+}
+
+// ---- the courseware tabs --------------------------------------------------------------------
+
+void CDovivavMainWindowTest::coursewareTabsFollowThePk()
+{
+    // Previously the PK moved the courseware up and back without its tabs: the tab column stayed
+    // where the courseware had been, beside the PK strip.
+    make(QStringLiteral("TEACHER"));
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    const CoursewareState saved = state;
+    state.documentCoursewares.clear();
+    for (const char* hash : {"A", "B"}) {
+        CourseWareForTeacher doc;
+        doc.lesHash = QLatin1String(hash);
+        doc.name = QStringLiteral("doc %1.pdf").arg(QLatin1String(hash));
+        doc.pageCount = 3;
+        doc.docType = 1;
+        state.documentCoursewares << doc;
+    }
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    CCoursePanel* panel = m_window->m_paletteWidget->coursePanel();
+    for (const char* hash : {"A", "B"}) {
+        panel->GetCourseWareItemById(1, QLatin1String(hash));
+        emit panel->CourseEventChanged(1, QStringLiteral("{}"));
+    }
+    const QList<CCoursewareBtn*> tabs = m_window->m_courseWareItemRadioGroup->documentTabs();
+    QCOMPARE(tabs.size(), 2);
+    QWidget* courseware = m_window->m_coursewareWidget;
+    // No seat on the stage: the courseware stands right below the title bar.
+    m_window->onLayoutTopStudentCamera();
+    auto besideTheCourseware = [&] {
+        const QPoint anchor = tabs.first()->parentWidget()->mapFromGlobal(courseware->mapToGlobal(QPoint(0, 0)));
+        return tabs.first()->geometry().topRight() + QPoint(1, 0) == anchor + QPoint(0, 30);
+    };
+    QVERIFY(besideTheCourseware());
+    const QPoint before = courseware->pos();
+
+    readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
+    QVERIFY(courseware->pos() != before);
+    QVERIFY(besideTheCourseware());
+    shoot("pk-ready-courseware-tabs");
+
+    // Without a seat after the PK the courseware goes up again, its tabs with it.
+    send(SE_NO_CURRENT_PK);
+    m_window->onLayoutTopStudentCamera();
+    QCOMPARE(courseware->pos(), before);
+    QVERIFY(besideTheCourseware());
+    state = saved;
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)

@@ -40,6 +40,8 @@
 #include "sio_peer.h"
 
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QtTest>
 
 #include <functional>
@@ -97,6 +99,8 @@ private slots:
     void groupVoiceFillsTheVoiceList();
     void pickedSuggestionFinishesTheSearch();
     void searchRowRedPacketOpens();
+    void goUpTextTurnsBackAfterTheLock();
+    void toolsStayWithTheTutorStrip();
 
 private:
     void makeWindow();
@@ -107,6 +111,8 @@ private:
     CStudentSearchItem* searchRow(const QString& userId) const;
     QList<QJsonObject> roomRequests(const QString& name);
     bool waitForRequests(const QString& name, int count, int timeoutMs = 15000);
+    // A picture of the screen over the window, without the entry's cover.
+    void shoot(const char* name);
 
     classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
@@ -174,6 +180,13 @@ QList<QJsonObject> CDovivavMainWindowTest::roomRequests(const QString& name)
 bool CDovivavMainWindowTest::waitForRequests(const QString& name, int count, int timeoutMs)
 {
     return QTest::qWaitFor([&] { return roomRequests(name).size() >= count; }, timeoutMs);
+}
+
+void CDovivavMainWindowTest::shoot(const char* name)
+{
+    m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
+    QTest::qWait(100);
+    classroomtest::shootScreen(m_window, name);
 }
 
 CStudentSearchItem* CDovivavMainWindowTest::searchRow(const QString& userId) const
@@ -354,6 +367,91 @@ void CDovivavMainWindowTest::searchRowRedPacketOpens()
     QTRY_VERIFY((packet = roster()->searchList()->findChild<CSpecificRedPackets*>()));
     QCOMPARE(packet->userId(), QStringLiteral("s3"));
     QVERIFY(packet->isVisible());
+}
+
+// ---- go-up ----------------------------------------------------------------------------------
+
+namespace {
+
+// The alpha of the colour a label draws its text in (its style sheet's colour).
+int textAlpha(QLabel* label)
+{
+    label->ensurePolished();
+    return label->palette().color(label->foregroundRole()).alpha();
+}
+
+} // namespace
+
+void CDovivavMainWindowTest::goUpTextTurnsBackAfterTheLock()
+{
+    // Previously the window's queued next-group update greyed the text during the 2000 ms lock
+    // and the unlock never brought its colour back.
+    auto* page = twoGroups();
+    page->studentGroups[0].aliasName = QStringLiteral("第一组");
+    page->studentGroups[1].aliasName = QStringLiteral("第二组");
+    send(SE_CURRENT_USER_CONNECT_ACK, page);
+    m_window->lessonStateChange(false);
+    CTipsButton* goUp = roster()->goUpButton();
+    QLabel* text = roster()->goUpTextLabel();
+    QVERIFY(goUp && text);
+    QTRY_VERIFY(goUp->isVisible());
+    QVERIFY(goUp->isEnabled());
+    QCOMPARE(textAlpha(text), 153);
+
+    QTest::mouseClick(goUp, Qt::LeftButton, Qt::NoModifier, goUp->rect().center());
+    QTRY_COMPARE(text->text(), QStringLiteral("第二组上台"));
+    QVERIFY(!goUp->isEnabled());
+    QCOMPARE(textAlpha(text), 102);
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        shoot("roster-go-up-locked");
+
+    QTRY_VERIFY_WITH_TIMEOUT(goUp->isEnabled(), 5000);
+    QCOMPARE(text->text(), QStringLiteral("第二组上台"));
+    QCOMPARE(textAlpha(text), 153);
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        shoot("roster-go-up-unlocked");
+}
+
+void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
+{
+    // Previously, in a lesson that is not a big one, the tutor strip counted as the class view:
+    // each lesson-state change and each cancelled search hid the go-up and automatic tools.
+    QVERIFY(!CYqYavCore::instance()->isBigLesson());
+    auto* presence = new LecturerStatusInfo;
+    presence->teacherOnline = true;
+    for (const char* id : {"tu1", "tu2"}) {
+        YqUserInfo tutor;
+        tutor.userId = QLatin1String(id);
+        tutor.name = QStringLiteral("班主任 ") + QLatin1String(id);
+        tutor.role = QStringLiteral("TUTOR");
+        tutor.online = true;
+        presence->tutors << tutor;
+    }
+    send(SE_LECTURER_STATUS_ACK, presence);
+    QTRY_VERIFY(roster()->tutorStrip()->isVisible());
+    QCOMPARE(roster()->tutorItems().size(), 2);
+    m_window->lessonStateChange(false);
+    QVERIFY(roster()->bottomArea()->isVisible());
+    QVERIFY(roster()->goUpButton()->isVisible());
+
+    CStudentSearchWidget* box = roster()->searchBox();
+    auto* line = box->searchEdit()->findChild<QLineEdit*>();
+    QVERIFY(line);
+    QApplication::setActiveWindow(m_window);
+    QTRY_VERIFY(m_window->isActiveWindow());
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTRY_VERIFY(roster()->searchList() && roster()->searchList()->isVisible());
+    QVERIFY(!roster()->bottomArea()->isVisible());
+    QTRY_VERIFY(box->cancelButton()->isVisible());
+    QTest::mouseClick(box->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!roster()->searchList());
+    QVERIFY(roster()->tutorStrip()->isVisible());
+    QVERIFY(roster()->bottomArea()->isVisible());
+    QVERIFY(roster()->goUpButton()->isVisible());
+    m_window->lessonStateChange(false);
+    QVERIFY(roster()->bottomArea()->isVisible());
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        shoot("roster-tutor-strip-after-search");
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)

@@ -13,6 +13,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 namespace {
 
 CourseWareForTeacher document(const QString& hash, int pages)
@@ -60,6 +62,8 @@ private slots:
     void clearItemsKeepsOwnCoursewareTabs();
     void ownCoursewareTabsCloseToTheFirstOpen();
     void idsMissingFromTheCoreDoNothing();
+    void tabsOfItemsGoneFromTheCoreStillClose_data();
+    void tabsOfItemsGoneFromTheCoreStillClose();
 
 private:
     void pickDocument(const QString& hash);
@@ -372,3 +376,56 @@ void TestCoursewareTabs::idsMissingFromTheCoreDoNothing()
 
 QTEST_MAIN(TestCoursewareTabs)
 #include "tst_coursewaretabs.moc"
+
+void TestCoursewareTabs::tabsOfItemsGoneFromTheCoreStillClose_data()
+{
+    QTest::addColumn<bool>("documents");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("gone");
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("document, one of three") << true << QStringList{"A", "B", "C"} << "B" << QStringList{"A", "C"};
+    QTest::newRow("document, one of two") << true << QStringList{"A", "B"} << "B" << QStringList{};
+    QTest::newRow("own courseware, one of three") << false << QStringList{"7", "8", "9"} << "8" << QStringList{"7", "9"};
+    QTest::newRow("own courseware, one of two") << false << QStringList{"7", "8"} << "8" << QStringList{};
+}
+
+void TestCoursewareTabs::tabsOfItemsGoneFromTheCoreStillClose()
+{
+    // Previously a tab whose item a resource refresh had taken out of the core's list ignored
+    // its close button.
+    QFETCH(bool, documents);
+    QFETCH(QStringList, opened);
+    QFETCH(QString, gone);
+    QFETCH(QStringList, left);
+    for (const QString& id : opened)
+        documents ? pickDocument(id) : pickYql(id.toInt());
+    CoursewareState& state = CYqYavCore::instance()->coursewareState;
+    if (documents)
+        state.documentCoursewares.erase(std::remove_if(state.documentCoursewares.begin(), state.documentCoursewares.end(),
+                                                       [&](const CourseWareForTeacher& d) { return d.lesHash == gone; }),
+                                        state.documentCoursewares.end());
+    else
+        state.yqlCoursewares.erase(std::remove_if(state.yqlCoursewares.begin(), state.yqlCoursewares.end(),
+                                                  [&](const CourseWareYql& y) { return y.stuCoursewareId == gone.toInt(); }),
+                                   state.yqlCoursewares.end());
+    auto tabs = [&] { return documents ? m_group->documentTabs() : m_group->yqlTabs(); };
+    CCoursewareBtn* closing = nullptr;
+    for (CCoursewareBtn* tab : tabs())
+        if (tab->docId() == gone)
+            closing = tab;
+    QVERIFY(closing);
+    QSignalSpy status(m_group, &CCourseWareItemRadioGroup::sigSetCoursewareStatus);
+    m_course->clear();
+    QEvent enter(QEvent::Enter); // the pointer comes onto the tab
+    QApplication::sendEvent(closing, &enter);
+    QVERIFY(closing->closeButton()->isVisible());
+    QTest::mouseClick(closing->closeButton(), Qt::LeftButton);
+    QCOMPARE(tabIds(tabs()), left);
+    QCOMPARE(status.count(), 1);
+    QCOMPARE(status.at(0).at(1).toInt(), 1);
+    // The palette moved on to an item still open.
+    QVERIFY(left.isEmpty() || left.contains(state.currentCoursewareId));
+    QCOMPARE(m_course->count(), 1);
+    if (!left.isEmpty())
+        QCOMPARE(activeIds(tabs()), QStringList{state.currentCoursewareId});
+}

@@ -193,8 +193,10 @@ private slots:
         QCOMPARE(takeEvents(), QStringList{"zbj_tea_my_hr"});
     }
 
-    void wheelAppliesOnlyAtRelease()
+    void wheelAndKeysApplyAtOnce()
     {
+        // Previously a wheel turn or a key moved the slider but reached neither the beauty filter
+        // nor the saved record: the panel opened next showed the old value.
         record().beautyParams["red_level"].curValue = 1.0;
         record().beautyParams["red_level"].maxValue = 2.0;
         CSliderPanel page;
@@ -213,13 +215,27 @@ private slots:
         QVERIFY(slider->value() != 50);
         const int moved = slider->value();
         QCOMPARE(row->paramValue, moved * 2.0 / 100.0);
-        QCOMPARE(sdkParams(sdkCallsAfterFrame()), QStringList());
+        QCOMPARE(sdkParams(sdkCallsAfterFrame()), QStringList{QStringLiteral("red_level=%1").arg(moved * 2.0 / 100.0)});
+        QCOMPARE(record().beautyParams["red_level"].curValue, moved * 2.0 / 100.0);
+        // The analytics event stays with the mouse release.
         QCOMPARE(takeEvents(), QStringList());
+
+        QTest::keyClick(slider, Qt::Key_Right);
+        const int stepped = slider->value();
+        QCOMPARE(stepped, moved + 1);
+        QCOMPARE(sdkParams(sdkCallsAfterFrame()), QStringList{QStringLiteral("red_level=%1").arg(stepped * 2.0 / 100.0)});
+        QCOMPARE(takeEvents(), QStringList());
+
         const QPoint handle = slider->sliderRect().center();
         QTest::mousePress(slider, Qt::LeftButton, {}, handle);
         QTest::mouseRelease(slider, Qt::LeftButton, {}, handle);
-        QCOMPARE(sdkParams(sdkCallsAfterFrame()), QStringList{QStringLiteral("red_level=%1").arg(moved * 2.0 / 100.0)});
+        QCOMPARE(sdkParams(sdkCallsAfterFrame()), QStringList{QStringLiteral("red_level=%1").arg(stepped * 2.0 / 100.0)});
         QCOMPARE(takeEvents(), QStringList{"zbj_tea_my_hr"});
+        // A new page starts where the wheel and the key left the slider.
+        CSliderPanel next;
+        for (CfaceItem* item : next.items())
+            if (item->paramName == QLatin1String("red_level"))
+                QCOMPARE(item->faceSlider()->value(), stepped);
     }
 
     void trackerIds_data()

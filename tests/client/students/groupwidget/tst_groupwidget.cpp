@@ -69,6 +69,7 @@ private slots:
     void stepUpAndDown();
     void micLink();
     void praiseLimiter();
+    void limiterKeepsABlockedPraiseDisabled();
     void stateUpdates();
     void screenshot();
 };
@@ -289,6 +290,37 @@ void TestGroupWidget::praiseLimiter()
     // After the pause the button takes clicks again.
     QTRY_VERIFY_WITH_TIMEOUT(strip.praiseButton()->isEnabled(), 10000);
     strip.praiseButton()->click();
+    QCOMPARE(praise.size(), 2);
+}
+
+void TestGroupWidget::limiterKeepsABlockedPraiseDisabled()
+{
+    // Previously the praise button's 1000 ms pause ended by enabling the button for real, also
+    // when the lesson state had disabled it meanwhile: a grey praise button that still praised.
+    CStudentListWidget list(300, 600, nullptr);
+    Roster roster;
+    CStudentGroupWidget strip(kWidth, 111, roster.group(2, 9), &list, nullptr);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    CTipsButton* praiseButton = strip.praiseButton();
+    QVERIFY(praiseButton->isEnabled());
+    QSignalSpy praise(&list, &CStudentListWidget::sigUserPraise);
+    QTest::mouseClick(praiseButton, Qt::LeftButton);
+    QCOMPARE(praise.size(), 1);
+    QVERIFY(!praiseButton->isEnabled());
+    // The class is no longer held before the pause ends.
+    setRole(Role::Teacher, false);
+    strip.lessonStateChange();
+    QVERIFY(praiseButton->disabledFlag());
+    QTest::qWait(1300);
+    QVERIFY(!praiseButton->isEnabled());
+    QTest::mouseClick(praiseButton, Qt::LeftButton);
+    QCOMPARE(praise.size(), 1);
+    // Held again: the button takes clicks.
+    setRole(Role::Teacher, true);
+    strip.lessonStateChange();
+    QVERIFY(praiseButton->isEnabled());
+    QTest::mouseClick(praiseButton, Qt::LeftButton);
     QCOMPARE(praise.size(), 2);
 }
 

@@ -3,6 +3,7 @@
 #include "CMessageTip.h"
 #include "CTeamClassSocket.h"
 #include "CTipsButton.h"
+#include "CElidedLabel.h"
 #include "CTutorListItem.h"
 #include "CStudentListWidget.h"
 #include "CHoverToolArrowWidget.h"
@@ -96,6 +97,7 @@ private slots:
     void manyGroupsOnlyVisibleRows();
     void classViewRegroupsInFirstSeenOrder();
     void updateGroupViewInAllViewFreesRecords();
+    void clickedTutorTakesTheBrightText();
     void scrollHidesHoverTools();
     void scrollHandleTakesTheTheme_data();
     void scrollHandleTakesTheTheme();
@@ -395,6 +397,35 @@ void TestRoster::updateGroupViewInAllViewFreesRecords()
     delete tutors;
     QVERIFY(list.tutorItems().isEmpty());
     list.updateGroupView(nullptr);
+}
+
+void TestRoster::clickedTutorTakesTheBrightText()
+{
+    // Previously a click moved the check from one tutor to another through the button group,
+    // which bypassed the item's own setChecked: the unchecked tutor kept the bright text and the
+    // checked one stayed dim.
+    course().classType = 2; // not a big lesson: the strip is built from the tutor map
+    CStudentListWidget list(340, 600, nullptr);
+    YqUserInfo first = student(QStringLiteral("tu1"), QStringLiteral("班主任一"));
+    YqUserInfo second = student(QStringLiteral("tu2"), QStringLiteral("班主任二"));
+    list.setTutorMapAndCreateView({first, second});
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    const QList<CTutorListItem*> items = list.tutorItems();
+    QCOMPARE(items.size(), 2);
+    auto status = [](CTutorListItem* item) {
+        QStringList values;
+        for (QLabel* label : {item->iconLabel(), static_cast<QLabel*>(item->nameLabel()), item->countLabel()})
+            values << label->property("status").toString();
+        return values.join(QLatin1Char(','));
+    };
+    QVERIFY(items.at(0)->isChecked());
+    QCOMPARE(status(items.at(0)), QStringLiteral("2,2,2"));
+    QTest::mouseClick(items.at(1), Qt::LeftButton);
+    QVERIFY(items.at(1)->isChecked());
+    QVERIFY(!items.at(0)->isChecked());
+    QCOMPARE(status(items.at(1)), QStringLiteral("2,2,2"));
+    QCOMPARE(status(items.at(0)), QStringLiteral("0,0,0"));
 }
 
 void TestRoster::scrollHidesHoverTools()

@@ -6,6 +6,7 @@
 #include "search/CStudentSearchWidget.h"
 #include "search/StudentSearchWorker.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 using namespace studentstest;
@@ -39,6 +40,7 @@ QStringList names(const QList<QPointer<YqUserInfo>>& results)
 
 using Results = QList<QPointer<YqUserInfo>>;
 
+
 } // namespace
 
 class TestRosterSearch : public QObject
@@ -52,6 +54,7 @@ private slots:
     void init() { freshState(); }
 
     void typingBurstEndsInOneResult();
+    void keystrokeAsTheRunEndsIsSearched();
     void sameTextAndModeRunsOnce();
     void whoFindsWhom_data();
     void whoFindsWhom();
@@ -88,6 +91,41 @@ void TestRosterSearch::typingBurstEndsInOneResult()
     for (const QString& name : names(found))
         QVERIFY(name.startsWith(QStringLiteral("abc")));
     QCOMPARE(list.searchList()->content()->height(), 200 * CStudentSearchListWidget::kItemHeight);
+}
+
+void TestRosterSearch::keystrokeAsTheRunEndsIsSearched()
+{
+    // Previously a keystroke that came just as the running search ended asked for a restart
+    // after an end that had already been signalled: the list kept the result of the text before
+    // it. Short runs and keystrokes at every moment of a run find that moment.
+    CStudentListWidget list(340, 500, nullptr);
+    list.addAllStudentGroup({group(1, {person("1", "ab one", true), person("2", "abc two", true)}),
+                             group(2, {person("3", "b three", true)})});
+    list.onStartSearch();
+    QSignalSpy results(&list, &CStudentListWidget::sigSearchCompleted);
+    int lost = 0;
+    for (int round = 0; round < 1500 && lost == 0; ++round) {
+        results.clear();
+        list.createSearchThread(QStringLiteral("ab"), false);
+        // The second keystroke comes 0 to 150 us into the first run.
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.nsecsElapsed() < (round % 16) * 10000)
+            ;
+        list.createSearchThread(QStringLiteral("abc"), false);
+        // Waited for without the usual 10 ms naps, so that the rounds stay quick.
+        QElapsedTimer waited;
+        waited.start();
+        bool found = false;
+        while (!(found = !results.isEmpty() && names(results.last().at(0).value<Results>()) == QStringList{"abc two"})
+               && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents();
+            QThread::yieldCurrentThread();
+        }
+        if (!found)
+            ++lost;
+    }
+    QCOMPARE(lost, 0);
 }
 
 void TestRosterSearch::sameTextAndModeRunsOnce()
