@@ -132,6 +132,8 @@ private slots:
     void awardAnnouncement();
     void coreWrittenOnItsThreadBeforeTheResult();
     void submissionRules();
+    void answersCheckedAsThePanelSendsThem_data();
+    void answersCheckedAsThePanelSendsThem();
     void coinAmountsBelowOneAreRefused();
     void redPacketPayloadHasOneOwner();
     void subjectTravelsThroughQueuedSignals();
@@ -662,6 +664,71 @@ void QuizChannelsTest::submissionRules()
 
     // They all end at their deadline.
     QTRY_COMPARE_WITH_TIMEOUT(sent(), 0, 10000);
+    deadlines.setTimeoutMs(channelframe::ChannelAckDeadlines::defaultTimeoutMs);
+    QCoreApplication::processEvents();
+    reports.take();
+}
+
+// The answer panel shows and sends option labels trimmed and numbers questions from 1; the local
+// check of an answer must read the announced set the same way.
+void QuizChannelsTest::answersCheckedAsThePanelSendsThem_data()
+{
+    QTest::addColumn<QByteArray>("set");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal");
+    // Previously a padded option was refused with "has no option" and never reached the room.
+    QTest::newRow("padded option offered")
+        << QByteArray(R"({"index":1,"options":[" A ","B\t"]})") << 1 << QStringList{"A"} << QString();
+    QTest::newRow("padded option, padded answer")
+        << QByteArray(R"({"index":1,"options":[" A ","B\t"]})") << 1 << QStringList{" B"} << QString();
+    QTest::newRow("option not offered")
+        << QByteArray(R"({"index":1,"options":[" A ","B"]})") << 1 << QStringList{"C"}
+        << QStringLiteral("question 1 of set %1 has no option \"C\"");
+    // Previously question 1 of a set without numbers was checked against the second question.
+    QTest::newRow("set without numbers, first question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 1 << QStringList{"A"} << QString();
+    QTest::newRow("set without numbers, second question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 2 << QStringList{"N"} << QString();
+    QTest::newRow("set without numbers, option of the other question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 1 << QStringList{"Y"}
+        << QStringLiteral("question 1 of set %1 has no option \"Y\"");
+}
+
+void QuizChannelsTest::answersCheckedAsThePanelSendsThem()
+{
+    QFETCH(QByteArray, set);
+    QFETCH(int, index);
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    static int seq = 300;
+    ++seq;
+    quiztest::Reports reports;
+    sio::message::list ack;
+    const QByteArray event = "[{\"seq\":" + QByteArray::number(seq) + ",\"questionInfos\":[" + set + "]}]";
+    eventTable()["start_question"]("start_question", ackOf(event.constData()), ack);
+    QCoreApplication::processEvents();
+    QVERIFY(reports.take().startsWith(QStringLiteral("66:0::set %1").arg(seq)));
+    // The room is not connected here: what is sent ends at a short deadline.
+    channelframe::ChannelAckDeadlines& deadlines = channelframe::ChannelAckDeadlines::instance();
+    deadlines.setTimeoutMs(200);
+    const int waiting = deadlines.waitingCount();
+
+    AnswerInfo answer;
+    answer.seq = seq;
+    answer.needAck = true;
+    answer.results = {AnswerResult{index, options, false}};
+    CSocketControl::instance()->submitQuestion(answer);
+    CSocketControl::instance()->saveQuestion(answer);
+    if (refusal.isEmpty()) {
+        QCOMPARE(reports.take(), QString());
+        QCOMPARE(deadlines.waitingCount() - waiting, 2);
+    } else {
+        const QString text = refusal.arg(seq);
+        QCOMPARE(reports.take(), QStringLiteral("67:-1:%1:- | 74:-1:%1:-").arg(text));
+        QCOMPARE(deadlines.waitingCount() - waiting, 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(deadlines.waitingCount(), waiting, 5000);
     deadlines.setTimeoutMs(channelframe::ChannelAckDeadlines::defaultTimeoutMs);
     QCoreApplication::processEvents();
     reports.take();
