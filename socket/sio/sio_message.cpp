@@ -65,7 +65,8 @@ message::ptr null_message::create() { return std::make_shared<null_message>(); }
 const message::ptr &object_message::at(const std::string &key) const
 {
     const auto found = _values.find(key);
-    if (found != _values.end())
+    // An empty element (a placeholder that named no attachment) reads as absent.
+    if (found != _values.end() && found->second)
         return found->second;
     // Created once, kept until exit.
     static const ptr not_found = null_message::create();
