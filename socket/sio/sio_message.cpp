@@ -65,8 +65,7 @@ message::ptr null_message::create() { return std::make_shared<null_message>(); }
 const message::ptr &object_message::at(const std::string &key) const
 {
     const auto found = _values.find(key);
-    // An empty element (a placeholder that named no attachment) reads as absent.
-    if (found != _values.end() && found->second)
+    if (found != _values.end())
         return found->second;
     // Created once, kept until exit.
     static const ptr not_found = null_message::create();

@@ -4,9 +4,11 @@
 // every payload.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "CCompetitiveAnswerSocket.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
 #include "QuizPayloadText.h"
+#include "SocketAck.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -138,6 +140,7 @@ private slots:
     void redPacketPayloadHasOneOwner();
     void subjectTravelsThroughQueuedSignals();
     void hostileInputNeverCrashes();
+    void emptyElementsReadAsAbsent();
 };
 
 void QuizChannelsTest::bindingTables()
@@ -803,6 +806,61 @@ void QuizChannelsTest::hostileInputNeverCrashes()
             QVERIFY2(!got.contains(" | "), qPrintable(it.key() + " " + input + " " + got));
         }
     }
+}
+
+// A binary acknowledgement or event whose placeholder names no attachment arrives with an empty
+// element in its place: every reader takes it as absent (previously a reader dereferenced it).
+void QuizChannelsTest::emptyElementsReadAsAbsent()
+{
+    const QByteArray p = R"({"_placeholder":true,"num":0})";
+    auto filled = [&p](const char* text) { return QByteArray(text).replace("@", p); };
+    const QList<QByteArray> inputs = {
+        filled(R"([{"success":true,"data":{"seq":@,"desc":@,"questionProofResults":[{"index":@,"correct":@,"awardCoin":@}]}}])"),
+        filled(R"([{"success":true,"data":{"stuCount":@,"averCorrectRate":@,"questionStatResults":[{"index":@,"correctRate":@,)"
+               R"("completeStuCount":@,"type":@,"options":@,"normOptions":@,"questionOptionStat":@}]}}])"),
+        filled(R"([{"success":true,"data":{"total":@,"questionStuResults":[{"userId":@,"username":@,"duration":@,"online":@,)"
+               R"("onRTVoice":@,"correct":@,"position":@,"submitResults":[{"index":@,"correct":@,"resultOptions":@}]}]}}])"),
+        filled(R"([{"success":true,"data":{"questionStuResults":[{"online":true,"position":{"position":@}}]}}])"),
+        filled(R"([{"seq":@,"category":@,"questionCount":@,"questionInfos":[{"index":@,"type":@,"options":@,"normOptions":@}],)"
+               R"("questionStat":@,"type":@,"subject":@,"coinAmount":@,"supplyLecturerInfo":@}])"),
+        filled(R"([{"seq":3,"questionInfos":[{"index":1,"options":@,"normOptions":["A",@]}],"questionStat":{"questionOptionStat":{"A":@}}}])"),
+        filled(R"([[{"seq":1,"questionStat":{"questionStatResults":[@,{"questionOptionStat":{"A":@}}]}}]])"),
+    };
+    const std::vector<std::shared_ptr<const std::string>> none;
+    for (const QByteArray& input : inputs) {
+        const sio::message::ptr tree = sio::read_json(input.constData(), static_cast<size_t>(input.size()), &none);
+        QVERIFY2(tree && tree->get_kind() == sio::message::kind_array, input.constData());
+        sio::message::list args;
+        for (const sio::message::ptr& element : tree->get_vector())
+            args.push(element);
+        for (auto it = eventTable().begin(); it != eventTable().end(); ++it) {
+            quiztest::Reports reports;
+            sio::message::list ack;
+            it.value()(it.key().toStdString(), args, ack);
+            QCoreApplication::processEvents();
+            reports.take();
+        }
+        for (auto it = ackTable().begin(); it != ackTable().end(); ++it) {
+            quiztest::Reports reports;
+            it.value()(args);
+            QCoreApplication::processEvents();
+            reports.take();
+        }
+        if (!args.get_vector().empty() && sioread::isObject(args.get_vector().front())) {
+            CompetitiveAnswerInfo info;
+            info.remainTime = 7;
+            CCompetitiveAnswerSocket::parseCompetitiveAnswerInfo(
+                static_cast<const sio::object_message*>(args.get_vector().front().get()), &info);
+        }
+    }
+    // The graded results read their present members and take the empty ones as absent.
+    const QByteArray proof = filled(R"([{"success":true,"data":{"questionProofResults":[{"index":2,"correct":@,"awardCoin":5}]}}])");
+    const sio::message::ptr tree = sio::read_json(proof.constData(), static_cast<size_t>(proof.size()), &none);
+    quiztest::Reports reports;
+    AnswerInfo sent;
+    sent.seq = 880;
+    answers().on_submit_question_ack(sio::message::list(tree->get_vector().front()), sent);
+    QCOMPARE(reports.take(), QStringLiteral("67:0::proofs [2/0/5]"));
 }
 
 QTEST_GUILESS_MAIN(QuizChannelsTest)

@@ -112,14 +112,11 @@ TEST(ObjectMessage, SharedNullIsOneAcrossThreads)
         EXPECT_EQ(p, seen[0]);
 }
 
-// A placeholder that named no attachment leaves an empty element: at() reads it as absent, as
-// it never hands out an empty pointer.
-TEST(ObjectMessage, PresentEmptyPointerReadsAsAbsent)
+TEST(ObjectMessage, PresentEmptyPointerIsReturned)
 {
     sio::object_message object;
     object.get_map()["k"] = message::ptr();
-    ASSERT_TRUE(object.at("k"));
-    EXPECT_EQ(object.at("k")->get_kind(), message::kind_null);
+    EXPECT_FALSE(object.at("k"));
     EXPECT_TRUE(object.has("k"));
     EXPECT_FALSE(object.has("j"));
 }
