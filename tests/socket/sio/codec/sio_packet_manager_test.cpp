@@ -174,11 +174,14 @@ TEST_P(BadPlaceholder, LeavesOneEmptyElement)
     EXPECT_FALSE(manager.has_partial_packet());
     ASSERT_EQ(decoded.size(), 1u) << capturedLog.join("|").toStdString();
     EXPECT_EQ(treeText(decoded[0].msg), c.tree);
-    // An empty member reads as absent.
+    // An empty member stays present with an empty pointer, for its readers to take as absent.
     if (decoded[0].msg->get_kind() == message::kind_array && decoded[0].msg->get_vector().size() > 1) {
         const message::ptr &second = decoded[0].msg->get_vector()[1];
-        if (second && second->get_kind() == message::kind_object)
-            EXPECT_EQ(static_cast<const sio::object_message &>(*second).at("b")->get_kind(), message::kind_null);
+        if (second && second->get_kind() == message::kind_object) {
+            const auto &object = static_cast<const sio::object_message &>(*second);
+            EXPECT_TRUE(object.has("b"));
+            EXPECT_FALSE(object.at("b"));
+        }
     }
 }
 
