@@ -17,6 +17,7 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <type_traits>
 
@@ -191,12 +192,16 @@ void CSocketControlImpl::shutdown()
     if (RoomClientPtr current = takeClient())
         retire(std::move(current), false);
     std::vector<RoomClientPtr> left;
+    std::vector<Stopper> stopping;
     {
         std::lock_guard<std::mutex> lock(retiredMutex);
         left.swap(retiredClients);
+        stopping.swap(stoppers);
     }
     // Each client joins its network thread as it goes.
     left.clear();
+    for (Stopper& stopper : stopping)
+        stopper.thread.join();
     bSocketOpened = false;
 }
 
@@ -279,28 +284,50 @@ void CSocketControlImpl::scheduleReap()
 bool CSocketControlImpl::reapRetiredClients()
 {
     std::vector<RoomClientPtr> done;
+    std::vector<std::thread> finished;
     bool empty = false;
     {
         std::lock_guard<std::mutex> lock(retiredMutex);
         const auto now = std::chrono::steady_clock::now();
         for (auto it = retiredClients.begin(); it != retiredClients.end();) {
-            if ((*it)->client->canIDeleteIt() || now - (*it)->retiredAt > retiredClientGraceMs) {
+            if ((*it)->client->canIDeleteIt()) {
                 done.push_back(std::move(*it));
+                it = retiredClients.erase(it);
+            } else if (now - (*it)->retiredAt > retiredClientGraceMs) {
+                // Stopping it may take a while (a closing connection is given its time first).
+                auto flag = std::make_shared<std::atomic<bool>>(false);
+                std::thread thread([room = std::shared_ptr<RoomClient>(std::move(*it)), flag]() mutable {
+                    room.reset();
+                    *flag = true;
+                });
+                stoppers.push_back({std::move(thread), std::move(flag)});
                 it = retiredClients.erase(it);
             } else {
                 ++it;
             }
         }
-        empty = retiredClients.empty();
+        for (auto it = stoppers.begin(); it != stoppers.end();) {
+            if (*it->done) {
+                finished.push_back(std::move(it->thread));
+                it = stoppers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        empty = retiredClients.empty() && stoppers.empty();
     }
-    done.clear(); // joins outside the lock
+    done.clear(); // joins outside the lock, at once: their loops have ended
+    for (std::thread& thread : finished)
+        thread.join();
     return empty;
 }
 
 int CSocketControlImpl::retiredClientCount()
 {
     std::lock_guard<std::mutex> lock(retiredMutex);
-    return static_cast<int>(retiredClients.size());
+    // A stopper that is done has freed its client; its thread is joined by the next reap.
+    const auto stopping = std::count_if(stoppers.begin(), stoppers.end(), [](const Stopper& s) { return !*s.done; });
+    return static_cast<int>(retiredClients.size()) + static_cast<int>(stopping);
 }
 
 std::map<std::string, std::string> CSocketControlImpl::roomQuery()
@@ -320,7 +347,10 @@ std::map<std::string, std::string> CSocketControlImpl::roomQuery()
 
 void CSocketControlImpl::connectServer()
 {
-    if (client && !client->client->get_sessionid().empty())
+    // A client that had a session is given up, and so is one still closing on request (a peer
+    // that does not answer the close holds it for seconds): a new client connects at once.
+    if (client
+        && (!client->client->get_sessionid().empty() || (client->quitRequested && !client->client->canIDeleteIt())))
         retire(takeClient());
     if (!client) {
         unsigned delay;

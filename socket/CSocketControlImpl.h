@@ -28,6 +28,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CSocketControl;
@@ -578,6 +579,13 @@ private:
     QStringList m_recentSessionIds; // oldest first, at most three
     std::mutex retiredMutex;
     std::vector<RoomClientPtr> retiredClients;
+    // Given-up clients whose network thread outlived the grace time are stopped and freed on a
+    // thread of their own, so the GUI thread never waits for them; joined once done, or at shutdown.
+    struct Stopper {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<Stopper> stoppers; // under retiredMutex
     bool reapScheduled = false; // GUI thread only
     std::mutex policyMutex;
     ReconnectPolicy policy;

@@ -37,6 +37,15 @@ inline sio::message::ptr value(const sio::message::ptr& object, const char* key)
     return it == map.end() ? sio::message::ptr() : it->second;
 }
 
+// The value under @p key as sio::object_message::at gives it, but never an empty pointer: an empty
+// element (a placeholder that named no attachment) reads as absent, a null message.
+inline const sio::message::ptr& at(const sio::object_message* object, const char* key)
+{
+    static const sio::message::ptr absent = sio::null_message::create();
+    const sio::message::ptr& found = object->at(key);
+    return found ? found : absent;
+}
+
 // True when the key exists, whatever its value.
 inline bool has(const sio::message::ptr& object, const char* key)
 {

@@ -17,7 +17,7 @@ void eachObjectIn(const object_message* object, const char* key, Visit visit)
 {
     if (!object)
         return;
-    const sio::message::ptr& items = object->at(key);
+    const sio::message::ptr& items = sioread::at(object, key);
     if (items->get_kind() != sio::message::kind_array)
         return;
     for (const sio::message::ptr& element : items->get_vector()) {
@@ -29,13 +29,13 @@ void eachObjectIn(const object_message* object, const char* key, Visit visit)
 void appendStrings(const object_message* object, const char* key, QStringList& list)
 {
     if (object->has(key))
-        CSocketControlImpl::parseArrayString(object->at(key), list);
+        CSocketControlImpl::parseArrayString(sioread::at(object, key), list);
 }
 
 // Every element's text, an element that is not a string giving an empty text.
 void appendTexts(const object_message* object, const char* key, QStringList& list)
 {
-    const sio::message::ptr& items = object->at(key);
+    const sio::message::ptr& items = sioread::at(object, key);
     if (items->get_kind() != sio::message::kind_array)
         return;
     for (const sio::message::ptr& element : items->get_vector())
@@ -44,12 +44,12 @@ void appendTexts(const object_message* object, const char* key, QStringList& lis
 
 int intAt(const object_message* object, const char* key)
 {
-    return static_cast<int>(object->at(key)->get_int(0));
+    return static_cast<int>(sioread::at(object, key)->get_int(0));
 }
 
 QString textAt(const object_message* object, const char* key)
 {
-    return sioread::toString(object->at(key));
+    return sioread::toString(sioread::at(object, key));
 }
 
 void readIfPresent(const object_message* object, const char* key, int& target)
@@ -85,7 +85,7 @@ void CAnswerQuestionSocket::parseAnswerProofResult(const sio::object_message* ob
     appendStrings(object, "savedOptions", result.savedOptions);
     appendStrings(object, "submittedOptions", result.submittedOptions);
     if (object->has("correct"))
-        result.correct = object->at("correct")->get_bool(false);
+        result.correct = sioread::at(object, "correct")->get_bool(false);
     readIfPresent(object, "awardCoin", result.awardCoin);
 }
 
@@ -137,7 +137,7 @@ void CAnswerQuestionSocket::parseStudentAnswer(const sio::object_message* object
         AnswerResult result;
         readIfPresent(element, "index", result.index);
         if (element->has("correct"))
-            result.correct = element->at("correct")->get_bool(false);
+            result.correct = sioread::at(element, "correct")->get_bool(false);
         appendTexts(element, "resultOptions", result.resultOptions);
         list.append(result);
     });
@@ -169,7 +169,7 @@ void CAnswerQuestionSocket::parseAnswerResult(const sio::object_message* object,
         result.type = textAt(object, "type");
     appendStrings(object, "options", result.options);
     appendStrings(object, "normOptions", result.normOptions);
-    const sio::message::ptr& histogram = object->at("questionOptionStat");
+    const sio::message::ptr& histogram = sioread::at(object, "questionOptionStat");
     if (histogram->get_kind() == sio::message::kind_object) {
         for (const auto& entry : histogram->get_map())
             result.questionOptionStat[sioread::utf8(entry.first)] = entry.second ? static_cast<int>(entry.second->get_int(0)) : 0;
@@ -216,10 +216,10 @@ void CAnswerQuestionSocket::parseStudentResults(const sio::object_message* objec
         detail.answerInfo.duration = intAt(element, "duration");
         detail.answerInfo.submitQuestionCount = intAt(element, "submitQuestionCount");
         detail.answerInfo.individualCorrectRate = intAt(element, "individualCorrectRate");
-        detail.online = element->at("online")->get_bool(false);
-        detail.onRTVoice = element->at("onRTVoice")->get_bool(false);
-        detail.correct = element->at("correct")->get_bool(false);
-        const sio::message::ptr& position = element->at("position");
+        detail.online = sioread::at(element, "online")->get_bool(false);
+        detail.onRTVoice = sioread::at(element, "onRTVoice")->get_bool(false);
+        detail.correct = sioread::at(element, "correct")->get_bool(false);
+        const sio::message::ptr& position = sioread::at(element, "position");
         if (position->get_kind() == sio::message::kind_object) {
             const auto* p = static_cast<const object_message*>(position.get());
             detail.position = textAt(p, "position");

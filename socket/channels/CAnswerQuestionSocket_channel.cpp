@@ -9,6 +9,7 @@
 #include "SocketAck.h"
 
 #include <QDebug>
+#include <QSet>
 
 using namespace sioread;
 
@@ -145,8 +146,13 @@ QString CAnswerQuestionSocket::optionFault(const AnswerInfo& info) const
     const auto set = m_setQuestions.constFind(info.seq);
     if (set == m_setQuestions.constEnd())
         return QString(); // a set this client has not seen announced: the server judges
+    // A set whose questions came without numbers reads them all as one index: its answers are
+    // placed by their number, counted from 1.
+    QSet<int> indices;
+    for (const YqQuestion& candidate : *set)
+        indices.insert(candidate.index);
+    const bool numbered = indices.size() == set->size();
     for (const AnswerResult& result : info.results) {
-        // The question of that index, else the one at that place of the set.
         const YqQuestion* question = nullptr;
         for (const YqQuestion& candidate : *set) {
             if (candidate.index == result.index) {
@@ -154,12 +160,16 @@ QString CAnswerQuestionSocket::optionFault(const AnswerInfo& info) const
                 break;
             }
         }
-        if (!question && result.index >= 0 && result.index < set->size())
-            question = &set->at(result.index);
-        if (!question)
+        if (!question && !numbered && result.index >= 1 && result.index <= set->size())
+            question = &set->at(result.index - 1);
+        if (!question || question->options.isEmpty())
             continue; // the server knows its questions
+        // The panel shows and sends the labels trimmed.
+        QStringList offered;
+        for (const QString& option : question->options)
+            offered << option.trimmed();
         for (const QString& option : result.resultOptions) {
-            if (!question->options.isEmpty() && !question->options.contains(option))
+            if (!offered.contains(option.trimmed()))
                 return QStringLiteral("question %1 of set %2 has no option \"%3\"").arg(result.index).arg(info.seq).arg(option);
         }
     }

@@ -66,8 +66,8 @@ public:
 
     // Asks for the close and returns; the close listener reports its end.
     void close();
-    // Asks for the close and waits until the connection has ended (the close listener has run),
-    // at most two seconds. From a listener it does not wait.
+    // The same as close(): asks for the close and returns at once. The engine may be destroyed
+    // without a wait once canIDeleteIt() is true.
     void sync_close();
     bool opened() const;
     // A copy: the network thread replaces the session id on every handshake.

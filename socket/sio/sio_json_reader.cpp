@@ -206,7 +206,6 @@ public:
     bool EndArray(rapidjson::SizeType) { return close(false); }
 
     message::ptr take() { return std::move(m_root); }
-    bool badPlaceholder() const { return m_badPlaceholder; }
     bool tooDeep() const { return m_tooDeep; }
 
 private:
@@ -289,12 +288,13 @@ private:
             const auto flag = members->find("_placeholder");
             if (flag != members->end() && flag->second->get_kind() == message::kind_boolean && flag->second->get_bool(false)) {
                 const auto num = members->find("num");
+                // A placeholder that names no attachment leaves one empty element; the rest of the
+                // tree stands.
                 if (num == members->end() || num->second->get_kind() != message::kind_integer || num->second->get_int(-1) < 0
-                    || static_cast<uint64_t>(num->second->get_int(-1)) >= m_attachments->size()) {
-                    m_badPlaceholder = true;
-                    return false;
-                }
-                done = make_node<binary_message>(m_arena, (*m_attachments)[static_cast<size_t>(num->second->get_int(0))]);
+                    || static_cast<uint64_t>(num->second->get_int(-1)) >= m_attachments->size())
+                    done.reset();
+                else
+                    done = make_node<binary_message>(m_arena, (*m_attachments)[static_cast<size_t>(num->second->get_int(0))]);
             }
         }
         return add(std::move(done));
@@ -307,7 +307,6 @@ private:
     message::ptr m_root;
     const bool m_skipDeep;
     unsigned m_skipped = 0;
-    bool m_badPlaceholder = false;
     bool m_tooDeep = false;
 };
 

@@ -351,6 +351,9 @@ int socket::impl::emit_event(const std::string &name, const message::list &args,
         else
             id_ack_callbacks[next] = idAck;
     }
+    // One line per request, so the log shows what went to the room; whiteboard traffic would drown it.
+    if (name != "whiteboard_data")
+        qCWarning(lcSio).noquote() << "socket request:" << QString::fromStdString(name) << id;
     packet p(namespace_name, array, id);
     sent = send_packet(p);
     if (sent)

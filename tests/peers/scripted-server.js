@@ -11,6 +11,9 @@
 //                never completes); later sessions: handshake, connect
 //   bigframe     first session: handshake, connect, one 100 MB text frame; later sessions:
 //                handshake, connect, "42["small",1]"
+//   binaryack    handshake, connect; an event with an acknowledgement id is answered by a binary
+//                acknowledgement holding a placeholder that names no attachment, a good one and
+//                a text, followed by its one attachment
 // Every frame received from the client is reported as {"event":"frame",...}.
 'use strict';
 const https = require('https');
@@ -60,6 +63,11 @@ wss.on('connection', (ws, req) => {
     const text = isBinary ? null : data.toString();
     report('frame', { text, binary: isBinary, session: sessions });
     if (text === '2' && scenario !== 'silence') ws.send('3');
+    const asked = scenario === 'binaryack' && text !== null ? /^42(\d+)\[/.exec(text) : null;
+    if (asked) {
+      ws.send('461-' + asked[1] + '[{"_placeholder":true,"num":4},{"_placeholder":true,"num":0},"ok"]');
+      ws.send(Buffer.from([4, 7, 8, 9]));
+    }
   });
   ws.on('close', (code) => report('closed', { code }));
   switch (scenario) {
@@ -110,6 +118,10 @@ wss.on('connection', (ws, req) => {
       } else {
         ws.send('42["small",1]');
       }
+      break;
+    case 'binaryack':
+      handshake(ws, { sid: 's' + sessions, pingInterval: 10000, pingTimeout: 10000 });
+      ws.send('40');
       break;
     default:
       ws.close(1011);

@@ -23,8 +23,6 @@ constexpr unsigned defaultPingIntervalMs = 25000;
 constexpr unsigned defaultPingTimeoutMs = 60000;
 // How long closing the connection may take when the owner restarts or destroys the engine.
 constexpr unsigned gracefulStopMs = 2000;
-// How long sync_close() waits for the connection to end.
-constexpr unsigned syncCloseWaitMs = 2000;
 
 QString q(const std::string &s) { return QString::fromStdString(s); }
 
@@ -688,19 +686,14 @@ void client_impl::close()
 
 void client_impl::sync_close()
 {
-    const unsigned endsBefore = m_ends_reported;
+    // The close goes to the network thread and this returns at once: a peer that never answers
+    // the close frame must not hold the caller (the GUI thread). The thread stays owned; its owner
+    // frees the engine once canIDeleteIt() says the loop has ended.
     close();
-    // From a listener the close can only finish after it returns: nothing to wait for here.
-    if (on_network_thread())
-        return;
-    // The thread stays owned, so destruction still joins it.
-    std::unique_lock<std::mutex> lock(m_loop_mutex);
-    m_loop_done.wait_for(lock, std::chrono::milliseconds(syncCloseWaitMs),
-                         [this, endsBefore] { return m_ends_reported != endsBefore || m_run_loop_count <= 0; });
 }
 
 // The connection is over for good: the owner hears it (close listener, or fail listener with
-// -1), then sync_close() stops waiting.
+// -1).
 void client_impl::report_end(int reason)
 {
     if (reason < 0) {
@@ -709,12 +702,6 @@ void client_impl::report_end(int reason)
     } else if (auto l = getListener(m_close_listener)) {
         l(static_cast<client::close_reason>(reason));
     }
-    {
-        // Under the lock, so a waiter between its check and its wait cannot miss it.
-        std::lock_guard<std::mutex> lock(m_loop_mutex);
-        ++m_ends_reported;
-    }
-    m_loop_done.notify_all();
 }
 
 void client_impl::close_impl(websocketpp::close::status::value code, const std::string &reason)

@@ -142,7 +142,7 @@ private:
     void connect_impl(const std::string &uri, const std::string &query);
     void close_impl(websocketpp::close::status::value code, const std::string &reason);
     void send_now(packet &p, const unsent_callback &unsent, const settled_callback &settled);
-    // Tells the owner the connection is over (reason, or -1 for a failure) and wakes sync_close().
+    // Tells the owner the connection is over (reason, or -1 for a failure).
     void report_end(int reason);
     void stop_thread(unsigned gracefulMs);
     void cancel_all_timers();
@@ -218,7 +218,6 @@ private:
     std::mutex m_loop_mutex;
     std::condition_variable m_loop_done;
     std::atomic<int> m_run_loop_count{0};
-    std::atomic<unsigned> m_ends_reported{0};
 
     std::atomic<bool> m_shutting_down{false};
     std::weak_ptr<client_impl> m_self;

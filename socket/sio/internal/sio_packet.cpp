@@ -18,7 +18,7 @@
 #include <limits>
 #include <string_view>
 
-// Debug lines (whole frames, cut) are off unless asked for, e.g. QT_LOGGING_RULES="yq.sio.debug=true".
+// Debug lines (sent frames, cut) are off unless asked for, e.g. QT_LOGGING_RULES="yq.sio.debug=true".
 Q_LOGGING_CATEGORY(lcSio, "yq.sio", QtInfoMsg)
 
 namespace sio {
@@ -514,7 +514,8 @@ bool packet::parse_buffer(const std::string &payload)
 
     const buffer_ptr json = _buffers.front();
     _buffers.erase(_buffers.begin());
-    // A placeholder that names no attachment would leave a hole in the tree: the packet goes whole.
+    // A placeholder that names no attachment reads as an empty element; only text that does not
+    // read rejects the packet.
     _message = read_json(json->data(), json->size(), &_buffers);
     if (!_message)
         reject();
@@ -581,7 +582,7 @@ void packet_manager::put_payload(const std::string &payload)
 
 void packet_manager::deliver(const packet &pack, const std::string &lastFrame)
 {
-    log_frame("received data:", lastFrame, pack.get_pack_id());
+    log_received_frame(lastFrame, pack.get_pack_id());
     if (_decode)
         _decode(pack);
 }
@@ -603,6 +604,30 @@ void log_frame(const char *what, const std::string &frame, int id)
     const std::string shown = mask_credentials(frame.substr(0, cut));
     qCDebug(lcSio).noquote() << what << (id >= 0 ? QString::number(id) : QStringLiteral("-")) << QString::fromUtf8(shown.data(), static_cast<int>(shown.size()))
                              << (cut < frame.size() ? QStringLiteral("... (%1 bytes)").arg(frame.size()) : QString());
+}
+
+void log_received_frame(const std::string &frame, int id)
+{
+    if (frame.size() < 2 || !lcSio().isWarningEnabled())
+        return;
+    // Whiteboard traffic and bare successes would drown the rest.
+    if (frame.find("42[\"whiteboard_data\"") != std::string::npos || frame.find("[{\"success\":true}]") != std::string::npos)
+        return;
+    const std::string shown = mask_credentials(frame);
+    const QString idText = QString::number(static_cast<quint32>(id));
+    size_t begin = 0;
+    do {
+        size_t end = std::min(shown.size(), begin + received_log_piece_bytes);
+        // Never inside a UTF-8 sequence.
+        while (end < shown.size() && end > begin + 1 && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80)
+            --end;
+        const QString piece = QString::fromUtf8(shown.data() + begin, static_cast<int>(end - begin));
+        if (begin == 0)
+            qCWarning(lcSio).noquote() << "######## received data:" << idText << piece;
+        else
+            qCWarning(lcSio).noquote() << piece;
+        begin = end;
+    } while (begin < shown.size());
 }
 
 // ---- JSON -----------------------------------------------------------------------------------

@@ -127,11 +127,18 @@ YQYAVSOCKET_EXPORT message::ptr parse_json(const std::string &text);
 // empty pointer where read_json gives one, and for a NaN or infinite number.
 YQYAVSOCKET_EXPORT message::ptr parse_json(const rapidjson::Value &value, const std::vector<buffer_ptr> &attachments);
 
-// Bytes of a frame that its debug log line shows.
+// Bytes of a sent frame that its debug log line shows.
 constexpr size_t frame_log_bytes = 1024;
-// Logs a frame at debug level: its first frame_log_bytes, credentials masked; costs nothing when
-// debug lines of "yq.sio" are off.
+// Logs a sent frame at debug level: its first frame_log_bytes, credentials masked; costs nothing
+// when debug lines of "yq.sio" are off.
 YQYAVSOCKET_EXPORT void log_frame(const char *what, const std::string &frame, int id);
+// Bytes of a received frame on each line of its log.
+constexpr size_t received_log_piece_bytes = 10000;
+// Logs a received frame at warning level, credentials masked: "######## received data:", the
+// acknowledgement id as an unsigned 32-bit number (4294967295 without one) and the first piece,
+// then one line for each further piece. Frames under 2 bytes, whiteboard events and bare
+// success acknowledgements are not logged.
+YQYAVSOCKET_EXPORT void log_received_frame(const std::string &frame, int id);
 
 // The frame text with the string values of credential members ("token", "...Token", push
 // addresses) replaced, for the receive log.

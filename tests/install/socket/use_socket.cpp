@@ -43,7 +43,10 @@ int main()
     check(map.at("list")->get_vector().size() == 2, "the array");
     check(map.at("file")->get_kind() == sio::message::kind_binary && map.at("file")->get_binary() == attachment,
           "the placeholder shares its attachment");
-    check(!sio::parse_json(doc, {}), "a placeholder without its attachment gives nothing");
+    const sio::message::ptr without = sio::parse_json(doc, {});
+    check(without && without->get_kind() == sio::message::kind_object && without->get_map().count("file") == 1
+              && !without->get_map().at("file") && without->get_map().count("id") == 1,
+          "a placeholder without its attachment leaves an empty member, the rest stands");
 
     QString text;
     get_json_str(text, map.at("list"));

@@ -4,9 +4,11 @@
 // every payload.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "CCompetitiveAnswerSocket.h"
 #include "CYqYavCore.h"
 #include "ChannelAckDeadlines.h"
 #include "QuizPayloadText.h"
+#include "SocketAck.h"
 #include "logcapture/YqLogCapture.h"
 
 #include <QJsonDocument>
@@ -132,10 +134,13 @@ private slots:
     void awardAnnouncement();
     void coreWrittenOnItsThreadBeforeTheResult();
     void submissionRules();
+    void answersCheckedAsThePanelSendsThem_data();
+    void answersCheckedAsThePanelSendsThem();
     void coinAmountsBelowOneAreRefused();
     void redPacketPayloadHasOneOwner();
     void subjectTravelsThroughQueuedSignals();
     void hostileInputNeverCrashes();
+    void emptyElementsReadAsAbsent();
 };
 
 void QuizChannelsTest::bindingTables()
@@ -667,6 +672,71 @@ void QuizChannelsTest::submissionRules()
     reports.take();
 }
 
+// The answer panel shows and sends option labels trimmed and numbers questions from 1; the local
+// check of an answer must read the announced set the same way.
+void QuizChannelsTest::answersCheckedAsThePanelSendsThem_data()
+{
+    QTest::addColumn<QByteArray>("set");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("refusal");
+    // Previously a padded option was refused with "has no option" and never reached the room.
+    QTest::newRow("padded option offered")
+        << QByteArray(R"({"index":1,"options":[" A ","B\t"]})") << 1 << QStringList{"A"} << QString();
+    QTest::newRow("padded option, padded answer")
+        << QByteArray(R"({"index":1,"options":[" A ","B\t"]})") << 1 << QStringList{" B"} << QString();
+    QTest::newRow("option not offered")
+        << QByteArray(R"({"index":1,"options":[" A ","B"]})") << 1 << QStringList{"C"}
+        << QStringLiteral("question 1 of set %1 has no option \"C\"");
+    // Previously question 1 of a set without numbers was checked against the second question.
+    QTest::newRow("set without numbers, first question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 1 << QStringList{"A"} << QString();
+    QTest::newRow("set without numbers, second question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 2 << QStringList{"N"} << QString();
+    QTest::newRow("set without numbers, option of the other question")
+        << QByteArray(R"({"options":["A","B"]},{"options":["Y","N"]})") << 1 << QStringList{"Y"}
+        << QStringLiteral("question 1 of set %1 has no option \"Y\"");
+}
+
+void QuizChannelsTest::answersCheckedAsThePanelSendsThem()
+{
+    QFETCH(QByteArray, set);
+    QFETCH(int, index);
+    QFETCH(QStringList, options);
+    QFETCH(QString, refusal);
+    static int seq = 300;
+    ++seq;
+    quiztest::Reports reports;
+    sio::message::list ack;
+    const QByteArray event = "[{\"seq\":" + QByteArray::number(seq) + ",\"questionInfos\":[" + set + "]}]";
+    eventTable()["start_question"]("start_question", ackOf(event.constData()), ack);
+    QCoreApplication::processEvents();
+    QVERIFY(reports.take().startsWith(QStringLiteral("66:0::set %1").arg(seq)));
+    // The room is not connected here: what is sent ends at a short deadline.
+    channelframe::ChannelAckDeadlines& deadlines = channelframe::ChannelAckDeadlines::instance();
+    deadlines.setTimeoutMs(200);
+    const int waiting = deadlines.waitingCount();
+
+    AnswerInfo answer;
+    answer.seq = seq;
+    answer.needAck = true;
+    answer.results = {AnswerResult{index, options, false}};
+    CSocketControl::instance()->submitQuestion(answer);
+    CSocketControl::instance()->saveQuestion(answer);
+    if (refusal.isEmpty()) {
+        QCOMPARE(reports.take(), QString());
+        QCOMPARE(deadlines.waitingCount() - waiting, 2);
+    } else {
+        const QString text = refusal.arg(seq);
+        QCOMPARE(reports.take(), QStringLiteral("67:-1:%1:- | 74:-1:%1:-").arg(text));
+        QCOMPARE(deadlines.waitingCount() - waiting, 0);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(deadlines.waitingCount(), waiting, 5000);
+    deadlines.setTimeoutMs(channelframe::ChannelAckDeadlines::defaultTimeoutMs);
+    QCoreApplication::processEvents();
+    reports.take();
+}
+
 void QuizChannelsTest::coinAmountsBelowOneAreRefused()
 {
     quiztest::Reports reports;
@@ -736,6 +806,61 @@ void QuizChannelsTest::hostileInputNeverCrashes()
             QVERIFY2(!got.contains(" | "), qPrintable(it.key() + " " + input + " " + got));
         }
     }
+}
+
+// A binary acknowledgement or event whose placeholder names no attachment arrives with an empty
+// element in its place: every reader takes it as absent (previously a reader dereferenced it).
+void QuizChannelsTest::emptyElementsReadAsAbsent()
+{
+    const QByteArray p = R"({"_placeholder":true,"num":0})";
+    auto filled = [&p](const char* text) { return QByteArray(text).replace("@", p); };
+    const QList<QByteArray> inputs = {
+        filled(R"([{"success":true,"data":{"seq":@,"desc":@,"questionProofResults":[{"index":@,"correct":@,"awardCoin":@}]}}])"),
+        filled(R"([{"success":true,"data":{"stuCount":@,"averCorrectRate":@,"questionStatResults":[{"index":@,"correctRate":@,)"
+               R"("completeStuCount":@,"type":@,"options":@,"normOptions":@,"questionOptionStat":@}]}}])"),
+        filled(R"([{"success":true,"data":{"total":@,"questionStuResults":[{"userId":@,"username":@,"duration":@,"online":@,)"
+               R"("onRTVoice":@,"correct":@,"position":@,"submitResults":[{"index":@,"correct":@,"resultOptions":@}]}]}}])"),
+        filled(R"([{"success":true,"data":{"questionStuResults":[{"online":true,"position":{"position":@}}]}}])"),
+        filled(R"([{"seq":@,"category":@,"questionCount":@,"questionInfos":[{"index":@,"type":@,"options":@,"normOptions":@}],)"
+               R"("questionStat":@,"type":@,"subject":@,"coinAmount":@,"supplyLecturerInfo":@}])"),
+        filled(R"([{"seq":3,"questionInfos":[{"index":1,"options":@,"normOptions":["A",@]}],"questionStat":{"questionOptionStat":{"A":@}}}])"),
+        filled(R"([[{"seq":1,"questionStat":{"questionStatResults":[@,{"questionOptionStat":{"A":@}}]}}]])"),
+    };
+    const std::vector<std::shared_ptr<const std::string>> none;
+    for (const QByteArray& input : inputs) {
+        const sio::message::ptr tree = sio::read_json(input.constData(), static_cast<size_t>(input.size()), &none);
+        QVERIFY2(tree && tree->get_kind() == sio::message::kind_array, input.constData());
+        sio::message::list args;
+        for (const sio::message::ptr& element : tree->get_vector())
+            args.push(element);
+        for (auto it = eventTable().begin(); it != eventTable().end(); ++it) {
+            quiztest::Reports reports;
+            sio::message::list ack;
+            it.value()(it.key().toStdString(), args, ack);
+            QCoreApplication::processEvents();
+            reports.take();
+        }
+        for (auto it = ackTable().begin(); it != ackTable().end(); ++it) {
+            quiztest::Reports reports;
+            it.value()(args);
+            QCoreApplication::processEvents();
+            reports.take();
+        }
+        if (!args.get_vector().empty() && sioread::isObject(args.get_vector().front())) {
+            CompetitiveAnswerInfo info;
+            info.remainTime = 7;
+            CCompetitiveAnswerSocket::parseCompetitiveAnswerInfo(
+                static_cast<const sio::object_message*>(args.get_vector().front().get()), &info);
+        }
+    }
+    // The graded results read their present members and take the empty ones as absent.
+    const QByteArray proof = filled(R"([{"success":true,"data":{"questionProofResults":[{"index":2,"correct":@,"awardCoin":5}]}}])");
+    const sio::message::ptr tree = sio::read_json(proof.constData(), static_cast<size_t>(proof.size()), &none);
+    quiztest::Reports reports;
+    AnswerInfo sent;
+    sent.seq = 880;
+    answers().on_submit_question_ack(sio::message::list(tree->get_vector().front()), sent);
+    QCOMPARE(reports.take(), QStringLiteral("67:0::proofs [2/0/5]"));
 }
 
 QTEST_GUILESS_MAIN(QuizChannelsTest)

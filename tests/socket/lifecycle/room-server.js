@@ -8,6 +8,7 @@
 //   drop               cut every connection without a close handshake
 //   down / up          stop listening (and drop) / listen again on the same port
 //   kick               end every client's namespace from the server side
+//   deafen             stop reading every connection (a close frame is never answered)
 //   refuse / admit     refuse (with an error packet) or admit new clients on "/"
 'use strict';
 const path = require('path');
@@ -87,6 +88,9 @@ onCommands((line) => {
   } else if (command === 'kick') {
     eachSocket((s) => s.disconnect(true));
     report('kicked');
+  } else if (command === 'deafen') {
+    for (const s of rawSockets) s.pause();
+    report('deaf', { count: rawSockets.size });
   }
 });
 listen();

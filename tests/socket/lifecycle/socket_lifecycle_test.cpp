@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include <unistd.h>
+#include <algorithm>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTcpServer>
@@ -53,6 +54,8 @@ private slots:
     void quitWhileRetrying();
     void quitWhileConnecting();
     void quitTwice();
+    void quitReturnsAtOnceWhenTheCloseIsNeverAnswered_data();
+    void quitReturnsAtOnceWhenTheCloseIsNeverAnswered();
     void givenUpClientIsSilencedAndFreed();
     void serverEndsTheNamespace();
     void errorPacket();
@@ -451,6 +454,57 @@ void SocketLifecycleTest::quitTwice()
     for (const QJsonObject& r : m_server.reports())
         goodbyes += r.value("name").toString() == "normal_disconnect" ? 1 : 0;
     QVERIFY(goodbyes >= 1);
+}
+
+void SocketLifecycleTest::quitReturnsAtOnceWhenTheCloseIsNeverAnswered_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("1 MANUAL") << 1;
+    QTest::newRow("2 NETWORK_OFFLINE") << 2;
+    QTest::newRow("10 QUIT_CLASSROOM") << 10;
+    QTest::newRow("11 QUIT_NetRecover") << 11;
+}
+
+// Previously every quit but 10 waited on the calling (GUI) thread up to 2 s for the close to
+// finish, and the given-up client was stopped on it 3 s later, again up to 2 s.
+void SocketLifecycleTest::quitReturnsAtOnceWhenTheCloseIsNeverAnswered()
+{
+    QFETCH(int, reason);
+    QVERIFY(connectAndWait());
+    settledCodes();
+    m_receiver->results.clear();
+    const size_t before = m_server.reports().size();
+    m_server.command(QStringLiteral("deafen"));
+    QVERIFY(waitForReport(QStringLiteral("deaf"), before));
+
+    QElapsedTimer held;
+    held.start();
+    facade()->quit(reason);
+    const qint64 quitMs = held.elapsed();
+    QVERIFY2(quitMs < 1000, qPrintable(QStringLiteral("quit held the caller %1 ms").arg(quitMs)));
+    QVERIFY(!facade()->isSocketOpened());
+
+    // The room is entered again at once, while the old connection still waits for its close.
+    held.restart();
+    facade()->connectServer();
+    const qint64 connectMs = held.elapsed();
+    QVERIFY2(connectMs < 1000, qPrintable(QStringLiteral("connectServer held the caller %1 ms").arg(connectMs)));
+    QVERIFY(waitForCount(SE_SOCKET_OPEN, 1));
+
+    // Until the old client is freed, no pass of the GUI thread's event loop is held long.
+    qint64 longestPassMs = 0;
+    QElapsedTimer freed;
+    freed.start();
+    while (impl()->retiredClientCount() > 0 && freed.elapsed() < 15000) {
+        QElapsedTimer pass;
+        pass.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        longestPassMs = std::max(longestPassMs, pass.elapsed());
+        QThread::msleep(10);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(impl()->retiredClientCount(), 0, 5000);
+    QVERIFY2(longestPassMs < 1000, qPrintable(QStringLiteral("an event-loop pass took %1 ms").arg(longestPassMs)));
+    QVERIFY(facade()->isSocketOpened());
 }
 
 void SocketLifecycleTest::givenUpClientIsSilencedAndFreed()

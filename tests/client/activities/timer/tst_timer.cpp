@@ -25,6 +25,17 @@ using activitytest::Role;
 
 namespace {
 
+// The timer's own request lines ("socket request: timerBegin" ...), one per request; the socket
+// layer's line for the event it emits ("socket request: timer_begin <id>") is left out.
+QStringList timerRequests(const ActivityRoom& room)
+{
+    QStringList own;
+    for (const QString& line : room.requests(QStringLiteral("socket request: timer")))
+        if (!line.contains(QLatin1String("socket request: timer_")))
+            own << line;
+    return own;
+}
+
 QString shown(const TimerTool& tool)
 {
     QString text;
@@ -239,7 +250,7 @@ void TimerTest::classroomWaitsForTheRoom()
     QVERIFY(w->player());
     QCOMPARE(w->player()->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
     QVERIFY(QFile::exists(QStringLiteral(":/res/audio/timerding.mp3")));
-    QCOMPARE(room.requests(QStringLiteral("socket request: timer")).size(), 1);
+    QCOMPARE(timerRequests(room).size(), 1);
 }
 
 void TimerTest::recordingRoomCompletesAlone()
@@ -260,7 +271,7 @@ void TimerTest::recordingRoomCompletesAlone()
         QVERIFY(!w->isClockRunning());
         QCOMPARE(w->soundsPlayed(), 1);
         // No room here: nothing sent, and the set duration stays what it was.
-        QVERIFY(room.requests(QStringLiteral("socket request: timer")).isEmpty());
+        QVERIFY(timerRequests(room).isEmpty());
         button(w, "restart_button")->click();
         QCOMPARE(w->uiStyle(), int(CTimerWidget::Setting));
         QCOMPARE(w->time(), 300);
@@ -297,7 +308,7 @@ void TimerTest::buttonsSendTheirSteps()
         button(w, step.button)->click();
         QCOMPARE(w->uiStyle(), step.page);
         QCOMPARE(w->isClockRunning(), step.running);
-        const QStringList requests = room.requests(QStringLiteral("socket request: timer"));
+        const QStringList requests = timerRequests(room);
         QCOMPARE(requests.size(), ++sent);
         QVERIFY2(requests.last().contains(QLatin1String(step.request)), qPrintable(requests.last()));
         if (step.page == CTimerWidget::Setting)
@@ -308,7 +319,7 @@ void TimerTest::buttonsSendTheirSteps()
     manager->timerComplete();
     button(w, "restart_button")->click();
     QCOMPARE(w->uiStyle(), int(CTimerWidget::Setting));
-    QCOMPARE(room.requests(QStringLiteral("socket request: timer")).size(), sent);
+    QCOMPARE(timerRequests(room).size(), sent);
     // Closing sends "timer_close" and deletes the panel.
     button(w, "close_button")->click();
     QCOMPARE(room.requests(QStringLiteral("socket request: timerClose")).size(), 3);

@@ -17,11 +17,13 @@ namespace {
 
 std::mutex logMutex;
 QStringList capturedLog;
+QList<QtMsgType> capturedTypes;
 
-void captureMessages(QtMsgType, const QMessageLogContext &, const QString &text)
+void captureMessages(QtMsgType type, const QMessageLogContext &, const QString &text)
 {
     std::lock_guard<std::mutex> lock(logMutex);
     capturedLog << text;
+    capturedTypes << type;
 }
 
 class PacketManager : public ::testing::Test
@@ -30,8 +32,7 @@ protected:
     void SetUp() override
     {
         capturedLog.clear();
-        // Frame lines are debug lines, off by default.
-        QLoggingCategory::setFilterRules(QStringLiteral("yq.sio.debug=true"));
+        capturedTypes.clear();
         previous = qInstallMessageHandler(captureMessages);
         manager.set_decode_callback([this](const packet &p) {
             decoded.push_back({p.get_frame(), p.get_nsp(), p.get_pack_id(), p.get_message()});
@@ -43,12 +44,19 @@ protected:
         QLoggingCategory::setFilterRules(QString());
     }
 
+    // The lines of the receive log: each first line and the lines of the pieces after it.
     QStringList receivedLines() const
     {
         QStringList lines;
-        for (const QString &line : capturedLog)
-            if (line.contains(QLatin1String("received data")))
+        bool inFrame = false;
+        for (const QString &line : capturedLog) {
+            if (line.startsWith(QLatin1String("######## received data:")))
+                inFrame = true;
+            else if (line.contains(QLatin1String("dropped")) || line.contains(QLatin1String("malformed")))
+                inFrame = false;
+            if (inFrame)
                 lines << line;
+        }
         return lines;
     }
 
@@ -116,16 +124,85 @@ TEST_F(PacketManager, MalformedFramesAreDroppedWithALogLine)
     EXPECT_GE(capturedLog.filter(QStringLiteral("malformed")).size(), 2);
 }
 
-// A placeholder that names no attachment would leave an empty pointer in the tree for a handler
-// to dereference: the packet is dropped whole, and the next one is read as usual.
-class BadPlaceholder : public PacketManager, public ::testing::WithParamInterface<const char *>
+// A placeholder that names no attachment leaves one empty element in its place: the rest of the
+// packet arrives (previously the packet was dropped whole, so a binary acknowledgement never
+// reached its callback).
+struct PlaceholderCase
+{
+    const char *name;
+    std::string header;
+    std::string attachment; // sent when the header waits for one
+    const char *tree;       // the delivered message, empty elements written as <empty>
+};
+
+void PrintTo(const PlaceholderCase &c, std::ostream *os) { *os << c.name; }
+
+std::string treeText(const message::ptr &m)
+{
+    if (!m)
+        return "<empty>";
+    switch (m->get_kind()) {
+    case message::kind_string: return "\"" + m->get_string() + "\"";
+    case message::kind_integer: return std::to_string(m->get_int(0));
+    case message::kind_binary: return "bin:" + *m->get_binary();
+    case message::kind_array: {
+        std::string out = "[";
+        for (const message::ptr &e : m->get_vector())
+            out += (out.size() > 1 ? "," : "") + treeText(e);
+        return out + "]";
+    }
+    case message::kind_object: {
+        std::string out = "{";
+        for (const auto &member : m->get_map())
+            out += (out.size() > 1 ? "," : "") + member.first + ":" + treeText(member.second);
+        return out + "}";
+    }
+    default: return "?";
+    }
+}
+
+class BadPlaceholder : public PacketManager, public ::testing::WithParamInterface<PlaceholderCase>
 {
 };
 
-TEST_P(BadPlaceholder, DropsThePacketWhole)
+TEST_P(BadPlaceholder, LeavesOneEmptyElement)
 {
-    const std::string header = GetParam();
-    manager.put_payload(header);
+    const PlaceholderCase &c = GetParam();
+    manager.put_payload(c.header);
+    if (manager.has_partial_packet())
+        manager.put_payload("\x04" + c.attachment);
+    EXPECT_FALSE(manager.has_partial_packet());
+    ASSERT_EQ(decoded.size(), 1u) << capturedLog.join("|").toStdString();
+    EXPECT_EQ(treeText(decoded[0].msg), c.tree);
+    // An empty member stays present with an empty pointer, for its readers to take as absent.
+    if (decoded[0].msg->get_kind() == message::kind_array && decoded[0].msg->get_vector().size() > 1) {
+        const message::ptr &second = decoded[0].msg->get_vector()[1];
+        if (second && second->get_kind() == message::kind_object) {
+            const auto &object = static_cast<const sio::object_message &>(*second);
+            EXPECT_TRUE(object.has("b"));
+            EXPECT_FALSE(object.at("b"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, BadPlaceholder,
+    ::testing::Values(
+        PlaceholderCase{"numBeyondAttachments", "451-[\"ev\",{\"_placeholder\":true,\"num\":1}]", "abc", "[\"ev\",<empty>]"},
+        PlaceholderCase{"negativeNum", "451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]", "abc", "[\"ev\",<empty>]"},
+        PlaceholderCase{"fractionNum", "451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]", "abc", "[\"ev\",<empty>]"},
+        PlaceholderCase{"noNum", "451-[\"ev\",{\"_placeholder\":true}]", "abc", "[\"ev\",<empty>]"},
+        PlaceholderCase{"memberBesideAGoodOne",
+                        "451-[\"ev\",{\"a\":{\"_placeholder\":true,\"num\":0},\"b\":{\"_placeholder\":true,\"num\":4}}]",
+                        "x", "[\"ev\",{a:bin:x,b:<empty>}]"},
+        PlaceholderCase{"deepInAnAck", "461-3[{\"deep\":[[{\"_placeholder\":true,\"num\":9}]]},\"ok\"]", "abc",
+                        "[{deep:[[<empty>]]},\"ok\"]"},
+        PlaceholderCase{"noAttachmentAnnounced", "450-[\"ev\",{\"_placeholder\":true,\"num\":0}]", "", "[\"ev\",<empty>]"}),
+    [](const ::testing::TestParamInfo<PlaceholderCase> &info) { return info.param.name; });
+
+TEST_F(PacketManager, BinaryHeaderWhoseTextDoesNotReadIsDroppedWhole)
+{
+    manager.put_payload("451-[\"ev\",{\"_placeholder\":true,\"num\":0}");
     if (manager.has_partial_packet())
         manager.put_payload(std::string("\x04" "abc", 4));
     EXPECT_FALSE(manager.has_partial_packet());
@@ -135,16 +212,6 @@ TEST_P(BadPlaceholder, DropsThePacketWhole)
     ASSERT_EQ(decoded.size(), 1u);
     EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string(), "ok");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Headers, BadPlaceholder,
-    ::testing::Values("451-[\"ev\",{\"_placeholder\":true,\"num\":1}]",
-                      "451-[\"ev\",{\"_placeholder\":true,\"num\":-1}]",
-                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0.5}]",
-                      "451-[\"ev\",{\"_placeholder\":true}]",
-                      "461-3[{\"deep\":[[{\"_placeholder\":true,\"num\":9}]]}]",
-                      "450-[\"ev\",{\"_placeholder\":true,\"num\":0}]",
-                      "451-[\"ev\",{\"_placeholder\":true,\"num\":0}"));
 
 TEST_F(PacketManager, PlaceholdersOfATextEventStayObjects)
 {
@@ -201,10 +268,14 @@ class ReceiveLog : public PacketManager, public ::testing::WithParamInterface<Lo
 {
 };
 
-TEST_P(ReceiveLog, LogsOneLineAtDebugLevel)
+// Received frames are logged at warning level, the default, in pieces of 10000 bytes (previously a
+// debug line, off by default and cut to 1024 bytes: a user's log showed nothing the room sent).
+TEST_P(ReceiveLog, LogsAtWarningLevelInPieces)
 {
     manager.put_payload(GetParam().frame);
-    EXPECT_EQ(capturedLog.size(), GetParam().lines) << capturedLog.join("|").left(200).toStdString();
+    EXPECT_EQ(receivedLines().size(), GetParam().lines) << capturedLog.join("|").left(200).toStdString();
+    for (QtMsgType type : capturedTypes)
+        EXPECT_EQ(type, QtWarningMsg);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -212,33 +283,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LogCase{"pong", "3", 0},
                       LogCase{"whiteboard", "42[\"whiteboard_data\",{}]", 0},
                       LogCase{"bareSuccess", "431[{\"success\":true}]", 0},
+                      LogCase{"successWithData", "431[{\"success\":true,\"data\":{}}]", 1},
                       LogCase{"event", "42[\"a\"]", 1},
-                      LogCase{"large", "42[\"" + std::string(900000, 'y') + "\"]", 1}),
+                      LogCase{"exactlyOnePiece", "42[\"" + std::string(10000 - 6, 'y') + "\"]", 1},
+                      LogCase{"threePieces", "42[\"" + std::string(25000 - 6, 'y') + "\"]", 3},
+                      LogCase{"large", "42[\"" + std::string(900000 - 6, 'y') + "\"]", 90}),
     [](const ::testing::TestParamInfo<LogCase> &info) { return info.param.name; });
 
-TEST_F(PacketManager, LargeFrameLineIsCutAndNamesTheSize)
+TEST_F(PacketManager, PiecesJoinToTheWholeFrame)
 {
-    // A multi-byte character right at the cut is not split.
-    std::string frame = "42[\"" + std::string(sio::frame_log_bytes - 5, 'y') + "\xc3\xa9" + std::string(900000, 'z') + "\"]";
+    // A multi-byte character right at a piece's end is not split.
+    const std::string frame = "42[\"" + std::string(sio::received_log_piece_bytes - 5, 'y') + "\xc3\xa9" + std::string(15000, 'z') + "\"]";
     manager.put_payload(frame);
-    const QStringList lines = receivedLines();
-    ASSERT_EQ(lines.size(), 1);
-    EXPECT_LT(lines[0].size(), static_cast<int>(sio::frame_log_bytes) + 80);
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("(%1 bytes)").arg(frame.size()))) << lines[0].right(60).toStdString();
-    EXPECT_FALSE(lines[0].contains(QChar(0xFFFD)));
+    QStringList lines = receivedLines();
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("######## received data: 4294967295 42[\"yyy")));
+    lines[0].remove(0, QStringLiteral("######## received data: 4294967295 ").size());
+    EXPECT_EQ(lines.join(QString()), QString::fromUtf8(frame.c_str()));
+    for (const QString &line : lines)
+        EXPECT_FALSE(line.contains(QChar(0xFFFD)));
     ASSERT_EQ(decoded.size(), 1u);
-    EXPECT_EQ(decoded[0].msg->get_vector().at(0)->get_string().size(), frame.size() - 6);
 }
 
-TEST_F(PacketManager, FramesAreNotLoggedWhenDebugIsOff)
+TEST_F(PacketManager, ReceivedFramesAreLoggedWhateverTheDebugRules)
 {
     for (const char *rules : {"yq.sio.debug=false", ""}) {
         SCOPED_TRACE(rules);
         capturedLog.clear();
-        // "" restores the category's own default, which is off.
         QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
         manager.put_payload("42[\"a\",{\"token\":\"x\"}]");
-        EXPECT_TRUE(receivedLines().isEmpty()) << capturedLog.join("|").toStdString();
+        ASSERT_EQ(receivedLines().size(), 1) << capturedLog.join("|").toStdString();
+        EXPECT_FALSE(receivedLines()[0].contains(QLatin1String("\"x\"")));
     }
     EXPECT_EQ(decoded.size(), 2u);
 }
@@ -249,7 +324,7 @@ TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
                         "\"accessToken\" : \"t2\",\"n\":{\"rtcToken\":\"t3\"}}}]");
     const QStringList lines = receivedLines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0].contains(QLatin1String("received data: 5 "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("######## received data: 5 "))) << lines[0].toStdString();
     for (const char *secret : {"s3cret", "rtmp://", "t2", "t3"})
         EXPECT_FALSE(lines[0].contains(QLatin1String(secret))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].contains(QLatin1String("\"appId\":\"x\"")));
@@ -258,11 +333,11 @@ TEST_F(PacketManager, ReceiveLogCarriesIdAndMasksCredentials)
     EXPECT_EQ(decoded[0].msg->get_vector()[0]->get_map().at("data")->get_map().at("token")->get_string(), "s3cret");
 }
 
-TEST_F(PacketManager, PacketWithoutIdLogsADash)
+TEST_F(PacketManager, PacketWithoutIdLogsTheLargestId)
 {
     manager.put_payload("42[\"a\"]");
     ASSERT_EQ(receivedLines().size(), 1);
-    EXPECT_TRUE(receivedLines()[0].contains(QLatin1String("received data: - 42[\"a\"]"))) << receivedLines()[0].toStdString();
+    EXPECT_EQ(receivedLines()[0], QStringLiteral("######## received data: 4294967295 42[\"a\"]"));
 }
 
 struct MaskCase

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <thread>
 
 // Calls below name the member; Qt code does the same with QT_NO_EMIT.
@@ -235,6 +237,42 @@ TEST(SocketIds, EmitsWithCallbackTakeConsecutiveIdsAcrossSockets)
     const int third = b->emitWithId("z", message::list(), [](const message::list &, int) {});
     EXPECT_GT(first, 0);
     EXPECT_EQ(third, first + 2);
+}
+
+// Every emit but "whiteboard_data" leaves one warning line with its event and id, at the log's
+// default level (previously none: the log showed nothing that went to the room).
+QStringList g_requestLines;
+QList<QtMsgType> g_requestTypes;
+
+void captureRequestLines(QtMsgType type, const QMessageLogContext &, const QString &text)
+{
+    if (text.startsWith(QLatin1String("socket request:"))) {
+        g_requestLines << text;
+        g_requestTypes << type;
+    }
+}
+
+TEST(SocketIds, EachEmitButWhiteboardDataIsLogged)
+{
+    g_requestLines.clear();
+    g_requestTypes.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureRequestLines);
+    int withAck = -1;
+    int withId = -1;
+    {
+        sio::client c;
+        const auto &s = c.socket();
+        withAck = s->emitWithId("chat_message", message::list(), [](const message::list &, int) {});
+        s->emit("user_connect");
+        s->emit("whiteboard_data", message::list(), [](const message::list &) {});
+        withId = s->emitWithId("whiteboard_data_page", message::list(), [](const message::list &, int) {});
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(g_requestLines, QStringList({QStringLiteral("socket request: chat_message %1").arg(withAck),
+                                           QStringLiteral("socket request: user_connect -1"),
+                                           QStringLiteral("socket request: whiteboard_data_page %1").arg(withId)}));
+    for (QtMsgType type : g_requestTypes)
+        EXPECT_EQ(type, QtWarningMsg);
 }
 
 TEST(SocketIds, SocketOutlivingItsEngineDoesNothing)

@@ -65,6 +65,7 @@ TEST(HostilePeer, ServerThatNeverAnswersTheUpgradeTimesOutThenBacksOff)
     // Closing while the second try waits ends it at once, as asked.
     const auto closing = std::chrono::steady_clock::now();
     c.client->sync_close();
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
     EXPECT_LT(std::chrono::steady_clock::now() - closing, std::chrono::milliseconds(2000));
     EXPECT_EQ(c.rec.count("close 0"), 1u);
 }

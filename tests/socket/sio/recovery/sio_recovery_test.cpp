@@ -259,15 +259,17 @@ TEST_F(Namespaces, AWithdrawnEmitNeverLeavesAndAWrittenOneStays)
     EXPECT_EQ(recordedOnceBackUp(), "[[1,3]]");
 }
 
-TEST_F(Namespaces, SyncCloseReturnsOnceTheConnectionHasEnded)
+TEST_F(Namespaces, SyncCloseReturnsAndTheCloseIsReported)
 {
-    const auto started = std::chrono::steady_clock::now();
+    // It asks for the close and returns; the end is reported from the network thread.
     c.client->sync_close();
-    // Bounded: well within its two seconds against a server that answers.
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(2500));
     EXPECT_FALSE(c.client->opened());
+    ASSERT_TRUE(c.rec.waitFor("close 0", waitMs));
     EXPECT_EQ(c.rec.count("close 0"), 1u);
     EXPECT_EQ(c.rec.count("socket close /chat"), 1u);
+    for (int i = 0; i < 200 && !c.client->canIDeleteIt(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(c.client->canIDeleteIt());
 }
 
 } // namespace

@@ -158,6 +158,32 @@ TEST_F(ScriptedServer, ClosePacketLeavesTheCloseToTheServerAndIsADrop)
     EXPECT_EQ(c.rec.count("close"), 0u);
 }
 
+// A binary acknowledgement whose placeholder names no attachment reaches its callback, the empty
+// element left out of the list (previously the packet was dropped and the callback never ran).
+TEST_F(ScriptedServer, BinaryAckWithAPlaceholderNamingNoAttachmentReachesItsCallback)
+{
+    RecordedClient c;
+    connectTo("binaryack", c);
+    ASSERT_TRUE(c.rec.waitFor("socket open /", waitMs));
+    std::promise<std::string> answered;
+    auto answer = answered.get_future();
+    c.client->socket()->emit("ask", message::list(), [&answered](const message::list &results) {
+        std::string text;
+        for (const message::ptr &m : results.get_vector()) {
+            if (m && m->get_kind() == message::kind_binary)
+                text += "bin:" + std::to_string(m->get_binary()->size()) + " ";
+            else if (m && m->get_kind() == message::kind_string)
+                text += m->get_string() + " ";
+            else
+                text += "? ";
+        }
+        answered.set_value(text);
+    });
+    ASSERT_EQ(answer.wait_for(std::chrono::milliseconds(waitMs)), std::future_status::ready);
+    EXPECT_EQ(answer.get(), "bin:3 ok ");
+    EXPECT_FALSE(logContains(QStringLiteral("malformed")));
+}
+
 TEST_F(ScriptedServer, MalformedFramesAreDroppedAndTheSessionGoesOn)
 {
     startScenario("malformed");

@@ -116,8 +116,12 @@ TEST(ParseJsonValue, NumbersStringsAttachmentsAndDepth)
     EXPECT_EQ(items[4]->get_string(), std::string("a\0b\"", 4));
     ASSERT_EQ(items[5]->get_kind(), message::kind_binary);
     EXPECT_EQ(items[5]->get_binary().get(), attachment.get());
-    // The attachment is not there: the value reads as nothing.
-    EXPECT_FALSE(sio::parse_json(doc, {}));
+    // The attachment is not there: its place is empty, the rest reads as before.
+    const message::ptr without = sio::parse_json(doc, {});
+    ASSERT_TRUE(without);
+    ASSERT_EQ(without->get_vector().size(), 6u);
+    EXPECT_FALSE(without->get_vector()[5]);
+    EXPECT_EQ(without->get_vector()[0]->get_int(0), 9007199254740993LL);
 
     // No JSON text has these: nothing.
     rapidjson::Value notANumber(std::numeric_limits<double>::quiet_NaN());
