@@ -386,7 +386,7 @@ void CDovivavMainWindowTest::goUpTextTurnsBackAfterTheLock()
 {
     // Previously the window's queued next-group update greyed the text during the 2000 ms lock
     // and the unlock never brought its colour back.
-    auto* page = twoGroups();
+    auto* page = classroomtest::twoGroups();
     page->studentGroups[0].aliasName = QStringLiteral("第一组");
     page->studentGroups[1].aliasName = QStringLiteral("第二组");
     send(SE_CURRENT_USER_CONNECT_ACK, page);
