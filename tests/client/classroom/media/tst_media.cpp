@@ -1210,6 +1210,16 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
         w->m_realTimeVoiceWidget->getLianMaiUserInfos(voice);
         QVERIFY(voice.isEmpty());
     }
+    if (seat) {
+        // For looking at it only: the student's seat as the event left it, and the window.
+        QString name = QStringLiteral("placement-") + outcome;
+        classroomtest::shoot(seat, qPrintable(name.replace(QLatin1Char(' '), QLatin1Char('-'))));
+        if (outcome == QLatin1String("device state") && !qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS")) {
+            w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString()); // the room's cover of this test
+            QTest::qWait(200);
+            shootScreen(w, "placement-window");
+        }
+    }
     const QStringList sent = mediaRequestsSoFar();
     if (outcome == QLatin1String("voice ends")) {
         // The seat's microphone stays open: no request names the student to close it.
