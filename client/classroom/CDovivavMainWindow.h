@@ -482,11 +482,23 @@ private:
         // `users`; the list is put in that order once, at the end.
         QList<CCameraDisplayWidget*> toEnd;
         QSet<CCameraDisplayWidget*> goingToEnd;
+        // The ids of `users`: each has a seat once the placement is done.
+        QSet<QString> listed;
     };
-    // Places `users` as manageUserOnTabelAndWall does, keeping the stage changes still waiting.
+    // A change of the seats that waits for a placement going on.
+    struct WaitingChange {
+        std::function<void()> run;
+        // A step-down or move: a newer staged list has it already, and drops it.
+        bool stageChange = false;
+    };
+    // Places `users` as manageUserOnTabelAndWall does, keeping the changes still waiting.
     void startPlacement(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring);
     // Runs `change` on the whole staged list: at once, or after a placement still going on.
-    void afterPlacement(std::function<void()> change);
+    void afterPlacement(std::function<void()> change, bool stageChange);
+    // The changes that waited, in their order, until one of them starts a placement again.
+    void runWaitingChanges();
+    // True when the user has a seat or gets one from the placement going on.
+    bool seatedOrBeingSeated(const QString& userId) const;
     void placeStageEntry(StagePlacement& placement, const YqUserInfo& entry);
     void continuePlacement(int atLeast);
     void finishPlacement(StagePlacement& placement);
@@ -553,9 +565,10 @@ private:
     ClassroomNewestFrames::Route m_frameRoute;
     std::unique_ptr<StagePlacement> m_placement;
     int m_placementRun = 0;
-    // Step-downs and moves of the room that came during a placement, in their order; each acts
+    // Changes of the seats that the room asked for during a placement, in their order; each acts
     // on the seats once the placement before it has placed everybody.
-    QList<std::function<void()>> m_afterPlacement;
+    QList<WaitingChange> m_afterPlacement;
+    bool m_runningWaitingChanges = false;
     // The same seats by user id; kept with the list where placement adds and removes seats.
     QHash<QString, CCameraDisplayWidget*> m_studentSeatById;
     QList<CCameraDisplayWidget*> m_aiVideoCameraWidgets;

@@ -435,15 +435,18 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
     };
     // Everyone off the wall and muted, the red-packet dialogue closed, no automatic stepping up.
     auto quietTheSeats = [this] {
-        forceStepdownUserOnWall();
         if (m_paletteWidget)
             m_paletteWidget->forceCloseRedPacketDlg();
         if (m_studentListWidget)
             m_studentListWidget->onSetAutoOnTableOpen(false);
-        if (!m_btMuteAllMic)
-            return;
-        m_btMuteAllMic->setChecked(true);
-        emit m_btMuteAllMic->clicked(false);
+        // Also the seats a placement going on has not made yet.
+        afterPlacement([this] {
+            forceStepdownUserOnWall();
+            if (!m_btMuteAllMic)
+                return;
+            m_btMuteAllMic->setChecked(true);
+            emit m_btMuteAllMic->clicked(false);
+        }, false);
     };
     connect(m_coursewareWidget, &CCoursewareWidget::sigClassroomExamStatusChanged, m_coursewareWidget,
             [this, core, closeAnswerPanels, quietTheSeats] {

@@ -292,17 +292,37 @@ void CDovivavMainWindow::placeWallSeat(CCameraDisplayWidget* seat, const YqUserI
 
 void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
 {
-    // A whole staged list is newer than the step-downs and moves still waiting for a placement.
-    m_afterPlacement.clear();
+    // A whole staged list is newer than the step-downs and moves still waiting for a placement;
+    // the other changes wait on for the placement of this list.
+    m_afterPlacement.erase(std::remove_if(m_afterPlacement.begin(), m_afterPlacement.end(),
+                                          [](const WaitingChange& change) { return change.stageChange; }),
+                           m_afterPlacement.end());
     startPlacement(users, keepMicOff, restoring);
 }
 
-void CDovivavMainWindow::afterPlacement(std::function<void()> change)
+void CDovivavMainWindow::afterPlacement(std::function<void()> change, bool stageChange)
 {
-    if (m_placement)
-        m_afterPlacement << std::move(change);
+    // Behind the placement and behind the changes that came before it.
+    if (m_placement || !m_afterPlacement.isEmpty())
+        m_afterPlacement.append({std::move(change), stageChange});
     else
         change();
+}
+
+void CDovivavMainWindow::runWaitingChanges()
+{
+    // One run at a time: a change whose placement ends in its own call does not start another.
+    if (m_runningWaitingChanges)
+        return;
+    m_runningWaitingChanges = true;
+    while (!m_placement && !m_afterPlacement.isEmpty())
+        m_afterPlacement.takeFirst().run();
+    m_runningWaitingChanges = false;
+}
+
+bool CDovivavMainWindow::seatedOrBeingSeated(const QString& userId) const
+{
+    return getCameraDisplayWidget(userId) || (m_placement && m_placement->listed.contains(userId));
 }
 
 void CDovivavMainWindow::startPlacement(const QList<YqUserInfo>& users, bool keepMicOff, bool restoring)
@@ -336,6 +356,8 @@ void CDovivavMainWindow::startPlacement(const QList<YqUserInfo>& users, bool kee
 
     auto placement = std::make_unique<StagePlacement>();
     placement->users = users;
+    placement->listed = std::move(listed);
+    placement->listed.remove(QString());
     placement->keepMicOff = keepMicOff;
     placement->restoring = restoring;
     placement->commands = CYqYavCore::instance()->isSelfClassHolder() && !restoring;
@@ -372,9 +394,8 @@ void CDovivavMainWindow::continuePlacement(int atLeast)
     }
     const std::unique_ptr<StagePlacement> done = std::move(m_placement);
     finishPlacement(*done);
-    // The next change that waited acts on every seat now; a placement it starts runs the rest.
-    if (!m_placement && !m_afterPlacement.isEmpty())
-        m_afterPlacement.takeFirst()();
+    // The changes that waited act on every seat now; a placement one of them starts runs the rest.
+    runWaitingChanges();
 }
 
 void CDovivavMainWindow::placeStageEntry(StagePlacement& placement, const YqUserInfo& entry)
@@ -1428,7 +1449,7 @@ void CDovivavMainWindow::removeStageSeats(const TableWallInfo& change, bool ownR
     // During a placement the seats it has not made yet are staged too: wait for them.
     if (m_placement) {
         const TableWallInfo copy = change;
-        afterPlacement([this, copy, ownRequest] { removeStageSeats(copy, ownRequest); });
+        afterPlacement([this, copy, ownRequest] { removeStageSeats(copy, ownRequest); }, true);
         return;
     }
     for (const QString& id : change.offUsers) {
@@ -1462,7 +1483,7 @@ void CDovivavMainWindow::moveStageSeats(const TableWallInfo& moves, const QStrin
 {
     if (m_placement) {
         const TableWallInfo copy = moves;
-        afterPlacement([this, copy, kind] { moveStageSeats(copy, kind); });
+        afterPlacement([this, copy, kind] { moveStageSeats(copy, kind); }, true);
         return;
     }
     const bool known = kind == kTable || kind == kWall;
@@ -1514,7 +1535,9 @@ void CDovivavMainWindow::closeRealTimeVoice(const QList<YqSimpleUserInfo>& close
 {
     QList<YqSimpleUserInfo> users = closed;
     for (YqSimpleUserInfo& user : users) {
-        user.onTableOrWall = getCameraDisplayWidget(user.userId) != nullptr;
+        // A user the placement going on is seating is on the stage: the panel leaves the
+        // microphone to the seat.
+        user.onTableOrWall = seatedOrBeingSeated(user.userId);
         if (m_studentListWidget)
             m_studentListWidget->updateUserLianMaiStatus(user.userId, false);
     }
@@ -1631,6 +1654,15 @@ void CDovivavMainWindow::applyMediaControl(const MediaControlInfo& control)
         qWarning() << "classroom: media control of unknown device" << control.mediaType << "left out";
         return;
     }
+    // A switch of students waits for a placement going on: the seats it has not made yet are
+    // theirs too. The lecturer's own seat is no part of it.
+    const QString lecturer = m_teacherCameraWidget ? m_teacherCameraWidget->userId() : QString();
+    const bool students = std::any_of(control.userIds.cbegin(), control.userIds.cend(),
+                                      [&lecturer](const QString& id) { return !id.isEmpty() && id != lecturer; });
+    if (m_placement && students) {
+        afterPlacement([this, control] { applyMediaControl(control); }, false);
+        return;
+    }
     const auto media = static_cast<YqGlobal::MediaType>(control.mediaType);
     const bool microphone = media == YqGlobal::MediaMicrophone;
     const bool aiPlayer = aiPlayerInClass();
@@ -1683,8 +1715,11 @@ bool CDovivavMainWindow::handlDeviceResponse(SignalEventType type, const QString
             return true;
         if (m_studentListWidget)
             m_studentListWidget->deviceStateChange(text, state);
-        if (CCameraDisplayWidget* seat = getCameraDisplayWidget(text))
-            seat->deviceStateChange(state);
+        // The seat of a user the placement going on has not reached yet shows it too.
+        afterPlacement([this, id = text, shown = *state]() mutable {
+            if (CCameraDisplayWidget* seat = getCameraDisplayWidget(id))
+                seat->deviceStateChange(&shown);
+        }, false);
         return true;
     }
     if (type == SE_MEDIA_CONTROL) {

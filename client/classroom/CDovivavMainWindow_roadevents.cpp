@@ -281,8 +281,9 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
         if (!connected && isTeacherOrTutor(core)) {
             if (m_studentListWidget)
                 m_studentListWidget->updateOnlineStatus(id, false);
+            // A seat the placement going on has not made yet is asked down once it is there.
             if (core->isSelfClassHolder())
-                onUserStepDown(id);
+                afterPlacement([this, id] { onUserStepDown(id); }, false);
         }
         if (CVideoPKManager::instance()->isPkStartStage())
             CVideoPKManager::instance()->userConnectOrDisconnect(connected, *user);
@@ -388,13 +389,16 @@ bool CDovivavMainWindow::handleUpdateResponse(SignalEventType type, const QStrin
         } else if (m_studentListWidget) {
             m_studentListWidget->editUserInfo(*user);
         }
-        for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
-            if (seat && seat->userId() == user->userId) {
-                seat->userInfo().name = user->name;
-                seat->updateUI();
-                break;
+        // Also the seat of a user the placement going on has not reached yet.
+        afterPlacement([this, id = user->userId, name = user->name] {
+            for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+                if (seat && seat->userId() == id) {
+                    seat->userInfo().name = name;
+                    seat->updateUI();
+                    break;
+                }
             }
-        }
+        }, false);
         CGroupRoomManager::instance()->updateDrillRoomUserInfoList({*user});
         return true;
     }
@@ -402,17 +406,24 @@ bool CDovivavMainWindow::handleUpdateResponse(SignalEventType type, const QStrin
         const QList<YqUserInfo>* users = payload.as<QList<YqUserInfo>>();
         if (status != 0 || !users)
             return true;
+        QList<QPair<QString, int>> coins;
         for (const YqUserInfo& user : *users) {
             if (m_studentListWidget)
                 m_studentListWidget->updateCoin(user);
-            for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
-                if (seat && seat->userId() == user.userId) {
-                    seat->userInfo().coinCount = user.coinCount;
-                    seat->updateUI();
-                    break;
+            coins.append({user.userId, user.coinCount});
+        }
+        // Also the seats of users the placement going on has not reached yet.
+        afterPlacement([this, coins] {
+            for (const QPair<QString, int>& coin : coins) {
+                for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
+                    if (seat && seat->userId() == coin.first) {
+                        seat->userInfo().coinCount = coin.second;
+                        seat->updateUI();
+                        break;
+                    }
                 }
             }
-        }
+        }, false);
         return true;
     }
     case SE_UPDATE_STU_COUNT_EVENT:

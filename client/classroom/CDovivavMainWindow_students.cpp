@@ -608,6 +608,11 @@ void CDovivavMainWindow::processUserPraise(PraiseInfo* info)
     CYqYavCore* core = CYqYavCore::instance();
     if (!info || !m_coursewareWidget)
         return;
+    // The praise of a seat the placement going on has not made yet flies once it is there.
+    if (m_placement) {
+        afterPlacement([this, praise = *info]() mutable { processUserPraise(&praise); }, false);
+        return;
+    }
     if (info->supplyRole == QLatin1String("TUTOR") && core->isSelfTeacher())
         return;
     const QString kind = info->praiseType;

@@ -4,6 +4,7 @@
 // the step-up requests and the placement of seats on the table and the wall, the stage, voice
 // and media-control events, the class holder's stream, the lecturers' presence tips, the
 // hand-over to the tutors and the live push with its warnings.
+#include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
@@ -16,8 +17,10 @@
 #include "CObsPushControl.h"
 #include "CPingManage.h"
 #include "CRealTimeVoiceWidget.h"
+#include "CSelfStudyRoomSocket.h"
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
+#include "CStudyRoomManager.h"
 #include "CTeacherLeaveTipsWidget.h"
 #include "CTimerManager.h"
 #include "CToastMessage.h"
@@ -49,6 +52,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
@@ -214,6 +218,7 @@ private slots:
 private:
     // A shown teacher's window with the courseware at the board's place, or null.
     CDovivavMainWindow* shownTeacherWithBoard();
+    CDovivavMainWindow* shownWithBoard(const QString& role);
     // The holder steps group `group` up; the room answers with `ids` on the table.
     bool groupUp(CDovivavMainWindow* w, const QStringList& ids, int group);
     CDovivavMainWindow* make(const QString& role, const QString& progress = QStringLiteral("IN_LESSON"),
@@ -1009,45 +1014,109 @@ void CDovivavMediaTest::aLargeClassIsSeatedInSlices()
 
 void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers_data()
 {
-    QTest::addColumn<QString>("event"); // what the room sends while the class is being seated
-    QTest::addColumn<bool>("steppedDown");
-    QTest::newRow("a step-down") << R"(emit off_table [{"offUsers":["%1"]}])" << true;
+    QTest::addColumn<QString>("role"); // who watches the class being seated
+    // What the room sends while the class is being seated, one command a line ("%1": a student
+    // far down the list); with `request`, the room's scripted answer to that request, sent after
+    // the query.
+    QTest::addColumn<QString>("event");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("code"); // the code the event reaches the window with
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("a step-down") << "TEACHER" << R"(emit off_table [{"offUsers":["%1"]}])" << "" << int(SE_OFF_TABLE_EVENT)
+                                 << "stepped down";
     QTest::newRow("a move onto the wall")
-        << R"(emit move_position [{"userId":"%1","position":{"position":"wall","x":300,"y":400}}])" << false;
+        << "TEACHER" << R"(emit move_position [{"userId":"%1","position":{"position":"wall","x":300,"y":400}}])" << ""
+        << int(SE_MOVE_POSITION_EVENT) << "on the wall";
+    QTest::newRow("an empty step-down, then a move")
+        << "TEACHER"
+        << "emit off_wall [{\"offUsers\":[]}]\n"
+           R"(emit move_position [{"userId":"%1","position":{"position":"wall","x":300,"y":400}}])"
+        << "" << int(SE_MOVE_POSITION_EVENT) << "on the wall";
+    QTest::newRow("a student's microphone switched off")
+        << "STUDENT" << R"(emit off_user_mic [{"offUsers":["%1"]}])" << "" << int(SE_MEDIA_CONTROL) << "microphone off";
+    QTest::newRow("a student's camera switched off")
+        << "STUDENT" << R"(emit off_user_video [{"offUsers":["%1"]}])" << "" << int(SE_MEDIA_CONTROL) << "camera off";
+    QTest::newRow("the student leaves the class")
+        << "TEACHER" << R"(emit user_disconnect [{"userId":"%1","role":"STUDENT","name":"学生"}])" << ""
+        << int(SE_USER_DISCONNECT_EVENT) << "asked down";
+    QTest::newRow("the student's microphone breaks")
+        << "TEACHER" << R"(emit device_state_change [{"userId":"%1","audio":false,"video":true,"network":true}])" << ""
+        << int(SE_DEVICE_STATE_EVENT) << "device state";
+    QTest::newRow("the student is renamed")
+        << "STUDENT" << R"(emit edit_user_info [{"userId":"%1","name":"新名字"}])" << "" << int(SE_EDIT_USER_INFO_EVENT)
+        << "renamed";
+    QTest::newRow("the student gets coins")
+        << "STUDENT" << R"(emit update_coin [[{"userId":"%1","coinCount":42}]])" << "" << int(SE_UPDATE_COIN_EVENT) << "coins";
+    QTest::newRow("the student is praised")
+        << "TEACHER"
+        << R"(emit praise [{"praiseType":"FLOWER","supplyRole":"TEACHER","moveType":"2","praiseInfos":[{"userId":"%1"}]}])"
+        << "" << int(SE_PRAISE_EVENT) << "praise lands";
+    QTest::newRow("the student's voice link ends")
+        << "TEACHER" << R"(emit close_rt_voice [{"closeRTVoiceUserInfos":[{"userId":"%1"}]}])" << ""
+        << int(SE_CLOSE_RT_VOICE_EVENT) << "voice ends";
+    QTest::newRow("a self-study room starts")
+        << "TEACHER" << R"(answer studyroom_start [{"success":true,"data":{"studyRoomId":5,"microLessonId":7,"studyExamId":-1}}])"
+        << "studyroom_start" << int(SE_START_STUDY_ROOM_ACK) << "all muted";
 }
 
-// Previously a step-down or a move that the room sent while a large class was still being seated
-// rebuilt the seats from those made so far: the rest got no seat and no camera or microphone.
-// The room's answer and its event come in one go, so the event is handled between the slices.
+// Previously an event of the room that came while a large class was still being seated acted on
+// the seats made so far: a step-down or move rebuilt the seats from them (the rest got no seat and
+// no camera or microphone; a move after a step-down that named nobody waited for the next
+// placement); a microphone or camera switched off, a broken device, a new name or
+// coins were not shown on the seats made later; a student who left kept the seat; a praise flew
+// to the roster; the end of a voice link closed the microphone of a student being seated; a
+// self-study room left the later seats' microphones open. The room's answer and its event come
+// in one go, so the event is handled between the slices.
 void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
 {
+    QFETCH(QString, role);
     QFETCH(QString, event);
-    QFETCH(bool, steppedDown);
+    QFETCH(QString, request);
+    QFETCH(int, code);
+    QFETCH(QString, outcome);
     constexpr int kStudents = 300;
     QStringList ids;
     QStringList entries;
     for (int i = 0; i < kStudents; ++i) {
         ids << QString::number(30000 + i);
-        entries << QStringLiteral(R"({"userId":"%1","position":{"position":"table"}})").arg(ids.last());
+        entries << QStringLiteral(R"({"userId":"%1","onMic":true,"onVideo":true,"position":{"position":"table"}})")
+                       .arg(ids.last());
     }
     const QString changed = ids.at(kStudents - 20); // far from the first slice
     QPointer<CDovivavMainWindow> seen;
     bool pendingWhenItCame = false;
+    bool seatedWhenItCame = true;
     int seatsWhenItCame = -1;
     // Connected before the window's own: runs just before the window takes the event.
     connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
-            [&](SignalEventType code, QString, int, void*) {
-                if (seen && (code == SE_OFF_TABLE_EVENT || code == SE_MOVE_POSITION_EVENT)) {
+            [&](SignalEventType arrived, QString, int, void*) {
+                if (seen && int(arrived) == code) {
                     pendingWhenItCame = seen->placementPending();
+                    seatedWhenItCame = seen->getCameraDisplayWidget(changed) != nullptr;
                     seatsWhenItCame = seen->m_studentCameraWidgets.size();
                 }
             });
     const auto disconnectProbe = qScopeGuard([this] { CSocketControl::instance()->disconnect(this); });
-    CDovivavMainWindow* w = shownTeacherWithBoard();
+    const auto noStudyRoom = qScopeGuard([] { CStudyRoomManager::instance()->clear(); });
+    CDovivavMainWindow* w = shownWithBoard(role);
     QVERIFY(w);
+    if (!request.isEmpty()) {
+        // The window's own board, which takes the self-study room's start.
+        for (CCoursewareWidget* board : w->findChildren<CCoursewareWidget*>())
+            if (board != m_courseware)
+                w->m_coursewareWidget = board;
+    }
     seen = w;
+    if (outcome == QLatin1String("voice ends")) {
+        YqSimpleUserInfo voice;
+        voice.userId = changed;
+        w->onSignalResponse(SE_OPEN_RT_VOICE_EVENT, QString(), 0, new QList<YqSimpleUserInfo>{voice});
+        QVERIFY(w->m_realTimeVoiceWidget);
+    }
     QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"wallUsers":[%1]}}])")
                        .arg(entries.join(QLatin1Char(',')))));
+    if (!request.isEmpty())
+        QVERIFY(script(event));
     // The GUI thread waits here, without its event loop, until the room has answered and sent
     // its event: both reach the window in one go, the event between the placement's slices.
     // (The peer's waits scan every report; each counts past those seen before.)
@@ -1067,27 +1136,107 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
     const QString query = QStringLiteral("wall_users#1.15.0");
     const int queries = countOf(QStringLiteral("request"), query);
     const int emitted = countOf(QStringLiteral("emitted"), QString());
+    const int asked = request.isEmpty() ? 0 : countOf(QStringLiteral("request"), request);
     CSocketControl::instance()->wallUsers(-1);
+    if (request == QLatin1String("studyroom_start"))
+        CSocketControl::instance()->startStudyRoom(StartStudyRoomInfo());
     QVERIFY(waitPast(QStringLiteral("request"), query, queries));
-    m_server.command(event.arg(changed));
-    QVERIFY(waitPast(QStringLiteral("emitted"), QString(), emitted));
+    if (request.isEmpty()) {
+        const QStringList commands = event.split(QLatin1Char('\n'));
+        for (const QString& command : commands)
+            m_server.command(command.contains(QLatin1String("%1")) ? command.arg(changed) : command);
+        QVERIFY(waitPast(QStringLiteral("emitted"), QString(), emitted + commands.size() - 1));
+    } else {
+        QVERIFY(waitPast(QStringLiteral("request"), request, asked));
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the socket's thread takes both
 
     QTRY_VERIFY_WITH_TIMEOUT(seatsWhenItCame >= 0 && !w->placementPending(), 60000);
-    QVERIFY2(pendingWhenItCame && seatsWhenItCame < kStudents, qPrintable(QString::number(seatsWhenItCame)));
-    QTest::qWait(100); // a slice left over would run now
+    QVERIFY2(pendingWhenItCame && !seatedWhenItCame, qPrintable(QString::number(seatsWhenItCame)));
     QStringList expected = ids;
-    if (steppedDown)
+    if (outcome == QLatin1String("stepped down"))
         expected.removeOne(changed);
     QStringList seated = idsOf(w->m_studentCameraWidgets);
     QCOMPARE(seated.size(), expected.size());
     seated.sort();
     expected.sort();
     QCOMPARE(seated, expected);
-    if (!steppedDown)
-        QCOMPARE(w->getCameraDisplayWidget(changed)->onWallState, 1);
-    // The holder asked for every new seat's camera and microphone, the stepped-down one's too.
+    CCameraDisplayWidget* seat = w->getCameraDisplayWidget(changed);
+    // The last word of the engine on the student's sound or picture.
+    const auto lastCall = [&changed](const QString& name) {
+        const QStringList calls = RtcStandIn::calls().filter(name + QLatin1Char('(') + changed + QLatin1Char(','));
+        return calls.isEmpty() ? QString() : calls.last();
+    };
+    if (outcome == QLatin1String("on the wall")) {
+        QCOMPARE(seat->onWallState, 1);
+    } else if (outcome == QLatin1String("microphone off")) {
+        QVERIFY(!seat->userInfo().onMic);
+        QVERIFY(seat->userInfo().onVideo);
+        QCOMPARE(lastCall(QStringLiteral("muteRemoteAudioStream")), QStringLiteral("muteRemoteAudioStream(%1,true)").arg(changed));
+    } else if (outcome == QLatin1String("camera off")) {
+        QVERIFY(!seat->userInfo().onVideo);
+        QVERIFY(seat->userInfo().onMic);
+        QCOMPARE(lastCall(QStringLiteral("muteRemoteVideoStream")), QStringLiteral("muteRemoteVideoStream(%1,true)").arg(changed));
+    } else if (outcome == QLatin1String("asked down")) {
+        QList<QJsonObject> downs = requestsSoFar(QStringLiteral("off_table"));
+        QCOMPARE(downs.size(), 1);
+        QCOMPARE(firstArg(downs.first()).value(QStringLiteral("userId")).toString(), changed);
+    } else if (outcome == QLatin1String("device state")) {
+        QVERIFY(!seat->userInfo().audioDeviceOk);
+        QVERIFY(seat->userInfo().videoDeviceOk);
+    } else if (outcome == QLatin1String("renamed")) {
+        QCOMPARE(seat->userInfo().name, QStringLiteral("新名字"));
+    } else if (outcome == QLatin1String("coins")) {
+        QCOMPARE(seat->userInfo().coinCount, 42);
+        QVERIFY(w->getCameraDisplayWidget(ids.last())->userInfo().coinCount != 42);
+    } else if (outcome == QLatin1String("praise lands")) {
+        // The icon flies to the student's seat where the row has put it.
+        QPropertyAnimation* path = nullptr;
+        QLabel* flight = nullptr;
+        for (CBriefCoveredMsgWidget* overlay : w->findChildren<CBriefCoveredMsgWidget*>()) {
+            flight = overlay->findChild<QLabel*>(QStringLiteral("praiseFlight"));
+            for (QPropertyAnimation* animation : overlay->findChildren<QPropertyAnimation*>())
+                if (flight && animation->targetObject() == flight)
+                    path = animation;
+            if (path)
+                break;
+        }
+        QVERIFY(path);
+        const QPoint centre = flight->parentWidget()->mapTo(w, path->endValue().toRect().center());
+        QVERIFY2((centre - seat->geometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(centre.x()).arg(centre.y())));
+    } else if (outcome == QLatin1String("voice ends")) {
+        QList<YqUserInfo> voice;
+        w->m_realTimeVoiceWidget->getLianMaiUserInfos(voice);
+        QVERIFY(voice.isEmpty());
+    }
+    if (seat) {
+        // For looking at it only: the student's seat as the event left it, and the window.
+        QString name = QStringLiteral("placement-") + outcome;
+        classroomtest::shoot(seat, qPrintable(name.replace(QLatin1Char(' '), QLatin1Char('-'))));
+        if (outcome == QLatin1String("device state") && !qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS")) {
+            w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString()); // the room's cover of this test
+            QTest::qWait(200);
+            shootScreen(w, "placement-window");
+        }
+    }
     const QStringList sent = mediaRequestsSoFar();
+    if (outcome == QLatin1String("voice ends")) {
+        // The seat's microphone stays open: no request names the student to close it.
+        for (const QString& request : sent.filter(QStringLiteral("off_user_mic:")))
+            QVERIFY2(!request.split(QLatin1Char(':')).last().split(QLatin1Char(',')).contains(changed), qPrintable(request));
+    }
+    if (outcome == QLatin1String("all muted")) {
+        // Every table seat's microphone is closed, those seated after the start too.
+        const QStringList closed = sent.filter(QStringLiteral("off_user_mic:"));
+        QVERIFY(!closed.isEmpty());
+        QStringList named = closed.last().mid(int(qstrlen("off_user_mic:"))).split(QLatin1Char(','));
+        named.sort();
+        QCOMPARE(named, seated);
+    }
+    if (role != QLatin1String("TEACHER"))
+        return;
+    // The holder asked for every new seat's camera and microphone, the stepped-down one's too.
     for (const QString& id : ids) {
         QVERIFY2(sent.contains(QStringLiteral("on_user_video:") + id), qPrintable(id));
         QVERIFY2(sent.contains(QStringLiteral("on_user_mic:") + id), qPrintable(id));
@@ -1187,7 +1336,12 @@ void CDovivavMediaTest::tableRowIsCentred()
 
 CDovivavMainWindow* CDovivavMediaTest::shownTeacherWithBoard()
 {
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    return shownWithBoard(QStringLiteral("TEACHER"));
+}
+
+CDovivavMainWindow* CDovivavMediaTest::shownWithBoard(const QString& role)
+{
+    CDovivavMainWindow* w = make(role);
     w->show();
     if (!QTest::qWaitForWindowExposed(w))
         return nullptr;
