@@ -24,6 +24,7 @@ class CPictureObserver;
 class QNetworkAccessManager;
 class QNetworkConfigurationManager;
 class QNetworkReply;
+class QNetworkRequest;
 
 /// The client of the backend's REST services: one object per process, made by the application,
 /// used from the main thread. Each endpoint builds its URL and JSON body by the conventions
@@ -53,6 +54,12 @@ public:
 
     static constexpr int kDefaultTimeoutMs = 20000;
     static constexpr int kDefaultRetries = 1;
+    /// A direct request (posted past the transport's queue) gives up once no byte has moved for
+    /// this long, and its slot then takes its failure branch: an answer that never comes must not
+    /// hold the end of a lesson.
+    static constexpr int kDirectStallTimeoutMs = kDefaultTimeoutMs;
+    /// Test seam: the stall time-out of the direct requests sent from now on.
+    void setDirectStallTimeoutMs(int timeoutMs) { m_directStallTimeoutMs = timeoutMs; }
 
     /// API base URL + `path` (which starts with "/" and the service segment), then
     /// "?access_token=" and the token when `withToken` is set.
@@ -202,8 +209,10 @@ protected slots:
 
 private:
     /// POSTs `body` on the transport's access manager with Content-Type "application/json":
-    /// no queue, no time-out, no retry.
+    /// no queue, no retry, and the stall time-out of the direct requests.
     QNetworkReply* postDirect(const QString& url, const QByteArray& body);
+    /// Gives a direct request the stall time-out.
+    void boundStall(QNetworkRequest& request) const;
     static QByteArray indentedJson(const QJsonObject& object);
     /// The current lesson's lesson id and class id as decimal text.
     static QString lessonIdText();
@@ -219,4 +228,5 @@ private:
 
     std::unique_ptr<QNetworkConfigurationManager> m_pConfigManager;
     CHeadPictureDownload m_headPictureDownload;
+    int m_directStallTimeoutMs = kDirectStallTimeoutMs;
 };

@@ -14,7 +14,14 @@ QNetworkReply *CYqNetworkRequest::postDirect(const QString &url, const QByteArra
 {
     QNetworkRequest request;
     UrlUtility::setupRequest(request, url, QStringLiteral("application/json"));
+    boundStall(request);
     return networkAccessManager()->post(request, body);
+}
+
+void CYqNetworkRequest::boundStall(QNetworkRequest &request) const
+{
+    // A transfer time-out counts from the last byte that moved, so a slow upload still goes on.
+    request.setTransferTimeout(m_directStallTimeoutMs);
 }
 
 QByteArray CYqNetworkRequest::indentedJson(const QJsonObject &object)

@@ -62,6 +62,7 @@ bool CYqNetworkRequest::addTag(const QString &filePath, const CourseInfo &info, 
     QNetworkRequest request;
     UrlUtility::setupRequest(request, apiUrl(QStringLiteral("/yv-lec/preClass/tag/add")),
                              QStringLiteral("multipart/form-data; boundary=") + boundary);
+    boundStall(request);
     QNetworkReply *reply = networkAccessManager()->post(request, multiPart);
     multiPart->setParent(reply);
     reply->setProperty("filePath", filePath);

@@ -175,5 +175,6 @@ void CYqNetworkRequest::getOSSUserCustomConfig(QObject *receiver, const char *sl
                         + QStringLiteral("/custom_config.json");
     QNetworkRequest request;
     UrlUtility::setupRequest(request, url, QStringLiteral("application/json"));
+    boundStall(request);
     deliverReply(networkAccessManager()->get(request), receiver, slot);
 }

@@ -14,6 +14,14 @@ void collectLog(QtMsgType, const QMessageLogContext &, const QString &message)
     logLines.append(message);
 }
 
+// A server that takes the request and says nothing.
+Reply neverAnswered()
+{
+    Reply reply = Reply::json(R"({"code":"0","data":1})");
+    reply.mode = YqTestHttpServer::Mode::NeverAnswer;
+    return reply;
+}
+
 QList<SentCase> sentCases()
 {
     const QString lesson = QString::number(kLessonId);
@@ -94,6 +102,8 @@ void TestLessonEndpoints::initTestCase()
 void TestLessonEndpoints::init()
 {
     m_h.reset();
+    // The never-answered rows give up after this; the others answer at once.
+    m_h.client->setDirectStallTimeoutMs(1000);
 }
 
 void TestLessonEndpoints::cleanup()
@@ -197,6 +207,8 @@ void TestLessonEndpoints::tagReplies_data()
     QTest::newRow("other text") << Reply::text("gateway") << false << "" << true;
     // The file goes with a failed transfer too, so that the sender can remove it.
     QTest::newRow("network error") << Reply::text("down", 503) << false << "" << true;
+    // Previously an answer that never came left the mark unanswered for good.
+    QTest::newRow("never answered") << neverAnswered() << false << "" << true;
 }
 
 void TestLessonEndpoints::tagReplies()
@@ -228,6 +240,7 @@ void TestLessonEndpoints::recordCheckReplies_data()
     QTest::newRow("member missing") << Reply::json(R"({"data":{}})") << false;
     QTest::newRow("not json") << Reply::text("busy") << true;
     QTest::newRow("network error") << Reply::text("down", 500) << true;
+    QTest::newRow("never answered") << neverAnswered() << true;
 }
 
 void TestLessonEndpoints::recordCheckReplies()
@@ -330,6 +343,8 @@ void TestLessonEndpoints::questionnaireReplies_data()
     QTest::newRow("code 1") << Reply::json(R"({"code":"1","data":1})") << false;
     QTest::newRow("not json") << Reply::text("?") << false;
     QTest::newRow("network error") << Reply::json(R"({"code":"0","data":1})", 500) << false;
+    // Previously the student's lesson ended without its end cover when this answer never came.
+    QTest::newRow("never answered") << neverAnswered() << false;
 }
 
 void TestLessonEndpoints::questionnaireReplies()

@@ -12,7 +12,10 @@
 #include <QtTest>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 using socket_events::EventRecorder;
 
@@ -23,7 +26,9 @@ sio::message::ptr messageOf(const QByteArray& json)
 {
     if (json == "<none>")
         return nullptr;
-    sio::message::ptr parsed = sio::read_json(json.constData(), static_cast<size_t>(json.size()));
+    // Read as a binary packet without attachments: a placeholder leaves an empty element.
+    static const std::vector<std::shared_ptr<const std::string>> noAttachments;
+    sio::message::ptr parsed = sio::read_json(json.constData(), static_cast<size_t>(json.size()), &noAttachments);
     if (!parsed)
         qFatal("bad JSON in a test row: %s", json.constData());
     return parsed;
@@ -666,6 +671,14 @@ void SocketEventsTest::badInputOnEveryName_data()
             "openRTVoiceUserInfos":"x","closeRTVoiceUserInfos":{},"liveMediaInfos":"x","spuIds":{},"data":"x",
             "eventName":5,"userVirtualCommodities":{},"rankGroups":{},"myUserGroupRanks":"x","reputations":{}})");
     QTest::newRow("arrays of junk") << QByteArray(R"([null,1,"x",[],{},[[{}]],true,{"userId":{},"ts":"9"}])");
+    // A binary event whose placeholders name no attachment: its elements and members are empty.
+    const QByteArray empty = R"({"_placeholder":true,"num":0})";
+    QTest::newRow("empty elements") << QByteArray("[@,@,@,{\"userId\":@},[@]]").replace("@", empty);
+    QTest::newRow("empty members") << QByteArray(
+        R"({"userId":@,"sessionId":@,"offUsers":@,"onUsers":@,"appletUsers":@,"position":@,"praiseInfos":[@,{"userId":@}],
+            "openRTVoiceUserInfos":[@],"closeRTVoiceUserInfos":@,"liveMediaInfos":[@,{"mediaId":@}],"spuIds":[@],"data":@,
+            "eventName":@,"userVirtualCommodities":[@,{"commodityTypes":[@]}],"rankGroups":[@],"myUserGroupRanks":@,
+            "reputations":[@],"students":[@],"handsUpInfos":[@],"userIds":[@],"remainTime":@,"mediaId":@})").replace("@", empty);
     QTest::newRow("long text") << (QByteArray("{\"userId\":\"") + QByteArray(1 << 20, 'x') + "\",\"alertMsg\":\"\\u0000\"}");
     QByteArray deep;
     for (int i = 0; i < 200; ++i)

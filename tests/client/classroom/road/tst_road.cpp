@@ -795,13 +795,28 @@ void CDovivavMainWindowRoadTest::phaseEvents()
 void CDovivavMainWindowRoadTest::smallLessonStudentStopsOnce_data()
 {
     QTest::addColumn<bool>("rankAnswers");
-    QTest::newRow("the rank answers first") << true;
-    QTest::newRow("no rank, the wait ends it") << false;
+    QTest::addColumn<bool>("questionnaireAnswers");
+    QTest::newRow("the rank answers first") << true << true;
+    QTest::newRow("no rank, the wait ends it") << false << true;
+    // Previously the class stood stopped without its end cover when this answer never came.
+    QTest::newRow("the questionnaire never answers") << true << false;
 }
 
 void CDovivavMainWindowRoadTest::smallLessonStudentStopsOnce()
 {
     QFETCH(bool, rankAnswers);
+    QFETCH(bool, questionnaireAnswers);
+    const QString questionnaire = QStringLiteral("/yav-api/yav-vomble/questionnaire/getQuestionnaireTrigger");
+    const auto restore = qScopeGuard([this, questionnaire] {
+        CYqNetworkRequest::instance()->setDirectStallTimeoutMs(CYqNetworkRequest::kDirectStallTimeoutMs);
+        m_room.http.setReply(questionnaire, YqTestHttpServer::Reply::envelope("0", "", "null"));
+    });
+    if (!questionnaireAnswers) {
+        YqTestHttpServer::Reply silence = YqTestHttpServer::Reply::envelope("0", "", "1");
+        silence.mode = YqTestHttpServer::Mode::NeverAnswer;
+        m_room.http.setReply(questionnaire, silence);
+        CYqNetworkRequest::instance()->setDirectStallTimeoutMs(800);
+    }
     QVERIFY(script(rankAnswers ? QStringLiteral(R"(late rank_group_show 1500 [{"success":true,"data":{"showGroupRankPanel":false}}])")
                                : QStringLiteral("never rank_group_show")));
     CYqYavCore::instance()->courseInfo.courseMark = 2;
@@ -823,16 +838,15 @@ void CDovivavMainWindowRoadTest::smallLessonStudentStopsOnce()
     QVERIFY(waitForRequest(QStringLiteral("normal_disconnect"), 10000));
     QCOMPARE(w->m_socketState, 0);
     // Either way the class ends as a lesson does: the questionnaire is asked for and, with none
-    // due, the end cover comes; the lobby is refreshed on the way out.
-    const QString questionnaire = QStringLiteral("/yav-api/yav-vomble/questionnaire/getQuestionnaireTrigger");
+    // due (or no answer in time), the end cover comes; the lobby is refreshed on the way out.
     QTRY_COMPARE_WITH_TIMEOUT(m_room.http.requests(questionnaire).size(), 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(w->m_coveredMsgWidget && w->m_coveredMsgWidget->isVisible()
                                  && w->m_coveredMsgWidget->currentType() == CCoveredMsgWidget::LessonEndAnimation,
                              10000);
     QVERIFY(w->m_refreshLobbyOnQuit);
-    if (!rankAnswers) {
+    if (!rankAnswers || !questionnaireAnswers) {
         QTest::qWait(300);
-        classroomtest::shootScreen(w, "road-small-lesson-no-rank");
+        classroomtest::shootScreen(w, rankAnswers ? "road-small-lesson-no-questionnaire" : "road-small-lesson-no-rank");
     }
     if (rankAnswers) {
         // The wait, when it comes afterwards, stops nothing more.
