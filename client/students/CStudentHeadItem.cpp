@@ -1,6 +1,7 @@
 #include "CStudentHeadItem.h"
 
 #include "CElidedLabel.h"
+#include "CHeldDrag.h"
 #include "CStudentHeadWidget.h"
 #include "CStudentListWidget.h"
 #include "CTipsWidget.h"
@@ -397,7 +398,8 @@ void CStudentHeadItem::mouseMoveEvent(QMouseEvent* event)
         drag->setPixmap(*picture);
         drag->setHotSpot(QPoint(picture->width() / 2, picture->height() / 2));
     }
-    drag->exec(Qt::CopyAction | Qt::MoveAction);
+    // A room window released meanwhile goes once the drag has returned (the drag ends at once).
+    CHeldDrag::exec(drag, Qt::CopyAction | Qt::MoveAction);
     if (m_list)
         emit m_list->sigDragEnd();
 }

@@ -2,7 +2,8 @@
 // start-up, against the scripted socket.io 2.5.1 room server: every voice request of the roster
 // (hover bubble, group strip, search row, hands-up row) passes the on-stage gate, which refuses it
 // during a video PK with its tip; a group's voice fills the lesson's voice list; a picked search
-// suggestion finishes the search on that student; a search row's red packet opens the pop-up.
+// suggestion finishes the search on that student; a search row's red packet opens the pop-up; a
+// head drag under way when the lesson ends gives way to the controller's release of the window.
 #include "ActivitiesSeatServices.h"
 #include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
@@ -18,6 +19,7 @@
 #include "CTableMicController.h"
 #include "CTipsButton.h"
 #include "CVideoPKManager.h"
+#include "CYavClientControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomRoomFixture.h"
@@ -31,6 +33,7 @@
 #include "SocketRecords.h"
 #include "VideoPKRecords.h"
 #include "WebEngineTestSupport.h"
+#include "YavClientHooks.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "CCommonSearchEdit.h"
@@ -39,6 +42,7 @@
 #include "CStudentSearchWidget.h"
 #include "sio_peer.h"
 
+#include <QDrag>
 #include <QJsonArray>
 #include <QLineEdit>
 #include <QScrollArea>
@@ -101,9 +105,11 @@ private slots:
     void searchRowRedPacketOpens();
     void goUpTextTurnsBackAfterTheLock();
     void toolsStayWithTheTutorStrip();
+    void lessonEndDuringAHeadDrag();
 
 private:
     void makeWindow();
+    void prepareWindow();
     void send(SignalEventType code, void* payload = nullptr, int status = 0, const QString& text = QString());
     CStudentListWidget* roster() const { return m_window->m_studentListWidget; }
     // The search box focused and confirmed with `text` (as Return does); the rows come in finished.
@@ -158,6 +164,11 @@ void CDovivavMainWindowTest::makeWindow()
 {
     setLesson();
     m_window = new CDovivavMainWindow();
+    prepareWindow();
+}
+
+void CDovivavMainWindowTest::prepareWindow()
+{
     m_window->m_networkOnline = true;
     m_window->resize(1366, 768);
     m_window->show();
@@ -452,6 +463,59 @@ void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
     QVERIFY(roster()->bottomArea()->isVisible());
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
         shoot("roster-tutor-strip-after-search");
+}
+
+// ---- a drag under way ------------------------------------------------------------------------
+
+void CDovivavMainWindowTest::lessonEndDuringAHeadDrag()
+{
+    // Previously the room's answer to the end of the lesson, arriving while the teacher dragged a
+    // head, had the controller release the window inside the drag's loop: the tile and its drag
+    // were freed under the tile's own frame, which then read them (a crash on the way out).
+    delete m_window.data();
+    QVERIFY(classroomtest::reenterRoom());
+    // The window as the program opens it: the controller's, from the hook main() installs.
+    YavClientHooks::instance().networkDetection = false;
+    CDovivavMainWindow::installAsClassroomWindow();
+    CYavClientControl control(true);
+    m_window = qobject_cast<CDovivavMainWindow*>(control.classroomWindow());
+    QVERIFY(m_window);
+    prepareWindow();
+    CStudentHeadItem* head = roster()->getStudentHeadItemByUserId(QStringLiteral("s1"));
+    QVERIFY(head && head->isVisible());
+    QSignalSpy ends(roster(), &CStudentListWidget::sigDragEnd);
+
+    bool dragging = false;
+    bool wentDuringTheDrag = false;
+    connect(m_window, &QObject::destroyed, this, [&] { wentDuringTheDrag = dragging; });
+    QTimer answer;
+    answer.setSingleShot(true);
+    connect(&answer, &QTimer::timeout, this, [this] { send(SE_END_LESSON_ACK); });
+    answer.start(300);
+    // Nobody releases the pointer here: a drag still running after this long ends by the test.
+    bool endedByTheTest = false;
+    QTimer fallback;
+    fallback.setSingleShot(true);
+    connect(&fallback, &QTimer::timeout, this, [&endedByTheTest] {
+        endedByTheTest = true;
+        QDrag::cancel();
+    });
+    fallback.start(30000);
+
+    const QPoint from = head->rect().center();
+    QTest::mousePress(head, Qt::LeftButton, Qt::NoModifier, from);
+    const QPoint to = from + QPoint(QApplication::startDragDistance() + 4, 0);
+    QMouseEvent move(QEvent::MouseMove, to, head->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    dragging = true;
+    QApplication::sendEvent(head, &move); // the drag's loop runs in here
+    dragging = false;
+    fallback.stop();
+
+    QVERIFY(!endedByTheTest);  // the lesson's end ended the drag
+    QCOMPARE(ends.count(), 1); // the roster heard of it, the window still there
+    QVERIFY(!wentDuringTheDrag);
+    QTRY_VERIFY(!m_window);    // and then the window went
+    QVERIFY(!control.classroomWindow());
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavMainWindowTest)
