@@ -1,7 +1,9 @@
-// Masked dialogs and the click limiter.
+// Masked dialogs, the click limiter and the request guard.
 #include "CCommonTipDialog.h"
 #include "CLimitDClickPushButton.h"
 #include "CMaskWidget.h"
+#include "CRequestGuard.h"
+#include "CSocketControl.h"
 #include "CommonDialog.h"
 #include "WidgetTestKit.h"
 
@@ -22,6 +24,11 @@ private slots:
     void limiterDisablesForItsTime();
     void limiterOnOtherParentIsInert();
     void limiterWithoutParentDeletesItself();
+    void guardHoldsUntilReleased_data();
+    void guardHoldsUntilReleased();
+    void guardHoldsASwappedPairAsOne();
+    void guardLeavesEnabledToTheOwner();
+    void guardKeepsTheOwnersCursor();
     void tipDialogButtons();
     void dialogsSitOnMasks();
     void screenshot();
@@ -69,6 +76,164 @@ void TestDialogs::limiterWithoutParentDeletesItself()
     QVERIFY(limiter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!limiter);
+}
+
+namespace {
+
+// A panel whose button sends a request on each press, through a guard; a press made while the
+// panel "cannot send" sends nothing and holds nothing.
+struct RequestPanel {
+    QWidget window;
+    QPushButton* send = new QPushButton(QStringLiteral("Send"), &window);
+    CRequestGuard* guard = new CRequestGuard({send}, &window, 400);
+    int sent = 0;
+    bool canSend = true;
+
+    RequestPanel()
+    {
+        window.resize(200, 80);
+        send->setGeometry(10, 10, 120, 40);
+        QObject::connect(send, &QPushButton::clicked, [this] {
+            if (!canSend)
+                return;
+            ++sent;
+            guard->hold();
+        });
+    }
+};
+
+enum class Release { Answer, RoomResult, Signal, TimeOut };
+
+} // namespace
+Q_DECLARE_METATYPE(Release)
+
+void TestDialogs::guardHoldsUntilReleased_data()
+{
+    QTest::addColumn<Release>("release");
+    QTest::newRow("the answer") << Release::Answer;
+    QTest::newRow("the room's result of its code") << Release::RoomResult;
+    QTest::newRow("a signal it is released on") << Release::Signal;
+    QTest::newRow("the time-out") << Release::TimeOut;
+}
+
+void TestDialogs::guardHoldsUntilReleased()
+{
+    QFETCH(Release, release);
+    RequestPanel panel;
+    QTimer answer; // stands for whatever signal ends the request
+    panel.guard->releaseOnRoomResult({SE_TIMER_PAUSE_ACK});
+    panel.guard->releaseOn(&answer, &QTimer::timeout);
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+
+    // A press that sends nothing holds nothing.
+    panel.canSend = false;
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QVERIFY(!panel.guard->isHeld());
+    panel.canSend = true;
+
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTest::mouseClick(panel.send, Qt::LeftButton); // the second press of a double click
+    QTest::keyClick(panel.send, Qt::Key_Space);
+    QCOMPARE(panel.sent, 1);
+    QVERIFY(panel.guard->isHeld());
+    QVERIFY(panel.send->isEnabled()); // held, not disabled
+    QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
+
+    // A result of another code leaves it held.
+    emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_CONTINUE_ACK, QString(), 0, nullptr);
+    QVERIFY(panel.guard->isHeld());
+    switch (release) {
+    case Release::Answer:
+        panel.guard->release();
+        break;
+    case Release::RoomResult:
+        emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_PAUSE_ACK, QStringLiteral("refused"), -1, nullptr);
+        break;
+    case Release::Signal:
+        emit answer.timeout({});
+        break;
+    case Release::TimeOut:
+        QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 2000);
+        break;
+    }
+    QVERIFY(!panel.guard->isHeld());
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.sent, 2);
+}
+
+// Start swaps itself for Pause in the same spot: the second press of a double click lands on
+// Pause and must not pause.
+void TestDialogs::guardHoldsASwappedPairAsOne()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto* start = new QPushButton(QStringLiteral("Start"), &window);
+    auto* pause = new QPushButton(QStringLiteral("Pause"), &window);
+    for (QPushButton* button : {start, pause})
+        button->setGeometry(10, 10, 120, 40);
+    pause->hide();
+    auto* guard = new CRequestGuard({start, pause}, &window);
+    QStringList sent;
+    const auto swap = [&](QPushButton* from, QPushButton* to) {
+        QObject::connect(from, &QPushButton::clicked, [&sent, from, to, guard] {
+            sent << from->text();
+            from->hide();
+            to->show();
+            guard->hold();
+        });
+    };
+    swap(start, pause);
+    swap(pause, start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(sent, QStringList{QStringLiteral("Start")});
+    guard->release();
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(sent, (QStringList{QStringLiteral("Start"), QStringLiteral("Pause")}));
+}
+
+void TestDialogs::guardLeavesEnabledToTheOwner()
+{
+    RequestPanel panel;
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QVERIFY(panel.guard->isHeld());
+    // The owner disables it while the request is out: still disabled after the answer.
+    panel.send->setEnabled(false);
+    panel.guard->release();
+    QVERIFY(!panel.send->isEnabled());
+    // The owner enables it while held: the hold still takes the presses.
+    panel.guard->hold();
+    panel.send->setEnabled(true);
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.sent, 1);
+    panel.guard->release();
+    QVERIFY(panel.send->isEnabled());
+}
+
+void TestDialogs::guardKeepsTheOwnersCursor()
+{
+    RequestPanel panel;
+    panel.send->setCursor(Qt::PointingHandCursor);
+    panel.guard->hold();
+    QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
+    panel.guard->release();
+    QCOMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
+    // A cursor the owner sets during the hold stays.
+    panel.guard->hold();
+    panel.send->setCursor(Qt::ForbiddenCursor);
+    panel.guard->release();
+    QCOMPARE(panel.send->cursor().shape(), Qt::ForbiddenCursor);
+    // A guard that goes while holding gives the cursor back.
+    panel.send->setCursor(Qt::PointingHandCursor);
+    panel.guard->hold();
+    delete panel.guard;
+    QCOMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestDialogs::tipDialogButtons()

@@ -1,0 +1,162 @@
+#include "CRequestGuard.h"
+
+#include "CSocketControl.h"
+
+#include <QAbstractButton>
+#include <QDebug>
+#include <QEvent>
+
+CRequestGuard::CRequestGuard(QObject* parent, int timeoutMs)
+    : QObject(parent)
+    , m_timeoutMs(qMax(1, timeoutMs))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &CRequestGuard::onTimeout);
+}
+
+CRequestGuard::CRequestGuard(std::initializer_list<QAbstractButton*> buttons, QObject* parent, int timeoutMs)
+    : CRequestGuard(parent, timeoutMs)
+{
+    for (QAbstractButton* button : buttons)
+        addButton(button);
+}
+
+CRequestGuard::~CRequestGuard()
+{
+    for (Held& held : m_buttons) {
+        if (!held.button)
+            continue;
+        held.button->removeEventFilter(this);
+        if (m_held)
+            showReleased(held);
+    }
+}
+
+void CRequestGuard::addButton(QAbstractButton* button)
+{
+    if (!button)
+        return;
+    for (const Held& held : m_buttons)
+        if (held.button == button)
+            return;
+    button->installEventFilter(this);
+    m_buttons.append(Held{button, false, QCursor()});
+    if (m_held)
+        showHeld(m_buttons.last());
+}
+
+QList<QAbstractButton*> CRequestGuard::buttons() const
+{
+    QList<QAbstractButton*> list;
+    for (const Held& held : m_buttons)
+        if (held.button)
+            list << held.button.data();
+    return list;
+}
+
+void CRequestGuard::hold()
+{
+    hold(m_timeoutMs);
+}
+
+void CRequestGuard::hold(int timeoutMs)
+{
+    m_timer.start(qMax(1, timeoutMs));
+    if (m_held)
+        return;
+    m_held = true;
+    for (Held& held : m_buttons)
+        showHeld(held);
+    emit sigHeld();
+}
+
+void CRequestGuard::release()
+{
+    m_timer.stop();
+    if (!m_held)
+        return;
+    m_held = false;
+    for (Held& held : m_buttons)
+        showReleased(held);
+    emit sigReleased();
+}
+
+void CRequestGuard::setTimeoutMs(int timeoutMs)
+{
+    m_timeoutMs = qMax(1, timeoutMs);
+}
+
+void CRequestGuard::releaseOnRoomResult(std::initializer_list<SignalEventType> codes)
+{
+    for (SignalEventType code : codes)
+        m_releaseCodes.insert(code);
+    if (m_roomConnected)
+        return;
+    m_roomConnected = true;
+    CSocketControl* room = CSocketControl::instance();
+    const auto result = [this](SignalEventType code, const QString&, int, void*) { onRoomResult(code); };
+    connect(room, &CSocketControl::sigSignalResponse, this, result);
+    connect(room, &CSocketControl::sigRedPacketsResponse, this, result);
+}
+
+void CRequestGuard::onRoomResult(int code)
+{
+    if (m_held && m_releaseCodes.contains(code))
+        release();
+}
+
+void CRequestGuard::onTimeout()
+{
+    if (!m_held)
+        return;
+    const QAbstractButton* first = m_buttons.isEmpty() ? nullptr : m_buttons.first().button.data();
+    qWarning().noquote() << "request guard: no answer within" << m_timer.interval() << "ms; released"
+                         << (first ? first->objectName() : QString());
+    release();
+}
+
+void CRequestGuard::showHeld(Held& held)
+{
+    QAbstractButton* button = held.button;
+    if (!button)
+        return;
+    // A press that began before the hold must not end in a click.
+    if (button->isDown())
+        button->setDown(false);
+    held.ownCursor = button->testAttribute(Qt::WA_SetCursor);
+    held.cursor = button->cursor();
+    button->setCursor(Qt::BusyCursor);
+}
+
+void CRequestGuard::showReleased(Held& held)
+{
+    QAbstractButton* button = held.button;
+    // A cursor the owner set meanwhile stays.
+    if (!button || button->cursor().shape() != Qt::BusyCursor)
+        return;
+    if (held.ownCursor)
+        button->setCursor(held.cursor);
+    else
+        button->unsetCursor();
+}
+
+bool CRequestGuard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_held)
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        event->accept();
+        return true;
+    default:
+        return QObject::eventFilter(watched, event);
+    }
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Holds the buttons of one request from the press that sends it until its answer, its failure or
+// a time-out. While held, mouse presses, keys and shortcuts on any of its buttons do nothing: a
+// double click sends once, and a button that takes the place of another under the pointer (a
+// page of buttons swapped for the next, a button swapped for its opposite) cannot undo the first
+// press. Buttons that share one spot belong to one guard.
+//
+// The guard never calls setEnabled: what a button's owner enables or disables stays as the owner
+// left it, during the hold and after it. A held button shows the busy cursor.
+//
+// Use: add the buttons once; call hold() where the press sends its request (a press that sends
+// nothing holds nothing); release() where the answer or the failure is handled, or let a room
+// result code or any signal release it. GUI thread only.
+#include "SignalEventType.h"
+
+#include <QCursor>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+
+#include <initializer_list>
+
+class QAbstractButton;
+
+class CRequestGuard : public QObject
+{
+    Q_OBJECT
+public:
+    // As long as the room waits for an acknowledgement before it reports a failure.
+    static constexpr int defaultTimeoutMs = 15000;
+
+    explicit CRequestGuard(QObject* parent, int timeoutMs = defaultTimeoutMs);
+    CRequestGuard(std::initializer_list<QAbstractButton*> buttons, QObject* parent, int timeoutMs = defaultTimeoutMs);
+    ~CRequestGuard() override;
+
+    void addButton(QAbstractButton* button);
+    QList<QAbstractButton*> buttons() const;
+
+    // Held from now until release() or the time-out; a hold while held starts the time-out again.
+    void hold();
+    void hold(int timeoutMs);
+    void release();
+    bool isHeld() const { return m_held; }
+    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int timeoutMs);
+
+    // Released by a room result (sigSignalResponse or sigRedPacketsResponse) of one of these
+    // codes, whatever its status; the payload is left to its handler.
+    void releaseOnRoomResult(std::initializer_list<SignalEventType> codes);
+
+    // Released whenever @p sender emits @p signal.
+    template <typename Sender, typename Signal>
+    void releaseOn(const Sender* sender, Signal signal)
+    {
+        connect(sender, signal, this, &CRequestGuard::release);
+    }
+
+signals:
+    void sigHeld();
+    void sigReleased();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Held {
+        QPointer<QAbstractButton> button;
+        bool ownCursor = false; // the owner had set a cursor, restored on release
+        QCursor cursor;
+    };
+    void showHeld(Held& held);
+    void showReleased(Held& held);
+    void onRoomResult(int code);
+    void onTimeout();
+
+    QList<Held> m_buttons;
+    QSet<int> m_releaseCodes;
+    QTimer m_timer;
+    int m_timeoutMs;
+    bool m_held = false;
+    bool m_roomConnected = false;
+};
