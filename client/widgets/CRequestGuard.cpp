@@ -3,8 +3,11 @@
 #include "CSocketControl.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDebug>
 #include <QEvent>
+
+#include <algorithm>
 
 CRequestGuard::CRequestGuard(QObject* parent, int timeoutMs)
     : QObject(parent)
@@ -12,6 +15,8 @@ CRequestGuard::CRequestGuard(QObject* parent, int timeoutMs)
 {
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &CRequestGuard::onTimeout);
+    m_shortest.setSingleShot(true);
+    connect(&m_shortest, &QTimer::timeout, this, &CRequestGuard::endHold);
 }
 
 CRequestGuard::CRequestGuard(std::initializer_list<QAbstractButton*> buttons, QObject* parent, int timeoutMs)
@@ -36,6 +41,8 @@ void CRequestGuard::addButton(QAbstractButton* button)
 {
     if (!button)
         return;
+    m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(), [](const Held& held) { return !held.button; }),
+                    m_buttons.end());
     for (const Held& held : m_buttons)
         if (held.button == button)
             return;
@@ -62,6 +69,8 @@ void CRequestGuard::hold()
 void CRequestGuard::hold(int timeoutMs)
 {
     m_timer.start(qMax(1, timeoutMs));
+    m_shortest.stop();
+    m_heldFor.start();
     if (m_held)
         return;
     m_held = true;
@@ -72,7 +81,20 @@ void CRequestGuard::hold(int timeoutMs)
 
 void CRequestGuard::release()
 {
+    if (!m_held || m_shortest.isActive())
+        return;
+    const qint64 rest = QApplication::doubleClickInterval() - m_heldFor.elapsed();
+    if (rest > 0) {
+        m_shortest.start(int(rest));
+        return;
+    }
+    endHold();
+}
+
+void CRequestGuard::endHold()
+{
     m_timer.stop();
+    m_shortest.stop();
     if (!m_held)
         return;
     m_held = false;
@@ -112,7 +134,7 @@ void CRequestGuard::onTimeout()
     const QAbstractButton* first = m_buttons.isEmpty() ? nullptr : m_buttons.first().button.data();
     qWarning().noquote() << "request guard: no answer within" << m_timer.interval() << "ms; released"
                          << (first ? first->objectName() : QString());
-    release();
+    endHold();
 }
 
 void CRequestGuard::showHeld(Held& held)

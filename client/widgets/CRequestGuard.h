@@ -5,6 +5,9 @@
 // page of buttons swapped for the next, a button swapped for its opposite) cannot undo the first
 // press. Buttons that share one spot belong to one guard.
 //
+// A hold lasts at least the double-click interval, so that the second press of a double click
+// never counts, however fast the answer.
+//
 // The guard never calls setEnabled: what a button's owner enables or disables stays as the owner
 // left it, during the hold and after it. A held button shows the busy cursor.
 //
@@ -14,6 +17,7 @@
 #include "SignalEventType.h"
 
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -41,6 +45,7 @@ public:
     // Held from now until release() or the time-out; a hold while held starts the time-out again.
     void hold();
     void hold(int timeoutMs);
+    // Ends the hold, at once or when the double-click interval since the hold has passed.
     void release();
     bool isHeld() const { return m_held; }
     int timeoutMs() const { return m_timeoutMs; }
@@ -74,10 +79,13 @@ private:
     void showReleased(Held& held);
     void onRoomResult(int code);
     void onTimeout();
+    void endHold();
 
     QList<Held> m_buttons;
     QSet<int> m_releaseCodes;
     QTimer m_timer;
+    QTimer m_shortest; // the rest of the double-click interval when answered earlier
+    QElapsedTimer m_heldFor;
     int m_timeoutMs;
     bool m_held = false;
     bool m_roomConnected = false;

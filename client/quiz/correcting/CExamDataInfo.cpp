@@ -1,6 +1,7 @@
 #include "CExamDataInfo.h"
 
 #include "CExamDataListItem.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "YavClientGlobal.h"
@@ -79,6 +80,10 @@ CExamDataInfo::CExamDataInfo(QWidget* parent)
     pageRow->addWidget(m_prev);
     pageRow->addWidget(m_next);
     layout->addWidget(pageBar);
+    m_pageGuard = new CRequestGuard({m_prev, m_next}, this);
+    m_pageGuard->releaseOnRoomResult({SE_FB_ANSWER_DETAIL_ACK});
+    m_rowGuard = new CRequestGuard(this);
+    m_rowGuard->releaseOnRoomResult({SE_FB_USER_ANSWER_ACK});
     connect(m_prev, &QPushButton::clicked, this, &CExamDataInfo::gotoPrevPage);
     connect(m_next, &QPushButton::clicked, this, &CExamDataInfo::gotoNextPage);
 }
@@ -116,7 +121,9 @@ void CExamDataInfo::addItem(const ExamCorrectingData& data)
 {
     auto* item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(370, 25));
-    m_list->setItemWidget(item, new CExamDataListItem(data, m_list));
+    auto* row = new CExamDataListItem(data, m_list);
+    row->setRequestGuard(m_rowGuard);
+    m_list->setItemWidget(item, row);
 }
 
 void CExamDataInfo::clearCorrectingDetails()
@@ -148,6 +155,7 @@ void CExamDataInfo::gotoNextPage()
 void CExamDataInfo::requestPage()
 {
     CYqYavCore* core = CYqYavCore::instance();
+    m_pageGuard->hold();
     CSocketControl::instance()->getBlankAnswerCorrectInfo(core->correctingState.questionId, core->loginInfo.selfInfo.userId,
                                                           kPageSize, m_current);
 }

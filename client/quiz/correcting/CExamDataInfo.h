@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class CRequestGuard;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -46,6 +47,9 @@ private:
     QLabel* m_pageLabel = nullptr;
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
+    // One page asked for at a time; one student's answers asked for at a time.
+    CRequestGuard* m_pageGuard = nullptr;
+    CRequestGuard* m_rowGuard = nullptr;
     int m_current = 1;
     int m_total = 1;
 };

@@ -1,6 +1,7 @@
 #include "CExamDataListItem.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
@@ -50,9 +51,18 @@ QString CExamDataListItem::timeText() const
     return m_time->text();
 }
 
+void CExamDataListItem::setRequestGuard(CRequestGuard* guard)
+{
+    m_guard = guard;
+    if (guard)
+        guard->addButton(m_operate);
+}
+
 void CExamDataListItem::onOperate(const ExamCorrectingData& data)
 {
     ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
+    if (m_guard)
+        m_guard->hold();
     CSocketControl::instance()->getUserCorrectInfo(state.questionId, data.userId);
     state.studentReviewed = data.reviewed;
     state.studentId = data.userId;

@@ -3,9 +3,11 @@
 // right counts and a button that opens the student's answers.
 #include "ClassroomExamRecords.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class CElidedLabel;
+class CRequestGuard;
 class QLabel;
 class QPushButton;
 
@@ -16,6 +18,8 @@ public:
     CExamDataListItem(const ExamCorrectingData& data, QWidget* parent = nullptr);
 
     QPushButton* operateButton() const { return m_operate; }
+    // The table's guard, which holds every row's button while one student's answers are asked for.
+    void setRequestGuard(CRequestGuard* guard);
     QString timeText() const;
 
 private:
@@ -27,4 +31,5 @@ private:
     QLabel* m_wrong = nullptr;
     QLabel* m_partRight = nullptr;
     QPushButton* m_operate = nullptr;
+    QPointer<CRequestGuard> m_guard;
 };

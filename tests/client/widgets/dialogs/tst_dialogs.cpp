@@ -27,6 +27,7 @@ private slots:
     void guardHoldsUntilReleased_data();
     void guardHoldsUntilReleased();
     void guardHoldsASwappedPairAsOne();
+    void guardOutlastsADoubleClick();
     void guardLeavesEnabledToTheOwner();
     void guardKeepsTheOwnersCursor();
     void tipDialogButtons();
@@ -154,10 +155,9 @@ void TestDialogs::guardHoldsUntilReleased()
         emit answer.timeout({});
         break;
     case Release::TimeOut:
-        QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 2000);
         break;
     }
-    QVERIFY(!panel.guard->isHeld());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 2000);
     QTest::mouseClick(panel.send, Qt::LeftButton);
     QCOMPARE(panel.sent, 2);
 }
@@ -192,6 +192,7 @@ void TestDialogs::guardHoldsASwappedPairAsOne()
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(sent, QStringList{QStringLiteral("Start")});
     guard->release();
+    QTRY_VERIFY(!guard->isHeld());
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(sent, (QStringList{QStringLiteral("Start"), QStringLiteral("Pause")}));
 }
@@ -206,6 +207,7 @@ void TestDialogs::guardLeavesEnabledToTheOwner()
     // The owner disables it while the request is out: still disabled after the answer.
     panel.send->setEnabled(false);
     panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
     QVERIFY(!panel.send->isEnabled());
     // The owner enables it while held: the hold still takes the presses.
     panel.guard->hold();
@@ -213,7 +215,21 @@ void TestDialogs::guardLeavesEnabledToTheOwner()
     QTest::mouseClick(panel.send, Qt::LeftButton);
     QCOMPARE(panel.sent, 1);
     panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
     QVERIFY(panel.send->isEnabled());
+}
+
+// An answer faster than a double click does not let its second press through.
+void TestDialogs::guardOutlastsADoubleClick()
+{
+    RequestPanel panel;
+    QElapsedTimer clock;
+    clock.start();
+    panel.guard->hold();
+    panel.guard->release();
+    QVERIFY(panel.guard->isHeld());
+    QTRY_VERIFY(!panel.guard->isHeld());
+    QVERIFY2(clock.elapsed() >= QApplication::doubleClickInterval() - 20, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestDialogs::guardKeepsTheOwnersCursor()
@@ -223,11 +239,12 @@ void TestDialogs::guardKeepsTheOwnersCursor()
     panel.guard->hold();
     QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
     panel.guard->release();
-    QCOMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
+    QTRY_COMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
     // A cursor the owner sets during the hold stays.
     panel.guard->hold();
     panel.send->setCursor(Qt::ForbiddenCursor);
     panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
     QCOMPARE(panel.send->cursor().shape(), Qt::ForbiddenCursor);
     // A guard that goes while holding gives the cursor back.
     panel.send->setCursor(Qt::PointingHandCursor);
