@@ -270,6 +270,9 @@ public:
 signals:
     void sigSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
                            void* pData = nullptr);
+    /// The room acknowledged a request of @p event, whatever its answer said; raised after the
+    /// request's own result, if it has one. Requests sent without acknowledgement raise none.
+    void sigRequestAnswered(const QString& event);
     void sigChatMessageAck(QString eventName, QString strJsonData, QString msgId);
     void sigChatMessageEvent(QString eventName, QString strJsonData);
     void sigWhiteboardDataAck(QString eventName, QString strJsonData, QString msgId);

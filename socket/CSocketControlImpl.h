@@ -325,6 +325,9 @@ private:
     void sendRequest(const char* event, const sio::message::list& args, AckHandler handler);
     void sendRequest(const char* event, const sio::message::list& args,
                      std::function<void(const sio::message::list&)> ack);
+    // @p ack followed by the facade's sigRequestAnswered(event); an empty ack stays empty.
+    static std::function<void(const sio::message::list&)> reportingAnswer(const std::string& event,
+                                                                         std::function<void(const sio::message::list&)> ack);
     // Handlers of the common shape: code, error text, status 0/-1, no payload.
     void reportCommonAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     void onCurrentUserAck(const sio::message::list& ack, bool withLecturers) const;

@@ -2,6 +2,7 @@
 // acknowledgement handler and reading the common answer envelope.
 #include "CSocketControlImpl.h"
 
+#include "CSocketControl.h"
 #include "RoomAckReading.h"
 #include "SocketAck.h"
 
@@ -50,7 +51,19 @@ void CSocketControlImpl::sendRequest(const char* event, const sio::message::list
                                      std::function<void(const sio::message::list&)> ack)
 {
     const std::string name(event);
-    withRoomSocket([&](sio::socket& s) { s.emit(name, args, ack); });
+    withRoomSocket([&](sio::socket& s) { s.emit(name, args, reportingAnswer(name, std::move(ack))); });
+}
+
+std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnswer(
+    const std::string& event, std::function<void(const sio::message::list&)> ack)
+{
+    if (!ack)
+        return ack;
+    const QString name = QString::fromStdString(event);
+    return [name, ack = std::move(ack)](const sio::message::list& answer) {
+        ack(answer);
+        raise([name](CSocketControl& facade) { Q_EMIT facade.sigRequestAnswered(name); });
+    };
 }
 
 void CSocketControlImpl::sendRequest(const char* event, const sio::message::list& args, AckHandler handler)

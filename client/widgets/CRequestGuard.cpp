@@ -112,6 +112,18 @@ void CRequestGuard::releaseOnRoomResult(std::initializer_list<SignalEventType> c
 {
     for (SignalEventType code : codes)
         m_releaseCodes.insert(code);
+    connectRoom();
+}
+
+void CRequestGuard::releaseOnRoomAnswer(std::initializer_list<const char*> events)
+{
+    for (const char* event : events)
+        m_releaseEvents.insert(QLatin1String(event));
+    connectRoom();
+}
+
+void CRequestGuard::connectRoom()
+{
     if (m_roomConnected)
         return;
     m_roomConnected = true;
@@ -119,6 +131,10 @@ void CRequestGuard::releaseOnRoomResult(std::initializer_list<SignalEventType> c
     const auto result = [this](SignalEventType code, const QString&, int, void*) { onRoomResult(code); };
     connect(room, &CSocketControl::sigSignalResponse, this, result);
     connect(room, &CSocketControl::sigRedPacketsResponse, this, result);
+    connect(room, &CSocketControl::sigRequestAnswered, this, [this](const QString& event) {
+        if (m_held && m_releaseEvents.contains(event))
+            release();
+    });
 }
 
 void CRequestGuard::onRoomResult(int code)

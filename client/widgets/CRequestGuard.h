@@ -54,6 +54,9 @@ public:
     // Released by a room result (sigSignalResponse or sigRedPacketsResponse) of one of these
     // codes, whatever its status; the payload is left to its handler.
     void releaseOnRoomResult(std::initializer_list<SignalEventType> codes);
+    // Released by the room's acknowledgement of a request of one of these event names
+    // (sigRequestAnswered), for requests whose answer has no result code.
+    void releaseOnRoomAnswer(std::initializer_list<const char*> events);
 
     // Released whenever @p sender emits @p signal.
     template <typename Sender, typename Signal>
@@ -77,12 +80,14 @@ private:
     };
     void showHeld(Held& held);
     void showReleased(Held& held);
+    void connectRoom();
     void onRoomResult(int code);
     void onTimeout();
     void endHold();
 
     QList<Held> m_buttons;
     QSet<int> m_releaseCodes;
+    QSet<QString> m_releaseEvents;
     QTimer m_timer;
     QTimer m_shortest; // the rest of the double-click interval when answered earlier
     QElapsedTimer m_heldFor;

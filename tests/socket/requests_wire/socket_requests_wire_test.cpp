@@ -32,6 +32,7 @@ private slots:
     void answeredOnce_data();
     void answeredOnce();
     void neverAnswered();
+    void answersAreReported();
     void spuRelay();
     void lecturerStatusOnlyWhileConnected();
     void requestsBeforeConnectGoOutInOrder();
@@ -250,6 +251,25 @@ void SocketRequestsWireTest::neverAnswered()
     // The unanswered request reports nothing and holds nothing up.
     QVERIFY(waitForCode(SE_OBTAIN_MASTERY_ACK));
     QCOMPARE(settle(300), QStringLiteral("30:0::-"));
+}
+
+// Every acknowledged request is reported by its event name, those whose answer is only logged
+// too; an unanswered one and one sent without acknowledgement are not.
+void SocketRequestsWireTest::answersAreReported()
+{
+    QSignalSpy answered(facade(), &CSocketControl::sigRequestAnswered);
+    m_server.command(QStringLiteral("never timer_close"));
+    QVERIFY(m_server.waitForMember(QStringLiteral("scripted"), QStringLiteral("name"), QStringLiteral("timer_close"), 3000));
+    facade()->timerClose();
+    facade()->whiteboardDataNoCallback(QStringLiteral("whiteboard_data"), QStringLiteral("[{}]"), QStringLiteral("m1"));
+    facade()->timerBegin(60);
+    facade()->publishQuestionAnswer(5);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
+    settle(300);
+    QStringList events;
+    for (const QList<QVariant>& arguments : answered)
+        events << arguments.at(0).toString();
+    QCOMPARE(events, (QStringList{QStringLiteral("timer_begin"), QStringLiteral("publish_question_answer")}));
 }
 
 void SocketRequestsWireTest::spuRelay()

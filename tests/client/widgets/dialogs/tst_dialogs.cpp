@@ -86,7 +86,7 @@ namespace {
 struct RequestPanel {
     QWidget window;
     QPushButton* send = new QPushButton(QStringLiteral("Send"), &window);
-    CRequestGuard* guard = new CRequestGuard({send}, &window, 400);
+    CRequestGuard* guard = new CRequestGuard({send}, &window, 1500);
     int sent = 0;
     bool canSend = true;
 
@@ -103,7 +103,7 @@ struct RequestPanel {
     }
 };
 
-enum class Release { Answer, RoomResult, Signal, TimeOut };
+enum class Release { Answer, RoomResult, RoomAnswer, Signal, TimeOut };
 
 } // namespace
 Q_DECLARE_METATYPE(Release)
@@ -113,6 +113,7 @@ void TestDialogs::guardHoldsUntilReleased_data()
     QTest::addColumn<Release>("release");
     QTest::newRow("the answer") << Release::Answer;
     QTest::newRow("the room's result of its code") << Release::RoomResult;
+    QTest::newRow("the room's acknowledgement of its event") << Release::RoomAnswer;
     QTest::newRow("a signal it is released on") << Release::Signal;
     QTest::newRow("the time-out") << Release::TimeOut;
 }
@@ -123,6 +124,7 @@ void TestDialogs::guardHoldsUntilReleased()
     RequestPanel panel;
     QTimer answer; // stands for whatever signal ends the request
     panel.guard->releaseOnRoomResult({SE_TIMER_PAUSE_ACK});
+    panel.guard->releaseOnRoomAnswer({"timer_begin"});
     panel.guard->releaseOn(&answer, &QTimer::timeout);
     panel.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
@@ -141,8 +143,10 @@ void TestDialogs::guardHoldsUntilReleased()
     QVERIFY(panel.send->isEnabled()); // held, not disabled
     QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
 
-    // A result of another code leaves it held.
+    // A result of another code, an answer to another request leave it held.
     emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_CONTINUE_ACK, QString(), 0, nullptr);
+    emit CSocketControl::instance()->sigRequestAnswered(QStringLiteral("timer_close"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     QVERIFY(panel.guard->isHeld());
     switch (release) {
     case Release::Answer:
@@ -151,13 +155,16 @@ void TestDialogs::guardHoldsUntilReleased()
     case Release::RoomResult:
         emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_PAUSE_ACK, QStringLiteral("refused"), -1, nullptr);
         break;
+    case Release::RoomAnswer:
+        emit CSocketControl::instance()->sigRequestAnswered(QStringLiteral("timer_begin"));
+        break;
     case Release::Signal:
         emit answer.timeout({});
         break;
     case Release::TimeOut:
         break;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 5000);
     QTest::mouseClick(panel.send, Qt::LeftButton);
     QCOMPARE(panel.sent, 2);
 }
