@@ -9,6 +9,8 @@
 #include <QDebug>
 #include <QObject>
 
+#include <atomic>
+
 using namespace sioread;
 
 namespace {
@@ -54,15 +56,25 @@ void CSocketControlImpl::sendRequest(const char* event, const sio::message::list
     withRoomSocket([&](sio::socket& s) { s.emit(name, args, reportingAnswer(name, std::move(ack))); });
 }
 
+namespace {
+std::atomic<quint64> s_requestSerial{0};
+} // namespace
+
+quint64 CSocketControlImpl::lastRequestSerial()
+{
+    return s_requestSerial.load();
+}
+
 std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnswer(
     const std::string& event, std::function<void(const sio::message::list&)> ack)
 {
     if (!ack)
         return ack;
     const QString name = QString::fromStdString(event);
-    return [name, ack = std::move(ack)](const sio::message::list& answer) {
+    const quint64 serial = ++s_requestSerial;
+    return [name, serial, ack = std::move(ack)](const sio::message::list& answer) {
         ack(answer);
-        raise([name](CSocketControl& facade) { Q_EMIT facade.sigRequestAnswered(name); });
+        raise([name, serial](CSocketControl& facade) { Q_EMIT facade.sigRequestAnswered(name, serial); });
     };
 }
 

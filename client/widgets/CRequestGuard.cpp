@@ -17,6 +17,8 @@ CRequestGuard::CRequestGuard(QObject* parent, int timeoutMs)
     connect(&m_timer, &QTimer::timeout, this, &CRequestGuard::onTimeout);
     m_shortest.setSingleShot(true);
     connect(&m_shortest, &QTimer::timeout, this, &CRequestGuard::endHold);
+    connect(CSocketControl::instance(), &CSocketControl::sigRequestAnswered, this,
+            [this](const QString&, quint64 serial) { onRoomAnswer(serial); });
 }
 
 CRequestGuard::CRequestGuard(std::initializer_list<QAbstractButton*> buttons, QObject* parent, int timeoutMs)
@@ -47,6 +49,8 @@ void CRequestGuard::addButton(QAbstractButton* button)
         if (held.button == button)
             return;
     button->installEventFilter(this);
+    // Released comes just before clicked: the hold is in place before the press sends.
+    connect(button, &QAbstractButton::released, this, &CRequestGuard::onPressed);
     m_buttons.append(Held{button, false, QCursor()});
     if (m_held)
         showHeld(m_buttons.last());
@@ -61,12 +65,47 @@ QList<QAbstractButton*> CRequestGuard::buttons() const
     return list;
 }
 
+void CRequestGuard::onPressed()
+{
+    if (m_held)
+        return;
+    m_pressing = true;
+    m_waitingFor.clear();
+    m_serialAtPress = CSocketControl::instance()->requestSerial();
+    start(m_timeoutMs);
+    // After every receiver of the click has run.
+    QTimer::singleShot(0, this, &CRequestGuard::afterPress);
+}
+
+void CRequestGuard::afterPress()
+{
+    if (!m_pressing)
+        return;
+    m_pressing = false;
+    if (!m_held || m_holdAsked)
+        return;
+    const quint64 last = CSocketControl::instance()->requestSerial();
+    QSet<quint64> answered;
+    answered.swap(m_waitingFor);
+    for (quint64 serial = m_serialAtPress + 1; serial <= last; ++serial)
+        if (!answered.contains(serial))
+            m_waitingFor.insert(serial);
+    if (m_waitingFor.isEmpty())
+        release();
+}
+
 void CRequestGuard::hold()
 {
     hold(m_timeoutMs);
 }
 
 void CRequestGuard::hold(int timeoutMs)
+{
+    m_holdAsked = true;
+    start(timeoutMs);
+}
+
+void CRequestGuard::start(int timeoutMs)
 {
     m_timer.start(qMax(1, timeoutMs));
     m_shortest.stop();
@@ -95,6 +134,9 @@ void CRequestGuard::endHold()
 {
     m_timer.stop();
     m_shortest.stop();
+    m_waitingFor.clear();
+    m_holdAsked = false;
+    m_pressing = false;
     if (!m_held)
         return;
     m_held = false;
@@ -112,18 +154,6 @@ void CRequestGuard::releaseOnRoomResult(std::initializer_list<SignalEventType> c
 {
     for (SignalEventType code : codes)
         m_releaseCodes.insert(code);
-    connectRoom();
-}
-
-void CRequestGuard::releaseOnRoomAnswer(std::initializer_list<const char*> events)
-{
-    for (const char* event : events)
-        m_releaseEvents.insert(QLatin1String(event));
-    connectRoom();
-}
-
-void CRequestGuard::connectRoom()
-{
     if (m_roomConnected)
         return;
     m_roomConnected = true;
@@ -131,10 +161,19 @@ void CRequestGuard::connectRoom()
     const auto result = [this](SignalEventType code, const QString&, int, void*) { onRoomResult(code); };
     connect(room, &CSocketControl::sigSignalResponse, this, result);
     connect(room, &CSocketControl::sigRedPacketsResponse, this, result);
-    connect(room, &CSocketControl::sigRequestAnswered, this, [this](const QString& event) {
-        if (m_held && m_releaseEvents.contains(event))
-            release();
-    });
+}
+
+void CRequestGuard::onRoomAnswer(quint64 serial)
+{
+    if (!m_held)
+        return;
+    // An answer that comes before the press is over is kept aside for afterPress().
+    if (m_pressing) {
+        m_waitingFor.insert(serial);
+        return;
+    }
+    if (m_waitingFor.remove(serial) && m_waitingFor.isEmpty() && !m_holdAsked)
+        release();
 }
 
 void CRequestGuard::onRoomResult(int code)

@@ -5,15 +5,15 @@
 // page of buttons swapped for the next, a button swapped for its opposite) cannot undo the first
 // press. Buttons that share one spot belong to one guard.
 //
-// A hold lasts at least the double-click interval, so that the second press of a double click
-// never counts, however fast the answer.
+// A press of one of its buttons holds them while the press is handled. When the press handed the
+// room requests that wait for an acknowledgement, the hold lasts until the room has answered them
+// all; when it sent nothing (a refusal, a confirmation box) it ends. Code that sends later, or
+// whose answer is a room event or a backend reply, holds and releases the guard itself: hold(),
+// release(), releaseOnRoomResult() or releaseOn(). A hold lasts at least the double-click
+// interval, so that the second press of a double click never counts, however fast the answer.
 //
 // The guard never calls setEnabled: what a button's owner enables or disables stays as the owner
-// left it, during the hold and after it. A held button shows the busy cursor.
-//
-// Use: add the buttons once; call hold() where the press sends its request (a press that sends
-// nothing holds nothing); release() where the answer or the failure is handled, or let a room
-// result code or any signal release it. GUI thread only.
+// left it, during the hold and after it. A held button shows the busy cursor. GUI thread only.
 #include "SignalEventType.h"
 
 #include <QCursor>
@@ -42,7 +42,8 @@ public:
     void addButton(QAbstractButton* button);
     QList<QAbstractButton*> buttons() const;
 
-    // Held from now until release() or the time-out; a hold while held starts the time-out again.
+    // Held from now until release() or the time-out, whatever the press sends; a hold while held
+    // starts the time-out again.
     void hold();
     void hold(int timeoutMs);
     // Ends the hold, at once or when the double-click interval since the hold has passed.
@@ -54,9 +55,6 @@ public:
     // Released by a room result (sigSignalResponse or sigRedPacketsResponse) of one of these
     // codes, whatever its status; the payload is left to its handler.
     void releaseOnRoomResult(std::initializer_list<SignalEventType> codes);
-    // Released by the room's acknowledgement of a request of one of these event names
-    // (sigRequestAnswered), for requests whose answer has no result code.
-    void releaseOnRoomAnswer(std::initializer_list<const char*> events);
 
     // Released whenever @p sender emits @p signal.
     template <typename Sender, typename Signal>
@@ -80,18 +78,24 @@ private:
     };
     void showHeld(Held& held);
     void showReleased(Held& held);
-    void connectRoom();
+    void onPressed();
+    void afterPress();
+    void onRoomAnswer(quint64 serial);
     void onRoomResult(int code);
     void onTimeout();
     void endHold();
+    void start(int timeoutMs);
 
     QList<Held> m_buttons;
     QSet<int> m_releaseCodes;
-    QSet<QString> m_releaseEvents;
+    QSet<quint64> m_waitingFor; // the press's requests still unanswered
     QTimer m_timer;
     QTimer m_shortest; // the rest of the double-click interval when answered earlier
     QElapsedTimer m_heldFor;
+    quint64 m_serialAtPress = 0;
     int m_timeoutMs;
     bool m_held = false;
+    bool m_pressing = false;   // a press is being handled
+    bool m_holdAsked = false;  // hold() was called, so only release() or a result ends it
     bool m_roomConnected = false;
 };

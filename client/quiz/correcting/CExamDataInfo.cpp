@@ -80,10 +80,8 @@ CExamDataInfo::CExamDataInfo(QWidget* parent)
     pageRow->addWidget(m_prev);
     pageRow->addWidget(m_next);
     layout->addWidget(pageBar);
-    m_pageGuard = new CRequestGuard({m_prev, m_next}, this);
-    m_pageGuard->releaseOnRoomResult({SE_FB_ANSWER_DETAIL_ACK});
+    new CRequestGuard({m_prev, m_next}, this);
     m_rowGuard = new CRequestGuard(this);
-    m_rowGuard->releaseOnRoomResult({SE_FB_USER_ANSWER_ACK});
     connect(m_prev, &QPushButton::clicked, this, &CExamDataInfo::gotoPrevPage);
     connect(m_next, &QPushButton::clicked, this, &CExamDataInfo::gotoNextPage);
 }
@@ -155,7 +153,6 @@ void CExamDataInfo::gotoNextPage()
 void CExamDataInfo::requestPage()
 {
     CYqYavCore* core = CYqYavCore::instance();
-    m_pageGuard->hold();
     CSocketControl::instance()->getBlankAnswerCorrectInfo(core->correctingState.questionId, core->loginInfo.selfInfo.userId,
                                                           kPageSize, m_current);
 }

@@ -47,8 +47,7 @@ private:
     QLabel* m_pageLabel = nullptr;
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
-    // One page asked for at a time; one student's answers asked for at a time.
-    CRequestGuard* m_pageGuard = nullptr;
+    // One student's answers asked for at a time, whichever row.
     CRequestGuard* m_rowGuard = nullptr;
     int m_current = 1;
     int m_total = 1;

@@ -53,7 +53,6 @@ QString CExamDataListItem::timeText() const
 
 void CExamDataListItem::setRequestGuard(CRequestGuard* guard)
 {
-    m_guard = guard;
     if (guard)
         guard->addButton(m_operate);
 }
@@ -61,8 +60,6 @@ void CExamDataListItem::setRequestGuard(CRequestGuard* guard)
 void CExamDataListItem::onOperate(const ExamCorrectingData& data)
 {
     ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
-    if (m_guard)
-        m_guard->hold();
     CSocketControl::instance()->getUserCorrectInfo(state.questionId, data.userId);
     state.studentReviewed = data.reviewed;
     state.studentId = data.userId;

@@ -3,7 +3,6 @@
 // right counts and a button that opens the student's answers.
 #include "ClassroomExamRecords.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class CElidedLabel;
@@ -31,5 +30,4 @@ private:
     QLabel* m_wrong = nullptr;
     QLabel* m_partRight = nullptr;
     QPushButton* m_operate = nullptr;
-    QPointer<CRequestGuard> m_guard;
 };

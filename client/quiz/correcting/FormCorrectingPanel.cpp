@@ -132,7 +132,8 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     layout->addLayout(bottom);
 
     m_guard = new CRequestGuard({m_corrected, m_back, m_backArrow}, this);
-    // The backs are answered by the question's overview, or refused as a generic error.
+    // Its requests go behind the pages' whiteboard messages: answered by the correction's
+    // acknowledgement or the question's overview, or refused as a generic error.
     m_guard->releaseOnRoomResult({SE_FB_TEACHER_CORRECTION_ACK, SE_FB_ANSWER_BASIC_EVENT, SE_GENERIC_ERROR});
     connect(m_corrected, &QPushButton::clicked, this, &FormCorrectingPanel::onCorrected);
     connect(m_back, &QPushButton::clicked, this, &FormCorrectingPanel::onBack);

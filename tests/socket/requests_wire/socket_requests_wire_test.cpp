@@ -253,23 +253,32 @@ void SocketRequestsWireTest::neverAnswered()
     QCOMPARE(settle(300), QStringLiteral("30:0::-"));
 }
 
-// Every acknowledged request is reported by its event name, those whose answer is only logged
-// too; an unanswered one and one sent without acknowledgement are not.
+// Every acknowledged request is reported by its event name and serial, those whose answer is
+// only logged too; an unanswered one takes a serial but reports nothing, one sent without
+// acknowledgement neither.
 void SocketRequestsWireTest::answersAreReported()
 {
     QSignalSpy answered(facade(), &CSocketControl::sigRequestAnswered);
+    const quint64 before = facade()->requestSerial();
     m_server.command(QStringLiteral("never timer_close"));
     QVERIFY(m_server.waitForMember(QStringLiteral("scripted"), QStringLiteral("name"), QStringLiteral("timer_close"), 3000));
     facade()->timerClose();
+    QCOMPARE(facade()->requestSerial(), before + 1);
     facade()->whiteboardDataNoCallback(QStringLiteral("whiteboard_data"), QStringLiteral("[{}]"), QStringLiteral("m1"));
+    QCOMPARE(facade()->requestSerial(), before + 1);
     facade()->timerBegin(60);
     facade()->publishQuestionAnswer(5);
+    QCOMPARE(facade()->requestSerial(), before + 3);
     QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
     settle(300);
     QStringList events;
-    for (const QList<QVariant>& arguments : answered)
+    QList<quint64> serials;
+    for (const QList<QVariant>& arguments : answered) {
         events << arguments.at(0).toString();
+        serials << arguments.at(1).toULongLong();
+    }
     QCOMPARE(events, (QStringList{QStringLiteral("timer_begin"), QStringLiteral("publish_question_answer")}));
+    QCOMPARE(serials, (QList<quint64>{before + 2, before + 3}));
 }
 
 void SocketRequestsWireTest::spuRelay()

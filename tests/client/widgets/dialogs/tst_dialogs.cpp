@@ -26,6 +26,7 @@ private slots:
     void limiterWithoutParentDeletesItself();
     void guardHoldsUntilReleased_data();
     void guardHoldsUntilReleased();
+    void guardHoldsAPressUntilItsRequestIsAnswered();
     void guardHoldsASwappedPairAsOne();
     void guardOutlastsADoubleClick();
     void guardLeavesEnabledToTheOwner();
@@ -103,7 +104,7 @@ struct RequestPanel {
     }
 };
 
-enum class Release { Answer, RoomResult, RoomAnswer, Signal, TimeOut };
+enum class Release { Answer, RoomResult, Signal, TimeOut };
 
 } // namespace
 Q_DECLARE_METATYPE(Release)
@@ -113,7 +114,6 @@ void TestDialogs::guardHoldsUntilReleased_data()
     QTest::addColumn<Release>("release");
     QTest::newRow("the answer") << Release::Answer;
     QTest::newRow("the room's result of its code") << Release::RoomResult;
-    QTest::newRow("the room's acknowledgement of its event") << Release::RoomAnswer;
     QTest::newRow("a signal it is released on") << Release::Signal;
     QTest::newRow("the time-out") << Release::TimeOut;
 }
@@ -124,15 +124,14 @@ void TestDialogs::guardHoldsUntilReleased()
     RequestPanel panel;
     QTimer answer; // stands for whatever signal ends the request
     panel.guard->releaseOnRoomResult({SE_TIMER_PAUSE_ACK});
-    panel.guard->releaseOnRoomAnswer({"timer_begin"});
     panel.guard->releaseOn(&answer, &QTimer::timeout);
     panel.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
 
-    // A press that sends nothing holds nothing.
+    // A press that does not hold is over with its double click.
     panel.canSend = false;
     QTest::mouseClick(panel.send, Qt::LeftButton);
-    QVERIFY(!panel.guard->isHeld());
+    QTRY_VERIFY(!panel.guard->isHeld());
     panel.canSend = true;
 
     QTest::mouseClick(panel.send, Qt::LeftButton);
@@ -143,9 +142,8 @@ void TestDialogs::guardHoldsUntilReleased()
     QVERIFY(panel.send->isEnabled()); // held, not disabled
     QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
 
-    // A result of another code, an answer to another request leave it held.
+    // A result of another code leaves it held.
     emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_CONTINUE_ACK, QString(), 0, nullptr);
-    emit CSocketControl::instance()->sigRequestAnswered(QStringLiteral("timer_close"));
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QVERIFY(panel.guard->isHeld());
     switch (release) {
@@ -154,9 +152,6 @@ void TestDialogs::guardHoldsUntilReleased()
         break;
     case Release::RoomResult:
         emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_PAUSE_ACK, QStringLiteral("refused"), -1, nullptr);
-        break;
-    case Release::RoomAnswer:
-        emit CSocketControl::instance()->sigRequestAnswered(QStringLiteral("timer_begin"));
         break;
     case Release::Signal:
         emit answer.timeout({});
@@ -167,6 +162,43 @@ void TestDialogs::guardHoldsUntilReleased()
     QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 5000);
     QTest::mouseClick(panel.send, Qt::LeftButton);
     QCOMPARE(panel.sent, 2);
+}
+
+// A press that hands the room a request holds the button until the room answers that request;
+// a press that sends nothing holds it no longer than a double click.
+void TestDialogs::guardHoldsAPressUntilItsRequestIsAnswered()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto* pause = new QPushButton(QStringLiteral("Pause"), &window);
+    pause->setGeometry(10, 10, 120, 40);
+    new CRequestGuard({pause}, &window);
+    CSocketControl* room = CSocketControl::instance();
+    bool canSend = false;
+    QObject::connect(pause, &QPushButton::clicked, [&canSend, room] {
+        if (canSend)
+            room->timerPause(30);
+    });
+    auto* guard = window.findChild<CRequestGuard*>();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(guard->isHeld());
+    QTRY_VERIFY(!guard->isHeld());
+
+    canSend = true;
+    const quint64 before = room->requestSerial();
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(room->requestSerial(), before + 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    emit room->sigRequestAnswered(QStringLiteral("timer_pause"), before + 7); // somebody else's
+    QVERIFY(guard->isHeld());
+    emit room->sigRequestAnswered(QStringLiteral("timer_pause"), before + 1);
+    QVERIFY(!guard->isHeld());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(room->requestSerial(), before + 2);
 }
 
 // Start swaps itself for Pause in the same spot: the second press of a double click lands on
