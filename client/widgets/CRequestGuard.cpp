@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -41,24 +42,39 @@ CRequestGuard::~CRequestGuard()
 
 void CRequestGuard::addButton(QAbstractButton* button)
 {
-    if (!button)
-        return;
+    // Released comes just before clicked, for a click by mouse, key or code: the hold is in
+    // place before the press sends.
+    if (add(button))
+        connect(button, &QAbstractButton::released, this, &CRequestGuard::onPressed);
+}
+
+void CRequestGuard::addWidget(QWidget* widget)
+{
+    if (auto* button = qobject_cast<QAbstractButton*>(widget))
+        addButton(button);
+    else
+        add(widget);
+}
+
+bool CRequestGuard::add(QWidget* widget)
+{
+    if (!widget)
+        return false;
     m_buttons.erase(std::remove_if(m_buttons.begin(), m_buttons.end(), [](const Held& held) { return !held.button; }),
                     m_buttons.end());
     for (const Held& held : m_buttons)
-        if (held.button == button)
-            return;
-    button->installEventFilter(this);
-    // Released comes just before clicked: the hold is in place before the press sends.
-    connect(button, &QAbstractButton::released, this, &CRequestGuard::onPressed);
-    m_buttons.append(Held{button, false, QCursor()});
+        if (held.button == widget)
+            return false;
+    widget->installEventFilter(this);
+    m_buttons.append(Held{widget, false, QCursor()});
     if (m_held)
         showHeld(m_buttons.last());
+    return true;
 }
 
-QList<QAbstractButton*> CRequestGuard::buttons() const
+QList<QWidget*> CRequestGuard::widgets() const
 {
-    QList<QAbstractButton*> list;
+    QList<QWidget*> list;
     for (const Held& held : m_buttons)
         if (held.button)
             list << held.button.data();
@@ -186,7 +202,7 @@ void CRequestGuard::onTimeout()
 {
     if (!m_held)
         return;
-    const QAbstractButton* first = m_buttons.isEmpty() ? nullptr : m_buttons.first().button.data();
+    const QWidget* first = m_buttons.isEmpty() ? nullptr : m_buttons.first().button.data();
     qWarning().noquote() << "request guard: no answer within" << m_timer.interval() << "ms; released"
                          << (first ? first->objectName() : QString());
     endHold();
@@ -194,12 +210,13 @@ void CRequestGuard::onTimeout()
 
 void CRequestGuard::showHeld(Held& held)
 {
-    QAbstractButton* button = held.button;
+    QWidget* button = held.button;
     if (!button)
         return;
     // A press that began before the hold must not end in a click.
-    if (button->isDown())
-        button->setDown(false);
+    auto* pushed = qobject_cast<QAbstractButton*>(button);
+    if (pushed && pushed->isDown())
+        pushed->setDown(false);
     held.ownCursor = button->testAttribute(Qt::WA_SetCursor);
     held.cursor = button->cursor();
     button->setCursor(Qt::BusyCursor);
@@ -207,7 +224,7 @@ void CRequestGuard::showHeld(Held& held)
 
 void CRequestGuard::showReleased(Held& held)
 {
-    QAbstractButton* button = held.button;
+    QWidget* button = held.button;
     // A cursor the owner set meanwhile stays.
     if (!button || button->cursor().shape() != Qt::BusyCursor)
         return;
@@ -219,8 +236,13 @@ void CRequestGuard::showReleased(Held& held)
 
 bool CRequestGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_held)
+    if (!m_held) {
+        // A clickable widget's press: held before the widget handles its release.
+        if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QAbstractButton*>(watched)
+            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            onPressed();
         return QObject::eventFilter(watched, event);
+    }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

@@ -27,6 +27,7 @@
 #include <initializer_list>
 
 class QAbstractButton;
+class QWidget;
 
 class CRequestGuard : public QObject
 {
@@ -40,7 +41,9 @@ public:
     ~CRequestGuard() override;
 
     void addButton(QAbstractButton* button);
-    QList<QAbstractButton*> buttons() const;
+    // A clickable widget that is no button: its left-button release is its press.
+    void addWidget(QWidget* widget);
+    QList<QWidget*> widgets() const;
 
     // Held from now until release() or the time-out, whatever the press sends; a hold while held
     // starts the time-out again.
@@ -72,10 +75,11 @@ protected:
 
 private:
     struct Held {
-        QPointer<QAbstractButton> button;
+        QPointer<QWidget> button;
         bool ownCursor = false; // the owner had set a cursor, restored on release
         QCursor cursor;
     };
+    bool add(QWidget* widget);
     void showHeld(Held& held);
     void showReleased(Held& held);
     void onPressed();
