@@ -170,11 +170,23 @@ void CRequestGuard::releaseOnRoomResult(std::initializer_list<SignalEventType> c
 {
     for (SignalEventType code : codes)
         m_releaseCodes.insert(code);
+    connectResults();
+}
+
+void CRequestGuard::releaseOnRoomFailure(std::initializer_list<SignalEventType> codes)
+{
+    for (SignalEventType code : codes)
+        m_failureCodes.insert(code);
+    connectResults();
+}
+
+void CRequestGuard::connectResults()
+{
     if (m_roomConnected)
         return;
     m_roomConnected = true;
     CSocketControl* room = CSocketControl::instance();
-    const auto result = [this](SignalEventType code, const QString&, int, void*) { onRoomResult(code); };
+    const auto result = [this](SignalEventType code, const QString&, int status, void*) { onRoomResult(code, status); };
     connect(room, &CSocketControl::sigSignalResponse, this, result);
     connect(room, &CSocketControl::sigRedPacketsResponse, this, result);
 }
@@ -192,9 +204,9 @@ void CRequestGuard::onRoomAnswer(quint64 serial)
         release();
 }
 
-void CRequestGuard::onRoomResult(int code)
+void CRequestGuard::onRoomResult(int code, int status)
 {
-    if (m_held && m_releaseCodes.contains(code))
+    if (m_held && (m_releaseCodes.contains(code) || (status != 0 && m_failureCodes.contains(code))))
         release();
 }
 

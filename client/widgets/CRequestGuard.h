@@ -58,6 +58,8 @@ public:
     // Released by a room result (sigSignalResponse or sigRedPacketsResponse) of one of these
     // codes, whatever its status; the payload is left to its handler.
     void releaseOnRoomResult(std::initializer_list<SignalEventType> codes);
+    // Released by a failed room result (status not 0) of one of these codes.
+    void releaseOnRoomFailure(std::initializer_list<SignalEventType> codes);
 
     // Released whenever @p sender emits @p signal.
     template <typename Sender, typename Signal>
@@ -85,13 +87,15 @@ private:
     void onPressed();
     void afterPress();
     void onRoomAnswer(quint64 serial);
-    void onRoomResult(int code);
+    void connectResults();
+    void onRoomResult(int code, int status);
     void onTimeout();
     void endHold();
     void start(int timeoutMs);
 
     QList<Held> m_buttons;
     QSet<int> m_releaseCodes;
+    QSet<int> m_failureCodes;
     QSet<quint64> m_waitingFor; // the press's requests still unanswered
     QTimer m_timer;
     QTimer m_shortest; // the rest of the double-click interval when answered earlier
