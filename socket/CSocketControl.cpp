@@ -72,11 +72,6 @@ void CSocketControl::connectServer()
     m_impl->connectServer();
 }
 
-quint64 CSocketControl::requestSerial() const
-{
-    return CSocketControlImpl::lastRequestSerial();
-}
-
 bool CSocketControl::isSocketOpened() const
 {
     return m_impl->isSocketOpened();

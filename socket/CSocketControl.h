@@ -56,9 +56,6 @@ public:
     void connectServer();
     /// True while the room namespace is connected.
     bool isSocketOpened() const;
-    /// The number of the last request handed to the room that waits for an acknowledgement
-    /// (0 before the first); each such request takes the next number, on whichever thread.
-    quint64 requestSerial() const;
     /*!
      * Leaves the room: while the namespace is open it first sends "normal_disconnect" with the
      * reason's word (not for 2 and 11); in every state it then ends the connection, so a
@@ -273,9 +270,6 @@ public:
 signals:
     void sigSignalResponse(SignalEventType eventType, QString strValue = QString(), int nValue = 0,
                            void* pData = nullptr);
-    /// The room acknowledged the request @p serial (see requestSerial()) of @p event, whatever
-    /// its answer said; raised after the request's own result, if it has one.
-    void sigRequestAnswered(const QString& event, quint64 serial);
     void sigChatMessageAck(QString eventName, QString strJsonData, QString msgId);
     void sigChatMessageEvent(QString eventName, QString strJsonData);
     void sigWhiteboardDataAck(QString eventName, QString strJsonData, QString msgId);

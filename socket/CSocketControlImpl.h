@@ -325,8 +325,8 @@ private:
     void sendRequest(const char* event, const sio::message::list& args, AckHandler handler);
     void sendRequest(const char* event, const sio::message::list& args,
                      std::function<void(const sio::message::list&)> ack);
-    // @p ack under the next request serial, followed by the facade's sigRequestAnswered; an
-    // empty ack stays empty and takes no serial.
+    // @p ack under the next request number, followed by CSocketRequestAnswers::sigAnswered; an
+    // empty ack stays empty and takes no number.
     static std::function<void(const sio::message::list&)> reportingAnswer(const std::string& event,
                                                                          std::function<void(const sio::message::list&)> ack);
     // Handlers of the common shape: code, error text, status 0/-1, no payload.

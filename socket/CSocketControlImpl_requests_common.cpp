@@ -2,7 +2,7 @@
 // acknowledgement handler and reading the common answer envelope.
 #include "CSocketControlImpl.h"
 
-#include "CSocketControl.h"
+#include "CSocketRequestAnswers.h"
 #include "RoomAckReading.h"
 #include "SocketAck.h"
 
@@ -74,7 +74,7 @@ std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnsw
     const quint64 serial = ++s_requestSerial;
     return [name, serial, ack = std::move(ack)](const sio::message::list& answer) {
         ack(answer);
-        raise([name, serial](CSocketControl& facade) { Q_EMIT facade.sigRequestAnswered(name, serial); });
+        raise([name, serial](CSocketControl&) { Q_EMIT CSocketRequestAnswers::instance()->sigAnswered(name, serial); });
     };
 }
 

@@ -8,7 +8,6 @@
 #include "CMediaSlider.h"
 #include "CMediaThread.h"
 #include "CMuteButton.h"
-#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "MediaPlayerTime.h"
 #include "PlayerBackendWiring.h"
@@ -132,7 +131,6 @@ void CAudioPlayerWidget::buildUi()
 void CAudioPlayerWidget::initSigSlots()
 {
     connect(m_closeButton, &QPushButton::clicked, this, [this](bool) { onBtCloseClicked(); });
-    new CRequestGuard({m_playButton}, this);
     connect(m_playButton, &QPushButton::clicked, this, [this](bool) { onBtPlayClicked(); });
     connect(m_muteButton, &QPushButton::clicked, this, [this](bool) { onBtMuteClicked(); });
     connect(m_muteButton, &CMuteButton::sigMouseEnter, this, &CAudioPlayerWidget::onBtMuteMouseEnter);

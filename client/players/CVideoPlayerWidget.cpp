@@ -6,7 +6,6 @@
 #include "CMediaPlayerSdk.h"
 #include "CMediaSlider.h"
 #include "CMediaThread.h"
-#include "CRequestGuard.h"
 #include "CSyncVideoPlayerControl.h"
 #include "CVideoPlayerView.h"
 #include "CVideoPlayerViewGL.h"
@@ -169,8 +168,6 @@ void CVideoPlayerWidget::buildUi()
     m_controlLayout->setSpacing(0);
     m_playButton = glyphButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
     new CLimitDClickPushButton(m_playButton, 300);
-    // Play and pause swap on one button; the teacher's each tells the room.
-    new CRequestGuard({m_playButton}, this);
     m_slider = playercontrols::progressSlider(QStringLiteral("video_slider"), playPage);
     m_timeLabel = playercontrols::timeLabel(tr("00:00/05:00"), playPage);
     m_muteButton = glyphButton(QStringLiteral("mute_button"), kGlyphVolume, playPage);

@@ -1,12 +1,16 @@
 #include "CRequestGuard.h"
 
 #include "CSocketControl.h"
+#include "CSocketRequestAnswers.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDebug>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleHints>
 
 #include <algorithm>
 
@@ -18,7 +22,7 @@ CRequestGuard::CRequestGuard(QObject* parent, int timeoutMs)
     connect(&m_timer, &QTimer::timeout, this, &CRequestGuard::onTimeout);
     m_shortest.setSingleShot(true);
     connect(&m_shortest, &QTimer::timeout, this, &CRequestGuard::endHold);
-    connect(CSocketControl::instance(), &CSocketControl::sigRequestAnswered, this,
+    connect(CSocketRequestAnswers::instance(), &CSocketRequestAnswers::sigAnswered, this,
             [this](const QString&, quint64 serial) { onRoomAnswer(serial); });
 }
 
@@ -42,18 +46,12 @@ CRequestGuard::~CRequestGuard()
 
 void CRequestGuard::addButton(QAbstractButton* button)
 {
-    // Released comes just before clicked, for a click by mouse, key or code: the hold is in
-    // place before the press sends.
-    if (add(button))
-        connect(button, &QAbstractButton::released, this, &CRequestGuard::onPressed);
+    add(button);
 }
 
 void CRequestGuard::addWidget(QWidget* widget)
 {
-    if (auto* button = qobject_cast<QAbstractButton*>(widget))
-        addButton(button);
-    else
-        add(widget);
+    add(widget);
 }
 
 bool CRequestGuard::add(QWidget* widget)
@@ -81,33 +79,49 @@ QList<QWidget*> CRequestGuard::widgets() const
     return list;
 }
 
-void CRequestGuard::onPressed()
+bool CRequestGuard::handlePress(QObject* watched, QEvent* event, const QPoint& globalPos)
 {
+    // A press elsewhere once the last one is answered starts afresh.
     if (m_held)
-        return;
+        endHold();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    const quint64 before = answers->lastSerial();
+    m_pressAt = globalPos;
+    m_pressAtKnown = event->type() == QEvent::MouseButtonRelease;
+    m_pressed = watched;
     m_pressing = true;
-    m_waitingFor.clear();
-    m_serialAtPress = CSocketControl::instance()->requestSerial();
     start(m_timeoutMs);
-    // After every receiver of the click has run.
-    QTimer::singleShot(0, this, &CRequestGuard::afterPress);
-}
-
-void CRequestGuard::afterPress()
-{
-    if (!m_pressing)
-        return;
+    m_dispatched = event;
+    QPointer<CRequestGuard> self(this);
+    QCoreApplication::sendEvent(watched, event);
+    if (!self)
+        return true;
+    m_dispatched = nullptr;
     m_pressing = false;
-    if (!m_held || m_holdAsked)
-        return;
-    const quint64 last = CSocketControl::instance()->requestSerial();
     QSet<quint64> answered;
-    answered.swap(m_waitingFor);
-    for (quint64 serial = m_serialAtPress + 1; serial <= last; ++serial)
+    answered.swap(m_answeredEarly);
+    const quint64 last = answers->lastSerial();
+    m_pressSent = m_holdAsked || last != before;
+    if (!m_held || m_holdAsked)
+        return true;
+    for (quint64 serial = before + 1; serial <= last; ++serial)
         if (!answered.contains(serial))
             m_waitingFor.insert(serial);
     if (m_waitingFor.isEmpty())
         release();
+    return true;
+}
+
+bool CRequestGuard::takes(const QPoint* globalPos, const QObject* watched) const
+{
+    if (!m_held)
+        return false;
+    if (!m_shortest.isActive() || !globalPos || !m_pressAtKnown)
+        return true;
+    // Answered: only the second press of a double click, when it would not just repeat a press
+    // that sent nothing.
+    const bool sameSpot = (*globalPos - m_pressAt).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
+    return sameSpot && (m_pressSent || watched != m_pressed);
 }
 
 void CRequestGuard::hold()
@@ -117,6 +131,8 @@ void CRequestGuard::hold()
 
 void CRequestGuard::hold(int timeoutMs)
 {
+    if (!m_pressing)
+        m_pressAtKnown = false;
     m_holdAsked = true;
     start(timeoutMs);
 }
@@ -125,9 +141,9 @@ void CRequestGuard::start(int timeoutMs)
 {
     m_timer.start(qMax(1, timeoutMs));
     m_shortest.stop();
-    m_heldFor.start();
     if (m_held)
         return;
+    m_heldFor.start();
     m_held = true;
     for (Held& held : m_buttons)
         showHeld(held);
@@ -151,8 +167,11 @@ void CRequestGuard::endHold()
     m_timer.stop();
     m_shortest.stop();
     m_waitingFor.clear();
+    m_answeredEarly.clear();
     m_holdAsked = false;
-    m_pressing = false;
+    m_pressAtKnown = false;
+    m_pressSent = false;
+    m_pressed = nullptr;
     if (!m_held)
         return;
     m_held = false;
@@ -195,9 +214,9 @@ void CRequestGuard::onRoomAnswer(quint64 serial)
 {
     if (!m_held)
         return;
-    // An answer that comes before the press is over is kept aside for afterPress().
+    // An answer that comes while the press is still being handled (a nested event loop).
     if (m_pressing) {
-        m_waitingFor.insert(serial);
+        m_answeredEarly.insert(serial);
         return;
     }
     if (m_waitingFor.remove(serial) && m_waitingFor.isEmpty() && !m_holdAsked)
@@ -225,9 +244,9 @@ void CRequestGuard::showHeld(Held& held)
     QWidget* button = held.button;
     if (!button)
         return;
-    // A press that began before the hold must not end in a click.
+    // A press that began before the hold must not end in a click; the one being handled does.
     auto* pushed = qobject_cast<QAbstractButton*>(button);
-    if (pushed && pushed->isDown())
+    if (pushed && pushed->isDown() && !(m_pressing && button == m_pressed))
         pushed->setDown(false);
     held.ownCursor = button->testAttribute(Qt::WA_SetCursor);
     held.cursor = button->cursor();
@@ -248,25 +267,43 @@ void CRequestGuard::showReleased(Held& held)
 
 bool CRequestGuard::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!m_held) {
-        // A clickable widget's press: held before the widget handles its release.
-        if (event->type() == QEvent::MouseButtonRelease && !qobject_cast<QAbstractButton*>(watched)
-            && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
-            onPressed();
-        return QObject::eventFilter(watched, event);
-    }
+    if (event == m_dispatched)
+        return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint at = mouse->globalPos();
+        if (takes(&at, watched)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton)
+            return handlePress(watched, event, at);
+        return false;
+    }
     case QEvent::KeyPress:
-    case QEvent::KeyRelease:
+    case QEvent::KeyRelease: {
+        if (takes(nullptr, watched)) {
+            event->accept();
+            return true;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyRelease && !key->isAutoRepeat()
+            && (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) && qobject_cast<QAbstractButton*>(watched))
+            return handlePress(watched, event, QPoint());
+        return false;
+    }
     case QEvent::Shortcut:
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd:
-        event->accept();
-        return true;
+        if (takes(nullptr, watched)) {
+            event->accept();
+            return true;
+        }
+        return false;
     default:
         return QObject::eventFilter(watched, event);
     }

@@ -9,8 +9,10 @@
 // room requests that wait for an acknowledgement, the hold lasts until the room has answered them
 // all; when it sent nothing (a refusal, a confirmation box) it ends. Code that sends later, or
 // whose answer is a room event or a backend reply, holds and releases the guard itself: hold(),
-// release(), releaseOnRoomResult() or releaseOn(). A hold lasts at least the double-click
-// interval, so that the second press of a double click never counts, however fast the answer.
+// release(), releaseOnRoomResult() or releaseOn(). Once the answer is in, the hold still takes the
+// second press of a double click (a press at the same spot within the double-click interval),
+// however fast the answer came, when the press sent something or another button now takes that
+// spot.
 //
 // The guard never calls setEnabled: what a button's owner enables or disables stays as the owner
 // left it, during the hold and after it. A held button shows the busy cursor. GUI thread only.
@@ -20,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -49,7 +52,7 @@ public:
     // starts the time-out again.
     void hold();
     void hold(int timeoutMs);
-    // Ends the hold, at once or when the double-click interval since the hold has passed.
+    // Ends the hold; a press just made keeps its double click held.
     void release();
     bool isHeld() const { return m_held; }
     int timeoutMs() const { return m_timeoutMs; }
@@ -84,8 +87,10 @@ private:
     bool add(QWidget* widget);
     void showHeld(Held& held);
     void showReleased(Held& held);
-    void onPressed();
-    void afterPress();
+    // The press the release @p event ends, handled here so that what it sends is known.
+    bool handlePress(QObject* watched, QEvent* event, const QPoint& globalPos);
+    // True when the hold takes a press or release at @p globalPos on @p watched, or a key (null).
+    bool takes(const QPoint* globalPos, const QObject* watched) const;
     void onRoomAnswer(quint64 serial);
     void connectResults();
     void onRoomResult(int code, int status);
@@ -97,10 +102,15 @@ private:
     QSet<int> m_releaseCodes;
     QSet<int> m_failureCodes;
     QSet<quint64> m_waitingFor; // the press's requests still unanswered
+    QSet<quint64> m_answeredEarly; // answers that came while the press was being handled
     QTimer m_timer;
-    QTimer m_shortest; // the rest of the double-click interval when answered earlier
+    QTimer m_shortest; // the rest of the double-click interval once answered
     QElapsedTimer m_heldFor;
-    quint64 m_serialAtPress = 0;
+    QEvent* m_dispatched = nullptr; // the release being handed on by handlePress()
+    QPoint m_pressAt; // where the press was, in global coordinates
+    bool m_pressAtKnown = false;
+    QPointer<QObject> m_pressed; // what the press was on
+    bool m_pressSent = false;    // it sent requests
     int m_timeoutMs;
     bool m_held = false;
     bool m_pressing = false;   // a press is being handled

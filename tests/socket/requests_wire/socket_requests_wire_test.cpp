@@ -3,6 +3,7 @@
 // server on 127.0.0.1 that answers as the test scripts; room entry end to end.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "CSocketRequestAnswers.h"
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
 #include "WireWaits.h"
@@ -258,17 +259,18 @@ void SocketRequestsWireTest::neverAnswered()
 // acknowledgement neither.
 void SocketRequestsWireTest::answersAreReported()
 {
-    QSignalSpy answered(facade(), &CSocketControl::sigRequestAnswered);
-    const quint64 before = facade()->requestSerial();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    QSignalSpy answered(answers, &CSocketRequestAnswers::sigAnswered);
+    const quint64 before = answers->lastSerial();
     m_server.command(QStringLiteral("never timer_close"));
     QVERIFY(m_server.waitForMember(QStringLiteral("scripted"), QStringLiteral("name"), QStringLiteral("timer_close"), 3000));
     facade()->timerClose();
-    QCOMPARE(facade()->requestSerial(), before + 1);
+    QCOMPARE(answers->lastSerial(), before + 1);
     facade()->whiteboardDataNoCallback(QStringLiteral("whiteboard_data"), QStringLiteral("[{}]"), QStringLiteral("m1"));
-    QCOMPARE(facade()->requestSerial(), before + 1);
+    QCOMPARE(answers->lastSerial(), before + 1);
     facade()->timerBegin(60);
     facade()->publishQuestionAnswer(5);
-    QCOMPARE(facade()->requestSerial(), before + 3);
+    QCOMPARE(answers->lastSerial(), before + 3);
     QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
     settle(300);
     QStringList events;

@@ -4,6 +4,7 @@
 #include "CMaskWidget.h"
 #include "CRequestGuard.h"
 #include "CSocketControl.h"
+#include "CSocketRequestAnswers.h"
 #include "CommonDialog.h"
 #include "WidgetTestKit.h"
 
@@ -28,6 +29,7 @@ private slots:
     void guardHoldsUntilReleased();
     void guardHoldsAPressUntilItsRequestIsAnswered();
     void guardHoldsASwappedPairAsOne();
+    void guardTakesOnlyTheDoubleClickOnceAnswered();
     void guardOutlastsADoubleClick();
     void guardLeavesEnabledToTheOwner();
     void guardKeepsTheOwnersCursor();
@@ -174,6 +176,7 @@ void TestDialogs::guardHoldsAPressUntilItsRequestIsAnswered()
     pause->setGeometry(10, 10, 120, 40);
     new CRequestGuard({pause}, &window);
     CSocketControl* room = CSocketControl::instance();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
     bool canSend = false;
     QObject::connect(pause, &QPushButton::clicked, [&canSend, room] {
         if (canSend)
@@ -188,17 +191,17 @@ void TestDialogs::guardHoldsAPressUntilItsRequestIsAnswered()
     QTRY_VERIFY(!guard->isHeld());
 
     canSend = true;
-    const quint64 before = room->requestSerial();
+    const quint64 before = answers->lastSerial();
     QTest::mouseClick(pause, Qt::LeftButton);
     QTest::mouseClick(pause, Qt::LeftButton);
-    QCOMPARE(room->requestSerial(), before + 1);
+    QCOMPARE(answers->lastSerial(), before + 1);
     QTest::qWait(QApplication::doubleClickInterval() + 50);
-    emit room->sigRequestAnswered(QStringLiteral("timer_pause"), before + 7); // somebody else's
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 7); // somebody else's
     QVERIFY(guard->isHeld());
-    emit room->sigRequestAnswered(QStringLiteral("timer_pause"), before + 1);
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 1);
     QVERIFY(!guard->isHeld());
     QTest::mouseClick(pause, Qt::LeftButton);
-    QCOMPARE(room->requestSerial(), before + 2);
+    QCOMPARE(answers->lastSerial(), before + 2);
 }
 
 // Start swaps itself for Pause in the same spot: the second press of a double click lands on
@@ -234,6 +237,70 @@ void TestDialogs::guardHoldsASwappedPairAsOne()
     QTRY_VERIFY(!guard->isHeld());
     QTest::mouseClick(pause, Qt::LeftButton);
     QCOMPARE(sent, (QStringList{QStringLiteral("Start"), QStringLiteral("Pause")}));
+    guard->release();
+    QTRY_VERIFY(!guard->isHeld());
+
+    // A press that sends nothing (Restart) and leaves another button in its spot (Start): the
+    // double click's second press does not start.
+    auto* restart = new QPushButton(QStringLiteral("Restart"), &window);
+    restart->setGeometry(10, 10, 120, 40);
+    restart->show();
+    start->hide();
+    guard->addButton(restart);
+    QObject::connect(restart, &QPushButton::clicked, [&sent, restart, start] {
+        sent << restart->text();
+        restart->hide();
+        start->show();
+    });
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(sent.mid(2), QStringList{QStringLiteral("Restart")});
+    QTRY_VERIFY(!guard->isHeld());
+}
+
+// Cards that each ask for themselves: while one card's request is out every card waits; once it
+// is answered, only the second press of its double click is taken, and another card can be
+// pressed at once. A press that sent nothing holds no card.
+void TestDialogs::guardTakesOnlyTheDoubleClickOnceAnswered()
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* first = new QPushButton(QStringLiteral("First"), &window);
+    auto* second = new QPushButton(QStringLiteral("Second"), &window);
+    first->setGeometry(10, 10, 120, 40);
+    second->setGeometry(150, 10, 120, 40);
+    auto* guard = new CRequestGuard({first, second}, &window);
+    CSocketControl* room = CSocketControl::instance();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    QStringList pressed;
+    bool send = false;
+    for (QPushButton* card : {first, second})
+        QObject::connect(card, &QPushButton::clicked, [&pressed, &send, room, card] {
+            pressed << card->text();
+            if (send)
+                room->timerPause(30);
+        });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(first, Qt::LeftButton);  // sends nothing
+    QTest::mouseClick(first, Qt::LeftButton);  // nothing to undo
+    QTest::mouseClick(second, Qt::LeftButton); // another card, at once
+    QCOMPARE(pressed, (QStringList{QStringLiteral("First"), QStringLiteral("First"), QStringLiteral("Second")}));
+    QTRY_VERIFY(!guard->isHeld());
+    pressed.clear();
+
+    send = true;
+    const quint64 before = answers->lastSerial();
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton); // the request is out
+    QCOMPARE(answers->lastSerial(), before + 1);
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 1);
+    QVERIFY(guard->isHeld());
+    QTest::mouseClick(first, Qt::LeftButton);  // still its double click
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(pressed, (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+    QCOMPARE(answers->lastSerial(), before + 2);
 }
 
 void TestDialogs::guardLeavesEnabledToTheOwner()
