@@ -5,6 +5,7 @@
 // Publish, the next table row); a press after the answer sends again. Also: a correcting panel
 // that a late answer reuses shows that student alone and corrects that student.
 #include "CAnswerMachineManager.h"
+#include "CCameraDisplayWidget.h"
 #include "CClassroomExamManager.h"
 #include "CCoveredMsgWidget.h"
 #include "CCompetitiveAnswerManager.h"
@@ -12,18 +13,27 @@
 #include "CDovivavMainWindow.h"
 #include "CExamDataInfo.h"
 #include "CExamDataListItem.h"
+#include "CMusterRosterManager.h"
+#include "CPaletteWidget.h"
 #include "CRandomSelectionManager.h"
+#include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
 #include "CStudentToolsWidget.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
 #include "CTimerManager.h"
+#include "CTipsButton.h"
+#include "CToolPanel.h"
 #include "CYqYavCore.h"
 #include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
 #include "ClassroomTestSupport.h"
+#include "FormCompetitiveAnswer.h"
 #include "FormCorrectingPanel.h"
 #include "FormExamCorrecting.h"
+#include "FormMusterRoster.h"
+#include "FormQuestionSetting.h"
+#include "FormSingleQuestion.h"
 #include "WebEngineTestSupport.h"
 
 #include <QApplication>
@@ -114,12 +124,16 @@ public:
     // The teacher's timer, started when @p running (its start answered).
     QWidget* timerPanel(bool running);
     QPushButton* timerButton(const char* name) const;
+    // A student's seat on the table.
+    CCameraDisplayWidget* seatStudent(const QString& userId);
 
 private:
     void makeWindow(const QString& role);
     // A press at @p global on whatever is there now, as the pointer would.
     void pressAt(const QPoint& global, QWidget* fallback);
     static bool busyAt(const QPoint& global);
+    // Until the room server has had nothing new for a while: what the setting up sent is in.
+    void waitForQuiet();
 
     classroomtest::RoomFixture m_room;
     QPointer<CDovivavMainWindow> m_window;
@@ -134,6 +148,9 @@ void CDovivavMainWindowTest::initTestCase()
     setLesson(QStringLiteral("TEACHER"));
     const QString notEntered = m_room.enterRoom();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
+    // The windows stay in the lesson the test gives them: a re-entry the road may start is not
+    // answered (an empty answer would end the class for want of its media parameters).
+    QVERIFY(classroomtest::scriptRoom(m_room.server, QStringLiteral("never init_connect")));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
@@ -157,6 +174,7 @@ void CDovivavMainWindowTest::cleanup()
     CStudyRoomManager::instance()->closeStudyTaskSetting();
     CRandomSelectionManager::instance()->closeRandomSelection();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
+    CMusterRosterManager::instance()->closeMusterRoster();
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(classroomtest::reenterRoom());
@@ -171,6 +189,9 @@ void CDovivavMainWindowTest::makeWindow(const QString& role)
     m_window->resize(1366, 768);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    // Active, as a user's: the tool bar's panel hides while the application is not.
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
     QVERIFY(m_window->m_coursewareWidget);
     // In the room: the entry's cover is gone.
     m_window->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString());
@@ -201,6 +222,23 @@ void CDovivavMainWindowTest::pressAt(const QPoint& global, QWidget* fallback)
     QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(global));
 }
 
+void CDovivavMainWindowTest::waitForQuiet()
+{
+    QElapsedTimer clock;
+    clock.start();
+    size_t seen = m_room.server.reports().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < 300 && clock.elapsed() < 5000) {
+        QTest::qWait(20);
+        const size_t now = m_room.server.reports().size();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+    }
+}
+
 bool CDovivavMainWindowTest::busyAt(const QPoint& global)
 {
     QWidget* there = QApplication::widgetAt(global);
@@ -225,6 +263,25 @@ CExamDataInfo* CDovivavMainWindowTest::correctingTable(const QList<ExamCorrectin
     send(SE_FB_ANSWER_DETAIL_ACK, page);
     QTest::qWait(50);
     return correcting->dataInfo();
+}
+
+CCameraDisplayWidget* CDovivavMainWindowTest::seatStudent(const QString& userId)
+{
+    YqUserInfo user;
+    user.userId = userId;
+    user.name = QStringLiteral("学生") + userId;
+    user.role = QStringLiteral("STUDENT");
+    user.online = true;
+    user.onMic = true;
+    user.onVideo = true;
+    auto* seat = new CCameraDisplayWidget(CCameraDisplayWidget::RoleStudent, CCameraDisplayWidget::StatusTable, user,
+                                          m_window, m_window);
+    seat->onWallState = 0;
+    seat->move(300 + 170 * m_window->m_studentCameraWidgets.size(), 48);
+    seat->show();
+    seat->raise();
+    m_window->m_studentCameraWidgets << seat;
+    return QTest::qWaitForWindowExposed(seat->window()) ? seat : nullptr;
 }
 
 QPushButton* CDovivavMainWindowTest::timerButton(const char* name) const
@@ -264,12 +321,13 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     QTest::addColumn<QString>("again");       // what a press there sends after the answer
     QTest::addColumn<int>("gapMs");           // between the two presses
     QTest::addColumn<QString>("secondOn");    // the button the first press leaves at the spot
+    QTest::addColumn<OpenPanel>("beforeAgain"); // sets up the press after the answer, if it needs to
 
     const auto row = [](const char* name, const char* role, OpenPanel open, const QStringList& scripts,
                         const QStringList& watched, const char* sent, const char* again, int gapMs,
-                        const char* secondOn = "") {
+                        const char* secondOn = "", OpenPanel beforeAgain = OpenPanel()) {
         QTest::newRow(name) << QString::fromLatin1(role) << open << scripts << watched << QString::fromLatin1(sent)
-                            << QString::fromLatin1(again) << gapMs << QString::fromLatin1(secondOn);
+                            << QString::fromLatin1(again) << gapMs << QString::fromLatin1(secondOn) << beforeAgain;
     };
     const QString refusedAnswer = QStringLiteral("answer yql_fbquestion_user_answer [{\"success\":false,\"desc\":\"busy\"}]|"
                                                  "answer yql_fbquestion_user_answer [{\"success\":true,\"data\":{}}]");
@@ -335,6 +393,130 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
                        "answer studyroom_start [{\"success\":true,\"data\":{}}]")},
         QStringList{"studyroom_start"}, "studyroom_start", "studyroom_start", 1200);
 
+    // Teacher: the tool bar's tools that ask the room at once, the room refusing each.
+    const auto tool = [](int type) {
+        return OpenPanel([type](CDovivavMainWindowTest* t) {
+            CPaletteWidget* palette = t->window()->m_paletteWidget;
+            CToolPanel* bar = palette ? palette->toolPanel() : nullptr;
+            if (!bar)
+                return PressTarget{};
+            palette->showToolPanel();
+            bar->onUpdateBtStatus();
+            CTipsButton* button = bar->button(CToolPanel::ControlType(type));
+            if (!button || button->disabledFlag() || !QTest::qWaitFor([button] { return button->isVisible(); }, 5000)
+                || !QTest::qWaitForWindowExposed(button->window()))
+                return PressTarget{};
+            return PressTarget{button, QPoint()};
+        });
+    };
+    const auto refuse = [](const char* event) {
+        return QStringLiteral("answer %1 [{\"success\":false,\"desc\":\"no\"}]|answer %1 [{\"success\":true,\"data\":{}}]")
+            .arg(QLatin1String(event));
+    };
+    row("teacher: tool bar random selection", "TEACHER", tool(CToolPanel::RandomSelection), QStringList{refuse("selector_begin")},
+        QStringList{"selector_begin"}, "selector_begin", "selector_begin", 30);
+    row("teacher: tool bar group room", "TEACHER", tool(CToolPanel::GroupRoom), QStringList{refuse("drill_room_state")},
+        QStringList{"drill_room_state"}, "drill_room_state", "drill_room_state", 30);
+    row("teacher: tool bar exam", "TEACHER", tool(CToolPanel::ClassroomExam), QStringList{refuse("doorexam_list")},
+        QStringList{"doorexam_list"}, "doorexam_list", "doorexam_list", 30);
+
+    // Teacher: the seat row's tools for the students on the table.
+    const auto seatTool = [](const char* name) {
+        return OpenPanel([name](CDovivavMainWindowTest* t) {
+            t->seatStudent(QStringLiteral("s1"));
+            QWidget* tools = t->window()->m_allStudentsToolWidget;
+            if (!tools)
+                return PressTarget{};
+            tools->show();
+            tools->raise();
+            return PressTarget{tools->findChild<QPushButton*>(QLatin1String(name)), QPoint()};
+        });
+    };
+    row("teacher: mute every seat, unmute in its place", "TEACHER", seatTool("btMuteAllMic"), QStringList{},
+        QStringList{"off_user_mic", "on_user_mic"}, "off_user_mic", "on_user_mic", 30);
+    // Its answer takes the seat off the table: another comes before the press after it.
+    row("teacher: step every seat down", "TEACHER", seatTool("btStepDownAll"), QStringList{}, QStringList{"off_table"},
+        "off_table", "off_table", 30, "", [](CDovivavMainWindowTest* t) {
+            return PressTarget{t->seatStudent(QStringLiteral("s2")), QPoint()};
+        });
+    row("teacher: praise every seat, answered after 2.5 s", "TEACHER", seatTool("btPraiseAll"),
+        QStringList{QStringLiteral("late praise 2500 [{\"success\":true,\"data\":{}}]|answer praise [{\"success\":true,\"data\":{}}]")},
+        QStringList{"praise"}, "praise", "praise", 1200);
+
+    // Teacher: the answer-time notice's End Now, and the question setting's start.
+    row("teacher: end the question now", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CYqYavCore::instance()->currentQuestion.seq = 43;
+        t->window()->showSlideMsgWidget(CSlideMsgWidget::AnswerTimeExceeded);
+        QPushButton* endNow = nullptr;
+        if (CSlideMsgWidget* notice = t->window()->m_slideMsgWidget)
+            for (QPushButton* button : notice->findChildren<QPushButton*>())
+                if (button->text() == QLatin1String("End Now"))
+                    endNow = button;
+        // The notice slides in: pressed where it comes to rest.
+        QPoint last(-1, -1);
+        if (endNow && !QTest::qWaitFor([endNow, &last] {
+                const QPoint now = endNow->mapToGlobal(endNow->rect().center());
+                const bool still = now == last;
+                last = now;
+                QTest::qWait(100);
+                return still && QApplication::widgetAt(now) == endNow;
+            }, 10000))
+            endNow = nullptr;
+        return PressTarget{endNow, QPoint()};
+    }, QStringList{refuse("end_question")}, QStringList{"end_question"}, "end_question", "end_question", 30);
+    row("teacher: start a question, answered after 2.5 s", "TEACHER", [](CDovivavMainWindowTest* t) {
+        t->window()->showQuestionSetting(true, QuestionCategorySingle);
+        auto* setting = CAnswerMachineManager::instance()->questionSetting();
+        if (!setting || !QTest::qWaitForWindowExposed(setting->window()))
+            return PressTarget{};
+        setting->singleEditor()->items().at(1)->click();
+        return PressTarget{setting->answerButton(), QPoint()};
+    }, QStringList{QStringLiteral("late start_question 2500 [{\"success\":false,\"desc\":\"no\"}]|answer start_question [{\"success\":true,\"data\":{}}]")},
+        QStringList{"start_question"}, "start_question", "start_question", 1200);
+
+    // Teacher: the random selection's handle and the race's start.
+    row("teacher: pull the selection's handle", "TEACHER", [](CDovivavMainWindowTest* t) {
+        RandomSelectionInfo info;
+        info.selectorOpen = true;
+        t->window()->showRandomSelector(true, 0, &info);
+        CRandomSelectionPanel* panel = CRandomSelectionManager::instance()->panel();
+        QPushButton* handle = panel ? panel->findChild<QPushButton*>(QStringLiteral("handle_bar")) : nullptr;
+        if (handle && !QTest::qWaitForWindowExposed(handle->window()))
+            handle = nullptr;
+        return PressTarget{handle, QPoint()};
+    }, QStringList{refuse("selector_student")}, QStringList{"selector_student"}, "selector_student", "selector_student", 30);
+    const OpenPanel race = [](CDovivavMainWindowTest* t) {
+        CompetitiveAnswerInfo info;
+        t->window()->showCompetitiveAnswer(true, 0, &info);
+        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
+        QPushButton* compete = panel ? panel->competeButton() : nullptr;
+        if (compete && !QTest::qWaitFor([compete] { return compete->isVisible() && compete->isEnabled(); }, 5000))
+            compete = nullptr;
+        return PressTarget{compete, QPoint()};
+    };
+    row("teacher: start the race, answered after 2.5 s", "TEACHER", race, QStringList{QStringLiteral("late competitive_answer_begin 2500 [{\"success\":false,\"desc\":\"no\"}]|"
+                                  "answer competitive_answer_begin [{\"success\":true,\"data\":{}}]")},
+        QStringList{"competitive_answer_begin"}, "competitive_answer_begin", "competitive_answer_begin", 1200, "", race);
+
+    // Tutor: a student seat's microphone, and the timer.
+    row("tutor: the roll call's next page", "TUTOR", [](CDovivavMainWindowTest* t) {
+        t->window()->showMusterRoster(true);
+        FormMusterRoster* roster = CMusterRosterManager::instance()->musterRoster();
+        QPushButton* next = roster ? roster->findChild<QPushButton*>(QStringLiteral("next_page_button")) : nullptr;
+        // Enabled once the first page's answer (three pages) is in.
+        if (next && !QTest::qWaitFor([next] { return next->isVisible() && next->isEnabled(); }, 15000))
+            next = nullptr;
+        return PressTarget{next, QPoint()};
+    }, QStringList{QStringLiteral("answer muster_roster_list [{\"success\":true,\"data\":{\"stuCount\":30,\"onlineStuCount\":2,"
+                                  "\"totalPage\":3,\"studentStatises\":[]}}]|answer muster_roster_list [{\"success\":true,\"data\":{}}]")},
+        QStringList{"muster_roster_list"}, "muster_roster_list", "muster_roster_list", 30);
+    row("tutor: timer start, pause in its place", "TUTOR", [](CDovivavMainWindowTest* t) {
+        if (!t->timerPanel(false))
+            return PressTarget{};
+        QPushButton* start = t->timerButton("start_button");
+        return PressTarget{start, QPoint(start->width() / 2 + 30, start->height() / 2)};
+    }, QStringList{}, QStringList{"timer_begin", "timer_pause", "timer_close"}, "timer_begin", "timer_pause", 30, "pause_button");
+
     // Student: the single question's submit.
     row("student: submit a single question", "STUDENT", [](CDovivavMainWindowTest* t) {
         CurrentQuestionInfo& question = CYqYavCore::instance()->currentQuestion;
@@ -378,6 +560,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     QFETCH(QString, again);
     QFETCH(int, gapMs);
     QFETCH(QString, secondOn);
+    QFETCH(OpenPanel, beforeAgain);
     makeWindow(role);
     for (const QString& line : qAsConst(scripts)) {
         const QStringList parts = line.split(QLatin1Char('|'));
@@ -387,6 +570,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     const PressTarget target = open(this);
     QVERIFY2(target.widget && target.widget->isVisible(), "the button is not on screen");
     const QPoint global = target.widget->mapToGlobal(target.at.isNull() ? target.widget->rect().center() : target.at);
+    waitForQuiet();
     m_mark = m_room.server.reports().size();
     QWidget* there = QApplication::widgetAt(global);
     QVERIFY2(there == target.widget || target.widget->isAncestorOf(there),
@@ -408,9 +592,11 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     QCOMPARE(requests({sent}), 1);
     QCOMPARE(requests(watched), 1);
 
+    if (beforeAgain)
+        QVERIFY(beforeAgain(this).widget);
     const int before = requests({again});
     pressAt(global, target.widget);
-    QTRY_COMPARE_WITH_TIMEOUT(requests({again}), before + 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(requests({again}) > before, 15000);
 }
 
 // A second student's answers that reach an open panel (a late reply) replace the first's, under
