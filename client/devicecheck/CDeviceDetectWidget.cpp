@@ -507,6 +507,7 @@ void CDeviceDetectWidget::userVerdict(DetectionResult dResult)
 {
     if (!m_engine)
         return;
+    m_stepGuard->holdThroughDoubleClick();
     m_engine->setDetectionResult(curDetectionType, dResult);
     onDetectionFinished(curDetectionType, dResult);
 }
@@ -600,6 +601,7 @@ void CDeviceDetectWidget::onBtItemDetectAgainClicked()
 {
     if (!m_engine)
         return;
+    m_stepGuard->holdThroughDoubleClick();
     const DetectionType shown = curDetectionType;
     curDetectionType = shown == DetectionPerformance ? DetectionMic : DetectionPerformance;
     m_engine->setDetectionResult(shown, ResultNone);

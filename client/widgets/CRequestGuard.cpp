@@ -90,6 +90,7 @@ bool CRequestGuard::handlePress(QObject* watched, QEvent* event, const QPoint& g
     m_pressAtKnown = event->type() == QEvent::MouseButtonRelease;
     m_pressed = watched;
     m_pressing = true;
+    m_pressMovedOn = false;
     start(m_timeoutMs);
     m_dispatched = event;
     QPointer<CRequestGuard> self(this);
@@ -101,7 +102,7 @@ bool CRequestGuard::handlePress(QObject* watched, QEvent* event, const QPoint& g
     QSet<quint64> answered;
     answered.swap(m_answeredEarly);
     const quint64 last = answers->lastSerial();
-    m_pressSent = m_holdAsked || last != before;
+    m_pressSent = m_holdAsked || m_pressMovedOn || last != before;
     if (!m_held || m_holdAsked)
         return true;
     for (quint64 serial = before + 1; serial <= last; ++serial)
@@ -122,6 +123,16 @@ bool CRequestGuard::takes(const QPoint* globalPos, const QObject* watched) const
     // that sent nothing.
     const bool sameSpot = (*globalPos - m_pressAt).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
     return sameSpot && (m_pressSent || watched != m_pressed);
+}
+
+void CRequestGuard::holdThroughDoubleClick()
+{
+    if (m_pressing) {
+        m_pressMovedOn = true;
+        return;
+    }
+    hold();
+    release();
 }
 
 void CRequestGuard::hold()

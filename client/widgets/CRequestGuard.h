@@ -54,6 +54,9 @@ public:
     void hold(int timeoutMs);
     // Ends the hold; a press just made keeps its double click held.
     void release();
+    // The press being handled moved on what its buttons mean (a verdict, a step of a sequence):
+    // the second press of its double click is taken, as after a request.
+    void holdThroughDoubleClick();
     bool isHeld() const { return m_held; }
     int timeoutMs() const { return m_timeoutMs; }
     void setTimeoutMs(int timeoutMs);
@@ -110,7 +113,8 @@ private:
     QPoint m_pressAt; // where the press was, in global coordinates
     bool m_pressAtKnown = false;
     QPointer<QObject> m_pressed; // what the press was on
-    bool m_pressSent = false;    // it sent requests
+    bool m_pressSent = false;    // it sent requests, or moved its buttons on
+    bool m_pressMovedOn = false; // holdThroughDoubleClick() during the press
     int m_timeoutMs;
     bool m_held = false;
     bool m_pressing = false;   // a press is being handled
