@@ -256,6 +256,24 @@ void TestDialogs::guardHoldsASwappedPairAsOne()
     QTest::mouseClick(start, Qt::LeftButton);
     QCOMPARE(sent.mid(2), QStringList{QStringLiteral("Restart")});
     QTRY_VERIFY(!guard->isHeld());
+
+    // A verdict that gives its own button to the next item: its double click's second press
+    // does not judge that item.
+    auto* verdict = new QPushButton(QStringLiteral("Well"), &window);
+    verdict->setGeometry(10, 10, 120, 40);
+    verdict->show();
+    guard->addButton(verdict);
+    int item = 0;
+    QObject::connect(verdict, &QPushButton::clicked, [&item, guard] {
+        ++item;
+        guard->holdThroughDoubleClick();
+    });
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QCOMPARE(item, 1);
+    QTRY_VERIFY(!guard->isHeld());
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QCOMPARE(item, 2);
 }
 
 // Cards that each ask for themselves: while one card's request is out every card waits; once it
