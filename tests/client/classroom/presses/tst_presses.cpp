@@ -200,6 +200,10 @@ void CDovivavMainWindowTest::makeWindow(const QString& role)
 int CDovivavMainWindowTest::requests(const QStringList& names)
 {
     int count = 0;
+    // A path: backend requests at the HTTP test server.
+    for (const QString& name : names)
+        if (name.startsWith(QLatin1Char('/')))
+            count += m_room.http.requests(name).size();
     const std::vector<QJsonObject> reports = m_room.server.reports();
     for (size_t i = m_mark; i < reports.size(); ++i)
         count += reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
@@ -498,7 +502,22 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
                                   "answer competitive_answer_begin [{\"success\":true,\"data\":{}}]")},
         QStringList{"competitive_answer_begin"}, "competitive_answer_begin", "competitive_answer_begin", 1200, "", race);
 
-    // Tutor: a student seat's microphone, and the timer.
+    // Teacher: a student seat's microphone, and the exam window's record tab.
+    row("teacher: a seat's microphone, on in its place", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CCameraDisplayWidget* seat = t->seatStudent(QStringLiteral("s1"));
+        return PressTarget{seat ? seat->micButton() : nullptr, QPoint()};
+    }, QStringList{}, QStringList{"off_user_mic", "on_user_mic"}, "off_user_mic", "on_user_mic", 30);
+    row("teacher: the exam window's records", "TEACHER", [](CDovivavMainWindowTest* t) {
+        ExamSettingInfo setting;
+        t->window()->showClassroomExamSetting(true, &setting);
+        auto* exam = CClassroomExamManager::instance()->examWindow();
+        QPushButton* records = exam ? exam->recordTab() : nullptr;
+        if (records && !QTest::qWaitForWindowExposed(records->window()))
+            records = nullptr;
+        return PressTarget{records, QPoint()};
+    }, QStringList{}, QStringList{"doorexam_record"}, "doorexam_record", "doorexam_record", 30);
+
+    // Tutor: the roll call's pages, and the timer.
     row("tutor: the roll call's next page", "TUTOR", [](CDovivavMainWindowTest* t) {
         t->window()->showMusterRoster(true);
         FormMusterRoster* roster = CMusterRosterManager::instance()->musterRoster();
@@ -539,6 +558,35 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
                        "answer submit_question [{\"success\":true,\"data\":{}}]")},
         QStringList{"submit_question"}, "submit_question", "submit_question", 30);
 
+    // Student: the race's compete button, its answer slower than its click limiter's second.
+    row("student: compete, answered after 2.5 s", "STUDENT", [](CDovivavMainWindowTest* t) {
+        CompetitiveAnswerInfo info;
+        info.status = QStringLiteral("on");
+        info.version = QStringLiteral("v1");
+        info.remainTime = 1000;
+        info.totalTime = 10000;
+        info.readyTime = 3000;
+        t->window()->showCompetitiveAnswer(true, 1, &info);
+        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
+        QPushButton* compete = panel ? panel->competeButton() : nullptr;
+        if (compete && !QTest::qWaitFor([compete] { return compete->isVisible() && compete->isEnabled(); }, 5000))
+            compete = nullptr;
+        return PressTarget{compete, QPoint()};
+    }, QStringList{QStringLiteral("late competitive_answer_try_compete 2500 [{\"success\":false,\"desc\":\"late\"}]|"
+                                  "answer competitive_answer_try_compete [{\"success\":true,\"data\":{}}]")},
+        QStringList{"competitive_answer_try_compete"}, "competitive_answer_try_compete", "competitive_answer_try_compete", 1200);
+
+    // Student: the tool bar's mark, a backend request (counted at the HTTP test server).
+    row("student: mark the moment", "STUDENT", [](CDovivavMainWindowTest* t) {
+        CStudentToolsWidget* bar = t->window()->m_studentToolsWidget;
+        if (!bar)
+            return PressTarget{};
+        bar->lessonStateChange();
+        QPushButton* mark = bar->markBt();
+        return PressTarget{mark && mark->isVisible() && mark->isEnabled() ? mark : nullptr, QPoint()};
+    }, QStringList{}, QStringList{"/api/yv-lec/preClass/tag/add"}, "/api/yv-lec/preClass/tag/add",
+        "/api/yv-lec/preClass/tag/add", 30);
+
     // Student: the tool bar's raise-hand button; its answer puts the raised hand in its place.
     row("student: raise the hand", "STUDENT", [](CDovivavMainWindowTest* t) {
         CStudentToolsWidget* bar = t->window()->m_studentToolsWidget;
@@ -572,6 +620,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     const QPoint global = target.widget->mapToGlobal(target.at.isNull() ? target.widget->rect().center() : target.at);
     waitForQuiet();
     m_mark = m_room.server.reports().size();
+    m_room.http.clearRequests();
     QWidget* there = QApplication::widgetAt(global);
     QVERIFY2(there == target.widget || target.widget->isAncestorOf(there),
              qPrintable(QStringLiteral("covered by %1 %2").arg(there ? there->metaObject()->className() : "nothing",
