@@ -43,6 +43,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <functional>
@@ -94,6 +95,23 @@ struct PressTarget {
     QWidget* widget = nullptr;
     QPoint at;
 };
+// @p button as a row's target once it is on screen and takes presses; none otherwise.
+PressTarget ready(QWidget* button, const QPoint& at = QPoint(), int timeoutMs = 5000)
+{
+    if (!button || !QTest::qWaitFor([button] { return button->isVisible() && button->isEnabled(); }, timeoutMs)
+        || !QTest::qWaitForWindowExposed(button->window()))
+        return PressTarget{};
+    return PressTarget{button, at};
+}
+
+// The race's compete button, the race shown in @p status.
+PressTarget competeButton(QWidget* window, int status, CompetitiveAnswerInfo info)
+{
+    static_cast<CDovivavMainWindow*>(window)->showCompetitiveAnswer(true, status, &info);
+    CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
+    return ready(panel ? panel->competeButton() : nullptr);
+}
+
 class CDovivavMainWindowTest;
 using OpenPanel = std::function<PressTarget(CDovivavMainWindowTest*)>;
 Q_DECLARE_METATYPE(OpenPanel)
@@ -132,6 +150,8 @@ private:
     // A press at @p global on whatever is there now, as the pointer would.
     void pressAt(const QPoint& global, QWidget* fallback);
     static bool busyAt(const QPoint& global);
+    // A picture of the screen over the window (YQ_CLASSROOM_SHOTS), once it is painted.
+    void shoot(const char* name);
     // Until the room server has had nothing new for a while: what the setting up sent is in.
     void waitForQuiet();
 
@@ -146,11 +166,8 @@ void CDovivavMainWindowTest::initTestCase()
     const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     setLesson(QStringLiteral("TEACHER"));
-    const QString notEntered = m_room.enterRoom();
+    const QString notEntered = m_room.enterRoomForTheTestsLesson();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
-    // The windows stay in the lesson the test gives them: a re-entry the road may start is not
-    // answered (an empty answer would end the class for want of its media parameters).
-    QVERIFY(classroomtest::scriptRoom(m_room.server, QStringLiteral("never init_connect")));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
@@ -224,6 +241,14 @@ void CDovivavMainWindowTest::pressAt(const QPoint& global, QWidget* fallback)
     if (!there)
         there = fallback;
     QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(global));
+}
+
+void CDovivavMainWindowTest::shoot(const char* name)
+{
+    if (qEnvironmentVariableIsEmpty("YQ_CLASSROOM_SHOTS"))
+        return;
+    QTest::qWait(300);
+    classroomtest::shootScreen(m_window, name);
 }
 
 void CDovivavMainWindowTest::waitForQuiet()
@@ -356,10 +381,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         question.questionInfos = {choiceQuestion(1), choiceQuestion(2)};
         t->window()->showAnswerResult(true, YqGlobal::AnswerState(3));
         auto* result = CAnswerMachineManager::instance()->answerResult();
-        QPushButton* publish = result ? result->findChild<QPushButton*>(QStringLiteral("publish_answer")) : nullptr;
-        if (publish && !QTest::qWaitForWindowExposed(publish->window()))
-            publish = nullptr;
-        return PressTarget{publish && publish->isVisible() ? publish : nullptr, QPoint()};
+        return ready(result ? result->findChild<QPushButton*>(QStringLiteral("publish_answer")) : nullptr);
     }, QStringList{}, QStringList{"publish_question_answer", "hide_question_answer"}, "publish_question_answer", "hide_question_answer", 30, "hide_answer");
 
     // Teacher: the countdown timer, whose pages swap under the pointer.
@@ -389,10 +411,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         study->examTaskChosen = false;
         t->window()->showStudyTaskSetting(true);
         CStudyTaskSetting* setting = study->studyTaskSetting();
-        QPushButton* start = setting ? setting->startButton() : nullptr;
-        if (start && !QTest::qWaitForWindowExposed(start->window()))
-            start = nullptr;
-        return PressTarget{start, QPoint()};
+        return ready(setting ? setting->startButton() : nullptr);
     }, QStringList{QStringLiteral("late studyroom_start 2500 [{\"success\":false,\"desc\":\"not now\"}]|"
                        "answer studyroom_start [{\"success\":true,\"data\":{}}]")},
         QStringList{"studyroom_start"}, "studyroom_start", "studyroom_start", 1200);
@@ -484,20 +503,9 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         info.selectorOpen = true;
         t->window()->showRandomSelector(true, 0, &info);
         CRandomSelectionPanel* panel = CRandomSelectionManager::instance()->panel();
-        QPushButton* handle = panel ? panel->findChild<QPushButton*>(QStringLiteral("handle_bar")) : nullptr;
-        if (handle && !QTest::qWaitForWindowExposed(handle->window()))
-            handle = nullptr;
-        return PressTarget{handle, QPoint()};
+        return ready(panel ? panel->findChild<QPushButton*>(QStringLiteral("handle_bar")) : nullptr);
     }, QStringList{refuse("selector_student")}, QStringList{"selector_student"}, "selector_student", "selector_student", 30);
-    const OpenPanel race = [](CDovivavMainWindowTest* t) {
-        CompetitiveAnswerInfo info;
-        t->window()->showCompetitiveAnswer(true, 0, &info);
-        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
-        QPushButton* compete = panel ? panel->competeButton() : nullptr;
-        if (compete && !QTest::qWaitFor([compete] { return compete->isVisible() && compete->isEnabled(); }, 5000))
-            compete = nullptr;
-        return PressTarget{compete, QPoint()};
-    };
+    const OpenPanel race = [](CDovivavMainWindowTest* t) { return competeButton(t->window(), 0, CompetitiveAnswerInfo()); };
     row("teacher: start the race, answered after 2.5 s", "TEACHER", race, QStringList{QStringLiteral("late competitive_answer_begin 2500 [{\"success\":false,\"desc\":\"no\"}]|"
                                   "answer competitive_answer_begin [{\"success\":true,\"data\":{}}]")},
         QStringList{"competitive_answer_begin"}, "competitive_answer_begin", "competitive_answer_begin", 1200, "", race);
@@ -511,21 +519,15 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         ExamSettingInfo setting;
         t->window()->showClassroomExamSetting(true, &setting);
         auto* exam = CClassroomExamManager::instance()->examWindow();
-        QPushButton* records = exam ? exam->recordTab() : nullptr;
-        if (records && !QTest::qWaitForWindowExposed(records->window()))
-            records = nullptr;
-        return PressTarget{records, QPoint()};
+        return ready(exam ? exam->recordTab() : nullptr);
     }, QStringList{}, QStringList{"doorexam_record"}, "doorexam_record", "doorexam_record", 30);
 
     // Tutor: the roll call's pages, and the timer.
     row("tutor: the roll call's next page", "TUTOR", [](CDovivavMainWindowTest* t) {
         t->window()->showMusterRoster(true);
         FormMusterRoster* roster = CMusterRosterManager::instance()->musterRoster();
-        QPushButton* next = roster ? roster->findChild<QPushButton*>(QStringLiteral("next_page_button")) : nullptr;
         // Enabled once the first page's answer (three pages) is in.
-        if (next && !QTest::qWaitFor([next] { return next->isVisible() && next->isEnabled(); }, 15000))
-            next = nullptr;
-        return PressTarget{next, QPoint()};
+        return ready(roster ? roster->findChild<QPushButton*>(QStringLiteral("next_page_button")) : nullptr, QPoint(), 15000);
     }, QStringList{QStringLiteral("answer muster_roster_list [{\"success\":true,\"data\":{\"stuCount\":30,\"onlineStuCount\":2,"
                                   "\"totalPage\":3,\"studentStatises\":[]}}]|answer muster_roster_list [{\"success\":true,\"data\":{}}]")},
         QStringList{"muster_roster_list"}, "muster_roster_list", "muster_roster_list", 30);
@@ -566,12 +568,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         info.remainTime = 1000;
         info.totalTime = 10000;
         info.readyTime = 3000;
-        t->window()->showCompetitiveAnswer(true, 1, &info);
-        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
-        QPushButton* compete = panel ? panel->competeButton() : nullptr;
-        if (compete && !QTest::qWaitFor([compete] { return compete->isVisible() && compete->isEnabled(); }, 5000))
-            compete = nullptr;
-        return PressTarget{compete, QPoint()};
+        return competeButton(t->window(), 1, info);
     }, QStringList{QStringLiteral("late competitive_answer_try_compete 2500 [{\"success\":false,\"desc\":\"late\"}]|"
                                   "answer competitive_answer_try_compete [{\"success\":true,\"data\":{}}]")},
         QStringList{"competitive_answer_try_compete"}, "competitive_answer_try_compete", "competitive_answer_try_compete", 1200);
@@ -640,6 +637,8 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     QTest::qWait(300);
     QCOMPARE(requests({sent}), 1);
     QCOMPARE(requests(watched), 1);
+    shoot(qPrintable(QStringLiteral("presses-") + QString::fromLatin1(QTest::currentDataTag())
+                                                     .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"))));
 
     if (beforeAgain)
         QVERIFY(beforeAgain(this).widget);
@@ -670,6 +669,7 @@ void CDovivavMainWindowTest::reusedCorrectingPanelShowsOneStudent()
     QTRY_COMPARE(panel->answerRows().size(), 3);
     QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("stu_name"))->text(), QStringLiteral("李四"));
     QCOMPARE(panel->rightCountLabel()->text(), QStringLiteral("1"));
+    shoot("presses-reused-correcting-panel");
     for (CCorrectingDataListItem* answer : panel->answerRows()) {
         QVERIFY(answer->findChild<QTextEdit*>()->toPlainText().startsWith(QStringLiteral("pear")));
         answer->findChildren<QPushButton*>().first()->click();

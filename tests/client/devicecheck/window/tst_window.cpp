@@ -299,6 +299,7 @@ void TestWindow::doubleClickRecordsOneVerdict()
     QCOMPARE(window->engine()->getDetectionResult(judged), well ? ResultWell : ResultProblem);
     QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), next, kWait);
     QVERIFY(window->engine()->getDetectionResult(next) <= ResultDetecting);
+    shot(window.get(), QStringLiteral("double-click-") + QString::number(int(judged)) + (well ? QStringLiteral("-well") : QStringLiteral("-problem")));
     // A press after the double click judges the next detection (the choice row follows the height
     // of the device panel: the camera's and the tablet's are alike, the others not).
     if (next == DetectionNetwork)
