@@ -160,7 +160,9 @@ CSocketControlImpl::SentEmit CSocketControlImpl::sendChannelRequest(const char* 
     SentEmit sent;
     const std::string name(event);
     withRoomSocket([&](sio::socket& s) {
-        sent.id = s.emitWithId(name, args, [ack = std::move(ack)](const sio::message::list& answer, int) { ack(answer); });
+        sent.id = s.emitWithId(name, args, [ack = reportingAnswer(name, std::move(ack))](const sio::message::list& answer, int) {
+            ack(answer);
+        });
         if (sent.id >= 0)
             sent.socket = s.weak_from_this();
     });

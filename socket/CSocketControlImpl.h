@@ -326,6 +326,10 @@ private:
     void sendRequest(const char* event, const sio::message::list& args, AckHandler handler);
     void sendRequest(const char* event, const sio::message::list& args,
                      std::function<void(const sio::message::list&)> ack);
+    // @p ack under the next request number, followed by CSocketRequestAnswers::sigAnswered; an
+    // empty ack stays empty and takes no number.
+    static std::function<void(const sio::message::list&)> reportingAnswer(const std::string& event,
+                                                                         std::function<void(const sio::message::list&)> ack);
     // Handlers of the common shape: code, error text, status 0/-1, no payload.
     void reportCommonAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     void onCurrentUserAck(const sio::message::list& ack, bool withLecturers) const;
@@ -447,6 +451,7 @@ public:
     // thread, in the order the handlers raise them; a payload travels with its one owner until a
     // receiver takes it. Results of a given-up connection are dropped.
     static void raise(std::function<void(CSocketControl&)> emission);
+    static quint64 lastRequestSerial();
     static void respond(SignalEventType code, const QString& text = QString(), int status = 0);
     template <typename T>
     static void respond(SignalEventType code, std::unique_ptr<T> payload, const QString& text = QString(), int status = 0)

@@ -2,11 +2,14 @@
 // acknowledgement handler and reading the common answer envelope.
 #include "CSocketControlImpl.h"
 
+#include "CSocketRequestAnswers.h"
 #include "RoomAckReading.h"
 #include "SocketAck.h"
 
 #include <QDebug>
 #include <QObject>
+
+#include <atomic>
 
 using namespace sioread;
 
@@ -50,7 +53,29 @@ void CSocketControlImpl::sendRequest(const char* event, const sio::message::list
                                      std::function<void(const sio::message::list&)> ack)
 {
     const std::string name(event);
-    withRoomSocket([&](sio::socket& s) { s.emit(name, args, ack); });
+    withRoomSocket([&](sio::socket& s) { s.emit(name, args, reportingAnswer(name, std::move(ack))); });
+}
+
+namespace {
+std::atomic<quint64> s_requestSerial{0};
+} // namespace
+
+quint64 CSocketControlImpl::lastRequestSerial()
+{
+    return s_requestSerial.load();
+}
+
+std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnswer(
+    const std::string& event, std::function<void(const sio::message::list&)> ack)
+{
+    if (!ack)
+        return ack;
+    const QString name = QString::fromStdString(event);
+    const quint64 serial = ++s_requestSerial;
+    return [name, serial, ack = std::move(ack)](const sio::message::list& answer) {
+        ack(answer);
+        raise([name, serial](CSocketControl&) { Q_EMIT CSocketRequestAnswers::instance()->sigAnswered(name, serial); });
+    };
 }
 
 void CSocketControlImpl::sendRequest(const char* event, const sio::message::list& args, AckHandler handler)

@@ -3,6 +3,7 @@
 // the seat tiles ask for, and the window's own mouse, key, show, change and close events.
 #include "CDovivavMainWindow.h"
 #include "ClassroomSharedRows.h"
+#include "CRequestGuard.h"
 
 #include "CAnswerMachineManager.h"
 #include "CAnswerRankManager.h"
@@ -422,6 +423,7 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
     m_btMuteAllMic->setCheckable(true);
     m_btMuteAllMic->setStyleSheet(plain);
     connect(m_btMuteAllMic, &QPushButton::clicked, this, &CDovivavMainWindow::onBtMuteAllMicClicked);
+    new CRequestGuard({m_btMuteAllMic}, this);
 
     // Rows 7 and 8: the classroom exam and the self-study room quiet the lesson's other activities.
     CYqYavCore* core = CYqYavCore::instance();
@@ -496,11 +498,13 @@ void CDovivavMainWindow::createAllStudentsToolWidget()
     stepDownAll->setObjectName(QStringLiteral("btStepDownAll"));
     stepDownAll->setStyleSheet(plain);
     connect(stepDownAll, &QPushButton::clicked, this, &CDovivavMainWindow::onBtStepDownAllClicked);
+    new CRequestGuard({stepDownAll}, this);
     QPushButton* praiseAll = iconButton(m_allStudentsToolWidget, QRect(w / 2 - 11, 3 * r + 40, 22, 22), 16, 0xE678);
     praiseAll->setObjectName(QStringLiteral("btPraiseAll"));
     praiseAll->setStyleSheet(plain + QStringLiteral("QPushButton:disabled{color:#646464;}"));
     new CLimitDClickPushButton(praiseAll, 1000);
     connect(praiseAll, &QPushButton::clicked, this, &CDovivavMainWindow::onBtPraiseAllClicked);
+    new CRequestGuard({praiseAll}, this);
     m_allStudentsToolWidget->hide();
 }
 

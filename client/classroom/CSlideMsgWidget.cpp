@@ -1,5 +1,6 @@
 #include "CSlideMsgWidget.h"
 
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
@@ -130,6 +131,7 @@ void CSlideMsgWidget::buildAnswerTimePanel()
                                        "font-weight:400;}"),
                         QString());
     connect(m_btEndNow, &QPushButton::clicked, this, [this] { endAnswer(m_type); });
+    new CRequestGuard({m_btEndNow}, this);
     m_btSecond = button(m_answerTimePanel, QRect(110, 74, 80, 20),
                         QStringLiteral("QPushButton{border:none;background-color:transparent;" YQ_UI_FONT_CSS
                                        "font-size:16px;color:#76B7FD;line-height:16px;font-weight:400;}"),

@@ -4,6 +4,7 @@
 #include "CDeviceDetectButton.h"
 #include "CDrawingBoardWidget.h"
 #include "CMaskWidget.h"
+#include "CRequestGuard.h"
 #include "CSpeakerSlider.h"
 #include "CTipsWidget.h"
 #include "DeviceCheckStyle.h"
@@ -107,6 +108,7 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     qRegisterMetaType<DetectionType>("DetectionType");
     qRegisterMetaType<DetectionResult>("DetectionResult");
     setObjectName(QStringLiteral("CDeviceDetectWidget"));
+    m_stepGuard = new CRequestGuard(this);
     if (bAutoDetection) {
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("stu_pre_class_detect_enter"),
                                                            QLatin1String(kTrackCode));
@@ -262,6 +264,8 @@ void CDeviceDetectWidget::createDetectionWidget()
     m_wellButton->setGeometry(0, 0, 84, 32);
     m_problemButton = flatButton(QString(), QLatin1String(kOutlineStyle), m_choiceRow, QStringLiteral("problemButton"));
     m_problemButton->setGeometry(104, 0, 84, 32);
+    m_stepGuard->addButton(m_wellButton);
+    m_stepGuard->addButton(m_problemButton);
     connect(m_wellButton, &QPushButton::clicked, this, &CDeviceDetectWidget::onBtSelectWellClicked);
     connect(m_problemButton, &QPushButton::clicked, this, &CDeviceDetectWidget::onBtSelectProblemClicked);
     layout->addWidget(m_choiceRow);
@@ -419,6 +423,7 @@ void CDeviceDetectWidget::createItemResultWidget()
     layout->addStretch();
     connect(m_itemSolution, &QPushButton::clicked, this, &CDeviceDetectWidget::onBtItemDetectSolutionClicked);
     connect(again, &QPushButton::clicked, this, &CDeviceDetectWidget::onBtItemDetectAgainClicked);
+    m_stepGuard->addButton(again);
 }
 
 void CDeviceDetectWidget::onDeviceBtClicked(DetectionType dType)
@@ -501,6 +506,7 @@ void CDeviceDetectWidget::userVerdict(DetectionResult dResult)
 {
     if (!m_engine)
         return;
+    m_stepGuard->holdThroughDoubleClick();
     m_engine->setDetectionResult(curDetectionType, dResult);
     onDetectionFinished(curDetectionType, dResult);
 }
@@ -595,6 +601,7 @@ void CDeviceDetectWidget::onBtItemDetectAgainClicked()
 {
     if (!m_engine)
         return;
+    m_stepGuard->holdThroughDoubleClick();
     const DetectionType shown = curDetectionType;
     curDetectionType = shown == DetectionPerformance ? DetectionMic : DetectionPerformance;
     m_engine->setDetectionResult(shown, ResultNone);
@@ -700,6 +707,7 @@ void CDeviceDetectWidget::createAllResultMainWidget()
         repair->setFixedSize(106, 32);
         layout->addWidget(repair);
         connect(repair, &QPushButton::clicked, this, &CDeviceDetectWidget::onAllResultBtFixedClicked);
+        m_stepGuard->addButton(repair);
     }
     auto* again = flatButton(u("重新检测"),
                              QStringLiteral("QPushButton{border: 0px solid #FEB8B9;font-size: 14px;font-weight: 400;color: #6FB2FF;}"),
@@ -708,6 +716,7 @@ void CDeviceDetectWidget::createAllResultMainWidget()
     layout->addWidget(again);
     layout->addStretch();
     connect(again, &QPushButton::clicked, this, &CDeviceDetectWidget::onAllResultBtAgainClicked);
+    m_stepGuard->addButton(again);
 
     if (allWell) {
         m_countdown = 5;

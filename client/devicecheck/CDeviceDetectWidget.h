@@ -11,6 +11,7 @@
 
 class CCommonComboBox;
 class CDeviceDetectButtonGroup;
+class CRequestGuard;
 class CDrawingBoardWidget;
 class CSpeakerSlider;
 class QLabel;
@@ -108,6 +109,9 @@ private:
     QWidget* m_choiceRow = nullptr;
     QPushButton* m_wellButton = nullptr;
     QPushButton* m_problemButton = nullptr;
+    // The verdicts and the steps that move the check on: they take each other's place, so one
+    // press is over before the next page's buttons take presses.
+    CRequestGuard* m_stepGuard = nullptr;
 
     QWidget* m_micPanel = nullptr;
     QList<QLabel*> m_volumeBars;

@@ -297,4 +297,6 @@ void CStudyRoomManager::stopSelfStudyRoomPrepared(bool resetRequest)
     m_selfStudyPrepared = true;
     m_microLecturePrepared = false;
     m_examPrepared = false;
+    if (!resetRequest)
+        emit sigPreparationStopped();
 }

@@ -100,6 +100,8 @@ public:
 signals:
     void sigPrepareMicroLecture();
     void sigPrepareSelfStudyExam();
+    // A step of the preparation failed; nothing is started.
+    void sigPreparationStopped();
 
 private:
     CStudyRoomManager() = default;

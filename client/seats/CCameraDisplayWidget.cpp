@@ -5,6 +5,7 @@
 #include "CImageWidget.h"
 #include "CLabelHead.h"
 #include "CPriseBtn.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CTipsWidget.h"
@@ -137,6 +138,7 @@ void CCameraDisplayWidget::buildChildren()
     m_micButton = glyphButton(this, true);
     m_micButton->setChecked(!m_userInfo.onMic);
     connect(m_micButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMicClicked);
+    new CRequestGuard({m_micButton}, this);
 
     if (staffViewer) {
         m_handsUpCircle = new QWidget(this);
@@ -154,6 +156,7 @@ void CCameraDisplayWidget::buildChildren()
         m_cameraButton = glyphButton(this, true);
         m_cameraButton->setChecked(!m_userInfo.onVideo);
         connect(m_cameraButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtCameraClicked);
+        new CRequestGuard({m_cameraButton}, this);
         m_mirrorButton = glyphButton(this, true);
         m_mirrorButton->setChecked(c.appConfig.mirrorEnabled);
         m_mirrorButton->setText(QString(QChar(c.appConfig.mirrorEnabled ? 0xE72D : 0xE72C)));

@@ -1,5 +1,6 @@
 #include "CRealTimeVoiceWidget.h"
 
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
@@ -72,6 +73,7 @@ CRealTimeVoiceWidget::CRealTimeVoiceWidget(QWidget* studentList, QWidget* parent
     m_closeAllButton->setFocusPolicy(Qt::NoFocus);
     m_closeAllButton->setCursor(Qt::PointingHandCursor);
     connect(m_closeAllButton, &QPushButton::clicked, this, &CRealTimeVoiceWidget::onCloseAllVoiceClicked);
+    new CRequestGuard({m_closeAllButton}, this);
     m_closeAllButton->hide();
 
     m_stretchButton = new QPushButton(m_content);

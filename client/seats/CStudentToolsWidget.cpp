@@ -1,6 +1,7 @@
 #include "CStudentToolsWidget.h"
 
 #include "CHandsAnimationButton.h"
+#include "CRequestGuard.h"
 #include "CSkinPeelerWidget.h"
 #include "CSocketControl.h"
 #include "CTipsWidget.h"
@@ -129,9 +130,12 @@ CStudentToolsWidget::CStudentToolsWidget(QWidget* parent)
     handsDownButton->installEventFilter(this);
     connect(handsDownButton, &QPushButton::clicked, this, &CStudentToolsWidget::onBtHandsDownClicked);
     handsDownButton->hide();
+    // The raised hand takes the place of the raise-hand button.
+    new CRequestGuard({handsUpButton, handsDownButton}, this);
 
     markButton = plainButton();
     connect(markButton, &QPushButton::clicked, this, &CStudentToolsWidget::onBtMarkClicked);
+    markGuard = new CRequestGuard({markButton}, this);
 
     grabButton = plainButton();
     connect(grabButton, &QPushButton::clicked, this, [this] {
@@ -152,9 +156,11 @@ CStudentToolsWidget::CStudentToolsWidget(QWidget* parent)
     layout->addSpacing(10);
     layout->addWidget(grabButton);
 
-    if (CYqNetworkRequest* network = CYqNetworkRequest::instance())
+    if (CYqNetworkRequest* network = CYqNetworkRequest::instance()) {
         connect(network, &CYqNetworkRequest::sigAddTagFinished, this, &CStudentToolsWidget::onAddTagFinished,
                 Qt::QueuedConnection);
+        markGuard->releaseOn(network, &CYqNetworkRequest::sigAddTagFinished);
+    }
     appThemeColorChanged();
 }
 
@@ -375,8 +381,10 @@ void CStudentToolsWidget::onBtMarkClicked()
     CYqYavCore* core = CYqYavCore::instance();
     QString sent;
     const bool ok = YavClientGlobal::addMark(core->classroomWindow.data(), core->courseInfo, -1, &sent);
-    if (ok)
+    if (ok) {
+        markGuard->hold();
         m_sentMarks.append(sent);
+    }
     else
         toast(QStringLiteral("标记失败"), CToastMessage::TipError);
     YqTrackAgent::instance()->onEventTriger4NormalType(

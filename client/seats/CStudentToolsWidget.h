@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CHandsAnimationButton;
+class CRequestGuard;
 class CSkinPeelerWidget;
 class CTipsWidget;
 class QLabel;
@@ -89,6 +90,7 @@ private:
     QLabel* timerLabel = nullptr;
     QPushButton* handsUpButton = nullptr;
     QPushButton* markButton = nullptr;
+    CRequestGuard* markGuard = nullptr; // from a sent mark to its reply
     QPushButton* grabButton = nullptr;
     CHandsAnimationButton* handsDownButton = nullptr;
     QTimer countdownTimer;

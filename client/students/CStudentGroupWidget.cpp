@@ -1,6 +1,7 @@
 #include "CStudentGroupWidget.h"
 
 #include "CLimitDClickPushButton.h"
+#include "CRequestGuard.h"
 #include "CStudentHeadItem.h"
 #include "CStudentListWidget.h"
 #include "CTipsButton.h"
@@ -61,6 +62,8 @@ CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGro
         connect(m_micLinkButton, &QPushButton::clicked, this, &CStudentGroupWidget::onGroupLianMaiClicked);
         connect(m_praiseButton, &QPushButton::clicked, this, &CStudentGroupWidget::onGroupPraiseClicked);
         new CLimitDClickPushButton(m_praiseButton, 1000);
+        for (QPushButton* button : {m_stepUpButton, m_micLinkButton, m_praiseButton})
+            new CRequestGuard({button}, this);
     }
 
     m_line = new QLabel(this);

@@ -4,6 +4,7 @@
 
 #include "CAutoOnTablePopupWidget.h"
 #include "CMessageTip.h"
+#include "CRequestGuard.h"
 #include "CSmoothImageLabel.h"
 #include "CSocketControl.h"
 #include "IconGlyph.h"
@@ -62,6 +63,7 @@ void CStudentListWidget::createTeacherTools()
     for (QLabel* label : {m_goUpGlyph, m_goUpText, m_countdownLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_btGoUp, &QPushButton::clicked, this, &CStudentListWidget::onBtGoUpClicked);
+    new CRequestGuard({m_btGoUp}, this);
     row->addWidget(m_btGoUp);
     row->addSpacing(5);
 

@@ -1,6 +1,7 @@
 #include "FormHandsUpList.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "StudentStageActions.h"
@@ -87,6 +88,8 @@ HandsUpListItem::HandsUpListItem(const YqUserInfo& user, QWidget* parent)
 
     connect(m_stepUpButton, &QPushButton::clicked, this, &HandsUpListItem::onBtStepUpClicked);
     connect(m_lianMaiButton, &QPushButton::clicked, this, &HandsUpListItem::onBtLianMaiClicked);
+    new CRequestGuard({m_stepUpButton}, this);
+    new CRequestGuard({m_lianMaiButton}, this);
     updateUserStatus(user);
 }
 

@@ -4,6 +4,7 @@
 #include "CCommonComboBox.h"
 #include "CCommonLabel.h"
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CSortIndicatorLabel.h"
 #include "CTipsWidget.h"
@@ -205,6 +206,8 @@ FormMusterRoster::FormMusterRoster(QWidget* parent)
     setFixedSize(678, 456);
     setupUI();
 
+    // One page asked for at a time: the page shown changes with the reply.
+    new CRequestGuard({m_prevButton, m_nextButton}, this);
     connect(m_prevButton, &QPushButton::clicked, this, &FormMusterRoster::gotoPrevPage);
     connect(m_nextButton, &QPushButton::clicked, this, &FormMusterRoster::gotoNextPage);
     // The reply comes from the room socket's thread.

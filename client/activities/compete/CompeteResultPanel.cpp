@@ -2,6 +2,7 @@
 
 #include "ActivitiesResources.h"
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "FitText.h"
 #include "IconGlyph.h"
@@ -128,6 +129,8 @@ CompeteResultPanel::CompeteResultPanel(QWidget* parent)
         connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, this,
                 &CompeteResultPanel::updateUserOnTableAndLianmaiStatus);
     }
+    new CRequestGuard({m_stepupButton}, this);
+    new CRequestGuard({m_lianmaiButton}, this);
     connect(m_stepupButton, &QPushButton::clicked, this, [this] { studentstage::toggleStage(m_info.userId); });
     connect(m_lianmaiButton, &QPushButton::clicked, this, [this] { studentstage::toggleVoice(m_info.userId); });
 }

@@ -2,6 +2,7 @@
 
 #include "CCompetitiveAnswerManager.h"
 #include "CLimitDClickPushButton.h"
+#include "CRequestGuard.h"
 #include "CRoundProgressBar.h"
 #include "CSocketControl.h"
 #include "CToastMessage.h"
@@ -126,6 +127,9 @@ FormCompetitiveAnswer::FormCompetitiveAnswer(QWidget* parent)
     inner->addWidget(m_competeButton, 0, Qt::AlignCenter);
     inner->addWidget(m_resultPanel, 0, Qt::AlignCenter);
 
+    // The result panel's restart gives way to the compete button in the same spot.
+    new CRequestGuard({m_competeButton, m_resultPanel->closeButton()}, this);
+    new CRequestGuard({m_closeButton}, this);
     connect(m_competeButton, &QPushButton::clicked, this, &FormCompetitiveAnswer::onCompeteClicked);
     connect(m_closeButton, &QPushButton::clicked, this, &FormCompetitiveAnswer::onCloseClicked);
     connect(this, &FormCompetitiveAnswer::sigTimerAnimationEnd, this, &FormCompetitiveAnswer::onTimerAnimationEnd);

@@ -2,6 +2,7 @@
 
 #include "ActivitiesResources.h"
 #include "CLabelHead.h"
+#include "CRequestGuard.h"
 #include "CYqNetworkRequest.h"
 
 #include <QDebug>
@@ -151,6 +152,7 @@ CPkResultWidget::CPkResultWidget(int width, int height, bool showClose, const Pk
         m_close->setCursor(Qt::PointingHandCursor);
         m_close->setStyleSheet(QStringLiteral(
             "QPushButton#pkResultClose{border:none;border-image:url(:res/images/screenshot/close.png);}"));
+        new CRequestGuard({m_close}, this);
         connect(m_close, &QPushButton::clicked, this, &CPkResultWidget::sigWidgetClosedClicked);
     }
     m_flowerLabel->raise();

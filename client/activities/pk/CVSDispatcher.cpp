@@ -3,6 +3,7 @@
 #include "CAnswerMachineManager.h"
 #include "CLimitDClickPushButton.h"
 #include "CPkProgressWidget.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "PkWindowSeams.h"
@@ -51,6 +52,7 @@ CVSDispatcher::CVSDispatcher(int pvpCount, QObject* parent)
     m_tip->setObjectName(QStringLiteral("vsTip"));
     m_tip->setGeometry(0, 68, w, 40);
     m_tip->setAlignment(Qt::AlignCenter);
+    new CRequestGuard({m_command}, this);
     connect(m_close, &QPushButton::clicked, this, &CVSDispatcher::sigBtCloseClick);
     connect(m_command, &QPushButton::clicked, this, &CVSDispatcher::sigBtCommandClick);
     m_vsArea->setStyleSheet(QStringLiteral(

@@ -1,5 +1,6 @@
 #include "CRedPacketsDialog.h"
 
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CTipsWidget.h"
 #include "CToastMessage.h"
@@ -82,6 +83,7 @@ CRedPacketsDialog::CRedPacketsDialog(QWidget* parent)
     m_historyTab->setObjectName(QStringLiteral("historyTab"));
     connect(m_sendTab, &QPushButton::clicked, this, &CRedPacketsDialog::onBtSwitchSendClicked);
     connect(m_historyTab, &QPushButton::clicked, this, &CRedPacketsDialog::onBtSwitchHistoryClicked);
+    new CRequestGuard({m_historyTab}, this);
     createSendPage();
     m_sendTab->setChecked(true);
     setFocusPolicy(Qt::StrongFocus);

@@ -17,6 +17,7 @@ class CEditMoneyWidget;
 class CHistoryLeftButton;
 class CPopupSelectWidget;
 class CRedPacketsResultItem;
+class CRequestGuard;
 class CScrollWidget;
 class CTipsWidget;
 class QAbstractButton;
@@ -138,6 +139,7 @@ private:
     QPushButton* m_nextPage = nullptr;
     QPushButton* m_prePage = nullptr;
     QButtonGroup* m_leftGroup = nullptr;
+    CRequestGuard* m_historyGuard = nullptr;
     QList<CHistoryLeftButton*> m_leftButtons;
     QList<CRedPacketsResultItem*> m_resultItems;
     qint64 m_chosenSeq = 0;

@@ -1,6 +1,7 @@
 // The history tab of the red-packet dialog.
 #include "CRedPacketsDialog.h"
 
+#include "CRequestGuard.h"
 #include "CScrollWidget.h"
 #include "CSocketControl.h"
 #include "CTipsWidget.h"
@@ -155,6 +156,8 @@ void CRedPacketsDialog::createHistoryWidget()
     m_pageLabel->setStyleSheet(QStringLiteral("QLabel{color:rgba(255,255,255,0.5);font-size:11px;}"));
     m_pageLabel->setGeometry(332 - 150, 0, 106, 20);
     m_rightContent->hide();
+    // One page of the history asked for at a time, whichever packet or page button.
+    m_historyGuard = new CRequestGuard({m_prePage, m_nextPage}, this);
     connect(m_nextPage, &QPushButton::clicked, this, &CRedPacketsDialog::onBtNextPageClicked);
     connect(m_prePage, &QPushButton::clicked, this, &CRedPacketsDialog::onBtPrePageClicked);
 
@@ -193,6 +196,7 @@ void CRedPacketsDialog::createHistoryLeftMenuBt(QList<RedPacketsInfo>* list)
             auto* button = new CHistoryLeftButton(m_leftList->contentWidget);
             button->move(15, 10 + 34 * i);
             m_leftGroup->addButton(button);
+            m_historyGuard->addButton(button);
             m_leftButtons.append(button);
         }
         m_leftButtons.at(i)->updateRedPacketsInfo(list->at(i));

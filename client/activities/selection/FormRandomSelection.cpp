@@ -3,6 +3,7 @@
 #include "CElidedLabel.h"
 #include "CIconButton.h"
 #include "CRandomSelector.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
@@ -162,6 +163,10 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
     buttons->addWidget(m_stepupButton, 0, Qt::AlignLeft);
     buttons->addWidget(m_lianmaiButton, 0, Qt::AlignRight);
 
+    new CRequestGuard({m_handleBar}, this);
+    new CRequestGuard({m_closeButton}, this);
+    new CRequestGuard({m_stepupButton}, this);
+    new CRequestGuard({m_lianmaiButton}, this);
     connect(m_handleBar, &QPushButton::clicked, this, &FormRandomSelection::onStartRandomSelection);
     connect(m_closeButton, &QPushButton::clicked, this, [] { CSocketControl::instance()->closeSelector(); });
     connect(m_stepupButton, &QPushButton::clicked, this, [this] { studentstage::toggleStage(m_userInfo.userId); });

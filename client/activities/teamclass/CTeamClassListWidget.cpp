@@ -1,5 +1,6 @@
 #include "CTeamClassListWidget.h"
 
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
@@ -11,6 +12,7 @@ CTeamClassListWidget::CTeamClassListWidget(QWidget* parent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setObjectName(QStringLiteral("stdentItemListWidget"));
+    m_chooseGuard = new CRequestGuard(this);
     initStyle();
     verticalBar()->setSingleStep(50);
     connect(verticalBar(), &QScrollBar::valueChanged, this, [this](int value) { onVerticalScrollBarValueChanged(value); });
@@ -124,6 +126,8 @@ void CTeamClassListWidget::appThemeColorChanged()
 void CTeamClassListWidget::connectSignals(CTeamClassListItem* item)
 {
     connect(item, &CTeamClassListItem::sigClickedGroupItem, this, &CTeamClassListWidget::onClickedGroupItem);
+    if (m_chooseGuard)
+        m_chooseGuard->addWidget(item);
 }
 
 void CTeamClassListWidget::onVerticalScrollBarValueChanged(int value)

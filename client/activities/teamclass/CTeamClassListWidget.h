@@ -7,6 +7,8 @@
 
 using CTeamClassListBase = CIconStyleListWidget<CTeamClassListItem, CTeamClassListItemInfo>;
 
+class CRequestGuard;
+
 class CTeamClassListWidget : public CTeamClassListBase
 {
     Q_OBJECT
@@ -33,4 +35,6 @@ public slots:
 private:
     void initStyle();
     void relayout();
+
+    CRequestGuard* m_chooseGuard = nullptr; // one team asked for at a time, whichever card
 };

@@ -1,6 +1,7 @@
 #include "CTimerWidget.h"
 
 #include "ActivitiesResources.h"
+#include "CRequestGuard.h"
 #include "CSyncTimerControl.h"
 #include "CTimerManager.h"
 #include "CYqYavCore.h"
@@ -116,6 +117,8 @@ CTimerWidget::CTimerWidget(QWidget* parent)
 
     m_clock.setInterval(1000);
     m_clock.setSingleShot(false);
+    // The pages swap in one spot: a press holds every page's buttons until the room answers it.
+    new CRequestGuard({start, continueCancel, continueButton, pauseCancel, pause, restart}, this);
     connect(closeButton, &QPushButton::clicked, this, &CTimerWidget::onCloseButtonClick);
     connect(start, &QPushButton::clicked, this, &CTimerWidget::onStartButtonClick);
     connect(continueButton, &QPushButton::clicked, this, &CTimerWidget::onContinueButtonClick);

@@ -13,6 +13,7 @@
 
 #include <QButtonGroup>
 #include <QDebug>
+#include <QEvent>
 #include <QRegExp>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -104,8 +105,9 @@ FormOnlineHelp::FormOnlineHelp(QWidget* parent)
     m_submit->setFocusPolicy(Qt::NoFocus);
     m_submit->setCursor(Qt::PointingHandCursor);
     m_submit->setEnabled(false);
-    auto* limiter = new CLimitDClickPushButton(m_submit, 1000);
-    connect(m_submit, &QPushButton::clicked, limiter, &CLimitDClickPushButton::onLimitDClick);
+    new CLimitDClickPushButton(m_submit, 1000);
+    // The limiter enables Submit again after its pause, whatever the text became meanwhile.
+    m_submit->installEventFilter(this);
     main->addWidget(m_submit, 0, Qt::AlignHCenter);
 
     connect(m_edit, &CCommonTextEdit::sigStateChanged, m_submit, [this](bool empty) { m_submit->setEnabled(!empty); });
@@ -133,6 +135,13 @@ void FormOnlineHelp::initRules()
         }
     if (m_rules.isEmpty())
         m_rules = builtInRules();
+}
+
+bool FormOnlineHelp::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_submit && event->type() == QEvent::EnabledChange && m_submit->isEnabled() && m_edit->isEmptyState())
+        m_submit->setEnabled(false);
+    return QWidget::eventFilter(watched, event);
 }
 
 void FormOnlineHelp::setDeviceOk(bool ok)

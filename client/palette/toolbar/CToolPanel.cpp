@@ -5,6 +5,7 @@
 #include "CGroupRoomManager.h"
 #include "CMusterRosterManager.h"
 #include "CRedPacketsDialog.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CSpuManager.h"
 #include "CStudyRoomManager.h"
@@ -134,6 +135,9 @@ void CToolPanel::setupUI()
     });
     connect(goods, &QPushButton::clicked, this, &CToolPanel::onBtSpuClicked);
     connect(group, &QPushButton::clicked, this, &CToolPanel::onBtGroupRoomClicked);
+    // The tools that ask the room at once.
+    for (CTipsButton* asking : {choose, exam, group})
+        new CRequestGuard({asking}, this);
     if (core()->isSelfStudyRoom()) {
         CTipsButton* study = addButton(StudyRoom, 0xE73F, tr("Study Room"), true);
         connect(study, &QPushButton::clicked, this, &CToolPanel::onBtSelfStudyRoomClicked);

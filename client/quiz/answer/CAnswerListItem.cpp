@@ -3,6 +3,7 @@
 #include "AnswerStageActions.h"
 #include "AnswerStyle.h"
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
 #include "Utility.h"
@@ -66,6 +67,8 @@ CAnswerListItem::CAnswerListItem(const StudentAnswerDetail& detail, QWidget* par
     m_aiTutorPlaceholder->setObjectName(QStringLiteral("ai_tutor_oper"));
     connect(m_step, &QPushButton::clicked, this, &CAnswerListItem::onStepClicked);
     connect(m_lianmai, &QPushButton::clicked, this, &CAnswerListItem::onLianmaiClicked);
+    new CRequestGuard({m_step}, this);
+    new CRequestGuard({m_lianmai}, this);
 
     if (!CYqYavCore::instance()->isSelfStudent())
         connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, this,

@@ -2,6 +2,7 @@
 
 #include "AnswerStyle.h"
 #include "CEmptyRecordTip.h"
+#include "CRequestGuard.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -115,6 +116,8 @@ void CAnswerPagedList::build(QWidget* header, const Names& names, Qt::ScrollBarP
 
     setStyleSheet(QString::fromLatin1(kStyle).arg(QLatin1String(names.listPage), QLatin1String(names.placeholder),
                                                   QLatin1String(names.list)));
+    // One page asked for at a time: the page shown changes with the reply.
+    new CRequestGuard({m_prev, m_next}, this);
     connect(m_prev, &QPushButton::clicked, this, &CAnswerPagedList::gotoPrevPage);
     connect(m_next, &QPushButton::clicked, this, &CAnswerPagedList::gotoNextPage);
 }

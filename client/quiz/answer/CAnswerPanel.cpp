@@ -3,6 +3,7 @@
 #include "AnswerOptionButton.h"
 #include "AnswerRoom.h"
 #include "CAnswerMachineManager.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
 #include "YqTrackAgent.h"
@@ -116,6 +117,8 @@ CAnswerPanel::CAnswerPanel(QWidget* parent)
 
     connect(m_prev, &QPushButton::clicked, this, &CAnswerPanel::gotoPrevQuestion);
     connect(m_next, &QPushButton::clicked, this, &CAnswerPanel::gotoNextQuestion);
+    m_submitGuard = new CRequestGuard({m_submit}, this);
+    m_submitGuard->releaseOnRoomResult({SE_SUBMIT_QUESTION_ACK});
     connect(m_submit, &QPushButton::clicked, this, &CAnswerPanel::submitAnswer);
     connect(Uifeatures::instance(), &Uifeatures::sigEndQuestion, this, &CAnswerPanel::onEndQuestion);
     // A refused or unanswered submit leaves the answers unsent: the end of the set sends them.
@@ -303,6 +306,7 @@ void CAnswerPanel::submitAnswer()
     core->yqlBlankQuestion.answering = false;
     core->questionAnswered = true;
     if (!isCompoundSet()) {
+        m_submitGuard->hold();
         sendSubmission(true);
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("pptastar"), QStringLiteral("0090"));
     } else {
@@ -316,7 +320,10 @@ void CAnswerPanel::submitAnswer()
         box->setLeftBtText(tr("Cancel"));
         box->setRightBtText(tr("Submit"));
         box->hideCloseBt();
-        connect(box, &CYqMessageBox::sigBtRightClicked, this, [this] { sendSubmission(true); });
+        connect(box, &CYqMessageBox::sigBtRightClicked, this, [this] {
+            m_submitGuard->hold();
+            sendSubmission(true);
+        });
         m_confirmBox = box;
         box->show();
     }

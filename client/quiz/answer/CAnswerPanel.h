@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPointer>
 
+class CRequestGuard;
 class CYqMessageBox;
 class QAbstractButton;
 class QButtonGroup;
@@ -64,6 +65,7 @@ private:
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
     QPushButton* m_submit = nullptr;
+    CRequestGuard* m_submitGuard = nullptr; // from a submit to its acknowledgement
     QPointer<CYqMessageBox> m_confirmBox;
     // The set whose answers this panel sent and the room has not refused: the end of that set
     // submits nothing more.

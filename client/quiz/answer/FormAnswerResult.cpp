@@ -4,6 +4,7 @@
 #include "AnswerStyle.h"
 #include "CLimitDClickPushButton.h"
 #include "CLoadingWidget.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
@@ -158,6 +159,8 @@ FormAnswerResult::FormAnswerResult(QWidget* parent)
     });
     connect(m_end, &QPushButton::clicked, this, &FormAnswerResult::onEndAnswer);
     connect(m_another, &QPushButton::clicked, this, &FormAnswerResult::onAnotherQuestion);
+    // Publish and Hide take each other's place: one request of the two out at a time.
+    new CRequestGuard({m_publish, m_hide}, this);
     connect(m_publish, &QPushButton::clicked, this, &FormAnswerResult::onPublishAnswer);
     connect(m_hide, &QPushButton::clicked, this, &FormAnswerResult::onHideAnswer);
     connect(m_navigation, &FormQuestionNavigation::sigQuestionIndexChanged, this, &FormAnswerResult::onQuestionIndexChanged);

@@ -4,6 +4,7 @@
 #include "AnswerStatisticsOfPage.h"
 #include "CAnswerClassHistogram.h"
 #include "CAnswerDetailInfo.h"
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "Utility.h"
 
@@ -121,6 +122,9 @@ FormPartQuestionResult::FormPartQuestionResult(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(kStyle));
 
+    auto* tabGuard = new CRequestGuard(this);
+    for (QAbstractButton* tab : m_tabs->buttons())
+        tabGuard->addButton(tab);
     connect(m_tabs, &QButtonGroup::idClicked, this, [this](int) { showStatisticsInfo(); });
     connect(m_detail, &CAnswerDetailInfo::sigGotoPage, this, &FormPartQuestionResult::onGotoPage);
 }

@@ -1,5 +1,6 @@
 #include "FormQuestionNavigation.h"
 
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 
 #include <QButtonGroup>
@@ -42,6 +43,10 @@ FormQuestionNavigation::FormQuestionNavigation(QWidget* parent)
         m_layout->addWidget(button, 0, Qt::AlignHCenter);
     }
     m_layout->addStretch();
+    // Each entry asks the room for what it shows: one entry's answer at a time.
+    auto* guard = new CRequestGuard(this);
+    for (QAbstractButton* button : m_group->buttons())
+        guard->addButton(button);
     connect(m_group, &QButtonGroup::idClicked, this, &FormQuestionNavigation::sigQuestionIndexChanged);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QString::fromLatin1(kStyle));

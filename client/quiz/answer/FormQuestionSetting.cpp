@@ -4,6 +4,7 @@
 #include "AnswerStyle.h"
 #include "CIncreaseDecreaseButton.h"
 #include "CLimitDClickPushButton.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CSwitchButton.h"
 #include "CToastMessage.h"
@@ -156,6 +157,7 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
 
     connect(close, &QPushButton::clicked, this,
             [] { emit Uifeatures::instance()->sigShowQuestionSetting(false, QuestionCategoryNone); });
+    new CRequestGuard({m_answer}, this);
     connect(m_answer, &QPushButton::clicked, this, &FormQuestionSetting::gotoAnswerResult);
     connect(CSocketControl::instance(), &CSocketControl::sigGetQuestionSeq, this, &FormQuestionSetting::showAnswerResult,
             Qt::UniqueConnection);

@@ -1,6 +1,7 @@
 #include "CExamDataInfo.h"
 
 #include "CExamDataListItem.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
@@ -78,6 +79,8 @@ CExamDataInfo::CExamDataInfo(QWidget* parent)
     pageRow->addWidget(m_prev);
     pageRow->addWidget(m_next);
     layout->addWidget(pageBar);
+    new CRequestGuard({m_prev, m_next}, this);
+    m_rowGuard = new CRequestGuard(this);
     connect(m_prev, &QPushButton::clicked, this, &CExamDataInfo::gotoPrevPage);
     connect(m_next, &QPushButton::clicked, this, &CExamDataInfo::gotoNextPage);
 }
@@ -115,7 +118,9 @@ void CExamDataInfo::addItem(const ExamCorrectingData& data)
 {
     auto* item = new QListWidgetItem(m_list);
     item->setSizeHint(QSize(370, 25));
-    m_list->setItemWidget(item, new CExamDataListItem(data, m_list));
+    auto* row = new CExamDataListItem(data, m_list);
+    row->setRequestGuard(m_rowGuard);
+    m_list->setItemWidget(item, row);
 }
 
 void CExamDataInfo::clearCorrectingDetails()

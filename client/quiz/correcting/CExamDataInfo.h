@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class CRequestGuard;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -46,6 +47,8 @@ private:
     QLabel* m_pageLabel = nullptr;
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
+    // One student's answers asked for at a time, whichever row.
+    CRequestGuard* m_rowGuard = nullptr;
     int m_current = 1;
     int m_total = 1;
 };

@@ -1,6 +1,7 @@
 #include "CExamDataListItem.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
@@ -48,6 +49,12 @@ CExamDataListItem::CExamDataListItem(const ExamCorrectingData& data, QWidget* pa
 QString CExamDataListItem::timeText() const
 {
     return m_time->text();
+}
+
+void CExamDataListItem::setRequestGuard(CRequestGuard* guard)
+{
+    if (guard)
+        guard->addButton(m_operate);
 }
 
 void CExamDataListItem::onOperate(const ExamCorrectingData& data)

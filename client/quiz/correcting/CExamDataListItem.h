@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class CElidedLabel;
+class CRequestGuard;
 class QLabel;
 class QPushButton;
 
@@ -16,6 +17,8 @@ public:
     CExamDataListItem(const ExamCorrectingData& data, QWidget* parent = nullptr);
 
     QPushButton* operateButton() const { return m_operate; }
+    // The table's guard, which holds every row's button while one student's answers are asked for.
+    void setRequestGuard(CRequestGuard* guard);
     QString timeText() const;
 
 private:

@@ -1,6 +1,7 @@
 #include "FormCorrectingPanel.h"
 
 #include "CCorrectingDataListItem.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
@@ -72,13 +73,14 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     m_backArrow->setFlat(true);
     m_backArrow->setFocusPolicy(Qt::NoFocus);
     m_backArrow->setCursor(Qt::PointingHandCursor);
-    auto* name = new QLabel(main);
-    name->setObjectName(QStringLiteral("stu_name"));
-    name->setTextFormat(Qt::PlainText);
+    m_name = new QLabel(main);
+    m_name->setObjectName(QStringLiteral("stu_name"));
+    m_name->setTextFormat(Qt::PlainText);
     QFont nameFont(QStringLiteral(YQ_UI_FONT_FAMILY), 16);
     nameFont.setWeight(QFont::Medium);
-    name->setFont(nameFont);
-    name->setText(state.studentName);
+    m_name->setFont(nameFont);
+    m_name->setText(state.studentName);
+    m_studentId = state.studentId;
     auto* countWidget = new QWidget(main);
     countWidget->setObjectName(QStringLiteral("correcting_widget"));
     auto* countRow = new QHBoxLayout(countWidget);
@@ -88,7 +90,7 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     countRow->addLayout(correctingcounts::addGroup(countWidget, state.rightCount, state.wrongCount, state.partRightCount,
                                                    &m_rightCount, &m_wrongCount, &m_partRightCount));
     head->addWidget(m_backArrow);
-    head->addWidget(name);
+    head->addWidget(m_name);
     head->addStretch();
     head->addWidget(countWidget);
     layout->addLayout(head);
@@ -129,6 +131,10 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     bottom->addStretch();
     layout->addLayout(bottom);
 
+    m_guard = new CRequestGuard({m_corrected, m_back, m_backArrow}, this);
+    // Its requests go behind the pages' whiteboard messages: answered by the correction's
+    // acknowledgement or the question's overview, or refused as a generic error.
+    m_guard->releaseOnRoomResult({SE_FB_TEACHER_CORRECTION_ACK, SE_FB_ANSWER_BASIC_EVENT, SE_GENERIC_ERROR});
     connect(m_corrected, &QPushButton::clicked, this, &FormCorrectingPanel::onCorrected);
     connect(m_back, &QPushButton::clicked, this, &FormCorrectingPanel::onBack);
     connect(m_backArrow, &QPushButton::clicked, this, &FormCorrectingPanel::onBack);
@@ -139,8 +145,33 @@ void FormCorrectingPanel::setUserAnswerInfo(UserAnswerInfo* info)
 {
     if (!info)
         return;
+    // A panel reused for a later answer shows that student alone.
+    clearAnswerRows();
+    const ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
+    m_studentId = state.studentId;
+    m_name->setText(state.studentName);
+    m_rightCount->setText(QString::number(state.rightCount));
+    m_wrongCount->setText(QString::number(state.wrongCount));
+    m_partRightCount->setText(QString::number(state.partRightCount));
     for (int i = 0; i < info->answers.size(); ++i)
         addAnswerContent(i, info->answers.at(i));
+}
+
+void FormCorrectingPanel::clearAnswerRows()
+{
+    while (m_rows && m_rows->count() > 0) {
+        QLayoutItem* item = m_rows->takeAt(m_rows->count() - 1);
+        if (QWidget* row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
+        delete item;
+    }
+}
+
+QString FormCorrectingPanel::studentName() const
+{
+    return m_name->text();
 }
 
 void FormCorrectingPanel::addAnswerContent(int index, const ExamAnswerInfo& answer)
@@ -205,8 +236,9 @@ void FormCorrectingPanel::onCorrected()
         return;
     if (corrected == results.size()) {
         m_corrected->setEnabled(false);
+        m_guard->hold();
         const ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
-        CSocketControl::instance()->correctAnswer(state.questionId, state.studentId, results);
+        CSocketControl::instance()->correctAnswer(state.questionId, m_studentId, results);
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("completion_review_complete"), QStringLiteral("0090"));
         return;
     }
@@ -221,5 +253,6 @@ void FormCorrectingPanel::correctionFailed()
 
 void FormCorrectingPanel::onBack()
 {
+    m_guard->hold();
     CSocketControl::instance()->getBlankAnswerInfo(CYqYavCore::instance()->correctingState.questionId);
 }

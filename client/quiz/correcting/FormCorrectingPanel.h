@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CCorrectingDataListItem;
+class CRequestGuard;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -20,6 +21,7 @@ class FormCorrectingPanel : public QWidget
 public:
     explicit FormCorrectingPanel(QWidget* parent = nullptr);
 
+    // Shows the answers of the student the core names now, in place of any shown before.
     void setUserAnswerInfo(UserAnswerInfo* info);
     void addAnswerContent(int index, const ExamAnswerInfo& answer);
     // Walks the rows in order: each answer row's result (empty when not corrected); returns the
@@ -37,11 +39,16 @@ public:
     QLabel* partRightCountLabel() const { return m_partRightCount; }
     QVBoxLayout* rowLayout() const { return m_rows; }
     QList<CCorrectingDataListItem*> answerRows() const;
+    // The student whose answers are shown, and whom "Corrected" corrects.
+    QString studentId() const { return m_studentId; }
+    QString studentName() const;
 
 private:
     void onCorrected();
     void onBack();
+    void clearAnswerRows();
 
+    QLabel* m_name = nullptr;
     QLabel* m_rightCount = nullptr;
     QLabel* m_wrongCount = nullptr;
     QLabel* m_partRightCount = nullptr;
@@ -50,5 +57,8 @@ private:
     QPushButton* m_corrected = nullptr;
     QPushButton* m_back = nullptr;
     QPushButton* m_backArrow = nullptr;
+    // "Corrected" and both backs: one request of the panel out at a time.
+    CRequestGuard* m_guard = nullptr;
+    QString m_studentId;
     bool m_readOnly = false;
 };

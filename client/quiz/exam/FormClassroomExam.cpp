@@ -1,6 +1,7 @@
 #include "FormClassroomExam.h"
 
 #include "CIconButton.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "ExamStyle.h"
@@ -150,6 +151,7 @@ void FormClassroomExam::setupUI()
             [] { emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr); });
     connect(m_recordPage, &FormExamRecord::sigCloseClassroomExam, this,
             [] { emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr); });
+    new CRequestGuard({m_settingTab, m_recordTab}, this);
     connect(m_tabGroup, &QButtonGroup::idClicked, this, [this](int id) {
         m_stack->setCurrentIndex(id);
         if (id == 1)

@@ -1,6 +1,7 @@
 #include "CManagerStudentWidget.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CStudentItemListWidget.h"
 #include "CToastMessage.h"
@@ -55,6 +56,7 @@ CStudentNameItem::CStudentNameItem(QWidget* parent)
     GroupRoomUi::makeFlat(m_agree);
     layout->addWidget(m_agree, 0, Qt::AlignVCenter);
     connect(m_agree, &QPushButton::clicked, this, &CStudentNameItem::onBtAgreedClicked);
+    new CRequestGuard({m_agree}, this);
     setStyleSheet(QStringLiteral(
         "CStudentNameItem{background:rgba(0, 0, 0, 0.2); border-radius:4px;}"
         "QLabel#nameLabel{" YQ_UI_FONT_CSS "font-size:12px; color:rgba(255, 255, 255, 0.8); background:transparent;}"

@@ -3,6 +3,7 @@
 #include "CClassroomExamManager.h"
 #include "CIconButton.h"
 #include "CLimitDClickPushButton.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CStudyRoomManager.h"
 #include "CToastMessage.h"
@@ -298,7 +299,13 @@ CStudyTaskSetting::CStudyTaskSetting(QWidget* parent)
         connect(tile, &CStudyTaskChoice::sigChoiceChecked, this, &CStudyTaskSetting::onChoiceChecked);
         connect(tile, &CStudyTaskChoice::sigSelectBtnClicked, this, &CStudyTaskSetting::onSelectButtonClicked);
     }
-    connect(m_startButton, &QPushButton::clicked, study, [study] {
+    // From the press through the snapshots and the room's readiness to the start's answer.
+    auto* startGuard = new CRequestGuard({m_startButton}, this);
+    startGuard->releaseOnRoomResult({SE_START_STUDY_ROOM_ACK});
+    startGuard->releaseOnRoomFailure({SE_MICRO_LESSON_READY_ACK, SE_ISSUE_EXAM_PAPER_ACK});
+    startGuard->releaseOn(study, &CStudyRoomManager::sigPreparationStopped);
+    connect(m_startButton, &QPushButton::clicked, study, [study, startGuard] {
+        startGuard->hold();
         study->checkStudyRoomPrepared();
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("zbj_zxms_zxks"), QStringLiteral("0090"));
     });

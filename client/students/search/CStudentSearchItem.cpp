@@ -1,6 +1,7 @@
 #include "CStudentSearchItem.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
@@ -181,6 +182,8 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent)
     connect(m_praiseButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtClickedPraise);
     connect(m_redPacketButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtClickedRedPacket);
     connect(m_onChatButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtOnChatClicked);
+    for (QPushButton* button : {m_stepUpButton, m_lianMaiButton, m_praiseButton, m_onChatButton})
+        new CRequestGuard({button}, this);
     for (QObject* watched : {static_cast<QObject*>(m_statusBadge), static_cast<QObject*>(m_praiseButton),
                              static_cast<QObject*>(m_lianMaiButton), static_cast<QObject*>(m_stepUpButton),
                              static_cast<QObject*>(m_redPacketButton), static_cast<QObject*>(m_onChatButton)})

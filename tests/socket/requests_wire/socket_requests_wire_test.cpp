@@ -3,6 +3,7 @@
 // server on 127.0.0.1 that answers as the test scripts; room entry end to end.
 #include "CSocketControl.h"
 #include "CSocketControlImpl.h"
+#include "CSocketRequestAnswers.h"
 #include "CYqYavCore.h"
 #include "RequestTestSupport.h"
 #include "WireWaits.h"
@@ -32,6 +33,7 @@ private slots:
     void answeredOnce_data();
     void answeredOnce();
     void neverAnswered();
+    void answersAreReported();
     void spuRelay();
     void lecturerStatusOnlyWhileConnected();
     void requestsBeforeConnectGoOutInOrder();
@@ -250,6 +252,35 @@ void SocketRequestsWireTest::neverAnswered()
     // The unanswered request reports nothing and holds nothing up.
     QVERIFY(waitForCode(SE_OBTAIN_MASTERY_ACK));
     QCOMPARE(settle(300), QStringLiteral("30:0::-"));
+}
+
+// Every acknowledged request is reported by its event name and serial, those whose answer is
+// only logged too; an unanswered one takes a serial but reports nothing, one sent without
+// acknowledgement neither.
+void SocketRequestsWireTest::answersAreReported()
+{
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    QSignalSpy answered(answers, &CSocketRequestAnswers::sigAnswered);
+    const quint64 before = answers->lastSerial();
+    m_server.command(QStringLiteral("never timer_close"));
+    QVERIFY(m_server.waitForMember(QStringLiteral("scripted"), QStringLiteral("name"), QStringLiteral("timer_close"), 3000));
+    facade()->timerClose();
+    QCOMPARE(answers->lastSerial(), before + 1);
+    facade()->whiteboardDataNoCallback(QStringLiteral("whiteboard_data"), QStringLiteral("[{}]"), QStringLiteral("m1"));
+    QCOMPARE(answers->lastSerial(), before + 1);
+    facade()->timerBegin(60);
+    facade()->publishQuestionAnswer(5);
+    QCOMPARE(answers->lastSerial(), before + 3);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, 5000);
+    settle(300);
+    QStringList events;
+    QList<quint64> serials;
+    for (const QList<QVariant>& arguments : answered) {
+        events << arguments.at(0).toString();
+        serials << arguments.at(1).toULongLong();
+    }
+    QCOMPARE(events, (QStringList{QStringLiteral("timer_begin"), QStringLiteral("publish_question_answer")}));
+    QCOMPARE(serials, (QList<quint64>{before + 2, before + 3}));
 }
 
 void SocketRequestsWireTest::spuRelay()

@@ -2,6 +2,7 @@
 // The stand-in classroom an activity test runs in: a shown window held as the core's classroom
 // window, the courseware area inside it (global coordinates), the own user's role, the analytics
 // events queued and the room requests the facade logged.
+#include "CSocketRequestAnswers.h"
 #include "CoreStateFixture.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -82,6 +83,13 @@ public:
             if (line.contains(word))
                 found.append(line);
         return found;
+    }
+    // The stand-in room acknowledges every request handed to it so far (it has no server).
+    void answerRequests() const
+    {
+        CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+        for (quint64 serial = 1; serial <= answers->lastSerial(); ++serial)
+            emit answers->sigAnswered(QString(), serial);
     }
 
 private:

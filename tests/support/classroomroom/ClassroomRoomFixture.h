@@ -42,6 +42,18 @@ struct RoomFixture {
 
     // The room entered as enterScriptedRoom() does, the backend at the HTTP server's "/api".
     QString enterRoom() { return enterScriptedRoom(server, http.url(QStringLiteral("/api"))); }
+
+    // The same, and a later init-connect of the road left unanswered: an empty answer would end
+    // the class for want of its media parameters, while the test gives its windows their lesson.
+    QString enterRoomForTheTestsLesson()
+    {
+        const QString failed = enterRoom();
+        if (!failed.isEmpty())
+            return failed;
+        if (!scriptRoom(server, QStringLiteral("never init_connect")))
+            return QStringLiteral("the room server took no script");
+        return QString();
+    }
 };
 
 } // namespace classroomtest

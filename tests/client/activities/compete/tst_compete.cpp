@@ -275,6 +275,10 @@ void CompeteTest::twoClicksSendOneTry()
     QCOMPARE(button->text(), FormCompetitiveAnswer::tr("Wait Result"));
     QVERIFY(!button->isEnabled());
     QTRY_VERIFY_WITH_TIMEOUT(button->isEnabled(), 10000);
+    // Held until the room answers the try.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicked.count(), 1);
+    room.answerRequests();
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(clicked.count(), 2);
 }

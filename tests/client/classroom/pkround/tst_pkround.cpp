@@ -162,11 +162,10 @@ void CDovivavMainWindowTest::initTestCase()
     // The PK's hold on the window, as the program installs it at start-up.
     ClassroomPkSeams::install();
     // The windows here play the PK only.
-    const QString notEntered = m_room.enterRoom();
-    QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
     // The road's next request after the group status's time-out is left unanswered too: a PK
-    // played on a loaded machine can outlast the first 15 s, and an empty init answer quits the room.
-    QVERIFY(classroomtest::scriptRoom(m_room.server, QStringLiteral("never init_connect")));
+    // played on a loaded machine can outlast the first 15 s.
+    const QString notEntered = m_room.enterRoomForTheTestsLesson();
+    QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()

@@ -165,6 +165,7 @@ private slots:
     void descriptionRules();
     void serverRulesReplaceBuiltIn();
     void submitNeedsFiveCharacters();
+    void shortenedDuringTheClickPauseStaysDisabled();
     void sendWithoutConfirmation();
     void confirmation_data();
     void confirmation();
@@ -629,6 +630,27 @@ void TestHelpCenter::submitNeedsFiveCharacters()
     QVERIFY(!page.submitButton()->isEnabled());
     page.edit()->setPlainText(QStringLiteral("听不到声音"));
     QVERIFY(page.submitButton()->isEnabled());
+    page.edit()->setPlainText(QStringLiteral("听不到"));
+    QVERIFY(!page.submitButton()->isEnabled());
+}
+
+// Previously the click limiter enabled Submit again after its pause even when the text had been
+// cut below five characters meanwhile, so a four-character report could be sent.
+void TestHelpCenter::shortenedDuringTheClickPauseStaysDisabled()
+{
+    FormOnlineHelp page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    page.edit()->setPlainText(QStringLiteral("abcde")); // refused by the character rule: nothing sent
+    QVERIFY(page.submitButton()->isEnabled());
+    QTest::mouseClick(page.submitButton(), Qt::LeftButton);
+    QVERIFY(!page.submitButton()->isEnabled());
+    page.edit()->setPlainText(QStringLiteral("听不到声"));
+    QTest::qWait(1300);
+    QVERIFY(!page.submitButton()->isEnabled());
+    page.edit()->setPlainText(QStringLiteral("听不到声音"));
+    QVERIFY(page.submitButton()->isEnabled());
+    // Cut while no pause runs: disabled as before.
     page.edit()->setPlainText(QStringLiteral("听不到"));
     QVERIFY(!page.submitButton()->isEnabled());
 }

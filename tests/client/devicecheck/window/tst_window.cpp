@@ -81,6 +81,8 @@ private slots:
     void choiceRowClearOfThePanel();
     void volumeBars_data();
     void volumeBars();
+    void doubleClickRecordsOneVerdict_data();
+    void doubleClickRecordsOneVerdict();
     void installedHook();
     void inClassCameraShowsFrames();
 
@@ -251,6 +253,67 @@ void TestWindow::allWellClosesAfterFiveSeconds()
     QVERIFY(closed.isEmpty());
     QVERIFY(closed.wait(kWait));
     QVERIFY(!window->engine());
+}
+
+// The verdict buttons are the next detection's as soon as a verdict moves the check on: the
+// second press of a double click used to judge that detection too (the tablet "正常" with no pen
+// test after a double click on the camera page).
+void TestWindow::doubleClickRecordsOneVerdict_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<DetectionType>("judged");
+    QTest::addColumn<bool>("well");
+    QTest::addColumn<DetectionType>("next");
+    const QString teacher = YqLessonWords::teacher();
+    const QString student = YqLessonWords::student();
+    QTest::newRow("teacher: 看得到 on the camera, then the tablet") << teacher << DetectionCamera << true << DetectionHandwriting;
+    QTest::newRow("teacher: 看不到 on the camera, then the tablet") << teacher << DetectionCamera << false << DetectionHandwriting;
+    QTest::newRow("student: 能看到 on the microphone, then the loudspeaker") << student << DetectionMic << true << DetectionLoudspeaker;
+    QTest::newRow("student: 听不到 on the loudspeaker, then the camera") << student << DetectionLoudspeaker << false << DetectionCamera;
+    QTest::newRow("teacher: 正常 on the tablet, then the network") << teacher << DetectionHandwriting << true << DetectionNetwork;
+}
+
+void TestWindow::doubleClickRecordsOneVerdict()
+{
+    QFETCH(QString, role);
+    QFETCH(DetectionType, judged);
+    QFETCH(bool, well);
+    QFETCH(DetectionType, next);
+    CYqYavCore::instance()->loginInfo.selfInfo.role = role;
+    auto window = open(true);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    for (DetectionType earlier : {DetectionMic, DetectionLoudspeaker, DetectionCamera}) {
+        if (earlier == judged)
+            break;
+        judge(window.get(), earlier, true);
+        // The next page takes presses once the last one's double click is over.
+        QTRY_VERIFY(child<QPushButton>(window.get(), QStringLiteral("wellButton"))->cursor().shape() != Qt::BusyCursor);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), judged, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(judged), ResultDetecting, kWait);
+    QPushButton* verdict = child<QPushButton>(window.get(), well ? QStringLiteral("wellButton") : QStringLiteral("problemButton"));
+    QTRY_VERIFY(verdict->isVisible() && verdict->cursor().shape() != Qt::BusyCursor);
+    const QPoint spot = verdict->mapToGlobal(verdict->rect().center());
+    const auto pressSpot = [&] {
+        QWidget* there = QApplication::widgetAt(spot);
+        QVERIFY(there);
+        QTest::mouseClick(there, Qt::LeftButton, Qt::NoModifier, there->mapFromGlobal(spot));
+    };
+    pressSpot();
+    QTest::qWait(30);
+    pressSpot();
+    QCOMPARE(window->engine()->getDetectionResult(judged), well ? ResultWell : ResultProblem);
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), next, kWait);
+    QVERIFY(window->engine()->getDetectionResult(next) <= ResultDetecting);
+    shot(window.get(), QStringLiteral("double-click-") + QString::number(int(judged)) + (well ? QStringLiteral("-well") : QStringLiteral("-problem")));
+    // A press after the double click judges the next detection (the choice row follows the height
+    // of the device panel: the camera's and the tablet's are alike, the others not).
+    if (next == DetectionNetwork)
+        return;
+    QTRY_VERIFY(verdict->cursor().shape() != Qt::BusyCursor);
+    QTRY_COMPARE_WITH_TIMEOUT(window->engine()->getDetectionResult(next), ResultDetecting, kWait);
+    QTest::mouseClick(verdict, Qt::LeftButton); // where the next page puts it
+    QCOMPARE(window->engine()->getDetectionResult(next), well ? ResultWell : ResultProblem);
 }
 
 void TestWindow::onlyNetworkBad()

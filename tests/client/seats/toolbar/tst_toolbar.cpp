@@ -387,6 +387,9 @@ private slots:
         QVERIFY(QRect(at - QPoint(3, 3), QSize(30, 30)).contains(bar.handsDownBt()->geometry()));
         QCOMPARE(takeEventIds(), QStringList{"ruhd"});
         m_room.mark();
+        // In the raise-hand button's spot: a press there waits until the raise is answered and
+        // its double click is over (the busy cursor shows it).
+        QTRY_VERIFY(bar.handsDownBt()->cursor().shape() != Qt::BusyCursor);
         QTest::mouseClick(bar.handsDownBt(), Qt::LeftButton);
         QVERIFY(m_room.sentOnly(QStringLiteral("hands_down []")));
         bar.stopHands();

@@ -1,7 +1,10 @@
-// Masked dialogs and the click limiter.
+// Masked dialogs, the click limiter and the request guard.
 #include "CCommonTipDialog.h"
 #include "CLimitDClickPushButton.h"
 #include "CMaskWidget.h"
+#include "CRequestGuard.h"
+#include "CSocketControl.h"
+#include "CSocketRequestAnswers.h"
 #include "CommonDialog.h"
 #include "WidgetTestKit.h"
 
@@ -22,6 +25,14 @@ private slots:
     void limiterDisablesForItsTime();
     void limiterOnOtherParentIsInert();
     void limiterWithoutParentDeletesItself();
+    void guardHoldsUntilReleased_data();
+    void guardHoldsUntilReleased();
+    void guardHoldsAPressUntilItsRequestIsAnswered();
+    void guardHoldsASwappedPairAsOne();
+    void guardTakesOnlyTheDoubleClickOnceAnswered();
+    void guardOutlastsADoubleClick();
+    void guardLeavesEnabledToTheOwner();
+    void guardKeepsTheOwnersCursor();
     void tipDialogButtons();
     void dialogsSitOnMasks();
     void screenshot();
@@ -69,6 +80,301 @@ void TestDialogs::limiterWithoutParentDeletesItself()
     QVERIFY(limiter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!limiter);
+}
+
+namespace {
+
+// A panel whose button sends a request on each press, through a guard; a press made while the
+// panel "cannot send" sends nothing and holds nothing.
+struct RequestPanel {
+    QWidget window;
+    QPushButton* send = new QPushButton(QStringLiteral("Send"), &window);
+    CRequestGuard* guard = new CRequestGuard({send}, &window, 1500);
+    int sent = 0;
+    bool canSend = true;
+
+    RequestPanel()
+    {
+        window.resize(200, 80);
+        send->setGeometry(10, 10, 120, 40);
+        QObject::connect(send, &QPushButton::clicked, [this] {
+            if (!canSend)
+                return;
+            ++sent;
+            guard->hold();
+        });
+    }
+};
+
+enum class Release { Answer, RoomResult, Signal, TimeOut };
+
+} // namespace
+Q_DECLARE_METATYPE(Release)
+
+void TestDialogs::guardHoldsUntilReleased_data()
+{
+    QTest::addColumn<Release>("release");
+    QTest::newRow("the answer") << Release::Answer;
+    QTest::newRow("the room's result of its code") << Release::RoomResult;
+    QTest::newRow("a signal it is released on") << Release::Signal;
+    QTest::newRow("the time-out") << Release::TimeOut;
+}
+
+void TestDialogs::guardHoldsUntilReleased()
+{
+    QFETCH(Release, release);
+    RequestPanel panel;
+    QTimer answer; // stands for whatever signal ends the request
+    panel.guard->releaseOnRoomResult({SE_TIMER_PAUSE_ACK});
+    panel.guard->releaseOn(&answer, &QTimer::timeout);
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+
+    // A press that does not hold is over with its double click.
+    panel.canSend = false;
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTRY_VERIFY(!panel.guard->isHeld());
+    panel.canSend = true;
+
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTest::mouseClick(panel.send, Qt::LeftButton); // the second press of a double click
+    QTest::keyClick(panel.send, Qt::Key_Space);
+    QCOMPARE(panel.sent, 1);
+    QVERIFY(panel.guard->isHeld());
+    QVERIFY(panel.send->isEnabled()); // held, not disabled
+    QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
+
+    // A result of another code leaves it held.
+    emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_CONTINUE_ACK, QString(), 0, nullptr);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QVERIFY(panel.guard->isHeld());
+    switch (release) {
+    case Release::Answer:
+        panel.guard->release();
+        break;
+    case Release::RoomResult:
+        emit CSocketControl::instance()->sigSignalResponse(SE_TIMER_PAUSE_ACK, QStringLiteral("refused"), -1, nullptr);
+        break;
+    case Release::Signal:
+        emit answer.timeout({});
+        break;
+    case Release::TimeOut:
+        break;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 5000);
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.sent, 2);
+}
+
+// A press that hands the room a request holds the button until the room answers that request;
+// a press that sends nothing holds it no longer than a double click.
+void TestDialogs::guardHoldsAPressUntilItsRequestIsAnswered()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto* pause = new QPushButton(QStringLiteral("Pause"), &window);
+    pause->setGeometry(10, 10, 120, 40);
+    new CRequestGuard({pause}, &window);
+    CSocketControl* room = CSocketControl::instance();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    bool canSend = false;
+    QObject::connect(pause, &QPushButton::clicked, [&canSend, room] {
+        if (canSend)
+            room->timerPause(30);
+    });
+    auto* guard = window.findChild<CRequestGuard*>();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QVERIFY(guard->isHeld());
+    QTRY_VERIFY(!guard->isHeld());
+
+    canSend = true;
+    const quint64 before = answers->lastSerial();
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(answers->lastSerial(), before + 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 7); // somebody else's
+    QVERIFY(guard->isHeld());
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 1);
+    QVERIFY(!guard->isHeld());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(answers->lastSerial(), before + 2);
+}
+
+// Start swaps itself for Pause in the same spot: the second press of a double click lands on
+// Pause and must not pause.
+void TestDialogs::guardHoldsASwappedPairAsOne()
+{
+    QWidget window;
+    window.resize(200, 80);
+    auto* start = new QPushButton(QStringLiteral("Start"), &window);
+    auto* pause = new QPushButton(QStringLiteral("Pause"), &window);
+    for (QPushButton* button : {start, pause})
+        button->setGeometry(10, 10, 120, 40);
+    pause->hide();
+    auto* guard = new CRequestGuard({start, pause}, &window);
+    QStringList sent;
+    const auto swap = [&](QPushButton* from, QPushButton* to) {
+        QObject::connect(from, &QPushButton::clicked, [&sent, from, to, guard] {
+            sent << from->text();
+            from->hide();
+            to->show();
+            guard->hold();
+        });
+    };
+    swap(start, pause);
+    swap(pause, start);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(sent, QStringList{QStringLiteral("Start")});
+    guard->release();
+    QTRY_VERIFY(!guard->isHeld());
+    QTest::mouseClick(pause, Qt::LeftButton);
+    QCOMPARE(sent, (QStringList{QStringLiteral("Start"), QStringLiteral("Pause")}));
+    guard->release();
+    QTRY_VERIFY(!guard->isHeld());
+
+    // A press that sends nothing (Restart) and leaves another button in its spot (Start): the
+    // double click's second press does not start.
+    auto* restart = new QPushButton(QStringLiteral("Restart"), &window);
+    restart->setGeometry(10, 10, 120, 40);
+    restart->show();
+    start->hide();
+    guard->addButton(restart);
+    QObject::connect(restart, &QPushButton::clicked, [&sent, restart, start] {
+        sent << restart->text();
+        restart->hide();
+        start->show();
+    });
+    QTest::mouseClick(restart, Qt::LeftButton);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QCOMPARE(sent.mid(2), QStringList{QStringLiteral("Restart")});
+    QTRY_VERIFY(!guard->isHeld());
+
+    // A verdict that gives its own button to the next item: its double click's second press
+    // does not judge that item.
+    auto* verdict = new QPushButton(QStringLiteral("Well"), &window);
+    verdict->setGeometry(10, 10, 120, 40);
+    verdict->show();
+    guard->addButton(verdict);
+    int item = 0;
+    QObject::connect(verdict, &QPushButton::clicked, [&item, guard] {
+        ++item;
+        guard->holdThroughDoubleClick();
+    });
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QCOMPARE(item, 1);
+    QTRY_VERIFY(!guard->isHeld());
+    QTest::mouseClick(verdict, Qt::LeftButton);
+    QCOMPARE(item, 2);
+}
+
+// Cards that each ask for themselves: while one card's request is out every card waits; once it
+// is answered, only the second press of its double click is taken, and another card can be
+// pressed at once. A press that sent nothing holds no card.
+void TestDialogs::guardTakesOnlyTheDoubleClickOnceAnswered()
+{
+    QWidget window;
+    window.resize(300, 80);
+    auto* first = new QPushButton(QStringLiteral("First"), &window);
+    auto* second = new QPushButton(QStringLiteral("Second"), &window);
+    first->setGeometry(10, 10, 120, 40);
+    second->setGeometry(150, 10, 120, 40);
+    auto* guard = new CRequestGuard({first, second}, &window);
+    CSocketControl* room = CSocketControl::instance();
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    QStringList pressed;
+    bool send = false;
+    for (QPushButton* card : {first, second})
+        QObject::connect(card, &QPushButton::clicked, [&pressed, &send, room, card] {
+            pressed << card->text();
+            if (send)
+                room->timerPause(30);
+        });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    QTest::mouseClick(first, Qt::LeftButton);  // sends nothing
+    QTest::mouseClick(first, Qt::LeftButton);  // nothing to undo
+    QTest::mouseClick(second, Qt::LeftButton); // another card, at once
+    QCOMPARE(pressed, (QStringList{QStringLiteral("First"), QStringLiteral("First"), QStringLiteral("Second")}));
+    QTRY_VERIFY(!guard->isHeld());
+    pressed.clear();
+
+    send = true;
+    const quint64 before = answers->lastSerial();
+    QTest::mouseClick(first, Qt::LeftButton);
+    QTest::mouseClick(second, Qt::LeftButton); // the request is out
+    QCOMPARE(answers->lastSerial(), before + 1);
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 1);
+    QVERIFY(guard->isHeld());
+    QTest::mouseClick(first, Qt::LeftButton);  // still its double click
+    QTest::mouseClick(second, Qt::LeftButton);
+    QCOMPARE(pressed, (QStringList{QStringLiteral("First"), QStringLiteral("Second")}));
+    QCOMPARE(answers->lastSerial(), before + 2);
+}
+
+void TestDialogs::guardLeavesEnabledToTheOwner()
+{
+    RequestPanel panel;
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QVERIFY(panel.guard->isHeld());
+    // The owner disables it while the request is out: still disabled after the answer.
+    panel.send->setEnabled(false);
+    panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
+    QVERIFY(!panel.send->isEnabled());
+    // The owner enables it while held: the hold still takes the presses.
+    panel.guard->hold();
+    panel.send->setEnabled(true);
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.sent, 1);
+    panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
+    QVERIFY(panel.send->isEnabled());
+}
+
+// An answer faster than a double click does not let its second press through.
+void TestDialogs::guardOutlastsADoubleClick()
+{
+    RequestPanel panel;
+    QElapsedTimer clock;
+    clock.start();
+    panel.guard->hold();
+    panel.guard->release();
+    QVERIFY(panel.guard->isHeld());
+    QTRY_VERIFY(!panel.guard->isHeld());
+    QVERIFY2(clock.elapsed() >= QApplication::doubleClickInterval() - 20, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestDialogs::guardKeepsTheOwnersCursor()
+{
+    RequestPanel panel;
+    panel.send->setCursor(Qt::PointingHandCursor);
+    panel.guard->hold();
+    QCOMPARE(panel.send->cursor().shape(), Qt::BusyCursor);
+    panel.guard->release();
+    QTRY_COMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
+    // A cursor the owner sets during the hold stays.
+    panel.guard->hold();
+    panel.send->setCursor(Qt::ForbiddenCursor);
+    panel.guard->release();
+    QTRY_VERIFY(!panel.guard->isHeld());
+    QCOMPARE(panel.send->cursor().shape(), Qt::ForbiddenCursor);
+    // A guard that goes while holding gives the cursor back.
+    panel.send->setCursor(Qt::PointingHandCursor);
+    panel.guard->hold();
+    delete panel.guard;
+    QCOMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
 }
 
 void TestDialogs::tipDialogButtons()
