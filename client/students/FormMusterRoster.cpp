@@ -374,8 +374,10 @@ void FormMusterRoster::setupUI()
         "QListWidget#roster_list{background:transparent;border:none;outline:none;}"
         "QListWidget#roster_list::item{min-height:35px;max-height:35px;border:none;}"
         "QLabel#tutor_name_label{color:#FFFFFF;}"
-        // The class glyph sits inside the selector's left edge.
-        "QComboBox#current_class{padding-left:18px;}"));
+        // The class glyph sits inside the selector's left edge, in the selector's own dark text
+        // colour (the selector keeps its light box).
+        "QComboBox#current_class{padding-left:18px;}"
+        "QLabel#icon_label{color:#333333;}"));
 }
 
 QWidget* FormMusterRoster::buildHeader(QWidget* parent)

@@ -228,6 +228,19 @@ void TestRollCall::classSelectorFromTheReply()
     QCOMPARE(labelText(&form, "online_label"), QStringLiteral("Online Num: "));
     auto* combo = form.findChild<CCommonComboBox*>(QStringLiteral("current_class"));
     QVERIFY(!combo->isHidden());
+    // Previously the class glyph took the panel's white label colour on the selector's light box
+    // and could not be seen.
+    {
+        const QImage box = combo->grab().toImage();
+        auto* icon = combo->findChild<QLabel*>(QStringLiteral("icon_label"));
+        QVERIFY(icon);
+        const int background = qGray(box.pixel(icon->geometry().left() - 2, box.height() / 2));
+        int inked = 0;
+        for (int y = icon->geometry().top(); y <= icon->geometry().bottom(); ++y)
+            for (int x = icon->geometry().left(); x <= icon->geometry().right(); ++x)
+                inked += qAbs(qGray(box.pixel(x, y)) - background) > 100;
+        QVERIFY2(inked > 10, qPrintable(QString::number(inked)));
+    }
     MusterRosterInfo info;
     info.tutors << TutorInfo{QStringLiteral("tu1"), QStringLiteral("One"), QString()}
                 << TutorInfo{QStringLiteral("tu2"), QStringLiteral("Two"), QString()};
