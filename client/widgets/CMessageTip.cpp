@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 
 namespace {
 
@@ -131,6 +132,9 @@ void CMessageTip::showTextAt(int offset, const QString& text, QWidget* anchor, b
     m_countTimer.stop();
     updateStyleSheet(icon);
     m_textLabel->setText(composeText(text, extra));
+    m_anchor = anchor;
+    m_onScreen = !anchor;
+    m_placed = true;
     adjustSize();
     show();
     move(anchoredPos(anchor));
@@ -142,7 +146,17 @@ void CMessageTip::posChange(QWidget* anchor)
 {
     if (!anchor)
         return;
+    m_anchor = anchor;
+    m_onScreen = false;
+    m_placed = true;
     move(anchoredPos(anchor));
+}
+
+void CMessageTip::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_placed && isVisible() && (m_anchor || m_onScreen))
+        move(anchoredPos(m_anchor));
 }
 
 void CMessageTip::onCountTimerTimeout()

@@ -1,6 +1,7 @@
 #pragma once
 // One-line strip with an icon-font glyph that floats over a window and closes (or hides) itself
 // 3 s after it was last shown. GUI thread only.
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -47,6 +48,11 @@ public:
 public slots:
     void onCountTimerTimeout();
 
+protected:
+    // A size that settles after the tip was placed (a late layout pass, the window system's
+    // answer) keeps it centred on its anchor.
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void updateStyleSheet(IconType icon);
     QPoint anchoredPos(QWidget* anchor) const;
@@ -55,6 +61,9 @@ private:
     IconType m_iconType = IconType(0);
     int m_yOffset = 100;
     int m_shownOffset = 100; // the message on show
+    bool m_placed = false;    // shown by showText: resizes re-centre it
+    bool m_onScreen = false;  // placed on the screen, not on a widget
+    QPointer<QWidget> m_anchor;
     QWidget* m_mainWidget = nullptr;
     QLabel* m_iconLabel = nullptr;
     QLabel* m_textLabel = nullptr;
