@@ -1143,6 +1143,7 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
         w->manageUserOnTabelAndWall(before, false, true);
         seatedBefore = idsOf(w->m_studentCameraWidgets);
         QVERIFY(w->m_allStudentsToolWidget && w->m_allStudentsToolWidget->isVisible());
+        w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString()); // the room's cover of this test
     }
     if (outcome == QLatin1String("stepped up alone")) {
         // The roster knows the class; the hands-up list shows the student's hand.
