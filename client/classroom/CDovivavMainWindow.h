@@ -506,6 +506,13 @@ private:
     void placeTeacherTip(QWidget* tip);
     void removeStageSeats(const TableWallInfo& change, bool ownRequest);
     void moveStageSeats(const TableWallInfo& moves, const QString& kind);
+    // The holder's presses on every seat, run once a placement going on has placed everybody.
+    void muteTableSeats(bool checked);
+    void stepDownTableSeats();
+    void praiseTableSeats();
+    void stepDownForPk();
+    // The mute-all button's check and glyph: checked when all table microphones are off.
+    void showMuteAllState(bool allOff);
     void openRealTimeVoice(QList<YqSimpleUserInfo> users);
     void closeRealTimeVoice(const QList<YqSimpleUserInfo>& users);
     void applyMediaControl(const MediaControlInfo& control);

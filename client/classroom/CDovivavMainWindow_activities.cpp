@@ -169,6 +169,13 @@ void CDovivavMainWindow::onPKPrepare(int pvpCount)
     CVideoPKManager* pk = CVideoPKManager::instance();
     pk->setPkStage(CVideoPKManager::PkPreparing);
     pk->setPvPCount(pvpCount);
+    // Also the seats a placement going on has not made yet.
+    afterPlacement([this] { stepDownForPk(); }, false);
+}
+
+void CDovivavMainWindow::stepDownForPk()
+{
+    CVideoPKManager* pk = CVideoPKManager::instance();
     QList<YqUserInfo> voiceUsers;
     if (m_realTimeVoiceWidget)
         m_realTimeVoiceWidget->getLianMaiUserInfos(voiceUsers);

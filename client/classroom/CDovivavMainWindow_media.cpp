@@ -302,8 +302,9 @@ void CDovivavMainWindow::manageUserOnTabelAndWall(const QList<YqUserInfo>& users
 
 void CDovivavMainWindow::afterPlacement(std::function<void()> change, bool stageChange)
 {
-    // Behind the placement and behind the changes that came before it.
-    if (m_placement || !m_afterPlacement.isEmpty())
+    // Behind the placement and behind the changes that came before it; a change asked for by a
+    // waiting change as it runs is part of that one and acts at once.
+    if (m_placement || (!m_afterPlacement.isEmpty() && !m_runningWaitingChanges))
         m_afterPlacement.append({std::move(change), stageChange});
     else
         change();
@@ -576,6 +577,11 @@ void CDovivavMainWindow::onUserStepUp(YavClientGlobal::StepUpType type, QString 
         qWarning() << "classroom: no courseware area; step-up" << int(type) << "of" << userId << "not sent";
         return;
     }
+    // The seat limit counts the seats of the whole list a placement going on is seating.
+    if (single && m_placement) {
+        afterPlacement([=] { onUserStepUp(type, userId, groupSeq, rect); }, false);
+        return;
+    }
     if (single && m_studentCameraWidgets.size() >= kSingleSeatLimit && !getCameraDisplayWidget(userId))
         onUserStepDown(m_studentCameraWidgets.first()->userId());
 
@@ -631,6 +637,11 @@ void CDovivavMainWindow::onUserStepUp(YavClientGlobal::StepUpType type, QString 
 
 void CDovivavMainWindow::onUserStepDown(QString uid)
 {
+    // Off the table or the wall where the placement going on puts the seat.
+    if (m_placement) {
+        afterPlacement([this, uid] { onUserStepDown(uid); }, false);
+        return;
+    }
     CCameraDisplayWidget* seat = getCameraDisplayWidget(uid);
     if (!seat)
         return;
@@ -647,7 +658,15 @@ void CDovivavMainWindow::onBtMuteAllMicClicked()
     if (!m_btMuteAllMic)
         return;
     const bool checked = m_btMuteAllMic->isChecked();
-    m_btMuteAllMic->setText(QString(QChar(checked ? 0xE6B0 : 0xE6B1)));
+    showMuteAllState(checked);
+    // Also the seats a placement going on has not made yet.
+    afterPlacement([this, checked] { muteTableSeats(checked); }, false);
+}
+
+void CDovivavMainWindow::muteTableSeats(bool checked)
+{
+    // The end of a placement shows the seats' own state; the press holds until it is applied.
+    showMuteAllState(checked);
     QList<QString> ids;
     QList<YqUserInfo> records;
     for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
@@ -667,6 +686,12 @@ void CDovivavMainWindow::onBtMuteAllMicClicked()
 }
 
 void CDovivavMainWindow::onBtStepDownAllClicked()
+{
+    // Also the seats a placement going on has not made yet.
+    afterPlacement([this] { stepDownTableSeats(); }, false);
+}
+
+void CDovivavMainWindow::stepDownTableSeats()
 {
     for (CCameraDisplayWidget* seat : m_studentCameraWidgets) {
         if (seat->onWallState == 0)
@@ -693,6 +718,13 @@ void CDovivavMainWindow::onTableCameraMicStateChange()
         return;
     const bool allOff = std::none_of(m_studentCameraWidgets.cbegin(), m_studentCameraWidgets.cend(),
                                      [](CCameraDisplayWidget* seat) { return seat->onWallState == 0 && seat->userInfo().onMic; });
+    showMuteAllState(allOff);
+}
+
+void CDovivavMainWindow::showMuteAllState(bool allOff)
+{
+    if (!m_btMuteAllMic)
+        return;
     m_btMuteAllMic->setChecked(allOff);
     m_btMuteAllMic->setText(QString(QChar(allOff ? 0xE6B0 : 0xE6B1)));
 }

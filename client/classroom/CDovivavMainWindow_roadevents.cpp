@@ -283,7 +283,7 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
                 m_studentListWidget->updateOnlineStatus(id, false);
             // A seat the placement going on has not made yet is asked down once it is there.
             if (core->isSelfClassHolder())
-                afterPlacement([this, id] { onUserStepDown(id); }, false);
+                onUserStepDown(id);
         }
         if (CVideoPKManager::instance()->isPkStartStage())
             CVideoPKManager::instance()->userConnectOrDisconnect(connected, *user);

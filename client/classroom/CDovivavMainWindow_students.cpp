@@ -587,6 +587,12 @@ void CDovivavMainWindow::onReceivedUserPraiseMessage(QString uid)
 
 void CDovivavMainWindow::onBtPraiseAllClicked()
 {
+    // Also the seats a placement going on has not made yet.
+    afterPlacement([this] { praiseTableSeats(); }, false);
+}
+
+void CDovivavMainWindow::praiseTableSeats()
+{
     QList<QString> ids;
     for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
         // The seat's place now, not the one it was made with.

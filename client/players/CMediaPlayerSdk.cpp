@@ -71,6 +71,7 @@ bool CMediaPlayerSdk::open(const QString& path, qint64 startPos)
     }
     m_playing = false;
     m_opened = false;
+    ++m_openNumber;
     {
         std::lock_guard<std::mutex> seekLock(m_seekMutex);
         m_seekAllowed = false;
@@ -332,6 +333,8 @@ void CMediaPlayerSdk::onPlayerStateChanged(MEDIA_PLAYER_STATE state, MEDIA_PLAYE
         getDuration(duration);
         adjustPlayoutVolume(m_volume);
         mute(m_muted);
+        // After the kit calls above, which wait for an open under way to return.
+        m_completedOpen = m_openNumber.load();
         emit sigOpenCompleted();
         emit sigUpdatePlayStatus(true);
         break;
@@ -381,7 +384,11 @@ void CMediaPlayerSdk::onPlayerEvent(MEDIA_PLAYER_EVENT event)
 
 void CMediaPlayerSdk::onOpenCompleted()
 {
-    QTimer::singleShot(settleMs(), this, [this] {
+    const quint64 open = m_completedOpen;
+    QTimer::singleShot(settleMs(), this, [this, open] {
+        // A reopen since: the newer open settles after its own report.
+        if (open != m_openNumber)
+            return;
         m_opened = true;
         qint64 saved = -1;
         const bool playPending = m_pendingPlayStatus == 1;

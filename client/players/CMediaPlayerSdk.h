@@ -75,6 +75,10 @@ private:
     qint64 m_savedSeekPosition = -1;
     std::atomic<bool> m_opened{false};
     std::atomic<int> m_pendingPlayStatus{-1};
+    // Counts the opens the kit took; a settle step acts only for the open it was started for.
+    std::atomic<quint64> m_openNumber{0};
+    // The open the kit's last open-completed report belongs to.
+    std::atomic<quint64> m_completedOpen{0};
     std::atomic<agora::media::base::IVideoFrameObserver*> m_frameObserver{nullptr};
     // Held by every call into the kit; the release clears m_player under it, once no kit report
     // can come any more, so that no call reaches a released kit.

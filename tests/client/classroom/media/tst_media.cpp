@@ -5,6 +5,7 @@
 // and media-control events, the class holder's stream, the lecturers' presence tips, the
 // hand-over to the tutors and the live push with its warnings.
 #include "CBriefCoveredMsgWidget.h"
+#include "CCameraHoverToolArrowWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CCoursewareWidget.h"
 #include "CDovivavMainWindow.h"
@@ -29,6 +30,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "FormHandsUpList.h"
 #include "ClassroomMediaSeams.h"
 #include "AudioMixDelegate.h"
 #include "loopback/YqLoopbackMachine.h"
@@ -1017,7 +1019,8 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers_data()
     QTest::addColumn<QString>("role"); // who watches the class being seated
     // What the room sends while the class is being seated, one command a line ("%1": a student
     // far down the list); with `request`, the room's scripted answer to that request, sent after
-    // the query.
+    // the query. "press NAME": the holder presses the button of that object name instead ("press
+    // the seat's step-down": the step-down tool of a seat the list puts on the wall).
     QTest::addColumn<QString>("event");
     QTest::addColumn<QString>("request");
     QTest::addColumn<int>("code"); // the code the event reaches the window with
@@ -1057,6 +1060,14 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers_data()
     QTest::newRow("a self-study room starts")
         << "TEACHER" << R"(answer studyroom_start [{"success":true,"data":{"studyRoomId":5,"microLessonId":7,"studyExamId":-1}}])"
         << "studyroom_start" << int(SE_START_STUDY_ROOM_ACK) << "all muted";
+    QTest::newRow("mute all pressed") << "TEACHER" << "press btMuteAllMic" << "" << -1 << "all muted";
+    QTest::newRow("step down all pressed") << "TEACHER" << "press btStepDownAll" << "" << -1 << "all asked down";
+    QTest::newRow("praise all pressed") << "TEACHER" << "press btPraiseAll" << "" << -1 << "all praised";
+    QTest::newRow("a PK of two pressed") << "TEACHER" << "press pkStart" << "" << -1 << "all asked down for the PK";
+    QTest::newRow("a student with a hand up stepped up")
+        << "TEACHER" << "press stepup_button" << "" << -1 << "stepped up alone";
+    QTest::newRow("a seat the list puts on the wall stepped down")
+        << "TEACHER" << "press the seat's step-down" << "" << -1 << "asked off the wall";
 }
 
 // Previously an event of the room that came while a large class was still being seated acted on
@@ -1066,7 +1077,11 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers_data()
 // coins were not shown on the seats made later; a student who left kept the seat; a praise flew
 // to the roster; the end of a voice link closed the microphone of a student being seated; a
 // self-study room left the later seats' microphones open. The room's answer and its event come
-// in one go, so the event is handled between the slices.
+// in one go, so the event is handled between the slices. The holder's own presses between the
+// slices acted on the seats made so far too: mute all left the later seats open, step down all
+// and the PK's start left them on the stage, praise all passed them over, the step-up of a
+// student of the list still to be seated first stepped another one down, and a seat's step-down
+// asked it off the table that the list had just moved it from.
 void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
 {
     QFETCH(QString, role);
@@ -1083,6 +1098,10 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
                        .arg(ids.last());
     }
     const QString changed = ids.at(kStudents - 20); // far from the first slice
+    const bool press = event.startsWith(QLatin1String("press "));
+    if (outcome == QLatin1String("asked off the wall"))
+        entries[kStudents - 20] = QStringLiteral(R"({"userId":"%1","onMic":true,"onVideo":true,"position":{"position":"wall","x":300,"y":400}})")
+                                      .arg(changed);
     QPointer<CDovivavMainWindow> seen;
     bool pendingWhenItCame = false;
     bool seatedWhenItCame = true;
@@ -1113,6 +1132,34 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
         w->onSignalResponse(SE_OPEN_RT_VOICE_EVENT, QString(), 0, new QList<YqSimpleUserInfo>{voice});
         QVERIFY(w->m_realTimeVoiceWidget);
     }
+    // Seated before the class: the holder's strip is shown, and the seat with its tools.
+    QStringList seatedBefore;
+    if (press) {
+        QList<YqUserInfo> before{staged(ids.first(), QStringLiteral("table"))};
+        if (outcome == QLatin1String("asked off the wall"))
+            before << staged(changed, QStringLiteral("table"));
+        for (YqUserInfo& user : before)
+            user.online = true;
+        w->manageUserOnTabelAndWall(before, false, true);
+        seatedBefore = idsOf(w->m_studentCameraWidgets);
+        QVERIFY(w->m_allStudentsToolWidget && w->m_allStudentsToolWidget->isVisible());
+        w->showCoveredMsgWidget(CCoveredMsgWidget::Hide, QString()); // the room's cover of this test
+    }
+    if (outcome == QLatin1String("stepped up alone")) {
+        // The roster knows the class; the hands-up list shows the student's hand.
+        StudentGroup group;
+        for (const QString& id : ids) {
+            group.students << new YqUserInfo(staged(id, QString()));
+            group.students.last()->online = true;
+        }
+        w->m_studentListWidget->addAllStudentGroup(QList<StudentGroup>{group});
+        w->m_studentListWidget->onBtHandsUpListClicked();
+        w->m_studentListWidget->handsEvent(changed, true);
+    }
+    if (outcome == QLatin1String("all asked down for the PK")) {
+        CVideoPKManager::instance()->showPkModelSelection();
+        QVERIFY(CVideoPKManager::instance()->modelSelection());
+    }
     QVERIFY(script(QStringLiteral(R"(answer wall_users#1.15.0 [{"success":true,"data":{"wallUsers":[%1]}}])")
                        .arg(entries.join(QLatin1Char(',')))));
     if (!request.isEmpty())
@@ -1140,16 +1187,46 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
     CSocketControl::instance()->wallUsers(-1);
     if (request == QLatin1String("studyroom_start"))
         CSocketControl::instance()->startStudyRoom(StartStudyRoomInfo());
-    QVERIFY(waitPast(QStringLiteral("request"), query, queries));
-    if (request.isEmpty()) {
-        const QStringList commands = event.split(QLatin1Char('\n'));
-        for (const QString& command : commands)
-            m_server.command(command.contains(QLatin1String("%1")) ? command.arg(changed) : command);
-        QVERIFY(waitPast(QStringLiteral("emitted"), QString(), emitted + commands.size() - 1));
+    if (press) {
+        // The holder presses between the slices, with the mouse on the real button.
+        QTRY_VERIFY_WITH_TIMEOUT(w->placementPending(), 15000);
+        pendingWhenItCame = true;
+        seatsWhenItCame = w->m_studentCameraWidgets.size();
+        CCameraDisplayWidget* listed = w->getCameraDisplayWidget(changed);
+        seatedWhenItCame = outcome == QLatin1String("asked off the wall") ? listed->onWallState == 1 : listed != nullptr;
+        const QString name = event.mid(int(qstrlen("press ")));
+        QPushButton* button = nullptr;
+        if (name == QLatin1String("pkStart")) {
+            button = CVideoPKManager::instance()->modelSelection()->findChild<QPushButton*>(name);
+        } else if (name == QLatin1String("stepup_button")) {
+            for (HandsUpListItem* item : w->m_studentListWidget->handsUpList()->findChildren<HandsUpListItem*>())
+                if (item->getUserId() == changed)
+                    button = item->findChild<QPushButton*>(name);
+        } else if (name == QLatin1String("the seat's step-down")) {
+            // A click on the seat opens its tools.
+            QTest::mouseClick(listed, Qt::LeftButton, Qt::NoModifier, listed->rect().center());
+            QVERIFY(listed->hoverTool()->isVisible());
+            for (QPushButton* tool : listed->hoverTool()->findChildren<QPushButton*>())
+                if (tool->text() == QString(QChar(0xE65F)))
+                    button = tool;
+        } else {
+            button = w->m_allStudentsToolWidget->findChild<QPushButton*>(name);
+        }
+        QVERIFY2(button && button->isVisible() && button->isEnabled(), qPrintable(name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(w->placementPending());
     } else {
-        QVERIFY(waitPast(QStringLiteral("request"), request, asked));
+        QVERIFY(waitPast(QStringLiteral("request"), query, queries));
+        if (request.isEmpty()) {
+            const QStringList commands = event.split(QLatin1Char('\n'));
+            for (const QString& command : commands)
+                m_server.command(command.contains(QLatin1String("%1")) ? command.arg(changed) : command);
+            QVERIFY(waitPast(QStringLiteral("emitted"), QString(), emitted + commands.size() - 1));
+        } else {
+            QVERIFY(waitPast(QStringLiteral("request"), request, asked));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the socket's thread takes both
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // the socket's thread takes both
 
     QTRY_VERIFY_WITH_TIMEOUT(seatsWhenItCame >= 0 && !w->placementPending(), 60000);
     QVERIFY2(pendingWhenItCame && !seatedWhenItCame, qPrintable(QString::number(seatsWhenItCame)));
@@ -1233,11 +1310,44 @@ void CDovivavMediaTest::aStageEventDuringAPlacementKeepsTheOthers()
         QStringList named = closed.last().mid(int(qstrlen("off_user_mic:"))).split(QLatin1Char(','));
         named.sort();
         QCOMPARE(named, seated);
+        for (CCameraDisplayWidget* shown : qAsConst(w->m_studentCameraWidgets))
+            QVERIFY2(!shown->userInfo().onMic, qPrintable(shown->userId()));
+        QVERIFY(w->m_btMuteAllMic->isChecked());
+        QCOMPARE(w->m_btMuteAllMic->text(), QString(QChar(0xE6B0)));
+    }
+    // The users a stage request names, in the order sent.
+    const auto named = [this](const QString& request) {
+        QStringList users;
+        for (const QJsonObject& r : requestsSoFar(request))
+            users << firstArg(r).value(QStringLiteral("userId")).toString();
+        return users;
+    };
+    if (outcome.startsWith(QLatin1String("all asked down"))) {
+        // One step-down for every seat, in seat order, those seated after the press too.
+        QCOMPARE(named(QStringLiteral("off_table")), idsOf(w->m_studentCameraWidgets));
+        if (outcome.endsWith(QLatin1String("for the PK")))
+            QCOMPARE(CVideoPKManager::instance()->pkStage(), CVideoPKManager::PkPreparing);
+    } else if (outcome == QLatin1String("all praised")) {
+        const QList<QJsonObject> praises = requestsSoFar(QStringLiteral("praise"));
+        QCOMPARE(praises.size(), 1);
+        QStringList praised;
+        for (const QJsonValue& id : firstArg(praises.first()).value(QStringLiteral("praiseUserIds")).toArray())
+            praised << id.toString();
+        QCOMPARE(praised, idsOf(w->m_studentCameraWidgets));
+    } else if (outcome == QLatin1String("stepped up alone")) {
+        // The student has a seat of the list: no other one makes room for it.
+        QCOMPARE(named(QStringLiteral("on_table")), QStringList{changed});
+        QCOMPARE(named(QStringLiteral("off_table")), QStringList());
+    } else if (outcome == QLatin1String("asked off the wall")) {
+        QCOMPARE(named(QStringLiteral("off_wall")), QStringList{changed});
+        QCOMPARE(named(QStringLiteral("off_table")), QStringList());
     }
     if (role != QLatin1String("TEACHER"))
         return;
     // The holder asked for every new seat's camera and microphone, the stepped-down one's too.
     for (const QString& id : ids) {
+        if (seatedBefore.contains(id))
+            continue;
         QVERIFY2(sent.contains(QStringLiteral("on_user_video:") + id), qPrintable(id));
         QVERIFY2(sent.contains(QStringLiteral("on_user_mic:") + id), qPrintable(id));
     }

@@ -45,6 +45,8 @@ private slots:
 
     void playRunsOneSettleStepAfterTheOpen();
     void pauseBeforeTheOpenSendsNoPlayButTheHeldSeek();
+    void aReopenWithinTheSettleWaitsForItsOwnOpen_data();
+    void aReopenWithinTheSettleWaitsForItsOwnOpen();
     void threeSeeksSendTheFirstAndTheThird();
     void positionsDuringASeekAreDropped();
     void endReportsTheDurationLast();
@@ -104,6 +106,11 @@ void TestBackends::initTestCase()
                                 return reply;
                             });
     }
+    // The same clip slow to answer: its open takes a second or more.
+    const QByteArray slow = YqTestMedia::readFile(v420);
+    m_server.setHandler(QStringLiteral("/slow/v420.mp4"), [slow](const YqTestHttpServer::RecordedRequest& request) {
+        return YqTestHttpServer::byteRange(slow, "video/mp4", request).delayed(600);
+    });
     RtcStandIn::reset();
     QVERIFY(CYqAgoraControl::instance()->initAgoraSDK(kAppId, true));
 }
@@ -167,6 +174,66 @@ void TestBackends::pauseBeforeTheOpenSendsNoPlayButTheHeldSeek()
     QVERIFY(kitCalls("play").isEmpty());
     QVERIFY(kitCalls("pause").isEmpty());
     QVERIFY(!sdk.backend->isPlay());
+}
+
+void TestBackends::aReopenWithinTheSettleWaitsForItsOwnOpen_data()
+{
+    QTest::addColumn<bool>("play"); // held for the new clip: a play, else a pause and a seek
+    QTest::newRow("a held play") << true;
+    QTest::newRow("a held seek") << false;
+}
+
+// Previously the settle step of an open that had completed still ran after a reopen within its
+// 100 ms: it took the new open for done, so a play or a seek held for the new clip went to the
+// kit while the kit was still opening it, and the kit refused it.
+void TestBackends::aReopenWithinTheSettleWaitsForItsOwnOpen()
+{
+    QFETCH(bool, play);
+    Sdk sdk;
+    // What the kit was asked by the time it reported the new clip open.
+    std::atomic<int> opens{0};
+    std::atomic<int> askedBefore{-1};
+    QObject probe;
+    connect(sdk.backend, &CBaseMediaPlayer::sigOpenCompleted, &probe, [&] {
+        if (++opens == 2)
+            askedBefore = kitCalls(QStringLiteral("play")).size() + kitCalls(QStringLiteral("seek")).size();
+    }, Qt::DirectConnection);
+    QVERIFY(sdk.backend->open(url("v420.mp4"), 0));
+    // The kit reports from its own thread: no event loop is needed for it.
+    QElapsedTimer clock;
+    clock.start();
+    while (opens == 0 && clock.elapsed() < 10000)
+        QThread::msleep(1);
+    QCOMPARE(opens.load(), 1);
+    const qint64 firstOpen = sdk.log->named("open").first().atMs;
+    QVERIFY(sdk.backend->open(m_server.url(QStringLiteral("/slow/v420.mp4")), 0));
+    const qint64 reopened = sdk.log->now();
+    if (play) {
+        QVERIFY(!sdk.backend->play());
+    } else {
+        QVERIFY(!sdk.backend->pause());
+        QVERIFY(!sdk.backend->seek(800));
+    }
+    QVERIFY2(reopened - firstOpen < CMediaPlayerSdk::settleMs(), qPrintable(QString::number(reopened - firstOpen)));
+    QVERIFY(waitUntil([&opens] { return opens == 2; }, 15000));
+    QCOMPARE(askedBefore.load(), 0);
+    // The new clip's own settle step sends it, once.
+    const qint64 secondOpen = sdk.log->named("open").last().atMs;
+    if (play) {
+        QVERIFY2(waitUntil([&sdk] { return sdk.log->named("status").last().value == 0; }, 5000), qPrintable(sdk.log->text()));
+        QVERIFY(sdk.log->named("status").last().atMs - secondOpen >= CMediaPlayerSdk::settleMs());
+        QCOMPARE(kitCalls(QStringLiteral("play")), QStringList{"play"});
+        QVERIFY(waitUntil([&sdk] { return sdk.backend->getSdkPlayerState() == agora::rtc::PLAYER_STATE_PLAYING; }, 10000));
+    } else {
+        QVERIFY(waitUntil([] { return !kitCalls(QStringLiteral("seek")).isEmpty(); }, 5000));
+        QCOMPARE(kitCalls(QStringLiteral("seek")), QStringList{"seek(800)"});
+        QVERIFY(kitCalls(QStringLiteral("play")).isEmpty());
+        // The new clip stands where it was asked to.
+        QVERIFY(waitUntil([&sdk] {
+            qint64 position = 0;
+            return sdk.backend->getPlayPosition(position) && position >= 800;
+        }, 5000));
+    }
 }
 
 void TestBackends::threeSeeksSendTheFirstAndTheThird()
