@@ -3,6 +3,7 @@
 #include "CElidedLabel.h"
 #include "CGrabWidget.h"
 #include "CRedPacketAnimationButton.h"
+#include "CRequestGuard.h"
 #include "CSmoothImageLabel.h"
 #include "CSocketControl.h"
 #include "CStudentHeadWidget.h"
@@ -125,7 +126,10 @@ void CBriefCoveredMsgWidget::showWidget(CBriefCoveredMsgWidget::WidgetType type,
 {
     qDebug().noquote() << "CBriefCoveredMsgWidget::showWidget-" + QString::number(type);
     followWindow();
-    show();
+    // A red packet that comes while a grab is out waits, hidden, until the grab's result has gone.
+    const bool waitHidden = type == RedPacketsArrived && m_grabbing;
+    if (!waitHidden)
+        show();
     YqTrackAgent* tracker = YqTrackAgent::instance();
     switch (type) {
     case SignInPrompt:
@@ -183,7 +187,8 @@ void CBriefCoveredMsgWidget::showWidget(CBriefCoveredMsgWidget::WidgetType type,
         m_closeTimer.start();
         break;
     }
-    raise();
+    if (!waitHidden)
+        raise();
 }
 
 void CBriefCoveredMsgWidget::showWidget(CBriefCoveredMsgWidget::WidgetType type, const QPoint& startGlobal,
@@ -226,6 +231,9 @@ void CBriefCoveredMsgWidget::createSignInWidget(const QString& movieFile, const 
         button->setFocusPolicy(Qt::NoFocus);
         button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, &CBriefCoveredMsgWidget::onBtSignInClicked);
+        // The prompt goes only when the event loop comes round: a click queued behind the first
+        // would sign in again.
+        new CRequestGuard({button}, this);
     }
     m_backgroundLayout->addWidget(view);
 }
@@ -489,7 +497,8 @@ void CBriefCoveredMsgWidget::showRedPacketsReceivedWidget()
         mainWindow->showNormal();
         mainWindow->activateWindow();
     }
-    if (m_redPackets.isEmpty())
+    // While a grab is out the overlay stays hidden: its first packet is the one being grabbed.
+    if (m_redPackets.isEmpty() || m_grabbing)
         return;
     const RedPacket& first = m_redPackets.first();
     const bool random = first.type == QLatin1String("RANDOM");
@@ -526,12 +535,14 @@ void CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked()
     if (m_redPackets.isEmpty())
         return;
     m_grabbingRedPacketId = m_redPackets.first().id;
+    m_grabbing = true;
     CSocketControl::instance()->grab_red_packet(m_grabbingRedPacketId);
     hide();
 }
 
 void CBriefCoveredMsgWidget::removeCurRedPacketsReceivedWidget()
 {
+    m_grabbing = false;
     if (!m_redPackets.isEmpty() && m_redPackets.first().id == m_grabbingRedPacketId)
         m_redPackets.removeFirst();
     if (m_redPackets.isEmpty()) {

@@ -103,6 +103,7 @@ private:
     WidgetType m_type;
     int m_runningPraiseAnimations = 0;
     qint64 m_grabbingRedPacketId = 0;
+    bool m_grabbing = false; // from the grab until its result overlay has gone
     QPoint m_offset;
     QPointer<QWidget> m_window;
     QWidget* m_backgroundPanel = nullptr;

@@ -1,5 +1,6 @@
 #include "FormFeedbackResult.h"
 
+#include "CRequestGuard.h"
 #include "CToastMessage.h"
 #include "CWorkOrderServiceEvaluate.h"
 #include "CYqNetworkRequest.h"
@@ -151,6 +152,9 @@ FormFeedbackResult::FormFeedbackResult(int ticketId, QWidget* parent)
     connect(m_categories, QOverload<int>::of(&QButtonGroup::buttonClicked), this, [this] { updateSubmitEnabled(); });
     connect(m_evaluate, &CWorkOrderServiceEvaluate::sigServiceEvaluated, this, [this] { updateSubmitEnabled(); });
     connect(m_submit, &QPushButton::clicked, this, &FormFeedbackResult::submit);
+    // One confirmation at a time: Submit is held, and shows disabled, until its reply.
+    m_submitGuard = new CRequestGuard({m_submit}, this);
+    connect(m_submitGuard, &CRequestGuard::sigReleased, this, &FormFeedbackResult::updateSubmitEnabled);
     connect(m_close, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -216,7 +220,7 @@ void FormFeedbackResult::addCategoryButtons(QWidget* parent, QVBoxLayout* layout
 
 void FormFeedbackResult::updateSubmitEnabled()
 {
-    m_submit->setEnabled(m_categories->checkedButton() && m_evaluate->scoreEvaluated() != -1);
+    m_submit->setEnabled(!m_submitGuard->isHeld() && m_categories->checkedButton() && m_evaluate->scoreEvaluated() != -1);
 }
 
 void FormFeedbackResult::submit()
@@ -224,8 +228,9 @@ void FormFeedbackResult::submit()
     CYqNetworkRequest* request = CYqNetworkRequest::instance();
     if (!request || !m_categories->checkedButton())
         return;
-    // One confirmation at a time; the reply decides whether the dialog stays.
-    m_submit->setEnabled(false);
+    // The reply decides whether the dialog stays.
+    m_submitGuard->hold();
+    updateSubmitEnabled();
     request->confirmTicket(m_categories->checkedId(), m_evaluate->scoreEvaluated(), m_ticketId, this,
                            SLOT(onRequestConfirmTicketFinished(const Request&, const Response&)));
 }
@@ -257,7 +262,7 @@ void FormFeedbackResult::onRequestConfirmTicketFinished(const YqYavCore::Request
                                                                   request, response, QStringLiteral(" error: "));
         const QString message = response.message.isEmpty() ? tr("Submit failed") : response.message;
         CToastLabel::showMessage(message, this, 2000, QStringLiteral("feedback_result_error"));
-        updateSubmitEnabled();
+        m_submitGuard->release();
         return;
     }
     close();

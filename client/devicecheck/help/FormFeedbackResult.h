@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 
+class CRequestGuard;
 class CWorkOrderServiceEvaluate;
 class QButtonGroup;
 class QLabel;
@@ -59,6 +60,7 @@ private:
     QButtonGroup* m_categories = nullptr;
     CWorkOrderServiceEvaluate* m_evaluate = nullptr;
     QPushButton* m_submit = nullptr;
+    CRequestGuard* m_submitGuard = nullptr; // from a confirmation to its reply
     QPushButton* m_close = nullptr;
     bool m_pressed = false;
     QPoint m_pressPos;

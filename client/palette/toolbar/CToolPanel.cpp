@@ -136,7 +136,7 @@ void CToolPanel::setupUI()
     connect(goods, &QPushButton::clicked, this, &CToolPanel::onBtSpuClicked);
     connect(group, &QPushButton::clicked, this, &CToolPanel::onBtGroupRoomClicked);
     // The tools that ask the room at once.
-    for (CTipsButton* asking : {choose, exam, group})
+    for (CTipsButton* asking : {choose, exam, board, group})
         new CRequestGuard({asking}, this);
     if (core()->isSelfStudyRoom()) {
         CTipsButton* study = addButton(StudyRoom, 0xE73F, tr("Study Room"), true);

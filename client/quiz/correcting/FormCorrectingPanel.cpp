@@ -231,12 +231,13 @@ void FormCorrectingPanel::onCorrected()
 {
     QList<QString> results;
     const int corrected = getCorrectResult(results);
-    // The room takes no empty correction: a student without answers has nothing to send.
-    if (results.isEmpty())
-        return;
     if (corrected == results.size()) {
-        m_corrected->setEnabled(false);
-        m_guard->hold();
+        // An empty correction (a student without answers) goes to the room socket, which sends
+        // nothing for it: no acknowledgement comes, so the button stays as it is.
+        if (!results.isEmpty()) {
+            m_corrected->setEnabled(false);
+            m_guard->hold();
+        }
         const ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
         CSocketControl::instance()->correctAnswer(state.questionId, m_studentId, results);
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("completion_review_complete"), QStringLiteral("0090"));

@@ -5,6 +5,7 @@
 // Publish, the next table row); a press after the answer sends again. Also: a correcting panel
 // that a late answer reuses shows that student alone and corrects that student.
 #include "CAnswerMachineManager.h"
+#include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CClassroomExamManager.h"
 #include "CCoveredMsgWidget.h"
@@ -15,6 +16,7 @@
 #include "CExamDataListItem.h"
 #include "CMusterRosterManager.h"
 #include "CPaletteWidget.h"
+#include "CRedPacketAnimationButton.h"
 #include "CRandomSelectionManager.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
@@ -348,15 +350,18 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     QTest::addColumn<QStringList>("watched"); // the requests a press there could send
     QTest::addColumn<QString>("sent");        // the one the double press sends
     QTest::addColumn<QString>("again");       // what a press there sends after the answer
-    QTest::addColumn<int>("gapMs");           // between the two presses
+    QTest::addColumn<int>("gapMs");           // between the two presses; -1: no pass of the event
+                                              // loop between them (input queued behind a busy GUI)
     QTest::addColumn<QString>("secondOn");    // the button the first press leaves at the spot
     QTest::addColumn<OpenPanel>("beforeAgain"); // sets up the press after the answer, if it needs to
+    QTest::addColumn<OpenPanel>("between");     // what the room does between the two presses, if anything
 
     const auto row = [](const char* name, const char* role, OpenPanel open, const QStringList& scripts,
                         const QStringList& watched, const char* sent, const char* again, int gapMs,
-                        const char* secondOn = "", OpenPanel beforeAgain = OpenPanel()) {
+                        const char* secondOn = "", OpenPanel beforeAgain = OpenPanel(), OpenPanel between = OpenPanel()) {
         QTest::newRow(name) << QString::fromLatin1(role) << open << scripts << watched << QString::fromLatin1(sent)
-                            << QString::fromLatin1(again) << gapMs << QString::fromLatin1(secondOn) << beforeAgain;
+                            << QString::fromLatin1(again) << gapMs << QString::fromLatin1(secondOn) << beforeAgain
+                            << between;
     };
     const QString refusedAnswer = QStringLiteral("answer yql_fbquestion_user_answer [{\"success\":false,\"desc\":\"busy\"}]|"
                                                  "answer yql_fbquestion_user_answer [{\"success\":true,\"data\":{}}]");
@@ -442,6 +447,9 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         QStringList{"drill_room_state"}, "drill_room_state", "drill_room_state", 30);
     row("teacher: tool bar exam", "TEACHER", tool(CToolPanel::ClassroomExam), QStringList{refuse("doorexam_list")},
         QStringList{"doorexam_list"}, "doorexam_list", "doorexam_list", 30);
+    row("teacher: tool bar little blackboard", "TEACHER", tool(CToolPanel::LittleBlackBoard),
+        QStringList{refuse("open_flexible_blackboard")}, QStringList{"open_flexible_blackboard"},
+        "open_flexible_blackboard", "open_flexible_blackboard", 30);
 
     // Teacher: the seat row's tools for the students on the table.
     const auto seatTool = [](const char* name) {
@@ -593,6 +601,59 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         QPushButton* hands = bar->handsUpBt();
         return PressTarget{hands && hands->isVisible() && hands->isEnabled() ? hands : nullptr, QPoint()};
     }, QStringList{}, QStringList{"hands_up", "hands_down"}, "hands_up", "hands_down", 30);
+
+    // Student: the sign-in prompt's button, both clicks taken before the prompt is gone (a busy
+    // GUI thread hands queued input on in one pass); another prompt for the press after it.
+    const OpenPanel signInPrompt = [](CDovivavMainWindowTest* t) {
+        t->window()->showBriefCoveredMsgWidget(CBriefCoveredMsgWidget::SignInPrompt, 0, QString(), QString());
+        return ready(t->window()->findChild<QPushButton*>(QStringLiteral("btSignIn")));
+    };
+    row("student: sign in", "STUDENT", [](CDovivavMainWindowTest* t) {
+        // As the room's current activity reports a running sign-in.
+        t->send(SE_CURRENT_SIGN_ON);
+        return ready(t->window()->findChild<QPushButton*>(QStringLiteral("btSignIn")));
+    }, QStringList{}, QStringList{"sign_on"}, "sign_on", "sign_on", -1, "", signInPrompt);
+
+    // Student: a red packet grabbed, and another arriving from the room while the grab is out:
+    // the overlay stays hidden until the grab's result has gone, then shows the next packet.
+    const auto giveRedPacket = [](CDovivavMainWindowTest* t, int seq) {
+        return t->script(QStringLiteral("emit give_red_packet [{\"supplyName\":\"王\",\"supplyRole\":\"TEACHER\","
+                                        "\"redPacketType\":\"RANDOM\"},{},%1]").arg(seq), QString());
+    };
+    const auto redPacketButton = [](CDovivavMainWindowTest* t, qint64 first, int pending) {
+        CBriefCoveredMsgWidget* overlay = nullptr;
+        if (!QTest::qWaitFor([&] {
+                overlay = t->window()->m_briefCoveredMsgWidget;
+                return overlay && overlay->isVisible() && overlay->pendingRedPackets().size() == pending
+                       && overlay->pendingRedPackets().first().id == first;
+            }, 15000))
+            return PressTarget{};
+        return ready(overlay->findChild<CRedPacketAnimationButton*>());
+    };
+    row("student: grab a red packet, another arriving meanwhile", "STUDENT",
+        [giveRedPacket, redPacketButton](CDovivavMainWindowTest* t) {
+            return giveRedPacket(t, 7001) ? redPacketButton(t, 7001, 1) : PressTarget{};
+        }, QStringList{QStringLiteral("late grab_red_packet 4000 [{\"success\":true,\"data\":5}]|"
+                                      "answer grab_red_packet [{\"success\":true,\"data\":{}}]")},
+        QStringList{"grab_red_packet"}, "grab_red_packet", "grab_red_packet", 30, "",
+        // After the coins are shown and gone, the second packet in its place.
+        [redPacketButton](CDovivavMainWindowTest* t) { return redPacketButton(t, 7002, 1); },
+        [giveRedPacket](CDovivavMainWindowTest* t) {
+            QPointer<CBriefCoveredMsgWidget> overlay = t->window()->m_briefCoveredMsgWidget.data();
+            if (!overlay || !giveRedPacket(t, 7002)
+                || !QTest::qWaitFor([overlay] { return !overlay || overlay->pendingRedPackets().size() == 2; }, 15000))
+                return PressTarget{};
+            // Not the packet being grabbed shown again.
+            return overlay && !overlay->isVisible() ? PressTarget{t->window(), QPoint()} : PressTarget{};
+        });
+
+    // Tutor: a seat's microphone before the lesson, while the tutor holds the class (during the
+    // lesson the teacher does, and the tutor's seat buttons are disabled).
+    row("tutor: a seat's microphone before the lesson, on in its place", "TUTOR", [](CDovivavMainWindowTest* t) {
+        CYqYavCore::instance()->courseInfo.progress = QStringLiteral("PRE_LESSON");
+        CCameraDisplayWidget* seat = t->seatStudent(QStringLiteral("s1"));
+        return ready(seat ? seat->micButton() : nullptr);
+    }, QStringList{}, QStringList{"off_user_mic", "on_user_mic"}, "off_user_mic", "on_user_mic", 30);
 }
 
 void CDovivavMainWindowTest::doublePressSendsOnce()
@@ -606,6 +667,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     QFETCH(int, gapMs);
     QFETCH(QString, secondOn);
     QFETCH(OpenPanel, beforeAgain);
+    QFETCH(OpenPanel, between);
     makeWindow(role);
     for (const QString& line : qAsConst(scripts)) {
         const QStringList parts = line.split(QLatin1Char('|'));
@@ -624,7 +686,10 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
                                                                  there ? there->objectName() : QString())));
 
     pressAt(global, target.widget);
-    QTest::qWait(gapMs);
+    if (gapMs >= 0)
+        QTest::qWait(gapMs);
+    if (between)
+        QVERIFY(between(this).widget);
     if (!secondOn.isEmpty()) {
         QWidget* next = QApplication::widgetAt(global);
         QVERIFY(next);

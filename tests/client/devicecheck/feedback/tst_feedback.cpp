@@ -1,6 +1,7 @@
 // The ticket result dialog: Submit waits for a score, the score pictures, the built-in categories'
 // ids, server categories (duplicates dropped), the ticket box, a failed confirmation that keeps the
-// dialog and a successful one that closes it, the drag band and the program's hook.
+// dialog and a successful one that closes it, one confirmation however the choice changes while it
+// is out, the drag band and the program's hook.
 #include "CWorkOrderServiceEvaluate.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -57,6 +58,7 @@ private slots:
     void serverCategories();
     void ticketBox();
     void failedConfirmKeepsDialog();
+    void choiceDuringConfirmSendsOnce();
     void successCloses();
     void dragBand();
     void installedHook();
@@ -248,7 +250,8 @@ void TestFeedback::failedConfirmKeepsDialog()
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->categoryGroup()->checkedId(), 2);
     QCOMPARE(dialog->evaluate()->scoreEvaluated(), 3);
-    QVERIFY(dialog->submitButton()->isEnabled());
+    // Enabled again once the press's double click is over.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->submitButton()->isEnabled(), 5000);
     QVERIFY(log.anyContains(QStringLiteral("onRequestConfirmTicketFinished")));
     QVERIFY(log.anyContains(QStringLiteral("ticket already closed")));
     QVERIFY(!log.anyContains(QStringLiteral("feedback-secret-token")));
@@ -262,6 +265,25 @@ void TestFeedback::failedConfirmKeepsDialog()
     QCOMPARE(sent.size(), 2);
     QCOMPARE(QJsonDocument::fromJson(sent.last().body).object().value("answerId").toInt(), 2);
     QCOMPARE(QJsonDocument::fromJson(sent.last().body).object().value("score").toInt(), 3);
+}
+
+// Picking another category or score while the confirmation is out leaves Submit held: a press
+// then sends nothing more. Previously the pick enabled Submit again and a second confirmation went.
+void TestFeedback::choiceDuringConfirmSendsOnce()
+{
+    m_http.setReply(kConfirmPath, Reply::envelope("0", "ok", "{}").delayed(1500));
+    QPointer<FormFeedbackResult> dialog = open(13);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    pickScore(dialog, 4);
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    QTest::mouseClick(dialog->categoryGroup()->button(3), Qt::LeftButton);
+    pickScore(dialog, 2);
+    QTest::mouseClick(dialog->submitButton(), Qt::LeftButton);
+    // A second confirmation would have reached the server before the first reply.
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 30000);
+    const QList<YqTestHttpServer::RecordedRequest> sent = m_http.requests(kConfirmPath);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(QJsonDocument::fromJson(sent.first().body).object().value("score").toInt(), 4);
 }
 
 void TestFeedback::successCloses()

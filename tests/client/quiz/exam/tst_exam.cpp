@@ -967,14 +967,17 @@ void TestExam::correctionFailureReenables()
     QVERIFY(!panel->correctedButton()->isEnabled());
     manager->correctionFailed();
     QVERIFY(panel->correctedButton()->isEnabled());
-    // A student without answers has nothing to send: the button is not left disabled.
+    // A student without answers: the empty correction is handed on at once (the room socket
+    // sends nothing for it), and the button is not left waiting for an acknowledgement.
+    // Previously the press did nothing at all.
     manager->closeCorrectingPanel();
     UserAnswerInfo none;
     manager->showCorrectingPanel(&none, QRect(0, 0, 1280, 800), m_room.get());
     TrackerWire::takeEvents();
     manager->correctingPanel()->correctedButton()->click();
     QVERIFY(manager->correctingPanel()->correctedButton()->isEnabled());
-    QVERIFY(TrackerWire::takeEvents().isEmpty());
+    QCOMPARE(TrackerWire::takeEvents(), QStringList{"completion_review_complete/0090"});
+    QCOMPARE(labelsReading(manager->correctingPanel(), QStringLiteral("There is still 0 problem not corrected")), 0);
 }
 
 // Names, titles, answers and type names from the room are not markup.
