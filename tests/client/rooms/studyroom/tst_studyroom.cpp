@@ -580,15 +580,18 @@ void TestStudyRoom::snapshotFailureStops()
     m_http.setReply(kMicroSnapshot, httpStatus == 200 ? YqTestHttpServer::Reply::envelope(code, "snapshot refused", "null")
                                                       : YqTestHttpServer::Reply::text("down", httpStatus));
     QSignalSpy micro(study, &CStudyRoomManager::sigPrepareMicroLecture);
+    QSignalSpy stopped(study, &CStudyRoomManager::sigPreparationStopped);
     CStudyTaskSetting* panel = openPanel();
     panel->startButton()->click();
     QVERIFY(m_http.waitForRequests(1, 20000));
-    QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 1, 20000);
     QVERIFY(m_room.sentOnly(QString()));
     // Abandoned: the next press prepares the micro part again.
     study->checkStudyRoomPrepared();
     QCOMPARE(micro.count(), 2);
     QVERIFY(m_http.waitForRequests(2, 20000));
+    // Its failure handled too before the case ends: no answer is left in flight.
+    QTRY_COMPARE_WITH_TIMEOUT(stopped.count(), 2, 20000);
 }
 
 QTEST_MAIN(TestStudyRoom)
