@@ -242,6 +242,8 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
             processWidgetLevel();
         }
         m_coursewareWidget->move(pkOrigin(false));
+        // Then where the seat row puts it: up to the top without seats when none is on the table.
+        onLayoutTopStudentCamera();
     };
     PKBasicInfo* basic = payload.as<PKBasicInfo>();
     PKUsersInfo* users = payload.as<PKUsersInfo>();
@@ -373,8 +375,10 @@ bool CDovivavMainWindow::handleVideoPKResponse(SignalEventType type, const QStri
         if (status != 0 || !forceClose)
             return true;
         if (*forceClose) {
-            if (m_coursewareWidget)
+            if (m_coursewareWidget) {
                 m_coursewareWidget->move(pkOrigin(false));
+                onLayoutTopStudentCamera();
+            }
             stepDownMembers(this);
         }
         pk->closePkResultWidget();

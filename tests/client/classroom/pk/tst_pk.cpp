@@ -375,22 +375,30 @@ void CDovivavMainWindowTest::helpFollowsMembership()
 void CDovivavMainWindowTest::resultPageClose_data()
 {
     QTest::addColumn<bool>("forceClose");
-    QTest::newRow("closed by the teacher") << false;
-    QTest::newRow("forced") << true;
+    QTest::addColumn<bool>("tableSeat"); // a student on the table as the PK ends
+    QTest::newRow("closed by the teacher") << false << false;
+    QTest::newRow("forced") << true << false;
+    QTest::newRow("forced, a seat on the table") << true << true;
 }
 
 void CDovivavMainWindowTest::resultPageClose()
 {
     QFETCH(bool, forceClose);
+    QFETCH(bool, tableSeat);
     make(QStringLiteral("TEACHER"));
     CVideoPKManager* pk = CVideoPKManager::instance();
     readyPk(57, {QStringLiteral("a")}, {QStringLiteral("b")});
     const QPoint pkPlace = m_window->m_coursewareWidget->pos();
-    // The PK ends: the courseware goes back, the result page is asked for, then shown.
+    if (tableSeat)
+        seat(QStringLiteral("s9"), 0);
+    // The PK ends: the courseware goes back where the seat row puts it (previously always to the
+    // top with seats, an empty band above it when nobody was on the table), the result page is
+    // asked for, then shown.
     send(SE_PK_END_EVENT, basic(57, QStringLiteral("CLOSE")));
     QCOMPARE(pk->pkStage(), CVideoPKManager::PkResult);
     const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-    QCOMPARE(m_window->m_coursewareWidget->pos(), QPoint(ui.boardX, ui.boardYWithSeats));
+    const QPoint home(ui.boardX, tableSeat ? ui.boardYWithSeats : ui.boardY);
+    QCOMPARE(m_window->m_coursewareWidget->pos(), home);
     QVERIFY(waitForRequests(QStringLiteral("pk_result_info"), 1));
     PKBasicInfo* result = basic(57, QStringLiteral("CLOSE"), QStringLiteral("UI_OPEN"));
     result->users = *std::unique_ptr<PKUsersInfo>(sides(57, {QStringLiteral("a")}, {QStringLiteral("b")}));
@@ -407,7 +415,7 @@ void CDovivavMainWindowTest::resultPageClose()
     QCOMPARE(pk->pkStage(), CVideoPKManager::PkNone);
     QCOMPARE(pk->getPkId(), -1);
     QVERIFY(m_window->m_btHelp->isEnabled());
-    QCOMPARE(m_window->m_coursewareWidget->pos(), forceClose ? QPoint(ui.boardX, ui.boardYWithSeats) : pkPlace);
+    QCOMPARE(m_window->m_coursewareWidget->pos(), forceClose ? home : pkPlace);
 }
 
 // A result answer that says the page is closed, or names no members, opens no page; the PK

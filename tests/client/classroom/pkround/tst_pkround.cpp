@@ -360,7 +360,8 @@ void CDovivavMainWindowTest::teacherTwoVersusTwo()
     QTRY_VERIFY_WITH_TIMEOUT(pk->resultWidget() && pk->resultWidget()->isVisible(), kWait);
     QCOMPARE(int(pk->pkStage()), int(CVideoPKManager::PkResult));
     QVERIFY(!pk->dispatcher());
-    QCOMPARE(m_window->m_coursewareWidget->pos(), QPoint(ui.boardX, ui.boardYWithSeats));
+    // Nobody on the table: the courseware's top without seats.
+    QCOMPARE(m_window->m_coursewareWidget->pos(), QPoint(ui.boardX, ui.boardY));
     shoot("pkround-teacher-result");
 
     // Closed by the teacher (not forced): the courseware stays where it is.
@@ -493,7 +494,8 @@ void CDovivavMainWindowTest::roomWithoutAPkPutsTheCoursewareBack()
     QTRY_COMPARE_WITH_TIMEOUT(pk->getPkId(), -1, kWait);
     QCOMPARE(int(pk->pkStage()), int(CVideoPKManager::PkNone));
     QCOMPARE(courseware->parentWidget(), central);
-    QCOMPARE(courseware->pos(), home);
+    // Where the seat row puts it with nobody on the table.
+    QCOMPARE(courseware->pos(), QPoint(ui.boardX, ui.boardY));
     QVERIFY(courseware->isVisible());
     shoot(running ? "pkround-no-pk-member" : "pkround-no-pk-teacher");
 }
