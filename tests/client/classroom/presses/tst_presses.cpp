@@ -18,11 +18,13 @@
 #include "CPaletteWidget.h"
 #include "CRedPacketAnimationButton.h"
 #include "CRandomSelectionManager.h"
+#include "CSettingWidget.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
 #include "CStudentToolsWidget.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
+#include "CSwitchButton.h"
 #include "CTimerManager.h"
 #include "CTipsButton.h"
 #include "CToolPanel.h"
@@ -450,6 +452,21 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     row("teacher: tool bar little blackboard", "TEACHER", tool(CToolPanel::LittleBlackBoard),
         QStringList{refuse("open_flexible_blackboard")}, QStringList{"open_flexible_blackboard"},
         "open_flexible_blackboard", "open_flexible_blackboard", 30);
+
+    // Teacher: the settings panel's praise sound switch, a backend request (the switch flips at once).
+    row("teacher: the praise sound switch", "TEACHER", [](CDovivavMainWindowTest* t) {
+        QAbstractButton* setting = t->window()->m_btSetting;
+        if (!ready(setting).widget)
+            return PressTarget{};
+        QTest::mouseClick(setting, Qt::LeftButton);
+        CSettingWidget* panel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<CSettingWidget*>(top))
+                panel = found;
+        return ready(panel ? panel->praiseSwitch() : nullptr);
+    }, QStringList{}, QStringList{"/api/yv-lec/teacherProperties/setCommonTeacherProperties"},
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
 
     // Teacher: the seat row's tools for the students on the table.
     const auto seatTool = [](const char* name) {
