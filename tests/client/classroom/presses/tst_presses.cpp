@@ -468,6 +468,14 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
         "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
 
+    // Teacher: the own seat's mirror, a backend request (the picture flips at once).
+    row("teacher: the own seat's mirror", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CCameraDisplayWidget* seat = t->window()->m_teacherCameraWidget;
+        return ready(seat ? seat->mirrorButton() : nullptr);
+    }, QStringList{}, QStringList{"/api/yv-lec/teacherProperties/setCommonTeacherProperties"},
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
+
     // Teacher: the seat row's tools for the students on the table.
     const auto seatTool = [](const char* name) {
         return OpenPanel([name](CDovivavMainWindowTest* t) {
