@@ -21,6 +21,7 @@
 #include "CSettingWidget.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
+#include "CSpuManager.h"
 #include "CStudentToolsWidget.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
@@ -196,6 +197,12 @@ void CDovivavMainWindowTest::cleanup()
     CRandomSelectionManager::instance()->closeRandomSelection();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     CMusterRosterManager::instance()->closeMusterRoster();
+    CSpuManager* spu = CSpuManager::instance();
+    spu->closeSpuSettingWidget();
+    spu->showSpuToolWidget(false);
+    spu->updateSpuList(QStringList());
+    spu->closeGoodsboxWebView();
+    CYqYavCore::instance()->appConfig.goodSpuEnabled = false;
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(classroomtest::reenterRoom());
@@ -475,6 +482,19 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     }, QStringList{}, QStringList{"/api/yv-lec/teacherProperties/setCommonTeacherProperties"},
         "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
         "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
+
+    // Teacher: the goods switch in the tool bar's goods panel (with goods chosen), which flips at once.
+    row("teacher: the goods window switch", "TEACHER", [tool](CDovivavMainWindowTest* t) {
+        CSpuManager* spu = CSpuManager::instance();
+        spu->updateSpuList({QStringLiteral("7")});
+        CYqYavCore::instance()->appConfig.goodSpuEnabled = true;
+        const PressTarget goods = tool(CToolPanel::GoodsWindow)(t);
+        if (!goods.widget)
+            return PressTarget{};
+        QTest::mouseClick(goods.widget, Qt::LeftButton);
+        CSpuSettingWidget* panel = spu->spuSettingWidget();
+        return ready(panel ? panel->switchButton() : nullptr);
+    }, QStringList{}, QStringList{"spu_window_switch"}, "spu_window_switch", "spu_window_switch", 30);
 
     // Teacher: the seat row's tools for the students on the table.
     const auto seatTool = [](const char* name) {
