@@ -161,6 +161,8 @@ void CCameraDisplayWidget::buildChildren()
         m_mirrorButton->setChecked(c.appConfig.mirrorEnabled);
         m_mirrorButton->setText(QString(QChar(c.appConfig.mirrorEnabled ? 0xE72D : 0xE72C)));
         connect(m_mirrorButton, &QPushButton::clicked, this, &CCameraDisplayWidget::onBtMirrorClicked);
+        // The picture flips at once: a second press before the reply would race the first.
+        m_mirrorGuard = new CRequestGuard({m_mirrorButton}, this);
         qInfo() << "==serverConfig.openBeauty" << (c.appConfig.serverAppConfig.openBeautyMac ? "true" : "false");
         if (c.appConfig.serverAppConfig.openBeautyMac && !c.isSelfStudent()) {
             m_beautyButton = glyphButton(this, false);
@@ -1093,6 +1095,7 @@ void CCameraDisplayWidget::onBtMirrorClicked()
         qWarning() << "onBtMirrorClicked: no backend requests; the default mirror is not saved";
         return;
     }
+    m_mirrorGuard->hold();
     network->setCommonTeacherProperties(QStringLiteral("defaultMirrorEnabled"), QJsonValue(mirrored), this,
                                         SLOT(onEnableMirrorRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
 }
@@ -1100,6 +1103,8 @@ void CCameraDisplayWidget::onBtMirrorClicked()
 void CCameraDisplayWidget::onEnableMirrorRequestFinished(const YqYavCore::Request& request,
                                                          const YqYavCore::Response& response)
 {
+    if (m_mirrorGuard)
+        m_mirrorGuard->release();
     // The address carries the access token: logged masked.
     if (response.code != 0)
         qWarning() << "onEnableMirrorRequestFinished" << UrlUtility::urlForLog(request.url) << "error : " << response.message;

@@ -28,6 +28,7 @@ class CElidedLabel;
 class CImageWidget;
 class CLabelHead;
 class CPriseBtn;
+class CRequestGuard;
 class CYqYavPlayer;
 class QLabel;
 class QPushButton;
@@ -234,6 +235,7 @@ private:
     CElidedLabel* m_name = nullptr;
     QPushButton* m_cameraButton = nullptr;
     QPushButton* m_mirrorButton = nullptr;
+    CRequestGuard* m_mirrorGuard = nullptr; // from a mirror change to its reply
     QPushButton* m_beautyButton = nullptr;
     CPriseBtn* m_praiseButton = nullptr;
     QLabel* m_micDeviceMark = nullptr;

@@ -1,5 +1,6 @@
 #include "CSpuSettingWidget.h"
 
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CSpuManager.h"
 #include "CSwitchButton.h"
@@ -57,6 +58,8 @@ CSpuSettingWidget::CSpuSettingWidget(QWidget* parent)
     m_switch->setCheckedThumbColor(QColor(0xEF, 0x4C, 0x4F));
     m_switch->setCursor(Qt::PointingHandCursor);
     connect(m_switch, &CSwitchButton::toggled, this, &CSpuSettingWidget::onBtSpuSettingClicked);
+    // The switch flips at once: held until the room has answered what it sent.
+    (new CRequestGuard(this))->addWidget(m_switch);
 
     auto* row = new QHBoxLayout;
     row->setContentsMargins(15, 8, 15, 13);

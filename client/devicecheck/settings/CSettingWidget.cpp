@@ -1,5 +1,6 @@
 #include "CSettingWidget.h"
 
+#include "CRequestGuard.h"
 #include "CSwitchButton.h"
 #include "CToastMessage.h"
 #include "CYqNetworkRequest.h"
@@ -87,6 +88,9 @@ CSettingWidget::CSettingWidget(QWidget* parent)
     adjustSize();
 
     connect(m_praise, SIGNAL(toggled(bool)), this, SLOT(onBtEnablePraiseEffectClicked()));
+    // The praise switch flips at once: a second press before the reply would race the first.
+    m_praiseGuard = new CRequestGuard(this);
+    m_praiseGuard->addWidget(m_praise);
     connect(m_answer, &CSwitchButton::toggled, this, &CSettingWidget::onBtEnableAnswerAutoForbidChatClicked);
     connect(m_yql, &CSwitchButton::toggled, this, &CSettingWidget::onBtEnableYQLAnswerAutoForbidChatClicked);
 }
@@ -137,10 +141,12 @@ void CSettingWidget::onBtEnablePraiseEffectClicked()
     YqTrackAgent::instance()->onEventTriger4NormalType(flag ? QStringLiteral("switch_on_yinxiao")
                                                             : QStringLiteral("switch_off_yinxiao"),
                                                        QLatin1String(kTrackCode));
-    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance())
+    if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
+        m_praiseGuard->hold();
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultLikeBeepEnabled"), QJsonValue(flag ? 1 : 0), this,
             SLOT(onEnablePraiseEffectRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
+    }
 }
 
 void CSettingWidget::onBtEnableAnswerAutoForbidChatClicked()
@@ -174,6 +180,7 @@ void CSettingWidget::onBtEnableYQLAnswerAutoForbidChatClicked()
 void CSettingWidget::onEnablePraiseEffectRequestFinished(const YqYavCore::Request& request,
                                                          const YqYavCore::Response& response)
 {
+    m_praiseGuard->release();
     if (!confirmed(response))
         logFailure(QStringLiteral("onEnablePraiseEffectRequestFinished"), request, response);
 }

@@ -10,6 +10,7 @@
 
 #include <QWidget>
 
+class CRequestGuard;
 class CSwitchButton;
 class QLabel;
 
@@ -54,6 +55,7 @@ private:
     bool m_answerPending = false;
     bool m_yqlPending = false;
     CSwitchButton* m_praise = nullptr;
+    CRequestGuard* m_praiseGuard = nullptr; // from a praise change to its reply
     CSwitchButton* m_answer = nullptr;
     CSwitchButton* m_yql = nullptr;
 };

@@ -339,6 +339,8 @@ void TestSpu::settingSwitchSendsAndShows()
     QVERIFY(spu()->spuToolWidget()->isVisible());
     QVERIFY(spu()->isShowGoodsboxWebView());
     m_wire.beginCase();
+    // Off again once the room has answered and the first press's double click is over.
+    QTRY_VERIFY_WITH_TIMEOUT(button->cursor().shape() != Qt::BusyCursor, 20000);
     QTest::mouseClick(button, Qt::LeftButton);
     m_wire.expectSentOnce(QStringLiteral("spu_window_switch"), R"([{"switchOn":false}])");
     QVERIFY(!spu()->spuToolWidget()->isVisible());

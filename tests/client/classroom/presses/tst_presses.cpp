@@ -18,11 +18,14 @@
 #include "CPaletteWidget.h"
 #include "CRedPacketAnimationButton.h"
 #include "CRandomSelectionManager.h"
+#include "CSettingWidget.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
+#include "CSpuManager.h"
 #include "CStudentToolsWidget.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
+#include "CSwitchButton.h"
 #include "CTimerManager.h"
 #include "CTipsButton.h"
 #include "CToolPanel.h"
@@ -194,6 +197,12 @@ void CDovivavMainWindowTest::cleanup()
     CRandomSelectionManager::instance()->closeRandomSelection();
     CCompetitiveAnswerManager::instance()->closeCompetitiveAnswer();
     CMusterRosterManager::instance()->closeMusterRoster();
+    CSpuManager* spu = CSpuManager::instance();
+    spu->closeSpuSettingWidget();
+    spu->showSpuToolWidget(false);
+    spu->updateSpuList(QStringList());
+    spu->closeGoodsboxWebView();
+    CYqYavCore::instance()->appConfig.goodSpuEnabled = false;
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(classroomtest::reenterRoom());
@@ -450,6 +459,42 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     row("teacher: tool bar little blackboard", "TEACHER", tool(CToolPanel::LittleBlackBoard),
         QStringList{refuse("open_flexible_blackboard")}, QStringList{"open_flexible_blackboard"},
         "open_flexible_blackboard", "open_flexible_blackboard", 30);
+
+    // Teacher: the settings panel's praise sound switch, a backend request (the switch flips at once).
+    row("teacher: the praise sound switch", "TEACHER", [](CDovivavMainWindowTest* t) {
+        QAbstractButton* setting = t->window()->m_btSetting;
+        if (!ready(setting).widget)
+            return PressTarget{};
+        QTest::mouseClick(setting, Qt::LeftButton);
+        CSettingWidget* panel = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<CSettingWidget*>(top))
+                panel = found;
+        return ready(panel ? panel->praiseSwitch() : nullptr);
+    }, QStringList{}, QStringList{"/api/yv-lec/teacherProperties/setCommonTeacherProperties"},
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
+
+    // Teacher: the own seat's mirror, a backend request (the picture flips at once).
+    row("teacher: the own seat's mirror", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CCameraDisplayWidget* seat = t->window()->m_teacherCameraWidget;
+        return ready(seat ? seat->mirrorButton() : nullptr);
+    }, QStringList{}, QStringList{"/api/yv-lec/teacherProperties/setCommonTeacherProperties"},
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties",
+        "/api/yv-lec/teacherProperties/setCommonTeacherProperties", 30);
+
+    // Teacher: the goods switch in the tool bar's goods panel (with goods chosen), which flips at once.
+    row("teacher: the goods window switch", "TEACHER", [tool](CDovivavMainWindowTest* t) {
+        CSpuManager* spu = CSpuManager::instance();
+        spu->updateSpuList({QStringLiteral("7")});
+        CYqYavCore::instance()->appConfig.goodSpuEnabled = true;
+        const PressTarget goods = tool(CToolPanel::GoodsWindow)(t);
+        if (!goods.widget)
+            return PressTarget{};
+        QTest::mouseClick(goods.widget, Qt::LeftButton);
+        CSpuSettingWidget* panel = spu->spuSettingWidget();
+        return ready(panel ? panel->switchButton() : nullptr);
+    }, QStringList{}, QStringList{"spu_window_switch"}, "spu_window_switch", "spu_window_switch", 30);
 
     // Teacher: the seat row's tools for the students on the table.
     const auto seatTool = [](const char* name) {

@@ -211,8 +211,9 @@ void TestSettings::praiseWhileServerIsDown()
     QVERIFY(panel->praiseSwitch()->isToggled());
     QVERIFY(toasts().isEmpty());
 
-    // Off again, with the server back: the value 0 goes out.
+    // Off again, with the server back, once the first press's hold is over: the value 0 goes out.
     CYqYavCore::instance()->appConfig.networkUrl.yav_api_url = m_http.url(QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->praiseSwitch()->cursor().shape() != Qt::BusyCursor, kWait);
     press(panel->praiseSwitch());
     QVERIFY(!CYqYavCore::instance()->appConfig.likeBeepEnabled);
     QCOMPARE(TrackerWire::takeEvents(), QStringList{"switch_off_yinxiao/0090"});
