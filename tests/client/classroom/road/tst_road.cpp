@@ -1070,6 +1070,8 @@ void CDovivavMainWindowRoadTest::failedSelfStudyPaperPreparesAgain()
     CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"), initAnswer(QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_STARTED")));
     QVERIFY(w);
     QVERIFY(waitForRequest(QStringLiteral("off_chat_list")));
+    // The class holder settled (its reset closes the teacher's panels) before the panel opens.
+    QVERIFY(waitForRequest(QStringLiteral("current_whiteboard_data")));
     CStudyRoomManager* study = CStudyRoomManager::instance();
     const auto clearRoom = qScopeGuard([study] {
         study->closeStudyTaskSetting();

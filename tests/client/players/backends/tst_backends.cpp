@@ -215,7 +215,8 @@ void TestBackends::aReopenWithinTheSettleWaitsForItsOwnOpen()
         QVERIFY(!sdk.backend->seek(800));
     }
     QVERIFY2(reopened - firstOpen < CMediaPlayerSdk::settleMs(), qPrintable(QString::number(reopened - firstOpen)));
-    QVERIFY(waitUntil([&opens] { return opens == 2; }, 15000));
+    // Read once the kit's thread has written it (after counting the second open).
+    QVERIFY(waitUntil([&askedBefore] { return askedBefore >= 0; }, 15000));
     QCOMPARE(askedBefore.load(), 0);
     // The new clip's own settle step sends it, once.
     const qint64 secondOpen = sdk.log->named("open").last().atMs;

@@ -1,6 +1,7 @@
 // The self-study room manager: the room record, its state tests and flags, the panels' drag
 // limit, and the preparation sequence with the start request the room server receives.
 #include "CIconButton.h"
+#include "CSocketControl.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
 #include "CYqNetworkRequest.h"
@@ -8,6 +9,7 @@
 #include "ExamStudyRoomSeams.h"
 #include "RoomsExamServices.h"
 #include "SeatRoom.h"
+#include "SocketPayloadTable.h"
 #include "YqTestHttpServer.h"
 #include "paintedtexts/YqPaintedTexts.h"
 
@@ -90,6 +92,9 @@ CStudyTaskSetting* TestStudyRoom::openPanel()
 
 void TestStudyRoom::initTestCase()
 {
+    // The room results' records are freed as the classroom window frees them in the program.
+    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
+            [](SignalEventType code, const QString&, int, void* payload) { socketpayload::adopt(code, payload); });
     m_room.open();
     QVERIFY(m_http.start());
     new CYqNetworkRequest(this);
