@@ -26,7 +26,6 @@
 #include "ClassroomStudentsHooks.h"
 #include "ClassroomTestSupport.h"
 #include "CMediaPlayerManager.h"
-#include "CMicroLectureItem.h"
 #include "CMicroLectureSetting.h"
 #include "CMusterRosterManager.h"
 #include "CPaletteWidget.h"
@@ -169,6 +168,23 @@ struct Walk {
 
 // Every visible widget of every visible window paints itself alone; each icon text it paints
 // is checked against its glyph widget's size and the icon family.
+// Waits until a widget of @p className is visible in a shown window: what a room answer or a
+// reply shows comes later on a loaded machine.
+bool waitShown(const char* className, int timeoutMs = 15000)
+{
+    return QTest::qWaitFor([className] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (!top->isVisible())
+                continue;
+            const QList<QWidget*> widgets = top->findChildren<QWidget*>();
+            for (QWidget* widget : widgets)
+                if (widget->isVisible() && widget->inherits(className))
+                    return true;
+        }
+        return false;
+    }, timeoutMs);
+}
+
 void walkWindows(Walk& walk)
 {
     const QString iconFamily = YavClientGlobal::getIconFont(0).family();
@@ -788,7 +804,7 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::moreTeacherOpenings()
         t->m_room.http.setReply(QStringLiteral("/api/yv-lec/selfStudyRoom/micro/lesson/list"),
                                 YqTestHttpServer::Reply::envelope("0", "ok", QJsonDocument(lectures).toJson(QJsonDocument::Compact)));
         t->window()->showMicroLectureSetting(true);
-        if (!QTest::qWaitFor([] { return !CStudyRoomManager::instance()->microLectureSetting()->findChildren<CMicroLectureItem*>().isEmpty(); }, 10000))
+        if (!waitShown("CMicroLectureItem"))
             return QStringLiteral("no micro lecture came");
         t->look();
         t->window()->showMicroLectureSetting(false);
@@ -807,8 +823,13 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::moreTeacherOpenings()
             question.questionInfos << one;
         }
         t->window()->showAnswerResult(true, YqGlobal::AnswerAnswering);
+        // The statistics page comes with the room's answer.
+        if (!waitShown("CAnswerPagedList"))
+            return QStringLiteral("no statistics page came");
         t->look();
         CAnswerMachineManager::instance()->endAnswer();
+        if (!waitShown("FormEndAnswerTip"))
+            return QStringLiteral("the end tip did not come");
         t->look();
         t->window()->showAnswerResult(false, YqGlobal::AnswerDiscard);
         question = CurrentQuestionInfo();

@@ -1176,8 +1176,15 @@ void CDovivavStudentsTest::praiseSoundFollowsTheSettingsSwitch()
     w->m_btSetting->click();
     CSettingWidget* settings = w->findChild<CSettingWidget*>();
     QVERIFY(settings);
-    for (int i = 0; i < clicks; ++i)
+    for (int i = 0; i < clicks; ++i) {
+        // The switch takes one press until its reply, and the second press of a double click.
+        QTRY_VERIFY_WITH_TIMEOUT(settings->praiseSwitch()->cursor().shape() != Qt::BusyCursor, 20000);
+        if (i > 0)
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        const bool before = CYqYavCore::instance()->appConfig.likeBeepEnabled;
         QTest::mouseClick(settings->praiseSwitch(), Qt::LeftButton);
+        QCOMPARE(CYqYavCore::instance()->appConfig.likeBeepEnabled, !before);
+    }
     settings->close();
     RtcStandIn::clearLog();
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit praise [{"praiseType":"FLOWER","supplyRole":"TEACHER",)"

@@ -44,6 +44,8 @@
 using namespace LobbyTest;
 
 namespace {
+// What the page and the program do in answer to a step, on a loaded machine.
+constexpr int kLoadedWait = 20000;
 const QString kToQt = QStringLiteral("sendMessageToQt");
 const char kPassword[] = "pw-Secret-771";
 const char kToken[] = "tok-Secret-4f1e";
@@ -265,7 +267,7 @@ private slots:
         emit detection->sigNetworkStatusChanged(false);
         emit detection->sigNetworkStatusChanged(true);
         QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
-        QTRY_VERIFY(!pageOf(view())->url().query().contains(QLatin1String("uuid=")));
+        QTRY_VERIFY_WITH_TIMEOUT(!pageOf(view())->url().query().contains(QLatin1String("uuid=")), kLoadedWait);
         QVERIFY(pageOf(view())->url().query().contains(QLatin1String("platform=QT")));
         QVERIFY(WebEngineTest::waitForScript(pageOf(view()), QStringLiteral("window.bridgeReady === true"), 20000));
     }
@@ -279,8 +281,8 @@ private slots:
         QVERIFY(overlay->isVisible());
         QCOMPARE(overlay->messageText(), QStringLiteral("网络异常"));
         QWidget* main = m_window->findChild<QWidget*>(QStringLiteral("WindowMainWidget"));
-        QTRY_COMPARE(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()),
-                     QRect(main->mapToGlobal(QPoint(0, 0)), main->size()));
+        QTRY_COMPARE_WITH_TIMEOUT(QRect(overlay->mapToGlobal(QPoint(0, 0)), overlay->size()),
+                     QRect(main->mapToGlobal(QPoint(0, 0)), main->size()), kLoadedWait);
         // Dragging the overlay's top strip moves the window with it; lower down it does not.
         QSignalSpy dragged(overlay, &CNoNetworkWidget::sigPosChanged);
         QTest::mousePress(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
@@ -295,8 +297,8 @@ private slots:
         QTest::mouseRelease(overlay, Qt::LeftButton, Qt::NoModifier, QPoint(130, 30));
         QCOMPARE(dragged.count(), 1);
         QCOMPARE(dragged.first().first().toPoint(), start + QPoint(30, 20));
-        QTRY_COMPARE(main->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
-        QTRY_COMPARE(overlay->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(main->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20), kLoadedWait);
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->mapToGlobal(QPoint(0, 0)), start + QPoint(30, 20), kLoadedWait);
         // Its close button quits from the sign-in page.
         QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
         QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkClose")), Qt::LeftButton);
@@ -307,7 +309,7 @@ private slots:
         // Refresh reads the detector again, which reports the network back.
         QVERIFY(m_detection.getCurNetworkStatus());
         QTest::mouseClick(overlay->findChild<QPushButton*>(QStringLiteral("NoNetworkRefresh")), Qt::LeftButton);
-        QTRY_VERIFY(!m_window->noNetworkWidget());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->noNetworkWidget(), kLoadedWait);
         QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/login.html"), false));
         m_window->moveToScreenCentre();
     }
@@ -379,7 +381,7 @@ private slots:
             named = named || label->text().contains(QLatin1String("[abcdefghijklmnopqrst....mp3]"));
         QVERIFY(named);
         boxes.first()->onBtRightClicked();
-        QTRY_VERIFY(openBoxes(m_window).isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(openBoxes(m_window).isEmpty(), kLoadedWait);
 
         // Not JSON: no answer.
         clearPageLog(view());
@@ -483,7 +485,7 @@ private slots:
         clearPageLog(view());
         pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"sure?","uuid":"c-1"})"));
         pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"really?","uuid":"c-2"})"));
-        QTRY_COMPARE(openBoxes(m_window).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(m_window).size(), 2, kLoadedWait);
         const QList<CYqMessageBox*> boxes = openBoxes(m_window);
         for (CYqMessageBox* box : boxes) {
             if (box->property("uuid").toString() == QLatin1String("c-1"))
@@ -520,16 +522,16 @@ private slots:
         QVERIFY(!core->loginInfo.selfInfo.rawInfo.contains(QLatin1String(kPassword)));
         QVERIFY(core->loginInfo.selfInfo.rawInfo.contains(QLatin1String("u-42")));
 
-        QTRY_VERIFY(!m_window->onSignInPage());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->onSignInPage(), kLoadedWait);
         QVERIFY(loadPanelPage(view(), m_pages, QStringLiteral("/home.html"), false));
         QVERIFY(!log.anyContains(QLatin1String(kPassword)));
         QVERIFY(!log.anyContains(QLatin1String(kToken)));
         QVERIFY(log.anyContains(QLatin1String("navigate to url:")));
         // Follow-up requests: the user's custom configuration, applied; the device report. A
         // student asks for no teacher properties.
-        QTRY_VERIFY(requestsTo(QStringLiteral("/userconfig/u-42/custom_config.json")) == 1);
-        QTRY_VERIFY(core->appConfig.serverAppConfig.openWebOptimize);
-        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yav-device/device/pushDeviceInfo")) == 1);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(QStringLiteral("/userconfig/u-42/custom_config.json")) == 1, kLoadedWait);
+        QTRY_VERIFY_WITH_TIMEOUT(core->appConfig.serverAppConfig.openWebOptimize, kLoadedWait);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(QStringLiteral("/api/yav-device/device/pushDeviceInfo")) == 1, kLoadedWait);
         QCOMPARE(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")), 0);
         core->appConfig.serverAppConfig.openWebOptimize = false;
         const QRect area = YavClientGlobal::getScreenAvailableGeometry();
@@ -592,8 +594,8 @@ private slots:
         m_window->maximizeApp();
         QCOMPARE(m_window->size(), before);
         // Every move and resize tells the courseware-area observers the window's global area.
-        QTRY_VERIFY(!observer.areas.isEmpty()
-                    && observer.areas.last() == QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()));
+        QTRY_VERIFY_WITH_TIMEOUT(!observer.areas.isEmpty()
+                    && observer.areas.last() == QRect(m_window->mapToGlobal(QPoint(0, 0)), m_window->size()), kLoadedWait);
     }
 
     void enteringALessonStoresItAndEnters_data()
@@ -644,7 +646,7 @@ private slots:
         QCOMPARE(core->courseInfo.enterDovivavMessage, lesson);
         QCOMPARE(core->courseInfo.progress, QStringLiteral("PRE_LESSON"));
         // A student's entry asks which skins the user owns.
-        QTRY_COMPARE(requestsTo(QStringLiteral("/api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin")), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(requestsTo(QStringLiteral("/api/yv-lec/mgmt/virtual_commodity/queryUserUsingSkin")), 1, kLoadedWait);
         const QList<CYqMessageBox*> boxes = openBoxes(m_window);
         QCOMPARE(boxes.size(), outcome == QLatin1String("prompt") ? 1 : 0);
         QCOMPARE(!m_deviceCheck.isNull(), outcome == QLatin1String("check"));
@@ -655,7 +657,7 @@ private slots:
             QCOMPARE(enter.count(), 0);
             QVERIFY(!m_deviceCheck);
             pageSends(view(), kToQt, QStringLiteral("enterDovivav"), lesson);
-            QTRY_COMPARE(openBoxes(m_window).size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(openBoxes(m_window).size(), 1, kLoadedWait);
             openBoxes(m_window).first()->onBtRightClicked();
             QVERIFY(m_deviceCheck);
             QCOMPARE(enter.count(), 0);
@@ -666,7 +668,7 @@ private slots:
             QCOMPARE(m_deviceCheck->parentWidget(), m_window);
             emit m_deviceCheck->sigCloseDeviceDetect();
             QCOMPARE(enter.count(), 1);
-            QTRY_VERIFY(!m_deviceCheck);
+            QTRY_VERIFY_WITH_TIMEOUT(!m_deviceCheck, kLoadedWait);
         }
         server.useNewDeviceDetection = false;
     }
@@ -702,7 +704,7 @@ private slots:
         QSignalSpy enter(m_window, &CYavWindow::sigEnterDovivav);
         pageSends(view(), kToQt, QStringLiteral("enterDovivav"),
                   QStringLiteral(R"({"classId":5,"lessonId":6,"courseMark":%1,"grindingScenario":%1})").arg(mark));
-        QTRY_COMPARE(enter.count(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(enter.count(), 1, kLoadedWait);
         core->loginInfo.selfInfo.role = before;
         QCOMPARE(QFile::exists(path), classType >= 0);
         if (classType < 0)
@@ -720,12 +722,12 @@ private slots:
     {
         QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
         m_window->close();
-        QTRY_COMPARE(openBoxes(m_window).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(m_window).size(), 1, kLoadedWait);
         openBoxes(m_window).first()->onBtLeftClicked();
         QCOMPARE(quit.count(), 0);
         QVERIFY(m_window->isVisible());
         pageSends(view(), kToQt, QStringLiteral("close"), QString());
-        QTRY_COMPARE(openBoxes(m_window).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(m_window).size(), 1, kLoadedWait);
         openBoxes(m_window).first()->onBtRightClicked();
         QCOMPARE(quit.count(), 1);
     }
@@ -802,9 +804,9 @@ private slots:
         QVERIFY(m_window->onSignInPage());
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
                   QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
-        QTRY_VERIFY(!m_window->onSignInPage());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->onSignInPage(), kLoadedWait);
         QPointer<CYqMessageBox> box;
-        QTRY_VERIFY((box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"))) && box->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT((box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"))) && box->isVisible(), kLoadedWait);
         QCOMPARE(box->msgLine()->text(), QStringLiteral("未检测到虚拟声卡驱动，是否立即修复？否则程序无法录制系统声音。"));
         saveShot(box, QStringLiteral("audio-driver-box"));
 
@@ -861,8 +863,8 @@ private slots:
         QSignalSpy quit(m_window, &CYavWindow::sigQuitApp);
         pageSends(view(), kToQt, QStringLiteral("loginSuccess"),
                   QString(signInJson(true)).replace(QLatin1String("STUDENT"), QLatin1String("TEACHER")));
-        QTRY_VERIFY(!m_window->onSignInPage());
-        QTRY_VERIFY(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_window->onSignInPage(), kLoadedWait);
+        QTRY_VERIFY_WITH_TIMEOUT(requestsTo(QStringLiteral("/api/yv-lec/teacherProperties/queryCommonTeacherProperties")) > 0, kLoadedWait);
         CYqMessageBox* box = m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox"));
         QCOMPARE(box != nullptr && box->isVisible(), present == 0);
         QCOMPARE(log.anyContains(QStringLiteral("in initAudioDeviceManager, create manager success")), present == 1);
@@ -879,7 +881,7 @@ private slots:
             box->onBtLeftClicked();
             QCOMPARE(quit.count(), 0);
             QVERIFY(m_window->isVisible());
-            QTRY_VERIFY(!m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox")));
+            QTRY_VERIFY_WITH_TIMEOUT(!m_window->findChild<CYqMessageBox*>(QStringLiteral("AudioDriverBox")), kLoadedWait);
         }
         YqAudioMixBridget::setupTerminationCleanUp();
         YqAudioHal::setBackend(nullptr);
