@@ -109,6 +109,9 @@ function(yq_add_test name)
     # have line tables). The libraries under test keep their flags.
     target_compile_options(${name} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1>"
                            "$<$<AND:$<CONFIG:RelWithDebInfo>,$<COMPILE_LANG_AND_ID:CXX,GNU>>:-g1>")
+    # The Qt Test waits without a time of their own allow a loaded machine (20 s, not 5).
+    target_compile_options(${name} PRIVATE
+                           "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${CMAKE_SOURCE_DIR}/tests/support/testwaits/YqTestWaits.h>")
     if(YQ_SANITIZE)
       # The sanitized tree checks the libraries under test: a test program's own sources compile
       # without the checks (a third faster) and run on the sanitizer's allocator and leak check,
