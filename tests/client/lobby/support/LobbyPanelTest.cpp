@@ -44,13 +44,23 @@ QWebEnginePage* pageOf(CYqYavWebView* view)
     return engine ? engine->page() : nullptr;
 }
 
+namespace {
+QString jsString(const QString& text)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+} // namespace
+
 bool loadPanelPage(CYqYavWebView* view, WebEngineTest::PageServer& pages, const QString& path, bool navigate)
 {
     pages.setPage(path, panelPage());
     if (navigate)
         view->loadUrl(pages.url(path));
     QWebEnginePage* page = pageOf(view);
-    return page && WebEngineTest::waitForScript(page, QStringLiteral("window.bridgeReady === true"), 20000);
+    // The page asked for, not the one it replaces (still current while a navigation starts).
+    const QString ready = QStringLiteral("location.pathname === %1 && window.bridgeReady === true")
+                              .arg(jsString(QUrl(pages.url(path)).path()));
+    return page && WebEngineTest::waitForScript(page, ready, 20000);
 }
 
 QStringList pageLog(CYqYavWebView* view)
@@ -78,13 +88,6 @@ QStringList pageLogNamed(CYqYavWebView* view, const QString& name)
     }
     return named;
 }
-
-namespace {
-QString jsString(const QString& text)
-{
-    return QString::fromUtf8(QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
-}
-} // namespace
 
 void pageSends(CYqYavWebView* view, const QString& kind, const QString& method, const QString& data)
 {
