@@ -4,6 +4,7 @@
 #include "httpserver/YqTestHttpServer.h"
 #include "YqTestStorageServer.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+
+#include <atomic>
+#include <memory>
 
 using namespace UploadTestSupport;
 
@@ -38,6 +42,22 @@ class TestUploader : public QObject
         CUploader* job = nullptr;
         std::unique_ptr<QSignalSpy> finished;
         std::unique_ptr<QSignalSpy> progress;
+        // Counted on the job's thread, after its spy: QSignalSpy::wait() misses a signal that
+        // thread sent before the wait began.
+        std::shared_ptr<std::atomic<int>> finishes = std::make_shared<std::atomic<int>>(0);
+        std::shared_ptr<std::atomic<int>> reports = std::make_shared<std::atomic<int>>(0);
+        bool waitFinished(int timeoutMs) const { return reached(*finishes, timeoutMs); }
+        bool waitProgress(int timeoutMs) const { return reached(*reports, timeoutMs); }
+        static bool reached(const std::atomic<int>& counter, int timeoutMs)
+        {
+            const QDeadlineTimer deadline(timeoutMs);
+            while (counter.load() == 0) {
+                if (deadline.hasExpired())
+                    return false;
+                QTest::qWait(10);
+            }
+            return true;
+        }
         ~Run()
         {
             if (thread) {
@@ -60,6 +80,10 @@ class TestUploader : public QObject
         connect(run->thread, &QThread::finished, run->job, &QObject::deleteLater);
         run->finished = std::make_unique<QSignalSpy>(run->job, &CUploader::sigUploadFinished);
         run->progress = std::make_unique<QSignalSpy>(run->job, &CUploader::sigProgress);
+        auto finishes = run->finishes;
+        auto reports = run->reports;
+        connect(run->job, &CUploader::sigUploadFinished, run->job, [finishes] { ++*finishes; }, Qt::DirectConnection);
+        connect(run->job, &CUploader::sigProgress, run->job, [reports] { ++*reports; }, Qt::DirectConnection);
         if (pausedAtStart)
             run->job->onResumeUpload();
         run->thread->start();
@@ -140,7 +164,7 @@ private slots:
         const QString lesson = newLesson();
         const QString file = recording(300 * 1024);
         auto run = startJob(file, lesson);
-        QVERIFY(run->finished->wait(30000));
+        QVERIFY(run->waitFinished(30000));
         QCOMPARE(run->finished->size(), 1);
         const QList<QVariant> result = run->finished->first();
         QCOMPARE(result.at(0).toString(), QStringLiteral("https://%1.localhost:%2/video/%3/recording.mp4")
@@ -178,7 +202,7 @@ private slots:
         m_api.setReply(QStringLiteral("/big-live/aliyun/vod/%1/createOSSUploadVideo").arg(lesson),
                        YqTestHttpServer::Reply::envelope(code, "refused", data));
         auto run = startJob(recording(1000), lesson);
-        QVERIFY(run->finished->wait(30000));
+        QVERIFY(run->waitFinished(30000));
         QCOMPARE(run->finished->size(), 1);
         QVERIFY(!run->finished->first().at(3).toBool());
         QVERIFY(run->finished->first().at(0).toString().isEmpty());
@@ -192,7 +216,7 @@ private slots:
         const QString file = recording(kThreePartBytes);
         m_storage.inject(QStringLiteral("part"), QStringLiteral("fail500"), 3, 1000);
         auto first = startJob(file, lesson);
-        QVERIFY(first->finished->wait(60000));
+        QVERIFY(first->waitFinished(60000));
         QVERIFY(!first->finished->first().at(3).toBool());
         QTRY_VERIFY(m_events.ids().contains(QStringLiteral("aiUploadError")));
         QCOMPARE(storedParts(), (QSet<int>{1, 2}));
@@ -203,7 +227,7 @@ private slots:
         m_storage.clear();
         m_storage.revoke(QStringLiteral("KEY1"));
         auto second = startJob(file, lesson);
-        QVERIFY(second->finished->wait(60000));
+        QVERIFY(second->waitFinished(60000));
         m_storage.addCredential(QStringLiteral("KEY1"), QStringLiteral("SECRET1"), QStringLiteral("TOKEN1"));
         QVERIFY(second->finished->first().at(3).toBool());
         const auto refresh = m_api.requests(QStringLiteral("/big-live/aliyun/vod/%1/refreshOSSUploadVideo").arg(lesson));
@@ -219,13 +243,13 @@ private slots:
         const QString lesson = newLesson();
         const QString file = recording(kThreePartBytes);
         auto run = startJob(file, lesson, true);
-        QVERIFY(run->progress->wait(30000));
+        QVERIFY(run->waitProgress(30000));
         QTest::qWait(700);
         QCOMPARE(run->progress->size(), 1);   // held at its first report
         QCOMPARE(run->finished->size(), 0);
         run->job->onContinueUpload();
         CUploader::wakePausedUploads();
-        QVERIFY(run->finished->wait(60000));
+        QVERIFY(run->waitFinished(60000));
         QVERIFY(run->finished->first().at(3).toBool());
         QVERIFY(run->progress->size() > 1);
         QCOMPARE(m_storage.objectMd5(kBucket, QStringLiteral("video/%1/recording.mp4").arg(lesson)), md5Of(file));
@@ -237,11 +261,11 @@ private slots:
         const QString lesson = newLesson();
         const QString file = recording(kThreePartBytes);
         auto first = startJob(file, lesson, true);
-        QVERIFY(first->progress->wait(30000));
+        QVERIFY(first->waitProgress(30000));
         QTest::qWait(200);
         const QSet<int> storedBefore = storedParts();
         first->job->onCancelUpload();
-        QVERIFY(first->finished->wait(20000));
+        QVERIFY(first->waitFinished(20000));
         QVERIFY(!first->finished->first().at(3).toBool());
         const QSet<int> storedFirst = storedParts();
         QVERIFY(storedFirst.size() < 3);
@@ -250,7 +274,7 @@ private slots:
 
         m_storage.clear();
         auto second = startJob(file, lesson);
-        QVERIFY(second->finished->wait(60000));
+        QVERIFY(second->waitFinished(60000));
         QVERIFY(second->finished->first().at(3).toBool());
         const QSet<int> storedSecond = storedParts();
         QVERIFY2((storedFirst & storedSecond).isEmpty(), "a stored part is not sent again");
