@@ -130,6 +130,8 @@ private:
     // delay answers with an error).
     void serveDelays(const QList<int>& delays);
     std::unique_ptr<FormDeviceDetect> openDialog(bool inClass = false);
+    // The lobby's device button with the older check: the hub opens the dialog over the opener.
+    FormDeviceDetect* openFromLobby();
     void shot(QWidget* widget, const QString& name);
 
     YqTestHttpServer m_http;
@@ -204,6 +206,16 @@ void TestDeviceTest::shot(QWidget* widget, const QString& name)
     const QString folder = qEnvironmentVariable("YQ_DEVICECHECK_SHOTS");
     if (!folder.isEmpty())
         widget->grab().save(folder + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+FormDeviceDetect* TestDeviceTest::openFromLobby()
+{
+    DeviceCheckSetup::install();
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.serverAppConfig.useNewDeviceDetection = false;
+    core->lobbyWindow = m_opener.get();
+    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), false);
+    return m_opener->findChild<FormDeviceDetect*>();
 }
 
 std::unique_ptr<FormDeviceDetect> TestDeviceTest::openDialog(bool inClass)
@@ -715,12 +727,8 @@ void TestDeviceTest::dialogCloses()
 void TestDeviceTest::installedHook()
 {
     // The hub opens the dialog over the lobby with the new check off, starts it and deletes it on close.
-    DeviceCheckSetup::install();
     CYqYavCore* core = CYqYavCore::instance();
-    core->appConfig.serverAppConfig.useNewDeviceDetection = false;
-    core->lobbyWindow = m_opener.get();
-    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), false);
-    auto* dialog = m_opener->findChild<FormDeviceDetect*>();
+    auto* dialog = openFromLobby();
     QVERIFY(dialog);
     QPointer<FormDeviceDetect> guard(dialog);
     QVERIFY(dialog->isVisible());
@@ -772,11 +780,7 @@ void TestDeviceTest::noApplicationIdSaysSo()
         UifeaturesHooks::instance() = UifeaturesHooks();
     });
     QVERIFY(!CYqAgoraControl::hasDefaultAppId());
-    DeviceCheckSetup::install();
-    core->appConfig.serverAppConfig.useNewDeviceDetection = false;
-    core->lobbyWindow = m_opener.get();
-    Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), false);
-    auto* dialog = m_opener->findChild<FormDeviceDetect*>();
+    auto* dialog = openFromLobby();
     QVERIFY(dialog);
     QPointer<FormDeviceDetect> guard(dialog);
     QVERIFY(!engine->isInitialized());
