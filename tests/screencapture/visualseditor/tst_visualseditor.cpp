@@ -197,7 +197,9 @@ void VisualsEditorTest::refreshStoresNothing()
     QSettings(ConfigHandler().configFilePath(), QSettings::IniFormat).remove("contrastOpacity");
     page.updateComponents();
     QCOMPARE(s->value(), 74);
-    QVERIFY(!ended.wait(ExtendedSlider::modificationDelayMs + 150));
+    // Counted from the refresh on: a signal sent inside it counts too.
+    QTest::qWait(ExtendedSlider::modificationDelayMs + 150);
+    QCOMPARE(ended.count(), 0);
     QVERIFY(!opacityStored());
 }
 

@@ -320,7 +320,9 @@ void TestEmotion::badPictures()
         CEmotionItem other;
         QSignalSpy done(&other, &CEmotionItem::sigImageFinished);
         other.loadEmotionImage(address);
-        QVERIFY(!done.wait(300));
+        // Counted from the call on: a signal sent inside it counts too.
+        QTest::qWait(300);
+        QCOMPARE(done.count(), 0);
     }
     QVERIFY(m_http.requests().isEmpty());
 }

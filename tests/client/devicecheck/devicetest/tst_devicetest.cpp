@@ -26,6 +26,7 @@
 #include "YavClientGlobal.h"
 #include "YqLessonWords.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "testwaits/YqSignalCounter.h"
 #include "../InClass.h"
 
 #include <QDir>
@@ -278,13 +279,14 @@ void TestDeviceTest::networkShowsDefaultsUntilFirstReply()
     QCOMPARE(text(&page, "delay_info_label"), QStringLiteral("27.91ms"));
     QCOMPARE(text(&page, "packet_loss_label"), QStringLiteral("0%"));
     QCOMPARE(text(&page, "network_state"), QStringLiteral("网络状况良好"));
+    // Spied from the start: the run may end while the first reply is awaited.
+    QSignalSpy results(&page, &FormNetworkDetect::sigDetectResult);
     page.startDetect();
     QCOMPARE(text(&page, "delay_info_label"), QStringLiteral("27.91ms"));
     // The first reply shows its delay.
     QTRY_COMPARE_WITH_TIMEOUT(text(&page, "delay_info_label"), QStringLiteral("10ms"), kWait);
     QCOMPARE(text(&page, "packet_loss_label"), QStringLiteral("0%"));
-    QSignalSpy results(&page, &FormNetworkDetect::sigDetectResult);
-    QVERIFY(results.wait(kWait));
+    QVERIFY(yqWaitForCount(results, 1, kWait));
 }
 
 void TestDeviceTest::networkNewRunDropsEarlierReply()

@@ -27,6 +27,7 @@
 #include "YqTrackAgent.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "mediafiles/YqTestMediaFiles.h"
+#include "testwaits/YqSignalCounter.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -473,7 +474,8 @@ void TestAiVideo::kitBackEndPlaysAClip()
     QTRY_VERIFY_WITH_TIMEOUT(started.count() >= 1, 30000);
     QVERIFY(kit->videoWidget()->isVisible());
     QCOMPARE(kit->videoWidget()->geometry(), QRect(QPoint(0, 0), tile->size()));
-    QVERIFY(notice.wait(10000));
+    // Armed by the first picture: it may have come while the start was awaited.
+    QVERIFY(yqWaitForCount(notice, 1, 10000));
     // Another picture is no second first frame.
     QTest::qWait(300);
     QCOMPARE(first.count(), 1);

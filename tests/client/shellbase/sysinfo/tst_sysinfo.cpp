@@ -3,6 +3,7 @@
 #include "MemoryInfo.h"
 #include "NetworkInfo.h"
 #include "PingUtility.h"
+#include "testwaits/YqSignalCounter.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -75,7 +76,9 @@ void TestSysInfo::cpuReportsOnceAfterASecond()
     const QString value = report.first().first().toString();
     QVERIFY2(QRegularExpression(QStringLiteral("^\\d{1,3}\\.\\d\\d$")).match(value).hasMatch(), qPrintable(value));
     QVERIFY(value.toDouble() >= 0 && value.toDouble() <= 100);
-    QVERIFY(!report.wait(1300)); // once only
+    // Once only: a second report sent with the first is counted too.
+    QTest::qWait(1300);
+    QCOMPARE(report.count(), 1);
 }
 
 void TestSysInfo::freeMemory_data()
@@ -225,10 +228,12 @@ void TestSysInfo::probeOnAWorkerThread()
     connect(&worker, &QThread::started, probe, &NetworkInfo::checkNetworkDelay);
     connect(&worker, &QThread::finished, probe, &QObject::deleteLater);
     QSignalSpy result(probe, &NetworkInfo::sigNetworkDelay);
+    // The worker sends it, a refused host at once.
+    YqSignalCounter results(probe, &NetworkInfo::sigNetworkDelay);
     QElapsedTimer clock;
     clock.start();
     worker.start();
-    QVERIFY(result.wait(5000));
+    QVERIFY(yqWaitForCount(results, 1, 5000));
     QVERIFY2(clock.elapsed() < maxMs, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(result.first().first().toDouble(), delay);
     worker.quit();

@@ -2,6 +2,7 @@
 #include "CHttpDownload.h"
 #include "UploadTestSupport.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "testwaits/YqSignalCounter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,10 +43,10 @@ class TestHttpDownload : public QObject
         QSignalSpy ended(job, &CHttpDownload::sigDownloadEnded);
         connect(thread, &QThread::started, job, &CHttpDownload::startDownload);
         connect(thread, &QThread::finished, job, &QObject::deleteLater);
-        QSignalSpy threadDone(thread, &QThread::finished);
+        // The download ends its thread, which sends finished itself.
+        YqSignalCounter threadDone(thread, &QThread::finished);
         thread->start();
-        // The download ends its thread; a quick one may have ended it before the wait begins.
-        const bool finished = !threadDone.isEmpty() || threadDone.wait(10000);
+        const bool finished = yqWaitForCount(threadDone, 1, 10000);
         thread->wait();
         delete thread;
         *ok = !ended.isEmpty() && ended.first().first().toBool();

@@ -391,7 +391,9 @@ private slots:
         QSignalSpy finished(manager, &CUploaderManager::sigLessonUploadFinished);
         manager->onUploadBoardResumeUpload();
         manager->uploadLesson(QStringLiteral("108"), QStringLiteral("replay"));
-        QVERIFY(!finished.wait(1000));
+        // Counted from the call on: a result sent inside it counts too.
+        QTest::qWait(1000);
+        QCOMPARE(finished.size(), 0);
         QCOMPARE(manager->runningCount(), 0);
         QVERIFY(m_api.requests(QStringLiteral("/big-live/aliyun/vod/108/createOSSUploadVideo")).isEmpty());
         manager->onUploadBoardContinueUpload();
@@ -407,7 +409,8 @@ private slots:
         QVERIFY(finished.wait(2000));
         QCOMPARE(finished.first().at(0).toBool(), false);
         manager->onUploadBoardContinueUpload();
-        QVERIFY(!finished.wait(1000));
+        QTest::qWait(1000);
+        QCOMPARE(finished.size(), 1);   // the cancel's only
         QVERIFY(m_api.requests(QStringLiteral("/big-live/aliyun/vod/109/createOSSUploadVideo")).isEmpty());
     }
 

@@ -2,9 +2,9 @@
 #include "CUploader.h"
 #include "UploadTestSupport.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "testwaits/YqSignalCounter.h"
 #include "YqTestStorageServer.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -15,7 +15,6 @@
 #include <QThread>
 #include <QtTest>
 
-#include <atomic>
 #include <memory>
 
 using namespace UploadTestSupport;
@@ -42,22 +41,11 @@ class TestUploader : public QObject
         CUploader* job = nullptr;
         std::unique_ptr<QSignalSpy> finished;
         std::unique_ptr<QSignalSpy> progress;
-        // Counted on the job's thread, after its spy: QSignalSpy::wait() misses a signal that
-        // thread sent before the wait began.
-        std::shared_ptr<std::atomic<int>> finishes = std::make_shared<std::atomic<int>>(0);
-        std::shared_ptr<std::atomic<int>> reports = std::make_shared<std::atomic<int>>(0);
-        bool waitFinished(int timeoutMs) const { return reached(*finishes, timeoutMs); }
-        bool waitProgress(int timeoutMs) const { return reached(*reports, timeoutMs); }
-        static bool reached(const std::atomic<int>& counter, int timeoutMs)
-        {
-            const QDeadlineTimer deadline(timeoutMs);
-            while (counter.load() == 0) {
-                if (deadline.hasExpired())
-                    return false;
-                QTest::qWait(10);
-            }
-            return true;
-        }
+        // The job's thread sends both; counted after their spies.
+        std::unique_ptr<YqSignalCounter> finishes;
+        std::unique_ptr<YqSignalCounter> reports;
+        bool waitFinished(int timeoutMs) const { return yqWaitForCount(*finishes, 1, timeoutMs); }
+        bool waitProgress(int timeoutMs) const { return yqWaitForCount(*reports, 1, timeoutMs); }
         ~Run()
         {
             if (thread) {
@@ -80,10 +68,8 @@ class TestUploader : public QObject
         connect(run->thread, &QThread::finished, run->job, &QObject::deleteLater);
         run->finished = std::make_unique<QSignalSpy>(run->job, &CUploader::sigUploadFinished);
         run->progress = std::make_unique<QSignalSpy>(run->job, &CUploader::sigProgress);
-        auto finishes = run->finishes;
-        auto reports = run->reports;
-        connect(run->job, &CUploader::sigUploadFinished, run->job, [finishes] { ++*finishes; }, Qt::DirectConnection);
-        connect(run->job, &CUploader::sigProgress, run->job, [reports] { ++*reports; }, Qt::DirectConnection);
+        run->finishes = std::make_unique<YqSignalCounter>(run->job, &CUploader::sigUploadFinished);
+        run->reports = std::make_unique<YqSignalCounter>(run->job, &CUploader::sigProgress);
         if (pausedAtStart)
             run->job->onResumeUpload();
         run->thread->start();
@@ -245,8 +231,8 @@ private slots:
         auto run = startJob(file, lesson, true);
         QVERIFY(run->waitProgress(30000));
         QTest::qWait(700);
-        QCOMPARE(run->progress->size(), 1);   // held at its first report
-        QCOMPARE(run->finished->size(), 0);
+        QCOMPARE(run->reports->count(), 1);   // held at its first report
+        QCOMPARE(run->finishes->count(), 0);
         run->job->onContinueUpload();
         CUploader::wakePausedUploads();
         QVERIFY(run->waitFinished(60000));
