@@ -763,7 +763,19 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::moreTeacherOpenings()
         core->courseInfo.rtcRoomInfo.roomId = 9;
         core->courseInfo.rtcRoomInfo.uid = 1002;
         core->courseInfo.rtcRoomInfo.token = QStringLiteral("rtc");
+        // The join's answers settle the room: the activity's (no group room: the courseware tabs
+        // go) and the connect's (the holder's media). This case looks at that room, and the next
+        // one starts after it.
+        QSignalSpy answers(CSocketControl::instance(), &CSocketControl::sigSignalResponse);
         t->window()->processSocketInitConnect(false);
+        const bool settled = QTest::qWaitFor([&answers] {
+            QSet<int> codes;
+            for (const QList<QVariant>& answer : qAsConst(answers))
+                codes.insert(answer.at(0).value<SignalEventType>());
+            return codes.contains(SE_NO_CURRENT_DRILL_ROOM) && codes.contains(SE_CURRENT_USER_CONNECT_ACK);
+        }, 20000);
+        if (!settled)
+            return QStringLiteral("the room never answered the join's activity and connect requests");
         t->look();
         core->courseInfo.progress = QStringLiteral("IN_LESSON");
         core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
