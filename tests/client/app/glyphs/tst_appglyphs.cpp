@@ -312,7 +312,9 @@ void TestAppGlyphs::initTestCase()
     YavClientPageTips::install();
     CYavWindow::setNetworkDetection(&m_room.detection);
     YavClientGlobal::initIconFont();
-    const QString notEntered = m_room.enterRoom();
+    // The room's group allocation is left unanswered; its time-out (15 s, within the walk on a
+    // slow machine) asks the road again, and an empty road answer would end the class.
+    const QString notEntered = m_room.enterRoomForTheTestsLesson();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
 
