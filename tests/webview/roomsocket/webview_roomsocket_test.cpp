@@ -34,6 +34,7 @@ private slots:
     {
         QString why;
         QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
+        sio_peers::logOtherThreadsToStandardError();
         QVERIFY2(m_room.start(QStringLiteral(YQ_ROOM_SERVER), {}), "the room server did not start");
         QVERIFY2(startBackend(m_pages), "the page server did not start");
         m_pages.setPage(QStringLiteral("/room-server/board.html"), bridgePage());

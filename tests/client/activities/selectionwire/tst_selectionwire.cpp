@@ -67,6 +67,7 @@ void CDovivavMainWindowTest::initTestCase()
 {
     QString why;
     QVERIFY2(sio_peers::harnessReady(&why), qPrintable(why));
+    sio_peers::logOtherThreadsToStandardError();
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
     YqMacBridget::setCredentialStore(&m_credentials);
     CDovivavMainWindow::setNetworkDetection(&m_detection);

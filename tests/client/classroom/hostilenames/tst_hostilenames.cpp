@@ -151,6 +151,7 @@ void CDovivavMainWindowTest::initTestCase()
     QImage picture(64, 64, QImage::Format_RGB32);
     picture.fill(Qt::red);
     QVERIFY(picture.save(m_picture));
+    sio_peers::logOtherThreadsToStandardError();
     QVERIFY(m_server.start(QStringLiteral(YQ_SCRIPTED_ROOM_SERVER), {}));
     YqMacBridget::setCredentialStore(&m_credentials);
     CDovivavMainWindow::setNetworkDetection(&m_detection);

@@ -140,6 +140,7 @@ bool matchesGoldenIn(const QString& folder, const QString& name, const QStringLi
 
 bool Room::start(QString* why)
 {
+    sio_peers::logOtherThreadsToStandardError();
     if (!sio_peers::harnessReady(why))
         return false;
     if (!m_server.start(QStringLiteral(YQ_ROOM_SERVER), {})) {
