@@ -25,6 +25,7 @@
 #include "ClassroomTestSupport.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
+#include "sio_peer.h"
 
 #include "WebEngineTestSupport.h"
 
@@ -79,6 +80,8 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    // The windows' room clients log from their network threads.
+    sio_peers::logOtherThreadsToStandardError();
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
     QVERIFY(m_http.start());

@@ -14,6 +14,7 @@
 #include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
+#include "sio_peer.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CObsPushControl.h"
@@ -127,6 +128,8 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    // The windows' room clients log from their network threads.
+    sio_peers::logOtherThreadsToStandardError();
     CYqYavCore::instance()->initAppTheme();
     // The crash-restore snapshot keeps the token in a store of the test.
     YqMacBridget::setCredentialStore(&m_credentials);
