@@ -26,6 +26,7 @@
 #include "CIconButton.h"
 #include "Uifeatures.h"
 #include "WebEngineTestSupport.h"
+#include "sio_peer.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -93,6 +94,8 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    // The windows' room clients log from their network threads.
+    sio_peers::logOtherThreadsToStandardError();
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
     CDovivavMainWindow::setNetworkDetection(&m_detection);

@@ -28,6 +28,7 @@
 #include "logcapture/YqLogCapture.h"
 
 #include "WebEngineTestSupport.h"
+#include "sio_peer.h"
 
 #include <QLabel>
 #include <QSignalSpy>
@@ -78,6 +79,8 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    // The windows' room clients log from their network threads.
+    sio_peers::logOtherThreadsToStandardError();
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
     CDovivavMainWindow::setNetworkDetection(&m_detection);

@@ -21,6 +21,7 @@
 #include "WebEngineTestSupport.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
+#include "sio_peer.h"
 
 #include <QDate>
 #include <QDir>
@@ -60,6 +61,8 @@ private:
 
 void CDovivavMainWindowTest::initTestCase()
 {
+    // The windows' room clients log from their network threads.
+    sio_peers::logOtherThreadsToStandardError();
     CYqYavCore* core = CYqYavCore::instance();
     core->initAppTheme();
     YqMacBridget::setCredentialStore(&m_credentials);
