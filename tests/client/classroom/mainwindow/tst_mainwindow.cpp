@@ -14,7 +14,6 @@
 #include "ClassroomPlayerOpens.h"
 #include "ClassroomTestSupport.h"
 #include "CMemoryCredentialStore.h"
-#include "sio_peer.h"
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CObsPushControl.h"
@@ -41,6 +40,7 @@
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
+#include "sio_peer.h"
 
 #include <QApplication>
 #include <QDir>
