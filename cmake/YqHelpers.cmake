@@ -82,11 +82,12 @@ function(yq_add_client_library target)
   endif()
 endfunction()
 
-# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [COST s] [ARGS ...] [GUI])
+# yq_add_test(<name> SOURCES ... [DEPENDS ...] [LABELS ...] [ENVIRONMENT ...] [TIMEOUT s] [COST s] [ARGS ...] [GUI [SCREEN WxHxD]])
 # Every test runs headless, with its own XDG folders under the build tree, never the user's.
 # GUI: the test needs X or GL (web views, window lists, grabs, the client program): it runs
 # under its own Xvfb server (scripts/xvfb-run-free.sh: the server picks a free display itself, so
 # tests started together never race for a number) on the xcb platform and carries the label "gui".
+# SCREEN: the size of that server's root window, 1920x1080x24 unless given.
 # TARGET: runs an executable declared by an earlier yq_add_test again, under another name (for
 # another ENVIRONMENT), without SOURCES.
 # COST: the test's usual seconds; ctest starts the costliest first where it has no times of its
@@ -95,7 +96,7 @@ endfunction()
 # encoding tests share, so that no two encoders starve each other of frames, while the rest of the
 # suite runs beside it. (Holding several of ctest's slots would start it only once the queue drains.)
 function(yq_add_test name)
-  cmake_parse_arguments(ARG "GUI;ENCODER" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;ENCODER" "TIMEOUT;WORKING_DIRECTORY;TARGET;COST;SCREEN" "SOURCES;DEPENDS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(ARG_TARGET)
     # Another run of an executable declared before.
     set(exe ${ARG_TARGET})
@@ -124,8 +125,11 @@ function(yq_add_test name)
     set(ARG_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
   if(ARG_GUI)
+    if(NOT ARG_SCREEN)
+      set(ARG_SCREEN 1920x1080x24)
+    endif()
     add_test(NAME ${name}
-      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 1920x1080x24 -nolisten tcp" $<TARGET_FILE:${exe}> ${ARG_ARGS}
+      COMMAND ${CMAKE_SOURCE_DIR}/scripts/xvfb-run-free.sh "-screen 0 ${ARG_SCREEN} -nolisten tcp" $<TARGET_FILE:${exe}> ${ARG_ARGS}
       WORKING_DIRECTORY ${ARG_WORKING_DIRECTORY})
     set(platform xcb)
     list(APPEND ARG_LABELS gui)
@@ -226,7 +230,8 @@ endfunction()
 
 # Writes the build's target graph to <build>/target-graph.tsv once every folder is read: one line
 # per target of this tree, "name<TAB>type<TAB>source folder<TAB>sources<TAB>links", the lists
-# separated by ";", aliases resolved to their targets. The layering test reads it.
+# separated by ";", aliases resolved to their targets, the sources with those passed on to the
+# target's users. The layering, language and resource tests read it.
 function(yq_collect_targets dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -274,6 +279,11 @@ function(yq_write_target_graph)
     list(REMOVE_DUPLICATES resolved)
     if(NOT sources)
       set(sources "")
+    endif()
+    # Sources a target passes on are built into its users (the translation's resources).
+    get_target_property(passed_sources ${target} INTERFACE_SOURCES)
+    if(passed_sources)
+      list(APPEND sources ${passed_sources})
     endif()
     string(APPEND lines "${target}\t${type}\t${dir}\t${sources}\t${resolved}\n")
   endforeach()

@@ -159,17 +159,23 @@ void RequestTask::onFinished()
     if (!guard)
         return;
     // A redirect that is not followed reports no error, yet it is not the answer.
-    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool unansweredRedirect = reply->error() == QNetworkReply::NoError && httpStatus >= 300;
     if (reply->error() == QNetworkReply::NoError && !unansweredRedirect && reply->isOpen()) {
         const QByteArray body = reply->readAll();
         if (!body.isEmpty() && !looksLikeJsonContainer(body))
             qCInfo(lcRequest).noquote() << describe(m_request) << "answered a body that is no JSON object or array";
-        deliver(Response(body, Response::Success, QString(), reply));
+        Response response(body, Response::Success, QString(), reply);
+        response.httpStatus = httpStatus;
+        deliver(response);
         return;
     }
     if (!reply->isOpen())
         return;
+    // A transfer that failed below HTTP (no connection, cut off, a proxy's failure) brought no
+    // answer, whatever status its headers had; HTTP errors are answers.
+    if (reply->error() != QNetworkReply::NoError && reply->error() < QNetworkReply::ContentAccessDenied)
+        httpStatus = 0;
     // Qt's error text quotes the whole URL, access token included.
     const QString errorText = unansweredRedirect
         ? tr("HTTP status %1 %2").arg(httpStatus)
@@ -179,7 +185,9 @@ void RequestTask::onFinished()
     QJsonParseError parse{};
     const QJsonDocument document = QJsonDocument::fromJson(body, &parse);
     if (parse.error != QJsonParseError::NoError || !document.isObject()) {
-        deliver(Response(Response::NetworkError, errorText));
+        Response response(Response::NetworkError, errorText);
+        response.httpStatus = httpStatus;
+        deliver(response);
         return;
     }
     // An HTTP or network error is never a success, whatever its body says; an envelope may
@@ -187,6 +195,7 @@ void RequestTask::onFinished()
     Response response(body, Response::Success, errorText, nullptr);
     if (response.code == Response::Success)
         response.code = Response::NetworkError;
+    response.httpStatus = httpStatus;
     deliver(response);
 }
 

@@ -31,6 +31,9 @@ struct YQYAVCORE_EXPORT Response
 
     int code = 0;
     int status = 0;
+    /// The HTTP status of the server's answer; 0 when no whole answer came (no connection, a
+    /// transfer cut off, a time-out).
+    int httpStatus = 0;
     QString message;
     QByteArray raw;
     QJsonValue data = QJsonValue(QJsonValue::Null);

@@ -1,5 +1,7 @@
 #include "YqUserInfo.h"
 
+#include <utility>
+
 namespace {
 
 // The six fields the full and the short user record share.
@@ -30,12 +32,28 @@ YqUserInfo::YqUserInfo(const YqUserInfo& other)
     copyFrom(other);
 }
 
+YqUserInfo::YqUserInfo(YqUserInfo&& other) noexcept
+    : QObject()
+{
+    *this = std::move(other);
+}
+
 YqUserInfo::~YqUserInfo() = default;
 
 YqUserInfo& YqUserInfo::operator=(const YqUserInfo& other)
 {
     if (this != &other)
         copyFrom(other);
+    return *this;
+}
+
+YqUserInfo& YqUserInfo::operator=(YqUserInfo&& other) noexcept
+{
+    if (this != &other) {
+        copyFrom(other);
+        ua = std::move(other.ua);
+        occupyStatus = std::move(other.occupyStatus);
+    }
     return *this;
 }
 

@@ -22,18 +22,27 @@ struct YQYAVCORE_EXPORT YqSimpleUserInfo {
 };
 
 // One participant. Used as a value: copies are new parentless objects. Copying keeps the target's
-// own `ua` and `occupyStatus`; equality compares `userId` only, so list searches match by id.
+// own `ua` and `occupyStatus`; a move carries every field. Equality compares `userId` only, so
+// list searches match by id.
 class YQYAVCORE_EXPORT YqUserInfo : public QObject
 {
     Q_OBJECT
 public:
     YqUserInfo();
     YqUserInfo(const YqUserInfo& other);
+    YqUserInfo(YqUserInfo&& other) noexcept;
     ~YqUserInfo() override;
     YqUserInfo& operator=(const YqUserInfo& other);
+    YqUserInfo& operator=(YqUserInfo&& other) noexcept;
     YqUserInfo& operator=(const YqSimpleUserInfo& other);
     bool operator==(const YqUserInfo& other) const;
     bool operator!=(const YqUserInfo& other) const { return !(*this == other); }
+    // The two fields a copy leaves out, from a record the room has just reported.
+    void takeClientKind(const YqUserInfo& reported)
+    {
+        ua = reported.ua;
+        occupyStatus = reported.occupyStatus;
+    }
 
     bool online = false;
     bool onMic = true;

@@ -2,6 +2,7 @@
 
 #include "ObsLog.h"
 #include "ObsWindowLocator.h"
+#include "ObsWindowSource.h"
 
 #include <obs-nix-platform.h>
 #include <obs.hpp>
@@ -27,10 +28,11 @@ Display *display = nullptr;
 ObsCapture::Scene current;
 AudioDeviceEntry audioDevices[maxAudioDevices];
 
-// linux-capture and linux-pulseaudio take the place of the window and Core Audio modules; no
-// module that makes widgets or opens servers of its own is loaded.
+// linux-pulseaudio takes the place of the Core Audio module and the server's own window source
+// (ObsWindowSource) that of the window capture module; no module that makes widgets or opens
+// servers of its own is loaded.
 constexpr const char *modules[] = {"obs-ffmpeg", "image-source",  "obs-filters",     "obs-outputs",
-                                   "obs-x264",   "rtmp-services", "linux-capture",   "linux-pulseaudio"};
+                                   "obs-x264",   "rtmp-services", "linux-pulseaudio"};
 constexpr int maxCanvasSide = 8192;
 
 struct EngineType
@@ -39,9 +41,8 @@ struct EngineType
     const char *id;
     const char *module; // the plug-in that brings it
 };
-// What every run captures and encodes with, and what a push adds.
-constexpr EngineType runTypes[] = {{EngineType::Source, "xshm_input", "linux-capture"},
-                                   {EngineType::Encoder, "obs_x264", "obs-x264"},
+// What every run encodes with (its window source is the server's own), and what a push adds.
+constexpr EngineType runTypes[] = {{EngineType::Encoder, "obs_x264", "obs-x264"},
                                    {EngineType::Encoder, "ffmpeg_aac", "obs-ffmpeg"},
                                    {EngineType::Output, "ffmpeg_muxer", "obs-ffmpeg"}};
 constexpr EngineType streamTypes[] = {{EngineType::Output, "rtmp_output", "obs-outputs"},
@@ -314,6 +315,7 @@ int CreateOBS(int width, int height)
             OBS_LOG("invoke obs_startup completed.");
             inited = true;
             my_load_all();
+            ObsWindowSource::registerType();
         } else {
             // The engine of this process is up already; its modules stay loaded.
             inited = true;
@@ -337,20 +339,19 @@ obs_source_t *load_window_source(const char *ownerName, const char *windowName, 
         OBS_ERR("window to capture not found: wid:%d owner:%s title:%s", wid, ownerName, windowName);
         return nullptr;
     }
-    OBSDataAutoRelease description = sourceDescription("xshm_input", "win_capture_hahaha", 0);
-    obs_data_set_string(description, "versioned_id", "xshm_input");
+    if (!ObsWindowSource::available(display)) {
+        OBS_ERR("the X server has no Composite extension: window %lu can't be captured", window);
+        return nullptr;
+    }
+    OBSDataAutoRelease description = sourceDescription(ObsWindowSource::id, "win_capture_hahaha", 0);
+    obs_data_set_string(description, "versioned_id", ObsWindowSource::id);
     OBSDataAutoRelease settings = obs_data_create();
-    obs_data_set_int(settings, "screen", rect.screen);
-    obs_data_set_bool(settings, "show_cursor", false);
-    obs_data_set_int(settings, "cut_left", rect.x);
-    obs_data_set_int(settings, "cut_top", rect.y);
-    obs_data_set_int(settings, "cut_right", rect.screenWidth - rect.x - rect.width);
-    obs_data_set_int(settings, "cut_bot", rect.screenHeight - rect.y - rect.height);
+    obs_data_set_int(settings, "window", (long long)window);
     obs_data_set_obj(description, "settings", settings);
     obs_source_t *source = obs_load_source(description);
     if (!source)
         OBS_ERR("window capture source not created");
-    OBS_LOG("capturing window %lu at %d,%d size %dx%d", window, rect.x, rect.y, rect.width, rect.height);
+    OBS_LOG("capturing window %lu, now at %d,%d size %dx%d", window, rect.x, rect.y, rect.width, rect.height);
     return source;
 }
 

@@ -1,6 +1,7 @@
 #include "ObsOutput.h"
 
 #include "ObsLog.h"
+#include "YqObsMuxers.h"
 
 #include <cstdio>
 #include <mutex>
@@ -42,13 +43,17 @@ void onRecordStart(void *, calldata_t *)
     fflush(stdout);
 }
 
-void onRecordStop(void *, calldata_t *params)
+void onRecordStop(void *data, calldata_t *params)
 {
+    auto *handler = static_cast<MyOutputHandler *>(data);
     const int code = int(calldata_int(params, "code"));
     fprintf(stdout, "RecordingStop\n");
     fflush(stdout);
-    if (code != OBS_OUTPUT_SUCCESS)
+    if (code != OBS_OUTPUT_SUCCESS) {
         OBS_ERR("recording stopped with code %d", code);
+        if (!handler->recordStopAsked)
+            handler->recordStopCode = code;
+    }
 }
 
 void onRecordStopping(void *, calldata_t *)
@@ -72,6 +77,7 @@ void onStreamStart(void *data, calldata_t *)
     auto *handler = static_cast<MyOutputHandler *>(data);
     handler->isStreaming = true;
     handler->streamDisconnected = false;
+    handler->streamWasUp = true;
     fprintf(stdout, "StreamingStart\n");
     fflush(stdout);
 }
@@ -86,6 +92,8 @@ void onStreamStop(void *data, calldata_t *params)
     handler->streamReconnecting = false;
     if (code == OBS_OUTPUT_DISCONNECTED)
         handler->streamDisconnected = true;
+    if (code != OBS_OUTPUT_SUCCESS && !handler->streamStopAsked)
+        handler->streamStopCode = code;
     OBS_LOG("OBSStopStreaming: %s", lastError ? lastError : "");
 }
 
@@ -246,6 +254,8 @@ bool MySimpleOutput::StartStreaming(obs_service_t *service)
     obs_output_update(streamingOutput, settings);
     obs_output_set_delay(streamingOutput, 0, OBS_OUTPUT_DELAY_PRESERVE);
     obs_output_set_reconnect_settings(streamingOutput, 20, 10);
+    streamStopAsked = false;
+    streamStopCode = 0;
     if (obs_output_start(streamingOutput))
         return true;
     const char *error = obs_output_get_last_error(streamingOutput);
@@ -275,8 +285,10 @@ bool MySimpleOutput::StartRecording(const char *path)
     OBSDataAutoRelease settings = obs_data_create();
     recordingPath = path;
     obs_data_set_string(settings, "path", path);
-    obs_data_set_string(settings, "muxer_settings", nullptr);
+    obs_data_set_string(settings, "muxer_settings", recordMuxerSettings);
     obs_output_update(recordingOutput, settings);
+    recordStopAsked = false;
+    recordStopCode = 0;
     if (obs_output_start(recordingOutput))
         return true;
     const char *error = obs_output_get_last_error(recordingOutput);
@@ -286,6 +298,7 @@ bool MySimpleOutput::StartRecording(const char *path)
 
 void MySimpleOutput::StopStreaming(bool force)
 {
+    streamStopAsked = true;
     stopOutput(streamingOutput, force);
 }
 
@@ -293,6 +306,7 @@ void MySimpleOutput::StopRecording(bool force)
 {
     // A paused output stops as well; a resume still waiting for its frame is dropped.
     resumeWaitsForFrame = false;
+    recordStopAsked = true;
     stopOutput(recordingOutput, force);
 }
 
@@ -327,8 +341,17 @@ void MySimpleOutput::waitForRecordingEnd()
         lastBytes = bytes;
         lastSize = size;
     }
+    if (!RecordingActive())
+        return;
+    // A muxer that hangs never ends by itself, and the engine waits for it: it is ended, and the
+    // file keeps what it had written.
+    const size_t ended = yqEndMuxersWriting(recordingPath);
+    OBS_ERR("the recording of %s made no progress for 10 s: its muxer ended (%zu), the file keeps what it had",
+            recordingPath.c_str(), ended);
+    for (int tick = 0; tick < 500 && RecordingActive(); ++tick)
+        usleep(10000);
     if (RecordingActive())
-        OBS_ERR("the recording of %s made no progress for 10 s, left unfinished", recordingPath.c_str());
+        OBS_ERR("the recording of %s did not end, left unfinished", recordingPath.c_str());
 }
 
 bool MySimpleOutput::PauseRecording()
@@ -438,15 +461,20 @@ int isPathAvailable(const char *path)
         OBS_ERR("File name is too long: %zu,  the max len is: %zu   %s", length, maxPathBytes, path);
         return PathTooLong;
     }
-    std::string folder(path);
-    const size_t slash = folder.rfind('/');
-    if (slash != std::string::npos)
-        folder.resize(slash == 0 ? 1 : slash);
-    const uint64_t free = freeSpace(folder.c_str());
-    if (free > minFreeBytes)
+    const uint64_t free = freeSpaceOfFolder(path);
+    if (free >= minFreeBytes)
         return PathUsable;
     OBS_ERR("The free space:%lluG  is not enugh to record file(2G): %s", (unsigned long long)(free >> 30), path);
     return PathNoSpace;
+}
+
+uint64_t freeSpaceOfFolder(const char *path)
+{
+    std::string folder(path ? path : "");
+    const size_t slash = folder.rfind('/');
+    if (slash != std::string::npos)
+        folder.resize(slash == 0 ? 1 : slash);
+    return freeSpace(folder.c_str());
 }
 
 void setFreeSpaceSource(std::function<uint64_t(const char *)> source)

@@ -40,9 +40,18 @@ public:
     // the status thread.
     std::atomic<bool> streamDisconnected{true};
     std::atomic<bool> streamReconnecting{false};
+    // The stream has been connected once in this run.
+    std::atomic<bool> streamWasUp{false};
+    // The engine's code when the stream output stopped by itself (0: it runs, or was stopped).
+    std::atomic<int> streamStopCode{0};
+    // The engine's code when the file output stopped by itself (0: it runs, or was stopped).
+    std::atomic<int> recordStopCode{0};
     std::string streamOutputType;
 
     void disconnectStream();
+    // A stop asked for by the run: its stop code is not a fault.
+    std::atomic<bool> streamStopAsked{false};
+    std::atomic<bool> recordStopAsked{false};
 
     OBSSignal startRecording, stopRecording, streamDelayStarting, streamStopping, startStreaming, stopStreaming,
         recordStopping, streamReconnect, streamReconnected;
@@ -79,6 +88,12 @@ public:
     // The waiting resume, once the engine has rendered a frame since the pause. True when none
     // waits any more.
     bool finishPendingResume();
+
+    // Muxer options of the recording: a fragmented MP4 whose fragments (at each key frame, and at
+    // least every half second) reach the disk as they are made, so the file stays readable up to
+    // its last second however the recording ends (a full disk, a killed server).
+    static constexpr const char *recordMuxerSettings =
+        "movflags=frag_keyframe+empty_moov+default_base_moof frag_duration=500000 flush_packets=1";
 
     static constexpr int minBitrate = 50;
     static constexpr int maxBitrate = 100000;
@@ -121,8 +136,14 @@ enum ObsPathReason {
     PathMissing = 8,
 };
 constexpr size_t maxPathBytes = 512;
+// Recording needs at least this much free space (the client asks for the same).
 constexpr uint64_t minFreeBytes = 2147483648ull;
+// Less than this left on a recording's volume: the disk is full (the recording stops, or stopped
+// by itself for that reason).
+constexpr uint64_t fullDiskBytes = 16ull << 20;
 int isPathAvailable(const char *path);
 bool canWrite(const char *path);
 // Replaces how the free space of a folder is read (tests); empty restores the engine's.
 void setFreeSpaceSource(std::function<uint64_t(const char *)> source);
+// The free space of the folder of `path` (the whole path when it has no '/').
+uint64_t freeSpaceOfFolder(const char *path);

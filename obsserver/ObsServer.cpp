@@ -35,6 +35,23 @@ OBSOutput fileOutput;
 ObsStatusThread statusThread; // reads `so` until stopped
 os_cpu_usage_info_t *cpuUsageInfo = nullptr; // queried by the status thread
 
+// What the client has been told of the current run and recording.
+struct RunWatch
+{
+    bool downSeen = false;
+    uint32_t downSinceMs = 0;
+    bool downSent = false;
+    bool lostSent = false;
+};
+RunWatch runWatch;
+int watchTicks = 0;
+// The code of the current recording's own end (see recordEndCode()); 0 while it runs.
+int recordEndedWith = 0;
+bool recordEndSent = false;
+// A stream down for less than this is not reported: a reconnection's byte count starts again
+// from 0, which the status thread reads as a drop for one sample.
+constexpr uint32_t pushDownReportMs = 2000;
+
 constexpr const char *version = "1.1.010";
 constexpr int unknownFail = 8; // E_UNKNOWN_FAIL
 constexpr int notRtmp = 2;
@@ -90,10 +107,42 @@ ObsStreamCounters readCounters()
     return counters;
 }
 
+// 0 while the current recording runs (or there is none); else how it stopped by itself:
+// OBS_OUTPUT_NO_SPACE when its volume is full, the engine's code otherwise.
+int recordEndCode()
+{
+    if (!isRecording)
+        return 0;
+    // After yqStopPush the output object is gone, and with it any end not read before.
+    if (recordEndedWith == 0 && so) {
+        const int code = so->recordStopCode;
+        if (code != 0) {
+            const uint64_t free = freeSpaceOfFolder(recoderFileName.c_str());
+            recordEndedWith = code == OBS_OUTPUT_NO_SPACE || free < fullDiskBytes ? OBS_OUTPUT_NO_SPACE : code;
+            OBS_ERR("the recording of %s ended by itself, code %d (free space %lluM)", recoderFileName.c_str(), code,
+                    (unsigned long long)(free >> 20));
+        }
+    }
+    return recordEndedWith;
+}
+
+// The status line's recording field: 1 recording, 0 none, negative: the recording's own end.
+int recordState()
+{
+    if (!isRecording)
+        return 0;
+    const int ended = recordEndCode();
+    return ended != 0 ? ended : 1;
+}
+
 } // namespace
 
-ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent), m_resumeTimer(new QTimer(this))
+ObsServer::ObsServer(QObject *parent)
+    : CuteIPCService(parent), m_resumeTimer(new QTimer(this)), m_watchTimer(new QTimer(this))
 {
+    m_watchTimer->setInterval(250);
+    connect(m_watchTimer, &QTimer::timeout, this, &ObsServer::watchRun);
+    m_watchTimer->start();
     // Frames come every 67 ms at 15 fps: the resume follows its frame closely.
     m_resumeTimer->setInterval(5);
     connect(m_resumeTimer, &QTimer::timeout, this, [this] {
@@ -103,6 +152,58 @@ ObsServer::ObsServer(QObject *parent) : CuteIPCService(parent), m_resumeTimer(ne
 }
 
 ObsServer::~ObsServer() = default;
+
+void ObsServer::watchRun()
+{
+    if (!isYqStartPushed || !so)
+        return;
+    // The muxer may go on taking data for long after its writes fail: a disk that is full ends
+    // the recording here, with a normal stop, so that the file keeps everything written.
+    if (isRecording && recordEndedWith == 0 && so->RecordingActive() && ++watchTicks % 4 == 0) {
+        const uint64_t free = freeSpaceOfFolder(recoderFileName.c_str());
+        if (free < fullDiskBytes) {
+            OBS_ERR("the disk of %s is full (%lluK free): the recording stops", recoderFileName.c_str(),
+                    (unsigned long long)(free >> 10));
+            so->StopRecording(false);
+            recordEndedWith = OBS_OUTPUT_NO_SPACE;
+        }
+    }
+    const int ended = recordEndCode();
+    if (ended != 0 && !recordEndSent) {
+        recordEndSent = true;
+        OBS_LOG("run event: recording ended, code %d", ended);
+        emit yqRunEvent(RunRecordEnded, ended);
+    }
+    if (!so->streamOutput() || runWatch.lostSent)
+        return;
+    const int stopCode = so->streamStopCode;
+    if (stopCode != 0) {
+        runWatch.lostSent = true;
+        OBS_LOG("run event: push lost, code %d", stopCode);
+        emit yqRunEvent(RunPushLost, stopCode);
+        return;
+    }
+    const uint32_t now = ObsLog::getMs();
+    if (!so->streamDisconnected) {
+        runWatch.downSeen = false;
+        if (runWatch.downSent) {
+            runWatch.downSent = false;
+            OBS_LOG("run event: push back");
+            emit yqRunEvent(RunPushBack, 0);
+        }
+        return;
+    }
+    if (!so->streamWasUp || runWatch.downSent)
+        return;
+    if (!runWatch.downSeen) {
+        runWatch.downSeen = true;
+        runWatch.downSinceMs = now;
+    } else if (uint32_t(now - runWatch.downSinceMs) >= pushDownReportMs) {
+        runWatch.downSent = true;
+        OBS_LOG("run event: push down");
+        emit yqRunEvent(RunPushDown, 0);
+    }
+}
 
 const char *ObsServer::yqGetVersion()
 {
@@ -119,9 +220,9 @@ int ObsServer::windowNumber(int argc, char **argv)
     return argc > 1 && argv[1] ? atoi(argv[1]) : 0;
 }
 
-QString ObsServer::socketName(int argc, char **argv)
+QString ObsServer::socketName(int argc, char **argv, pid_t client)
 {
-    return QStringLiteral("%1%2").arg(QStringLiteral("YavClient")).arg(windowNumber(argc, argv));
+    return QStringLiteral("%1%2-%3").arg(QStringLiteral("YavClient")).arg(windowNumber(argc, argv)).arg(qint64(client));
 }
 
 void ObsServer::yqObsExit()
@@ -181,6 +282,7 @@ int ObsServer::yqStartPush(int width, int height, int bitrate, QString microDev,
         myLoadService(url.c_str(), &service);
     }
     so = std::make_unique<MySimpleOutput>();
+    runWatch = RunWatch();
     so->setAVBitrate(bitrate, 200);
     if (service)
         so->StartStreaming(service);
@@ -272,6 +374,8 @@ int ObsServer::yqStartRecording(QString path)
     } else {
         isRecording = true;
         recoderFileName = file;
+        recordEndedWith = 0;
+        recordEndSent = false;
         fileOutput = obs_output_create("ffmpeg_muxer", "adv_file_output", nullptr, nullptr);
         obs_output_release(fileOutput);
         if (!fileOutput) {
@@ -312,7 +416,9 @@ QString ObsServer::yqGetStatus()
         OBS_LOG("yqPush doesn't started, we don't have status");
         return QString();
     }
-    return QString::fromStdString(ObsLog::statusForClient());
+    // The recording's state rides along, so the client learns of its end also from the status.
+    const std::string line = ObsLog::statusForClient() + "; record:" + std::to_string(recordState());
+    return QString::fromStdString(line.substr(0, 511));
 }
 
 void ObsServer::yqObsMsgHandler(QByteArray)
@@ -325,6 +431,8 @@ int ObsServer::yqStopRecording()
     OBS_LOG("======== %s", "into yqStopRecording");
     const uint32_t startMs = ObsLog::getMs();
     OBS_LOG("Enter ...");
+    // A recording that had stopped by itself answers with how it ended, not with success.
+    const int ended = recordEndCode();
     if (so && isRecording) {
         so->StopRecording(false);
         // The muxer finishes the file before the next run may start one.
@@ -334,9 +442,10 @@ int ObsServer::yqStopRecording()
     fileOutput = nullptr;
     isRecording = false;
     recoderFileName.clear();
+    recordEndedWith = 0;
     ObsCapture::clearInited();
-    OBS_LOG("Exit... cost time:%ums", uint32_t(ObsLog::getMs() - startMs));
-    return 0;
+    OBS_LOG("Exit... cost time:%ums, code=%d", uint32_t(ObsLog::getMs() - startMs), ended);
+    return ended;
 }
 
 int ObsServer::yqPauseRecording()

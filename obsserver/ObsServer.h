@@ -10,6 +10,14 @@
 class QTimer;
 struct winInfo;
 
+// The events of a run that reach the client as yqRunEvent(event, code).
+enum ObsRunEvent {
+    RunPushDown = 1,    // the stream has been down for a while; the engine reconnects
+    RunPushBack = 2,    // the stream is up again
+    RunPushLost = 3,    // the stream output gave up (code: the engine's)
+    RunRecordEnded = 4, // the recording stopped by itself (code: -7 the disk is full, else the engine's)
+};
+
 // The remote API of the push-and-record server. Every remote call runs on the main thread, one
 // at a time; the run's state is module-level in ObsServer.cpp (see the comments there), but for
 // the timer of a resume that waits.
@@ -39,11 +47,21 @@ public:
     // Only this process may call (besides the same-user check of the socket): the client that
     // started the server. 0 lifts the restriction.
     void restrictToPeerPid(pid_t pid);
-    // The socket name for the first program argument ("YavClient" + its leading digits).
-    static QString socketName(int argc, char **argv);
+    // The socket name for the first program argument and the client's process: "YavClient",
+    // the argument's leading digits, "-", the client's pid. Two clients (on two displays) may
+    // have windows of one number; each has its own server name. It lies in the user's own
+    // folder (YqLocalIpc::privateSocketPath).
+    static QString socketName(int argc, char **argv, pid_t client);
     static int windowNumber(int argc, char **argv);
 
+signals:
+    void yqRunEvent(int event, int code);
+
 private:
+    // Compares the run's state with what the client was told; main thread.
+    void watchRun();
+
     // Carries out a resume that waits for the engine's next frame.
     QTimer *m_resumeTimer;
+    QTimer *m_watchTimer;
 };

@@ -4,9 +4,8 @@
 
 struct _XDisplay;
 
-// Where the client's window is on the X screen. The capture is the screen cut to that
-// rectangle (xshm): software EGL can't capture single windows, so whatever covers the window
-// is captured too, and a window moved after the start is not followed.
+// Where the client's window is on the X screen, when it is there to be captured (the capture
+// itself reads the window's own picture, ObsWindowSource).
 struct ObsWindowRect
 {
     int x = 0;

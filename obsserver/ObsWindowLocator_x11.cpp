@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <mutex>
 #include <vector>
@@ -12,11 +13,14 @@
 namespace {
 
 std::mutex errorMutex; // one trapped request sequence at a time
-bool errorSeen = false;
+std::atomic<Display *> trappedDisplay{nullptr};
+std::atomic<bool> errorSeen{false};
 
-int trapError(Display *, XErrorEvent *)
+// The window source's connections may have errors of their own meanwhile: not this sequence's.
+int trapError(Display *display, XErrorEvent *)
 {
-    errorSeen = true;
+    if (display == trappedDisplay.load())
+        errorSeen = true;
     return 0;
 }
 
@@ -26,11 +30,13 @@ bool trapped(Display *display, Fn fn)
 {
     std::lock_guard<std::mutex> lock(errorMutex);
     XSync(display, False);
+    trappedDisplay = display;
     errorSeen = false;
     XErrorHandler previous = XSetErrorHandler(trapError);
     const bool result = fn();
     XSync(display, False);
     XSetErrorHandler(previous);
+    trappedDisplay = nullptr;
     return result && !errorSeen;
 }
 

@@ -1,8 +1,11 @@
 #include "ObsLog.h"
 #include "ObsParentWatch.h"
 #include "ObsServer.h"
+#include "YqLocalIpc.h"
 
 #include <QCoreApplication>
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +14,8 @@
 
 int main(int argc, char *argv[])
 {
+    // The window source reads its window on a thread and X connection of its own.
+    XInitThreads();
     // Mesa's software renderer spends more on its many threads' hand-offs than it gains at
     // 15 fps: two render threads use about a fifth less CPU. Hardware drivers ignore this.
     setenv("LP_NUM_THREADS", "2", 0);
@@ -20,12 +25,15 @@ int main(int argc, char *argv[])
     auto *server = new ObsServer();
     // The client starts the server and is the only process that may call it.
     server->restrictToPeerPid(client);
-    const QString name = ObsServer::socketName(argc, argv);
-    if (!server->listen(name)) {
-        // The name is another's (another user's socket, say): no client of ours can reach us.
+    QString why;
+    const QString name = YqLocalIpc::privateSocketPath(ObsServer::socketName(argc, argv, client), &why);
+    if (name.isEmpty() || !server->listen(name)) {
+        // No folder of this user's own, or a server of this client answers at the name already
+        // (the service's log line says which): no client of ours can reach us.
+        why = name.isEmpty() ? QStringLiteral("no folder of this user's own: ") + why : name;
         ObsLog::makeLogFolder();
-        OBS_ERR("can't listen on %s: the name is taken, exiting", qPrintable(name));
-        fprintf(stderr, "yqMacObsClient: can't listen on %s: the name is taken\n", qPrintable(name));
+        OBS_ERR("can't listen on %s, exiting", qPrintable(why));
+        fprintf(stderr, "yqMacObsClient: can't listen on %s\n", qPrintable(why));
         delete server;
         return 1;
     }

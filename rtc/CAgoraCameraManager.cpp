@@ -8,6 +8,7 @@
 #include <QDebug>
 #include <QSettings>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace agora::rtc;
@@ -95,7 +96,17 @@ QMap<QString, QString> CAgoraCameraManager::getDevicesMap()
 
 bool CAgoraCameraManager::select(const QString& wanted, bool byId)
 {
-    for (const RtcDeviceEntry& entry : entries()) {
+    QList<RtcDeviceEntry> list = entries();
+    if (!byId) {
+        // Two cameras of one name: the one in use is meant, so it is tried first.
+        const QString current = GetCurDeviceID();
+        const auto inUse = std::find_if(list.begin(), list.end(), [&](const RtcDeviceEntry& entry) {
+            return !entry.readFailed && !entry.id.isEmpty() && entry.id == current && entry.name == wanted;
+        });
+        if (inUse != list.end())
+            list.move(int(inUse - list.begin()), 0);
+    }
+    for (const RtcDeviceEntry& entry : qAsConst(list)) {
         if (entry.readFailed || entry.name.isEmpty() || entry.id.isEmpty())
             continue;
         if ((byId ? entry.id : entry.name) != wanted)

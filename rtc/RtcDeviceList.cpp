@@ -12,24 +12,35 @@ namespace RtcDeviceList {
 
 QStringList orderedNames(const QList<RtcDeviceEntry>& entries, const QString& currentId, const char* what)
 {
-    QStringList names;
+    // The device in use goes first, and it is the one kept when another device has its name.
     QString current;
+    for (const RtcDeviceEntry& entry : entries) {
+        if (!entry.readFailed && !entry.name.isEmpty() && !entry.id.isEmpty() && entry.id == currentId) {
+            current = entry.name;
+            break;
+        }
+    }
+    QStringList names;
     QSet<QString> seen;
+    if (!current.isEmpty()) {
+        names.append(current);
+        seen.insert(current);
+    }
+    bool currentPassed = false;
     for (const RtcDeviceEntry& entry : entries) {
         if (entry.readFailed || entry.name.isEmpty())
             continue;
+        if (!currentPassed && !current.isEmpty() && entry.id == currentId && entry.name == current) {
+            currentPassed = true;
+            continue;
+        }
         if (seen.contains(entry.name)) {
             qCWarning(lcRtcDevices) << what << "device name listed twice, kept once:" << entry.name;
             continue;
         }
         seen.insert(entry.name);
-        if (!entry.id.isEmpty() && entry.id == currentId)
-            current = entry.name;
-        else
-            names.append(entry.name);
+        names.append(entry.name);
     }
-    if (!current.isEmpty())
-        names.prepend(current);
     return names;
 }
 

@@ -432,17 +432,16 @@ void CaptureWidget::placeToolbar()
         needed += m_buttonHandler->buttonAt(i)->width() + 30;
     m_toolbar->resize(std::max(toolbarWidth, needed - 30 + toolbarEndPadding), toolbarHeight);
     m_toolbar->setStyleSheet(QStringLiteral("background:#ffffff;border-radius: 4px;"));
-    QScreen *screen = QGuiApplication::primaryScreen();
-    const int screenHeight = screen ? screen->geometry().height() : height();
     const QRect frame = m_selection->geometry();
-    const int top = frame.bottom() + 41 <= screenHeight ? frame.bottom() + 6 : frame.bottom() - 39;
-    // Flush with the selection's right side, but never beyond the sides of the screen that holds
-    // the selection: near its left edge the exit and send buttons stay in reach.
+    // The screen that holds the selection decides: below the selection when the bar fits above
+    // that screen's bottom, inside its bottom otherwise; flush with the selection's right side,
+    // but never beyond that screen's sides, so that the exit and send buttons stay in reach.
     QRect area = rect();
     if (QScreen *holder = QGuiApplication::screenAt(mapToGlobal(frame.center())))
         area = QRect(mapFromGlobal(holder->geometry().topLeft()), holder->geometry().size()).intersected(rect());
     if (area.isEmpty())
         area = rect();
+    const int top = frame.bottom() + 41 <= area.bottom() + 1 ? frame.bottom() + 6 : frame.bottom() - 39;
     const int left = std::max(area.left(), std::min(frame.right() - m_toolbar->width(), area.right() + 1 - m_toolbar->width()));
     m_toolbar->move(left, top);
     m_toolbar->show();

@@ -82,16 +82,23 @@ void Controller::destroy()
 
 void Controller::openConfigWindow()
 {
-    if (m_configWindow)
+    // Open already: brought forward.
+    if (m_configWindow) {
+        m_configWindow->raise();
+        m_configWindow->activateWindow();
         return;
+    }
     m_configWindow = new ConfigWindow();
     m_configWindow->show();
 }
 
 void Controller::openInfoWindow()
 {
-    if (m_infoWindow)
+    if (m_infoWindow) {
+        m_infoWindow->raise();
+        m_infoWindow->activateWindow();
         return;
+    }
     m_infoWindow = new InfoWindow();   // shows itself
 }
 

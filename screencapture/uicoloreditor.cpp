@@ -78,7 +78,8 @@ void UIcolorEditor::changeLastButton(CaptureButton *button)
     ClickableLabel *other = button == m_buttonMainColor ? m_labelContrast : m_labelMain;
     other->setStyleSheet(QString::fromLatin1(greyLabelSheet));
     labelOf(button)->setStyleSheet(styleSheet());
-    button->setIcon(button->icon());
+    // Repainted in its own colour, not in the capture buttons' process-wide one.
+    paintPreview(button, colorOf(button));
 }
 
 void UIcolorEditor::initColorWheel()

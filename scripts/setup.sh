@@ -28,8 +28,9 @@ packages=(
   # upload and recording: python3 runs the fake object-storage server and the channel records'
   # independent reader; curl is the upload benchmark's reference
   python3 curl
-  # push-and-record server: libobs modules (only obs-studio ships them), X11 lookups, the RTMP peer, a private PulseAudio for the microphone test
-  obs-studio libx11-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
+  # push-and-record server: libobs modules (only obs-studio ships them), X11 lookups and the window
+  # capture (XComposite), the RTMP peer, a private PulseAudio for the microphone test
+  obs-studio libx11-dev libxcomposite-dev nginx libnginx-mod-rtmp pulseaudio pulseaudio-utils
   # system-audio loopback: the audio layer over PulseAudio
   libpulse-dev
   # bench: spdlog, the reference of the log benchmark

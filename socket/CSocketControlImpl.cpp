@@ -160,7 +160,7 @@ CSocketControlImpl::SentEmit CSocketControlImpl::sendChannelRequest(const char* 
     SentEmit sent;
     const std::string name(event);
     withRoomSocket([&](sio::socket& s) {
-        sent.id = s.emitWithId(name, args, [ack = reportingAnswer(name, std::move(ack))](const sio::message::list& answer, int) {
+        sent.id = s.emitWithId(name, args, [ack = reportingAnswer(name, std::move(ack), &sent.serial)](const sio::message::list& answer, int) {
             ack(answer);
         });
         if (sent.id >= 0)
@@ -191,12 +191,16 @@ CSocketControlImpl::~CSocketControlImpl()
 
 void CSocketControlImpl::shutdown()
 {
-    if (RoomClientPtr current = takeClient())
+    if (RoomClientPtr current = takeClient()) {
+        current->leaving->store(true);
         retire(std::move(current), false);
+    }
     std::vector<RoomClientPtr> left;
     std::vector<Stopper> stopping;
     {
         std::lock_guard<std::mutex> lock(retiredMutex);
+        for (const RoomClientPtr& retired : retiredClients)
+            retired->leaving->store(true);
         left.swap(retiredClients);
         stopping.swap(stoppers);
     }
@@ -380,6 +384,9 @@ void CSocketControlImpl::quit(int reason)
     // Nothing to end: never connected, or its close is already on its way.
     if (!client || !client->started || client->quitRequested)
         return;
+    // Left for good: what the room did not answer has no window waiting for it any more.
+    if (reason != 11)
+        client->leaving->store(true);
     if (!client->client->opened()) {
         // Connecting, waiting for a reconnect try, or over: the engine cannot close a connection
         // that is not open yet, so the client is given up and freed with its thread, and an end

@@ -16,6 +16,7 @@
 #include "YqGlobal.h"
 #include "YqSocketRecords.h"
 #include "sio_client.h"
+#include "sio_export.h"
 
 #include <QPoint>
 #include <QString>
@@ -94,8 +95,9 @@ public:
     // Silences and frees every client; afterwards nothing reaches the facade from the network.
     void shutdown();
 
-    // Test seams.
-    void setReconnectPolicy(const ReconnectPolicy& policy);
+    // Test seams; the policy also for the client program's tests, which reach this through the
+    // shared library.
+    YQYAVSOCKET_EXPORT void setReconnectPolicy(const ReconnectPolicy& policy);
     QStringList recentSessionIds() const;
     std::string sessionId() const;
     bool hasClient() const;
@@ -121,6 +123,7 @@ public:
     struct SentEmit {
         std::weak_ptr<sio::socket> socket;
         int id = -1;
+        quint64 serial = 0; // its request number
     };
     SentEmit sendChannelRequest(const char* event, const sio::message::list& args,
                                 std::function<void(const sio::message::list&)> ack);
@@ -153,6 +156,9 @@ private:
         bool started = false;       // connect was called (GUI thread only)
         bool quitRequested = false; // quit is closing it (GUI thread only)
         std::chrono::steady_clock::time_point retiredAt;
+        // Set when the room is left for good or the process ends: the confirmed requests it
+        // never answered go unreported then (shared with their acknowledgements).
+        std::shared_ptr<std::atomic<bool>> leaving = std::make_shared<std::atomic<bool>>(false);
         std::unique_ptr<sio::client> client;
     };
     using RoomClientPtr = std::unique_ptr<RoomClient>;
@@ -326,10 +332,21 @@ private:
     void sendRequest(const char* event, const sio::message::list& args, AckHandler handler);
     void sendRequest(const char* event, const sio::message::list& args,
                      std::function<void(const sio::message::list&)> ack);
-    // @p ack under the next request number, followed by CSocketRequestAnswers::sigAnswered; an
-    // empty ack stays empty and takes no number.
+    // As sendRequest, for a request the user confirmed: it is answered or reported. When its
+    // acknowledgement can no longer come (no connection, one over for good, or one that ends
+    // before the room answered, the frame still queued or not), @p handler gets a failure
+    // answer whose text is "网络异常", so that the request's own failure result is raised.
+    void sendConfirmedRequest(const char* event, const sio::message::list& args, AckHandler handler);
+    // @p ack, and the failure answer when every copy of the result goes unanswered.
+    static std::function<void(const sio::message::list&)> answeredOrReported(
+        const std::string& event, std::function<void(const sio::message::list&)> ack,
+        std::shared_ptr<std::atomic<bool>> leaving);
+    static sio::message::list notDeliveredAnswer();
+    // @p ack under the next request number (written to @p numbered), followed by
+    // CSocketRequestAnswers::sigAnswered; an empty ack stays empty and takes no number.
     static std::function<void(const sio::message::list&)> reportingAnswer(const std::string& event,
-                                                                         std::function<void(const sio::message::list&)> ack);
+                                                                         std::function<void(const sio::message::list&)> ack,
+                                                                         quint64* numbered = nullptr);
     // Handlers of the common shape: code, error text, status 0/-1, no payload.
     void reportCommonAck(const char* name, const sio::message::list& ack, SignalEventType code) const;
     void onCurrentUserAck(const sio::message::list& ack, bool withLecturers) const;

@@ -122,14 +122,14 @@ void CSocketControlImpl::on_update_stu_count_event(const std::string&, const sio
 
 namespace {
 
-// One record per array element; an element that is not an object gives a new record.
+// One record per array element; an element that is not an object gives a new record. Each is
+// filled in its place in the list: a copy would leave `ua` and `occupyStatus` behind.
 std::unique_ptr<QList<YqUserInfo>> usersOf(const sio::message::ptr& array)
 {
     auto users = std::make_unique<QList<YqUserInfo>>();
     for (const sio::message::ptr& element : array->get_vector()) {
-        YqUserInfo user;
-        CSocketControlImpl::parseUserInfo(element, user);
-        users->append(user);
+        users->append(YqUserInfo());
+        CSocketControlImpl::parseUserInfo(element, users->last());
     }
     return users;
 }

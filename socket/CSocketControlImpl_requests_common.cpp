@@ -66,12 +66,15 @@ quint64 CSocketControlImpl::lastRequestSerial()
 }
 
 std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnswer(
-    const std::string& event, std::function<void(const sio::message::list&)> ack)
+    const std::string& event, std::function<void(const sio::message::list&)> ack, quint64* numbered)
 {
     if (!ack)
         return ack;
     const QString name = QString::fromStdString(event);
     const quint64 serial = ++s_requestSerial;
+    if (numbered)
+        *numbered = serial;
+    CSocketRequestAnswers::instance()->numbered(serial);
     return [name, serial, ack = std::move(ack)](const sio::message::list& answer) {
         ack(answer);
         raise([name, serial](CSocketControl&) { Q_EMIT CSocketRequestAnswers::instance()->sigAnswered(name, serial); });
@@ -81,6 +84,63 @@ std::function<void(const sio::message::list&)> CSocketControlImpl::reportingAnsw
 void CSocketControlImpl::sendRequest(const char* event, const sio::message::list& args, AckHandler handler)
 {
     sendRequest(event, args, [this, handler](const sio::message::list& ack) { (this->*handler)(ack); });
+}
+
+sio::message::list CSocketControlImpl::notDeliveredAnswer()
+{
+    const sio::message::ptr envelope = sio::object_message::create();
+    envelope->get_map()["success"] = sio::bool_message::create(false);
+    envelope->get_map()["msg"] = sio::string_message::create("网络异常");
+    return sio::message::list(envelope);
+}
+
+std::function<void(const sio::message::list&)> CSocketControlImpl::answeredOrReported(
+    const std::string& event, std::function<void(const sio::message::list&)> ack, std::shared_ptr<std::atomic<bool>> leaving)
+{
+    struct Pending {
+        std::function<void(const sio::message::list&)> ack;
+        std::atomic<bool> answered{false};
+    };
+    // The engine drops an acknowledgement it can no longer call by destroying it: the last copy
+    // going unanswered is the request's end.
+    std::shared_ptr<Pending> pending(new Pending{std::move(ack)}, [event, leaving](Pending* p) {
+        if (!p->answered.exchange(true) && !leaving->load()) {
+            qWarning().noquote() << "socket request not delivered, its connection is over:" << QString::fromStdString(event);
+            // Also from the network thread of a client given up meanwhile: this result is the
+            // window's, not that connection's.
+            const RoomClient* room = t_networkRoom;
+            t_networkRoom = nullptr;
+            p->ack(notDeliveredAnswer());
+            t_networkRoom = room;
+        }
+        delete p;
+    });
+    return [pending](const sio::message::list& answer) {
+        if (!pending->answered.exchange(true))
+            pending->ack(answer);
+    };
+}
+
+void CSocketControlImpl::sendConfirmedRequest(const char* event, const sio::message::list& args, AckHandler handler)
+{
+    const std::string name(event);
+    std::function<void(const sio::message::list&)> ack =
+        reportingAnswer(name, [this, handler](const sio::message::list& answer) { (this->*handler)(answer); });
+    std::function<void(const sio::message::list&)> held;
+    withRoomSocket([&](sio::socket& s) {
+        // A connection over for good would keep the frame queued until it is freed.
+        if (client->ended)
+            return;
+        held = answeredOrReported(name, ack, client->leaving);
+        s.emit(name, args, held);
+    });
+    const bool handed = bool(held);
+    // A refused emit reports here, out of the client's lock.
+    held = nullptr;
+    if (!handed) {
+        qWarning().noquote() << "socket request not sent, the room connection is over:" << QString::fromStdString(name);
+        ack(notDeliveredAnswer());
+    }
 }
 
 void CSocketControlImpl::reportCommonAck(const char* name, const sio::message::list& ack, SignalEventType code) const

@@ -107,7 +107,7 @@ void CSocketControlImpl::pushAddr()
 void CSocketControlImpl::closeRoom()
 {
     qDebug().noquote() << "socket request: closeRoom";
-    sendRequest("close_room", sio::message::list(emptyObject()), &CSocketControlImpl::on_close_room_ack);
+    sendConfirmedRequest("close_room", sio::message::list(emptyObject()), &CSocketControlImpl::on_close_room_ack);
 }
 
 void CSocketControlImpl::test()

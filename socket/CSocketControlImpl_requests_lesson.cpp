@@ -21,31 +21,31 @@ sio::message::list oneEmptyObject()
 void CSocketControlImpl::obtainMastery()
 {
     qDebug().noquote() << "socket request: obtainMastery";
-    sendRequest("obtain_mastery", oneEmptyObject(), &CSocketControlImpl::on_obtain_mastery_ack);
+    sendConfirmedRequest("obtain_mastery", oneEmptyObject(), &CSocketControlImpl::on_obtain_mastery_ack);
 }
 
 void CSocketControlImpl::startLesson()
 {
     qDebug().noquote() << "socket request: startLesson";
-    sendRequest("start_lesson", oneEmptyObject(), &CSocketControlImpl::on_start_lesson_ack);
+    sendConfirmedRequest("start_lesson", oneEmptyObject(), &CSocketControlImpl::on_start_lesson_ack);
 }
 
 void CSocketControlImpl::endLesson()
 {
     qDebug().noquote() << "socket request: endLesson";
-    sendRequest("end_lesson", oneEmptyObject(), &CSocketControlImpl::on_end_lesson_ack);
+    sendConfirmedRequest("end_lesson", oneEmptyObject(), &CSocketControlImpl::on_end_lesson_ack);
 }
 
 void CSocketControlImpl::switchToTutor()
 {
     qDebug().noquote() << "socket request: switchToTutor";
-    sendRequest("switch_to_tutor", oneEmptyObject(), &CSocketControlImpl::on_switch_to_tutor_ack);
+    sendConfirmedRequest("switch_to_tutor", oneEmptyObject(), &CSocketControlImpl::on_switch_to_tutor_ack);
 }
 
 void CSocketControlImpl::agreeSwitchToTutor()
 {
     qDebug().noquote() << "socket request: agreeSwitchToTutor";
-    sendRequest("agree_switch_to_tutor", oneEmptyObject(), &CSocketControlImpl::on_agree_switch_to_tutor_ack);
+    sendConfirmedRequest("agree_switch_to_tutor", oneEmptyObject(), &CSocketControlImpl::on_agree_switch_to_tutor_ack);
 }
 
 void CSocketControlImpl::handsUp()

@@ -1,6 +1,7 @@
 #include "CSocketForwardEmitter.h"
 
 #include "CSocketControl.h"
+#include "CSocketRequestAnswers.h"
 
 #include <QDebug>
 
@@ -109,6 +110,8 @@ void CSocketForwardEmitter::addSend(std::function<void()> send)
 {
     if (!send)
         return;
+    // Its request belongs to the press that asked for it, whichever thread sends it.
+    send = CSocketRequestAnswers::carry(std::move(send));
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_discarding)

@@ -93,7 +93,7 @@ CQWebEngineWidget::~CQWebEngineWidget()
 {
     delete m_devToolsWindow.data();
     if (m_view) {
-        m_view->disconnect();
+        m_view->disconnect(this);
         m_view->page()->disconnect(this);
         // The page goes before the channel it refers to.
         delete m_view;

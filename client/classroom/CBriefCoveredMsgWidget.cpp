@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "SocketEventRecords.h"
 #include "Utility.h"
 #include "WidgetFont.h"
@@ -88,6 +89,12 @@ CBriefCoveredMsgWidget::CBriefCoveredMsgWidget(WidgetType type, QWidget* parent)
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+    // Closed from outside, the overlay takes its close (the answer badge's) or its sign-in, when
+    // it shows one; any other overlay goes on its own time or by its own buttons.
+    OutsideClose::runRoad(this, [this] {
+        OutsideClose::pressFirstShown({findChild<QPushButton*>(QStringLiteral("answerClose")),
+                                       findChild<QPushButton*>(QStringLiteral("btSignIn"))});
+    });
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -472,6 +479,8 @@ void CBriefCoveredMsgWidget::createRedPacketsReceivedWidget()
     m_redPacketButton->setFocusPolicy(Qt::NoFocus);
     m_redPacketButton->setCursor(Qt::PointingHandCursor);
     connect(m_redPacketButton, &QPushButton::clicked, this, &CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked);
+    // Until the grab's answer: a second press queued behind the first would grab again.
+    new CRequestGuard({m_redPacketButton}, m_redPacketButton);
     watcher->addWatchObjectWithoutQtVersion(m_redPacketButton);
     m_backgroundLayout->addWidget(view);
 
@@ -532,7 +541,8 @@ void CBriefCoveredMsgWidget::onReceivedRedPacketTimer()
 
 void CBriefCoveredMsgWidget::onBtGrabRedPacketsClicked()
 {
-    if (m_redPackets.isEmpty())
+    // One grab at a time: the overlay stays hidden until its result has gone.
+    if (m_redPackets.isEmpty() || m_grabbing)
         return;
     m_grabbingRedPacketId = m_redPackets.first().id;
     m_grabbing = true;
@@ -724,6 +734,7 @@ void CBriefCoveredMsgWidget::showPkRankResultWidget()
         mainWindow->activateWindow();
     }
     m_closeTimer.start(qMax(0, CYqYavCore::instance()->appConfig.serverAppConfig.myGroupAswRankTime) * 1000);
+    followWindow();
     show();
     if (!m_pkRankResultWidget)
         return;

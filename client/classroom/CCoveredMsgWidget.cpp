@@ -4,6 +4,7 @@
 #include "CSmoothImageLabel.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
+#include "OutsideClose.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -59,6 +60,8 @@ CCoveredMsgWidget::CCoveredMsgWidget(QWidget* parent)
     YavClientGlobal::setWidgetOpacity(m_btBack, 0.6f);
     connect(m_btBack, &QPushButton::clicked, this, &CCoveredMsgWidget::sigBack);
     m_btBack->hide();
+    // Closed from outside, the cover goes back as its back button does; a cover without one stays.
+    OutsideClose::pressButton(this, {m_btBack});
 }
 
 void CCoveredMsgWidget::createTextWidget()
@@ -171,14 +174,14 @@ void CCoveredMsgWidget::showWidget(CCoveredMsgWidget::WidgetType type, const QSt
     m_type = type;
     m_btBack->hide();
     if (m_animationWidget) {
-        disconnect(m_btAnimation, nullptr, nullptr, nullptr);
+        disconnect(m_btAnimation, &QPushButton::clicked, this, nullptr);
         m_animationWidget->hide();
         m_movie->stop();
     }
     if (m_textWidget) {
         m_textWidget->hide();
-        disconnect(m_btLeft, nullptr, nullptr, nullptr);
-        disconnect(m_btRight, nullptr, nullptr, nullptr);
+        disconnect(m_btLeft, &QPushButton::clicked, this, nullptr);
+        disconnect(m_btRight, &QPushButton::clicked, this, nullptr);
     }
 
     CYqYavCore* core = CYqYavCore::instance();

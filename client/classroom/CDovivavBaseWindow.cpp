@@ -4,6 +4,7 @@
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
+#include "OpenBox.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -130,7 +131,7 @@ void CDovivavBaseWindow::onBtMinimizeClicked()
 
 void CDovivavBaseWindow::onBtCloseClicked()
 {
-    if (YavClientGlobal::findTopLevelWidget(QStringLiteral("quitAppMsgBox")))
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("quitAppMsgBox")))
         return;
     auto* box = new CYqMessageBox(this, true, 0);
     box->setObjectName(QStringLiteral("quitAppMsgBox"));

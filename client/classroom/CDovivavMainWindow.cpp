@@ -13,6 +13,7 @@
 #include "CObsPushControl.h"
 #include "CPaletteWidget.h"
 #include "CProhibitChatData.h"
+#include "CRequestGuard.h"
 #include "CScreenShotManager.h"
 #include "CSocketControl.h"
 #include "CTableMicController.h"
@@ -25,6 +26,7 @@
 #include "ClassroomExamRecords.h"
 #include "ClassroomMediaSeams.h"
 #include "FeatureRecords.h"
+#include "OwnSignals.h"
 #include "SystemMonitorWaper.h"
 #include "Uifeatures.h"
 #include "YavClientHooks.h"
@@ -32,12 +34,10 @@
 #include "YqMacBridget.h"
 #include "YqTrackAgent.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QThread>
 
 namespace {
 
@@ -146,6 +146,8 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
 
     if (core->isSelfTeacher()) {
         connect(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult, this, &CDovivavMainWindow::onObsPushResult);
+        connect(CObsPushControl::instance(), &CObsPushControl::sigObsRunNotice, this,
+                [this](ObsRunNotice notice) { onObsRunNotice(notice); });
         if (!core->isAiLesson() && !m_wonderfulMoment)
             m_wonderfulMoment = new CWonderfulMoment(this);
     }
@@ -213,7 +215,7 @@ CDovivavMainWindow::CDovivavMainWindow(QWidget* parent)
 CDovivavMainWindow::~CDovivavMainWindow()
 {
     m_frameRoute.disconnect();
-    disconnect();
+    OwnSignals::disconnectAll(this, QMainWindow::staticMetaObject);
     delete m_prohibitChatData;
     m_prohibitChatData = nullptr;
 }
@@ -335,22 +337,19 @@ void CDovivavMainWindow::connectEngineRows()
     connect(engine, &CYqAgoraControl::sigAgoraNetworkTypeChanged, this, &CDovivavMainWindow::onAgoraNetworkTypeChanged);
     connect(engine, &CYqAgoraControl::sigAgoraEventNotify, this,
             [](int uid, int kind) { YqTrackAgent::instance()->onAgoraEventNotify(uid, kind); });
-    // Runs in the thread that noticed the crash: only the tracker's thread-safe recording happens
-    // there; its flush, which belongs to the GUI thread, is queued behind the event's own posting.
+    // May run in the thread that noticed the crash; the tracker's recording is thread-safe. The
+    // report goes ahead of the queue's wait without stopping the sender or waiting for its post:
+    // the run goes on and its own events are sent too.
     connect(CYqYavCore::instance(), &CYqYavCore::sigCrashNotify, this,
             [] {
-                track(QStringLiteral("appCrash"),
-                      {{QStringLiteral("crashTime"),
-                        QStringLiteral("json_int|") + QString::number(QDateTime::currentSecsSinceEpoch())},
-                       {QStringLiteral("cause"), QStringLiteral("default")},
-                       {QStringLiteral("type"), QStringLiteral("0")}});
-                QCoreApplication* app = QCoreApplication::instance();
-                if (!app)
-                    return;
-                if (QThread::currentThread() == app->thread())
-                    YqTrackAgent::instance()->flush();
-                else
-                    QMetaObject::invokeMethod(app, [] { YqTrackAgent::instance()->flush(); }, Qt::QueuedConnection);
+                TrackEvent event;
+                event.eid = QStringLiteral("appCrash");
+                event.eventLargeType = kRoleCode;
+                YqTrackAgent::instance()->onEventImm(
+                    event, {{QStringLiteral("crashTime"),
+                             QStringLiteral("json_int|") + QString::number(QDateTime::currentSecsSinceEpoch())},
+                            {QStringLiteral("cause"), QStringLiteral("default")},
+                            {QStringLiteral("type"), QStringLiteral("0")}});
             },
             Qt::DirectConnection);
     // A crash of the last run is reported by the first window that listens.
@@ -405,9 +404,9 @@ void CDovivavMainWindow::connectClosingRows()
     connect(Uifeatures::instance(), &Uifeatures::sigCurMicDeviceIdChanged, this, &CDovivavMainWindow::onCurMicDeviceIdChanged);
     if (isTeacherOrTutor(core)) {
         CTableMicController* seats = CTableMicController::instance();
-        connect(seats, &CTableMicController::sigUserStepUp, this, &CDovivavMainWindow::onUserStepUp, Qt::QueuedConnection);
-        connect(seats, &CTableMicController::sigUserStepDown, this, &CDovivavMainWindow::onUserStepDown,
-                Qt::QueuedConnection);
+        // Queued, and held as part of the press that asked.
+        CRequestGuard::connectQueued(seats, &CTableMicController::sigUserStepUp, this, &CDovivavMainWindow::onUserStepUp);
+        CRequestGuard::connectQueued(seats, &CTableMicController::sigUserStepDown, this, &CDovivavMainWindow::onUserStepDown);
     }
 }
 

@@ -110,6 +110,7 @@ struct MediaControlInfo;
 struct GroupAllocateStatusInfo;
 struct LiveMediaInfo;
 using UserVedioInfo = LiveMediaInfo;
+enum class ObsRunNotice; // CObsServerWorker.h
 
 class CDovivavMainWindow : public CDovivavBaseWindow
 {
@@ -389,6 +390,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    // Whatever moves the window (its title bar, the window system), what floats over it follows.
+    void moveEvent(QMoveEvent* event) override;
+    void followWindowMove(const QPoint& shift);
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -517,6 +521,10 @@ private:
     void closeRealTimeVoice(const QList<YqSimpleUserInfo>& users);
     void applyMediaControl(const MediaControlInfo& control);
     void showPushFailureBox(const QString& text);
+    // A fault of the running push or recording, or its end (teacher).
+    void onObsRunNotice(ObsRunNotice notice);
+    // The tip that stays while the push or the recording is down.
+    void showRecordState();
 
     // ---- data members, in declaration order ----------------------------------------------------
     bool m_isDraggingWindow = false;
@@ -615,6 +623,12 @@ private:
     // ---- media (live push warnings: one at a time) ---------------------------------------------
     CMessageTip* m_pushWarnTip = nullptr;
     QPointer<CYqMessageBox> m_pushWarnBox;
+    // The box of the last push or record failure warning (obsRecordErrorWarn), while it is open.
+    QPointer<CYqMessageBox> m_pushErrorBox;
+    // What stays shown of the push and of the recording while they are down (empty: nothing).
+    CMessageTip* m_recordStateTip = nullptr;
+    QString m_pushNotice;
+    QString m_recordNotice;
 
 
     // ---- praise, title bar, update (students) --------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include "CClassroomExamManager.h"
 #include "CCoursewareWidget.h"
-#include "CExamDataInfo.h"
 #include "CGroupRoomManager.h"
 #include "ClassroomExamRecords.h"
 #include "CSocketControl.h"
@@ -120,6 +119,8 @@ bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType code, const 
         // The pages turned to later are shown as the question now is (published or not).
         if (info->questionId == state.questionId)
             state.published = info->questionEnd;
+        // The rows of the page on screen, as the new counts have them.
+        exams->requestShownCorrectingPage();
         return true;
     }
     case SE_FB_ANSWER_BASIC_EVENT: {
@@ -140,15 +141,20 @@ bool CDovivavMainWindow::handleBlankCorrectResponse(SignalEventType code, const 
         exams->showExamCorrecting(info, windowGlobalRect(), this);
         state.questionId = info->questionId;
         state.published = info->questionEnd;
-        socket->getBlankAnswerCorrectInfo(state.questionId, core->loginInfo.selfInfo.userId, CExamDataInfo::kPageSize, 1);
+        // Asked through the window's table, whose page number follows the reply.
+        exams->requestCorrectingPage(1);
         return true;
     }
     case SE_FB_ANSWER_DETAIL_ACK: {
         ExamCorrectInfo* info = payload.as<ExamCorrectInfo>();
-        if (status != 0 || !info)
+        if (status != 0 || !info) {
             fail(tr("failed to get answer detail info"));
-        else if (!info->questionId.isEmpty())
+            exams->correctingPageFailed();
+        } else if (!info->questionId.isEmpty()) {
             exams->updateCorrectingInfo(info);
+        } else {
+            exams->correctingPageFailed();
+        }
         return true;
     }
     case SE_FB_USER_ANSWER_ACK: {

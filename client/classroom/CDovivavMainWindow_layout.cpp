@@ -54,6 +54,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QtMath>
 
@@ -202,10 +203,11 @@ void CDovivavMainWindow::initUI()
     m_studentListWidget->setStyleSheet(QStringLiteral("QWidget{background:transparent;}"));
     connect(m_studentListWidget, &CStudentListWidget::sigDragBegin, this, &CDovivavMainWindow::onDragBegin);
     connect(m_studentListWidget, &CStudentListWidget::sigDragEnd, this, &CDovivavMainWindow::onDragEnd);
-    connect(m_studentListWidget, &CStudentListWidget::sigUserPraise, this,
-            [this](QString userId, int groupSeq, QString moveType, QPoint pos) { onUserPraise(userId, groupSeq, moveType, pos); },
-            Qt::QueuedConnection);
-    connect(m_studentListWidget, &CStudentListWidget::sigOnChat, this, &CDovivavMainWindow::onOnChat, Qt::QueuedConnection);
+    CRequestGuard::connectQueued(m_studentListWidget, &CStudentListWidget::sigUserPraise, this,
+                                 [this](QString userId, int groupSeq, QString moveType, QPoint pos) {
+                                     onUserPraise(userId, groupSeq, moveType, pos);
+                                 });
+    CRequestGuard::connectQueued(m_studentListWidget, &CStudentListWidget::sigOnChat, this, &CDovivavMainWindow::onOnChat);
     if (core->isSelfTutor())
         connect(this, &CDovivavMainWindow::sigDrillRoomSeatInfoChanged, m_studentListWidget,
                 &CStudentListWidget::onDrillRoomSeatInfoChanged, Qt::QueuedConnection);
@@ -283,8 +285,9 @@ void CDovivavMainWindow::createTitleBar()
                                               "font-size:14px;font-weight:500;color:#EF4C4F;}"),
                                &CDovivavMainWindow::onBtEndClassClicked);
     m_btEndClass->setFixedSize(88, 28);
+    // Text only: without a border rule Qt keeps the native bevel, drawn black for the transparent background.
     m_btSwitchToTutor = titleButton(QStringLiteral("切换到班主任"),
-                                    QStringLiteral("QPushButton{background:transparent;font-size:14px;font-weight:500;color:#EF4C4F;}"),
+                                    QStringLiteral("QPushButton{background:transparent;border:none;font-size:14px;font-weight:500;color:#EF4C4F;}"),
                                     &CDovivavMainWindow::onSwitchToTutorClicked);
 
     auto* statusBox = new QWidget();
@@ -1002,37 +1005,48 @@ void CDovivavMainWindow::mousePressEvent(QMouseEvent* event)
 
 void CDovivavMainWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_isDraggingWindow && (event->buttons() & Qt::LeftButton)) {
-        const QPoint before = frameGeometry().topLeft();
+    // The move event takes what floats over the window along.
+    if (m_isDraggingWindow && (event->buttons() & Qt::LeftButton))
         move(event->globalPos() - m_dragPosition);
-        const QPoint shift = frameGeometry().topLeft() - before;
+    CDovivavBaseWindow::mouseMoveEvent(event);
+}
+
+void CDovivavMainWindow::moveEvent(QMoveEvent* event)
+{
+    CDovivavBaseWindow::moveEvent(event);
+    followWindowMove(event->pos() - event->oldPos());
+}
+
+void CDovivavMainWindow::followWindowMove(const QPoint& shift)
+{
+    if (!shift.isNull()) {
         for (CCameraDisplayWidget* seat : qAsConst(m_studentCameraWidgets)) {
             if (seat->windowMode)
                 seat->move(seat->pos() + shift);
         }
-        if (m_centerMessageTip)
-            m_centerMessageTip->posChange(this);
-        const QPoint g = mapToGlobal(QPoint(0, 0));
-        const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
-        if (m_dragDropWidget)
-            m_dragDropWidget->move(g.x(), g.y() + m_titleBarHeight);
-        if (m_startLessonButton)
-            placeTopLevel(m_startLessonButton,
-                          QPoint(g.x() + ui.boardX, g.y() + height() - m_startLessonButton->height() - 50));
-        if (m_prepareClassArrowWidget && m_btPrepareClass) {
-            const QPoint p = m_btPrepareClass->mapToGlobal(QPoint(0, 0));
-            placeTopLevel(m_prepareClassArrowWidget,
-                          QPoint(p.x() + m_btPrepareClass->width() - m_prepareClassArrowWidget->width() + 5,
-                                 p.y() + m_btPrepareClass->height() - 5));
-        }
-        if (m_coveredMsgWidget)
-            m_coveredMsgWidget->posChange();
-        if (m_slideMsgWidget)
-            m_slideMsgWidget->posChange();
-        showTeacherLeaveWidget(false);
-        emit sigMainWindowPosChange(g.x(), g.y());
     }
-    CDovivavBaseWindow::mouseMoveEvent(event);
+    if (m_centerMessageTip)
+        m_centerMessageTip->posChange(this);
+    const QPoint g = mapToGlobal(QPoint(0, 0));
+    const UiMetrics& ui = CYqYavCore::instance()->uiMetrics;
+    if (m_dragDropWidget)
+        m_dragDropWidget->move(g.x(), g.y() + m_titleBarHeight);
+    // Widgets inside the window move with it by themselves; only windows of their own are placed.
+    if (m_startLessonButton && m_startLessonButton->isWindow())
+        placeTopLevel(m_startLessonButton,
+                      QPoint(g.x() + ui.boardX, g.y() + height() - m_startLessonButton->height() - 50));
+    if (m_prepareClassArrowWidget && m_prepareClassArrowWidget->isWindow() && m_btPrepareClass) {
+        const QPoint p = m_btPrepareClass->mapToGlobal(QPoint(0, 0));
+        placeTopLevel(m_prepareClassArrowWidget,
+                      QPoint(p.x() + m_btPrepareClass->width() - m_prepareClassArrowWidget->width() + 5,
+                             p.y() + m_btPrepareClass->height() - 5));
+    }
+    if (m_coveredMsgWidget)
+        m_coveredMsgWidget->posChange();
+    if (m_slideMsgWidget)
+        m_slideMsgWidget->posChange();
+    showTeacherLeaveWidget(false);
+    emit sigMainWindowPosChange(g.x(), g.y());
 }
 
 void CDovivavMainWindow::mouseReleaseEvent(QMouseEvent* event)

@@ -13,10 +13,12 @@
 #include "CGroupRoomManager.h"
 #include "CLastmileDelayWidget.h"
 #include "CMessageTip.h"
+#include "ClassroomLessonWords.h"
 #include "CNetworkDetection.h"
 #include "CObsPushControl.h"
 #include "CPingManage.h"
 #include "CRealTimeVoiceWidget.h"
+#include "CRequestGuard.h"
 #include "CScreenShotManager.h"
 #include "CSocketControl.h"
 #include "CStudentListWidget.h"
@@ -29,6 +31,7 @@
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "OpenBox.h"
 #include "ClassroomMediaSeams.h"
 #include "ClassroomStageIds.h"
 #include "RoomRequestRecords.h"
@@ -257,13 +260,13 @@ CCameraDisplayWidget* CDovivavMainWindow::createStudentSeat(const YqUserInfo& us
 {
     const auto status = user.positionKind == kWall ? CCameraDisplayWidget::StatusWall : CCameraDisplayWidget::StatusTable;
     auto* seat = new CCameraDisplayWidget(CCameraDisplayWidget::RoleStudent, status, user, this, this);
-    connect(seat, &CCameraDisplayWidget::sigUserPraise, this, &CDovivavMainWindow::onUserPraise, Qt::QueuedConnection);
+    CRequestGuard::connectQueued(seat, &CCameraDisplayWidget::sigUserPraise, this, &CDovivavMainWindow::onUserPraise);
     connect(seat, &CCameraDisplayWidget::sigLayoutTopStudentCamera, this, &CDovivavMainWindow::onLayoutTopStudentCamera,
             Qt::QueuedConnection);
     connect(seat, &CCameraDisplayWidget::sigMoveToListEnd, this, &CDovivavMainWindow::onMoveToStudentCameraListEnd);
     connect(seat, &CCameraDisplayWidget::sigMicStateChange, this, &CDovivavMainWindow::onTableCameraMicStateChange,
             Qt::QueuedConnection);
-    connect(seat, &CCameraDisplayWidget::sigOpenUserMic, this, &CDovivavMainWindow::onOpenUserMic, Qt::QueuedConnection);
+    CRequestGuard::connectQueued(seat, &CCameraDisplayWidget::sigOpenUserMic, this, &CDovivavMainWindow::onOpenUserMic);
     seat->restored = restoring;
     if (!CYqYavCore::instance()->isSelfStudent() && m_studentListWidget) {
         if (const YqUserInfo* listed = m_studentListWidget->getUserInfoById(user.userId)) {
@@ -305,7 +308,8 @@ void CDovivavMainWindow::afterPlacement(std::function<void()> change, bool stage
     // Behind the placement and behind the changes that came before it; a change asked for by a
     // waiting change as it runs is part of that one and acts at once.
     if (m_placement || (!m_afterPlacement.isEmpty() && !m_runningWaitingChanges))
-        m_afterPlacement.append({std::move(change), stageChange});
+        // Part of the press that asked for it, if one did: held until what it sends is answered.
+        m_afterPlacement.append({CSocketRequestAnswers::carry(std::move(change)), stageChange});
     else
         change();
 }
@@ -832,6 +836,7 @@ void CDovivavMainWindow::userConnect(YqUserInfo& user)
         return;
     }
     QList<YqUserInfo> students{user};
+    students.first().takeClientKind(user);
     if (m_studentListWidget) {
         m_studentListWidget->filterClassmates(students);
         m_studentListWidget->filterRobotAtOnlyCurrentStudent(students);
@@ -928,7 +933,8 @@ void CDovivavMainWindow::processTutorOnline(bool online)
     CYqYavCore* core = CYqYavCore::instance();
     const CourseInfo& lesson = core->courseInfo;
     qInfo() << "processTutorOnline:" << word(online) << lesson.realmStage << lesson.progress;
-    if (core->isSelfStudent() && lesson.realmStage != kNotStarted && lesson.progress == kInLesson)
+    // In class the tip is the teacher's, for students and tutors alike.
+    if (lesson.progress == kInLesson)
         return;
     const bool presenceMatters = core->isSelfStudent() && lesson.realmStage != kNotStarted
                                  && (lesson.progress == kPreLesson || lesson.progress == kAfterLesson);
@@ -985,7 +991,10 @@ void CDovivavMainWindow::onSwitchToTutorClicked()
                                    QString());
         return;
     }
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("switchToTutorMsgBox")))
+        return;
     auto* box = new CYqMessageBox(this, true, 0);
+    box->setObjectName(QStringLiteral("switchToTutorMsgBox"));
     box->setMsgText(QStringLiteral("是否切换至班主任？\n\r切换后将无法再切换回来"));
     box->setLeftBtText(QStringLiteral("稍后切换"));
     box->setRightBtText(QStringLiteral("立即切换"));
@@ -997,6 +1006,8 @@ void CDovivavMainWindow::onSwitchToTutor()
 {
     if (m_btSwitchToTutor)
         m_btSwitchToTutor->hide();
+    classroomroad::tellWaitingForRoom(m_centerMessageTip, this, m_socketState,
+                                      QStringLiteral("网络异常，重连后将切换到班主任..."));
     CSocketControl::instance()->switchToTutor();
     track(QStringLiteral("swtot"));
 }
@@ -1087,7 +1098,9 @@ void CDovivavMainWindow::addUserGroup(const QList<YqUserInfo>& users)
             groups.append(added);
             group = groups.end() - 1;
         }
-        group->students.append(new YqUserInfo(user));
+        auto* record = new YqUserInfo(user);
+        record->takeClientKind(user);
+        group->students.append(record);
     }
     if (m_studentListWidget)
         m_studentListWidget->updateStudentGroup(groups);
@@ -1450,6 +1463,88 @@ void CDovivavMainWindow::onObsPushResult(bool bRes)
     obsRecordErrorWarn(QStringLiteral("推流失败,会导致回放异常，请重新进入课堂！"));
 }
 
+void CDovivavMainWindow::onObsRunNotice(ObsRunNotice notice)
+{
+    qInfo() << "classroom: push notice" << int(notice);
+    const QString wasDown = m_pushNotice;
+    switch (notice) {
+    case ObsRunNotice::Running:
+    case ObsRunNotice::PushBack: {
+        m_pushNotice.clear();
+        // A failure warned of before (a start without its address yet, a push lost) is over.
+        bool warned = false;
+        if (m_pushWarnTip && m_pushWarnTip->isVisible()) {
+            m_pushWarnTip->hide();
+            warned = true;
+        }
+        if (m_pushErrorBox) {
+            m_pushErrorBox->close();
+            warned = true;
+        }
+        if (!wasDown.isEmpty() || warned)
+            CToastMessage::showMessage(QStringLiteral("直播推流已恢复"), CToastMessage::TipSuccess, this, 3000,
+                                       QStringLiteral("pushBackToast"));
+        break;
+    }
+    case ObsRunNotice::ServerDied:
+        m_pushNotice = QStringLiteral("录制推流服务异常退出，正在重新启动…");
+        break;
+    case ObsRunNotice::ServerGaveUp:
+        m_pushNotice = QStringLiteral("录制推流服务多次异常退出，推流和录制已停止");
+        obsRecordErrorWarn(QStringLiteral("录制推流服务多次异常退出，推流和录制已停止，请重新进入课堂！"));
+        break;
+    case ObsRunNotice::PushDown:
+        m_pushNotice = QStringLiteral("直播推流已中断，正在重新连接…");
+        break;
+    case ObsRunNotice::PushLost:
+        m_pushNotice = QStringLiteral("直播推流已中断");
+        obsRecordErrorWarn(QStringLiteral("推流失败,会导致回放异常，请重新进入课堂！"));
+        break;
+    case ObsRunNotice::Recording:
+        m_recordNotice.clear();
+        break;
+    case ObsRunNotice::RecordNoSpace:
+        m_recordNotice = QStringLiteral("磁盘空间不足，录制已停止");
+        break;
+    case ObsRunNotice::RecordStopped:
+        m_recordNotice = QStringLiteral("本地录制异常停止，会导致回放异常");
+        break;
+    case ObsRunNotice::NoRecordSpace:
+        m_recordNotice = QStringLiteral("磁盘空间不足，本节课无法录制，请删除部分无用文件");
+        break;
+    case ObsRunNotice::NoRecording:
+        m_recordNotice = QStringLiteral("本地录制启动失败，本节课无法录制");
+        break;
+    case ObsRunNotice::Stopped:
+        m_pushNotice.clear();
+        m_recordNotice.clear();
+        break;
+    }
+    showRecordState();
+}
+
+void CDovivavMainWindow::showRecordState()
+{
+    QStringList lines;
+    for (const QString& line : {m_pushNotice, m_recordNotice}) {
+        if (!line.isEmpty())
+            lines << line;
+    }
+    if (lines.isEmpty()) {
+        if (m_recordStateTip)
+            m_recordStateTip->hide();
+        return;
+    }
+    if (!m_recordStateTip) {
+        m_recordStateTip = new CMessageTip(this, CMessageTip::Wrong);
+        m_recordStateTip->setObjectName(QStringLiteral("recordStateTip"));
+        m_recordStateTip->setAutoClose(false);
+        // Below the push warning's place.
+        m_recordStateTip->setYOffset(70);
+    }
+    m_recordStateTip->showText(lines.join(QStringLiteral("；")), this, false, CMessageTip::Wrong, QString());
+}
+
 void CDovivavMainWindow::obsRecordErrorWarn(const QString& text)
 {
     // One warning at a time: while its box is open, later failures only log.
@@ -1471,6 +1566,7 @@ void CDovivavMainWindow::obsRecordErrorWarn(const QString& text)
     connect(box, &YqBaseMsgBox::sigBtLeftClicked, m_pushWarnTip, &QWidget::hide);
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onBackToClassOut);
     m_pushWarnBox = box;
+    m_pushErrorBox = box;
     box->show();
 }
 

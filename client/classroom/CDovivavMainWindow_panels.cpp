@@ -152,9 +152,10 @@ void CDovivavMainWindow::showMicroLectureSetting(bool visible)
 void CDovivavMainWindow::showMusterRoster(bool visible)
 {
     CMusterRosterManager* roster = CMusterRosterManager::instance();
-    roster->closeMusterRoster();
     if (visible)
         roster->showMusterRoster(windowGlobalRect(), this);
+    else
+        roster->closeMusterRoster();
 }
 
 void CDovivavMainWindow::showCompetitiveAnswer(bool visible, const CompeteStatus& status, CompetitiveAnswerInfo* info)

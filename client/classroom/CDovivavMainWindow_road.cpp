@@ -40,6 +40,7 @@
 #include "CWonderfulMoment.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
+#include "OpenBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "Utility.h"
@@ -66,7 +67,6 @@ using namespace classroomroad;
 
 namespace {
 
-constexpr qint64 kOneGiB = 1073741824;
 const char kReRequestProperty[] = "bDovivavgRequest";
 // Set when the own start request is sent; the guide shows when the room reports the start.
 const char kGuidePending[] = "yqGuidePending";
@@ -282,15 +282,22 @@ void CDovivavMainWindow::processSocketInitConnect(bool reRequest)
             socket->imitationLiveMeta();
     }
 
+    // The header follows the phase the room reports, also back to an earlier one (a room server
+    // that restarted mid-lesson reports the lesson before class again).
     const bool teacher = core->isSelfTeacher();
-    if (teacher || core->isSelfTutor()) {
-        if (course.showStartBtn)
-            onShowStartLessonWidget();
-        if (course.showFinishBtn && m_btEndClass)
-            m_btEndClass->show();
+    if ((teacher || core->isSelfTutor()) && course.showStartBtn)
+        onShowStartLessonWidget();
+    if (m_btEndClass)
+        m_btEndClass->setVisible((teacher || core->isSelfTutor()) && course.showFinishBtn);
+    if (m_btSwitchToTutor)
+        m_btSwitchToTutor->setVisible(teacher && course.showSwitchTutorBtn && !course.isGrindingScenario
+                                      && !CGroupRoomManager::instance()->inDrillRoom());
+    if (!(teacher && course.progress == kPreLesson)) {
+        if (m_btPrepareClass)
+            m_btPrepareClass->hide();
+        if (m_prepareClassArrowWidget)
+            m_prepareClassArrowWidget->hide();
     }
-    if (teacher && course.showSwitchTutorBtn && !course.isGrindingScenario && m_btSwitchToTutor)
-        m_btSwitchToTutor->show();
     if (teacher && course.progress == kPreLesson) {
         // The button and, once per lesson, the arrow pointing at it.
         if (m_btPrepareClass) {
@@ -494,14 +501,22 @@ void CDovivavMainWindow::onShowStartLessonWidget()
 
 void CDovivavMainWindow::onBtPrepareClassClicked()
 {
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("diskSpaceMsgBox"))
+        || OpenBox::bringForwardNamed(this, QStringLiteral("prepareClassMsgBox")))
+        return;
     if (CYqYavCore::instance()->isSelfTeacher()) {
         const QString folder = YavClientGlobal::getLocalRecordDir();
         const RecordVolume volume = volumeProbe() ? volumeProbe()(folder) : storageOf(folder);
-        if (!folder.isEmpty() && volume.valid && volume.bytesAvailable < kOneGiB) {
+        // The recording's own threshold: below it nothing is recorded.
+        if (!folder.isEmpty() && volume.valid && volume.bytesAvailable < CObsServerWorker::kMinRecordBytes) {
             CYqMessageBox* box = askingBox(this, "diskSpaceMsgBox",
                                            QStringLiteral("您%1盘空间不足，严重影响录制回放，请删除部分无用文件").arg(volume.name),
                                            QStringLiteral("知道了"), QStringLiteral("继续上课"));
-            connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onPrepareClass);
+            connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this] {
+                // The lesson goes on unrecorded: the teacher keeps seeing so.
+                onObsRunNotice(ObsRunNotice::NoRecordSpace);
+                onPrepareClass();
+            });
             box->show();
             return;
         }
@@ -518,6 +533,7 @@ void CDovivavMainWindow::onPrepareClass()
     delete m_prepareClassArrowWidget;
     m_prepareClassArrowWidget = nullptr;
     auto* box = new CPrepareClassMsgBox(this);
+    box->setObjectName(QStringLiteral("prepareClassMsgBox"));
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onObtainMastery);
     box->show();
     track(QStringLiteral("rtpic"));
@@ -525,6 +541,7 @@ void CDovivavMainWindow::onPrepareClass()
 
 void CDovivavMainWindow::onObtainMastery()
 {
+    tellWaitingForRoom(m_centerMessageTip, this, m_socketState, QStringLiteral("网络异常，重连后将准备上课..."));
     CSocketControl::instance()->obtainMastery();
 }
 
@@ -535,6 +552,7 @@ void CDovivavMainWindow::onStartLessonClicked()
     CYqYavCore* core = CYqYavCore::instance();
     CSocketControl* socket = CSocketControl::instance();
     if (core->isSelfTeacher() || core->isSelfTutor()) {
+        tellWaitingForRoom(m_centerMessageTip, this, m_socketState, QStringLiteral("网络异常，重连后将开始上课..."));
         socket->startLesson();
         // The guide shows once the room reports the lesson started (lessonStateChange).
         setProperty(kGuidePending, true);
@@ -557,6 +575,8 @@ void CDovivavMainWindow::onBtEndClassClicked()
         CToastMessage::showMessage(QStringLiteral("当前网络不可用，请检查网络设置"), CToastMessage::TipError, this, 3000, QString());
         return;
     }
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("endLessonMsgBox")))
+        return;
     CYqMessageBox* box = askingBox(this, "endLessonMsgBox", QStringLiteral("结束后，本节课结束且无法再次进入课堂！"),
                                    QStringLiteral("取消"), QStringLiteral("确定"));
     box->setTitleText(QStringLiteral("确定要结束当前课程？"));
@@ -569,6 +589,8 @@ void CDovivavMainWindow::onDetermineEndLesson()
 {
     CYqYavCore* core = CYqYavCore::instance();
     CSocketControl* socket = CSocketControl::instance();
+    if (core->isSelfTeacher() || core->isSelfTutor())
+        tellWaitingForRoom(m_centerMessageTip, this, m_socketState, QStringLiteral("网络异常，重连后将结束课程..."));
     if (core->isSelfTeacher()) {
         socket->endLesson();
         track(QStringLiteral("recs"));
@@ -681,6 +703,8 @@ void CDovivavMainWindow::onBackToClassOut()
 void CDovivavMainWindow::onBtBackClicked()
 {
     if (CYqYavCore::instance()->isSelfStudent() && CGroupRoomManager::instance()->inDrillRoom()) {
+        if (OpenBox::bringForwardNamed(this, QStringLiteral("leaveGroupRoomMsgBox")))
+            return;
         CYqMessageBox* box = askingBox(this, "leaveGroupRoomMsgBox", QStringLiteral("确定要退出小组教室吗？"),
                                        QStringLiteral("暂不退出"), QStringLiteral("确认退出"));
         connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CDovivavMainWindow::onBackToClassOut);

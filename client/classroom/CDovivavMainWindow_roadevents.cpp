@@ -36,6 +36,7 @@
 #include "CYqYavCore.h"
 #include "SocketRecords.h"
 #include "ClassroomLessonWords.h"
+#include "ClassroomStageIds.h"
 #include "YqTrackAgent.h"
 
 #include <QDateTime>
@@ -52,21 +53,6 @@ const QString kReRequestText = QStringLiteral("DovivavgRequest");
 void toast(QWidget* window, const QString& text, CToastMessage::TipType type)
 {
     CToastMessage::showMessage(text, type, window, 3000, QString());
-}
-
-// The core's on-stage and on-microphone lists follow one user record.
-void followStageLists(CYqYavCore* core, const YqUserInfo& user)
-{
-    if (user.userId.isEmpty())
-        return;
-    auto follow = [&user](QStringList& ids, bool listed) {
-        if (listed && !ids.contains(user.userId))
-            ids.append(user.userId);
-        else if (!listed)
-            ids.removeAll(user.userId);
-    };
-    follow(core->courseInfo.onWallStudentIds, user.onTableOrWall);
-    follow(core->courseInfo.tableStudentIds, user.onMic);
 }
 
 bool isTeacherOrTutor(const CYqYavCore* core)
@@ -110,6 +96,9 @@ bool CDovivavMainWindow::handleConnectResponse(SignalEventType type, const QStri
                 showCoveredMsgWidget(CCoveredMsgWidget::LoadFailed, QString());
                 offTableUserWhenNetworkDisconnected();
             }
+            // A failure told just before (a request the connection took with it) stays in sight.
+            if (m_centerMessageTip && m_centerMessageTip->isVisible())
+                m_centerMessageTip->raise();
             track(QStringLiteral("socket_disconnect"), QStringLiteral("reason"),
                   QStringLiteral("eventType:") + QString::number(int(type)));
         }
@@ -301,7 +290,7 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
                 m_paletteWidget->updateRandomSelectionBtnStatus();
         }
         if (isTeacherOrTutor(core)) {
-            followStageLists(core, *user);
+            classroomstage::applyIdRule(*user);
             if (m_chatWidget)
                 m_chatWidget->updateCurrentStatistics(false, QString());
         }
@@ -316,7 +305,12 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
         const bool connected = type == SE_USER_CONNECT_CHUNK_EVENT;
         if (core->isSelfTeacher() && m_studentListWidget)
             m_studentListWidget->updateTutorOnlineStatus(*users, connected);
-        QList<YqUserInfo> classmates = *users;
+        // A list of its own, each record with the client kind the room reported.
+        QList<YqUserInfo> classmates;
+        for (const YqUserInfo& user : qAsConst(*users)) {
+            classmates.append(user);
+            classmates.last().takeClientKind(user);
+        }
         if (m_studentListWidget) {
             m_studentListWidget->filterClassmates(classmates);
             m_studentListWidget->filterRobotAtOnlyCurrentStudent(classmates);
@@ -329,10 +323,9 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
         if (CVideoPKManager::instance()->isPkStartStage())
             CVideoPKManager::instance()->userConnectOrDisconnect(connected, *users);
         if (isTeacherOrTutor(core)) {
-            core->courseInfo.onWallStudentIds.clear();
-            core->courseInfo.tableStudentIds.clear();
+            // A chunk names some users only: the others keep their places in the lists.
             for (const YqUserInfo& user : *users)
-                followStageLists(core, user);
+                classroomstage::applyIdRule(user);
             if (m_chatWidget)
                 m_chatWidget->updateCurrentStatistics(false, QString());
         }
@@ -349,14 +342,16 @@ bool CDovivavMainWindow::handleInitResponse(SignalEventType type, const QString&
     case SE_REFRESH_USER_INFO_CHUNK_EVENT: {
         if (status != 0 || !m_studentListWidget)
             return true;
-        QList<YqUserInfo> records;
+        // The payload's own records: a copy would leave their `ua` behind.
+        QList<const YqUserInfo*> records;
         if (const YqUserInfo* one = payload.as<YqUserInfo>())
-            records << *one;
+            records << one;
         else if (const QList<YqUserInfo>* many = payload.as<QList<YqUserInfo>>())
-            records = *many;
-        for (const YqUserInfo& fresh : records) {
-            if (YqUserInfo* known = m_studentListWidget->getUserInfoById(fresh.userId)) {
-                known->ua = fresh.ua;
+            for (const YqUserInfo& fresh : *many)
+                records << &fresh;
+        for (const YqUserInfo* fresh : qAsConst(records)) {
+            if (YqUserInfo* known = m_studentListWidget->getUserInfoById(fresh->userId)) {
+                known->ua = fresh->ua;
                 emit Uifeatures::instance()->sigUpdateUserInfo(*known);
             }
         }
@@ -449,9 +444,11 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
     CourseInfo& course = core->courseInfo;
     CSocketControl* socket = CSocketControl::instance();
     const bool teacher = core->isSelfTeacher();
+    // While the room is away (a request its connection took with it) the failure stays until the
+    // room is back, whose open hides the tip; otherwise it goes after 3 s.
     const auto failureTip = [this, &text](const QString& message) {
         if (m_centerMessageTip)
-            m_centerMessageTip->showText(message, this, true, CMessageTip::Wrong, text);
+            m_centerMessageTip->showText(message, this, m_socketState == 2, CMessageTip::Wrong, text);
     };
     const auto hideEndButtons = [this] {
         if (m_btEndClass)
@@ -594,6 +591,10 @@ bool CDovivavMainWindow::handleLessonResponse(SignalEventType type, const QStrin
     case SE_SWITCH_TO_TUTOR_ACK:
         if (status != 0) {
             failureTip(QStringLiteral("切换班主任上课失败，请重试"));
+            // The press hid the button: it comes back for the retry the tip asks for.
+            if (teacher && !course.isGrindingScenario && course.showSwitchTutorBtn
+                && !CGroupRoomManager::instance()->inDrillRoom() && m_btSwitchToTutor)
+                m_btSwitchToTutor->show();
             return true;
         }
         if (TutorSwitchInfos* infos = payload.as<TutorSwitchInfos>()) {

@@ -40,6 +40,7 @@
 #include "ClassroomLessonWords.h"
 #include "FormHelpCenter.h"
 #include "FormWorkOrderChat.h"
+#include "OpenBox.h"
 #include "RedPacketsRecords.h"
 #include "SocketEventRecords.h"
 #include "SocketPayloadTable.h"
@@ -805,6 +806,8 @@ void CDovivavMainWindow::onBtSettingClicked()
     }
     if (!m_titleSpacer || !m_btSetting)
         return;
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("CSettingWidget")))
+        return;
     auto* settings = new CSettingWidget(this);
     if (m_paletteWidget)
         settings->setToastVisible(m_paletteWidget->formAnswerStatus() != YqGlobal::AnswerAnswering);
@@ -829,6 +832,7 @@ void CDovivavMainWindow::onBtHelpClicked()
         });
     }
     m_formHelpCenter->show();
+    OpenBox::bringForward(m_formHelpCenter);
 }
 
 void CDovivavMainWindow::onScreenshotMin()
@@ -921,7 +925,11 @@ void CDovivavMainWindow::onCheckUpdateResultForChatMess(bool bUpdate, bool)
             m_clientUpdate->showUpdate(false, false);
         return;
     }
-    toast(this, QStringLiteral("未发现新版本"), CToastMessage::TipInfo);
+    // A check that got no answer says nothing of the version.
+    if (m_clientUpdate && m_clientUpdate->checkFailed())
+        toast(this, QStringLiteral("检查更新失败，请稍后重试"), CToastMessage::TipError);
+    else
+        toast(this, QStringLiteral("未发现新版本"), CToastMessage::TipInfo);
     dropClientUpdate();
 }
 
@@ -1003,6 +1011,8 @@ void CDovivavMainWindow::showOnlineHelpSubmitTip(const QString& text)
     dialog->setCancelButtonVisible(false);
     dialog->setConfirmButtonText(tr("Known"));
     connect(dialog, &CCommonTipDialog::sigConfirm, dialog, &QWidget::close);
+    // Centred over the classroom window, which its mask covers.
+    dialog->move(mapToGlobal(rect().center()) - dialog->rect().center());
     dialog->show();
 }
 

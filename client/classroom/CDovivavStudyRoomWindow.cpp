@@ -18,6 +18,7 @@
 #include "CToolControlWidget.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
+#include "OpenBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomResources.h"
@@ -97,6 +98,8 @@ CDovivavStudyRoomWindow::CDovivavStudyRoomWindow(QWidget* parent)
         m_awaitingWholeWindowStop = false;
         emit sigStopRECResponse(true);
     });
+    connect(CStudyRoomRecorder::instance(), &CStudyRoomRecorder::sigWholeWindowNotice, this,
+            &CDovivavStudyRoomWindow::onWholeWindowNotice);
     core->classroomWindow = this;
     setFocusPolicy(Qt::StrongFocus);
 
@@ -635,7 +638,10 @@ void CDovivavStudyRoomWindow::showFloatingAgain()
 
 void CDovivavStudyRoomWindow::onStopRECAlert()
 {
+    if (m_alertBox && m_alertBox->objectName() == QLatin1String("stopRecordingMsgBox") && OpenBox::bringForward(m_alertBox))
+        return;
     CYqMessageBox* box = newAlertBox(false);
+    box->setObjectName(QStringLiteral("stopRecordingMsgBox"));
     box->setRightBtText(QStringLiteral("确认"));
     box->setTitleText(QStringLiteral("确认要结束吗？"));
     box->setTipText(QStringLiteral("结束后将停止录制课程"));
@@ -687,8 +693,11 @@ void CDovivavStudyRoomWindow::onLessonOverCallBack(const YqYavCore::Request& req
 
 void CDovivavStudyRoomWindow::onRestartRECAlert()
 {
+    if (m_alertBox && m_alertBox->objectName() == QLatin1String("restartRecordingMsgBox") && OpenBox::bringForward(m_alertBox))
+        return;
     track(QStringLiteral("lz_cxks"));
     CYqMessageBox* box = newAlertBox(true);
+    box->setObjectName(QStringLiteral("restartRecordingMsgBox"));
     box->setRightBtText(QStringLiteral("确认"));
     box->setTitleText(QStringLiteral("确认重新开始录制吗？"));
     box->setTipText(QStringLiteral("确认后将删除当前已录制的视频，并重新开始录制新的视频内容"));
@@ -733,7 +742,7 @@ void CDovivavStudyRoomWindow::onBtCloseClicked()
 
 void CDovivavStudyRoomWindow::exitAlert(const QString& objectName, bool quitApp, bool withTip)
 {
-    if (YavClientGlobal::findTopLevelWidget(objectName))
+    if (OpenBox::bringForwardNamed(this, objectName))
         return;
     auto* box = new CYqMessageBox(true, this, true, 0);
     box->setObjectName(objectName);

@@ -15,6 +15,8 @@
 #include "YqGlobal.h"
 #include "YqYavOBSMessage.h"
 
+enum class ObsRunNotice : int; // CObsServerWorker.h
+
 #include <QPointer>
 #include <QTimer>
 #include <QVector>
@@ -151,6 +153,10 @@ private:
     void stopObsRECResponse(bool ok);
     void pauseObsREC(bool pause);
     void handlResponseMessage(const YqYavOBSMessage& message);
+    // The in-process recorder stopped its recording for a full disk.
+    void onRecordingDiskFull();
+    // A fault of the full-window recording's server or its recovery, on the operator bar.
+    void onWholeWindowNotice(ObsRunNotice notice);
     void reportError(const QString& name);
     void track(const QString& event);
     void track(const QString& event, const QMap<QString, QString>& params);
@@ -195,4 +201,8 @@ private:
     bool m_quitting = false;
     // A full-window stop asked for; its response follows the server's end.
     bool m_awaitingWholeWindowStop = false;
+    // What the operator bar shows of the full-window server and of its recording while they are
+    // down (empty: nothing).
+    QString m_wholeWindowServerAlert;
+    QString m_wholeWindowRecordAlert;
 };

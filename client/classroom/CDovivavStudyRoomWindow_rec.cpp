@@ -8,11 +8,13 @@
 #include "CGlobalMessageTipManage.h"
 #include "CPaletteWidget.h"
 #include "CRECOperatorWidget.h"
+#include "CObsServerWorker.h"
 #include "CStudyRoomRecorder.h"
 #include "CYqAgoraControl.h"
 #include "CYqMessageBox.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "OutsideClose.h"
 #include "RECFiles.h"
 #include "YavClientGlobal.h"
 #include "YqMacBridget.h"
@@ -22,6 +24,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QSettings>
 
 // ---- recording ---------------------------------------------------------------------------------
@@ -168,6 +171,8 @@ void CDovivavStudyRoomWindow::onPauseRECAlert()
     box->setRightBtText(QStringLiteral("继续录制"));
     box->setTitleText(QStringLiteral("录制暂停中"));
     box->setTipText(QStringLiteral("若已准备好，请点击继续录制"));
+    // Its only button resumes the recording: a close from outside leaves the box up instead.
+    OutsideClose::refuse(box);
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this, box] {
         if (isCoursewareOnly()) {
             box->setEnabled(false);
@@ -220,8 +225,14 @@ void CDovivavStudyRoomWindow::onReceivedOBSMessage(YqYavOBSMessage message)
         startLessonWhenReady();
         break;
     case Type_RecordingError:
-        onRECFatalErrorAlert(QStringLiteral("录制错误"));
         error = QStringLiteral("recording_error");
+        // A full disk: the recorder closed the file as at a stop; the lesson goes on, so the
+        // teacher can finish with what was recorded or start again once there is space.
+        if (message.value1 == kRecordStopNoSpace) {
+            onRecordingDiskFull();
+            break;
+        }
+        onRECFatalErrorAlert(QStringLiteral("录制错误"));
         break;
     case Type_ReadTimeout:
         if (!CStudyRoomRecorder::instance()->exeIsRunning(QStringLiteral("YqYavRecord"))) {
@@ -243,6 +254,19 @@ void CDovivavStudyRoomWindow::onReceivedOBSMessage(YqYavOBSMessage message)
     }
     if (!error.isEmpty())
         reportError(error);
+}
+
+void CDovivavStudyRoomWindow::onRecordingDiskFull()
+{
+    if (m_recordState == Recording || m_recordState == Paused) {
+        // The paused box would resume a recording that is no more.
+        if (m_recordState == Paused)
+            closeAlertBox();
+        m_recordState = Stopped;
+        m_clockTimer.stop();
+    }
+    setOperatorButtonsEnabled(true);
+    setOperatorAlert(QStringLiteral("磁盘空间不足，录制已停止"), true);
 }
 
 void CDovivavStudyRoomWindow::handlResponseMessage(const YqYavOBSMessage& message)
@@ -308,6 +332,55 @@ void CDovivavStudyRoomWindow::handlResponseMessage(const YqYavOBSMessage& messag
         setOperatorAlert(alert, !ok);
     if (!error.isEmpty())
         reportError(error);
+}
+
+void CDovivavStudyRoomWindow::onWholeWindowNotice(ObsRunNotice notice)
+{
+    if (m_quitting || isCoursewareOnly())
+        return;
+    qInfo() << "recording room: full-window notice" << int(notice);
+    const QStringList shown{m_wholeWindowServerAlert, m_wholeWindowRecordAlert};
+    switch (notice) {
+    case ObsRunNotice::Running:
+        m_wholeWindowServerAlert.clear();
+        break;
+    case ObsRunNotice::ServerDied:
+        m_wholeWindowServerAlert = QStringLiteral("录制推流服务异常退出，正在重新启动…");
+        break;
+    case ObsRunNotice::ServerGaveUp:
+        m_wholeWindowServerAlert = QStringLiteral("录制推流服务多次异常退出，推流和录制已停止");
+        break;
+    case ObsRunNotice::Recording:
+        m_wholeWindowRecordAlert.clear();
+        break;
+    case ObsRunNotice::RecordNoSpace:
+        m_wholeWindowRecordAlert = QStringLiteral("磁盘空间不足，录制已停止");
+        break;
+    case ObsRunNotice::RecordStopped:
+        m_wholeWindowRecordAlert = QStringLiteral("本地录制异常停止，会导致回放异常");
+        break;
+    case ObsRunNotice::NoRecordSpace:
+        m_wholeWindowRecordAlert = QStringLiteral("磁盘空间不足，本节课无法录制，请删除部分无用文件");
+        break;
+    case ObsRunNotice::NoRecording:
+        m_wholeWindowRecordAlert = QStringLiteral("录制启动失败，请重新开始录制或者联系技术支持老师");
+        break;
+    case ObsRunNotice::Stopped:
+        m_wholeWindowServerAlert.clear();
+        m_wholeWindowRecordAlert.clear();
+        break;
+    default:
+        return; // the live push's own: a record-only run has none
+    }
+    // The server's state first: while it is down its recording is too.
+    const QString text = !m_wholeWindowServerAlert.isEmpty() ? m_wholeWindowServerAlert : m_wholeWindowRecordAlert;
+    if (!text.isEmpty()) {
+        setOperatorAlert(text, true);
+        return;
+    }
+    // Hidden only when the bar shows one of these: another alert stays.
+    if (m_operatorWidget && shown.contains(m_operatorWidget->alertLabel()->text()))
+        setOperatorAlert(QString(), false);
 }
 
 void CDovivavStudyRoomWindow::onCurMicDeviceIdChanged()

@@ -1,6 +1,7 @@
 #include "CPostureRemindWidget.h"
 
 #include "ClassroomPopupMetrics.h"
+#include "OutsideClose.h"
 #include "WidgetResources.h"
 
 #include <QLabel>
@@ -31,6 +32,8 @@ CPostureRemindWidget::CPostureRemindWidget(QWidget* parent)
     button->setFocusPolicy(Qt::NoFocus);
     button->setCursor(Qt::PointingHandCursor);
     connect(button, &QPushButton::clicked, this, &CPostureRemindWidget::sigIknowClicked);
+    // The tip's only way out: a close from outside is its "我知道了".
+    OutsideClose::pressButton(this, {button});
 }
 
 void CPostureRemindWidget::onMainWindowPosChange(int mainGlobalPosX, int mainGlobalPosY)

@@ -1,6 +1,7 @@
 #include "CPostureWidget.h"
 
 #include "ClassroomPopupMetrics.h"
+#include "OutsideClose.h"
 #include "WidgetResources.h"
 
 CPostureWidget::CPostureWidget(QWidget* parent)
@@ -8,6 +9,7 @@ CPostureWidget::CPostureWidget(QWidget* parent)
 {
     initWidgetResources();
     classroompopup::makeToolWindow(this);
+    OutsideClose::refuse(this);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(233, 220);
     auto* picture = new QWidget(this);

@@ -5,15 +5,19 @@
 #include "CuteIPCPeerCheck.h"
 #include "CuteIPCServiceConnection.h"
 #include "CuteIPCSignalHandler.h"
+#include "CuteIPCSocketFile.h"
 
 #include <QDebug>
 #include <QEventLoop>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <unistd.h>
 
 CuteIPCServicePrivate::~CuteIPCServicePrivate() = default;
 
@@ -157,16 +161,19 @@ bool CuteIPCService::listen(const QString &name, QObject *subject)
         d->m_localServer = new QLocalServer(this);
         connect(d->m_localServer, SIGNAL(newConnection()), this, SLOT(_q_newLocalConnection()), Qt::UniqueConnection);
     }
-    d->m_localServer->setSocketOptions(QLocalServer::UserAccessOption);
-    bool listening = d->m_localServer->listen(serverName);
+    // The file is made here, not by QLocalServer: its listen would replace a live server's.
+    const QString path = CuteIPCSocketFile::pathOf(serverName);
+    QString error;
+    const qintptr descriptor = CuteIPCSocketFile::listen(path, &error);
+    bool listening = descriptor >= 0 && d->m_localServer->listen(descriptor);
+    if (descriptor >= 0 && !listening) {
+        ::close(int(descriptor));
+        ::unlink(QFile::encodeName(path).constData());
+        error = d->m_localServer->errorString();
+    }
     if (!listening) {
-        qDebug() << "CuteIPC:" << "Trying to reuse existing pipe";
-        CUTEIPC_SERVER_LOG(QStringLiteral(" Trying to reuse existing pipe "));
-        if (QLocalServer::removeServer(serverName)) {
-            qDebug() << "CuteIPC:" << "Server removed, connecting again";
-            CUTEIPC_SERVER_LOG(QStringLiteral(" Server removed, connecting again "));
-            listening = d->m_localServer->listen(serverName);
-        }
+        qWarning() << "CuteIPC:" << "Can't listen on" << error;
+        CUTEIPC_SERVER_LOG(QStringLiteral("can't listen on %1").arg(error));
     }
     qDebug() << "CuteIPC:" << "CuteIPC:" << "Opened" << serverName << listening;
     CUTEIPC_SERVER_LOG(QStringLiteral("CuteIPC opened %1 %2").arg(serverName).arg(listening ? 1 : 0));

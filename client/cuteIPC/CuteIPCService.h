@@ -16,7 +16,9 @@ public:
     explicit CuteIPCService(QObject *parent = nullptr);
     ~CuteIPCService() override;
 
-    // The socket is reachable by processes of the same user only; an empty name picks one.
+    // The socket is reachable by processes of the same user only; an empty name picks one. A
+    // name where a server answers is never taken over (false); one left by an ended server of
+    // this user is (CuteIPCSocketFile).
     bool listen(const QString &name = QString(), QObject *subject = nullptr);
     bool listen(QObject *subject);
     // Only loopback addresses are accepted.

@@ -8,6 +8,8 @@
 #include "CSpeakerSlider.h"
 #include "CTipsWidget.h"
 #include "DeviceCheckStyle.h"
+#include "OutsideClose.h"
+#include "OpenBox.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
 #include "YqTrackAgent.h"
@@ -157,6 +159,8 @@ CDeviceDetectWidget::CDeviceDetectWidget(bool bAutoDetection_, bool bDovivavg_, 
     m_closeButton->setGeometry(728, 16, 16, 16);
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton{border:0px;color:#999999;background:transparent;}"));
     connect(m_closeButton, &QPushButton::clicked, this, &CDeviceDetectWidget::closeCheck);
+    // Every way out goes through the close signal: a close from outside is the close button.
+    OutsideClose::pressButton(this, {m_closeButton});
 
     m_animation = new QLabel(m_rightWidget);
     m_animation->setObjectName(QStringLiteral("detectAnimation"));
@@ -481,6 +485,8 @@ void CDeviceDetectWidget::onDeviceBtClicked(DetectionType dType)
     default:
         break;
     }
+    if (panel && dType != DetectionHandwriting && m_engine->isInited() && !m_engine->isEngineStarted())
+        DeviceCheckStyle::showNoEngine(this, m_engine->isApplicationIdMissing());
     if (panel) {
         m_panels->setCurrentWidget(panel);
         m_panels->setFixedHeight(panel->height());
@@ -498,6 +504,10 @@ void CDeviceDetectWidget::onDeviceBtClicked(DetectionType dType)
 
 void CDeviceDetectWidget::onDetectionInitFinished()
 {
+    // Without the audio/video engine the device lists stay empty: say why, instead of leaving the
+    // user to fail each device.
+    if (m_engine && !m_engine->isEngineStarted())
+        DeviceCheckStyle::showNoEngine(this, m_engine->isApplicationIdMissing());
     curDetectionType = DetectionHandwriting;
     onDeviceBtClicked(DetectionPerformance);
 }
@@ -625,8 +635,17 @@ void CDeviceDetectWidget::showSolutionTips(const QString& text, QWidget* anchor)
 {
     if (!anchor)
         return;
+    // One bubble: the open one of this button comes forward, another button's gives way.
+    for (QWidget* open : findChildren<QWidget*>(QStringLiteral("solutionTips"))) {
+        if (!open->isVisible())
+            continue;
+        if (open->property("anchor").value<QObject*>() == anchor && OpenBox::bringForward(open))
+            return;
+        open->close();
+    }
     auto* tips = new CTipsWidget(this, false, QStringLiteral("#000000"), QStringLiteral("#FFFFFF"), 4, true);
     tips->setObjectName(QStringLiteral("solutionTips"));
+    tips->setProperty("anchor", QVariant::fromValue<QObject*>(anchor));
     tips->setText(text);
     tips->show();
     tips->adjustSize();
@@ -766,8 +785,19 @@ void CDeviceDetectWidget::clearSummary()
     m_summaryContainer->hide();
 }
 
+void CDeviceDetectWidget::leaveDetectionToRunAgain()
+{
+    // The detection still on screen may be the first to run again: the switch to it would be no
+    // switch. It is stopped and left, so that it starts afresh (its sound, its device list).
+    if (!m_engine || detectionQueue.isEmpty() || detectionQueue.first() != curDetectionType)
+        return;
+    m_engine->stopDetection(curDetectionType);
+    curDetectionType = curDetectionType == DetectionPerformance ? DetectionNetwork : DetectionPerformance;
+}
+
 void CDeviceDetectWidget::onAllResultBtFixedClicked()
 {
+    leaveDetectionToRunAgain();
     clearSummary();
     onDetectionFinished(DetectionPerformance, ResultNone);
 }
@@ -777,6 +807,7 @@ void CDeviceDetectWidget::onAllResultBtAgainClicked()
     if (m_countdownTimer)
         m_countdownTimer->stop();
     detectionQueue = fullQueue();
+    leaveDetectionToRunAgain();
     clearSummary();
     onDetectionFinished(DetectionPerformance, ResultNone);
     if (bAutoDetection)

@@ -79,6 +79,7 @@ private:
     void userVerdict(DetectionResult dResult);
     void showItemResult(DetectionType dType, DetectionResult dResult);
     void clearSummary();
+    void leaveDetectionToRunAgain();
     CCommonComboBox* createCombo(QWidget* parent, int mediaType);
     void fillCombo(CCommonComboBox* combo, int mediaType);
     QLabel* caption(const QString& text, QWidget* parent);

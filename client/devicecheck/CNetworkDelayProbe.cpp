@@ -93,8 +93,10 @@ void CNetworkDelayProbe::cancel()
 
 void CNetworkDelayProbe::finish(const YqYavCore::Response& response, qint64 sentAt)
 {
-    if (response.code != YqYavCore::Response::Success) {
-        qInfo().noquote() << "network test: no usable reply, code" << response.code;
+    // Any answer the server sent, an error status or code included, took its round trip; only a
+    // request that got none (no connection, a transfer cut off, a time-out) is lost.
+    if (response.code != YqYavCore::Response::Success && response.httpStatus <= 0) {
+        qInfo().noquote() << "network test: no reply, code" << response.code;
         emit sigProbeFinished(false, 0);
         return;
     }

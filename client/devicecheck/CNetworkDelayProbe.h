@@ -1,8 +1,9 @@
 #pragma once
 // One network test request to the backend's test endpoint, timed here: the delay is half the
 // round trip on a monotonic clock. (The request still carries its whole-second "timestamp" for
-// the backend; a delay read from that stamp errs by up to 500 ms.) A failed or timed-out reply
-// is a loss, never a delay. Each send() is answered once through sigProbeFinished, unless
+// the backend; a delay read from that stamp errs by up to 500 ms.) Every answer is timed, an
+// error status or code included; a request that got no whole answer (no connection, a transfer
+// cut off, a time-out) is a loss, never a delay. Each send() is answered once through sigProbeFinished, unless
 // cancel() came first or the probe is gone: its reply is then dropped. GUI thread only.
 #include "Request.h"
 #include "Response.h"
@@ -33,7 +34,7 @@ public:
     static qint64 now();
 
 signals:
-    // replied: the backend answered with success; delayMs is then half the round trip.
+    // replied: the backend answered; delayMs is then half the round trip.
     void sigProbeFinished(bool replied, int delayMs);
 
 private:

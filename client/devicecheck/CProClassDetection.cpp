@@ -187,7 +187,10 @@ void CProClassDetection::initDetection()
     if (bUseAgoraEchoTest)
         bUseAgoraEchoTest = !appId.isEmpty() && !channel.isEmpty() && !token.isEmpty();
     CYqAgoraControl* engine = rtc();
-    engine->initAgoraSDK(appId, false);
+    bEngineStarted = engine->initAgoraSDK(appId, false);
+    bApplicationIdMissing = !bEngineStarted && appId.isEmpty() && !CYqAgoraControl::hasDefaultAppId();
+    if (!bEngineStarted)
+        qWarning() << "ProClassDetection: no audio/video engine" << (bApplicationIdMissing ? "(no application id)" : "");
     if (bUseAgoraEchoTest) {
         bUseAgoraEchoTest = engine->startVideoEchoTest(token, channel);
         if (bUseAgoraEchoTest)

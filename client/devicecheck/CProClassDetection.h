@@ -74,6 +74,10 @@ public:
     bool isInited() const { return bInited; }
     bool isEchoTest() const { return bUseAgoraEchoTest; }
     bool isInClass() const { return bDovivavg; }
+    // After start-up: whether the audio/video engine runs, and when not, whether for want of an
+    // application id (none from the backend and none configured).
+    bool isEngineStarted() const { return bEngineStarted; }
+    bool isApplicationIdMissing() const { return bApplicationIdMissing; }
     DetectionLimits limits() const { return {cpuLimit, ramLimit, delayLimit}; }
 
     // The online detection the network verdict asks; by default the program's own, none (always
@@ -111,6 +115,8 @@ private:
     bool bInited = false;
     bool bInitDone = false;
     bool bUseAgoraEchoTest = false;
+    bool bEngineStarted = false;
+    bool bApplicationIdMissing = false;
     bool bSwitchedRole = false;
     bool bSwitchedPreview = false;   // the camera detection switched the own preview on
     QTimer* requestTimer = nullptr;

@@ -1,5 +1,6 @@
 #include "DeviceCheckStyle.h"
 
+#include "CToastMessage.h"
 #include "IconGlyph.h"
 
 #include <QLabel>
@@ -49,6 +50,13 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text)
     created->setTextFormat(Qt::PlainText); // work orders' fields from the backend among them
     created->setText(text);
     return created;
+}
+
+void showNoEngine(QWidget* window, bool applicationIdMissing)
+{
+    CToastMessage::showMessage(applicationIdMissing ? QStringLiteral("未配置音视频应用ID，无法检测设备")
+                                                    : QStringLiteral("音视频引擎启动失败，无法检测设备"),
+                               CToastMessage::TipError, window, 3000, QStringLiteral("device_detect_no_engine"));
 }
 
 } // namespace DeviceCheckStyle

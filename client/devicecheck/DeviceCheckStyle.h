@@ -21,4 +21,8 @@ QPushButton* closeButton(QWidget* parent, const QString& name);
 // A label with an object name and a text.
 QLabel* label(QWidget* parent, const QString& name, const QString& text);
 
+// Tells over @p window why no device can be checked: the audio/video engine did not start, for
+// want of an application id or for another reason (the engine logged it).
+void showNoEngine(QWidget* window, bool applicationIdMissing);
+
 } // namespace DeviceCheckStyle

@@ -5,6 +5,7 @@
 #include "FormCommonQuestion.h"
 #include "FormDeviceInfo.h"
 #include "FormOnlineHelp.h"
+#include "OutsideClose.h"
 #include "YqTrackAgent.h"
 
 #include <QShowEvent>
@@ -46,6 +47,8 @@ FormHelpCenter::FormHelpCenter(QWidget* parent)
     connect(m_commonQuestion, &FormCommonQuestion::sigClose, this, &FormHelpCenter::sigClose);
     connect(m_onlineHelp, &FormOnlineHelp::sigGotoCommonQuestion, this, &FormHelpCenter::showCommonQuestion);
     connect(m_onlineHelp, &FormOnlineHelp::sigClose, this, &FormHelpCenter::sigClose);
+    // Closed from outside, the help centre closes as from any page's close button.
+    OutsideClose::runRoad(this, [this] { emit sigClose(); });
 
     if (!CYqYavCore::instance()->isSelfStudent()) {
         showDeviceInfo();

@@ -4,6 +4,7 @@
 #include "CWorkOrderChatWidget.h"
 #include "CYqNetworkRequest.h"
 #include "DeviceCheckStyle.h"
+#include "OutsideClose.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@ FormWorkOrderChat::FormWorkOrderChat(const WorkOrderChatInfo& info, const QSize&
     , m_size(size)
 {
     DeviceCheckStyle::registerResources();
+    // It folds but has no close: the work order's end takes it away.
+    OutsideClose::refuse(this);
     setFixedWidth(size.width());
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);

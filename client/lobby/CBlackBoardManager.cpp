@@ -41,6 +41,15 @@ void CBlackBoardManager::showBlackBoard(int seq, int page, QWidget* parent)
 CBlackBoardPanel* CBlackBoardManager::creatBlackBoard(int seq, int page, QWidget* parent)
 {
     auto* panel = new CBlackBoardPanel(parent);
+    // A panel that goes with its window (the teacher left the lesson) is no longer open; one
+    // closed and replaced at once leaves the new one open.
+    // The going panel tells of its end from its QWidget part, when it is no panel any more:
+    // it is known by its number.
+    const quint64 generation = ++m_boardGeneration;
+    connect(panel, &QObject::destroyed, this, [this, generation] {
+        if (generation == m_boardGeneration)
+            m_isOpen = false;
+    });
     panel->setSeq(seq);
     panel->setPageNum(page);
     // The window's frame, 570 pixels wider on each side and 327 deeper; the panel keeps inside

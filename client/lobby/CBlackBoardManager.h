@@ -43,5 +43,7 @@ private:
     CBlackBoardPanel* creatBlackBoard(int seq, int page, QWidget* parent);
 
     QPointer<CBlackBoardPanel> m_blackBoard;
+    // The number of the last panel made.
+    quint64 m_boardGeneration = 0;
     bool m_isOpen = false;
 };

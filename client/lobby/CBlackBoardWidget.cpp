@@ -251,8 +251,6 @@ void CBlackBoardWidget::onReceivedWebViewMessageWithCallback(const QString& meth
     const bool stateRequest = action == QLatin1String("getSmallBlackboardState");
     if (!stateRequest && !relayed.contains(action))
         return dropMessage(method, action, "unknown event");
-    if (!stateRequest && !CPanelData::isRelayData(data))
-        return dropMessage(method, action, "the data is not a JSON array");
     rememberCallbackEvent(action);
     if (stateRequest) {
         qDebug().noquote() << "=======page" << m_seq << m_pageNum;

@@ -5,6 +5,7 @@
 #include "CSocketControl.h"
 #include "CYqYavCore.h"
 #include "CYqYavWebView.h"
+#include "OwnSignals.h"
 #include "YavClientGlobal.h"
 
 #include <QDebug>
@@ -79,7 +80,7 @@ CChatWidget::CChatWidget(int width, int height, bool roomFlag, const QString& ur
 
 CChatWidget::~CChatWidget()
 {
-    disconnect(this, nullptr, nullptr, nullptr);
+    OwnSignals::disconnectAll(this, QWidget::staticMetaObject);
 }
 
 void CChatWidget::sizeChanged()
@@ -122,8 +123,6 @@ void CChatWidget::onReceivedWebViewMessage(const QString& method, const QString&
     if (method == kSocket) {
         if (!roomFlag())
             return;
-        if (!CPanelData::isRelayData(data))
-            return dropMessage(method, action, "the data is not a JSON array");
         CSocketControl::instance()->chatMessageWhithCallback(action, data, QString());
         return;
     }
@@ -218,8 +217,6 @@ void CChatWidget::onReceivedWebViewMessageWithCallback(const QString& method, co
         updateCurrentStatistics(true, msgUuid);
         return;
     }
-    if (!CPanelData::isRelayData(data))
-        return dropMessage(method, action, "the data is not a JSON array");
     if (action == QLatin1String("stu_pic_chat_switch"))
         CClassroomServices::instance()->addStuPicChatRequest(data, msgUuid);
     rememberCallbackEvent(action);

@@ -118,8 +118,6 @@ void CCoursewareWidget::onReceivedWebViewMessage(const QString& method, const QS
     if (method == kSocket) {
         if (!roomFlag())
             return;
-        if (!CPanelData::isRelayData(data))
-            return dropMessage(method, action, "the data is not a JSON array");
         CSocketControl::instance()->whiteboardDataWhithCallback(action, data, QString());
         return;
     }
@@ -178,8 +176,6 @@ void CCoursewareWidget::onReceivedWebViewMessageWithCallback(const QString& meth
 {
     if (method != kSocket)
         return dropMessage(method, action, "unknown kind");
-    if (!CPanelData::isRelayData(data))
-        return dropMessage(method, action, "the data is not a JSON array");
     const bool noCallbackAllowed = CYqYavCore::instance()->appConfig.serverAppConfig.whiteboardNoCb;
     if (!roomFlag()) {
         if (!action.contains(QLatin1String("doorexam_")))

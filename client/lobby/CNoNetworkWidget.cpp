@@ -1,6 +1,7 @@
 #include "CNoNetworkWidget.h"
 
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "WidgetResources.h"
 #include "YavClientGlobal.h"
 
@@ -54,6 +55,7 @@ CNoNetworkWidget::CNoNetworkWidget(QWidget* parent)
     IconGlyph::apply(m_close, 14);
     m_close->setText(QString(QChar(0xE68A)));
     connect(m_close, &QPushButton::clicked, this, &CNoNetworkWidget::sigClose);
+    OutsideClose::pressButton(this, {m_close});
 }
 
 void CNoNetworkWidget::setMessageText(const QString& text)

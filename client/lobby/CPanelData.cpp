@@ -95,8 +95,3 @@ int CPanelData::digits(const QString& key, int fallback)
     }
     return number;
 }
-
-bool CPanelData::isRelayData(const QString& data)
-{
-    return data.isEmpty() || QJsonDocument::fromJson(data.toUtf8()).isArray();
-}

@@ -31,9 +31,6 @@ public:
     /// Logs why the message is dropped; false for convenience.
     bool drop(const QString& why) const;
 
-    /// Relayed room data: empty, or the JSON text of an array.
-    static bool isRelayData(const QString& data);
-
 private:
     bool wrong(const QString& key, const char* wanted);
 

@@ -50,6 +50,9 @@ CReplayWidget::CReplayWidget(int width, int height, CourseInfo& info, QString ur
     background->setGeometry(rect());
     m_webView = createView(this, url);
     connect(m_webView, &CYqYavWebView::sigReceivedWebViewMessage, this, &CReplayWidget::onReceivedWebViewMessage);
+    // The view's close button, shown while the page loads or after it failed, is a close request:
+    // the window has no frame and the lobby is hidden behind it.
+    connect(m_webView, &CYqYavWebView::sigCloseClicked, this, &CReplayWidget::sigCloseReplayWidget);
     if (CYqNetworkRequest* requests = CYqNetworkRequest::instance())
         connect(requests, &CYqNetworkRequest::sigAddTagFinished, this, &CReplayWidget::onAddTagFinished,
                 Qt::QueuedConnection);

@@ -90,8 +90,6 @@ void CSpuShopWindowWidget::onReceivedWebViewMessageWithCallback(const QString& m
     qDebug().noquote() << "receiveMessage callback:" << method << action << data.left(512);
     if (method != QLatin1String("dovivav_socket"))
         return dropMessage(method, action, "unknown kind");
-    if (!CPanelData::isRelayData(data))
-        return dropMessage(method, action, "the data is not a JSON array");
     rememberCallbackEvent(action);
     CSocketControl::instance()->setSpuListCallback(action, data, msgUuid);
 }

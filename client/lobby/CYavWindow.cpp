@@ -22,6 +22,7 @@
 #include "CYqYavWebView.h"
 #include "CYqYavWebViewConfig.h"
 #include "NetworkInfo.h"
+#include "OpenBox.h"
 #include "Uifeatures.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -701,6 +702,8 @@ void CYavWindow::autoDeviceDetection()
         return;
     }
     if (elapsed > server.selectDeviceDetectionLimit) {
+        if (OpenBox::bringForwardNamed(this, QStringLiteral("DeviceCheckBox")))
+            return;
         auto* box = new CYqMessageBox(this, true, 0);
         box->setObjectName(QStringLiteral("DeviceCheckBox"));
         box->setMsgText(QStringLiteral("为保证您的上课质量\r\n建议先进行设备检测再上课"));
@@ -718,6 +721,8 @@ void CYavWindow::autoDeviceDetection()
 
 void CYavWindow::createAutoDeviceDetectWidget()
 {
+    if (OpenBox::bringForward(m_autoDeviceCheck))
+        return;
     const UifeaturesHooks& hooks = UifeaturesHooks::instance();
     QWidget* check = hooks.createDeviceDetection ? hooks.createDeviceDetection(true, false, this) : nullptr;
     if (!check) {
@@ -727,6 +732,7 @@ void CYavWindow::createAutoDeviceDetectWidget()
         return;
     }
     connect(check, SIGNAL(sigCloseDeviceDetect()), this, SLOT(onDeviceDetectClosed()));
+    m_autoDeviceCheck = check;
     check->show();
 }
 
@@ -734,6 +740,7 @@ void CYavWindow::onDeviceDetectClosed()
 {
     if (QObject* check = sender())
         check->deleteLater();
+    m_autoDeviceCheck = nullptr;
     emit sigEnterDovivav();
 }
 
@@ -745,9 +752,20 @@ void CYavWindow::openConfirm(const QString& data)
     const QString uuid = text(map, "uuid");
     if (content.isEmpty() || uuid.isEmpty())
         return;
+    // The same question again while its box is open (a double press in the page): that box is
+    // brought forward, and its answer goes to each asking.
+    for (CYqMessageBox* open : findChildren<CYqMessageBox*>(QStringLiteral("PageConfirmBox"))) {
+        if (open->property("content").toString() == content && OpenBox::bringForward(open)) {
+            open->setProperty("uuids", open->property("uuids").toStringList() << uuid);
+            return;
+        }
+    }
     auto* box = new CYqMessageBox(this, true, 0);
+    box->setObjectName(QStringLiteral("PageConfirmBox"));
     box->setMsgText(content);
+    box->setProperty("content", content);
     box->setProperty("uuid", uuid);
+    box->setProperty("uuids", QStringList{uuid});
     connect(box, &YqBaseMsgBox::sigCloseClicked, this, &CYavWindow::onWebviewCancel);
     connect(box, &YqBaseMsgBox::sigBtLeftClicked, this, &CYavWindow::onWebviewCancel);
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::onWebviewConfirm);
@@ -757,13 +775,15 @@ void CYavWindow::openConfirm(const QString& data)
 void CYavWindow::onWebviewConfirm()
 {
     if (auto* box = qobject_cast<CYqMessageBox*>(sender()))
-        sendWebviewConfirmMessage(box->property("uuid").toString(), true);
+        for (const QString& uuid : box->property("uuids").toStringList())
+            sendWebviewConfirmMessage(uuid, true);
 }
 
 void CYavWindow::onWebviewCancel()
 {
     if (auto* box = qobject_cast<CYqMessageBox*>(sender()))
-        sendWebviewConfirmMessage(box->property("uuid").toString(), false);
+        for (const QString& uuid : box->property("uuids").toStringList())
+            sendWebviewConfirmMessage(uuid, false);
 }
 
 void CYavWindow::sendWebviewConfirmMessage(const QString& uuid, bool ok)
@@ -834,7 +854,10 @@ void CYavWindow::onQuitApp()
         emit sigQuitApp();
         return;
     }
+    if (OpenBox::bringForwardNamed(this, QStringLiteral("lobbyQuitMsgBox")))
+        return;
     auto* box = new CYqMessageBox(this, true, 0);
+    box->setObjectName(QStringLiteral("lobbyQuitMsgBox"));
     box->setMsgText(isUploading() ? QStringLiteral("您有课程待上传，确定要退出Halbrook Yavel吗？")
                                   : QStringLiteral("确定要退出Halbrook Yavel吗？"));
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, &CYavWindow::onConfirmQuitClassroom);
@@ -1077,6 +1100,8 @@ void CYavWindow::openReplay(QString json)
         lesson.prodId = text(map, "prodId");
         lesson.lessonId = static_cast<int>(map.value(QStringLiteral("lessonId")).toUInt());
         m_replayWidget = new CReplayWidget(width, height, lesson, address, nullptr);
+        // As large as the screen's free area, and over it.
+        m_replayWidget->move(YavClientGlobal::getScreenAvailableGeometry().topLeft());
         connect(m_replayWidget, &CReplayWidget::sigCloseReplayWidget, this, &CYavWindow::onCloseReplayWidget,
                 Qt::QueuedConnection);
     }
@@ -1091,7 +1116,7 @@ void CYavWindow::onCloseReplayWidget()
         CReplayWidget* replay = m_replayWidget;
         m_replayWidget = nullptr;
         replay->hide();
-        replay->disconnect();
+        replay->disconnect(this);
         replay->releaseWebview();
         delete replay;
     }

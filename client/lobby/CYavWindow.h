@@ -158,6 +158,7 @@ private:
 
     static constexpr qint64 kAudioDriverCheckMs = 5000;
     QPointer<CYqMessageBox> m_audioDriverBox;
+    QPointer<QWidget> m_autoDeviceCheck;
     bool m_repairingAudioDriver = false;
     bool m_onSignInPage = true;
     bool m_maximised = false;

@@ -566,6 +566,8 @@ void CPaletteWidget::onAnswerButton()
             CToastMessage::showMessage(tr("Currently in the answering"), CToastMessage::TipInfo, window, 3000, QString());
         return;
     }
+    // The question setting or the result opens where the tool bar is: the tool bar goes.
+    closeToolPanel();
     emit sigShowFromAnswer();
 }
 

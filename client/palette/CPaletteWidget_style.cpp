@@ -192,7 +192,7 @@ void CPaletteWidget::updateResourceBtnStatus(bool selfStudyRoomRunning)
     const CoursewareState& state = CYqYavCore::instance()->coursewareState;
     const int items = state.documentCoursewares.size() + state.videoCoursewares.size() + state.yqlCoursewares.size();
     const bool enabled = !selfStudyRoomRunning && items > 1;
-    m_resourceBtn->disconnect();
+    disconnect(m_resourceBtn, &QPushButton::clicked, this, &CPaletteWidget::onResourceBtnClicked);
     m_resourceBtn->setEnabled(enabled);
     if (enabled) {
         m_resourceBtn->setCursor(Qt::PointingHandCursor);

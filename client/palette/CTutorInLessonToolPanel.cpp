@@ -129,9 +129,8 @@ void CTutorInLessonToolPanel::showMusterRoster()
     // What the classroom window's showMusterRoster(true) does.
     QWidget* window = CYqYavCore::instance()->classroomWindow.data();
     if (window && window->isWidgetType()) {
-        CMusterRosterManager* roster = CMusterRosterManager::instance();
-        roster->closeMusterRoster();
-        roster->showMusterRoster(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()), window);
+        CMusterRosterManager::instance()->showMusterRoster(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()),
+                                                           window);
     }
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("hmc"), QStringLiteral("0090"));
 }

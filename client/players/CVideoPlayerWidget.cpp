@@ -6,6 +6,7 @@
 #include "CMediaPlayerSdk.h"
 #include "CMediaSlider.h"
 #include "CMediaThread.h"
+#include "CRequestGuard.h"
 #include "CSyncVideoPlayerControl.h"
 #include "CVideoPlayerView.h"
 #include "CVideoPlayerViewGL.h"
@@ -168,6 +169,9 @@ void CVideoPlayerWidget::buildUi()
     m_controlLayout->setContentsMargins(0, 10, 0, 10);
     m_controlLayout->setSpacing(0);
     m_playButton = glyphButton(QStringLiteral("play_button"), kGlyphPlay, playPage);
+    // From a press to the room's answer to its pause or resume; the press turns play into pause,
+    // so its double click's second press is taken whatever it sends.
+    m_playGuard = new CRequestGuard({m_playButton}, this);
     new CLimitDClickPushButton(m_playButton, 300);
     m_slider = playercontrols::progressSlider(QStringLiteral("video_slider"), playPage);
     m_timeLabel = playercontrols::timeLabel(tr("00:00/05:00"), playPage);
@@ -516,6 +520,7 @@ void CVideoPlayerWidget::onBtPlayClicked()
 {
     if (!m_mediaPlayer)
         return;
+    m_playGuard->holdThroughDoubleClick();
     if (m_mediaPlayer->isPlayCompleted()) {
         openVideoFileNoSync(m_filePath, 0, false);
         if (m_syncControl)

@@ -25,6 +25,7 @@ class CSyncVideoPlayerControl;
 class CVolumeSlider;
 class QHBoxLayout;
 class QLabel;
+class CRequestGuard;
 class QPushButton;
 class QStackedWidget;
 
@@ -137,6 +138,7 @@ private:
     QPushButton* m_maxButton = nullptr;
     QPushButton* m_closeButton = nullptr;
     QPushButton* m_playButton = nullptr;
+    CRequestGuard* m_playGuard = nullptr;
     CMediaSlider* m_slider = nullptr;
     QLabel* m_timeLabel = nullptr;
     QPushButton* m_muteButton = nullptr;

@@ -1,5 +1,6 @@
 #include "CClassroomExamManager.h"
 
+#include "CExamDataInfo.h"
 #include "CYqYavCore.h"
 #include "QuizWindowPlacement.h"
 
@@ -114,6 +115,24 @@ void CClassroomExamManager::updateCorrectingInfo(ExamCorrectInfo* info)
 {
     if (m_correcting)
         m_correcting->updateExamDataInfo(info);
+}
+
+void CClassroomExamManager::requestCorrectingPage(int page)
+{
+    if (m_correcting)
+        m_correcting->dataInfo()->requestPage(page);
+}
+
+void CClassroomExamManager::requestShownCorrectingPage()
+{
+    if (m_correcting)
+        m_correcting->dataInfo()->requestPage(m_correcting->dataInfo()->curPageIndex());
+}
+
+void CClassroomExamManager::correctingPageFailed()
+{
+    if (m_correcting)
+        m_correcting->dataInfo()->pageRequestUnanswered();
 }
 
 void CClassroomExamManager::closeExamCorrecting()

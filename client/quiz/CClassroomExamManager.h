@@ -40,6 +40,12 @@ public:
 
     void showExamCorrecting(BlankAnswerInfo* info, const QRect& rect, QWidget* parent);
     void updateCorrectingInfo(ExamCorrectInfo* info);
+    // The correcting window asks for @p page of its table, or for the page it shows; nothing
+    // without a window.
+    void requestCorrectingPage(int page);
+    void requestShownCorrectingPage();
+    // A page request of the correcting window was answered with a failure.
+    void correctingPageFailed();
     void closeExamCorrecting();
     bool isExamCorrectingShown() const { return !m_correcting.isNull(); }
 

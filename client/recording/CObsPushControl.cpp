@@ -90,22 +90,31 @@ bool CObsPushControl::startObsPush()
         connect(this, &CObsPushControl::sigGetObsStatus, m_pObsPushThread, &CObsPushThread::onGetObsStatus);
         connect(this, &CObsPushControl::sigObsStartSuccess, m_pObsPushThread, &CObsPushThread::onObsStartSuccess);
         connect(m_pObsPushThread, &CObsServerWorker::sigObsPushResult, this, &CObsPushControl::sigObsPushResult);
+        connect(m_pObsPushThread, &CObsServerWorker::sigObsRunNotice, this, &CObsPushControl::sigObsRunNotice);
         connect(m_pObsPushThread, &CObsServerWorker::sigObsPushStoped, this, &CObsPushControl::onObsPushStoped);
         connect(
             m_host.thread(), &QThread::started, m_pObsPushThread,
             [this] {
                 if (!m_pStatusTimer) {
                     m_pStatusTimer = new QTimer();
-                    m_pStatusTimer->setInterval(kStatusIntervalMs);
                     connect(m_pStatusTimer, &QTimer::timeout, m_pObsPushThread, &CObsPushThread::onGetObsStatus);
                 }
-                m_pStatusTimer->start();
+                m_pStatusTimer->start(ObsWorkerSettings::instance().statusIntervalMs);
             },
             Qt::DirectConnection);
         return m_pObsPushThread;
     });
     qInfo() << "in CObsPushControl::startObsPush,obs run thread request start";
     m_host.startThread();
+    // The poll runs again with every start: a thread still busy with an earlier stop is not
+    // started again, so its `started` does not come.
+    QMetaObject::invokeMethod(
+        m_pObsPushThread,
+        [this] {
+            if (m_pStatusTimer)
+                m_pStatusTimer->start(ObsWorkerSettings::instance().statusIntervalMs);
+        },
+        Qt::QueuedConnection);
     emit sigStartObsPush(startRequest());
     return true;
 }

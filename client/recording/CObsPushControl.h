@@ -17,7 +17,6 @@ class CObsPushControl : public QObject
 {
     Q_OBJECT
 public:
-    static constexpr int kStatusIntervalMs = 60000;
     static CObsPushControl* instance();
     ~CObsPushControl() override;
 
@@ -50,6 +49,8 @@ signals:
     void sigStopObsPush();
     void sigGetObsStatus();
     void sigObsPushResult(bool started);
+    // Faults of a running push and its recording, and their recovery (worker's, relayed).
+    void sigObsRunNotice(ObsRunNotice notice);
     void sigObsStartSuccess(const ObsStartRequest& request);
 
 private slots:

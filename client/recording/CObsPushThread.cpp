@@ -30,8 +30,12 @@ void makeRecordFolder(const QString& file)
 void CObsPushThread::onStartObsPush(const ObsStartRequest& request)
 {
     runOrDefer([this, request] {
-        if (!enterStart(request, recordPath(request.recordRoot, request.lessonId, QDateTime::currentDateTime())))
+        if (!enterStart(request, recordPath(request.recordRoot, request.lessonId, QDateTime::currentDateTime()))) {
+            // The address may have come after the lesson's start: the running push takes it.
+            if (m_nPushStatus != 0)
+                takeLatePushAddress(request.pushUrl);
             return;
+        }
         makeRecordFolder(m_strRecordPath);
         m_strPushUrl = request.pushUrl;
         qInfo() << "push url:" << maskedUrl(m_strPushUrl) << ",record path:" << m_strRecordPath;
@@ -40,6 +44,18 @@ void CObsPushThread::onStartObsPush(const ObsStartRequest& request)
         closeOtherObsByTime();
         launchServer();
     });
+}
+
+QString CObsPushThread::newSegmentPath()
+{
+    QDateTime when = QDateTime::currentDateTime();
+    QString path = recordPath(m_request.recordRoot, m_request.lessonId, when);
+    while (QFileInfo::exists(path)) {
+        when = when.addSecs(1);
+        path = recordPath(m_request.recordRoot, m_request.lessonId, when);
+    }
+    makeRecordFolder(path);
+    return path;
 }
 
 void CObsPushThread::onStopObsPush()

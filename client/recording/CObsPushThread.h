@@ -19,4 +19,7 @@ public slots:
     void onGetObsStatus();
     // The start through the in-process recorder.
     void onObsStartSuccess(const ObsStartRequest& request);
+
+protected:
+    QString newSegmentPath() override;
 };

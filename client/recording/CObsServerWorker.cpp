@@ -3,6 +3,7 @@
 #include "CuteIPCInterface.h"
 #include "ObsServerProcesses.h"
 #include "AudioMixDelegate.h"
+#include "YqLocalIpc.h"
 #include "YqLogMask.h"
 #include "YqUploadSeams.h"
 
@@ -11,11 +12,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <QTimer>
 #include <QWidget>
 
 #include <csignal>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +26,15 @@ constexpr int kBitrate = 1000;
 const char* const kDefaultMicrophone = "MacBook Pro麦克风";
 const char* const kLoopDevice = "YavLoop";
 const int kRequestType = qRegisterMetaType<ObsStartRequest>("ObsStartRequest");
+const int kNoticeType = qRegisterMetaType<ObsRunNotice>("ObsRunNotice");
+
+// The server's run events (yqRunEvent), as it numbers them.
+enum ServerRunEvent { ServerPushDown = 1, ServerPushBack = 2, ServerPushLost = 3, ServerRecordEnded = 4 };
+// The engine's code of a recording that stopped because its disk is full.
+constexpr int kNoSpaceCode = -7;
+
+// The server's pid, kept on its process: QProcess forgets it once the process has finished.
+constexpr const char* kServerPidProperty = "yqServerPid";
 
 // The server runs in a process group of its own: a signal to the client's group (Ctrl-C in a
 // terminal, a session's end) must not kill it before it has closed its files; it ends when
@@ -89,6 +101,7 @@ CObsServerWorker::CObsServerWorker(int pictureHeight, bool pushing, QObject* par
     : QObject(parent), m_pictureHeight(pictureHeight), m_pushing(pushing)
 {
     Q_UNUSED(kRequestType);
+    Q_UNUSED(kNoticeType);
 }
 
 CObsServerWorker::~CObsServerWorker()
@@ -125,11 +138,18 @@ void CObsServerWorker::runDeferred()
 bool CObsServerWorker::enterStart(const ObsStartRequest& request, const QString& recordPath)
 {
     qInfo() << "==onStartObsPush :" << m_nPushStatus << recordPath;
+    // The classroom set the loopback up again for this start (its manager replaced the run's,
+    // whose defaults it gave back): whether the start runs or is dropped, the stop releases it.
+    if (request.recordPlayout && request.audioManager > m_audioManager)
+        m_audioManager = request.audioManager;
     if (m_nPushStatus == 1 || m_nPushStatus == 2)
         return false;
     m_nPushStatus = 1;
     m_request = request;
     m_strRecordPath = recordPath;
+    m_restarts = 0;
+    m_restarting = false;
+    m_recordPaused = false;
     if (!request.windowAlive || !*request.windowAlive || pictureWidth(request.windowSize, m_pictureHeight) <= 0) {
         failStart(QStringLiteral("no main window to capture"));
         return false;
@@ -163,13 +183,16 @@ void CObsServerWorker::launchServer()
     const ObsWorkerSettings& settings = ObsWorkerSettings::instance();
     releaseServer();
     const quint64 generation = ++m_generation;
+    m_launchPending = true;
     m_pObsProcess = new ServerProcess(this);
     m_pObsProcess->setProcessChannelMode(QProcess::ForwardedChannels);
     m_pCuteIpc = new CuteIPCInterface();
     m_pCuteIpc->setReplyTimeout(settings.replyTimeoutMs);
     QProcess* process = m_pObsProcess;
     connect(process, &QProcess::started, this, [this, process, generation] {
+        process->setProperty(kServerPidProperty, process->processId());
         ObsServerProcesses::keep(process->processId());
+        m_keptPid = process->processId();
         m_serverPid = process->processId();
         if (m_pCuteIpc && generation == m_generation)
             m_pCuteIpc->setRequiredPeerPid(process->processId());
@@ -186,10 +209,18 @@ void CObsServerWorker::launchServer()
                     failStart(QStringLiteral("the server program did not start"));
             });
     });
-    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this, [this, process] {
-        m_serverPid = 0;
-        ObsServerProcesses::release(process->processId());
-    });
+    connect(process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), this,
+            [this, process, generation](int exitCode, QProcess::ExitStatus exitStatus) {
+                ObsServerProcesses::endGroupLater(process->property(kServerPidProperty).toLongLong());
+                m_serverPid = 0;
+                ObsServerProcesses::release(m_keptPid);
+                m_keptPid = 0;
+                if (generation != m_generation)
+                    return;
+                // Not asked to: the run's stop and every release of a server disconnect first.
+                qWarning() << "==the push server ended by itself:" << exitCode << exitStatus;
+                runOrDefer([this, generation] { onServerEnded(generation); });
+            });
     const QStringList arguments{QString::number(m_request.windowNumber)};
     // The server lies beside the program, in the working folder (QProcess looks a bare name up
     // in PATH only).
@@ -207,6 +238,15 @@ void CObsServerWorker::launchServer()
     qInfo() << "in onStartObsPush, obs process called,clientLauncher:" << program << ",args:" << arguments;
 }
 
+QString CObsServerWorker::serverName(int windowNumber)
+{
+    // As the server names itself: window numbers of clients on two displays may be equal.
+    return YqLocalIpc::privateSocketPath(QStringLiteral("%1%2-%3")
+                                             .arg(QStringLiteral("YavClient"))
+                                             .arg(windowNumber)
+                                             .arg(QCoreApplication::applicationPid()));
+}
+
 bool CObsServerWorker::callInt(const char* method, int* result, QGenericArgument argument)
 {
     ++m_callDepth;
@@ -219,6 +259,7 @@ void CObsServerWorker::onMacObsLaunched(quint64 generation)
 {
     if (generation != m_generation)
         return; // the launch of a run stopped meanwhile
+    m_launchPending = false;
     if (m_nPushStatus == 0) {
         qInfo() << " in onMacObsLaunched pushStatus:" << m_nPushStatus;
         return;
@@ -231,7 +272,7 @@ void CObsServerWorker::onMacObsLaunched(quint64 generation)
     }
     const int number = m_request.windowNumber;
     ++m_callDepth;
-    const bool connected = m_pCuteIpc->connectToServer(QStringLiteral("%1%2").arg(QStringLiteral("YavClient")).arg(number));
+    const bool connected = m_pCuteIpc->connectToServer(serverName(number));
     --m_callDepth;
     m_serverConnected = connected;
     if (!connected) {
@@ -241,6 +282,19 @@ void CObsServerWorker::onMacObsLaunched(quint64 generation)
         return;
     }
     qInfo() << " cuteIPC connectToServer success";
+    // The run's faults come as events.
+    ++m_callDepth;
+    const bool events = m_pCuteIpc->remoteConnect(SIGNAL(yqRunEvent(int, int)), this, SLOT(onServerRunEvent(int, int)));
+    --m_callDepth;
+    if (!events)
+        qWarning() << "==the push server sends no run events:" << m_pCuteIpc->lastError();
+    startOnServer();
+    runDeferred();
+}
+
+void CObsServerWorker::startOnServer()
+{
+    const int number = m_request.windowNumber;
     const QString microphone =
         m_request.microphone.isEmpty() ? QString::fromUtf8(kDefaultMicrophone) : m_request.microphone;
     int code = -100;
@@ -266,16 +320,55 @@ void CObsServerWorker::onMacObsLaunched(quint64 generation)
             setObsPushResult(!m_pushing || !m_strPushUrl.isEmpty());
         }
     }
+}
+
+void CObsServerWorker::takeLatePushAddress(const QString& url)
+{
+    if (!m_pushing || url.isEmpty() || !m_strPushUrl.isEmpty())
+        return;
+    qInfo() << "==a push address for the running lesson:" << maskedUrl(url);
+    m_strPushUrl = url;
+    m_request.pushUrl = url;
+    // A launch still to come (also of a new server after one ended) pushes to it; a run that
+    // was given up has no server to push.
+    if (m_launchPending || !m_serverConnected || !m_pCuteIpc || !m_pObsProcess
+        || m_pObsProcess->state() != QProcess::Running)
+        return;
+    // The server only records: its file is closed, and the run starts again with the address.
+    int code = -100;
+    const bool stopped = callInt("yqStopRecording", &code);
+    qInfo() << "----- cuteIPC yqStopRecording result:" << stopped << code;
+    m_strRecordPath = newSegmentPath();
+    armRecordCheck();
+    qInfo() << "push url:" << maskedUrl(m_strPushUrl) << ",record path:" << m_strRecordPath;
+    startOnServer();
     runDeferred();
+}
+
+void CObsServerWorker::restartRun()
+{
+    // A new file: the one of the ended server is complete up to its end.
+    m_strRecordPath = newSegmentPath();
+    armRecordCheck();
+    qInfo() << "push url:" << maskedUrl(m_strPushUrl) << ",record path:" << m_strRecordPath;
+    closeOtherObsByTime();
+    launchServer();
 }
 
 void CObsServerWorker::setObsPushResult(bool pushed)
 {
+    const bool restarting = std::exchange(m_restarting, false);
+    m_pushSeenUp = false;
+    m_pushDown = false;
+    m_pushLost = false;
+    m_recordEndTold = false;
     if (pushed) {
         qInfo() << "==push success";
         m_nPushStatus = 2;
+        m_runningSince.start();
         YqUploadSeams::trackEvent(QStringLiteral("clrest"));
         YqUploadSeams::trackEvent(QStringLiteral("lorest"));
+        emit sigObsRunNotice(ObsRunNotice::Running);
     } else {
         qInfo() << "==push failed";
         YqUploadSeams::trackEvent(QStringLiteral("obsStFai"));
@@ -286,16 +379,117 @@ void CObsServerWorker::setObsPushResult(bool pushed)
     if (available >= 0 && available < kMinRecordBytes) {
         qInfo() << "==mac didn't have enough space";
         trackFreeSpace(available);
+        emit sigObsRunNotice(ObsRunNotice::NoRecordSpace);
     } else {
         int code = -100;
-        if (!callInt("yqStartRecording", &code, Q_ARG(QString, m_strRecordPath)) || code != 0)
+        if (!callInt("yqStartRecording", &code, Q_ARG(QString, m_strRecordPath)) || code != 0) {
             qInfo() << "==mac start local record failed" << code;
-        else
+            emit sigObsRunNotice(ObsRunNotice::NoRecording);
+        } else {
             qInfo() << "==mac start local record  success, and path:" << m_strRecordPath;
+            // A new server while the recording is paused: its file waits for the resume too.
+            if (m_recordPaused) {
+                const bool paused = callInt("yqPauseRecording", &code);
+                qInfo() << "cuteIPC onPauseObsRecord result:" << paused << code << true;
+            }
+            emit sigObsRunNotice(ObsRunNotice::Recording);
+        }
     }
     qInfo() << "push res:" << pushed;
-    if (!pushed)
+    if (!pushed) {
+        // A new server that did not come up: the push stays down.
+        if (restarting)
+            emit sigObsRunNotice(ObsRunNotice::PushLost);
         emit sigObsPushResult(false);
+    }
+}
+
+void CObsServerWorker::onServerEnded(quint64 generation)
+{
+    if (generation != m_generation)
+        return;
+    // A start still waiting for its launch fails there; a run (or a new server for one) starts again.
+    if (m_nPushStatus != 2 && !m_restarting)
+        return;
+    ++m_generation;
+    releaseServer();
+    const ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    if (m_runningSince.isValid() && m_runningSince.elapsed() >= settings.restartCountResetMs)
+        m_restarts = 0;
+    m_runningSince.invalidate();
+    if (m_restarts >= settings.maxRestarts) {
+        qWarning() << "==the push server ended" << m_restarts + 1 << "times in a row: it is not started again";
+        m_restarting = false;
+        // Still counts as running: the stop releases what the start set up.
+        m_nPushStatus = 2;
+        emit sigObsRunNotice(ObsRunNotice::ServerGaveUp);
+        return;
+    }
+    ++m_restarts;
+    m_nPushStatus = 1;
+    m_restarting = true;
+    restartRun();
+    qWarning() << "==the push server is started again:" << m_restarts << "of" << settings.maxRestarts;
+    emit sigObsRunNotice(ObsRunNotice::ServerDied);
+}
+
+void CObsServerWorker::onServerRunEvent(int event, int code)
+{
+    const quint64 generation = m_generation;
+    runOrDefer([this, generation, event, code] {
+        if (generation == m_generation)
+            takeRunEvent(event, code);
+    });
+}
+
+void CObsServerWorker::takeRunEvent(int event, int code)
+{
+    qInfo() << "==push server event" << event << code;
+    switch (event) {
+    case ServerPushDown:
+        if (!m_pushDown && !m_pushLost) {
+            m_pushDown = true;
+            emit sigObsRunNotice(ObsRunNotice::PushDown);
+        }
+        break;
+    case ServerPushBack:
+        m_pushSeenUp = true;
+        if (m_pushDown && !m_pushLost) {
+            m_pushDown = false;
+            emit sigObsRunNotice(ObsRunNotice::PushBack);
+        }
+        break;
+    case ServerPushLost:
+        if (!m_pushLost) {
+            m_pushLost = true;
+            emit sigObsRunNotice(ObsRunNotice::PushLost);
+        }
+        break;
+    case ServerRecordEnded:
+        if (!m_recordEndTold && code != 0) {
+            m_recordEndTold = true;
+            emit sigObsRunNotice(code == kNoSpaceCode ? ObsRunNotice::RecordNoSpace : ObsRunNotice::RecordStopped);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CObsServerWorker::readStatusLine(const QString& line)
+{
+    static const QRegularExpression disconnected(QStringLiteral("(?:^|; )disconnected:(\\d+)"));
+    static const QRegularExpression record(QStringLiteral("(?:^|; )record:(-?\\d+)"));
+    const QRegularExpressionMatch link = disconnected.match(line);
+    if (link.hasMatch() && m_pushing && !m_strPushUrl.isEmpty()) {
+        if (link.captured(1) == QLatin1String("0"))
+            takeRunEvent(ServerPushBack, 0);
+        else if (m_pushSeenUp)
+            takeRunEvent(ServerPushDown, 0);
+    }
+    const QRegularExpressionMatch recording = record.match(line);
+    if (recording.hasMatch() && recording.captured(1).toInt() < 0)
+        takeRunEvent(ServerRecordEnded, recording.captured(1).toInt());
 }
 
 qint64 CObsServerWorker::readFreeSpace() const
@@ -330,20 +524,27 @@ void CObsServerWorker::failStart(const QString& why)
     YqUploadSeams::trackEvent(QStringLiteral("obsStFai"));
     releaseServer();
     m_nPushStatus = 0;
+    // A new server that did not come up: the push stays down.
+    if (std::exchange(m_restarting, false))
+        emit sigObsRunNotice(ObsRunNotice::PushLost);
     emit sigObsPushResult(false);
 }
 
 void CObsServerWorker::releaseServer()
 {
     m_serverPid = 0;
+    m_keptPid = 0;
     m_serverConnected = false;
+    m_launchPending = false;
     if (m_pObsProcess) {
         ObsServerProcesses::release(m_pObsProcess->processId());
         m_pObsProcess->disconnect(this);
         if (m_pObsProcess->state() != QProcess::NotRunning) {
             // A server we no longer talk to: it would hold the window's socket name.
+            const qint64 group = m_pObsProcess->processId();
             m_pObsProcess->kill();
             m_pObsProcess->waitForFinished(5000);
+            ObsServerProcesses::endGroupLater(group);
         }
         m_pObsProcess->deleteLater();
         m_pObsProcess = nullptr;
@@ -358,6 +559,8 @@ void CObsServerWorker::stopRun()
 {
     qInfo() << "==begin yqStopPush" << m_nPushStatus;
     if (m_nPushStatus == 0) {
+        // A start that failed had its loopback set up all the same.
+        releaseLoopback();
         emit sigObsPushStoped();
         return;
     }
@@ -380,11 +583,19 @@ void CObsServerWorker::stopRun()
             qWarning() << "==the push server did not exit";
     }
     releaseServer();
-    if (m_request.recordPlayout)
-        YqAudioMixBridget::setupTerminationCleanUp(m_request.audioManager);
+    releaseLoopback();
     qInfo() << "end yqStopPush";
+    emit sigObsRunNotice(ObsRunNotice::Stopped);
     emit sigObsPushStoped();
     runDeferred();
+}
+
+void CObsServerWorker::releaseLoopback()
+{
+    if (m_audioManager == 0)
+        return;
+    YqAudioMixBridget::setupTerminationCleanUp(m_audioManager);
+    m_audioManager = 0;
 }
 
 void CObsServerWorker::queryStatus()
@@ -396,8 +607,10 @@ void CObsServerWorker::queryStatus()
     const bool done = m_pCuteIpc->call(QStringLiteral("yqGetStatus"), Q_RETURN_ARG(QString, line));
     --m_callDepth;
     qInfo() << "cuteIPC onGetObsStatus result:" << done << line.left(512);
-    if (done && !line.isEmpty())
+    if (done && !line.isEmpty()) {
         YqUploadSeams::trackEvent(QStringLiteral("obsstus"), {{QStringLiteral("obsStatus"), line.left(4096)}});
+        readStatusLine(line);
+    }
     runDeferred();
 }
 
@@ -405,6 +618,7 @@ void CObsServerWorker::pauseRecording(bool pause)
 {
     if (!m_pCuteIpc)
         return;
+    m_recordPaused = pause;
     int code = -100;
     const bool done = callInt(pause ? "yqPauseRecording" : "yqResumeRecording", &code);
     qInfo() << "cuteIPC onPauseObsRecord result:" << done << code << pause;

@@ -6,7 +6,10 @@
 #include "YqMacBridget.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QThread>
 
 CYavObsThread4Mac::CYavObsThread4Mac(QObject* parent) : CObsServerWorker(kPictureHeight, false, parent) {}
@@ -21,6 +24,22 @@ void CYavObsThread4Mac::onStartObsRecord(const ObsStartRequest& request)
         closeOtherObsByTime();
         launchServer();
     });
+}
+
+QString CYavObsThread4Mac::newSegmentPath()
+{
+    const QString folder = QFileInfo(m_request.recordPath).absolutePath();
+    QDateTime when = QDateTime::currentDateTime();
+    const auto at = [&folder](const QDateTime& time) {
+        return QDir::toNativeSeparators(folder + QLatin1Char('/') + time.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"))
+                                        + QStringLiteral(".mp4"));
+    };
+    QString path = at(when);
+    while (QFileInfo::exists(path) || path == QDir::toNativeSeparators(m_request.recordPath)) {
+        when = when.addSecs(1);
+        path = at(when);
+    }
+    return path;
 }
 
 void CYavObsThread4Mac::onStopObsRecord()
@@ -69,6 +88,7 @@ bool CYavObsManager4Mac::startObsRecord(const QString& path)
         connect(this, &CYavObsManager4Mac::sigStopObsRecord, m_pObsPushThread, &CYavObsThread4Mac::onStopObsRecord);
         connect(this, &CYavObsManager4Mac::sigPauseObsRecord, m_pObsPushThread, &CYavObsThread4Mac::onPauseObsRecord);
         connect(m_pObsPushThread, &CObsServerWorker::sigObsPushResult, this, &CYavObsManager4Mac::sigObsPushResult);
+        connect(m_pObsPushThread, &CObsServerWorker::sigObsRunNotice, this, &CYavObsManager4Mac::sigObsRunNotice);
         connect(m_pObsPushThread, &CObsServerWorker::sigObsPushStoped, this, &CYavObsManager4Mac::onObsPushStoped);
         connect(this, &CYavObsManager4Mac::sigGetObsStatus, m_pObsPushThread, &CYavObsThread4Mac::onGetObsStatus);
         return m_pObsPushThread;

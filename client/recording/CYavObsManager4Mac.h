@@ -20,6 +20,10 @@ public slots:
     void onStopObsRecord();
     void onGetObsStatus();
     void onPauseObsRecord(bool pause = true);
+
+protected:
+    // Beside the caller's file, named as the room names its files.
+    QString newSegmentPath() override;
 };
 
 class CYavObsManager4Mac : public QObject
@@ -42,6 +46,8 @@ signals:
     void sigPauseObsRecord(bool pause = true);
     void sigGetObsStatus();
     void sigObsPushResult(bool started);
+    // Faults of the running recording and their recovery (worker's, relayed).
+    void sigObsRunNotice(ObsRunNotice notice);
     // A stop is done: the server has closed the file and ended (or nothing ran).
     void sigObsRecordStopped();
 

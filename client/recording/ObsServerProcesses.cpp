@@ -1,10 +1,12 @@
 #include "ObsServerProcesses.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
+#include <QTimer>
 
 #include <algorithm>
 #include <csignal>
@@ -36,18 +38,24 @@ double uptime()
     return source ? source() : systemUptime();
 }
 
-// Fields of /proc/<pid>/stat after the command name: state is field 3, the parent 4, the start
-// time (clock ticks since boot) 22.
-bool readStat(qint64 pid, qint64* parent, double* startSeconds)
+// The fields of /proc/<pid>/stat after the command name: the state first, then the parent, the
+// process group (third) and the start time in clock ticks since boot (twentieth). Empty when the
+// process is gone.
+QList<QByteArray> statFields(qint64 pid)
 {
     QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
     if (!file.open(QIODevice::ReadOnly))
-        return false;
+        return {};
     const QByteArray stat = file.readAll();
     const int close = stat.lastIndexOf(')');
     if (close < 0)
-        return false;
-    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        return {};
+    return stat.mid(close + 2).split(' ');
+}
+
+bool readStat(qint64 pid, qint64* parent, double* startSeconds)
+{
+    const QList<QByteArray> fields = statFields(pid);
     if (fields.size() < 20)
         return false;
     bool ok = false;
@@ -59,6 +67,15 @@ bool readStat(qint64 pid, qint64* parent, double* startSeconds)
     return true;
 }
 
+// The process group; a zombie has none left to end.
+bool readGroup(qint64 pid, qint64* group)
+{
+    const QList<QByteArray> fields = statFields(pid);
+    bool ok = false;
+    *group = fields.value(2).toLongLong(&ok);
+    return ok && fields.value(0) != "Z";
+}
+
 QString programOf(qint64 pid)
 {
     // The name the process was started with, as ps shows it ("comm", at most 15 characters).
@@ -66,6 +83,23 @@ QString programOf(qint64 pid)
     if (!comm.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLocal8Bit(comm.readAll()).trimmed();
+}
+
+// Ends every process of the user's own in @p group (never this one).
+void endGroup(qint64 group)
+{
+    const uint ownUid = uint(::geteuid());
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& entry : entries) {
+        bool numeric = false;
+        const qint64 pid = entry.toLongLong(&numeric);
+        qint64 processGroup = 0;
+        if (!numeric || pid == qint64(::getpid()) || !readGroup(pid, &processGroup) || processGroup != group
+            || QFileInfo(QStringLiteral("/proc/%1").arg(pid)).ownerId() != ownUid)
+            continue;
+        if (::kill(pid_t(pid), SIGKILL) == 0)
+            qWarning() << "==ended" << programOf(pid) << pid << "left by the push server" << group << "that has ended";
+    }
 }
 
 } // namespace
@@ -123,6 +157,23 @@ void ObsServerProcesses::release(qint64 pid)
 {
     QMutexLocker locker(&stateMutex);
     keptPids.remove(pid);
+}
+
+void ObsServerProcesses::endGroupLater(qint64 group, int graceMs)
+{
+    if (group <= 1 || group == qint64(::getpgrp()) || !QCoreApplication::instance())
+        return;
+    // Not the worker's: a server's muxers outlive the room that ran it. The timer is the
+    // application's, made on its thread (the worker calls from its own), and goes with it.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [group, graceMs] {
+        auto* timer = new QTimer(QCoreApplication::instance());
+        timer->setSingleShot(true);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, group] {
+            timer->deleteLater();
+            endGroup(group);
+        });
+        timer->start(graceMs);
+    }, Qt::QueuedConnection);
 }
 
 void closeOtherObsByTime()

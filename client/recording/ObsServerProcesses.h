@@ -36,6 +36,14 @@ bool isLeftover(const ObsServerProcess& process, qint64 ownPid, uint ownUid);
 void keep(qint64 pid);
 void release(qint64 pid);
 
+constexpr int kGroupGraceMs = 10000;
+
+// A server runs in a process group of its own, with the muxers it starts. When it has ended (by
+// itself, killed, or let go), what is left of its group has @p graceMs to finish its files and
+// end; what still runs then hangs, and is ended (the user's own processes only, never this
+// process's group).
+void endGroupLater(qint64 group, int graceMs = kGroupGraceMs);
+
 } // namespace ObsServerProcesses
 
 // Sends SIGKILL to every leftover server of this client; logs each.

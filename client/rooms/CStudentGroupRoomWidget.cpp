@@ -7,7 +7,6 @@
 #include "GroupRoomUi.h"
 #include "WidgetFont.h"
 
-#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -175,15 +174,15 @@ void CStudentGroupRoomWidget::initStyle()
 {
     const AppTheme& theme = CYqYavCore::instance()->appConfig.appTheme;
     setStyleSheet(QStringLiteral("CStudentGroupRoomWidget{background:%1; border:none;}").arg(theme.color2));
-    m_background->setStyleSheet(QStringLiteral("QWidget#bgimage_widget{border-image:url(%1);}").arg(theme.backgroundImg));
+    m_background->setStyleSheet(QStringLiteral("QWidget#bgimage_widget{border-image:url(%1);}").arg(theme.chatBackgroundImg));
     placeBackground();
     m_list->appThemeColorChanged();
 }
 
 void CStudentGroupRoomWidget::placeBackground()
 {
-    const QString path = CYqYavCore::instance()->appConfig.appTheme.backgroundImg;
-    const QSize picture = path.isEmpty() ? QSize() : QImageReader(path).size();
+    // The side panels' picture, at the size the theme measured when it was applied.
+    const QSize picture = CYqYavCore::instance()->appConfig.appTheme.chatBackgroundSize;
     if (picture.width() > 0 && picture.height() > 0)
         m_background->setGeometry(0, 0, width(), qRound(double(width()) * picture.height() / picture.width()));
 }

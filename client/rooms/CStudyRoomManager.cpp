@@ -2,11 +2,14 @@
 
 #include "CLimitMovePosWidget.h"
 #include "CMicroLectureSetting.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CStudySettingMenu.h"
 #include "CStudyTaskSetting.h"
 #include "CToolControlWidget.h"
 #include "CYqYavCore.h"
+
+#include <QDebug>
 
 namespace {
 bool same(const QString& text, const char* state)
@@ -167,6 +170,7 @@ void CStudyRoomManager::clear()
     m_selfStudyPrepared = true;
     m_microLecturePrepared = false;
     m_examPrepared = false;
+    m_preparing = false;
     m_pendingStart = StartStudyRoomInfo();
     core->microLectures.clear();
     core->setSelfStudyRoomUIOpen(false);
@@ -244,16 +248,21 @@ void CStudyRoomManager::clearSelectSelfStudyInfo()
 
 void CStudyRoomManager::checkStudyRoomPrepared()
 {
+    m_preparing = true;
     if (!m_selfStudyPrepared && selfStudyChosen)
         m_selfStudyPrepared = true;
+    // The parts' snapshots go to the backend, the start to the room.
     if (!m_microLecturePrepared && microLectureChosen) {
+        emit sigPreparationStep(CRequestGuard::backendTimeoutMs);
         emit sigPrepareMicroLecture();
         return;
     }
     if (!m_examPrepared && examTaskChosen) {
+        emit sigPreparationStep(CRequestGuard::backendTimeoutMs);
         emit sigPrepareSelfStudyExam();
         return;
     }
+    emit sigPreparationStep(CRequestGuard::defaultTimeoutMs);
     StartStudyRoomInfo request;
     request.useFreeStudy = true;
     if (microLectureChosen) {
@@ -274,6 +283,10 @@ void CStudyRoomManager::checkStudyRoomPrepared()
 
 void CStudyRoomManager::checkMicroLectureReady(bool ready, int microLessonId)
 {
+    if (!m_preparing) {
+        qWarning() << "study room: a micro lecture's readiness without a preparation goes no further";
+        return;
+    }
     m_pendingStart.isMicroLessonReady = ready;
     m_pendingStart.microLessonId = microLessonId;
     m_microLecturePrepared = true;
@@ -282,16 +295,21 @@ void CStudyRoomManager::checkMicroLectureReady(bool ready, int microLessonId)
 
 void CStudyRoomManager::checkSelfStudyExamReady(bool ready, int examId)
 {
-    m_pendingStart.isDoorExamReady = ready;
-    m_pendingStart.doorExamId = examId;
     if (ready)
         m_current.studyRoomExam.id = examId;
+    if (!m_preparing) {
+        qWarning() << "study room: an exam's readiness without a preparation goes no further";
+        return;
+    }
+    m_pendingStart.isDoorExamReady = ready;
+    m_pendingStart.doorExamId = examId;
     m_examPrepared = true;
     checkStudyRoomPrepared();
 }
 
 void CStudyRoomManager::stopSelfStudyRoomPrepared(bool resetRequest)
 {
+    m_preparing = false;
     if (resetRequest)
         m_pendingStart = StartStudyRoomInfo();
     m_selfStudyPrepared = true;

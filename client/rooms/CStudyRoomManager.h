@@ -79,8 +79,11 @@ public:
     // Empties the core's chosen micro lectures and forgets the chosen paper.
     void clearSelectSelfStudyInfo();
 
-    // Preparation (teacher): the next step, the parts' reports and abandoning an attempt.
+    // Preparation (teacher): the next step, the parts' reports and abandoning an attempt. A
+    // preparation runs from its first step until its start is sent or it is abandoned; a part's
+    // report while none runs (a late answer to an abandoned one) is left out.
     void checkStudyRoomPrepared();
+    bool isPreparing() const { return m_preparing; }
     void checkMicroLectureReady(bool ready, int microLessonId);
     void checkSelfStudyExamReady(bool ready, int examId);
     void stopSelfStudyRoomPrepared(bool resetRequest);
@@ -102,6 +105,8 @@ signals:
     void sigPrepareSelfStudyExam();
     // A step of the preparation failed; nothing is started.
     void sigPreparationStopped();
+    // The preparation goes on with a request answered within @p timeoutMs.
+    void sigPreparationStep(int timeoutMs);
 
 private:
     CStudyRoomManager() = default;
@@ -116,6 +121,7 @@ private:
     bool m_selfStudyPrepared = true;
     bool m_microLecturePrepared = false;
     bool m_examPrepared = false;
+    bool m_preparing = false;
     StartStudyRoomInfo m_pendingStart;
     CurrentStudyRoomInfo m_current;
     QRect m_studyMenuAnchor;

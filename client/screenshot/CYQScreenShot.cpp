@@ -1,6 +1,7 @@
 #include "CYQScreenShot.h"
 
 #include "CYQScrawlBar.h"
+#include "OutsideClose.h"
 #include "ScreenJudge.h"
 #include "WidgetFont.h"
 #include "YqDesktopGrab.h"
@@ -92,6 +93,7 @@ Qt::CursorShape cursorForGrip(int grip)
 CYQScreenShot::CYQScreenShot(QWidget* parent)
     : QWidget(parent)
 {
+    OutsideClose::runRoad(this, [this] { cancelCapture(); });
     const QRect geometry = YqDesktopGrab::desktopGeometry();
     m_desktopWidth = geometry.width();
     m_desktopHeight = geometry.height();
@@ -151,6 +153,12 @@ void CYQScreenShot::onDealScrawl(int id)
         return;
     showNormal();
     emit sig_close(id == CYQScrawlBar::OkId ? 0 : -1);
+}
+
+void CYQScreenShot::cancelCapture()
+{
+    showNormal();
+    emit sig_close(-1);
 }
 
 void CYQScreenShot::setDragCursor(int mode)
@@ -307,10 +315,8 @@ void CYQScreenShot::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CYQScreenShot::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        showNormal();
-        emit sig_close(-1);
-    }
+    if (event->key() == Qt::Key_Escape)
+        cancelCapture();
     if (!m_judge || !m_selected)
         return;
     const QPoint wn = m_judge->getWestNorthPoint();

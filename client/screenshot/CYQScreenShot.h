@@ -39,6 +39,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Esc's way out, and a close from outside: the capture ends with nothing taken.
+    void cancelCapture();
     void paintRubberBand(QPainter& painter);
     void paintSelection(QPainter& painter);
     void paintGripsAndSize(QPainter& painter);

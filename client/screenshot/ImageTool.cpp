@@ -4,6 +4,7 @@
 #include "CToastMessage.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "OutsideClose.h"
 #include "Request.h"
 #include "Response.h"
 #include "ScreenshotResources.h"
@@ -47,6 +48,13 @@ QSize availableSize(const QSize& fallback)
     return screens.isEmpty() ? fallback : screens.first()->availableSize();
 }
 
+// Where that area starts: a screen right of or below another does not start at (0, 0).
+QPoint availableOrigin()
+{
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    return screens.isEmpty() ? QPoint() : screens.first()->availableGeometry().topLeft();
+}
+
 void toastOnClassroom(const QString& text)
 {
     CToastMessage::showMessage(text, CToastMessage::TipError, CYqYavCore::instance()->classroomWindow.data(), kToastMs,
@@ -81,6 +89,11 @@ ImageTool::ImageTool(QWidget* parent)
 
     m_imageLabel = new QLabel(this);
     m_toolButtens = new ToolButtens(ui.screenWidth, ui.screenHeight, this);
+    // The viewer covers the screen's free area; its tool bar, a window of its own, sits at that
+    // area's bottom centre.
+    const QPoint origin = availableOrigin();
+    move(origin);
+    m_toolButtens->move(m_toolButtens->pos() + origin);
     auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("imageToolClose"));
     close->setGeometry(width() - 80, 20, 60, 60);
@@ -90,6 +103,9 @@ ImageTool::ImageTool(QWidget* parent)
     close->setCursor(Qt::PointingHandCursor);
 
     connect(close, &QPushButton::clicked, this, &ImageTool::sigDeleteImageTool);
+    // Closed from outside, the viewer (or its tool bar, a window of its own) closes as its close button does.
+    OutsideClose::pressButton(this, {close});
+    OutsideClose::pressButton(m_toolButtens, {close});
     connect(m_toolButtens, &ToolButtens::sigMinusBtclicked, this, &ImageTool::onToolMinus);
     connect(m_toolButtens, &ToolButtens::sigPlusBtclicked, this, &ImageTool::onToolPlus);
     connect(m_toolButtens, &ToolButtens::sigCenterBtclicked, this, &ImageTool::onRecover);

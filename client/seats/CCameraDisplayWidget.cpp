@@ -6,9 +6,11 @@
 #include "CLabelHead.h"
 #include "CPriseBtn.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CTipsWidget.h"
+#include "CToastMessage.h"
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavPlayer.h"
@@ -1095,7 +1097,7 @@ void CCameraDisplayWidget::onBtMirrorClicked()
         qWarning() << "onBtMirrorClicked: no backend requests; the default mirror is not saved";
         return;
     }
-    m_mirrorGuard->hold();
+    m_mirrorGuard->hold(CRequestGuard::backendTimeoutMs);
     network->setCommonTeacherProperties(QStringLiteral("defaultMirrorEnabled"), QJsonValue(mirrored), this,
                                         SLOT(onEnableMirrorRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
 }
@@ -1108,6 +1110,9 @@ void CCameraDisplayWidget::onEnableMirrorRequestFinished(const YqYavCore::Reques
     // The address carries the access token: logged masked.
     if (response.code != 0)
         qWarning() << "onEnableMirrorRequestFinished" << UrlUtility::urlForLog(request.url) << "error : " << response.message;
+    // A refusal is only logged; an answer that never came is told.
+    if (response.code == YqYavCore::Response::Timeout)
+        CToastMessage::showMessage(CRequestGuard::timeoutText(), CToastMessage::TipError, window(), 3000, QString());
 }
 
 void CCameraDisplayWidget::onBtBeautyClicked()
@@ -1149,6 +1154,13 @@ CCameraHoverToolArrowWidget* CCameraDisplayWidget::hoverTool()
         connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigPraise, this, &CCameraDisplayWidget::onHoverToolPraiseClicked);
         connect(m_hoverTool, &CCameraHoverToolArrowWidget::sigRedPacket, this,
                 &CCameraDisplayWidget::onHoverToolRedPacketClicked);
+        // Shared with the same student's buttons in the roster and the panels.
+        (new CRequestGuard({m_hoverTool->stepDownButton()}, m_hoverTool))->setAsk([this] {
+            return requestask::stage(m_userInfo.userId);
+        });
+        (new CRequestGuard({m_hoverTool->praiseButton()}, m_hoverTool))->setAsk([this] {
+            return requestask::praise(m_userInfo.userId);
+        });
         m_hoverTool->hide();
     }
     return m_hoverTool;
@@ -1159,8 +1171,14 @@ QWidget* CCameraDisplayWidget::praisePicker()
     const SeatServices& services = SeatServices::instance();
     if (!m_praisePicker && m_role == RoleStudent && services.createPraisePicker) {
         m_praisePicker = services.createPraisePicker(this, [this](const QString& type) { onPickerPraise(type); });
-        if (m_praisePicker)
+        if (m_praisePicker) {
+            // One praise at a time, shared with the same student's praise elsewhere.
+            auto* guard = new CRequestGuard(m_praisePicker);
+            for (QAbstractButton* item : m_praisePicker->findChildren<QAbstractButton*>())
+                guard->addButton(item);
+            guard->setAsk([this] { return requestask::praise(m_userInfo.userId); });
             m_praisePicker->hide();
+        }
     }
     return m_praisePicker;
 }

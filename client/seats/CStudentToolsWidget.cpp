@@ -10,6 +10,7 @@
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "MediaPlayerTime.h"
+#include "OpenBox.h"
 #include "SeatServices.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -159,7 +160,6 @@ CStudentToolsWidget::CStudentToolsWidget(QWidget* parent)
     if (CYqNetworkRequest* network = CYqNetworkRequest::instance()) {
         connect(network, &CYqNetworkRequest::sigAddTagFinished, this, &CStudentToolsWidget::onAddTagFinished,
                 Qt::QueuedConnection);
-        markGuard->releaseOn(network, &CYqNetworkRequest::sigAddTagFinished);
     }
     appThemeColorChanged();
 }
@@ -284,7 +284,16 @@ void CStudentToolsWidget::onBtEyeProtectionClicked()
 
 void CStudentToolsWidget::showAiTips(QPushButton* anchor, const QString& text)
 {
+    // One bubble: an open one that says the same comes forward, another gives way.
+    for (CAiTips* open : findChildren<CAiTips*>()) {
+        if (!open->isVisible())
+            continue;
+        if (open->property("tip").toString() == text && OpenBox::bringForward(open))
+            return;
+        open->close();
+    }
     auto* bubble = new CAiTips(this);
+    bubble->setProperty("tip", text);
     const QPoint at = anchor->mapToGlobal(QPoint(0, 0));
     bubble->move(at.x() + 13 - 25, at.y() - 26 - 2 * bubble->height());
     bubble->setText(text);
@@ -382,7 +391,7 @@ void CStudentToolsWidget::onBtMarkClicked()
     QString sent;
     const bool ok = YavClientGlobal::addMark(core->classroomWindow.data(), core->courseInfo, -1, &sent);
     if (ok) {
-        markGuard->hold();
+        markGuard->hold(CRequestGuard::backendTimeoutMs);
         m_sentMarks.append(sent);
     }
     else
@@ -397,6 +406,8 @@ void CStudentToolsWidget::onAddTagFinished(bool bSuccess, QString msg, QString f
     // Replies to marks that other windows sent are theirs to handle.
     if (!m_sentMarks.removeOne(filePath))
         return;
+    if (m_sentMarks.isEmpty())
+        markGuard->release();
     QFile::remove(filePath);
     if (bSuccess) {
         toast(QStringLiteral("标记成功,可在回放中查看"), CToastMessage::TipSuccess);
@@ -455,7 +466,7 @@ void CStudentToolsWidget::timerComplete()
 {
     if (!dingPlayer) {
         dingPlayer = new QMediaPlayer(this);
-        dingPlayer->setMedia(QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
+        dingPlayer->setMedia(QUrl(QStringLiteral("qrc:/res/audio/seats/timerding.mp3")));
     }
     dingPlayer->play();
     countdownTimer.stop();

@@ -3,6 +3,7 @@
 #include "CYqMessageBox.h"
 #include "CUpdateWindow.h"
 #include "CYqYavCore.h"
+#include "OpenBox.h"
 #include "YqTrackAgent.h"
 #include "YqUrlOpener.h"
 
@@ -331,6 +332,8 @@ void CClientUpdate::onRetryUpdate()
 void CClientUpdate::onCancelUpdate()
 {
     if (m_updateInfo.forced) {
+        if (OpenBox::bringForwardNamed(m_updateWindow, QStringLiteral("ForcedUpdateConfirm")))
+            return;
         // Without a mask the kind (10) has no effect.
         auto* box = new CYqMessageBox(m_updateWindow, false, 10);
         box->setObjectName(QStringLiteral("ForcedUpdateConfirm"));

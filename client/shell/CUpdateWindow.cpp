@@ -1,5 +1,6 @@
 #include "CUpdateWindow.h"
 
+#include "OutsideClose.h"
 #include "YavClientGlobal.h"
 #include "YqDialogStyle.h"
 #include "YqTrackAgent.h"
@@ -94,10 +95,12 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     m_errorCancel->setObjectName(QStringLiteral("UpdateErrorCancel"));
     m_retry->setObjectName(QStringLiteral("UpdateRetry"));
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    move(placement(parent, screen ? screen->availableSize() : QSize(1920, 1080)));
+    // The parent's screen (the first one without a parent), with its origin.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const QScreen* screen = parent && parent->screen() ? parent->screen() : screens.isEmpty() ? nullptr : screens.first();
+    move(placement(parent, screen ? screen->availableGeometry() : QRect(0, 0, 1920, 1080)));
 
-    m_notes->setPlainText(content); // the update service's text, never markup
+    m_notes->setText(content); // plain or rich text, as Qt detects it
     setTextEditLineHeight();
 
     connect(m_cancel, &QPushButton::clicked, this, &CUpdateWindow::onBtCancelUpdateClicked);
@@ -106,18 +109,21 @@ CUpdateWindow::CUpdateWindow(const QString& content, bool forced, QWidget* paren
     connect(m_errorCancel, &QPushButton::clicked, this, &CUpdateWindow::onBtCancelUpdateClicked);
     connect(m_retry, &QPushButton::clicked, this, &CUpdateWindow::sigRetryUpdate);
     connect(m_errorMessage, &QLabel::linkActivated, this, &CUpdateWindow::openUrl);
+    // Closed from outside, the window cancels as its close glyph (or the error page's cancel) does.
+    OutsideClose::pressButton(this, {m_close, m_errorCancel});
 }
 
-QPoint CUpdateWindow::placement(const QWidget* parent, const QSize& available)
+QPoint CUpdateWindow::placement(const QWidget* parent, const QRect& available)
 {
     if (parent) {
-        const QPoint origin = parent->mapToGlobal(QPoint(0, 0));
+        // The limits in the screen's own coordinates.
+        const QPoint origin = parent->mapToGlobal(QPoint(0, 0)) - available.topLeft();
         const int x = origin.x() + parent->width() / 2 - 180;
         const int y = origin.y() + parent->height() / 2 - 205;
         if (x >= 0 && x <= available.width() - 370 && y >= 0 && y <= available.height() - 410)
-            return QPoint(x, y);
+            return QPoint(x, y) + available.topLeft();
     }
-    return QPoint(available.width() / 2 - 180, available.height() / 2 - 205);
+    return QPoint(available.width() / 2 - 180, available.height() / 2 - 205) + available.topLeft();
 }
 
 void CUpdateWindow::setTextEditLineHeight()

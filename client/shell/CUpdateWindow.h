@@ -20,8 +20,9 @@ public:
     // `url` must already be one the caller may open; it is escaped into the link.
     void showAbnormalWidget(const QString& code, const QString& url);
 
-    // The place computed at construction, for a parent (may be null) and an available size.
-    static QPoint placement(const QWidget* parent, const QSize& available);
+    // The place computed at construction, for a parent (may be null) and the available area of
+    // its screen, with that screen's origin.
+    static QPoint placement(const QWidget* parent, const QRect& available);
 
 public slots:
     void onBtCancelUpdateClicked();

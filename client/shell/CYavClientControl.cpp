@@ -11,6 +11,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "FaceUnity.h"
+#include "OpenBox.h"
 #include "YavClientCore.h"
 #include "YavClientGlobal.h"
 #include "YavClientHooks.h"
@@ -393,9 +394,10 @@ void CYavClientControl::onCheckUpdateResult(bool bUpdate, bool bShowLobby, bool 
     if (m_classroomWindow || m_quitTimer.isActive())
         return;
     if (m_aboutDialog) {
-        // A check without an answer says nothing of the version: the dialog stays at "checking".
+        // A check without an answer says nothing of the version: the dialog says it failed.
         if (!bUpdate && m_updateChecker && m_updateChecker->checkFailed()) {
-            qInfo() << "controller: the update check got no answer; the about dialog keeps waiting";
+            qInfo() << "controller: the update check got no answer";
+            QMetaObject::invokeMethod(m_aboutDialog, "checkUpdateFailed", Qt::DirectConnection);
             return;
         }
         QMetaObject::invokeMethod(m_aboutDialog, "checkUpdateResult", Qt::DirectConnection, Q_ARG(bool, bUpdate));
@@ -427,6 +429,9 @@ void CYavClientControl::onUpdateFinished(bool bQuit)
 void CYavClientControl::onOpenAboutDialog()
 {
     if (!m_lobbyWindow)
+        return;
+    // Open already: brought forward; its update check has been asked for.
+    if (OpenBox::bringForward(m_aboutDialog))
         return;
     if (!m_aboutDialog) {
         const YavClientHooks& hooks = YavClientHooks::instance();

@@ -14,7 +14,7 @@
 //                      the recording room sigUploadREC(QString,QString,QString);
 //                      screenAvailableGeometryChanged(), onConfirmQuitClassroom()
 //   about dialog:      signals sigCloseAboutDialog(), sigStartUpdateFromAboutDialog();
-//                      checkUpdateResult(bool)
+//                      checkUpdateResult(bool), checkUpdateFailed()
 #include <functional>
 
 class QWidget;

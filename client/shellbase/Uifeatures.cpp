@@ -145,6 +145,14 @@ void Uifeatures::onHandleSysMenu(QString type, bool flag)
 
 void Uifeatures::showDeviceDetectDlg(bool inClass)
 {
+    // Open already: brought forward, its tests and the devices it opened with kept.
+    for (QWidget* open : {m_deviceDetection.data(), m_classicDeviceTest.data()}) {
+        if (open && open->isVisible()) {
+            open->raise();
+            open->activateWindow();
+            return;
+        }
+    }
     CYqYavCore* core = CYqYavCore::instance();
     QWidget* parent = inClass ? core->classroomWindow.data() : core->lobbyWindow.data();
     const UifeaturesHooks& hooks = UifeaturesHooks::instance();

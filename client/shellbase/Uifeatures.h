@@ -98,7 +98,8 @@ signals:
     void sigUpdateAnswerResultPage(QuestionResultPage results);
     void sigSetWorkOrderChatVisible(bool visible, WorkOrderChatInfo info = WorkOrderChatInfo());
     void sigGetUserInfoById(QString userId);
-    void sigUpdateUserInfo(YqUserInfo userInfo);
+    // By reference: a copy would leave the record's `ua` and `occupyStatus` behind.
+    void sigUpdateUserInfo(const YqUserInfo& userInfo);
     void sigShowClassroomExamSetting(bool visible, ExamSettingInfo* info);
     void sigViewExamInfo(QString examId);
     void sigCurMicDeviceIdChanged();

@@ -69,11 +69,10 @@ QPoint YavClientGlobal::getMainWindowGlobalCenterPos(int width, int height)
         const QPoint topLeft = window->mapToGlobal(QPoint(0, 0));
         return QPoint(topLeft.x() + (window->width() - width) / 2, topLeft.y() + (window->height() - height) / 2);
     }
-    int availableWidth = 0;
-    int availableHeight = 0;
-    int screenHeight = 0;
-    getScreenResolution(availableWidth, availableHeight, screenHeight);
-    return QPoint((availableWidth - width) / 2, (availableHeight - height) / 2);
+    // On the screen's free area where that lies: a screen right of or below another does not
+    // start at (0, 0).
+    const QRect area = getScreenAvailableGeometry();
+    return QPoint(area.x() + (area.width() - width) / 2, area.y() + (area.height() - height) / 2);
 }
 
 QPoint YavClientGlobal::getLimitMovePos(const QRect& rect, const QRect& limit)

@@ -1,6 +1,7 @@
 #include "CFormAgreeSwitchToTutor.h"
 
 #include "CSocketControl.h"
+#include "OutsideClose.h"
 #include "StudentsDialogs.h"
 
 #include <QLabel>
@@ -11,6 +12,8 @@ CFormAgreeSwitchToTutor::CFormAgreeSwitchToTutor(QWidget* parent)
     : QWidget(parent)
 {
     StudentsDialogs::makeFloatingToolWindow(this);
+    // The lecturer waits for this answer: a close from outside does not give it.
+    OutsideClose::refuse(this);
     setObjectName(QStringLiteral("CFormAgreeSwitchToTutor"));
 
     auto* title = new QLabel(tr("application by the lecturer") + QStringLiteral("\r\n")

@@ -2,6 +2,7 @@
 
 #include "CElidedLabel.h"
 #include "CLoadingExLabel.h"
+#include "OutsideClose.h"
 #include "StudentsDialogs.h"
 #include "StudentsResources.h"
 
@@ -102,6 +103,8 @@ CFormSwitchToTutor::CFormSwitchToTutor(QWidget* parent)
     : QWidget(parent)
 {
     StudentsDialogs::makeFloatingToolWindow(this);
+    // The tutors' answers close it; a close from outside leaves it.
+    OutsideClose::refuse(this);
     setObjectName(QStringLiteral("CFormSwitchToTutor"));
 
     auto* title = new QLabel(tr("waiting for confirmation from multiple tutor"), this);

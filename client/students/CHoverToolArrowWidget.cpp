@@ -1,8 +1,10 @@
 #include "CHoverToolArrowWidget.h"
 
+#include "CRequestGuard.h"
 #include "CTipsButton.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
+#include "RequestAsks.h"
 #include "StudentStageActions.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
@@ -96,6 +98,9 @@ CHoverToolArrowWidget::CHoverToolArrowWidget(QWidget* parent)
     connect(m_stepUpButton, &QPushButton::clicked, this, &CHoverToolArrowWidget::onBtStepUpClicked);
     connect(m_micLinkButton, &QPushButton::clicked, this, &CHoverToolArrowWidget::onBtLianMaiClicked);
     connect(m_praiseButton, &QPushButton::clicked, this, &CHoverToolArrowWidget::onBtPraiseClicked);
+    (new CRequestGuard({m_stepUpButton}, this))->setAsk([this] { return requestask::stage(user.userId); });
+    (new CRequestGuard({m_micLinkButton}, this))->setAsk([this] { return requestask::voice(user.userId); });
+    (new CRequestGuard({m_praiseButton}, this))->setAsk([this] { return requestask::praise(user.userId); });
 }
 
 void CHoverToolArrowWidget::updateUI()
@@ -163,6 +168,10 @@ CHoverToolArrowWidgetEx::CHoverToolArrowWidgetEx(QWidget* parent)
     connect(m_praiseButton, &QPushButton::clicked, this, &CHoverToolArrowWidgetEx::onBtPraiseClicked);
     connect(m_redPacketButton, &QPushButton::clicked, this, &CHoverToolArrowWidgetEx::onBtRedPacketClicked);
     connect(m_onChatButton, &QPushButton::clicked, this, &CHoverToolArrowWidgetEx::onBtOnChatClicked);
+    (new CRequestGuard({m_stepUpButton}, this))->setAsk([this] { return requestask::stage(user.userId); });
+    (new CRequestGuard({m_micLinkButton}, this))->setAsk([this] { return requestask::voice(user.userId); });
+    (new CRequestGuard({m_praiseButton}, this))->setAsk([this] { return requestask::praise(user.userId); });
+    (new CRequestGuard({m_onChatButton}, this))->setAsk([this] { return requestask::chat(user.userId); });
 }
 
 CTipsButton* CHoverToolArrowWidgetEx::createTextIconBt(const QChar& glyph, const QString& text, int iconSize, int textSize,

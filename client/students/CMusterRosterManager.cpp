@@ -4,6 +4,7 @@
 #include "CToolControlWidget.h"
 #include "CYqYavCore.h"
 #include "FormMusterRoster.h"
+#include "OpenBox.h"
 
 namespace {
 
@@ -23,11 +24,14 @@ CMusterRosterManager* CMusterRosterManager::instance()
 void CMusterRosterManager::showMusterRoster(const QRect& area, QWidget* parent)
 {
     m_area = area;
+    // Centred over the classroom window, wherever that lies: no window manager places a new
+    // tool window for us.
+    const auto centreOver = [&area](QWidget* window) {
+        window->move(area.left() + (area.width() - window->width()) / 2, area.top() + (area.height() - window->height()) / 2);
+    };
+    // Open already: brought forward as it is, its page and filters kept, nothing asked again.
     if (m_window) {
-        m_window->initUI();
-        m_window->clearMusterRosterDetail();
-        m_window->move(area.left() + (area.width() - m_window->width()) / 2,
-                       area.top() + (area.height() - m_window->height()) / 2);
+        OpenBox::bringForward(m_window);
         return;
     }
     auto* window = new RosterWindow(parent);
@@ -35,6 +39,7 @@ void CMusterRosterManager::showMusterRoster(const QRect& area, QWidget* parent)
     window->setMoveAreaHeight(50);
     const int sideways = window->width() - kKeptOnWindow;
     window->setLimitRect(area.adjusted(-sideways, 0, sideways, window->height() - kKeptOnWindow));
+    centreOver(window);
     emit window->sigGetMusterRoster(CYqYavCore::instance()->isAiTutor(), 1, QString(), QString(), QString(), QString(),
                                     QString());
     window->show();

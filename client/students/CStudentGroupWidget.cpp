@@ -9,6 +9,7 @@
 #include "StudentStageActions.h"
 #include "StudentsUi.h"
 #include "YavClientGlobal.h"
+#include "RequestAsks.h"
 #include "YqUserInfo.h"
 
 #include <QLabel>
@@ -32,7 +33,6 @@ bool teacherOrTutor()
 CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGroup& group, CStudentListWidget* list, QWidget* parent)
     : QWidget(parent)
     , m_list(list)
-    , m_group(group)
 {
     YavClientGlobal::initIconFont();
     setFixedSize(width, height);
@@ -62,23 +62,25 @@ CStudentGroupWidget::CStudentGroupWidget(int width, int height, const StudentGro
         connect(m_micLinkButton, &QPushButton::clicked, this, &CStudentGroupWidget::onGroupLianMaiClicked);
         connect(m_praiseButton, &QPushButton::clicked, this, &CStudentGroupWidget::onGroupPraiseClicked);
         new CLimitDClickPushButton(m_praiseButton, 1000);
-        for (QPushButton* button : {m_stepUpButton, m_micLinkButton, m_praiseButton})
-            new CRequestGuard({button}, this);
+        // The group's step-up shares its hold with the list's go-up of the same group.
+        (new CRequestGuard({m_stepUpButton}, this))->setAsk([this] { return requestask::groupStage(m_group.seq); });
+        new CRequestGuard({m_micLinkButton}, this);
+        new CRequestGuard({m_praiseButton}, this);
     }
 
     m_line = new QLabel(this);
     m_line->setObjectName(QStringLiteral("labelLine"));
     m_line->setGeometry(7, height - 1, width - 14, 1);
-    refreshUI(m_group);
+    refreshUI(group);
     appThemeColorChanged();
 }
 
 QList<YqUserInfo*> CStudentGroupWidget::students() const
 {
     QList<YqUserInfo*> out;
-    for (YqUserInfo* user : m_group.students) {
+    for (const QPointer<YqUserInfo>& user : m_students) {
         if (user)
-            out.append(user);
+            out.append(user.data());
     }
     return out;
 }
@@ -95,11 +97,15 @@ int CStudentGroupWidget::slotX(int k) const
 void CStudentGroupWidget::refreshUI(const StudentGroup& group)
 {
     m_group = group;
+    m_group.students.clear();
+    m_students.clear();
+    for (YqUserInfo* user : group.students)
+        m_students.append(user);
     m_titleLabel->setText(group.name);
     if (teacherOrTutor() && group.aliasName != group.name)
         m_titleLabel->setText(QStringLiteral("%1 (%2)").arg(group.aliasName, group.name));
-    for (int k = 0; k < m_group.students.size(); ++k) {
-        YqUserInfo* user = m_group.students.at(k);
+    for (int k = 0; k < m_students.size(); ++k) {
+        YqUserInfo* user = m_students.at(k);
         if (k < m_headItems.size()) {
             m_headItems.at(k)->refreshUI(user);
             m_headItems.at(k)->show();
@@ -117,10 +123,10 @@ void CStudentGroupWidget::refreshUI(const StudentGroup& group)
 
 void CStudentGroupWidget::layoutStudentItem()
 {
-    const int count = m_group.students.size();
+    const int count = m_students.size();
     for (int k = 0; k < m_headItems.size(); ++k) {
         CStudentHeadItem* item = m_headItems.at(k);
-        if (k < count && m_group.students.at(k)) {
+        if (k < count && m_students.at(k)) {
             item->move(slotX(k), 30);
             item->show();
         } else {
@@ -133,7 +139,7 @@ void CStudentGroupWidget::layoutStudentItem()
 void CStudentGroupWidget::fillStudentNullItem()
 {
     const int n = CYqYavCore::instance()->groupStudentCapacity;
-    const int count = m_group.students.size();
+    const int count = m_students.size();
     for (int i = n - count - m_nullItems.size(); i > 0; --i) {
         auto* place = new QLabel(QStringLiteral("空位"), this);
         place->setAlignment(Qt::AlignCenter);

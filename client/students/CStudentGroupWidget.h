@@ -1,7 +1,8 @@
 #pragma once
 // One group of the roster as a strip: a title, for teachers and tutors the group's step-up,
 // mic-link and praise buttons, a head tile per student and, in small lessons, "空位" circles for
-// the free places. It shows the roster's records and never owns them. GUI thread only.
+// the free places. It shows the roster's records and never owns them; a record the roster frees
+// reads as gone. GUI thread only.
 #include "YqSocketRecords.h"
 
 #include <QList>
@@ -68,6 +69,9 @@ private:
     CTipsButton* m_micLinkButton = nullptr;
     CTipsButton* m_praiseButton = nullptr;
     bool m_viewFlag = false;
+    // The group's number and names; its students are held in m_students only.
     StudentGroup m_group;
+    // Guarded: a reload of the roster frees the records while a pooled row still holds them.
+    QList<QPointer<YqUserInfo>> m_students;
     QLabel* m_line = nullptr;
 };

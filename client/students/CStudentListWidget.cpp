@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -142,7 +143,8 @@ void CStudentListWidget::updateStudentInfo(StudentGroup& listed, StudentGroup& i
                     callTutorOnlineStudentCount(user->tutorId, delta);
                 }
             }
-            *l = *user;
+            // The room's record replaces the listed one whole, its client kind too.
+            *l = std::move(*user);
             delete user;
         } else {
             if (countsOnline(user)) {

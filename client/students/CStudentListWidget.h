@@ -24,6 +24,7 @@ struct JoinAllocatedGroupInfo;
 struct LecturerInfo;
 struct StudentPage;
 
+class CAutoOnTablePopupWidget;
 class CHoverToolArrowWidget;
 class CHoverToolArrowWidgetEx;
 class CStudentGroupWidget;
@@ -302,6 +303,7 @@ private:
 
     CStudentPersonalInfoPanel* m_personalPanel = nullptr;
     QPointer<FormHandsUpList> m_handsUpList;
+    QPointer<CAutoOnTablePopupWidget> m_autoPopup;
 
     // search
     std::unique_ptr<StudentSearchWorker> m_searchWorker;

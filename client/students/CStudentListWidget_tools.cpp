@@ -8,6 +8,8 @@
 #include "CSmoothImageLabel.h"
 #include "CSocketControl.h"
 #include "IconGlyph.h"
+#include "OpenBox.h"
+#include "RequestAsks.h"
 #include "StudentStageActions.h"
 #include "CTipsButton.h"
 #include "CYqYavCore.h"
@@ -63,7 +65,8 @@ void CStudentListWidget::createTeacherTools()
     for (QLabel* label : {m_goUpGlyph, m_goUpText, m_countdownLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(m_btGoUp, &QPushButton::clicked, this, &CStudentListWidget::onBtGoUpClicked);
-    new CRequestGuard({m_btGoUp}, this);
+    // Shares its hold with the step-up of the group it puts up.
+    (new CRequestGuard({m_btGoUp}, this))->setAsk([this] { return requestask::groupStage(m_nextGroupSeq); });
     row->addWidget(m_btGoUp);
     row->addSpacing(5);
 
@@ -210,7 +213,10 @@ void CStudentListWidget::judgeAutoOnTable()
 
 void CStudentListWidget::onBtAutoOnTableClicked()
 {
+    if (OpenBox::bringForward(m_autoPopup))
+        return;
     auto* popup = new CAutoOnTablePopupWidget(m_autoOnTableOpen, m_autoInterval, nullptr);
+    m_autoPopup = popup;
     popup->setAttribute(Qt::WA_DeleteOnClose);
     connect(popup, &CAutoOnTablePopupWidget::sigSetAutoOnTableOpen, this, &CStudentListWidget::onSetAutoOnTableOpen);
     connect(popup, &CAutoOnTablePopupWidget::sigSetAutoOnTableTime, this, &CStudentListWidget::onSetAutoOnTableTime);

@@ -10,6 +10,7 @@
 #include "CTutorListItem.h"
 #include "CYqYavCore.h"
 #include "FormHandsUpList.h"
+#include "OpenBox.h"
 #include "RoomRequestRecords.h"
 #include "SeatServices.h"
 #include "StudentsHooks.h"
@@ -413,6 +414,8 @@ void CStudentListWidget::updateGroupView(QList<LecturerInfo*>* tutors)
         qDeleteAll(records);
         return;
     }
+    // Each answer holds all the tutors: it replaces the strip, never adds to it.
+    clearTutorItems();
     CTutorListItem* first = nullptr;
     createTutorWidget(records, &first);
     if (!first)
@@ -664,6 +667,9 @@ FormHandsUpList* CStudentListWidget::handsUpList() const
 
 void CStudentListWidget::onBtHandsUpListClicked()
 {
+    // Open already: brought forward; it is kept up to date from the room, not asked again.
+    if (OpenBox::bringForward(m_handsUpList))
+        return;
     if (!m_handsUpList)
         m_handsUpList = new FormHandsUpList(this);
     StudentsUi::track(QStringLiteral("ketjush"));

@@ -2,6 +2,7 @@
 
 #include "CElidedLabel.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "StudentStageActions.h"
@@ -88,8 +89,8 @@ HandsUpListItem::HandsUpListItem(const YqUserInfo& user, QWidget* parent)
 
     connect(m_stepUpButton, &QPushButton::clicked, this, &HandsUpListItem::onBtStepUpClicked);
     connect(m_lianMaiButton, &QPushButton::clicked, this, &HandsUpListItem::onBtLianMaiClicked);
-    new CRequestGuard({m_stepUpButton}, this);
-    new CRequestGuard({m_lianMaiButton}, this);
+    (new CRequestGuard({m_stepUpButton}, this))->setAsk([this] { return requestask::stage(m_userId); });
+    (new CRequestGuard({m_lianMaiButton}, this))->setAsk([this] { return requestask::voice(m_userId); });
     updateUserStatus(user);
 }
 

@@ -206,8 +206,12 @@ FormMusterRoster::FormMusterRoster(QWidget* parent)
     setFixedSize(678, 456);
     setupUI();
 
-    // One page asked for at a time: the page shown changes with the reply.
-    new CRequestGuard({m_prevButton, m_nextButton}, this);
+    // One page asked for at a time, by the page buttons or the sort arrows: the page shown
+    // changes with the reply, and two replies may come in either order.
+    auto* pageGuard = new CRequestGuard({m_prevButton, m_nextButton}, this);
+    for (CSortIndicatorLabel* sort : {m_coinSort, m_praiseSort})
+        for (QPushButton* arrow : sort->findChildren<QPushButton*>())
+            pageGuard->addButton(arrow);
     connect(m_prevButton, &QPushButton::clicked, this, &FormMusterRoster::gotoPrevPage);
     connect(m_nextButton, &QPushButton::clicked, this, &FormMusterRoster::gotoNextPage);
     // The reply comes from the room socket's thread.

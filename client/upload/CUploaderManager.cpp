@@ -246,6 +246,7 @@ void CUploaderManager::startUpload(QString lessonId, QString type)
             m_popup->getLeftBt()->hide();
             m_popup->getRightBt()->setGeometry(130, 80, 120, 40);
             m_popup->getRightBt()->setText(QStringLiteral("知道了"));
+            m_popup->centreOn(nullptr);
             connect(m_popup, &UploadPopup::sigRightBtClicked, this,
                     &CUploaderManager::onDovivAvEmptyLessonVedioRightBtClicked);
             m_popup->show();

@@ -1,6 +1,7 @@
 #include "ProgressBoard.h"
 
 #include "CUploaderManager.h"
+#include "OutsideClose.h"
 #include "ProgressBar.h"
 #include "UploadPopup.h"
 #include "YqUploadSeams.h"
@@ -25,6 +26,8 @@ ProgressBoard::ProgressBoard(QWidget* parent)
     qRegisterMetaType<CYqTime>("CYqTime");
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The board has no close: it stays while lessons upload, so each row can still be cancelled.
+    OutsideClose::refuse(this);
     resize(460, 81);
 
     m_mainWidget = new QWidget(this);
@@ -230,14 +233,20 @@ void ProgressBoard::onUpdateBoard(int index)
 
 void ProgressBoard::onUploadCanceled(QString lessonId, QString type)
 {
-    if (m_popup)
+    // Open already: brought forward.
+    if (m_popup) {
+        m_popup->raise();
+        m_popup->activateWindow();
         return;
+    }
     QWidget* active = QApplication::activeWindow();
     m_popup = new UploadPopup(380, 154, active ? active->parentWidget() : nullptr);
     m_popup->setLabel();
     m_popup->getLabel()->setText(QStringLiteral("确定要取消上传吗？"));
     m_popup->getLeftBt()->setText(QStringLiteral("直接退出"));
     m_popup->getRightBt()->setText(QStringLiteral("继续上传"));
+    // Over the window the board belongs to (the lobby), as the lobby's other boxes are.
+    m_popup->centreOn(parentWidget());
     connect(m_popup, &UploadPopup::sigRightBtClicked, this, [this] {
         m_popup->deleteLater();
         m_popup = nullptr;

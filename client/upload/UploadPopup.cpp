@@ -1,5 +1,8 @@
 #include "UploadPopup.h"
 
+#include "OutsideClose.h"
+#include "YavClientGlobal.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPushButton>
@@ -41,6 +44,9 @@ UploadPopup::UploadPopup(int width, int height, QWidget* parent)
     }
     connect(m_leftButton, &QPushButton::clicked, this, &UploadPopup::onLeftBtClicked);
     connect(m_rightButton, &QPushButton::clicked, this, &UploadPopup::onRightBtClicked);
+    // Closed from outside, the popup takes its right answer, the one that loses nothing
+    // ("继续上传", "知道了").
+    OutsideClose::pressButton(this, {m_rightButton});
 }
 
 UploadPopup::~UploadPopup() = default;
@@ -48,6 +54,12 @@ UploadPopup::~UploadPopup() = default;
 void UploadPopup::setLabel()
 {
     m_label->setGeometry(20, 30, m_width - 40, ((m_height - 120) / 30) * 30);
+}
+
+void UploadPopup::centreOn(const QWidget* owner)
+{
+    const QRect area = owner ? owner->window()->frameGeometry() : YavClientGlobal::getScreenAvailableGeometry();
+    move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
 }
 
 void UploadPopup::onLeftBtClicked()

@@ -15,6 +15,8 @@ public:
     ~UploadPopup() override;
 
     void setLabel();
+    // Centred over @p owner's window, or on the screen's free area without one.
+    void centreOn(const QWidget* owner);
     QLabel* getLabel() const { return m_label; }
     QPushButton* getLeftBt() const { return m_leftButton; }
     QPushButton* getRightBt() const { return m_rightButton; }

@@ -1,5 +1,7 @@
 #include "CArrowWidget.h"
 
+#include "OutsideClose.h"
+
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -39,6 +41,8 @@ CArrowWidget::CArrowWidget(short shadowWidth, TriangleAlign align, QWidget* pare
     setAttribute(Qt::WA_DeleteOnClose);
     if (m_shadowWidth > 0)
         setGraphicsEffect(makeShadow(this, m_shadowWidth));
+    // A bubble has no close: its owner (often through a plain pointer) or its time takes it away.
+    OutsideClose::refuse(this);
 
     mainWidget = new QWidget(this);
     mainWidget->setStyleSheet(QStringLiteral("QWidget{border-radius:4px;background-color:rgb(60, 62, 70);}"));

@@ -34,7 +34,7 @@ CCommonComboBox::~CCommonComboBox()
 {
     if (m_noDataTimer) {
         m_noDataTimer->stop();
-        m_noDataTimer->disconnect();
+        m_noDataTimer->disconnect(this);
         m_noDataTimer->deleteLater();
     }
 }

@@ -29,7 +29,8 @@ CCommonTextEdit::CCommonTextEdit(QWidget* parent)
 
 CCommonTextEdit::~CCommonTextEdit()
 {
-    disconnect();
+    // The editor's teardown may still change the text: the count is this class's, gone by then.
+    disconnect(this, &QTextEdit::textChanged, this, &CCommonTextEdit::onTextChanged);
 }
 
 void CCommonTextEdit::init()

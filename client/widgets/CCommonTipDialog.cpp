@@ -1,6 +1,7 @@
 #include "CCommonTipDialog.h"
 
 #include "CMaskWidget.h"
+#include "OutsideClose.h"
 #include "WidgetFont.h"
 
 #include <QHBoxLayout>
@@ -63,6 +64,8 @@ CCommonTipDialog::CCommonTipDialog(QWidget* parent)
 
     connect(m_cancelButton, &QPushButton::clicked, this, &CCommonTipDialog::sigCancel);
     connect(m_confirmButton, &QPushButton::clicked, this, &CCommonTipDialog::sigConfirm);
+    // No close button: a close from outside cancels, or takes the only button there is.
+    OutsideClose::pressButton(this, {m_cancelButton, m_confirmButton});
     initStyle();
     setFixedSize(360, 272);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// Fixed 360 x 272 confirmation dialog with a picture, a bold message, cancel and confirm.
+// Fixed 360 x 272 confirmation dialog with a picture, a bold message, cancel and confirm. Closed
+// from outside (the window manager), it cancels, or confirms when confirming is all it offers.
 #include <QWidget>
 
 class QLabel;

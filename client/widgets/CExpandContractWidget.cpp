@@ -194,5 +194,5 @@ void CExpandContractWidget::onFeedback(bool resolved, bool checked)
     QPushButton* chosen = resolved ? m_usefulButton : m_uselessButton;
     QPushButton* other = resolved ? m_uselessButton : m_usefulButton;
     other->setEnabled(false);
-    chosen->disconnect();
+    chosen->disconnect(this);
 }

@@ -1,8 +1,10 @@
 #include "CMaskWidget.h"
 
 #include "CYqYavCore.h"
+#include "OutsideClose.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QPainter>
 #include <QVariant>
@@ -96,6 +98,16 @@ bool CMaskWidget::event(QEvent* event)
         break;
     }
     return QWidget::event(event);
+}
+
+void CMaskWidget::closeEvent(QCloseEvent* event)
+{
+    // The dialog above decides, as if the window manager had asked it; a cover alone goes.
+    QPointer<QWidget> covered = m_widget;
+    if (covered && covered->isWindow()
+        && OutsideClose::divert(this, event, [covered] { OutsideClose::askFromOutside(covered); }))
+        return;
+    QWidget::closeEvent(event);
 }
 
 void CMaskWidget::paintEvent(QPaintEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 // Translucent dark cover over a window while a dialog of the widget library is open above it.
+// Closed from outside (the window manager), the cover passes the close on to its dialog.
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +23,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,7 @@
 #include "CMessageTip.h"
 
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@ CMessageTip::CMessageTip(QWidget* parent, IconType icon)
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
+    // A tip has no close: its time or its owner (at times through a plain pointer) takes it away.
+    OutsideClose::refuse(this);
 
     auto* outer = new QHBoxLayout(this);
     m_mainWidget = new QWidget(this);
@@ -113,11 +116,9 @@ QPoint CMessageTip::anchoredPos(QWidget* anchor) const
         const QPoint g = anchor->mapToGlobal(QPoint(0, 0));
         return QPoint(anchor->width() / 2 + g.x() - width() / 2, g.y() + m_shownOffset);
     }
-    int availableWidth = 0;
-    int availableHeight = 0;
-    int screenHeight = 0;
-    YavClientGlobal::getScreenResolution(availableWidth, availableHeight, screenHeight);
-    return QPoint(availableWidth / 2 - width() / 2, m_shownOffset);
+    // The screen's free area, with its origin.
+    const QRect area = YavClientGlobal::getScreenAvailableGeometry();
+    return QPoint(area.x() + area.width() / 2 - width() / 2, area.y() + m_shownOffset);
 }
 
 void CMessageTip::showText(const QString& text, QWidget* anchor, bool countDown, IconType icon, const QString& extra)

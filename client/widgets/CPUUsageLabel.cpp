@@ -60,7 +60,6 @@ void CPUUsageLabel::destoryThread()
 {
     if (!m_thread)
         return;
-    m_thread->disconnect();
     disconnect(m_thread, nullptr, this, nullptr);
     if (m_thread->isRunning()) {
         m_thread->stopTimer();

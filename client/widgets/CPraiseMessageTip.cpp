@@ -9,11 +9,11 @@
 #include <QScreen>
 
 namespace {
-// Available size of the first screen.
-QSize screenResolution()
+// Available area of the first screen, with its origin.
+QRect screenArea()
 {
     const QList<QScreen*> screens = QGuiApplication::screens();
-    return screens.isEmpty() ? QSize() : screens.first()->availableSize();
+    return screens.isEmpty() ? QRect() : screens.first()->availableGeometry();
 }
 } // namespace
 
@@ -77,19 +77,21 @@ QPoint CPraiseMessageTip::targetPos(const QSize& tipSize) const
     int x = m_offset.x();
     int y = m_offset.y();
     QWidget* map = m_mapWidget.data();
-    const QSize screen = screenResolution();
+    const QRect screen = screenArea();
     if (m_alignment & Qt::AlignLeft)
-        x = map ? map->mapToGlobal(QPoint(0, 0)).x() + m_offset.x() : m_offset.x();
+        x = map ? map->mapToGlobal(QPoint(0, 0)).x() + m_offset.x() : screen.x() + m_offset.x();
     else if (m_alignment & Qt::AlignHCenter)
-        x = map ? map->mapToGlobal(QPoint(map->width() / 2, 0)).x() + m_offset.x() - tw / 2 : screen.width() / 2 + m_offset.x() - tw / 2;
+        x = map ? map->mapToGlobal(QPoint(map->width() / 2, 0)).x() + m_offset.x() - tw / 2
+                : screen.x() + screen.width() / 2 + m_offset.x() - tw / 2;
     else if (m_alignment & Qt::AlignRight)
-        x = map ? map->mapToGlobal(QPoint(map->width(), 0)).x() - tw - m_offset.x() : screen.width() - tw - m_offset.x();
+        x = map ? map->mapToGlobal(QPoint(map->width(), 0)).x() - tw - m_offset.x() : screen.x() + screen.width() - tw - m_offset.x();
     if (m_alignment & Qt::AlignTop)
-        y = map ? map->mapToGlobal(QPoint(0, 0)).y() + m_offset.y() : m_offset.y();
+        y = map ? map->mapToGlobal(QPoint(0, 0)).y() + m_offset.y() : screen.y() + m_offset.y();
     else if (m_alignment & Qt::AlignVCenter)
-        y = map ? map->mapToGlobal(QPoint(0, map->height() / 2)).y() + m_offset.y() - th / 2 : screen.height() / 2 + m_offset.y() - th / 2;
+        y = map ? map->mapToGlobal(QPoint(0, map->height() / 2)).y() + m_offset.y() - th / 2
+                : screen.y() + screen.height() / 2 + m_offset.y() - th / 2;
     else if (m_alignment & Qt::AlignBottom)
-        y = map ? map->mapToGlobal(QPoint(0, map->height())).y() - th - m_offset.y() : screen.height() - th - m_offset.y();
+        y = map ? map->mapToGlobal(QPoint(0, map->height())).y() - th - m_offset.y() : screen.y() + screen.height() - th - m_offset.y();
     return QPoint(x, y);
 }
 

@@ -79,7 +79,7 @@ CReloadWidget::CReloadWidget(QWidget* parent)
 
 CReloadWidget::~CReloadWidget()
 {
-    m_reloadButton->disconnect();
+    m_reloadButton->disconnect(this);
 }
 
 void CReloadWidget::setReloadButtonStyle(const QString& styleSheet)

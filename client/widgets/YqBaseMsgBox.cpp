@@ -2,9 +2,11 @@
 
 #include "CMaskWidget.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "YavClientGlobal.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -29,7 +31,8 @@ YqBaseMsgBox::YqBaseMsgBox(int width, int height, QWidget* parent, bool withMask
         mask->installWidget(this);
 
     setFixedSize(width + 2 * kShadowMargin, height + 2 * kShadowMargin);
-    move(placement(width, height, parent, firstScreenSize()));
+    // The parent's screen (the first one without a parent), with its origin.
+    move(placement(width, height, parent, parent && parent->screen() ? parent->screen()->availableGeometry() : firstScreenArea()));
 
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
@@ -86,19 +89,28 @@ QSize YqBaseMsgBox::firstScreenSize()
     return screens.first()->availableSize();
 }
 
-QPoint YqBaseMsgBox::placement(int width, int height, const QWidget* parent, const QSize& screenSize)
+QRect YqBaseMsgBox::firstScreenArea()
 {
-    const int screenW = screenSize.width();
-    const int screenH = screenSize.height();
-    const QPoint centre(screenW / 2 - width / 2, screenH / 2 - height / 2);
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    if (screens.isEmpty())
+        return QRect(0, 0, 1920, 1080);
+    return screens.first()->availableGeometry();
+}
+
+QPoint YqBaseMsgBox::placement(int width, int height, const QWidget* parent, const QRect& screen)
+{
+    const int screenW = screen.width();
+    const int screenH = screen.height();
+    const QPoint centre(screen.x() + screenW / 2 - width / 2, screen.y() + screenH / 2 - height / 2);
     if (!parent)
         return centre;
     const QPoint g = parent->mapToGlobal(QPoint(0, 0));
-    const int x = parent->width() / 2 + g.x() - width / 2;
-    const int y = parent->height() / 2 + g.y() - height / 2;
+    // The tests below in the screen's own coordinates.
+    const int x = parent->width() / 2 + g.x() - width / 2 - screen.x();
+    const int y = parent->height() / 2 + g.y() - height / 2 - screen.y();
     if (x < 0 || y < 0 || y > screenH - height || x > screenW - width - 10)
         return centre;
-    return QPoint(x, y);
+    return QPoint(x, y) + screen.topLeft();
 }
 
 void YqBaseMsgBox::setCanMove(bool canMove)
@@ -166,6 +178,13 @@ void YqBaseMsgBox::onBtRightClicked()
 bool YqBaseMsgBox::event(QEvent* event)
 {
     return QWidget::event(event);
+}
+
+void YqBaseMsgBox::closeEvent(QCloseEvent* event)
+{
+    if (OutsideClose::divert(this, event, [this] { OutsideClose::pressFirstShown({closeButton, leftButton, rightButton}); }))
+        return;
+    QWidget::closeEvent(event);
 }
 
 void YqBaseMsgBox::mousePressEvent(QMouseEvent* event)

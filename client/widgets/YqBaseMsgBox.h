@@ -1,7 +1,9 @@
 #pragma once
 // Frameless rounded confirm box with a shadow, a close button and two pill buttons, optionally on
 // a mask over the window behind it. Subclasses put their content on mainWidget and override the
-// three virtual slots to decide whether the box closes. Deletes itself when closed; GUI thread only.
+// three virtual slots to decide whether the box closes. Deletes itself when closed. Closed from
+// outside (the window manager), it takes its close button, else its cancel (left) button, else
+// its only button; a box whose first shown button is disabled stays. GUI thread only.
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -34,10 +36,14 @@ public:
     QPushButton* rightBt() const { return rightButton; }
 
     // Top-left corner for a panel of width x height: centred on parent, or on the screen when
-    // there is no parent or the box would leave the screen. screenSize is the available size.
-    static QPoint placement(int width, int height, const QWidget* parent, const QSize& screenSize);
+    // there is no parent or the box would leave the screen. screen is the available area of the
+    // parent's screen, with its origin (a screen right of another, or under a top panel, does not
+    // start at 0, 0).
+    static QPoint placement(int width, int height, const QWidget* parent, const QRect& screen);
     // Available size of the first screen; 1920 x 1080 when no screen is reported.
     static QSize firstScreenSize();
+    // Available area of the first screen; 0, 0, 1920 x 1080 when no screen is reported.
+    static QRect firstScreenArea();
 
 public slots:
     virtual void onCloseWindow();
@@ -51,6 +57,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,7 +1,9 @@
 #include "YqHostInfo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QList>
+#include <QRegularExpression>
 
 namespace YqHostInfo {
 
@@ -74,8 +76,26 @@ QString processorBrand()
     return parseProcessorBrand(readProcFile("/proc/cpuinfo"));
 }
 
+quint64 memoryBlocksBytes(const QString& folder)
+{
+    QFile sizeFile(folder + QStringLiteral("/block_size_bytes"));
+    if (!sizeFile.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const quint64 blockSize = sizeFile.read(64).trimmed().toULongLong(&ok, 16);
+    if (!ok || blockSize == 0)
+        return 0;
+    static const QRegularExpression block(QStringLiteral("^memory\\d+$"));
+    const QStringList entries = QDir(folder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return blockSize * quint64(entries.filter(block).size());
+}
+
 quint64 memoryBytes()
 {
+    // MemTotal leaves out what the kernel keeps for itself (7.75 GiB of 8); its memory blocks
+    // add up to what is installed.
+    if (const quint64 installed = memoryBlocksBytes(QStringLiteral("/sys/devices/system/memory")))
+        return installed;
     return parseMemoryBytes(readProcFile("/proc/meminfo"));
 }
 

@@ -103,6 +103,12 @@ QString privateRuntimeDir(QString* error)
     return cache;
 }
 
+QString privateSocketPath(const QString& name, QString* error)
+{
+    const QString dir = privateRuntimeDir(error);
+    return dir.isEmpty() ? QString() : dir + QLatin1Char('/') + name;
+}
+
 QString sharedMemoryKeyFile(const QString& key)
 {
     return qtKeyFile(key, "qipc_sharedmemory_");

@@ -19,6 +19,8 @@ bool isOwnPeer(qintptr descriptor);
 // others or a link, "<cache>/yq-<uid>" under this user's cache folder, made 0700. Empty, with the
 // reasons in `error`, when neither is a folder of this user closed to others.
 QString privateRuntimeDir(QString* error = nullptr);
+// The path of a local socket `name` in that folder; empty (reasons in `error`) without one.
+QString privateSocketPath(const QString& name, QString* error = nullptr);
 
 // True when `path` is a directory (not a link) of this user that no one else may enter or write.
 bool isPrivateDir(const QString& path);

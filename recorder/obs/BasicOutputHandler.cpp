@@ -13,6 +13,7 @@
 #include <util/dstr.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <utility>
@@ -279,6 +280,20 @@ std::string GetRecordingFilename(config_t *config, const char *path, const char 
     if (!ffmpeg && ext && strcmp(ext, "mp4") == 0 && ConfigBool(config, "Video", "AutoRemux"))
         ext = "mkv";
     return GetOutputFilename(path, ext, noSpace, overwrite, format);
+}
+
+std::string RecordingMuxerSettings(const char *profileSettings, const std::string &path)
+{
+    std::string settings = profileSettings ? profileSettings : "";
+    const size_t dot = path.find_last_of("./");
+    std::string ext = dot != std::string::npos && path[dot] == '.' ? path.substr(dot + 1) : std::string();
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    if (ext != "mp4" && ext != "m4v" && ext != "mov")
+        return settings;
+    // A fragment at each key frame and at least every half second; later keys win in the muxer.
+    if (!settings.empty())
+        settings += ' ';
+    return settings + "movflags=frag_keyframe+empty_moov+default_base_moof frag_duration=500000 flush_packets=1";
 }
 
 // ---- base ------------------------------------------------------------------------------------
@@ -590,9 +605,10 @@ bool SimpleOutput::ConfigureRecording(bool replayBuffer, const std::string &fixe
                              pattern.c_str(), recordsViaFfmpeg);
 
     OBSDataAutoRelease settings = obs_data_create();
-    obs_data_set_string(settings, recordsViaFfmpeg ? "url" : "path",
-                        fixedPath.empty() ? generated.c_str() : fixedPath.c_str());
-    obs_data_set_string(settings, "muxer_settings", muxer);
+    const std::string file = fixedPath.empty() ? generated : fixedPath;
+    obs_data_set_string(settings, recordsViaFfmpeg ? "url" : "path", file.c_str());
+    obs_data_set_string(settings, "muxer_settings",
+                        recordsViaFfmpeg ? muxer : RecordingMuxerSettings(muxer, file).c_str());
     obs_output_update(recordingOutput, settings);
     return true;
 }
@@ -932,8 +948,11 @@ bool AdvancedOutput::StartRecording(std::string fixedPath)
             config, folder, ext, noSpace, ConfigBool(config, "Output", "OverwriteIfExists"),
             ConfigString(config, "Output", "FilenameFormatting"), ffmpegToFile);
         OBSDataAutoRelease settings = obs_data_create();
-        obs_data_set_string(settings, ffmpegToFile ? "url" : "path",
-                            fixedPath.empty() ? generated.c_str() : fixedPath.c_str());
+        const std::string file = fixedPath.empty() ? generated : fixedPath;
+        obs_data_set_string(settings, ffmpegToFile ? "url" : "path", file.c_str());
+        if (!ffmpegMode)
+            obs_data_set_string(settings, "muxer_settings",
+                                RecordingMuxerSettings(ConfigString(config, "AdvOut", "RecMuxerCustom"), file).c_str());
         obs_output_update(recordingOutput, settings);
     }
 

@@ -125,6 +125,10 @@ YQYAVOBS_EXPORT const char *FindAudioEncoderFromCodec(const char *codec);
 YQYAVOBS_EXPORT std::string GetRecordingFilename(config_t *config, const char *path,
                                                  const char *ext, bool noSpace, bool overwrite,
                                                  const char *format, bool ffmpeg);
+// The file muxer's settings for a recording into `path`: the profile's, and for an MP4 or MOV
+// file the fragmenting that writes it as it is made (readable up to its last fragment however
+// the recording ends), which wins over the profile's movflags.
+YQYAVOBS_EXPORT std::string RecordingMuxerSettings(const char *profileSettings, const std::string &path);
 
 struct YQYAVOBS_EXPORT SimpleOutput : BasicOutputHandler {
     OBSEncoder streamAudioEncoder;

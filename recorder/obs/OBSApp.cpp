@@ -7,6 +7,7 @@
 #include "RecorderChannel.h"
 #include "OBSBasic.h"
 #include "RecordChannelLog.h"
+#include "YqObsMuxers.h"
 
 #include <obs.h>
 #include <util/config-file.h>
@@ -18,7 +19,10 @@
 #include <QDir>
 #include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 // Process-wide state of the entry; touched only by the thread that calls the entry.
 namespace {
@@ -78,6 +82,15 @@ int RecorderLogLevelFromArgs(int argc, char *argv[])
 
 OBSApp::OBSApp(int &argc, char **argv)
 {
+    // A muxer that hangs outlives the process that started it, holding its file and what it
+    // inherited: the process ends its muxers as it exits.
+    static std::once_flag exitWatch;
+    std::call_once(exitWatch, [] {
+        std::atexit([] {
+            if (const size_t ended = yqEndMuxersLeftAtExit(2000))
+                std::fprintf(stderr, "recorder: %zu muxer(s) that did not end were ended at exit\n", ended);
+        });
+    });
     (void)argc;
     (void)argv;
     m_pInstance = this;
@@ -117,7 +130,6 @@ void OBSApp::releaseMainObject()
     if (!main)
         return;
     QObject::disconnect(RecorderChannel(), nullptr, main, nullptr);
-    main->disconnect();
     if (auto *basic = qobject_cast<OBSBasic *>(main))
         basic->ReleaseEngineObjects();
     // This may run inside one of the main object's own slots (its quit): it is deleted once

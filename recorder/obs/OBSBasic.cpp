@@ -504,6 +504,7 @@ void OBSBasic::OBSInit()
     obs_log_loaded_modules();
     blog(LOG_INFO, "%s", dashes33);
     obs_post_load_modules();
+    RegisterWindowCaptureSource();
 
     if (profileConfig) {
         config_set_default_string(profileConfig, "SimpleOutput", "StreamEncoder", "x264");

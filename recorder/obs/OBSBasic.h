@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class QTimer;
 struct config_data;
 typedef struct config_data config_t;
 
@@ -122,6 +123,14 @@ private:
     // the output to become inactive.
     bool recordStopReported = false;
     int recordStartWaits = 0;
+    // Counts the client's stops: a late guard of an earlier stop leaves a later one alone.
+    unsigned recordStops = 0;
+    // While a recording runs: the free space of its folder. The muxer takes data long after its
+    // writes fail, so a disk that is full ends the recording here, with a normal stop (what the
+    // encoders hold is still written), reported as the engine reports a full disk.
+    void WatchRecordingDisk();
+    QTimer *diskWatch = nullptr;
+    bool recordStoppedForSpace = false;
 
     config_t *profileConfig = nullptr;
     obs_display_t *previewDisplay = nullptr;

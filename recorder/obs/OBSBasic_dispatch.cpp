@@ -7,20 +7,31 @@
 #include "RecorderChannel.h"
 
 #include "YqLogMask.h"
+#include "YqObsMuxers.h"
 
 #include <util/config-file.h>
 #include <util/dstr.h>
+#include <util/platform.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTimer>
 
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
 
 constexpr int maxUrlPart = 255;
+// Less than this free beside the recording ends it, as the push-and-record server does.
+constexpr uint64_t fullDiskBytes = 16ull << 20;
+constexpr int diskWatchMs = 1000;
+// A stop lets the encoders write what they still hold; one that has not ended by then is forced.
+constexpr int recordStopGraceMs = 10000;
+// A forced stop that has not ended by then waits for a muxer that hangs: it is ended.
+constexpr int recordMuxerGraceMs = 5000;
 
 const char *Str(const char *key)
 {
@@ -43,13 +54,16 @@ void Reply(YqYavOBSMessType command, bool success)
     Send(CommandReply(command, success));
 }
 
-void SendNotice(YqYavOBSMessType type, const QString &text)
+void SendNotice(YqYavOBSMessType type, const QString &text, qint32 code = 0)
 {
     YqYavOBSMessage message;
     message.nType = type;
     message.text1 = text;
+    message.value1 = code;
     Send(message);
 }
+
+static_assert(kRecordStopNoSpace == OBS_OUTPUT_NO_SPACE, "the channel's code of a full disk");
 
 // The file's folder exists and this user may create files in it.
 bool FolderTakesFile(const QString &path)
@@ -232,14 +246,62 @@ void OBSBasic::RecordingStart()
     blog(LOG_INFO, "==== Recording Start ===============================================");
     recordStartPending = false;
     recordStopReported = false;
+    recordStoppedForSpace = false;
+    if (!diskWatch) {
+        diskWatch = new QTimer(this);
+        diskWatch->setInterval(diskWatchMs);
+        connect(diskWatch, &QTimer::timeout, this, &OBSBasic::WatchRecordingDisk);
+    }
+    diskWatch->start();
     Reply(Type_StartRecord, true);
+}
+
+void OBSBasic::WatchRecordingDisk()
+{
+    obs_output_t *output = outputHandler ? outputHandler->recordingOutput.Get() : nullptr;
+    if (!output || !outputHandler->RecordingActive() || recordStopPending) {
+        diskWatch->stop();
+        return;
+    }
+    OBSDataAutoRelease settings = obs_output_get_settings(output);
+    const char *file = obs_data_get_string(settings, "path");
+    if (!file || !*file)
+        file = obs_data_get_string(settings, "url");
+    const QString folder = QFileInfo(QString::fromUtf8(file ? file : "")).absolutePath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return;
+    const uint64_t free = os_get_free_disk_space(folder.toUtf8().constData());
+    if (free >= fullDiskBytes)
+        return;
+    blog(LOG_ERROR, "the disk of the recording is full (%lluK free): the recording stops",
+         (unsigned long long)(free >> 10));
+    diskWatch->stop();
+    recordStoppedForSpace = true;
+    outputHandler->StopRecording(false);
 }
 
 void OBSBasic::StopRecording()
 {
     if (outputHandler && outputHandler->RecordingActive()) {
         recordStopPending = true;
-        outputHandler->StopRecording(true);
+        // A forced stop drops the frames the encoders hold: on a loaded machine the last seconds.
+        outputHandler->StopRecording(false);
+        const unsigned stop = ++recordStops;
+        QTimer::singleShot(recordStopGraceMs, this, [this, stop] {
+            if (stop == recordStops && recordStopPending && outputHandler && outputHandler->RecordingActive()) {
+                blog(LOG_WARNING, "the recording did not stop in %d ms: stopped at once", recordStopGraceMs);
+                outputHandler->StopRecording(true);
+                QTimer::singleShot(recordMuxerGraceMs, this, [this, stop] {
+                    if (stop != recordStops || !recordStopPending || !outputHandler || !outputHandler->RecordingActive())
+                        return;
+                    OBSDataAutoRelease settings = obs_output_get_settings(outputHandler->recordingOutput);
+                    const char *file = obs_data_get_string(settings, "path");
+                    const size_t ended = yqEndMuxersWriting(file ? file : "");
+                    blog(LOG_ERROR, "the forced stop did not end in %d ms: %zu muxer(s) of the file ended",
+                         recordMuxerGraceMs, ended);
+                });
+            }
+        });
         return;
     }
     Reply(Type_StopRecord, true);
@@ -249,6 +311,12 @@ void OBSBasic::RecordingStop(int code, QString last_error)
 {
     blog(LOG_INFO, "==== Recording Stop ================================================");
     recordStopReported = true;
+    if (diskWatch)
+        diskWatch->stop();
+    // Stopped here for a full disk: an end nobody asked for, but a file closed as at any stop.
+    const bool stoppedForSpace = std::exchange(recordStoppedForSpace, false) && code == 0;
+    if (stoppedForSpace)
+        code = OBS_OUTPUT_NO_SPACE;
     // A start that never came to run is answered here.
     if (recordStartPending) {
         recordStartPending = false;
@@ -283,9 +351,9 @@ void OBSBasic::RecordingStop(int code, QString last_error)
     }
     blog(LOG_ERROR, "Recording Stoped:%s,%s", titleKey, message.toUtf8().constData());
     // The client learns of every failed recording, and a stop it asked for is answered.
-    SendNotice(Type_RecordingError, message);
+    SendNotice(Type_RecordingError, message, code);
     if (stopPending)
-        Reply(Type_StopRecord, false);
+        Reply(Type_StopRecord, stoppedForSpace);
 }
 
 void OBSBasic::PauseRecording()

@@ -43,10 +43,12 @@ void LoadEngineModules();
 // Window capture on this platform.
 struct obs_data;
 typedef struct obs_data obs_data_t;
+// Registers the platform's window source type with the engine, after its modules.
+void RegisterWindowCaptureSource();
 // The engine source type that captures one window.
 const char *EngineWindowCaptureSource();
-// Adds what that source type needs to capture the window (on X11: the cut of the screen that
-// the window covers); false when the window is gone.
+// Adds what that source type needs to capture the window (on X11 its own picture, whatever
+// covers it); false when the window is gone or can't be captured.
 bool FillWindowCaptureSettings(obs_data_t *settings, unsigned windowId);
 // The number of the viewable window of process pid whose size is exactly width x height and
 // whose origin is not left of or above the screen; the last such window in stacking order

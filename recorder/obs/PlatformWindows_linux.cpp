@@ -1,6 +1,9 @@
 #include "PlatformPaths.h"
 
+#include "ObsWindowSource.h"
+
 #include <obs.h>
+#include <util/base.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -108,9 +111,14 @@ void WalkWindows(Display *display, Window parent, int depth)
 
 } // namespace
 
+void RegisterWindowCaptureSource()
+{
+    ObsWindowSource::registerType();
+}
+
 const char *EngineWindowCaptureSource()
 {
-    return "xshm_input";
+    return ObsWindowSource::id;
 }
 
 bool FillWindowCaptureSettings(obs_data_t *settings, unsigned windowId)
@@ -118,25 +126,19 @@ bool FillWindowCaptureSettings(obs_data_t *settings, unsigned windowId)
     Display *display = LookupDisplay();
     if (!display || windowId == 0)
         return false;
+    // The window's own picture: without it the capture would show what covers the window.
+    if (!ObsWindowSource::available(display)) {
+        blog(LOG_ERROR, "the X server has no Composite extension 0.2: no window can be captured");
+        return false;
+    }
     XErrorGuard guard;
     int x = 0;
     int y = 0;
     int width = 0;
     int height = 0;
-    if (!WindowGeometry(display, Window(windowId), x, y, width, height))
-        return false;
-    const int screen = DefaultScreen(display);
-    const int screenWidth = DisplayWidth(display, screen);
-    const int screenHeight = DisplayHeight(display, screen);
-    obs_data_set_int(settings, "screen", screen);
-    obs_data_set_bool(settings, "show_cursor", true);
-    obs_data_set_int(settings, "cut_left", x > 0 ? x : 0);
-    obs_data_set_int(settings, "cut_top", y > 0 ? y : 0);
-    const int right = screenWidth - (x + width);
-    const int bottom = screenHeight - (y + height);
-    obs_data_set_int(settings, "cut_right", right > 0 ? right : 0);
-    obs_data_set_int(settings, "cut_bot", bottom > 0 ? bottom : 0);
-    return true;
+    // The source reads the window from the "window" setting already there.
+    (void)settings;
+    return WindowGeometry(display, Window(windowId), x, y, width, height);
 }
 
 unsigned getWidInfoByWidget(int width, int height, int pid)

@@ -104,6 +104,7 @@ void ChannelAckDeadlines::send(CSocketControlImpl* impl, const std::string& even
     if (waiting != m_waiting.end()) {
         waiting->second.socket = sent.socket;
         waiting->second.emitId = sent.id;
+        waiting->second.serial = sent.serial;
     }
 }
 
@@ -153,6 +154,7 @@ void ChannelAckDeadlines::expire()
                              << (withdrawn ? "(withdrawn before it was sent)" : "");
         if (request.failure)
             request.failure(timeoutText());
+        CSocketRequestAnswers::instance()->expired(QString::fromStdString(request.event), request.serial);
     }
 }
 

@@ -3,13 +3,15 @@
 // result. The answer goes to its handler; when none comes within the time-out, or the request
 // cannot be sent, the request's failure report runs instead with a text of its own. A request
 // that timed out while still queued (the room was disconnected) is withdrawn then, so it never
-// reaches the server after its window was told it failed; one already written stays. At most
+// reaches the server after its window was told it failed; one already written stays. Either way
+// its request number is announced as over (CSocketRequestAnswers) after the failure report. At most
 // maxWaiting requests wait at a time, those queued while the room is disconnected included; a
 // request beyond that is refused at once through its failure report and not sent.
 //
 // Threads: send() runs on the caller's thread; answers arrive on the network thread; time-outs
 // run on the facade's thread. The table of waiting requests is guarded by a mutex, and every
 // handler and report runs after it is unlocked.
+#include "CSocketRequestAnswers.h"
 #include "sio_message.h"
 #include "sio_socket.h"
 
@@ -41,7 +43,7 @@ FailureReport failureAs(int code, int status);
 class ChannelAckDeadlines
 {
 public:
-    static constexpr int defaultTimeoutMs = 15000;
+    static constexpr int defaultTimeoutMs = CSocketRequestAnswers::answerTimeoutMs;
     static constexpr int maxWaiting = 64;
 
     static ChannelAckDeadlines& instance();
@@ -69,6 +71,7 @@ private:
         FailureReport failure;
         std::weak_ptr<sio::socket> socket; // where it was emitted, and its handle there
         int emitId = -1;
+        quint64 serial = 0; // its request number, announced as over when it times out
     };
     // True when the request @p id was still waiting; it waits no more.
     bool settle(uint64_t id);

@@ -558,11 +558,11 @@ void socket::on_message_packet(const packet &p)
     const message::ptr &msg = p.get_message();
     switch (p.raw_type()) {
     case packet::type_connect:
-        qCDebug(lcSio).noquote() << "namespace connected:" << QString::fromStdString(m_impl->namespace_name);
+        qCWarning(lcSio) << "Received Message type (Connect)";
         on_connected();
         break;
     case packet::type_disconnect:
-        qCInfo(lcSio).noquote() << "namespace ended by the server:" << QString::fromStdString(m_impl->namespace_name);
+        qCWarning(lcSio) << "Received Message type (Disconnect)";
         on_close();
         break;
     case packet::type_event:

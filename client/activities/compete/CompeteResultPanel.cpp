@@ -3,6 +3,7 @@
 #include "ActivitiesResources.h"
 #include "CElidedLabel.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CYqYavCore.h"
 #include "FitText.h"
 #include "IconGlyph.h"
@@ -129,8 +130,8 @@ CompeteResultPanel::CompeteResultPanel(QWidget* parent)
         connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, this,
                 &CompeteResultPanel::updateUserOnTableAndLianmaiStatus);
     }
-    new CRequestGuard({m_stepupButton}, this);
-    new CRequestGuard({m_lianmaiButton}, this);
+    (new CRequestGuard({m_stepupButton}, this))->setAsk([this] { return requestask::stage(m_info.userId); });
+    (new CRequestGuard({m_lianmaiButton}, this))->setAsk([this] { return requestask::voice(m_info.userId); });
     connect(m_stepupButton, &QPushButton::clicked, this, [this] { studentstage::toggleStage(m_info.userId); });
     connect(m_lianmaiButton, &QPushButton::clicked, this, [this] { studentstage::toggleVoice(m_info.userId); });
 }
@@ -223,7 +224,7 @@ void CompeteResultPanel::destroyTimer()
     if (!m_autoCloseTimer)
         return;
     m_autoCloseTimer->stop();
-    m_autoCloseTimer->disconnect();
+    m_autoCloseTimer->disconnect(this);
     delete m_autoCloseTimer;
     m_autoCloseTimer = nullptr;
 }

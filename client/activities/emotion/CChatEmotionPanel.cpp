@@ -3,6 +3,7 @@
 #include "ActivitiesResources.h"
 #include "CLoadingWidget.h"
 #include "CReloadWidget.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
@@ -120,6 +121,9 @@ CChatEmotionPanel::CChatEmotionPanel(QWidget* parent)
     m_mineList->setRowSpacing(20);
     m_mineList->setConnectSignalsFunc([this](CChatEmotionItem* item) {
         connect(item, &QPushButton::clicked, this, [this, item] { send(item->emotion(), true); });
+        // From a press to the room's answer: a second press queued for the panel's window
+        // before it went does not send the emoticon again.
+        new CRequestGuard({item}, item);
     });
     // The list lays out only the cells in view: it follows its scroll bar.
     MineList* list = m_mineList;
@@ -214,6 +218,7 @@ void CChatEmotionPanel::initItems()
         item->setObjectName(QStringLiteral("emotionItem"));
         item->setEmotion(emotion);
         connect(item, &QPushButton::clicked, this, [this, item] { send(item->emotion(), false); });
+        new CRequestGuard({item}, item);
         m_items.append(item);
     }
 }

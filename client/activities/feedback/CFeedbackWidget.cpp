@@ -3,6 +3,7 @@
 #include "CFeedbackCtentWidget.h"
 #include "CMaskWidget.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,6 +54,8 @@ CFeedbackWidget::CFeedbackWidget(QWidget* parent)
     mascot->raise();
     connect(m_closeButton, &QPushButton::clicked, this, &CFeedbackWidget::closeFeedback);
     connect(m_content, &CFeedbackCtentWidget::sigCloseFeedBack, this, &CFeedbackWidget::closeFeedback);
+    // Closed from outside, the form closes as its close button does: the lesson's end shows next.
+    OutsideClose::pressButton(this, {m_closeButton});
 }
 
 void CFeedbackWidget::closeFeedback()

@@ -1,6 +1,7 @@
 #include "CVSMemberSeat.h"
 
 #include "CCameraDisplayWidget.h"
+#include "CRequestGuard.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "SeatServices.h"
@@ -101,9 +102,16 @@ void CVSMemberSeat::createTile()
     m_tile->setSpecialBkColor(QStringLiteral("rgba(255,255,255,0.2)"), false);
     // The classroom window is above this library: its slots are reached by name.
     if (QWidget* window = SeatServices::classroomWindow()) {
-        connect(m_tile, SIGNAL(sigUserPraise(QString, int, QString, QPoint, QString)), window,
-                SLOT(onUserPraise(QString, int, QString, QPoint, QString)), Qt::QueuedConnection);
-        connect(m_tile, SIGNAL(sigOpenUserMic(QString)), window, SLOT(onOpenUserMic(QString)), Qt::QueuedConnection);
+        // Queued, and held as part of the press that asked.
+        CRequestGuard::connectQueued(m_tile, &CCameraDisplayWidget::sigUserPraise, window,
+                                     [window](QString userId, int groupSeq, QString moveType, QPoint pos, QString type) {
+                                         QMetaObject::invokeMethod(window, "onUserPraise", Q_ARG(QString, userId),
+                                                                   Q_ARG(int, groupSeq), Q_ARG(QString, moveType),
+                                                                   Q_ARG(QPoint, pos), Q_ARG(QString, type));
+                                     });
+        CRequestGuard::connectQueued(m_tile, &CCameraDisplayWidget::sigOpenUserMic, window, [window](QString userId) {
+            QMetaObject::invokeMethod(window, "onOpenUserMic", Q_ARG(QString, userId));
+        });
     }
 }
 
@@ -111,7 +119,8 @@ void CVSMemberSeat::dropTile()
 {
     if (!m_tile)
         return;
-    m_tile->disconnect();
+    disconnect(m_tile, SIGNAL(sigUserPraise(QString, int, QString, QPoint, QString)), nullptr, nullptr);
+    disconnect(m_tile, SIGNAL(sigOpenUserMic(QString)), nullptr, nullptr);
     m_tile->hide();
     m_tile->deleteLater();
     m_tile = nullptr;

@@ -11,6 +11,7 @@
 #include "CTransitionPageWidget.h"
 #include "CYqMessageBox.h"
 #include "CYqYavCore.h"
+#include "OpenBox.h"
 #include "PkWindowSeams.h"
 #include "SeatServices.h"
 #include "YqTrackAgent.h"
@@ -167,7 +168,7 @@ void CVideoPKManager::showPkModelSelection()
                           - QPoint(m_selection->width() / 2, m_selection->height() / 2));
     }
     m_selection->show();
-    m_selection->raise();
+    OpenBox::bringForward(m_selection);
     track(QStringLiteral("tea_zbj_gjl_sppk"));
 }
 
@@ -229,9 +230,10 @@ void CVideoPKManager::onCommandClicked()
         room->pkStart(m_pkId);
         return;
     }
-    if (m_stage != PkRunning)
+    if (m_stage != PkRunning || OpenBox::bringForwardNamed(classroom(), QStringLiteral("endPkMsgBox")))
         return;
     auto* box = new CYqMessageBox(classroom(), true, 0);
+    box->setObjectName(QStringLiteral("endPkMsgBox"));
     box->setMsgText(QStringLiteral("确定要结束PK吗？"));
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this] {
         const QString event = sizedEvent(m_pvpCount, "js");
@@ -245,7 +247,10 @@ void CVideoPKManager::onCommandClicked()
 
 void CVideoPKManager::onCloseClicked()
 {
+    if (OpenBox::bringForwardNamed(classroom(), QStringLiteral("closePkMsgBox")))
+        return;
     auto* box = new CYqMessageBox(classroom(), true, 0);
+    box->setObjectName(QStringLiteral("closePkMsgBox"));
     box->setMsgText(QStringLiteral("PK还未开始，确定要关闭PK吗？"));
     connect(box, &YqBaseMsgBox::sigBtRightClicked, this, [this] {
         track(QStringLiteral("tea_zbj_gjl_sppk_gb"));

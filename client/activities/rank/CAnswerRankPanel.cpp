@@ -113,6 +113,7 @@ void CAnswerRankPanel::setPkRankPanel(const AnswerRankInfo& info)
     connect(m_foldButton, &QPushButton::clicked, this, &CAnswerRankPanel::onFoldClicked);
     outer->addWidget(m_foldButton, 0, Qt::AlignVCenter);
     outer->addStretch();
+    takeClicksOnlyWhereDrawn();
 
     m_closeTimer->start(closeDelayMs(CYqYavCore::instance()->appConfig.serverAppConfig.groupsAswRankTime));
 }
@@ -127,8 +128,14 @@ void CAnswerRankPanel::onFoldClicked()
     m_foldButton->setProperty("show_panel", !shown);
     m_detailWidget->setVisible(!shown);
     m_foldButton->setText(QString(shown ? kGlyphFolded : kGlyphShown));
+    takeClicksOnlyWhereDrawn();
+}
+
+void CAnswerRankPanel::takeClicksOnlyWhereDrawn()
+{
     if (layout())
-        layout()->update();
+        layout()->activate();
+    setMask(childrenRegion());
 }
 
 void CAnswerRankPanel::onCloseTimerTimeout()

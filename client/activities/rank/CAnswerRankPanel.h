@@ -30,6 +30,8 @@ public slots:
 
 private:
     void onFoldClicked();
+    // The box is larger than what it draws: clicks elsewhere go to what lies below.
+    void takeClicksOnlyWhereDrawn();
 
     bool m_expanded = false;
     QPushButton* m_foldButton = nullptr;

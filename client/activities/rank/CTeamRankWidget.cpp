@@ -7,6 +7,7 @@
 #include "CTeamItemWidget.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "YavClientGlobal.h"
 
 #include <QHBoxLayout>
@@ -38,6 +39,9 @@ CTeamRankWidget::CTeamRankWidget(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(parent ? parent->size() : QSize(892, 580));
+    // Over the classroom window, wherever it lies on the screen.
+    if (parent)
+        move(parent->mapToGlobal(QPoint(0, 0)));
 
     const AppTheme& theme = CYqYavCore::instance()->appConfig.appTheme;
     auto* fill = new QHBoxLayout(this);
@@ -81,6 +85,7 @@ CTeamRankWidget::CTeamRankWidget(QWidget* parent)
         close();
         emit sigConfirm(QStringLiteral("userGroup"));
     });
+    OutsideClose::pressButton(this, {m_closeButton});
 
     m_flowerLabel = new CSmoothImageLabel(this);
     m_flowerLabel->setGeometry(rect());

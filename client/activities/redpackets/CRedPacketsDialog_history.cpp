@@ -167,7 +167,7 @@ void CRedPacketsDialog::createHistoryWidget()
     m_loading->setStyleSheet(QStringLiteral("QWidget#loading{background-color:rgba(128,128,128,0.1);}"));
     m_loading->setGeometry(whole);
     auto* spinner = new QLabel(m_loading);
-    auto* movie = new QMovie(QStringLiteral(":res/gif/wait.gif"), QByteArray(), spinner);
+    auto* movie = new QMovie(QStringLiteral(":/res/gif/redpackets/wait.gif"), QByteArray(), spinner);
     movie->setScaledSize(QSize(40, 40));
     spinner->setMovie(movie);
     spinner->setGeometry((whole.width() - 40) / 2, (whole.height() - 40) / 2, 40, 40);

@@ -3,6 +3,7 @@
 #include "CMessageTip.h"
 #include "CPictureObserver.h"
 #include "CRedPacketsDialog.h"
+#include "CRequestGuard.h"
 #include "CScrollWidget.h"
 #include "CSocketControl.h"
 #include "CTipsWidget.h"
@@ -216,6 +217,8 @@ CSendRedPacketsDialog::CSendRedPacketsDialog(QWidget* parent)
     m_requestTimer.setInterval(2000);
     connect(&m_requestTimer, &QTimer::timeout, this, &CSendRedPacketsDialog::onRequestTimeout);
     initUI();
+    // One packet sent at a time: from the press to the room's answer.
+    new CRequestGuard({rightBt()}, this);
     connectAnswers(this);
     redpackets::expect(SE_RED_PACKET_STATE_ACK, this);
     CSocketControl::instance()->red_packet_state();
@@ -553,6 +556,8 @@ void CRedPacketsHistoryDialog::initUI()
     m_group->setExclusive(true);
     connect(m_group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
             &CRedPacketsHistoryDialog::onButtonClicked);
+    // One packet's claims asked for at a time, whichever packet: the page shows the last answer.
+    m_infoGuard = new CRequestGuard(this);
 }
 
 void CRedPacketsHistoryDialog::createLeftMenuBt(QList<RedPacketsInfo>* list)
@@ -576,6 +581,7 @@ void CRedPacketsHistoryDialog::createLeftMenuBt(QList<RedPacketsInfo>* list)
                                             "QPushButton:checked{background-color:#6A6A6A;color:white;}"));
             b->setGeometry(0, 10 + 46 * i, 140, 36);
             m_group->addButton(b);
+            m_infoGuard->addButton(b);
             m_buttons.append(b);
         }
         QPushButton* b = m_buttons.at(i);

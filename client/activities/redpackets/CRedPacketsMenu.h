@@ -13,6 +13,7 @@
 #include <QTimer>
 
 class CMessageTip;
+class CRequestGuard;
 class CScrollWidget;
 class CTipsWidget;
 class QAbstractButton;
@@ -167,6 +168,7 @@ public slots:
 
 private:
     QButtonGroup* m_group = nullptr;
+    CRequestGuard* m_infoGuard = nullptr;
     CScrollWidget* m_left = nullptr;
     CScrollWidget* m_right = nullptr;
     QLabel* m_noPacket = nullptr;

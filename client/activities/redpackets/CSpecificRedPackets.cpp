@@ -1,10 +1,12 @@
 #include "CSpecificRedPackets.h"
 
 #include "CElidedLabel.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
+#include "OpenBox.h"
 #include "RedPacketsChat.h"
 #include "RedPacketsHistoryWidgets.h"
 #include "RedPacketsRecords.h"
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -117,6 +120,8 @@ CSpecificRedPackets::CSpecificRedPackets(QWidget* parent)
 
     connect(m_coinEdit, &QLineEdit::textChanged, this, &CSpecificRedPackets::onLineEditCoinTextChanged);
     connect(m_sendButton, &QPushButton::clicked, this, &CSpecificRedPackets::onBtSendClicked);
+    // Also the second press of a double click the room answered between.
+    new CRequestGuard({m_sendButton}, this);
     CSocketControl* room = CSocketControl::instance();
     connect(room, &CSocketControl::sigRedPacketsResponse, this, &CSpecificRedPackets::onRedPacketsResponse);
     m_statePending = true;
@@ -245,6 +250,12 @@ CSpecificRedPackets* CSpecificRedPackets::showSpecificRedPackets(QWidget* parent
                                                                  const QString& userName, const QPoint& pos,
                                                                  const QRect& limitRect)
 {
+    // One pop-up a student: a second press brings the open one forward, which asked its state once.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        auto* open = qobject_cast<CSpecificRedPackets*>(top);
+        if (open && open->userId() == userId && OpenBox::bringForward(open))
+            return open;
+    }
     auto* packet = new CSpecificRedPackets(parent);
     packet->setSpecificUserInfo(userId, userName);
     packet->show();

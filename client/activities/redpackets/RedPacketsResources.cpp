@@ -1,5 +1,7 @@
 #include "RedPacketsResources.h"
 
+#include "WidgetResources.h"
+
 #include <QtGlobal>
 
 static void registerRedPacketsResources()
@@ -9,6 +11,7 @@ static void registerRedPacketsResources()
 
 void initRedPacketsResources()
 {
-    static const bool registered = (registerRedPacketsResources(), true);
+    // The empty-state picture is the widgets' own.
+    static const bool registered = (registerRedPacketsResources(), initWidgetResources(), true);
     Q_UNUSED(registered)
 }

@@ -27,11 +27,11 @@ CRandomSelector::~CRandomSelector()
 {
     if (m_spinTimer) {
         m_spinTimer->stop();
-        m_spinTimer->disconnect();
+        m_spinTimer->disconnect(this);
         m_spinTimer->deleteLater();
     }
     if (m_stepAnimation->state() == QAbstractAnimation::Running) {
-        m_stepAnimation->disconnect();
+        m_stepAnimation->disconnect(this);
         m_stepAnimation->stop();
     }
 }

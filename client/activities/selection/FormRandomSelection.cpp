@@ -4,8 +4,10 @@
 #include "CIconButton.h"
 #include "CRandomSelector.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
+#include "OpenBox.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
 #include "PanelPlacement.h"
@@ -165,8 +167,8 @@ FormRandomSelection::FormRandomSelection(QWidget* parent)
 
     new CRequestGuard({m_handleBar}, this);
     new CRequestGuard({m_closeButton}, this);
-    new CRequestGuard({m_stepupButton}, this);
-    new CRequestGuard({m_lianmaiButton}, this);
+    (new CRequestGuard({m_stepupButton}, this))->setAsk([this] { return requestask::stage(m_userInfo.userId); });
+    (new CRequestGuard({m_lianmaiButton}, this))->setAsk([this] { return requestask::voice(m_userInfo.userId); });
     connect(m_handleBar, &QPushButton::clicked, this, &FormRandomSelection::onStartRandomSelection);
     connect(m_closeButton, &QPushButton::clicked, this, [] { CSocketControl::instance()->closeSelector(); });
     connect(m_stepupButton, &QPushButton::clicked, this, [this] { studentstage::toggleStage(m_userInfo.userId); });
@@ -238,7 +240,10 @@ void FormRandomSelection::startHandleBarAnimation()
 
 void FormRandomSelection::onStartRandomSelection()
 {
-    if (CYqYavCore::instance()->courseInfo.onlineStudentCount < 1) {
+    if (OpenBox::bringForward(m_offlineBox))
+        return;
+    // The roster's online count: `onlineStudentCount` is the class total.
+    if (CYqYavCore::instance()->courseInfo.listedStudentCount < 1) {
         m_offlineBox = new CYqMessageBox(this, true, 0);
         m_offlineBox->setMsgText(tr("All students in the class are offline and cannot be randomly selected"));
         m_offlineBox->hideLeftBt();

@@ -7,6 +7,7 @@
 #include "CSpuToolWidget.h"
 #include "CWebViewRectManager.h"
 #include "CYqYavCore.h"
+#include "OpenBox.h"
 #include "YqTrackAgent.h"
 
 #include <QCursor>
@@ -100,6 +101,7 @@ void CSpuManager::openShopwindowWebView()
     }
     if (existed)
         m_shopWindow->updateGoodsList();
+    OpenBox::bringForward(m_shopWindow);
     YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("shop_window"), QStringLiteral("0090"));
 }
 

@@ -3,6 +3,7 @@
 #include "ActivitiesResources.h"
 #include "CSpuManager.h"
 #include "CYqYavCore.h"
+#include "OutsideClose.h"
 #include "YqTrackAgent.h"
 
 #include <QMouseEvent>
@@ -19,6 +20,8 @@ CSpuToolWidget::CSpuToolWidget(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setFixedSize(63, 56);
+    // The goods button follows the room's goods switch; a close from outside leaves it.
+    OutsideClose::refuse(this);
     setCursor(Qt::PointingHandCursor);
     m_image.load(QStringLiteral(":/res/images/spu/recommend.png"));
     connect(this, &CSpuToolWidget::sigSpuToolClicked, this, &CSpuToolWidget::onSpuToolClicked);

@@ -51,7 +51,12 @@ void CTeamClassHeadItem::setSelfTeam(bool selfTeam)
 
 void CTeamClassHeadItem::updateInfo(const CTeamClassStudentItemInfo& info)
 {
+    // Seats move up when a member leaves: another member's picture must not stand in for this
+    // one's while it loads, or when it has none.
+    if (info.userId != m_userId || info.avatar != m_avatar)
+        m_head->setPixmap(QPixmap(QStringLiteral(":res/images/headoffline.png")));
     m_userId = info.userId;
+    m_avatar = info.avatar;
     // Without the downloader (not made yet) the default picture stays.
     if (CYqNetworkRequest* request = CYqNetworkRequest::instance())
         request->getHeadPicture(info.avatar, m_head);
@@ -67,6 +72,12 @@ bool CTeamClassHeadItem::isFreeShown() const
 QString CTeamClassHeadItem::shownName() const
 {
     return m_nameLabel->text();
+}
+
+QImage CTeamClassHeadItem::shownPicture() const
+{
+    const QPixmap* picture = m_head->pixmap();
+    return picture ? picture->toImage() : QImage();
 }
 
 void CTeamClassHeadItem::initStyle()

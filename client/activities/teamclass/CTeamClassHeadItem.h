@@ -3,6 +3,7 @@
 // and the member's name below.
 #include "CTeamClassListItemInfo.h"
 
+#include <QImage>
 #include <QWidget>
 
 class CElidedLabel;
@@ -23,9 +24,11 @@ public:
     QString userId() const { return m_userId; }
     bool isFreeShown() const;
     QString shownName() const;
+    QImage shownPicture() const;
 
 private:
     QString m_userId;
+    QString m_avatar;
     bool m_selfTeam = false;
     QWidget* m_frame = nullptr;
     QStackedWidget* m_stack = nullptr;

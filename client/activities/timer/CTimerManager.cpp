@@ -2,6 +2,7 @@
 
 #include "CSyncTimerControl.h"
 #include "CWebViewRectManager.h"
+#include "OpenBox.h"
 #include "TimerTool.h"
 
 #include <QDebug>
@@ -39,6 +40,7 @@ void CTimerManager::openTimer(const QRect& area, QWidget* parent)
 {
     showTimer(area, parent);
     m_timerWidget->setSyncTimerControl(new CSyncTimerControl);
+    OpenBox::bringForward(m_timerWidget);
 }
 
 void CTimerManager::openTimerNoSync(const QRect& area, QWidget* parent)

@@ -3,6 +3,7 @@
 #include "CMaskWidget.h"
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
+#include "OutsideClose.h"
 #include "WidgetFont.h"
 
 #include <QHBoxLayout>
@@ -97,6 +98,7 @@ FormAbout::FormAbout(QWidget* parent)
 
     connect(m_updateButton, &QPushButton::clicked, this, &FormAbout::sigStartUpdateFromAboutDialog);
     connect(close, &QPushButton::clicked, this, &FormAbout::sigCloseAboutDialog);
+    OutsideClose::pressButton(this, {close});
 }
 
 QWidget* FormAbout::create(QWidget* lobby)
@@ -112,6 +114,11 @@ void FormAbout::checkUpdateResult(bool hasNewVersion)
     } else {
         m_update->setText(QStringLiteral("当前已是最新版本"));
     }
+}
+
+void FormAbout::checkUpdateFailed()
+{
+    m_update->setText(QStringLiteral("检查更新失败，请稍后重试"));
 }
 
 QString FormAbout::versionText() const

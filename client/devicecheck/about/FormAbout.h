@@ -14,6 +14,8 @@ public:
     explicit FormAbout(QWidget* parent);
 
     Q_INVOKABLE void checkUpdateResult(bool hasNewVersion);
+    // The check got no answer (a failure or its time-out).
+    Q_INVOKABLE void checkUpdateFailed();
     QString versionText() const;
     QString updateText() const;
     QPushButton* updateButton() const { return m_updateButton; }

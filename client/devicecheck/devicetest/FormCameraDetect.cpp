@@ -119,7 +119,7 @@ void FormCameraDetect::destoryTimer()
     if (!m_changeTimer)
         return;
     m_changeTimer->stop();
-    m_changeTimer->disconnect();
+    m_changeTimer->disconnect(this);
     m_changeTimer->deleteLater();
     m_changeTimer = nullptr;
 }

@@ -2,7 +2,6 @@
 
 #include "CLimitDClickPushButton.h"
 #include "CMaskWidget.h"
-#include "CToastMessage.h"
 #include "CToastWidget.h"
 #include "CYqAgoraControl.h"
 #include "CYqYavCore.h"
@@ -12,6 +11,7 @@
 #include "FormNetworkDetect.h"
 #include "FormSpeakerDetect.h"
 #include "FormTabletDetect.h"
+#include "OutsideClose.h"
 #include "WidgetFont.h"
 #include "YqTrackAgent.h"
 
@@ -163,6 +163,8 @@ FormDeviceDetect::FormDeviceDetect(bool bInClass, QWidget* parent)
     connect(m_redetect, &QPushButton::clicked, this, &FormDeviceDetect::redetectDevice);
     connect(close, &QPushButton::clicked, this, &FormDeviceDetect::closeDialog);
     connect(detected, &QPushButton::clicked, this, &FormDeviceDetect::closeDialog);
+    // A close from outside is the close button: the tests stop and the opener is told.
+    OutsideClose::pressButton(this, {close});
 }
 
 FormDeviceDetect::~FormDeviceDetect()
@@ -200,9 +202,7 @@ void FormDeviceDetect::init()
         return;
     }
     // No engine, no device lists: say why instead of showing them empty (the engine logged it).
-    CToastMessage::showMessage(CYqAgoraControl::hasDefaultAppId() ? QStringLiteral("音视频引擎启动失败，无法检测设备")
-                                                                   : QStringLiteral("未配置音视频应用ID，无法检测设备"),
-                               CToastMessage::TipError, this, 3000, QStringLiteral("device_detect_no_engine"));
+    DeviceCheckStyle::showNoEngine(this, !CYqAgoraControl::hasDefaultAppId());
 }
 
 void FormDeviceDetect::getDevicesInfo()

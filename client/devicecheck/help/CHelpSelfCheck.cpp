@@ -167,7 +167,8 @@ void CHelpSelfCheck::stop()
     for (Probe& probe : m_probes) {
         if (!probe.thread)
             continue;
-        probe.thread->disconnect();
+        // Deleted once below, not by its own finished().
+        disconnect(probe.thread, &QThread::finished, probe.thread, &QObject::deleteLater);
         if (probe.info)
             probe.info->disconnect(this);
         probe.thread->quit();

@@ -229,7 +229,7 @@ void FormFeedbackResult::submit()
     if (!request || !m_categories->checkedButton())
         return;
     // The reply decides whether the dialog stays.
-    m_submitGuard->hold();
+    m_submitGuard->hold(CRequestGuard::backendTimeoutMs);
     updateSubmitEnabled();
     request->confirmTicket(m_categories->checkedId(), m_evaluate->scoreEvaluated(), m_ticketId, this,
                            SLOT(onRequestConfirmTicketFinished(const Request&, const Response&)));

@@ -8,6 +8,7 @@
 #include "CYqYavCore.h"
 #include "DeviceCheckStyle.h"
 #include "HelpCenterStyle.h"
+#include "OpenBox.h"
 #include "Utility.h"
 #include "YqTrackAgent.h"
 
@@ -188,6 +189,8 @@ void FormOnlineHelp::showSubmitConfirmDlg()
         emit sigClose();
         return;
     }
+    if (OpenBox::bringForwardNamed(classroom, QStringLiteral("help_submit_confirm")))
+        return;
     auto* dialog = new CCommonTipDialog(classroom);
     dialog->setObjectName(QStringLiteral("help_submit_confirm"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

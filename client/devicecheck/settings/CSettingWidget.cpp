@@ -93,6 +93,10 @@ CSettingWidget::CSettingWidget(QWidget* parent)
     m_praiseGuard->addWidget(m_praise);
     connect(m_answer, &CSwitchButton::toggled, this, &CSettingWidget::onBtEnableAnswerAutoForbidChatClicked);
     connect(m_yql, &CSwitchButton::toggled, this, &CSettingWidget::onBtEnableYQLAnswerAutoForbidChatClicked);
+    m_answerGuard = new CRequestGuard(this);
+    m_answerGuard->addWidget(m_answer);
+    m_yqlGuard = new CRequestGuard(this);
+    m_yqlGuard->addWidget(m_yql);
 }
 
 CSwitchButton* CSettingWidget::createSwitch(const QString& name, bool on, bool autoSwitch)
@@ -101,7 +105,8 @@ CSwitchButton* CSettingWidget::createSwitch(const QString& name, bool on, bool a
     button->setObjectName(name);
     button->setSwitchSize(24, 10);
     button->setSwitchMargin(1);
-    button->setFixedSize(24, 10);
+    // The track and its margin: the thumb, as high as both, is drawn whole.
+    button->setFixedSize(button->sizeHint());
     button->setCursor(Qt::PointingHandCursor);
     button->setBackgroundColor(QColor(QStringLiteral("#282828")));
     button->setCheckedBackground(QColor(QStringLiteral("#282828")));
@@ -142,7 +147,7 @@ void CSettingWidget::onBtEnablePraiseEffectClicked()
                                                             : QStringLiteral("switch_off_yinxiao"),
                                                        QLatin1String(kTrackCode));
     if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
-        m_praiseGuard->hold();
+        m_praiseGuard->hold(CRequestGuard::backendTimeoutMs);
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultLikeBeepEnabled"), QJsonValue(flag ? 1 : 0), this,
             SLOT(onEnablePraiseEffectRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
@@ -158,6 +163,7 @@ void CSettingWidget::onBtEnableAnswerAutoForbidChatClicked()
     const bool flag = CYqYavCore::instance()->appConfig.silentInQuestionHandle;
     if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
         m_answerPending = true;
+        m_answerGuard->hold(CRequestGuard::backendTimeoutMs);
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultSilentInQuestionHandle"), QJsonValue(flag ? 0 : 1), this,
             SLOT(onEnableAnswerAutoForbidRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
@@ -171,6 +177,7 @@ void CSettingWidget::onBtEnableYQLAnswerAutoForbidChatClicked()
     const bool flag = CYqYavCore::instance()->appConfig.silentInYql;
     if (CYqNetworkRequest* requests = CYqNetworkRequest::instance()) {
         m_yqlPending = true;
+        m_yqlGuard->hold(CRequestGuard::backendTimeoutMs);
         requests->setCommonTeacherProperties(
             QStringLiteral("defaultSilentInYql"), QJsonValue(flag ? 0 : 1), this,
             SLOT(onEnableYQLAnswerAutoForbidChatRequestFinished(const YqYavCore::Request&, const YqYavCore::Response&)));
@@ -183,12 +190,17 @@ void CSettingWidget::onEnablePraiseEffectRequestFinished(const YqYavCore::Reques
     m_praiseGuard->release();
     if (!confirmed(response))
         logFailure(QStringLiteral("onEnablePraiseEffectRequestFinished"), request, response);
+    // A refusal is only logged; an answer that never came is told.
+    if (response.code == YqYavCore::Response::Timeout)
+        CToastMessage::showMessage(CRequestGuard::timeoutText(), CToastMessage::TipError,
+                                   CYqYavCore::instance()->classroomWindow.data(), kToastMs, QString());
 }
 
 void CSettingWidget::onEnableAnswerAutoForbidRequestFinished(const YqYavCore::Request& request,
                                                              const YqYavCore::Response& response)
 {
     m_answerPending = false;
+    m_answerGuard->release();
     chatBanReplied(QStringLiteral("onEnableAnswerAutoForbidRequestFinished"), request, response,
                    CYqYavCore::instance()->appConfig.silentInQuestionHandle, m_answer, &CSettingWidget::answerResultText);
 }
@@ -197,6 +209,7 @@ void CSettingWidget::onEnableYQLAnswerAutoForbidChatRequestFinished(const YqYavC
                                                                     const YqYavCore::Response& response)
 {
     m_yqlPending = false;
+    m_yqlGuard->release();
     chatBanReplied(QStringLiteral("onEnableYQLAnswerAutoForbidChatRequestFinished"), request, response,
                    CYqYavCore::instance()->appConfig.silentInYql, m_yql, &CSettingWidget::yqlResultText);
 }

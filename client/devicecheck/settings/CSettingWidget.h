@@ -58,4 +58,7 @@ private:
     CRequestGuard* m_praiseGuard = nullptr; // from a praise change to its reply
     CSwitchButton* m_answer = nullptr;
     CSwitchButton* m_yql = nullptr;
+    // From a chat-ban change to its reply, and the second press of its double click.
+    CRequestGuard* m_answerGuard = nullptr;
+    CRequestGuard* m_yqlGuard = nullptr;
 };

@@ -10,7 +10,9 @@
 #include "CSpuManager.h"
 #include "CStudyRoomManager.h"
 #include "CTipsButton.h"
+#include "OpenBox.h"
 #include "CToastMessage.h"
+#include "OwnSignals.h"
 #include "ShadowedPanel.h"
 #include "CVideoPKManager.h"
 #include "CYqNetworkRequest.h"
@@ -54,7 +56,7 @@ CToolPanel::CToolPanel(QWidget* parent) : QWidget(parent)
 
 CToolPanel::~CToolPanel()
 {
-    disconnect();
+    OwnSignals::disconnectAll(this, QWidget::staticMetaObject);
 }
 
 QWidget* CToolPanel::buildFrame(int gridVertical)
@@ -122,14 +124,18 @@ void CToolPanel::setupUI()
     connect(roster, &QPushButton::clicked, this, &CToolPanel::onBtRosterClicked);
     connect(timer, &QPushButton::clicked, this, &CToolPanel::onBtTimerClicked);
     connect(choose, &QPushButton::clicked, this, &CToolPanel::onBtChooseClicked);
-    connect(compete, &QPushButton::clicked, this, &CToolPanel::sigShowCompetitiveAnswer);
+    connect(compete, &QPushButton::clicked, this, [this] {
+        close();
+        emit sigShowCompetitiveAnswer();
+    });
     connect(redPackets, &QPushButton::clicked, this, &CToolPanel::onBtRedPacketsClicked);
     connect(answer, &QPushButton::clicked, this, [this] {
         if (core()->isSelfClassHolderReady())
             emit sigShowFromAnswer();
     });
     connect(exam, &QPushButton::clicked, this, [this] { onBtExamClicked(true); });
-    connect(board, &QPushButton::clicked, this, [] {
+    connect(board, &QPushButton::clicked, this, [this] {
+        close();
         CBlackBoardManager::instance()->openLittleBlackBoard(true);
         track("room_tool_blackboard");
     });
@@ -169,7 +175,8 @@ void CToolPanel::setupUIInRECRoom()
         if (core()->isSelfClassHolderReady())
             emit sigShowFromAnswer();
     });
-    connect(board, &QPushButton::clicked, this, [] {
+    connect(board, &QPushButton::clicked, this, [this] {
+        close();
         CBlackBoardManager::instance()->openLocalLittleBlackBoard(true);
         track("room_tool_blackboard");
     });
@@ -246,7 +253,7 @@ bool CToolPanel::getControlDisabled(ControlType type) const
     case MarkKeyPoint: return !c->isRECRoom() || m_answerState == YqGlobal::AnswerAnswering;
     case Timer: return group || selfStudy || pking;
     case RandomSelection:
-        return aiTutor || c->courseInfo.onlineStudentCount < 2 || examStarted || group || selfStudy || pking;
+        return aiTutor || c->courseInfo.listedStudentCount < 2 || examStarted || group || selfStudy || pking;
     case CompetitiveAnswer: return aiTutor || examStarted || group || selfStudy || pking;
     case RedPackets: return examStarted || group || selfStudy || pkStarted;
     case AnswerTool: return examStarted || group || selfStudy;
@@ -426,30 +433,34 @@ void CToolPanel::closeMutexWidget(ControlType type)
 void CToolPanel::onBtRosterClicked()
 {
     // What the classroom window's showMusterRoster(true) does.
-    if (QWidget* window = classroomWindow()) {
-        CMusterRosterManager::instance()->closeMusterRoster();
+    close();
+    if (QWidget* window = classroomWindow())
         CMusterRosterManager::instance()->showMusterRoster(globalRect(window), window);
-    }
     track("hmc");
 }
 
 void CToolPanel::onBtTimerClicked()
 {
+    close();
     emit sigUserTimer();
     track("wx_ls_jsq");
 }
 
 void CToolPanel::onBtChooseClicked()
 {
+    // The selection opens with the room's answer, over where the tool bar was.
+    close();
     CSocketControl::instance()->beginSelector();
     track("wx_ls_sjxr");
 }
 
 void CToolPanel::onBtRedPacketsClicked()
 {
+    close();
     if (!m_redPackets)
         m_redPackets = new CRedPacketsDialog(classroomWindow());
     m_redPackets->show();
+    OpenBox::bringForward(m_redPackets);
 }
 
 void CToolPanel::onBtSpuClicked()
@@ -462,7 +473,10 @@ void CToolPanel::onBtSpuClicked()
         spu->openShopwindowWebView();
         close();
     } else if (b && b->isEnabled()) {
-        spu->openSpuSettingWidget(anchorSender());
+        // Above the button, where the tool bar was.
+        const QRect anchor = anchorSender();
+        close();
+        spu->openSpuSettingWidget(anchor);
     }
 }
 
@@ -477,13 +491,18 @@ void CToolPanel::onBtSelfStudyRoomClicked()
         CStudyRoomManager* study = CStudyRoomManager::instance();
         const CurrentStudyRoomInfo& room = study->currentStudyRoomInfo();
         // What the classroom window's showStudyTaskSetting(true) does.
-        auto showTaskSetting = [&] { study->showStudyTaskSetting(globalRect(window), window); };
+        auto showTaskSetting = [&] {
+            close();
+            study->showStudyTaskSetting(globalRect(window), window);
+        };
         if (!study->isSelfStudyRoomValid()) {
             showTaskSetting();
         } else if (study->isSelfStudyRoomUIClosed() && study->isSelfStudyRoomClose()) {
-            if (!room.selfStudy.exist || room.microLesson.exist || room.studyRoomExam.exist)
-                study->openStudySettingMenu(anchorSender());
-            else
+            if (!room.selfStudy.exist || room.microLesson.exist || room.studyRoomExam.exist) {
+                const QRect anchor = anchorSender();
+                close();
+                study->openStudySettingMenu(anchor);
+            } else
                 showTaskSetting();
         } else if (study->isSelfStudyRoomStart() && study->isSelfStudyRoomUIOpened()) {
             toast(tr("Currently in self study room"));
@@ -500,6 +519,8 @@ void CToolPanel::onBtExamClicked(bool)
     closeMutexWidget(ClassroomExam);
     const ClassroomExamState& exam = core()->examState;
     if (core()->isClassroomExamClosed() && exam.examId == -1) {
+        // The exam window opens with the room's answer.
+        close();
         CClassroomExamManager::instance()->closeClassroomExam();
         CSocketControl::instance()->getExamSettingInfo();
     } else if (exam.status == 2 || exam.onReOpen) {
@@ -508,7 +529,9 @@ void CToolPanel::onBtExamClicked(bool)
         toast(tr("Currently in the examination"));
     } else if ((exam.status == 3 || exam.status == 4) && exam.examId != -1) {
         // 4: closed as the room reports it after a rejoin, handled as ended.
-        CClassroomExamManager::instance()->openExamSettingMenu(anchorSender());
+        const QRect anchor = anchorSender();
+        close();
+        CClassroomExamManager::instance()->openExamSettingMenu(anchor);
     }
     track("exam_tool");
 }
@@ -518,6 +541,7 @@ void CToolPanel::onBtGroupRoomClicked()
     closeMutexWidget(GroupRoom);
     if (!core()->isSelfTeacher())
         return;
+    close();
     CGroupRoomManager* group = CGroupRoomManager::instance();
     if (group->inDrillRoom()) {
         if (QWidget* window = classroomWindow())
@@ -536,6 +560,8 @@ void CToolPanel::onBtPKClicked()
         if (auto* b = qobject_cast<CTipsButton*>(sender()))
             b->setTipDotVisible(false);
     }
-    if (core()->isSelfTeacher())
+    if (core()->isSelfTeacher()) {
+        close();
         CVideoPKManager::instance()->showPkModelSelection();
+    }
 }

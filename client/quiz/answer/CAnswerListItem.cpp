@@ -4,6 +4,7 @@
 #include "AnswerStyle.h"
 #include "CElidedLabel.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CYqYavCore.h"
 #include "Uifeatures.h"
 #include "Utility.h"
@@ -67,8 +68,8 @@ CAnswerListItem::CAnswerListItem(const StudentAnswerDetail& detail, QWidget* par
     m_aiTutorPlaceholder->setObjectName(QStringLiteral("ai_tutor_oper"));
     connect(m_step, &QPushButton::clicked, this, &CAnswerListItem::onStepClicked);
     connect(m_lianmai, &QPushButton::clicked, this, &CAnswerListItem::onLianmaiClicked);
-    new CRequestGuard({m_step}, this);
-    new CRequestGuard({m_lianmai}, this);
+    (new CRequestGuard({m_step}, this))->setAsk([this] { return requestask::stage(m_detail.answerInfo.userId); });
+    (new CRequestGuard({m_lianmai}, this))->setAsk([this] { return requestask::voice(m_detail.answerInfo.userId); });
 
     if (!CYqYavCore::instance()->isSelfStudent())
         connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, this,

@@ -6,6 +6,7 @@
 #include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CYqMessageBox.h"
+#include "OpenBox.h"
 #include "YqTrackAgent.h"
 
 #include <QButtonGroup>
@@ -310,22 +311,27 @@ void CAnswerPanel::submitAnswer()
         sendSubmission(true);
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("pptastar"), QStringLiteral("0090"));
     } else {
-        if (m_confirmBox)
-            m_confirmBox->close();
         const int unanswered = questionCount() - m_answers.size();
-        auto* box = new CYqMessageBox(this, false, 0);
-        box->setMsgText(unanswered <= 0
-                            ? tr("Are you sure to Submit Answer?")
-                            : tr("You still have %1 unanswered questions, are you sure to submit").arg(unanswered));
-        box->setLeftBtText(tr("Cancel"));
-        box->setRightBtText(tr("Submit"));
-        box->hideCloseBt();
-        connect(box, &CYqMessageBox::sigBtRightClicked, this, [this] {
-            m_submitGuard->hold();
-            sendSubmission(true);
-        });
-        m_confirmBox = box;
-        box->show();
+        const QString question = unanswered <= 0
+                                     ? tr("Are you sure to Submit Answer?")
+                                     : tr("You still have %1 unanswered questions, are you sure to submit").arg(unanswered);
+        // Pressed again while the box is open: that box comes forward, its count brought up to date.
+        if (m_confirmBox && m_confirmBox->isVisible()) {
+            m_confirmBox->setMsgText(question);
+            OpenBox::bringForward(m_confirmBox);
+        } else {
+            auto* box = new CYqMessageBox(this, false, 0);
+            box->setMsgText(question);
+            box->setLeftBtText(tr("Cancel"));
+            box->setRightBtText(tr("Submit"));
+            box->hideCloseBt();
+            connect(box, &CYqMessageBox::sigBtRightClicked, this, [this] {
+                m_submitGuard->hold();
+                sendSubmission(true);
+            });
+            m_confirmBox = box;
+            box->show();
+        }
     }
     answerroom::currentQuestion().answers = m_answers;
 }

@@ -17,7 +17,7 @@ QPushButton#prev_question:disabled, QPushButton#next_question:disabled { color: 
 QLabel { background: transparent; font-size: 12px; color: #FFFFFF; }
 QLabel#answer_result_tip { border-image: url(:/res/images/answer_question/answer_error.png); }
 QLabel#answer_result_tip[right="true"] { border-image: url(:/res/images/answer_question/answer_right.png); }
-QLabel#coin_icon { border-image: url(:/res/images/coin.png); }
+QLabel#coin_icon { border-image: url(:/res/images/answer/coin.png); }
 QLabel#coin_count { color: rgba(253, 171, 73, 1); font-weight: 500; }
 QLabel#your_answer_label, QLabel#correct_answer_label { color: rgba(255, 255, 255, 0.6); }
 QLabel#correct_answer { color: #44D27D; }

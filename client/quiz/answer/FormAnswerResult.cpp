@@ -12,6 +12,8 @@
 #include "FormPartQuestionResult.h"
 #include "FormQuestionNavigation.h"
 #include "FormTotalQuestionResult.h"
+#include "OutsideClose.h"
+#include "OpenBox.h"
 #include "Uifeatures.h"
 #include "Utility.h"
 #include "YavClientGlobal.h"
@@ -157,6 +159,7 @@ FormAnswerResult::FormAnswerResult(QWidget* parent)
         emit Uifeatures::instance()->sigShowAnswerResult(false, YqGlobal::AnswerHide);
         hide();
     });
+    OutsideClose::pressButton(this, {close});
     connect(m_end, &QPushButton::clicked, this, &FormAnswerResult::onEndAnswer);
     connect(m_another, &QPushButton::clicked, this, &FormAnswerResult::onAnotherQuestion);
     // Publish and Hide take each other's place: one request of the two out at a time.
@@ -179,7 +182,7 @@ FormAnswerResult::~FormAnswerResult()
 {
     if (m_clock) {
         m_clock->stop();
-        m_clock->disconnect();
+        m_clock->disconnect(this);
     }
 }
 
@@ -362,9 +365,13 @@ void FormAnswerResult::answerTimerPause(bool pause)
 
 void FormAnswerResult::askConfirmation(const QString& message, const QString& tip, void (FormAnswerResult::*confirmed)())
 {
+    // Asked again while its box is open: that box comes forward; another question replaces it.
+    if (m_confirmBox && m_confirmBox->property("question").toString() == message && OpenBox::bringForward(m_confirmBox))
+        return;
     if (m_confirmBox)
         m_confirmBox->close();
     auto* box = new CYqMessageBox(this, true, 0);
+    box->setProperty("question", message);
     box->hideCloseBt();
     box->setMsgText(message);
     box->setTipText(tip);

@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "FormCompoundQuestion.h"
 #include "FormSingleQuestion.h"
+#include "OutsideClose.h"
 #include "YqTrackAgent.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,7 @@ FormQuestionSetting::FormQuestionSetting(QWidget* parent)
 
     connect(close, &QPushButton::clicked, this,
             [] { emit Uifeatures::instance()->sigShowQuestionSetting(false, QuestionCategoryNone); });
+    OutsideClose::pressButton(this, {close});
     new CRequestGuard({m_answer}, this);
     connect(m_answer, &QPushButton::clicked, this, &FormQuestionSetting::gotoAnswerResult);
     connect(CSocketControl::instance(), &CSocketControl::sigGetQuestionSeq, this, &FormQuestionSetting::showAnswerResult,

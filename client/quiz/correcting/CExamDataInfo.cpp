@@ -93,7 +93,7 @@ CExamDataInfo::~CExamDataInfo()
 void CExamDataInfo::updateExamCorrectingDetails(const ExamCorrectInfo& info)
 {
     clearCorrectingDetails();
-    updateDetailsPage(m_current, info.total);
+    updateDetailsPage(m_requested.isEmpty() ? m_current : m_requested.takeFirst(), info.total);
     for (const ExamCorrectingData& data : info.pageData)
         addItem(data);
     m_list->update();
@@ -137,23 +137,29 @@ void CExamDataInfo::clearCorrectingDetails()
 
 void CExamDataInfo::gotoPrevPage()
 {
-    if (m_total > 1 && m_current > 1)
-        --m_current;
-    requestPage();
+    requestPage(m_total > 1 && m_current > 1 ? m_current - 1 : m_current);
 }
 
 void CExamDataInfo::gotoNextPage()
 {
-    if (m_total > 1 && m_current < m_total)
-        ++m_current;
-    requestPage();
+    requestPage(m_total > 1 && m_current < m_total ? m_current + 1 : m_current);
 }
 
-void CExamDataInfo::requestPage()
+void CExamDataInfo::requestPage(int page)
 {
     CYqYavCore* core = CYqYavCore::instance();
-    CSocketControl::instance()->getBlankAnswerCorrectInfo(core->correctingState.questionId, core->loginInfo.selfInfo.userId,
-                                                          kPageSize, m_current);
+    const QString& questionId = core->correctingState.questionId;
+    const QString& userId = core->loginInfo.selfInfo.userId;
+    if (questionId.isEmpty() || userId.isEmpty())
+        return; // nothing would be sent, so no reply would come
+    m_requested.append(page);
+    CSocketControl::instance()->getBlankAnswerCorrectInfo(questionId, userId, kPageSize, page);
+}
+
+void CExamDataInfo::pageRequestUnanswered()
+{
+    if (!m_requested.isEmpty())
+        m_requested.removeFirst();
 }
 
 void CExamDataInfo::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 // The paged table of students of the fill-in correcting window, 8 rows a page. The page buttons
-// ask the room for a page; the rows change when the reply arrives.
+// ask the room for a page; the rows and the page number change when the reply arrives, so a
+// failed request leaves both as they were.
 #include "ClassroomExamRecords.h"
 
 #include <QWidget>
@@ -31,6 +32,11 @@ public:
     bool canGotoNextPage() const { return m_total >= 2 && m_current < m_total; }
     void gotoPrevPage();
     void gotoNextPage();
+    // Asks the room for @p page of the core's fill-in question; its reply shows that page.
+    void requestPage(int page);
+    // The room answered the oldest page request without rows, or with a failure: the table
+    // stays on its page.
+    void pageRequestUnanswered();
 
     QListWidget* list() const { return m_list; }
     QLabel* pageLabel() const { return m_pageLabel; }
@@ -41,7 +47,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void requestPage();
 
     QListWidget* m_list = nullptr;
     QLabel* m_pageLabel = nullptr;
@@ -51,4 +56,6 @@ private:
     CRequestGuard* m_rowGuard = nullptr;
     int m_current = 1;
     int m_total = 1;
+    // Pages asked for, oldest first: the room answers its requests in order.
+    QList<int> m_requested;
 };

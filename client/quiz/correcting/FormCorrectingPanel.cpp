@@ -7,6 +7,7 @@
 #include "CYqYavCore.h"
 #include "CorrectingLook.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "WidgetFont.h"
 #include "YqTrackAgent.h"
 
@@ -131,13 +132,14 @@ FormCorrectingPanel::FormCorrectingPanel(QWidget* parent)
     bottom->addStretch();
     layout->addLayout(bottom);
 
+    // Its requests go behind the pages' whiteboard messages, on their thread, as part of the
+    // press: held until their own acknowledgement or deadline.
     m_guard = new CRequestGuard({m_corrected, m_back, m_backArrow}, this);
-    // Its requests go behind the pages' whiteboard messages: answered by the correction's
-    // acknowledgement or the question's overview, or refused as a generic error.
-    m_guard->releaseOnRoomResult({SE_FB_TEACHER_CORRECTION_ACK, SE_FB_ANSWER_BASIC_EVENT, SE_GENERIC_ERROR});
     connect(m_corrected, &QPushButton::clicked, this, &FormCorrectingPanel::onCorrected);
     connect(m_back, &QPushButton::clicked, this, &FormCorrectingPanel::onBack);
     connect(m_backArrow, &QPushButton::clicked, this, &FormCorrectingPanel::onBack);
+    // No close: a close from outside goes back to the answers' list as the back button does.
+    OutsideClose::pressButton(this, {m_back, m_backArrow});
     setStyleSheet(QLatin1String(kStyle));
 }
 
@@ -234,10 +236,8 @@ void FormCorrectingPanel::onCorrected()
     if (corrected == results.size()) {
         // An empty correction (a student without answers) goes to the room socket, which sends
         // nothing for it: no acknowledgement comes, so the button stays as it is.
-        if (!results.isEmpty()) {
+        if (!results.isEmpty())
             m_corrected->setEnabled(false);
-            m_guard->hold();
-        }
         const ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
         CSocketControl::instance()->correctAnswer(state.questionId, m_studentId, results);
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("completion_review_complete"), QStringLiteral("0090"));
@@ -254,6 +254,5 @@ void FormCorrectingPanel::correctionFailed()
 
 void FormCorrectingPanel::onBack()
 {
-    m_guard->hold();
     CSocketControl::instance()->getBlankAnswerInfo(CYqYavCore::instance()->correctingState.questionId);
 }

@@ -163,6 +163,7 @@ void FormExamCorrecting::updateExamDataInfo(const ExamCorrectInfo* info)
     if (!info)
         return;
     if (info->pageData.isEmpty()) {
+        m_dataInfo->pageRequestUnanswered(); // the rows and the page bar stay as they were
         m_stack->setCurrentWidget(m_emptyTip);
         return;
     }

@@ -52,7 +52,7 @@ CExamPaperListItem::CExamPaperListItem(const ExamContent& paper, QWidget* parent
     m_flagLabel->setScaledContents(true);
     m_flagLabel->setFixedSize(44, 18);
     if (m_flag == Deleted)
-        m_flagLabel->setPixmap(QPixmap(QStringLiteral(":/res/images/studyroom/content_delete.png")));
+        m_flagLabel->setPixmap(QPixmap(QStringLiteral(":/res/images/exam/content_delete.png")));
     else if (m_flag == Withdrawn)
         m_flagLabel->setPixmap(QPixmap(QStringLiteral(":/res/images/studyroom/content_under_carrage.png")));
     layout->addWidget(count);

@@ -79,7 +79,7 @@ void CExamRecordListView::clearRecordDetail()
     while (m_list->count() > 0) {
         QListWidgetItem* item = m_list->item(m_list->count() - 1);
         if (QWidget* row = m_list->itemWidget(item)) {
-            row->disconnect();
+            row->disconnect(this);
             // Gone from sight now, deleted later.
             row->hide();
             m_list->removeItemWidget(item);

@@ -8,6 +8,7 @@
 #include "FormExamRecord.h"
 #include "FormExamSetting.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "Uifeatures.h"
 
 #include <QButtonGroup>
@@ -149,6 +150,8 @@ void FormClassroomExam::setupUI()
     });
     connect(m_closeButton, &QPushButton::clicked, this,
             [] { emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr); });
+    // In the self-study set-up the back button stands where the close button is.
+    OutsideClose::pressButton(this, {m_closeButton, m_backButton});
     connect(m_recordPage, &FormExamRecord::sigCloseClassroomExam, this,
             [] { emit Uifeatures::instance()->sigShowClassroomExamSetting(false, nullptr); });
     new CRequestGuard({m_settingTab, m_recordTab}, this);

@@ -4,6 +4,7 @@
 #include "CExamPaperListItem.h"
 #include "CExamProgressTip.h"
 #include "CLimitDClickPushButton.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CWatchUpdateObject.h"
 #include "CYqNetworkRequest.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -79,6 +81,8 @@ FormExamSetting::FormExamSetting(QWidget* parent)
     installEventFilter(this);
     m_durationEdit->installEventFilter(this);
     connect(m_issueButton, &QPushButton::clicked, this, &FormExamSetting::onLssueExamPaperClicked);
+    // Disabled while the issue is out; also the second press of a double click answered between.
+    new CRequestGuard({m_issueButton}, this);
     connect(m_backButton, &QPushButton::clicked, this, &FormExamSetting::onBack);
     connect(m_typeGroup, QOverload<QAbstractButton*, bool>::of(&QButtonGroup::buttonToggled), this,
             [this](QAbstractButton*, bool) { applyEnableRule(); });
@@ -265,7 +269,22 @@ void FormExamSetting::initExamTypeChoices()
         m_watcher->addWatchObject(radio);
         m_typeGroup->addButton(radio, type.seq);
         m_typeGrid->addWidget(radio, n / 6, n % 6);
+        elideTypeName(radio, type.name);
     }
+}
+
+void FormExamSetting::elideTypeName(QRadioButton* radio, const QString& name)
+{
+    // The page's sheet fixes the button at 78 x 18: a longer name ends in "…", whole in the tip.
+    radio->ensurePolished();
+    QStyleOptionButton option;
+    option.initFrom(radio);
+    option.rect = QRect(QPoint(0, 0), radio->minimumSize().isEmpty() ? radio->size() : radio->minimumSize());
+    option.text = name;
+    const QRect text = radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio);
+    const QString shown = radio->fontMetrics().elidedText(name, Qt::ElideRight, text.width());
+    radio->setText(shown);
+    radio->setToolTip(shown == name ? QString() : name);
 }
 
 bool FormExamSetting::isEmptyTipShown() const
@@ -325,7 +344,7 @@ void FormExamSetting::addItem(const ExamContent& paper)
 void FormExamSetting::takeRow(QListWidget* list, int row)
 {
     if (QWidget* widget = list->itemWidget(list->item(row))) {
-        widget->disconnect();
+        widget->disconnect(this);
         // Gone from sight now, deleted later.
         widget->hide();
         list->removeItemWidget(list->item(row));

@@ -18,6 +18,7 @@ class CExamPaperListItem;
 class CWatchUpdateObject;
 class QButtonGroup;
 class QGridLayout;
+class QRadioButton;
 class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
@@ -69,13 +70,14 @@ private:
     void setupUI();
     void initStyle();
     void initExamTypeChoices();
+    static void elideTypeName(QRadioButton* radio, const QString& name);
     void applyEnableRule();
     void onPaperSelected(CExamPaperListItem* sender, bool checked);
     void onShowRowToast(const QString& tip);
     void onBack();
     void finishIssue();
     static bool selfStudyMode();
-    static void takeRow(QListWidget* list, int row);
+    void takeRow(QListWidget* list, int row);
 
     QGridLayout* m_typeGrid = nullptr;
     QButtonGroup* m_typeGroup = nullptr;

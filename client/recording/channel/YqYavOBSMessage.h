@@ -34,6 +34,10 @@ enum YqYavOBSMessType : qint32 {
 
 constexpr qint32 kYqYavOBSMessTypeCount = 24;
 
+// value1 of a Type_RecordingError: the recorder's stop code; this one when the recording was
+// stopped because its disk is full (the file is closed and whole up to the stop).
+constexpr qint32 kRecordStopNoSpace = -7;
+
 // A copyable value. A default-made message takes the next number of this end's counter and
 // the current time; texts start null.
 struct YqYavOBSMessage {

@@ -1,10 +1,12 @@
 #include "CDrillRoomArrowWidget.h"
 
 #include "CGroupRoomManager.h"
+#include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CTableMicController.h"
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
+#include "RequestAsks.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -42,6 +44,10 @@ CDrillRoomArrowWidget::CDrillRoomArrowWidget(QWidget* parent, bool translucent, 
     connect(m_praise, &QPushButton::clicked, this, &CDrillRoomArrowWidget::onBtPraiseClicked);
     connect(m_stage, &QPushButton::clicked, this, &CDrillRoomArrowWidget::onBtStepUpClicked);
     connect(m_remove, &QPushButton::clicked, this, &CDrillRoomArrowWidget::onBtRemoveClicked);
+    // Each shares its hold with the same student's buttons elsewhere.
+    (new CRequestGuard({m_praise}, this))->setAsk([this] { return requestask::praise(m_user.userId); });
+    (new CRequestGuard({m_stage}, this))->setAsk([this] { return requestask::stage(m_user.userId); });
+    new CRequestGuard({m_remove}, this);
     adjustSize();
 }
 

@@ -362,8 +362,9 @@ CGroupRoomCreatorWidget::CGroupRoomCreatorWidget(QWidget* parent)
     line->setAttribute(Qt::WA_StyledBackground);
     main->setAttribute(Qt::WA_StyledBackground);
 
-    m_onlineCount = core->courseInfo.onlineStudentCount;
-    updateOnlineStuCount(m_onlineCount, core->courseInfo.listedStudentCount);
+    // Online: the roster's count; of: the class total.
+    m_onlineCount = core->courseInfo.listedStudentCount;
+    updateOnlineStuCount(m_onlineCount, core->courseInfo.onlineStudentCount);
     connect(m_search, &CCommonSearchEdit::searchTextChanged, this, &CGroupRoomCreatorWidget::onSearchTextChanged);
     connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, this, &CGroupRoomCreatorWidget::onUpdateUserInfo);
     showRosterOrPlaceholder();
@@ -542,6 +543,6 @@ void CGroupRoomCreatorWidget::onUpdateUserInfo(const YqUserInfo& user)
             info->applet = true;
         break;
     }
-    updateOnlineStuCount(m_onlineCount, CYqYavCore::instance()->courseInfo.listedStudentCount);
+    updateOnlineStuCount(m_onlineCount, CYqYavCore::instance()->courseInfo.onlineStudentCount);
     onStudentStatusChanged();
 }

@@ -9,6 +9,7 @@
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
 #include "IconGlyph.h"
+#include "OpenBox.h"
 #include "Utility.h"
 #include "WidgetFont.h"
 #include "YavClientGlobal.h"
@@ -25,9 +26,14 @@
 
 namespace {
 
-CYqMessageBox* askConfirmation(const QString& title, const QString& tip)
+// A new box, or null when the one of that name is open (it is brought forward).
+CYqMessageBox* askConfirmation(const char* name, const QString& title, const QString& tip)
 {
-    auto* box = new CYqMessageBox(GroupRoomUi::currentWindow(), true, 0);
+    QWidget* window = GroupRoomUi::currentWindow();
+    if (OpenBox::bringForwardNamed(window, QLatin1String(name)))
+        return nullptr;
+    auto* box = new CYqMessageBox(window, true, 0);
+    box->setObjectName(QLatin1String(name));
     box->setTitleText(title);
     if (!tip.isEmpty())
         box->setTipText(tip);
@@ -245,6 +251,9 @@ CManagerStudentWidget::CManagerStudentWidget(QWidget* parent)
     m_autoJoin->setFocusPolicy(Qt::NoFocus);
     m_autoJoin->setCursor(Qt::PointingHandCursor);
     connect(m_autoJoin, &QCheckBox::clicked, this, &CManagerStudentWidget::onBtAutoJoinClicked);
+    // Until the admissions it sends are answered; a press flips it, so its double click's second
+    // press is taken whatever it sends.
+    m_autoJoinGuard = new CRequestGuard({m_autoJoin}, this);
     applyRow->addWidget(m_autoJoin);
     applying->addLayout(applyRow);
     applying->addSpacing(6);
@@ -376,7 +385,9 @@ void CManagerStudentWidget::updateProgressTime(int seconds)
 
 void CManagerStudentWidget::onBtRemoveOutClassClicked()
 {
-    CYqMessageBox* box = askConfirmation(QStringLiteral("确定要全部移出教室吗？"), QString());
+    CYqMessageBox* box = askConfirmation("removeAllMsgBox", QStringLiteral("确定要全部移出教室吗？"), QString());
+    if (!box)
+        return;
     QPointer<CStudentItemListWidget> seats = m_seatList;
     connect(box, &CYqMessageBox::sigBtRightClicked, this, [seats] {
         const QStringList userIds = seats ? seats->studentItemInfoOccupiedUserIds() : QStringList();
@@ -388,7 +399,10 @@ void CManagerStudentWidget::onBtRemoveOutClassClicked()
 
 void CManagerStudentWidget::onBtEndGroupRoomClicked()
 {
-    CYqMessageBox* box = askConfirmation(QStringLiteral("确定要结束连线吗？"), QStringLiteral("结束后全部同学回到大教室继续上课"));
+    CYqMessageBox* box = askConfirmation("endGroupRoomMsgBox", QStringLiteral("确定要结束连线吗？"),
+                                         QStringLiteral("结束后全部同学回到大教室继续上课"));
+    if (!box)
+        return;
     connect(box, &CYqMessageBox::sigBtRightClicked, this, [this] {
         CSocketControl::instance()->closeDrillRoom(CGroupRoomManager::instance()->getRoomRealmId());
         close();
@@ -399,6 +413,7 @@ void CManagerStudentWidget::onBtEndGroupRoomClicked()
 
 void CManagerStudentWidget::onBtAutoJoinClicked(bool checked)
 {
+    m_autoJoinGuard->holdThroughDoubleClick();
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
     rooms->setAutoAgreeJoin(checked);
     rooms->autoAgreeJoinDrillRoomList();

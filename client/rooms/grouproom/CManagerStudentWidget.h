@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CElidedLabel;
+class CRequestGuard;
 class CStudentItemListWidget;
 class QCheckBox;
 class QLabel;
@@ -98,6 +99,7 @@ private:
     QPushButton* m_removeButton = nullptr;
     QPushButton* m_removeIconButton = nullptr;
     QCheckBox* m_autoJoin = nullptr;
+    CRequestGuard* m_autoJoinGuard = nullptr;
     CStudentItemListWidget* m_seatList = nullptr;
     CStudentNameListWidget* m_nameList = nullptr;
     QStackedLayout* m_applicantStack = nullptr;

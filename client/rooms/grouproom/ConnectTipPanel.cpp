@@ -6,6 +6,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomResources.h"
 #include "GroupRoomUi.h"
+#include "OutsideClose.h"
 #include "WidgetFont.h"
 
 #include <QLabel>
@@ -24,6 +25,8 @@ ConnectTipPanel::ConnectTipPanel(QWidget* parent)
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
     setupUI();
+    // No close: the room's state decides when the tip goes.
+    OutsideClose::refuse(this);
     initStyle();
 }
 

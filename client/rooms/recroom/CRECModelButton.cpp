@@ -45,7 +45,7 @@ CRECModelButton::CRECModelButton(QWidget* parent)
     m_subTextLabel->setStyleSheet(QStringLiteral(
         "QLabel{background:transparent;color:#666666;font-size:14px;font-weight:400;}"));
     m_selectLabel->setStyleSheet(QStringLiteral(
-        "QLabel{background:transparent;border-image:url(:res/images/studyroom/rec_model_select.png);}"));
+        "QLabel{background:transparent;border-image:url(:res/images/recroom/rec_model_select.png);}"));
 }
 
 void CRECModelButton::setImage(const QString& path)

@@ -3,7 +3,9 @@
 #include "CMaskWidget.h"
 #include "CRECModelButton.h"
 #include "CYqMessageBox.h"
+#include "OpenBox.h"
 #include "CYqYavCore.h"
+#include "OutsideClose.h"
 #include "RecRoomResources.h"
 
 #include <QColor>
@@ -25,6 +27,8 @@ CRECModelWidget::CRECModelWidget(int width, int height, QWidget* parent)
 
     hideCloseBt();
     hideLeftBt();
+    // The choice has to be made here: a close from outside leaves the chooser up.
+    OutsideClose::refuse(this);
     rightButton->setFixedSize(176, 40);
     setRightBtText(QStringLiteral("确认并开始录制"));
 
@@ -111,6 +115,7 @@ void CRECModelWidget::onBtRightClicked()
 {
     if (m_confirmBox) {
         m_confirmBox->show();
+        OpenBox::bringForward(m_confirmBox);
         return;
     }
     auto* box = new CYqMessageBox(false, CYqYavCore::instance()->classroomWindow.data(), true, 0);

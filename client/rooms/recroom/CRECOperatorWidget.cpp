@@ -2,6 +2,7 @@
 
 #include "CRECIconButton.h"
 #include "DisplayWidget.h"
+#include "OutsideClose.h"
 #include "RecRoomResources.h"
 #include "YavClientGlobal.h"
 
@@ -33,6 +34,8 @@ CRECOperatorWidget::CRECOperatorWidget(QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_MacAlwaysShowToolWindow);
     setAttribute(Qt::WA_TranslucentBackground);
+    // The bar and its preview have no close; the recording room decides when they go.
+    OutsideClose::refuse(this);
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int previewHeight = previewHeightFor(screen ? screen->size() : QSize());
@@ -82,6 +85,7 @@ CRECOperatorWidget::CRECOperatorWidget(QWidget* parent)
     m_previewWindow = new QWidget(this, Qt::Tool | Qt::FramelessWindowHint);
     m_previewWindow->setFixedSize(m_previewFrame->size());
     m_previewWindow->installEventFilter(this);
+    OutsideClose::refuse(m_previewWindow);
     m_previewWindow->hide();
     m_display = new DisplayWidget(m_previewWindow);
     m_display->setGeometry(1, 1, kPreviewWidth, previewHeight);

@@ -40,6 +40,18 @@ void StudyRoomWholeWindowRecorder::installObsManager()
         });
         manager->stopObsRecord();
     };
+    static bool following = false;
+    if (following)
+        return;
+    following = true;
+    CYavObsManager4Mac* manager = CYavObsManager4Mac::instance();
+    QObject::connect(manager, &CYavObsManager4Mac::sigObsRunNotice, manager,
+                     [](ObsRunNotice notice) { emit CStudyRoomRecorder::instance()->sigWholeWindowNotice(notice); });
+    // A start that failed before any recording was asked for records nothing either.
+    QObject::connect(manager, &CYavObsManager4Mac::sigObsPushResult, manager, [](bool started) {
+        if (!started)
+            emit CStudyRoomRecorder::instance()->sigWholeWindowNotice(ObsRunNotice::NoRecording);
+    });
 }
 
 CStudyRoomRecorder* CStudyRoomRecorder::instance()

@@ -2,8 +2,9 @@
 // The recording room's two recorders behind one object: the in-process recorder, commanded
 // through the recorder channel's facade, which records the floating courseware window and
 // answers through sigMessage; and the push and record server, which records the whole window and
-// answers nothing. The program uses instance(); a test replaces it. GUI thread, but for
-// sigMessage, which may come from any thread.
+// tells only of its faults and their recovery (sigWholeWindowNotice). The program uses
+// instance(); a test replaces it. GUI thread, but for sigMessage, which may come from any thread.
+#include "CObsServerWorker.h"
 #include "YqYavOBSMessage.h"
 
 #include <QObject>
@@ -21,7 +22,8 @@ struct StudyRoomWholeWindowRecorder
     std::function<void(const std::function<void()>& stopped)> stopObsRecord;
 
     static StudyRoomWholeWindowRecorder& instance();
-    // Sets the commands to the push and record server's local recording control.
+    // Sets the commands to the push and record server's local recording control, whose faults
+    // reach the room's recorder (instance()) as sigWholeWindowNotice.
     static void installObsManager();
 };
 
@@ -60,6 +62,9 @@ public:
 
 signals:
     void sigWholeWindowStopped();
+    // The full-window recording's server died, came up again, gave up, or its recording ended
+    // by itself or did not start (NoRecording).
+    void sigWholeWindowNotice(ObsRunNotice notice);
     // Every message of the in-process recorder for the client.
     void sigMessage(YqYavOBSMessage message);
 

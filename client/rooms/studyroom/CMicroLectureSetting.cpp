@@ -9,6 +9,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "StudyRoomPanels.h"
 #include "UrlUtility.h"
 #include "WidgetFont.h"
@@ -65,6 +66,8 @@ CMicroLectureSetting::CMicroLectureSetting(QWidget* parent)
         m_selection.clear();
         leave(false);
     });
+    // Closed from outside, the page goes back to the task setting without taking the choice.
+    OutsideClose::pressButton(this, {m_back, m_header});
 }
 
 void CMicroLectureSetting::setupUI()

@@ -11,6 +11,7 @@
 #include "CYqYavCore.h"
 #include "GroupRoomUi.h"
 #include "IconGlyph.h"
+#include "OutsideClose.h"
 #include "StudyRoomPanels.h"
 #include "Utility.h"
 #include "WidgetFont.h"
@@ -295,20 +296,38 @@ CStudyTaskSetting::CStudyTaskSetting(QWidget* parent)
         study->clearSelectSelfStudyInfo();
         study->closeStudyTaskSetting();
     });
+    OutsideClose::pressButton(this, {close});
     for (CStudyTaskChoice* tile : {m_microLecture, m_exam}) {
         connect(tile, &CStudyTaskChoice::sigChoiceChecked, this, &CStudyTaskSetting::onChoiceChecked);
         connect(tile, &CStudyTaskChoice::sigSelectBtnClicked, this, &CStudyTaskSetting::onSelectButtonClicked);
     }
-    // From the press through the snapshots and the room's readiness to the start's answer.
-    auto* startGuard = new CRequestGuard({m_startButton}, this);
-    startGuard->releaseOnRoomResult({SE_START_STUDY_ROOM_ACK});
-    startGuard->releaseOnRoomFailure({SE_MICRO_LESSON_READY_ACK, SE_ISSUE_EXAM_PAPER_ACK});
-    startGuard->releaseOn(study, &CStudyRoomManager::sigPreparationStopped);
-    connect(m_startButton, &QPushButton::clicked, study, [study, startGuard] {
-        startGuard->hold();
+    // From the press through the snapshots and the room's readiness to the start's answer, each
+    // step within its own time; one that never ends abandons the preparation.
+    m_startGuard = new CRequestGuard({m_startButton}, this);
+    m_startGuard->releaseOnRoomResult({SE_START_STUDY_ROOM_ACK});
+    m_startGuard->releaseOnRoomFailure({SE_MICRO_LESSON_READY_ACK, SE_ISSUE_EXAM_PAPER_ACK});
+    m_startGuard->releaseOn(study, &CStudyRoomManager::sigPreparationStopped);
+    connect(study, &CStudyRoomManager::sigPreparationStep, this, &CStudyTaskSetting::holdStep);
+    m_startGuard->setTimeoutReport([this, study] {
+        toast(CRequestGuard::timeoutText(), CToastMessage::TipError);
+        if (study->isPreparing())
+            study->stopSelfStudyRoomPrepared(false);
+    });
+    connect(m_startButton, &QPushButton::clicked, study, [this, study] {
+        // One preparation at a time.
+        if (study->isPreparing())
+            return;
+        m_startGuard->hold();
         study->checkStudyRoomPrepared();
         YqTrackAgent::instance()->onEventTriger4NormalType(QStringLiteral("zbj_zxms_zxks"), QStringLiteral("0090"));
     });
+}
+
+void CStudyTaskSetting::holdStep(int timeoutMs)
+{
+    // A start pressed here: its next step has its own time.
+    if (m_startGuard->isHeld())
+        m_startGuard->hold(timeoutMs);
 }
 
 void CStudyTaskSetting::resetUI()
@@ -387,7 +406,11 @@ void CStudyTaskSetting::onSaveMicroLectureSnapshotRequestFinished(const YqYavCor
 {
     qDebug().noquote() << "onSaveMicroLectureSnapshotRequestFinished" << QUrl(request.url).path()
                        << CYqNetworkRequest::bodyForLog(QString::fromUtf8(response.raw));
+    // The answer of an abandoned preparation goes no further.
+    if (!CStudyRoomManager::instance()->isPreparing())
+        return;
     if (response.code == 0) {
+        holdStep(CRequestGuard::defaultTimeoutMs);
         CSocketControl::instance()->microLessonReady();
         if (CYqYavCore::instance()->microLectures.isEmpty())
             CStudyRoomManager::instance()->checkMicroLectureReady(false, -1);
@@ -419,6 +442,8 @@ void CStudyTaskSetting::prepareSelfStudyExam()
 
 void CStudyTaskSetting::onSaveExamPaperSnapshotRequestFinished(const YqYavCore::Request& request, const YqYavCore::Response& response)
 {
+    if (!CStudyRoomManager::instance()->isPreparing())
+        return;
     if (response.code == 0) {
         lessueExamPaper();
         return;
@@ -433,6 +458,7 @@ void CStudyTaskSetting::lessueExamPaper()
     CStudyRoomManager* study = CStudyRoomManager::instance();
     const StudyRoomExamInfo exam = study->getStudyRoomExamInfo();
     if (!exam.examTypeId.isEmpty() && exam.paperId > 0 && exam.durationSeconds > 0) {
+        holdStep(CRequestGuard::defaultTimeoutMs);
         CSocketControl::instance()->lssueExamPaper(exam.paperId, exam.examTypeId, exam.durationSeconds);
         return;
     }

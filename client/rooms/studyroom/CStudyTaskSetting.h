@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class CIconButton;
+class CRequestGuard;
 class QCheckBox;
 class QVBoxLayout;
 
@@ -87,10 +88,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void holdStep(int timeoutMs);
     void saveMicroLectureSnapshot();
     void lessueExamPaper();
 
     QPushButton* m_startButton = nullptr;
+    CRequestGuard* m_startGuard = nullptr; // from a start through its preparation to its answer
     CStudyTaskChoice* m_selfStudy = nullptr;
     CStudyTaskChoice* m_microLecture = nullptr;
     CStudyTaskChoice* m_exam = nullptr;

@@ -2,6 +2,7 @@
 
 #include "CElidedLabel.h"
 #include "CRequestGuard.h"
+#include "RequestAsks.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "IconGlyph.h"
@@ -182,8 +183,14 @@ CStudentSearchItem::CStudentSearchItem(QWidget* parent)
     connect(m_praiseButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtClickedPraise);
     connect(m_redPacketButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtClickedRedPacket);
     connect(m_onChatButton, &QPushButton::clicked, this, &CStudentSearchItem::onBtOnChatClicked);
-    for (QPushButton* button : {m_stepUpButton, m_lianMaiButton, m_praiseButton, m_onChatButton})
-        new CRequestGuard({button}, this);
+    // Each shares its hold with the same student's buttons elsewhere.
+    const auto guard = [this](QPushButton* button, QString (*key)(const QString&)) {
+        (new CRequestGuard({button}, this))->setAsk([this, key] { return key(userId()); });
+    };
+    guard(m_stepUpButton, requestask::stage);
+    guard(m_lianMaiButton, requestask::voice);
+    guard(m_praiseButton, requestask::praise);
+    guard(m_onChatButton, requestask::chat);
     for (QObject* watched : {static_cast<QObject*>(m_statusBadge), static_cast<QObject*>(m_praiseButton),
                              static_cast<QObject*>(m_lianMaiButton), static_cast<QObject*>(m_stepUpButton),
                              static_cast<QObject*>(m_redPacketButton), static_cast<QObject*>(m_onChatButton)})

@@ -1,10 +1,12 @@
 #include "CStudentSearchListWidget.h"
 
+#include "CRequestGuard.h"
 #include "CStudentListWidget.h"
 #include "CStudentSearchItem.h"
 #include "SeatServices.h"
 #include "StudentsHooks.h"
 #include "StudentsUi.h"
+#include "WidgetResources.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -35,6 +37,7 @@ CStudentSearchListWidget::CStudentSearchListWidget(CStudentListWidget* list, QWi
     m_scrollArea->setWidget(m_content);
 
     m_notFound = new QWidget;
+    initWidgetResources();
     auto* image = new QLabel(m_notFound);
     image->setObjectName(QStringLiteral("notFoundImage"));
     image->setFixedSize(132, 101);
@@ -152,11 +155,10 @@ CStudentSearchItem* CStudentSearchListWidget::addItem()
         connect(item, &CStudentSearchItem::sigOnChat, m_list.data(), &CStudentListWidget::sigOnChat);
     }
     // Praise goes to the classroom window, when there is one, after the click has been handled.
-    connect(item, &CStudentSearchItem::sigUserPraise, this,
-            [](const QString& userId, int count, const QString& moveType, const QPoint& point) {
-                StudentsHooks::userPraise(userId, count, moveType, point);
-            },
-            Qt::QueuedConnection);
+    CRequestGuard::connectQueued(item, &CStudentSearchItem::sigUserPraise, this,
+                                 [](const QString& userId, int count, const QString& moveType, const QPoint& point) {
+                                     StudentsHooks::userPraise(userId, count, moveType, point);
+                                 });
     return item;
 }
 

@@ -16,7 +16,10 @@ CStudentSearchWidget::CStudentSearchWidget(QWidget* parent)
     m_cancel = new QPushButton(tr("cancel"), this);
     m_cancel->setFixedWidth(30);
     m_cancel->setCursor(Qt::PointingHandCursor);
-    m_cancel->setStyleSheet(QStringLiteral("QPushButton{color:#FFFFFF;font-size:12px;line-height:17px;font-weight:500;}"));
+    // Text only, on the roster's transparent box: a sheet without its own background and border
+    // would leave the native bevel, drawn black for the transparent background above it.
+    m_cancel->setStyleSheet(QStringLiteral(
+        "QPushButton{background:transparent;border:none;color:#FFFFFF;font-size:12px;line-height:17px;font-weight:500;}"));
     m_cancel->hide();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 10, 10, 5);

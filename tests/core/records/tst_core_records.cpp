@@ -4,6 +4,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+#include <utility>
+
 class TestCoreRecords : public QObject
 {
     Q_OBJECT
@@ -12,6 +15,9 @@ private slots:
     void userEqualityIsByIdOnly();
     void copyKeepsTargetsUaAndOccupyStatus();
     void copyCarriesEveryOtherField();
+    void moveCarriesEveryField_data();
+    void moveCarriesEveryField();
+    void listAlgorithmsKeepEachRecordsKind();
     void listSearchesMatchById();
     void simpleRecordAssignmentTouchesSixFields();
     void newRecordsHaveTheirDefaults();
@@ -147,6 +153,61 @@ void TestCoreRecords::copyCarriesEveryOtherField()
     QCOMPARE(copy.tutorRealmGroupName, QStringLiteral("tug"));
     QCOMPARE(copy.aiVideoTime, 123456789012LL);
     QCOMPARE(copy.aiVideoUrl, QStringLiteral("url"));
+}
+
+void TestCoreRecords::moveCarriesEveryField_data()
+{
+    QTest::addColumn<bool>("construct");
+    QTest::newRow("move construction") << true;
+    QTest::newRow("move assignment") << false;
+}
+
+void TestCoreRecords::moveCarriesEveryField()
+{
+    QFETCH(bool, construct);
+    YqUserInfo source;
+    source.userId = QStringLiteral("7");
+    source.coinCount = 4;
+    source.ua = QStringLiteral("APPLET");
+    source.occupyStatus = QStringLiteral("CONFIRM_ASSIGNED");
+    YqUserInfo target;
+    target.ua = QStringLiteral("QT_MAC");
+    target.occupyStatus = QStringLiteral("FREE");
+    if (construct) {
+        YqUserInfo moved(std::move(source));
+        target = moved; // the copy keeps the target's own two
+        QCOMPARE(moved.ua, QStringLiteral("APPLET"));
+        QCOMPARE(moved.occupyStatus, QStringLiteral("CONFIRM_ASSIGNED"));
+        QCOMPARE(moved.coinCount, 4);
+        QCOMPARE(moved.parent(), nullptr);
+        QCOMPARE(target.ua, QStringLiteral("QT_MAC"));
+    } else {
+        target = std::move(source);
+        QCOMPARE(target.ua, QStringLiteral("APPLET"));
+        QCOMPARE(target.occupyStatus, QStringLiteral("CONFIRM_ASSIGNED"));
+        QCOMPARE(target.userId, QStringLiteral("7"));
+        QCOMPARE(target.coinCount, 4);
+    }
+}
+
+// Algorithms move the records inside a list: each record's client kind stays with it.
+void TestCoreRecords::listAlgorithmsKeepEachRecordsKind()
+{
+    QList<YqUserInfo> users;
+    for (const char* id : {"a", "b", "c", "d"}) {
+        users.append(YqUserInfo());
+        users.last().userId = QLatin1String(id);
+        users.last().ua = QStringLiteral("kind-") + QLatin1String(id);
+        users.last().occupyStatus = QStringLiteral("seat-") + QLatin1String(id);
+    }
+    users.erase(std::remove_if(users.begin(), users.end(),
+                               [](const YqUserInfo& u) { return u.userId == QLatin1String("a") || u.userId == QLatin1String("c"); }),
+                users.end());
+    std::reverse(users.begin(), users.end());
+    QStringList seen;
+    for (const YqUserInfo& u : qAsConst(users))
+        seen << u.userId + QLatin1Char(' ') + u.ua + QLatin1Char(' ') + u.occupyStatus;
+    QCOMPARE(seen, (QStringList{"d kind-d seat-d", "b kind-b seat-b"}));
 }
 
 void TestCoreRecords::listSearchesMatchById()

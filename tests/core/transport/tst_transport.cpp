@@ -224,6 +224,7 @@ void TestTransport::envelope()
     QCOMPARE(compact(response.data), data);
     QCOMPARE(response.raw, body);
     QVERIFY(response.reply != nullptr);
+    QCOMPARE(response.httpStatus, 200);
     QCOMPARE(receiver.requests.first().seq, request.seq);
     QTest::qWait(50);
     QCOMPARE(receiver.responses.size(), 1);
@@ -237,24 +238,25 @@ void TestTransport::httpErrors_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("message");   // empty: the reply's own error text
     QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("answered"); // the HTTP status the response keeps; 0: no whole answer came
 
     const int normal = int(Mode::Normal);
     QTest::newRow("500 envelope says 0") << 500 << QByteArray(R"({"code":"0","data":{"x":1}})") << normal
-                                         << 10002 << "" << R"({"x":1})";
-    QTest::newRow("500 envelope number 0") << 500 << QByteArray(R"({"code":0})") << normal << 10002 << "" << "null";
+                                         << 10002 << "" << R"({"x":1})" << 500;
+    QTest::newRow("500 envelope number 0") << 500 << QByteArray(R"({"code":0})") << normal << 10002 << "" << "null" << 500;
     QTest::newRow("500 envelope own code") << 500 << QByteArray(R"({"code":"5001","message":"server down"})")
-                                           << normal << 5001 << "server down" << "null";
-    QTest::newRow("500 empty object") << 500 << QByteArray("{}") << normal << 10002 << "" << "null";
-    QTest::newRow("500 not JSON") << 500 << QByteArray("Internal error") << normal << 10002 << "" << "null";
-    QTest::newRow("500 array") << 500 << QByteArray("[1,2]") << normal << 10002 << "" << "null";
-    QTest::newRow("404 empty") << 404 << QByteArray() << normal << 10002 << "" << "null";
+                                           << normal << 5001 << "server down" << "null" << 500;
+    QTest::newRow("500 empty object") << 500 << QByteArray("{}") << normal << 10002 << "" << "null" << 500;
+    QTest::newRow("500 not JSON") << 500 << QByteArray("Internal error") << normal << 10002 << "" << "null" << 500;
+    QTest::newRow("500 array") << 500 << QByteArray("[1,2]") << normal << 10002 << "" << "null" << 500;
+    QTest::newRow("404 empty") << 404 << QByteArray() << normal << 10002 << "" << "null" << 404;
     QTest::newRow("503 timeout text") << 503 << QByteArray(R"({"code":"9","message":"gateway timeout"})") << normal
-                                      << 9 << QString::fromUtf8("当前网络状态不稳定，请检查您的网络连接状态") << "null";
-    QTest::newRow("302 not followed") << 302 << QByteArray(R"({"code":"0"})") << normal << 10002 << "" << "null";
+                                      << 9 << QString::fromUtf8("当前网络状态不稳定，请检查您的网络连接状态") << "null" << 503;
+    QTest::newRow("302 not followed") << 302 << QByteArray(R"({"code":"0"})") << normal << 10002 << "" << "null" << 302;
     QTest::newRow("closed without reply") << 200 << QByteArray() << int(Mode::CloseWithoutReply) << 10002 << ""
-                                          << "null";
+                                          << "null" << 0;
     QTest::newRow("truncated body") << 200 << QByteArray(R"({"code":"0","data":"0123456789abcdef"})")
-                                    << int(Mode::Truncate) << 10002 << "" << "null";
+                                    << int(Mode::Truncate) << 10002 << "" << "null" << 0;
 }
 
 void TestTransport::httpErrors()
@@ -265,6 +267,7 @@ void TestTransport::httpErrors()
     QFETCH(int, code);
     QFETCH(QString, message);
     QFETCH(QString, data);
+    QFETCH(int, answered);
     Reply reply = Reply::json(body, status);
     reply.mode = Mode(mode);
     if (status == 302)
@@ -282,6 +285,7 @@ void TestTransport::httpErrors()
         QCOMPARE(response.message, message);
     QCOMPARE(compact(response.data), data);
     QCOMPARE(response.reply, nullptr);
+    QCOMPARE(response.httpStatus, answered);
     QTest::qWait(50);
     QCOMPARE(receiver.responses.size(), 1);
 }

@@ -1,6 +1,8 @@
 #include "UrlUtility.h"
 #include "YqCourseware.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QNetworkInterface>
 #include <QNetworkRequest>
@@ -192,6 +194,21 @@ void TestUrlUtility::hostFacts()
 {
     QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d\\dG$")).match(UrlUtility::getMemInfo()).hasMatch());
     QVERIFY(UrlUtility::getMemInfo() != QStringLiteral("0.00G"));
+    // Installed memory, whole: where the kernel lists its memory blocks, their sum (the usable
+    // memory of /proc/meminfo leaves out what the kernel keeps, 7.75G for 8 GiB).
+    const QDir blocks(QStringLiteral("/sys/devices/system/memory"));
+    QFile blockSize(blocks.filePath(QStringLiteral("block_size_bytes")));
+    if (blockSize.open(QIODevice::ReadOnly)) {
+        bool ok = false;
+        const quint64 size = blockSize.readAll().trimmed().toULongLong(&ok, 16);
+        QVERIFY(ok);
+        const int count = blocks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                              .filter(QRegularExpression(QStringLiteral("^memory\\d+$")))
+                              .size();
+        QVERIFY(count > 0);
+        QCOMPARE(UrlUtility::getMemInfo(), QString::number(double(size * quint64(count)) / double(1ull << 30), 'f', 2)
+                                                 + QLatin1Char('G'));
+    }
     const QString mac = UrlUtility::getHostMacAddress();
     bool expectOne = false;
     for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {

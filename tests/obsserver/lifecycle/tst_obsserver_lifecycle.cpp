@@ -1,6 +1,7 @@
 // The server program as other processes of the machine meet it: it ends with its client, is
-// never left without a name of its own, is never reached under another user's name, and keeps
-// the secrets of the push address out of its log.
+// never left running without a name of its own nor takes another server's, is never reached
+// under another user's name, and keeps the secrets of the push address out of its log.
+#include "obsserverprocess/YqTestMuxers.h"
 #include "obsserverprocess/YqTestObsServerProcess.h"
 #include "otheruser/YqOtherUser.h"
 #include "rtmppeer/YqTestMediaProbe.h"
@@ -84,8 +85,10 @@ class TestObsLifecycle : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void endsAndFinishesTheFileWhenTheClientIsKilled_data();
     void endsAndFinishesTheFileWhenTheClientIsKilled();
-    void exitsWhenTheNameIsAnotherUsers();
+    void exitsWhenItCannotListen_data();
+    void exitsWhenItCannotListen();
     void squattedNameNeverReceivesThePushAddress();
     void pushAddressSecretsNeverReachTheLog();
 };
@@ -97,9 +100,18 @@ void TestObsLifecycle::initTestCase()
     QVERIFY(::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0);
 }
 
+void TestObsLifecycle::endsAndFinishesTheFileWhenTheClientIsKilled_data()
+{
+    QTest::addColumn<bool>("muxerHangs");
+    QTest::newRow("its muxer ends with it") << false;
+    // Previously the server waited for a muxer that hung at the end and never exited.
+    QTest::newRow("its muxer hangs") << true;
+}
+
 // Previously the server went on running, and recording, after its client was killed.
 void TestObsLifecycle::endsAndFinishesTheFileWhenTheClientIsKilled()
 {
+    QFETCH(bool, muxerHangs);
     QTemporaryDir work;
     const QString path = work.filePath(QStringLiteral("lesson.mp4"));
     QProcess client;
@@ -118,38 +130,79 @@ void TestObsLifecycle::endsAndFinishesTheFileWhenTheClientIsKilled()
     const pid_t server = pid_t(words.value(1).toLongLong());
     QVERIFY(server > 0);
     QTest::qWait(3000);
+    const QList<pid_t> muxers = yqMuxersUnder(server);
+    QCOMPARE(muxers.size(), 1);
+    if (muxerHangs) {
+        // It hangs once it has written a part: what is on disk stays readable.
+        QElapsedTimer written;
+        written.start();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 0, 60000);
+        qInfo("the muxer's first bytes after %lld ms", written.elapsed());
+        QTest::qWait(1000);
+        QCOMPARE(::kill(muxers.first(), SIGSTOP), 0);
+    }
     ::kill(pid_t(client.processId()), SIGKILL);
     QVERIFY(client.waitForFinished(5000));
 
-    const int status = waitForChild(server, 20000);
+    const int status = waitForChild(server, 40000);
     if (status == -1)
         ::kill(server, SIGKILL);
+    const bool muxerLeft = yqProcessRuns(muxers.first());
+    if (muxerLeft)
+        ::kill(muxers.first(), SIGKILL);
     QDir(QString::fromLocal8Bit(words.value(2))).removeRecursively();
     QVERIFY2(status != -1, "the server still runs without its client");
     QVERIFY(WIFEXITED(status));
     QCOMPARE(WEXITSTATUS(status), 0);
-    // The recording was stopped, so the file is whole.
+    QVERIFY2(!muxerLeft, "the muxer outlived its server");
+    // The recording was stopped, so the file is whole; a hung muxer's holds what it had written.
     const YqTestMediaInfo info = yqProbeMedia(path);
     QVERIFY2(info.ok, qPrintable(info.error));
     QCOMPARE(info.videoCodec, QStringLiteral("h264"));
     QVERIFY2(info.durationSeconds > 1.5, qPrintable(QString::number(info.durationSeconds)));
 }
 
-// Previously a server that could not listen went on running, unreachable.
-void TestObsLifecycle::exitsWhenTheNameIsAnotherUsers()
+void TestObsLifecycle::exitsWhenItCannotListen_data()
 {
-    if (!YqOtherUser::unavailableReason().isEmpty())
+    QTest::addColumn<bool>("otherUser");
+    // Previously the second server took the name over: the first one's client reached it no more
+    // (and its calls were refused there), for the rest of its lesson.
+    QTest::newRow("a server of the same client answers at the name") << false;
+    // Previously another user could hold the name in the shared temporary folder; now only a
+    // folder of the server's own user holds it, and without one the server can't listen.
+    QTest::newRow("no folder of the user's own") << true;
+}
+
+// A server that can't listen ends with 1 and says why, in its log and on standard error.
+void TestObsLifecycle::exitsWhenItCannotListen()
+{
+    QFETCH(bool, otherUser);
+    if (otherUser && !YqOtherUser::unavailableReason().isEmpty())
         QSKIP(qPrintable(YqOtherUser::unavailableReason()));
     const int number = randomNumber();
-    // This process holds the name; the server runs as the other user, who can't remove it.
-    QLocalServer holder;
-    QVERIFY(holder.listen(QStringLiteral("YavClient%1").arg(number)));
+    YqTestObsServerProcess first;
     QTemporaryDir work;
     QVERIFY(QFile::setPermissions(work.path(), QFile::Permissions(0x7777)));
     QProcess server;
     server.setWorkingDirectory(work.path());
     server.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-    YqOtherUser::startProgram(server, qEnvironmentVariable("YQ_OBS_SERVER"), {QString::number(number)});
+    QTemporaryDir folders;
+    if (otherUser) {
+        // The other user's folders are all taken or closed to it: its temporary folder's one is
+        // this user's, its run-time folder is unset, its cache folder can't be written.
+        QVERIFY(QFile::setPermissions(folders.path(), QFile::Permissions(0x7755)));
+        QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("tmp/yq-%1").arg(YqOtherUser::uid())));
+        QVERIFY(QDir(folders.path()).mkpath(QStringLiteral("cache")));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), folders.filePath(QStringLiteral("tmp")));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), folders.filePath(QStringLiteral("cache")));
+        server.setProcessEnvironment(environment);
+        YqOtherUser::startProgram(server, qEnvironmentVariable("YQ_OBS_SERVER"), {QString::number(number)});
+    } else {
+        QVERIFY2(first.start(number), qPrintable(first.errorText()));
+        server.start(qEnvironmentVariable("YQ_OBS_SERVER"), {QString::number(number)});
+    }
     QVERIFY(server.waitForStarted(5000));
     const bool ended = server.waitForFinished(10000);
     if (!ended) {
@@ -161,8 +214,17 @@ void TestObsLifecycle::exitsWhenTheNameIsAnotherUsers()
     QCOMPARE(server.exitCode(), 1);
     QFile log(work.filePath(QStringLiteral("log/obs_log.log")));
     QVERIFY(log.open(QIODevice::ReadOnly));
-    QVERIFY2(log.readAll().contains("can't listen on YavClient" + QByteArray::number(number)), "no log line");
+    const QByteArray logText = log.readAll();
+    QVERIFY2(logText.contains("can't listen on"), logText.right(2000).constData());
     QVERIFY(server.readAllStandardError().contains("can't listen"));
+    if (otherUser) {
+        QVERIFY2(logText.contains("no folder of this user's own"), logText.right(2000).constData());
+        return;
+    }
+    QVERIFY2(logText.contains(QFile::encodeName(YqTestObsServerProcess::socketPath(number))), logText.right(2000).constData());
+    // The first server keeps its name: its client reaches it, and only it.
+    first.ipc().setRequiredPeerPid(first.process().processId());
+    QCOMPARE(first.callInt("yqGetObsPushStatus"), 8);
 }
 
 // The client's end checks who runs the server it reached: another user's socket under the

@@ -110,8 +110,9 @@ void TestObsOutput::pathReasons_data()
     QTest::newRow("no path") << QString() << quint64(1) << int(PathMissing);
     QTest::newRow("existing file") << dir + "/exists.mp4" << quint64(1ull << 40) << int(PathExists);
     QTest::newRow("missing folder") << dir + "/none/x.mp4" << quint64(1ull << 40) << int(PathNotWritable);
-    QTest::newRow("exactly 2 GiB free") << dir + "/a.mp4" << quint64(2147483648ull) << int(PathNoSpace);
-    QTest::newRow("one byte more") << dir + "/a.mp4" << quint64(2147483649ull) << int(PathUsable);
+    // The client's threshold: it records with 2 GiB free, and warns and refuses below.
+    QTest::newRow("a byte less than 2 GiB free") << dir + "/a.mp4" << quint64(2147483647ull) << int(PathNoSpace);
+    QTest::newRow("exactly 2 GiB free") << dir + "/a.mp4" << quint64(2147483648ull) << int(PathUsable);
     // Folders keep each name within the file system's limit.
     QString longPath = dir + '/';
     while (512 - longPath.size() > 250)

@@ -2,6 +2,7 @@
 #include "CuteIPCFrameReader.h"
 #include "CuteIPCMarshaller.h"
 #include "ObsServer.h"
+#include "YqLocalIpc.h"
 #include "obsserverprocess/YqTestObsServerProcess.h"
 
 #include <QLocalSocket>
@@ -41,11 +42,12 @@ void TestObsPeer::socketName_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("name");
-    QTest::newRow("no argument") << QStringList{} << "YavClient0";
-    QTest::newRow("number") << QStringList{"5123"} << "YavClient5123";
-    QTest::newRow("leading digits") << QStringList{"12ab"} << "YavClient12";
-    QTest::newRow("no digits") << QStringList{"ab"} << "YavClient0";
-    QTest::newRow("further arguments ignored") << QStringList{"7", "9"} << "YavClient7";
+    // The client of every row is process 4242.
+    QTest::newRow("no argument") << QStringList{} << "YavClient0-4242";
+    QTest::newRow("number") << QStringList{"5123"} << "YavClient5123-4242";
+    QTest::newRow("leading digits") << QStringList{"12ab"} << "YavClient12-4242";
+    QTest::newRow("no digits") << QStringList{"ab"} << "YavClient0-4242";
+    QTest::newRow("further arguments ignored") << QStringList{"7", "9"} << "YavClient7-4242";
 }
 
 void TestObsPeer::socketName()
@@ -59,7 +61,7 @@ void TestObsPeer::socketName()
     for (QByteArray &item : storage)
         argv.push_back(item.data());
     argv.push_back(nullptr);
-    QCOMPARE(ObsServer::socketName(int(storage.size()), argv.data()), name);
+    QCOMPARE(ObsServer::socketName(int(storage.size()), argv.data(), 4242), name);
 }
 
 void TestObsPeer::startingProcessIsServed()
@@ -86,13 +88,14 @@ void TestObsPeer::otherProcessIsRefused()
     QVERIFY(serverPid > 0);
     CuteIPCInterface client;
     client.setReplyTimeout(2000);
-    const QString name = QStringLiteral("YavClient%1").arg(number);
+    // The shell's server, named after the shell.
+    const QString name = YqLocalIpc::privateSocketPath(QStringLiteral("YavClient%1-%2").arg(number).arg(shell.processId()));
     // Wait for the socket; the connection is accepted and dropped at once.
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral(".*")));
     bool listening = false;
     for (int i = 0; i < 50 && !listening; ++i) {
         yqSpinEvents(100);
-        listening = QFile::exists(QDir::tempPath() + QLatin1Char('/') + name);
+        listening = QFile::exists(name);
     }
     QVERIFY(listening);
     int status = -100;
@@ -128,7 +131,7 @@ void TestObsPeer::typesTheServerCannotMakeAreAnsweredWithAnError()
     const int number = int(QRandomGenerator::global()->bounded(100000, 1000000));
     QVERIFY2(server.start(number), qPrintable(server.errorText()));
     QLocalSocket socket;
-    socket.connectToServer(QStringLiteral("YavClient%1").arg(number));
+    socket.connectToServer(YqTestObsServerProcess::socketPath(number));
     QVERIFY(socket.waitForConnected(5000));
     QVERIFY(CuteIPCFrameReader::writeFrame(&socket, rawCall(method, returnType, argumentType)));
     CuteIPCFrameReader reader;

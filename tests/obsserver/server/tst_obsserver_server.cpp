@@ -20,8 +20,9 @@ namespace {
 constexpr int canvasWidth = 320;
 constexpr int canvasHeight = 240;
 constexpr int fps = 15;
+// The recording's state rides along ("record:0": none).
 const QString initialLine = QStringLiteral(
-    "totalBytes:0M; totalFrames:0; droppedFrames:0; ByteRate:0K; CPU:0%; FPS:0fps; disconnected:1; congestion:0");
+    "totalBytes:0M; totalFrames:0; droppedFrames:0; ByteRate:0K; CPU:0%; FPS:0fps; disconnected:1; congestion:0; record:0");
 
 void spin(int ms)
 {
@@ -291,8 +292,9 @@ void TestObsServer::startWithoutPlugins_data()
     QTest::addColumn<bool>("push");
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("missing");
-    const QStringList recording{QStringLiteral("linux-capture"), QStringLiteral("obs-x264"), QStringLiteral("obs-ffmpeg")};
-    QTest::newRow("none, record only") << QStringList() << false << 8 << QStringLiteral("xshm_input (linux-capture)");
+    // The window source is the server's own.
+    const QStringList recording{QStringLiteral("obs-x264"), QStringLiteral("obs-ffmpeg")};
+    QTest::newRow("none, record only") << QStringList() << false << 8 << QStringLiteral("obs_x264 (obs-x264)");
     QTest::newRow("none, push") << QStringList() << true << 8 << QStringLiteral("obs_x264 (obs-x264)");
     QTest::newRow("no stream output, push") << recording << true << 8 << QStringLiteral("rtmp_output (obs-outputs)");
     QTest::newRow("no stream output, record only") << recording << false << 0 << QString();

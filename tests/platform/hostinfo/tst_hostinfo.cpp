@@ -1,6 +1,8 @@
 #include "hostinfo/YqHostInfo.h"
 
+#include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestHostInfo : public QObject
@@ -11,6 +13,8 @@ private slots:
     void processorBrand();
     void memoryBytes_data();
     void memoryBytes();
+    void memoryBlocks_data();
+    void memoryBlocks();
     void machineId_data();
     void machineId();
     void readsThisMachine();
@@ -51,6 +55,45 @@ void TestHostInfo::memoryBytes()
     QFETCH(QByteArray, meminfo);
     QFETCH(quint64, bytes);
     QCOMPARE(YqHostInfo::parseMemoryBytes(meminfo), bytes);
+}
+
+// The memory blocks the kernel lists: installed memory whole, where MemTotal leaves out what
+// the kernel keeps for itself.
+void TestHostInfo::memoryBlocks_data()
+{
+    QTest::addColumn<QByteArray>("blockSize");
+    QTest::addColumn<int>("blocks");
+    QTest::addColumn<QStringList>("others");
+    QTest::addColumn<quint64>("bytes");
+    QTest::newRow("8 GiB in 128 MiB blocks") << QByteArray("8000000\n") << 64
+                                             << QStringList{"auto_online_blocks", "power", "uevent"} << quint64(8ull << 30);
+    QTest::newRow("2 GiB blocks") << QByteArray("80000000") << 12 << QStringList() << quint64(24ull << 30);
+    QTest::newRow("names that are no block") << QByteArray("8000000\n") << 8
+                                             << QStringList{"memory", "memoryx1", "memory_failure"} << quint64(1ull << 30);
+    QTest::newRow("no block size") << QByteArray() << 64 << QStringList() << quint64(0);
+    QTest::newRow("block size not hex") << QByteArray("lots\n") << 64 << QStringList() << quint64(0);
+    QTest::newRow("no blocks") << QByteArray("8000000\n") << 0 << QStringList() << quint64(0);
+}
+
+void TestHostInfo::memoryBlocks()
+{
+    QFETCH(QByteArray, blockSize);
+    QFETCH(int, blocks);
+    QFETCH(QStringList, others);
+    QFETCH(quint64, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!blockSize.isEmpty()) {
+        QFile file(dir.filePath(QStringLiteral("block_size_bytes")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(blockSize);
+    }
+    for (int i = 0; i < blocks; ++i)
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("memory%1").arg(i * 3)));
+    for (const QString& other : others)
+        QVERIFY(QDir(dir.path()).mkdir(other));
+    QCOMPARE(YqHostInfo::memoryBlocksBytes(dir.path()), bytes);
+    QCOMPARE(YqHostInfo::memoryBlocksBytes(dir.filePath(QStringLiteral("absent"))), quint64(0));
 }
 
 void TestHostInfo::machineId_data()

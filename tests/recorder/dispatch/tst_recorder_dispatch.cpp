@@ -282,11 +282,10 @@ void TestRecorderDispatch::windowFoundBySize()
     QCOMPARE(countSources("qt_windows_capture"), 1);
     OBSSourceAutoRelease capture = FindLiveSource("qt_windows_capture");
     QVERIFY(capture);
-    QCOMPARE(QString(obs_source_get_id(capture)), QString("xshm_input"));
+    // The window's own picture, not the screen under it.
+    QCOMPARE(QString(obs_source_get_id(capture)), QString("yq_window_capture"));
     OBSDataAutoRelease settings = obs_source_get_settings(capture);
     QCOMPARE(int(obs_data_get_int(settings, "window")), int(first));
-    QCOMPARE(int(obs_data_get_int(settings, "cut_left")), 10);
-    QCOMPARE(int(obs_data_get_int(settings, "cut_top")), 10);
 
     // By number, again: still one capture source, now of the other window.
     m_engine.client()->initOBS(unsigned(second), QString());
@@ -294,7 +293,7 @@ void TestRecorderDispatch::windowFoundBySize()
     QCOMPARE(countSources("qt_windows_capture"), 1);
     OBSSourceAutoRelease replaced = FindLiveSource("qt_windows_capture");
     OBSDataAutoRelease replacedSettings = obs_source_get_settings(replaced);
-    QCOMPARE(int(obs_data_get_int(replacedSettings, "cut_left")), 400);
+    QCOMPARE(int(obs_data_get_int(replacedSettings, "window")), int(second));
 
     // A number that is no window fails and keeps the capture there is.
     YqYavOBSMessage gone = command(Type_InitOBS);

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+Q_DECLARE_METATYPE(RtcStandIn::Device)
+
 class TestAgoraControl : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void joinAndStudyRoomNotifyAfterTheManager();
     void mixingGettersAnswerOnlyForTheMediaTrack();
     void declaredButUnusedSignalsCanBeConnected();
+    void deviceInUseListedFirstWhenAnotherHasItsName_data();
+    void deviceInUseListedFirstWhenAnotherHasItsName();
 };
 
 void TestAgoraControl::metaMethodsInTheirOrder()
@@ -162,3 +166,43 @@ void TestAgoraControl::declaredButUnusedSignalsCanBeConnected()
 
 QTEST_GUILESS_MAIN(TestAgoraControl)
 #include "tst_agoracontrol.moc"
+
+void TestAgoraControl::deviceInUseListedFirstWhenAnotherHasItsName_data()
+{
+    QTest::addColumn<QList<RtcStandIn::Device>>("devices");
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QStringList>("listed");
+    using Device = RtcStandIn::Device;
+    // Previously the second device of a name was dropped before the one in use was looked for:
+    // the list then began with another device.
+    QTest::newRow("the one in use comes after its namesake")
+        << QList<Device>{{"USB", "u"}, {"Built-in", "b1"}, {"Built-in", "b2"}} << "b2" << QStringList{"Built-in", "USB"};
+    QTest::newRow("the one in use comes first")
+        << QList<Device>{{"Built-in", "b2"}, {"USB", "u"}, {"Built-in", "b1"}} << "b2" << QStringList{"Built-in", "USB"};
+    QTest::newRow("no namesake") << QList<Device>{{"USB", "u"}, {"Built-in", "b1"}} << "b1" << QStringList{"Built-in", "USB"};
+    QTest::newRow("namesakes, neither in use")
+        << QList<Device>{{"USB", "u"}, {"Built-in", "b1"}, {"Built-in", "b2"}} << "u" << QStringList{"USB", "Built-in"};
+}
+
+// What the user meets: the microphone the help centre names and the camera kept when it is
+// switched on again.
+void TestAgoraControl::deviceInUseListedFirstWhenAnotherHasItsName()
+{
+    QFETCH(QList<RtcStandIn::Device>, devices);
+    QFETCH(QString, current);
+    QFETCH(QStringList, listed);
+    CYqAgoraControl* control = CYqAgoraControl::instance();
+    QVERIFY(control->initAgoraSDK(QStringLiteral("0123456789abcdef0123456789abcdef"), true));
+    using Kind = RtcStandIn::DeviceKind;
+    for (Kind kind : {Kind::Recording, Kind::Playback, Kind::Camera}) {
+        RtcStandIn::setDevices(kind, devices);
+        RtcStandIn::setCurrentDevice(kind, current);
+    }
+    QCOMPARE(control->getDeviceList(YqGlobal::MediaMicrophone), listed);
+    QCOMPARE(control->getDeviceList(YqGlobal::MediaSpeaker), listed);
+    QCOMPARE(control->getDeviceList(YqGlobal::MediaCamera), listed);
+    control->setDeviceMute(YqGlobal::MediaCamera, true);
+    control->setDeviceMute(YqGlobal::MediaCamera, false);
+    QCOMPARE(RtcStandIn::currentDevice(Kind::Camera), current);
+    QVERIFY(!control->isDeviceMute(YqGlobal::MediaCamera));
+}

@@ -43,6 +43,8 @@ private slots:
     void cleanup();
     void selectPlacesToolbar_data();
     void selectPlacesToolbar();
+    void toolbarBelowOrInsideByTheHoldingScreen_data();
+    void toolbarBelowOrInsideByTheHoldingScreen();
     void toolbarHoldsEveryButton_data();
     void toolbarHoldsEveryButton();
     void clickWithoutMoveSelectsNothing();
@@ -141,6 +143,37 @@ void CaptureScreenTest::selectPlacesToolbar()
     QCOMPARE(buttons.at(0)->pos(), QPoint(33, 8));
     QCOMPARE(buttons.at(1)->pos(), QPoint(87, 8));
     QVERIFY(buttons.at(1)->isVisible());
+}
+
+void CaptureScreenTest::toolbarBelowOrInsideByTheHoldingScreen_data()
+{
+    QTest::addColumn<int>("screenTop"); // the screen's top row in the capture's coordinates
+    QTest::addColumn<int>("bottom");    // the selection's bottom row, in the capture's coordinates
+    QTest::addColumn<bool>("below");
+    // Off the origin the capture begins 300 rows below the screen's top (a desktop whose origin is
+    // not the screen's): the screen ends at the capture's row 779. Previously the screen's height
+    // was compared with the capture's rows, and the toolbar went below the selection into rows no
+    // screen shows.
+    QTest::newRow("capture at the screen's origin, room below") << 0 << 1039 << true;
+    QTest::newRow("capture at the screen's origin, none below") << 0 << 1040 << false;
+    QTest::newRow("capture off the origin, room below") << -300 << 739 << true;
+    QTest::newRow("capture off the origin, none below") << -300 << 740 << false;
+    QTest::newRow("capture off the origin, far from the bottom") << -300 << 400 << true;
+}
+
+void CaptureScreenTest::toolbarBelowOrInsideByTheHoldingScreen()
+{
+    QFETCH(int, screenTop);
+    QFETCH(int, bottom);
+    QFETCH(bool, below);
+    CaptureWidget *screen = open();
+    screen->move(0, -screenTop);
+    QTRY_COMPARE(screen->mapToGlobal(QPoint(0, 0)), QPoint(0, -screenTop));
+    drag(screen, QPoint(500, bottom - 150), QPoint(700, bottom));
+    QVERIFY(frame()->isVisible());
+    QCOMPARE(frame()->geometry().bottom(), bottom);
+    QVERIFY(toolbar()->isVisible());
+    QCOMPARE(toolbar()->y(), below ? bottom + 6 : bottom - 39);
 }
 
 void CaptureScreenTest::toolbarHoldsEveryButton_data()

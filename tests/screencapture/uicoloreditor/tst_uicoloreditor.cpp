@@ -7,6 +7,7 @@
 #include "uicoloreditor.h"
 
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +23,8 @@ private slots:
     void previewButtonSelects();
     void dragRecoloursOnlySelectedAndStoresOnRelease_data();
     void dragRecoloursOnlySelectedAndStoresOnRelease();
+    void selectingKeepsEachPreviewsIcon_data();
+    void selectingKeepsEachPreviewsIcon();
     void refreshKeepsSelection();
     void leavesCaptureButtonColourAlone();
     void clickableLabelReportsEveryPress();
@@ -160,6 +163,43 @@ void UIcolorEditorTest::dragRecoloursOnlySelectedAndStoresOnRelease()
     QCOMPARE(stored.alpha(), editedBefore.alpha());   // the wheel has no alpha: it is kept
     QCOMPARE(contrastSelected ? ConfigHandler().uiMainColorValue() : ConfigHandler().uiContrastColorValue(),
              otherBefore);
+}
+
+void UIcolorEditorTest::selectingKeepsEachPreviewsIcon_data()
+{
+    QTest::addColumn<bool>("byLabel");
+    QTest::newRow("by its label") << true;
+    QTest::newRow("by its preview") << false;
+}
+
+// Previously the selected preview was re-iconed from the capture buttons' process-wide colour:
+// the light contrast preview got a white icon.
+void UIcolorEditorTest::selectingKeepsEachPreviewsIcon()
+{
+    QFETCH(bool, byLabel);
+    const QColor processColour = CaptureButton::mainColor();
+    const auto restore = qScopeGuard([processColour] { CaptureButton::setColor(processColour); });
+    CaptureButton::setColor(QColor(0, 0, 0)); // a dark colour for the capture screen's buttons
+    UIcolorEditor e;
+    e.show();
+    Parts p = parts(e);
+    const QColor mainColour(0, 0, 0);
+    const QColor contrastColour(222, 222, 222);
+    const auto select = [&](CaptureButton *preview, ClickableLabel *label) {
+        if (byLabel)
+            QTest::mouseClick(label, Qt::LeftButton);
+        else
+            QTest::mousePress(preview, Qt::LeftButton);
+    };
+    select(p.contrast, p.contrastLabel);
+    QVERIFY(sameRgb(wheelColor(p.wheel), contrastColour));
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.contrast)->icon(), contrastColour));
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.main)->icon(), mainColour));
+    saveSettingsShot(&e, QStringLiteral("uicoloreditor-contrast-selected"));
+    CaptureButton::setColor(QColor(250, 250, 250)); // and a light one
+    select(p.main, p.mainLabel);
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.main)->icon(), mainColour));
+    QVERIFY(showsIconFor(static_cast<QAbstractButton *>(p.contrast)->icon(), contrastColour));
 }
 
 void UIcolorEditorTest::refreshKeepsSelection()

@@ -227,6 +227,17 @@ void SocketEventsTest::events_data()
     row("connect chunk keeps every element", "user_connect_chunk", R"([{"userId":"a"},5,{"userId":"b"}])",
         {R"(25 text= status=0 [{"onMic":false,"onVideo":false,"userId":"a"},{},{"onMic":false,"onVideo":false,"userId":"b"}])"});
     row("disconnect chunk, empty", "user_disconnect_chunk", "[]", {"26 text= status=0 []"});
+    // The client kind and the seat occupation survive on every road of a user record.
+    const char* kinds = R"([{"userId":"a","ua":"APPLET","occupyStatus":"CONFIRM_ASSIGNED"},{"userId":"b","ua":"QT_MAC"}])";
+    const char* kindsRead = R"([{"occupyStatus":"CONFIRM_ASSIGNED","onMic":false,"onVideo":false,"ua":"APPLET","userId":"a"},)"
+                            R"({"onMic":false,"onVideo":false,"ua":"QT_MAC","userId":"b"}])";
+    row("connect chunk keeps the client kind", "user_connect_chunk", kinds, {QStringLiteral("25 text= status=0 ") + kindsRead});
+    row("disconnect chunk keeps the client kind", "user_disconnect_chunk", kinds,
+        {QStringLiteral("26 text= status=0 ") + kindsRead});
+    row("refresh chunk keeps the client kind", "refresh_user_info_chunk", kinds,
+        {QStringLiteral("29 text= status=0 ") + kindsRead});
+    row("refresh keeps the client kind", "refresh_user_info", R"({"userId":"a","ua":"APPLET","occupyStatus":"FREE"})",
+        {R"(28 text= status=0 {"occupyStatus":"FREE","onMic":false,"onVideo":false,"ua":"APPLET","userId":"a"})"});
     row("refresh chunk, object", "refresh_user_info_chunk", "{}", none);
     row("refresh user", "refresh_user_info", R"({"userId":"u3","coinCount":2,"onMic":true,"onVideo":true})",
         {R"(28 text= status=0 {"coinCount":2,"userId":"u3"})"});

@@ -10,6 +10,10 @@
 // Drill room and self-study room tests:
 //   late NAME MS JSON  answer the next requests NAME with the elements of the JSON array, MS
 //                      milliseconds after they arrive
+// Answers that come when the test says:
+//   hold NAME          leave the next requests NAME unanswered until a release
+//   release NAME JSON  answer the held requests NAME, and the next ones, with the elements of
+//                      the JSON array
 // A request with no scripted answer is answered with {"success":true,"data":{}}.
 // The local run (not the wire tests): --teacher=DIR loads the scripted teacher DIR/teacher.js,
 // which answers the lesson road and plays DIR/scenes (--scenes=a,b or YQ_LOCAL_SCENES picks them;
@@ -170,6 +174,8 @@ io.of('/').on('connection', (socket) => {
       const script = scripted || { kind: 'answer', args: [{ success: true, data: {} }] };
       if (script.kind === 'late') {
         setTimeout(() => ack(...script.args), script.delayMs);
+      } else if (script.kind === 'hold') {
+        script.held.push(ack);
       } else if (script.kind !== 'never') {
         ack(...script.args);
       }
@@ -223,6 +229,19 @@ function command(line) {
   if (command === 'late') {
     const [delayMs, ...json] = rest;
     answers.set(name, { kind: 'late', delayMs: Number(delayMs), args: json.length ? JSON.parse(json.join(' ')) : [] });
+    report('scripted', { name });
+    return;
+  }
+  if (command === 'hold') {
+    answers.set(name, { kind: 'hold', held: [] });
+    report('scripted', { name });
+    return;
+  }
+  if (command === 'release') {
+    const args = rest.length ? JSON.parse(rest.join(' ')) : [];
+    const script = answers.get(name);
+    answers.set(name, { kind: 'answer', args });
+    for (const ack of script && script.kind === 'hold' ? script.held : []) ack(...args);
     report('scripted', { name });
     return;
   }

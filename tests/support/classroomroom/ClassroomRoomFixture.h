@@ -2,11 +2,16 @@
 // The set-up of a classroom test against the scripted room server: the room server started, the
 // credentials in memory, the HTTP test server answering every path with an empty success, the
 // backend client, and a network detection that probes nothing for the windows.
+#include "ActivitiesSeatServices.h"
 #include "CDovivavMainWindow.h"
 #include "CMemoryCredentialStore.h"
+#include "CTableMicController.h"
 #include "CYqNetworkRequest.h"
 #include "ClassroomRoomScript.h"
+#include "ClassroomSeatServices.h"
+#include "ClassroomStudentsHooks.h"
 #include "ClassroomTestSupport.h"
+#include "RoomsSeatServices.h"
 #include "YqMacBridget.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "sio_peer.h"
@@ -15,6 +20,16 @@
 #include <QString>
 
 namespace classroomtest {
+
+// What main() installs for the roster, the on-stage gate, the seats and the rooms.
+inline void installRosterAndSeatHooks()
+{
+    ClassroomStudentsHooks::install();
+    CTableMicController::installHooks();
+    ActivitiesSeatServices::install();
+    RoomsSeatServices::install();
+    ClassroomSeatServices::install();
+}
 
 struct RoomFixture {
     sio_peers::NodePeer server;
@@ -39,6 +54,20 @@ struct RoomFixture {
         CDovivavMainWindow::setNetworkDetection(&detection);
         return QString();
     }
+
+    // The update service at "/check.json" offers @p role ("student", "teacher") an update to
+    // start in the browser, forced or not; offerNoUpdate() takes it back.
+    void offerUpdate(const QByteArray& role, bool forced)
+    {
+        const QByteArray packet = http.url(QStringLiteral("/packet.json")).toUtf8();
+        http.setReply(QStringLiteral("/check.json"),
+                      YqTestHttpServer::Reply::json("{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"" + packet + "\"}}}"));
+        http.setReply(QStringLiteral("/packet.json"),
+                      YqTestHttpServer::Reply::json("{\"mac\":{\"" + role + "\":{\"default\":{\"updateType\":\"REMIND\","
+                                                    + (forced ? "\"forcedToUpdate\":true," : "")
+                                                    + "\"updateContent\":\"x\",\"macDownloadUrl\":\"https://d.example.test/\"}}}}"));
+    }
+    void offerNoUpdate() { http.setReply(QStringLiteral("/check.json"), YqTestHttpServer::Reply::json("{}")); }
 
     // The room entered as enterScriptedRoom() does, the backend at the HTTP server's "/api".
     QString enterRoom() { return enterScriptedRoom(server, http.url(QStringLiteral("/api"))); }

@@ -1,5 +1,7 @@
 #include "YqTestObsServerProcess.h"
 
+#include "YqLocalIpc.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -45,6 +47,9 @@ bool YqTestObsServerProcess::start(int windowNumber, const QProcessEnvironment &
         asan.replace(QStringLiteral("fast_unwind_on_malloc=0"), QStringLiteral("fast_unwind_on_malloc=1"));
         serverEnvironment.insert(QStringLiteral("ASAN_OPTIONS"), asan);
     }
+    // Its socket lies in this process's folder, as for the program's server, which inherits its
+    // client's environment.
+    serverEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), qEnvironmentVariable("XDG_RUNTIME_DIR"));
     m_process.setProcessEnvironment(serverEnvironment);
     m_process.setStandardOutputFile(m_work.filePath(QStringLiteral("stdout.txt")));
     m_process.setStandardErrorFile(m_work.filePath(QStringLiteral("stderr.txt")));
@@ -53,7 +58,7 @@ bool YqTestObsServerProcess::start(int windowNumber, const QProcessEnvironment &
         m_error = m_process.errorString();
         return false;
     }
-    const QString name = QStringLiteral("YavClient%1").arg(windowNumber);
+    const QString name = socketPath(windowNumber);
     m_name = name;
     for (int i = 0; i < 50; ++i) {
         yqSpinEvents(100);
@@ -62,6 +67,12 @@ bool YqTestObsServerProcess::start(int windowNumber, const QProcessEnvironment &
     }
     m_error = QStringLiteral("no connection to ") + name;
     return false;
+}
+
+QString YqTestObsServerProcess::socketPath(int windowNumber)
+{
+    return YqLocalIpc::privateSocketPath(
+        QStringLiteral("YavClient%1-%2").arg(windowNumber).arg(QCoreApplication::applicationPid()));
 }
 
 QByteArray YqTestObsServerProcess::logText() const

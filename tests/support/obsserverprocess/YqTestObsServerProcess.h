@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 // Starts the server program (path in YQ_OBS_SERVER) with a window number, in a temporary working
-// folder (its ./log), and connects to its socket "YavClient" + number.
+// folder (its ./log), and connects to its socket (socketPath()).
 class YqTestObsServerProcess
 {
 public:
@@ -17,6 +17,8 @@ public:
 
     bool start(int windowNumber, const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
     QString errorText() const { return m_error; }
+    // Where a server this process starts for `windowNumber` listens.
+    static QString socketPath(int windowNumber);
     QString folder() const { return m_work.path(); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
     QByteArray logText() const;

@@ -107,3 +107,24 @@ QColor yqFramePixel(const QString &path, double seconds, int x, int y)
         return QColor();
     return QColor(quint8(rgb.at(0)), quint8(rgb.at(1)), quint8(rgb.at(2)));
 }
+
+QList<QImage> yqSampleFrames(const QString &path, int perSecond, const QSize &size)
+{
+    QList<QImage> frames;
+    QProcess decoder;
+    decoder.start(QStringLiteral("ffmpeg"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), path, QStringLiteral("-vf"),
+                   QStringLiteral("fps=%1,scale=%2:%3").arg(perSecond).arg(size.width()).arg(size.height()),
+                   QStringLiteral("-f"), QStringLiteral("rawvideo"), QStringLiteral("-pix_fmt"), QStringLiteral("rgb24"),
+                   QStringLiteral("-")});
+    if (!decoder.waitForStarted(5000) || !decoder.waitForFinished(120000) || decoder.exitCode() != 0)
+        return frames;
+    const QByteArray rgb = decoder.readAllStandardOutput();
+    const int frameBytes = size.width() * size.height() * 3;
+    for (int offset = 0; frameBytes > 0 && offset + frameBytes <= rgb.size(); offset += frameBytes) {
+        QImage frame(reinterpret_cast<const uchar *>(rgb.constData() + offset), size.width(), size.height(),
+                     size.width() * 3, QImage::Format_RGB888);
+        frames.append(frame.copy());
+    }
+    return frames;
+}

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
+#include <QList>
+#include <QSize>
 #include <QString>
 
 // What ffprobe reads from a media file (counted frames, not the container's claims).
@@ -24,3 +27,6 @@ struct YqTestMediaInfo
 YqTestMediaInfo yqProbeMedia(const QString &path);
 // The colour of one pixel of the frame shown at `seconds`; invalid when it can't be read.
 QColor yqFramePixel(const QString &path, double seconds, int x, int y);
+// The frames shown `perSecond` times a second over the whole file, each scaled to `size`;
+// empty when the file can't be decoded.
+QList<QImage> yqSampleFrames(const QString &path, int perSecond, const QSize &size);

@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 
 #include <QThread>
+#include <QtTest/qtestcase.h>
 
 #include <atomic>
 #include <cstdio>
@@ -24,7 +25,9 @@ std::atomic<QThread *> g_testThread{nullptr};
 void routeMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const QtMessageHandler testLogger = g_testLogger.load();
-    if (testLogger && QThread::currentThread() == g_testThread.load()) {
+    // Qt Test's logger takes the test thread's messages while its run lasts; what comes after
+    // its end (the program's objects ending) goes to standard error too.
+    if (testLogger && QThread::currentThread() == g_testThread.load() && QTest::currentTestFunction()) {
         testLogger(type, context, message);
         return;
     }

@@ -56,6 +56,7 @@ QJsonObject textOf(const YqUserInfo& u)
     put(o, "tutorId", u.tutorId, n.tutorId);
     put(o, "sessionId", u.sessionId, n.sessionId);
     put(o, "ua", u.ua, n.ua);
+    put(o, "occupyStatus", u.occupyStatus, n.occupyStatus);
     put(o, "groupSeq", u.groupSeq, n.groupSeq);
     put(o, "coinCount", u.coinCount, n.coinCount);
     put(o, "thumbUpCount", u.thumbUpCount, n.thumbUpCount);

@@ -1,7 +1,8 @@
 #pragma once
 // Another X client on $DISPLAY, apart from the application's own connection: a window of its own
-// that can take the input focus (so that the application goes inactive), and the server's view
-// of any window. Under Xvfb without a window manager focus moves only by SetInputFocus.
+// that can take the input focus (so that the application goes inactive), the server's view of
+// any window, and a window manager's request to close one. Under Xvfb without a window manager
+// focus moves only by SetInputFocus.
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -60,6 +61,21 @@ public:
         sync();
     }
 
+    // Asks `window` to close as a window manager does on Alt+F4 or the task bar's Close: the
+    // WM_PROTOCOLS client message with WM_DELETE_WINDOW.
+    void askToClose(quint32 window)
+    {
+        xcb_client_message_event_t message = {};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        sync();
+    }
+
     quint32 focusedWindow()
     {
         xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
@@ -106,6 +122,14 @@ public:
     }
 
 private:
+    xcb_atom_t atom(const char* name)
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, quint16(qstrlen(name)), name), nullptr);
+        const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+        std::free(reply);
+        return value;
+    }
     void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
 
     xcb_connection_t* m_connection = nullptr;

@@ -70,6 +70,19 @@ private slots:
         QVERIFY(engine->developerToolsWindow() != first.data());
     }
 
+    // Previously the engine widget cut every connection of its view before deleting it, so the
+    // view's end went unheard (Qt's style sheet clean-up among the listeners).
+    void viewEndIsHeard()
+    {
+        auto* view = new CYqYavWebView(QString(), nullptr, CYqYavWebViewConfig{});
+        QWidget* engineView = view->engineWidget()->view();
+        QVERIFY(engineView);
+        bool heard = false;
+        connect(engineView, &QObject::destroyed, this, [&heard] { heard = true; });
+        delete view;
+        QVERIFY(heard);
+    }
+
     // Previously a page whose render process kept ending was reloaded every 500 ms for ever.
     void renderProcessEndsAreReloadedBoundedly()
     {

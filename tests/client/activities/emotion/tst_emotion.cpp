@@ -4,10 +4,10 @@
 #include "CReloadWidget.h"
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
+#include "WidgetTestKit.h"
 #include "YqApiReplyParser.h"
 #include "httpserver/YqTestHttpServer.h"
 
-#include <QBuffer>
 #include <QGridLayout>
 #include <QImage>
 #include <QJsonArray>
@@ -28,13 +28,7 @@ const QString kMine = QStringLiteral("/yv-lec/chat/findOperationEmoticonList");
 
 QByteArray pngBytes(const QColor& colour)
 {
-    QImage image(60, 40, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return widgettest::pngOf(QSize(60, 40), colour);
 }
 
 QJsonObject element(int id, int series, const QString& content, const QString& alt, const QString& preview = QString())

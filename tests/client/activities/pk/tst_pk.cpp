@@ -180,12 +180,16 @@ void TestPk::onlyCountsAndReplacedMember()
     QCOMPARE(seat->memberInfo().coinCount, 40);
     QCOMPARE(tileA->userInfo().thumbUpCount, 3);
 
-    // Another member takes the seat: a new tile, offline as the record says.
+    // Another member takes the seat: a new tile, offline as the record says. The old tile's end
+    // is heard outside the seat too (previously the seat cut its every connection first).
+    bool tileGoneHeard = false;
+    connect(tileA.data(), &QObject::destroyed, this, [&tileGoneHeard] { tileGoneHeard = true; });
     panel.updateMember({member("b", 0, false)});
     QVERIFY(seat->getCameraWidget() != nullptr);
     QCOMPARE(seat->getCameraWidget()->userId(), QStringLiteral("b"));
     QCOMPARE(seat->status(), CVSMemberSeat::SeatOffline);
     QTRY_VERIFY_WITH_TIMEOUT(tileA.isNull(), 10000);
+    QVERIFY(tileGoneHeard);
 
     panel.updateMember({});
     QCOMPARE(seat->status(), CVSMemberSeat::SeatEmpty);

@@ -44,7 +44,7 @@ private slots:
     void closesOnDeactivation();
 
 private:
-    CSpecificRedPackets* open(const QString& stateAnswer);
+    CSpecificRedPackets* open(const QString& stateAnswer, const QString& userId = QStringLiteral("stu-1"));
     static QLineEdit* field(CSpecificRedPackets* p) { return p->findChild<QLineEdit*>(QStringLiteral("coinNumEdit")); }
     static QPushButton* send(CSpecificRedPackets* p) { return p->findChild<QPushButton*>(QStringLiteral("sendButton")); }
     static QStringList toasts(QWidget* p)
@@ -95,13 +95,14 @@ void TestRedPackets::cleanup()
     m_popups.clear();
 }
 
-// Opens a pop-up whose state request the room answers with `stateAnswer` ("" leaves it unanswered).
-CSpecificRedPackets* TestRedPackets::open(const QString& stateAnswer)
+// Opens a pop-up for `userId` whose state request the room answers with `stateAnswer` ("" leaves
+// it unanswered). One student has one pop-up: a case with more opens them for other students.
+CSpecificRedPackets* TestRedPackets::open(const QString& stateAnswer, const QString& userId)
 {
     m_wire.script(stateAnswer.isEmpty() ? QStringLiteral("never specific_red_packet_state")
                                         : QStringLiteral("answer specific_red_packet_state ") + stateAnswer);
     const int before = m_arrived;
-    auto* p = CSpecificRedPackets::showSpecificRedPackets(m_room->window(), QStringLiteral("stu-1"),
+    auto* p = CSpecificRedPackets::showSpecificRedPackets(m_room->window(), userId,
                                                           QStringLiteral("<b>Ada</b>"), QPoint(100, 100),
                                                           QRect(0, 0, 1280, 720));
     m_popups << p;
@@ -172,7 +173,7 @@ void TestRedPackets::stateAnswers()
     QCOMPARE(YqPaintedTexts::familiesOf(p, QStringLiteral("Ada")), QStringList{QStringLiteral(YQ_UI_FONT_FAMILY)});
 
     // A negative maximum handed on by the facade becomes 0: every amount is then cut back and cleared.
-    CSpecificRedPackets* q = open(QString());
+    CSpecificRedPackets* q = open(QString(), QStringLiteral("stu-2"));
     CSocketControl::instance()->deliverRedPacketsResponse(SE_SPECIFIC_RED_PACKET_STATE_ACK, QStringLiteral("-5"), 2, {});
     QCOMPARE(q->maxCoins(), 0);
     field(q)->setText(QStringLiteral("3"));
@@ -180,7 +181,8 @@ void TestRedPackets::stateAnswers()
     QVERIFY(!send(q)->isEnabled());
 
     // No sends left: hovering the send button says so.
-    CSpecificRedPackets* r = open(R"([{"success":true,"data":{"remainAwardQuantity":0,"maxCoinAmount":60}}])");
+    CSpecificRedPackets* r = open(R"([{"success":true,"data":{"remainAwardQuantity":0,"maxCoinAmount":60}}])",
+                                  QStringLiteral("stu-3"));
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(send(r), &enter);
     QCOMPARE(toasts(r), QStringList{QStringLiteral("本堂课发送红包次数已用完")});
@@ -249,7 +251,8 @@ void TestRedPackets::oneAnswerOnePopup()
 {
     // Two pop-ups: only the one that sent takes the award answer, and it posts one chat packet.
     CSpecificRedPackets* idle = open(R"([{"success":true,"data":{"remainAwardQuantity":2,"maxCoinAmount":60}}])");
-    CSpecificRedPackets* sender = open(R"([{"success":true,"data":{"remainAwardQuantity":2,"maxCoinAmount":60}}])");
+    CSpecificRedPackets* sender = open(R"([{"success":true,"data":{"remainAwardQuantity":2,"maxCoinAmount":60}}])",
+                                       QStringLiteral("stu-2"));
     QSignalSpy chat(CSocketControl::instance(), &CSocketControl::sigChatMessageEvent);
     m_wire.script(R"(answer award_specific_red_packet [{"success":true,"data":[1700000000000,3000000000]}])");
     field(idle)->setText(QStringLiteral("4"));

@@ -498,6 +498,7 @@ void TestRedPacketsDialog::historyPaging()
     requestNames(); // the opening's two
     button(d, "historyTab")->click();
     QVERIFY(d->findChild<QWidget*>(QStringLiteral("loading"))->isVisible());
+    widgettest::saveShot(d, QStringLiteral("red-packets-history-loading"));
     QTRY_COMPARE_WITH_TIMEOUT(d->resultItems().size(), 3, 10000);
     QVERIFY(!d->findChild<QWidget*>(QStringLiteral("loading"))->isVisible());
     QCOMPARE(d->historyButtons().size(), 2);

@@ -345,7 +345,9 @@ void SelectionTest::onlyATeachersPanelDrags()
 void SelectionTest::offlineBoxClosesTheSelection()
 {
     ActivityRoom room(Role::Teacher);
-    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+    // Nobody online in the roster, of a class of thirty.
+    CYqYavCore::instance()->courseInfo.listedStudentCount = 0;
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 30;
     RandomSelectionInfo begun = selection(numbered(6));
     CRandomSelectionManager::instance()->showRandomSelection(1, &begun, room.courseware(), room.window());
     FormRandomSelection* form = panel();
@@ -484,7 +486,9 @@ void SelectionTest::textsAreTranslated()
     QCOMPARE(panel()->stepupButton()->text(), QStringLiteral("上台"));
     QCOMPARE(panel()->lianmaiButton()->text(), QStringLiteral("连麦"));
     widgettest::saveShot(panel(), QStringLiteral("selection-zh"));
-    CYqYavCore::instance()->courseInfo.onlineStudentCount = 0;
+    // Nobody online in the roster, of a class of thirty.
+    CYqYavCore::instance()->courseInfo.listedStudentCount = 0;
+    CYqYavCore::instance()->courseInfo.onlineStudentCount = 30;
     panel()->handleBar()->click();
     QTRY_VERIFY(panel()->offlineBox());
     QCOMPARE(panel()->offlineBox()->msgLine()->text(), QStringLiteral("课堂内学生已全部离线\n无法随机选人"));

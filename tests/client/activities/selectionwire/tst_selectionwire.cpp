@@ -72,6 +72,10 @@ void CDovivavMainWindowTest::initTestCase()
     YqMacBridget::setCredentialStore(&m_credentials);
     CDovivavMainWindow::setNetworkDetection(&m_detection);
     QVERIFY(classroomtest::signInTeacherForLesson(m_server, 8, QStringLiteral("selection-token")));
+    // The room's roster: three students online.
+    script(QStringLiteral(R"(answer current_user_connect [{"success":true,"data":{"studentGroups":[{"seq":1,"name":"A","students":[)"
+                          R"({"userId":"s1","name":"Ann","role":"STUDENT","online":true},{"userId":"s2","name":"Bob","role":"STUDENT","online":true},)"
+                          R"({"userId":"s3","name":"Cid","role":"STUDENT","online":true}]}]}}])"));
     m_window = new CDovivavMainWindow();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window));
@@ -79,7 +83,7 @@ void CDovivavMainWindowTest::initTestCase()
     QVERIFY(CSocketControl::instance()->isSocketOpened());
     CYqYavCore* core = CYqYavCore::instance();
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
-    core->courseInfo.onlineStudentCount = 3;
+    QTRY_COMPARE_WITH_TIMEOUT(core->courseInfo.listedStudentCount, 3, 15000);
 }
 
 void CDovivavMainWindowTest::cleanupTestCase()
@@ -142,7 +146,9 @@ void CDovivavMainWindowTest::offlineBoxClosesForEveryone()
     CYqYavCore* core = CYqYavCore::instance();
     CSocketControl::instance()->beginSelector(); // still answered as in the case before
     QTRY_VERIFY_WITH_TIMEOUT(manager->panel(), 10000);
-    core->courseInfo.onlineStudentCount = 0;
+    // Nobody online in the roster, of a class of thirty.
+    core->courseInfo.listedStudentCount = 0;
+    core->courseInfo.onlineStudentCount = 30;
     const int chosen = count(QStringLiteral("selector_student"));
     const int closed = count(QStringLiteral("selector_close"));
     manager->panel()->handleBar()->click();
@@ -154,11 +160,11 @@ void CDovivavMainWindowTest::offlineBoxClosesForEveryone()
             known = b;
     QVERIFY(known);
     known->click();
-    QVERIFY(request(QStringLiteral("selector_close"), nullptr));
+    // The room's reports hold the close of the case before too: the new one is waited for.
+    QTRY_COMPARE_WITH_TIMEOUT(count(QStringLiteral("selector_close")), closed + 1, 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!manager->isRandomSelectionRunning(), 10000);
-    QCOMPARE(count(QStringLiteral("selector_close")), closed + 1);
     QCOMPARE(count(QStringLiteral("selector_student")), chosen);
-    core->courseInfo.onlineStudentCount = 3;
+    core->courseInfo.listedStudentCount = 3;
 }
 
 void CDovivavMainWindowTest::answersWithoutDataShowNoEmptyToast_data()

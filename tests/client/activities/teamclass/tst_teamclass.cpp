@@ -7,6 +7,8 @@
 #include "CTeamClassListWidget.h"
 #include "CTeamClassWidget.h"
 #include "WidgetTestKit.h"
+#include "httpserver/YqTestHttpServer.h"
+
 
 #include <QPointer>
 #include <QPushButton>
@@ -112,6 +114,11 @@ QString freeSeats(int n)
 
 using Step = std::function<void(CTeamClassWidget*)>;
 
+QImage argb(const QImage& image)
+{
+    return image.convertToFormat(QImage::Format_ARGB32);
+}
+
 CTeamClassListItem* cardOf(CTeamClassWidget* w, int groupSeq)
 {
     for (CTeamClassListItem* card : w->listWidget()->pooledItems())
@@ -142,6 +149,8 @@ private slots:
     void clicksChooseOnlyOtherOpenTeams();
     void cardsShowTheirSeats();
     void bigTeamsShowEverySeat();
+    void seatsMovingUpShowTheirOwnPictures_data();
+    void seatsMovingUpShowTheirOwnPictures();
     void assignedTeamEntersByItself();
     void assignedTeamEvents();
 };
@@ -458,6 +467,57 @@ void TeamClassTest::bigTeamsShowEverySeat()
     QVERIFY(card->complete());
     QVERIFY(card->coverShown());
     delete w;
+}
+
+// Previously a head kept the picture of the member who sat there before: after a leave the next
+// member showed the leaver's face while the own picture loaded, and for good without one.
+void TeamClassTest::seatsMovingUpShowTheirOwnPictures_data()
+{
+    QTest::addColumn<QString>("nextAvatar");    // path of the member moving up; empty: none
+    QTest::addColumn<QColor>("nextColour");     // what the head shows once that picture is in
+    QTest::newRow("member without a picture") << QString() << QColor();
+    QTest::newRow("member whose picture comes late") << QStringLiteral("/late.png") << QColor(Qt::green);
+}
+
+void TeamClassTest::seatsMovingUpShowTheirOwnPictures()
+{
+    QFETCH(QString, nextAvatar);
+    QFETCH(QColor, nextColour);
+    YqTestHttpServer server;
+    QVERIFY2(server.start(), "the local HTTP server did not start");
+    const auto png = [](const QColor& colour) { return YqTestHttpServer::Reply::typed("image/png", widgettest::pngOf(QSize(40, 40), colour)); };
+    server.setReply(QStringLiteral("/leaver.png"), png(Qt::red));
+    server.setReply(QStringLiteral("/late.png"), png(Qt::green).delayed(1500));
+    ActivityRoom room(Role::Student);
+    Status status({{"u1", "u2", "me"}}, 3);
+    status.info.allocatedStudentGroups[0].students[0]->avatar = server.url(QStringLiteral("/leaver.png"));
+    if (!nextAvatar.isEmpty())
+        status.info.allocatedStudentGroups[0].students[1]->avatar = server.url(nextAvatar);
+    QPointer<CTeamClassWidget> w = new CTeamClassWidget(room.window());
+    w->setGeometry(room.window()->rect());
+    w->updateGroupAllocateStatusInfo(status.info);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(room.window()));
+    CTeamClassListItem* card = cardOf(w, 1);
+    QVERIFY(card);
+    CTeamClassHeadItem* first = card->headItems().at(0);
+    QTRY_COMPARE(argb(first->shownPicture()).pixelColor(5, 5), QColor(Qt::red));
+
+    w->cancelAllocatedGroup(cancel("u1", 1));
+    QCOMPARE(describe(w->listWidget()->records()), QStringLiteral("u2,me,-"));
+    card = cardOf(w, 1);
+    first = card->headItems().at(0);
+    QCOMPARE(first->userId(), QStringLiteral("u2"));
+    const QImage standIn = argb(QPixmap(QStringLiteral(":res/images/headoffline.png")).toImage());
+    QVERIFY(!standIn.isNull());
+    QCOMPARE(argb(first->shownPicture()), standIn);
+    widgettest::saveShot(w, QStringLiteral("team-seat-moved-up"));
+    if (nextColour.isValid())
+        QTRY_COMPARE(argb(first->shownPicture()).pixelColor(5, 5), nextColour);
+    else
+        QCOMPARE(argb(first->shownPicture()), standIn);
+    delete w;
+    server.stop();
 }
 
 void TeamClassTest::assignedTeamEntersByItself()

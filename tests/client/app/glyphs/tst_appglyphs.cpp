@@ -10,6 +10,7 @@
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
 #include "CClientUpdate.h"
+#include "CCommonSearchEdit.h"
 #include "CCoursePanel.h"
 #include "CCoveredMsgWidget.h"
 #include "CDovivavMainWindow.h"
@@ -20,6 +21,7 @@
 #include "ClassroomExamServices.h"
 #include "ClassroomPkSeams.h"
 #include "ClassroomPlayerServices.h"
+#include "ClassroomProgramHooks.h"
 #include "ClassroomRoomFixture.h"
 #include "ClassroomRosterSupport.h"
 #include "ClassroomSeatServices.h"
@@ -50,6 +52,7 @@
 #include "CVideoPKManager.h"
 #include "CYavClientControl.h"
 #include "CYavWindow.h"
+#include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "DeviceCheckFrameView.h"
 #include "DeviceCheckSetup.h"
@@ -78,10 +81,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
+#include <QCheckBox>
+#include <QTextDocument>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QTranslator>
 #include <QtTest>
 
 #include <cstdlib>
@@ -242,6 +252,168 @@ void sendEnter(QWidget* widget, QEvent::Type type)
     QCoreApplication::sendEvent(widget, &event);
 }
 
+// What the plain-state rules of @p sheet (no :hover, :checked...) that reach a widget through one
+// of @p selectors say of its background: 1 transparent, 0 another background, -1 nothing.
+int sheetBackground(const QString& sheet, const QStringList& selectors)
+{
+    static const QRegularExpression rule(QStringLiteral("([^{}]*)\\{([^}]*)\\}"));
+    static const QRegularExpression background(QStringLiteral("background(?:-color)?\\s*:\\s*([^;]+)"));
+    const auto says = [](const QString& declarations) {
+        int said = -1;
+        for (auto it = background.globalMatch(declarations); it.hasNext();)
+            said = it.next().captured(1).trimmed() == QLatin1String("transparent") ? 1 : 0;
+        return said;
+    };
+    if (!sheet.contains(QLatin1Char('{')))
+        return says(sheet);
+    int said = -1;
+    for (auto it = rule.globalMatch(sheet); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const int here = says(match.captured(2));
+        if (here < 0)
+            continue;
+        for (QString selector : match.captured(1).split(QLatin1Char(','))) {
+            selector = selector.trimmed();
+            if (selector.contains(QLatin1Char(':')))
+                continue;
+            if (selectors.contains(selector.section(QLatin1Char(' '), -1, -1, QString::SectionSkipEmpty)))
+                said = here;
+        }
+    }
+    return said;
+}
+
+// True when the style sheets reaching the button, its own first, say that its background is
+// transparent.
+bool styledTransparent(const QAbstractButton* button)
+{
+    QStringList selectors{QStringLiteral("*")};
+    for (const QMetaObject* meta = button->metaObject(); meta; meta = meta->superClass()) {
+        const QString name = QString::fromLatin1(meta->className());
+        selectors << name;
+        if (!button->objectName().isEmpty())
+            selectors << name + QLatin1Char('#') + button->objectName();
+    }
+    if (!button->objectName().isEmpty())
+        selectors << QLatin1Char('#') + button->objectName();
+    // Declarations without a selector reach the widget's children too, as a "*" rule.
+    for (const QWidget* w = button; w; w = w->parentWidget()) {
+        const int said = sheetBackground(w->styleSheet(), selectors);
+        if (said >= 0)
+            return said == 1;
+        if (w->isWindow())
+            break;
+    }
+    return false;
+}
+
+// The share of the 1-pixel ring inside a widget rendered alone (no background, no children) that
+// is painted opaque near-black: a button drawn as the native style's bevel with a transparent
+// palette, not the empty box its sheet asks for.
+double blackRing(QWidget* widget)
+{
+    if (widget->width() < 6 || widget->height() < 6)
+        return 0;
+    QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int ring = 0;
+    int black = 0;
+    const auto look = [&](int x, int y) {
+        const QRgb p = image.pixel(x, y);
+        ++ring;
+        black += qAlpha(p) > 200 && qRed(p) < 40 && qGreen(p) < 40 && qBlue(p) < 40;
+    };
+    for (int x = 1; x < image.width() - 1; ++x) {
+        look(x, 1);
+        look(x, image.height() - 2);
+    }
+    for (int y = 2; y < image.height() - 2; ++y) {
+        look(1, y);
+        look(image.width() - 2, y);
+    }
+    return ring ? double(black) / ring : 0;
+}
+
+void walkTransparentButtons(Walk& walk)
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+            if (!button->isVisible() || underElsewherePainter(button) || !styledTransparent(button))
+                continue;
+            walk.types.insert(typeName(button));
+            const double share = blackRing(button);
+            if (share < 0.5)
+                continue;
+            const QString line = QStringLiteral("%1 \"%2\": styled transparent, drawn on a black box (%3 % of its edge)")
+                                     .arg(pathOf(button), button->text())
+                                     .arg(qRound(share * 100));
+            if (!walk.faults.contains(line))
+                walk.faults << line;
+        }
+    }
+}
+
+// What a text widget has for its text: the width of its contents box, -1 for none.
+int textRoom(QWidget* widget)
+{
+    if (auto* label = qobject_cast<QLabel*>(widget))
+        return label->contentsRect().width() - 2 * qMax(0, label->margin()) - qMax(0, label->indent());
+    auto* button = qobject_cast<QAbstractButton*>(widget);
+    if (!button)
+        return -1;
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    QStyle::SubElement contents = QStyle::SE_PushButtonContents;
+    if (qobject_cast<QRadioButton*>(button))
+        contents = QStyle::SE_RadioButtonContents;
+    else if (qobject_cast<QCheckBox*>(button))
+        contents = QStyle::SE_CheckBoxContents;
+    QRect room = button->style()->subElementRect(contents, &option, button);
+    if (auto* push = qobject_cast<QPushButton*>(button); push && !push->icon().isNull())
+        room.setWidth(room.width() - push->iconSize().width() - 4);
+    return room.width();
+}
+
+// Labels and buttons whose one-line text is wider than the room their size leaves it.
+void walkClippedTexts(Walk& walk)
+{
+    // A text set just now is measured once its layout has given it its size.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (!top->isVisible())
+            continue;
+        for (QWidget* widget : top->findChildren<QWidget*>()) {
+            if (!widget->isVisible() || underElsewherePainter(widget) || IconGlyph::pixelSize(widget) > 0)
+                continue;
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(widget)) {
+                // An elided label paints its start and "…" itself.
+                if (label->wordWrap() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())
+                    || label->inherits("CElidedLabel"))
+                    continue;
+                text = label->text();
+            } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+                text = button->text();
+            }
+            text.remove(QLatin1Char('&'));
+            if (text.trimmed().isEmpty() || text.contains(QLatin1Char('\n')) || YqPaintedTexts::isIconText(text))
+                continue;
+            const int room = textRoom(widget);
+            const int needed = widget->fontMetrics().horizontalAdvance(text);
+            if (room < 0 || needed <= room)
+                continue;
+            walk.types.insert(typeName(widget));
+            const QString line = QStringLiteral("%1 \"%2\": %3 px of text in %4 px").arg(pathOf(widget), text).arg(needed).arg(room);
+            if (!walk.faults.contains(line))
+                walk.faults << line;
+        }
+    }
+}
+
 } // namespace
 
 class TestAppGlyphs : public QObject
@@ -263,6 +435,16 @@ private slots:
     void everyGlyphInTheIconFont_data();
     void everyGlyphInTheIconFont();
     void everyClassThatShowsGlyphsWasOnScreen();
+    // The same windows over a classroom window away from the screen's origin: each keeps its
+    // place relative to the classroom window.
+    void everyWindowKeepsItsPlaceOverTheClassroom_data();
+    void everyWindowKeepsItsPlaceOverTheClassroom();
+    // Every button that a style sheet makes transparent shows what lies behind it.
+    void transparentButtonsShowWhatIsBehind_data();
+    void transparentButtonsShowWhatIsBehind();
+    // In the program's language, no one-line text of a label or button is wider than its room.
+    void textsFitTheirWidgets_data();
+    void textsFitTheirWidgets();
 
 private:
     static const std::vector<Opening>& openings();
@@ -274,6 +456,17 @@ private:
     static std::vector<Opening> outsideOpenings();
     QString useWindow(Role role);
     void dropWindow();
+    // Runs an opening in a fresh classroom window of its role placed at @p origin; empty when it
+    // ran, else why not.
+    QString runAt(const Opening& opening, const QPoint& origin);
+    // Every visible window but the classroom window, its place relative to the classroom window.
+    void recordPlaces();
+    // The windows of two runs' records whose places differ.
+    static QStringList placeChanges(const QStringList& before, const QStringList& after);
+    // Runs an opening (in a new classroom window when @p freshWindow) with look() doing @p check;
+    // empty when it ran and found nothing, else what failed.
+    enum class Check;
+    QString walkOpening(int index, Check check, bool freshWindow);
     // Checks every visible window once the events of the last step have run.
     void look(int settleMs = 30);
     // Closes the windows a case left open (the classroom window stays).
@@ -286,32 +479,28 @@ private:
     Role m_role = Role::None;
     Walk m_case;             // the case running
     QSet<QString> m_types;   // every class on screen in any case
+    // What look() checks.
+    enum class Check { Glyphs, Places, Transparency, Clipping };
+    Check m_check = Check::Glyphs;
+    QPoint m_origin;         // where useWindow() puts the classroom window
+    QStringList m_places;    // recordPlaces(), in the order of the looks
+    int m_looks = 0;
+    bool m_connected = false; // the room's connection opened and its end not reported yet
 };
 
 void TestAppGlyphs::initTestCase()
 {
     const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
-    // What main() installs for the program's windows.
-    CYavWindow::installAsLobbyWindow();
-    CDovivavMainWindow::installAsClassroomWindow();
-    CDovivavStudyRoomWindow::installAsRecordingRoomWindow();
-    ClassroomStudentsHooks::install();
-    CMediaPlayerManager::installHooks();
-    CTableMicController::installHooks();
-    ActivitiesSeatServices::install();
-    RoomsSeatServices::install();
-    RoomsExamServices::install();
-    ClassroomSeatServices::install();
-    ClassroomPkSeams::install();
-    ClassroomExamServices::install();
-    ClassroomPlayerServices::install();
-    DeviceCheckSetup::install();
-    DeviceCheckFrameView::install();
-    StudentsSeatSeams::install();
-    YavClientPageTips::install();
+    classroomtest::installWhatMainInstalls();
     CYavWindow::setNetworkDetection(&m_room.detection);
     YavClientGlobal::initIconFont();
+    connect(CSocketControl::instance(), &CSocketControl::sigSignalResponse, this, [this](SignalEventType code) {
+        if (code == SE_CONNECTION_OPEN || code == SE_SOCKET_OPEN)
+            m_connected = true;
+        else if (code == SE_CONNECTION_CLOSED || code == SE_CONNECTION_FAILED)
+            m_connected = false;
+    });
     // The room's group allocation is left unanswered; its time-out (15 s, within the walk on a
     // slow machine) asks the road again, and an empty road answer would end the class.
     const QString notEntered = m_room.enterRoomForTheTestsLesson();
@@ -327,10 +516,16 @@ void TestAppGlyphs::cleanupTestCase()
 
 void TestAppGlyphs::dropWindow()
 {
+    // A window may have left its room (a box's close is to leave the classroom, in the case or
+    // in the clean-up here); the end of that connection is reported later, and must not reach
+    // the next window as the end of its own.
     closeLeftovers();
     delete m_window.data();
     m_role = Role::None;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A window deleted in its room leaves the connection to the next one, which takes it over.
+    if (m_connected && !CSocketControl::instance()->isSocketOpened() && !QTest::qWaitFor([this] { return !m_connected; }, 3000))
+        qWarning("the end of the left room's connection was not reported within 3 s");
 }
 
 // The classroom window of that role, made when the role changes.
@@ -345,8 +540,11 @@ QString TestAppGlyphs::useWindow(Role role)
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
     classroomtest::useScreen(QSize(1366, 768));
+    // The lobby's case ends the program's controller, and its backend client with it.
+    if (!CYqNetworkRequest::instance())
+        new CYqNetworkRequest(this);
     m_window = new CDovivavMainWindow();
-    m_window->move(0, 0);
+    m_window->move(m_origin);
     m_window->show();
     if (!QTest::qWaitForWindowExposed(m_window))
         return QStringLiteral("the classroom window was not exposed");
@@ -363,7 +561,71 @@ void TestAppGlyphs::look(int settleMs)
 {
     if (settleMs > 0)
         QTest::qWait(settleMs);
-    walkWindows(m_case);
+    switch (m_check) {
+    case Check::Glyphs: walkWindows(m_case); break;
+    case Check::Places: recordPlaces(); break;
+    case Check::Transparency: walkTransparentButtons(m_case); break;
+    case Check::Clipping: walkClippedTexts(m_case); break;
+    }
+    ++m_looks;
+}
+
+void TestAppGlyphs::recordPlaces()
+{
+    if (!m_window)
+        return;
+    const QPoint classroom = m_window->geometry().topLeft();
+    QStringList here;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        // Toasts slide in from the window's top edge: no place to compare while they move. A
+        // window over the whole screen (the screenshot's) belongs to the screen.
+        if (!top->isVisible() || top == m_window.data() || qobject_cast<CToastMessage*>(top)
+            || (top->screen() && top->geometry() == top->screen()->geometry()))
+            continue;
+        const QRect place = top->geometry().translated(-classroom);
+        here << QStringLiteral("look %1: %2\t(%3, %4) %5 x %6")
+                    .arg(m_looks)
+                    .arg(describe(top))
+                    .arg(place.x())
+                    .arg(place.y())
+                    .arg(place.width())
+                    .arg(place.height());
+    }
+    std::sort(here.begin(), here.end());
+    m_places += here;
+}
+
+QStringList TestAppGlyphs::placeChanges(const QStringList& before, const QStringList& after)
+{
+    // Windows on screen in one run only (a late answer, a timed overlay) are no places to compare.
+    QMultiMap<QString, QString> moved;
+    for (const QString& line : after)
+        moved.insert(line.section(QLatin1Char('\t'), 0, 0), line.section(QLatin1Char('\t'), 1));
+    QStringList changes;
+    for (const QString& line : before) {
+        const QString window = line.section(QLatin1Char('\t'), 0, 0);
+        const QString place = line.section(QLatin1Char('\t'), 1);
+        const QStringList there = moved.values(window);
+        if (!there.isEmpty() && !there.contains(place))
+            changes << QStringLiteral("%1 at %2 over the classroom window at the origin, at %3 over the moved one")
+                           .arg(window, place, there.join(QStringLiteral(" or ")));
+    }
+    return changes;
+}
+
+QString TestAppGlyphs::runAt(const Opening& opening, const QPoint& origin)
+{
+    dropWindow();
+    m_origin = origin;
+    const QString noWindow = useWindow(opening.role);
+    if (!noWindow.isEmpty())
+        return noWindow;
+    m_looks = 0;
+    const QString notOpened = opening.run(this);
+    closeLeftovers();
+    dropWindow();
+    m_origin = QPoint();
+    return notOpened;
 }
 
 void TestAppGlyphs::closeLeftovers()
@@ -424,6 +686,18 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::classroomOpenings()
             }
             return QString();
         }});
+        if (role == Role::Teacher)
+            list.push_back({QStringLiteral("title bar's lesson buttons"), role, [](TestAppGlyphs* t) {
+                // The room's answers that show the hand-over and the end.
+                CYqYavCore::instance()->courseInfo.showSwitchTutorBtn = true;
+                t->send(SE_SINGLE_INIT_CONNECT_ACK);
+                t->send(SE_NEAR_FINISH_EVENT);
+                t->look();
+                CYqYavCore::instance()->courseInfo.showSwitchTutorBtn = false;
+                // The next case gets a window without them.
+                t->dropWindow();
+                return QString();
+            }});
         list.push_back({QStringLiteral("centre tip"), role, [](TestAppGlyphs* t) {
             t->window()->showCenterMessageTip(QStringLiteral("已复制"));
             t->look();
@@ -445,6 +719,15 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::classroomOpenings()
                     t->look();
                 }
             }
+            // The problem report's answer: its work order opens, and the tip that it was sent.
+            YqYavCore::Response submitted(0, QStringLiteral("您的问题已提交，工作人员将尽快处理"));
+            submitted.data = QJsonObject{{QStringLiteral("ticketId"), 5}, {QStringLiteral("groupId"), QStringLiteral("g5")},
+                                         {QStringLiteral("state"), 0}};
+            t->window()->onSubmitQuestionInfoFinished(YqYavCore::Request(), submitted);
+            t->look();
+            WorkOrderChatInfo order;
+            order.ticketId = 5;
+            t->window()->onSetWorkOrderChatVisible(false, order);
             t->closeLeftovers();
             // The classic device check and the new one.
             ServerAppConfig& config = CYqYavCore::instance()->appConfig.serverAppConfig;
@@ -552,6 +835,11 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::teacherOpenings()
         type.id = QStringLiteral("t1");
         type.seq = 0;
         type.name = QStringLiteral("Quiz");
+        setting.examTypes << type;
+        // A name longer than its fixed button.
+        type.id = QStringLiteral("t2");
+        type.seq = 1;
+        type.name = QStringLiteral("Mid-term");
         setting.examTypes << type;
         t->window()->showClassroomExamSetting(true, &setting);
         t->look();
@@ -815,6 +1103,8 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::moreTeacherOpenings()
                                         {"joinVideoUrl", QStringLiteral("http://127.0.0.1:9/v%1.mp4").arg(id)},
                                         {"joinVideoDuration", 60 * id}, {"joinVideoImage", QString()},
                                         {"joinDelete", true}, {"joinStatus", id != 3}});
+        // The backend of the room fixture, also after the lobby's case read the program's settings.
+        CYqYavCore::instance()->appConfig.networkUrl.yav_api_url = t->m_room.http.url(QStringLiteral("/api"));
         t->m_room.http.setReply(QStringLiteral("/api/yv-lec/selfStudyRoom/micro/lesson/list"),
                                 YqTestHttpServer::Reply::envelope("0", "ok", QJsonDocument(lectures).toJson(QJsonDocument::Compact)));
         t->window()->showMicroLectureSetting(true);
@@ -928,9 +1218,23 @@ std::vector<TestAppGlyphs::Opening> TestAppGlyphs::rosterOpenings()
         t->send(SE_HANDS_UP_LIST_ACK, classroomtest::oneRaisedHand(*list->getUserInfoById(QStringLiteral("s2"))));
         t->look();
         t->closeLeftovers();
-        // A search: its rows, and a row's red packet.
+        // A search: the field taken (the box shows its cancel), its rows, and a row's red packet.
         CStudentSearchWidget* box = list->searchBox();
-        emit box->startSearch();
+        t->window()->activateWindow();
+        if (!QTest::qWaitForWindowActive(t->window()))
+            return QStringLiteral("the classroom window was not made active");
+        auto* field = box->findChild<CCommonSearchEdit*>();
+        if (!field)
+            return QStringLiteral("no search field");
+        field->lineEdit()->setFocus(Qt::MouseFocusReason);
+        if (!QTest::qWaitFor([box] {
+                for (QPushButton* button : box->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+                    if (button->isVisible())
+                        return true;
+                return false;
+            }, 5000))
+            return QStringLiteral("the search box showed no cancel");
+        t->look();
         box->setSearchText(QStringLiteral("王五"));
         emit box->finishSearch(QStringLiteral("王五"), true);
         QTest::qWaitFor([list] {
@@ -1125,6 +1429,96 @@ void TestAppGlyphs::everyGlyphInTheIconFont()
     for (const QString& fault : qAsConst(m_case.faults))
         qWarning().noquote() << fault;
     QVERIFY2(m_case.faults.isEmpty(), qPrintable(QStringLiteral("%1 glyphs out of the icon font, listed above").arg(m_case.faults.size())));
+}
+
+void TestAppGlyphs::everyWindowKeepsItsPlaceOverTheClassroom_data()
+{
+    QTest::addColumn<int>("index");
+    const std::vector<Opening>& list = openings();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i].role == Role::None)
+            continue;
+        const QString role = list[i].role == Role::BigLessonTeacher ? QStringLiteral(", teacher of a big lesson")
+                                                                    : QStringLiteral(", ") + roleName(list[i].role).toLower();
+        QTest::newRow(qPrintable(list[i].name + role)) << int(i);
+    }
+}
+
+void TestAppGlyphs::everyWindowKeepsItsPlaceOverTheClassroom()
+{
+    QFETCH(int, index);
+    const Opening& opening = openings().at(size_t(index));
+    m_check = Check::Places;
+    const auto placesAt = [&](const QPoint& origin, QStringList& places) {
+        m_places.clear();
+        const QString notOpened = runAt(opening, origin);
+        places = m_places;
+        return notOpened;
+    };
+    QStringList atOrigin;
+    QStringList away;
+    // The classroom window at the screen's origin, then moved right and down on the same screen.
+    const QString first = placesAt(QPoint(0, 0), atOrigin);
+    const QString second = placesAt(QPoint(260, 150), away);
+    m_check = Check::Glyphs;
+    QVERIFY2(first.isEmpty(), qPrintable(first));
+    QVERIFY2(second.isEmpty(), qPrintable(second));
+    const QStringList faults = placeChanges(atOrigin, away);
+    for (const QString& fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(),
+             qPrintable(QStringLiteral("%1 places differ when the classroom window moves, listed above").arg(faults.size())));
+}
+
+void TestAppGlyphs::transparentButtonsShowWhatIsBehind_data()
+{
+    everyGlyphInTheIconFont_data();
+}
+
+void TestAppGlyphs::transparentButtonsShowWhatIsBehind()
+{
+    QFETCH(int, index);
+    const QString failed = walkOpening(index, Check::Transparency, false);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+}
+
+void TestAppGlyphs::textsFitTheirWidgets_data()
+{
+    everyGlyphInTheIconFont_data();
+}
+
+void TestAppGlyphs::textsFitTheirWidgets()
+{
+    QFETCH(int, index);
+    // The program's translation, as main() installs it.
+    static QTranslator translator;
+    static const bool installed = translator.load(QStringLiteral(":/res/language/zh.qm")) && QCoreApplication::installTranslator(&translator);
+    QVERIFY(installed);
+    // Windows made in the program's language.
+    const QString failed = walkOpening(index, Check::Clipping, true);
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+}
+
+QString TestAppGlyphs::walkOpening(int index, Check check, bool freshWindow)
+{
+    const Opening& opening = openings().at(size_t(index));
+    if (freshWindow || opening.role == Role::None)
+        dropWindow();
+    if (opening.role != Role::None) {
+        const QString noWindow = useWindow(opening.role);
+        if (!noWindow.isEmpty())
+            return noWindow;
+    }
+    m_case = Walk();
+    m_check = check;
+    const QString notOpened = opening.run(this);
+    m_check = Check::Glyphs;
+    closeLeftovers();
+    if (!notOpened.isEmpty())
+        return notOpened;
+    for (const QString& fault : qAsConst(m_case.faults))
+        qWarning().noquote() << fault;
+    return m_case.faults.isEmpty() ? QString() : QStringLiteral("%1 faults, listed above").arg(m_case.faults.size());
 }
 
 namespace {

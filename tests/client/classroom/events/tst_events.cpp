@@ -193,7 +193,7 @@ void CDovivavMainWindowTest::countdownFollowsTheTeacher()
     QCOMPARE(classroomtest::newToastTexts(m_window).contains(QLatin1String(kTimerToast)), toast);
     if (ding) {
         QVERIFY(bar->ding());
-        QCOMPARE(bar->ding()->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
+        QCOMPARE(bar->ding()->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/seats/timerding.mp3")));
     }
     QVERIFY(!CTimerManager::instance()->timerWidget());
     if (QByteArray(QTest::currentDataTag()) == "pause")

@@ -7,7 +7,9 @@
 #include "CCoursewareWidget.h"
 #include "CYqYavWebView.h"
 #include "CDovivavMainWindow.h"
+#include "CObsServerWorker.h"
 #include "CStudentListWidget.h"
+#include "HttpClient.h"
 #include "TrackerWire.h"
 #include "YqTrackAgent.h"
 #include "ClassroomPayloadSupport.h"
@@ -44,6 +46,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -99,6 +102,7 @@ private slots:
     void connectionsPerRole_data();
     void connectionsPerRole();
     void offlineAtConstructionStartsNothing();
+    void pushRequestHearsTheWindowGo();
     void testModeWritesTheFixtureAndConnectsNothing();
     void testModeTakesOnlyAWellFormedToken();
     void coursewareTabsRelayToThePalette_data();
@@ -319,6 +323,19 @@ void CDovivavMainWindowTest::offlineAtConstructionStartsNothing()
     QVERIFY(!w->m_networkOnline);
     QCOMPARE(w->m_socketState, 0);
     QVERIFY(!CSocketControl::instance()->isSocketOpened());
+}
+
+// The live push's request watches the window it captures; previously the window cut every
+// connection at its end, and a push asked for later still took the window for alive.
+void CDovivavMainWindowTest::pushRequestHearsTheWindowGo()
+{
+    signInAs(QStringLiteral("TEACHER"));
+    CDovivavMainWindow* w = make();
+    ObsStartRequest request;
+    request.setWindow(w);
+    QVERIFY(request.windowAlive && *request.windowAlive);
+    delete w;
+    QVERIFY(!*request.windowAlive);
 }
 
 void CDovivavMainWindowTest::testModeWritesTheFixtureAndConnectsNothing()
@@ -608,7 +625,7 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
     // The crash handler's thread raises the notice; the window's row runs right there.
     std::thread crash([core] { emit core->sigCrashNotify(); });
     crash.join();
-    // The event was recorded and the flush that sends it at once ran on the GUI thread.
+    // The event was recorded and sent at once.
     QTRY_VERIFY_WITH_TIMEOUT(m_http.requests(QStringLiteral("/tracker/recordBatch")).size() >= 1, 15000);
     QList<TrackerWire::Event> events;
     for (int i = 0; i < m_http.requests(QStringLiteral("/tracker/recordBatch")).size(); ++i)
@@ -625,7 +642,9 @@ void CDovivavMainWindowTest::crashNoticeFromAnotherThreadIsReportedAndSent()
 }
 
 // A start after a crash: the crash handler found the last run's report; the first window reports
-// it, once, and the next window of the run does not again.
+// it, once, and the next window of the run does not again. Previously the report flushed the
+// tracker in the window's constructor: the constructor waited for the post, and the sender was
+// stopped for the rest of the run, so no later event was ever sent.
 void CDovivavMainWindowTest::crashOfTheLastRunIsReportedOnce()
 {
     CYqYavCore* core = CYqYavCore::instance();
@@ -637,7 +656,16 @@ void CDovivavMainWindowTest::crashOfTheLastRunIsReportedOnce()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("signal: 11 (SIGSEGV)\n");
     }
-    m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    // The first post is answered late, later than a window takes to build.
+    constexpr int lateMs = 8000;
+    m_http.setReplies(QStringLiteral("/tracker/recordBatch"),
+                      {YqTestHttpServer::Reply::json("{}").delayed(lateMs), YqTestHttpServer::Reply::json("{}")});
+    const int stallCheckMs = HttpClient::stallCheckIntervalMs();
+    HttpClient::setStallCheckIntervalMs(3 * lateMs);
+    const auto restore = qScopeGuard([this, stallCheckMs] {
+        HttpClient::setStallCheckIntervalMs(stallCheckMs);
+        m_http.setReply(QStringLiteral("/tracker/recordBatch"), YqTestHttpServer::Reply::json("{}"));
+    });
     TrackerWire::startAgent(m_http.url(QStringLiteral("/tracker/recordBatch")));
     const QString environment = core->appConfig.environment;
     core->appConfig.environment = QStringLiteral("pro");
@@ -648,20 +676,27 @@ void CDovivavMainWindowTest::crashOfTheLastRunIsReportedOnce()
     QSignalSpy notices(core, &CYqYavCore::sigCrashNotify);
     signInAs(QStringLiteral("STUDENT"));
     m_http.clearRequests();
+    QElapsedTimer building;
+    building.start();
     make();
+    QVERIFY2(building.elapsed() < lateMs, qPrintable(QString::number(building.elapsed())));
     QCOMPARE(notices.count(), 1);
-    const auto crashEvents = [this] {
+    const auto sent = [this](const QString& eid) {
         int n = 0;
         for (int i = 0; i < m_http.requests(QStringLiteral("/tracker/recordBatch")).size(); ++i)
-            n += TrackerWire::eids(TrackerWire::batch(m_http, i)).count(QStringLiteral("appCrash"));
+            n += TrackerWire::eids(TrackerWire::batch(m_http, i)).count(eid);
         return n;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(crashEvents(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(sent(QStringLiteral("appCrash")), 1, 15000);
     delete m_window.data();
     make();
     QTest::qWait(500);
     QCOMPARE(notices.count(), 1);
-    QCOMPARE(crashEvents(), 1);
+    QCOMPARE(sent(QStringLiteral("appCrash")), 1);
+    // The run's own events still leave.
+    const QString later = QStringLiteral("after_the_crash_report");
+    YqTrackAgent::instance()->onEventTriger4NormalType(later, QStringLiteral("0090"));
+    QTRY_COMPARE_WITH_TIMEOUT(sent(later), 1, 3 * lateMs);
     YqTrackAgent::instance()->stop();
     QDir(database).removeRecursively();
 }

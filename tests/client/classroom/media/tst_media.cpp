@@ -16,6 +16,7 @@
 #include "CMessageTip.h"
 #include "CNetworkDetection.h"
 #include "CObsPushControl.h"
+#include "CObsServerWorker.h"
 #include "CPingManage.h"
 #include "CRealTimeVoiceWidget.h"
 #include "CSelfStudyRoomSocket.h"
@@ -45,6 +46,7 @@
 #include "StudentStageActions.h"
 #include "TrackerWire.h"
 #include "YqMacBridget.h"
+#include "Uifeatures.h"
 #include "YqTrackAgent.h"
 #include "httpserver/YqTestHttpServer.h"
 #include "logcapture/YqLogCapture.h"
@@ -57,6 +59,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QUuid>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -214,6 +217,8 @@ private slots:
     void pingsChooseThePushHost();
     void repeatedPushFailuresShowOneWarning();
     void microphoneChangeRestartsThePush();
+    void theLessonsEndGivesTheOutputBack_data();
+    void theLessonsEndGivesTheOutputBack();
 
     void screenshots();
 
@@ -2471,6 +2476,97 @@ void CDovivavMediaTest::microphoneChangeRestartsThePush()
     QVERIFY(!later.anyContains(QStringLiteral("into CObsPushControl::startObsPush")));
 }
 
+void CDovivavMediaTest::theLessonsEndGivesTheOutputBack_data()
+{
+    QTest::addColumn<QString>("redo"); // what sets the loopback up again while the push runs
+    QTest::addColumn<int>("exits");    // the servers told to exit
+    QTest::newRow("two microphone changes within a second") << "microphone" << 2;
+    QTest::newRow("a push address after the class-start answer") << "address" << 1;
+    // Previously a stop found nothing running and gave nothing back.
+    QTest::newRow("nothing: the server did not start") << "" << 0;
+}
+
+// The class-start answer starts the push with the virtual speaker as the system's output; then
+// the loopback is set up again while that push runs, and its start is dropped. Previously the
+// lesson's end released only the first set-up (already replaced), so the system's output stayed
+// on the virtual device after the lesson.
+void CDovivavMediaTest::theLessonsEndGivesTheOutputBack()
+{
+    QFETCH(QString, redo);
+    QFETCH(int, exits);
+    ObsWorkerSettings& settings = ObsWorkerSettings::instance();
+    settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
+    QVERIFY2(QFile::exists(settings.program), "the push server stand-in is not built (YQ_OBS_STUB_PROGRAM)");
+    const QString stubLog = QDir::temp().filePath(QStringLiteral("classroom-media-stub-%1.log").arg(QUuid::createUuid().toString(QUuid::Id128)));
+    qputenv("YQ_OBS_STUB_LOG", stubLog.toUtf8());
+    qputenv("YQ_OBS_STUB", QByteArray());
+    const auto logged = [stubLog](const QString& call) {
+        QFile file(stubLog);
+        return file.open(QIODevice::ReadOnly) ? int(QString::fromUtf8(file.readAll()).count(call)) : 0;
+    };
+    const auto restore = qScopeGuard([&settings, stubLog] {
+        CObsPushControl::instance()->stopObsPush();
+        settings.program = QStringLiteral("yqMacObsClient");
+        YqAudioMixBridget::setupTerminationCleanUp();
+        QFile::remove(stubLog);
+    });
+    ClassroomMediaSeams::instance().recordAuthCheck = [] { return 1; };
+    YqLoopbackMachine machine;
+    const AudioObjectID speakers = machine.addSpeakers("speakers");
+    machine.setDefaults(speakers);
+    CYqYavCore* core = CYqYavCore::instance();
+    core->appConfig.recordPlayout = true;
+    core->courseInfo.livepushUrl.clear();
+    core->courseInfo.bestLivePushUrl.clear();
+    core->courseInfo.resolveIPs.clear();
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"), QStringLiteral("IN_LESSON"), QStringLiteral("LESSON_NOT_START"));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    YqLogCapture log;
+    const auto starts = [&log] { return log.lines().filter(QStringLiteral("==onStartObsPush :")).size(); };
+    // The class starts: the push records (no address yet) with the virtual speaker as the output.
+    // The room's init-connect that follows finds the lesson going on.
+    const QJsonObject rtc{{QStringLiteral("roomId"), 31}, {QStringLiteral("uid"), 1001},
+                          {QStringLiteral("appId"), QLatin1String(kAppId)}, {QStringLiteral("token"), QStringLiteral("rtc")}};
+    const QJsonObject lesson{{QStringLiteral("progress"), QStringLiteral("IN_LESSON")},
+                             {QStringLiteral("realmStage"), QStringLiteral("LESSON_STARTED")}, {QStringLiteral("rtcRoom"), rtc}};
+    QVERIFY(script(QStringLiteral("answer init_connect ")
+                   + QString::fromUtf8(QJsonDocument(QJsonArray{QJsonObject{{QStringLiteral("success"), true},
+                                                                            {QStringLiteral("data"), lesson}}})
+                                           .toJson(QJsonDocument::Compact))));
+    const auto plainInit = qScopeGuard([this] { script(QStringLiteral("answer init_connect [{\"success\":true,\"data\":{}}]")); });
+    if (exits == 0)
+        settings.program = QDir::temp().filePath(QStringLiteral("missing/yqMacObsClient"));
+    CSocketControl::instance()->startLesson();
+    if (exits == 0)
+        QTRY_VERIFY_WITH_TIMEOUT(log.anyContains(QStringLiteral("the server program did not start")), 30000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("yqStartRecording ")), 1, 30000);
+    QCOMPARE(machine.defaultOutput(), machine.main);
+    if (redo == QLatin1String("microphone")) {
+        // The first change's restart is 1 s off when the second comes.
+        emit Uifeatures::instance()->sigCurMicDeviceIdChanged();
+        QTest::qWait(300);
+        emit Uifeatures::instance()->sigCurMicDeviceIdChanged();
+        // One restart runs, the other start finds it running.
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), 3, 30000);
+        QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("yqStartRecording ")), 2, 30000);
+    } else if (redo == QLatin1String("address")) {
+        QVERIFY(script(QStringLiteral("answer push_addr [{\"success\":true,\"data\":{\"liveSupplier\":\"TENCENT\","
+                                      "\"livepushUrl\":\"rtmp://127.0.0.1:1/live/lesson7\",\"resolveIPS\":[]}}]")));
+        CSocketControl::instance()->pushAddr();
+        QTRY_COMPARE_WITH_TIMEOUT(starts(), 2, 30000);
+    }
+    QCOMPARE(machine.defaultOutput(), machine.main);
+    QVERIFY(YqAudioMixBridget::currentManager() != 0);
+    // The lesson ends: the push stops and gives the speakers back.
+    QVERIFY(script(QStringLiteral("emit close_room [{}]")));
+    QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("yqObsExit")), exits, 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(machine.defaultOutput(), speakers, 30000);
+    QCOMPARE(machine.alertOutput(), speakers);
+    QCOMPARE(YqAudioMixBridget::currentManager(), 0ULL);
+}
+
 // ---- looking at it ---------------------------------------------------------------------------
 
 void CDovivavMediaTest::screenshots()
@@ -2526,7 +2622,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     qRegisterMetaType<YqUserInfo>();
     CDovivavMediaTest test;
-    return QTest::qExec(&test, argc, argv);
+    const int failed = QTest::qExec(&test, argc, argv);
+    // What the program's objects log at their end goes past the test logger, which has ended.
+    qInstallMessageHandler(nullptr);
+    return failed;
 }
 
 #include "tst_media.moc"

@@ -236,11 +236,17 @@ void ClassroomOverlaysTest::coveringButtonsSayWhatTheyMean()
     QTest::mouseClick(overlay->m_btRight, Qt::LeftButton);
     QCOMPARE(quit.count(), 1);
     QCOMPARE(refresh.count(), 1);
-    // Each kind connects its own buttons: the earlier ones' connections are gone.
+    // Each kind connects its own buttons: the earlier ones' connections are gone, and only those
+    // (previously every connection of the buttons went, Qt's own on destroyed() too).
+    QSignalSpy rightClicks(overlay->m_btRight, &QPushButton::clicked);
+    int buttonsGone = 0;
+    for (QPushButton* button : {overlay->m_btLeft, overlay->m_btRight})
+        connect(button, &QObject::destroyed, this, [&buttonsGone] { ++buttonsGone; });
     overlay->showWidget(CCoveredMsgWidget::LoginExpired, QString());
     QTest::mouseClick(overlay->m_btRight, Qt::LeftButton);
     QCOMPARE(relogin.count(), 1);
     QCOMPARE(refresh.count(), 1);
+    QCOMPARE(rightClicks.count(), 1);
     QTest::mouseClick(overlay->m_btBack, Qt::LeftButton);
     QCOMPARE(back.count(), 1);
 
@@ -249,6 +255,8 @@ void ClassroomOverlaysTest::coveringButtonsSayWhatTheyMean()
     end->showWidget(CCoveredMsgWidget::LessonEndAnimation, QString());
     QTest::mouseClick(end->m_btAnimation, Qt::LeftButton);
     QCOMPARE(endQuit.count(), 1);
+    delete overlay;
+    QCOMPARE(buttonsGone, 2);
 }
 
 void ClassroomOverlaysTest::groupRoomKindPerRole_data()

@@ -89,6 +89,7 @@ private slots:
     void pageStatesRefuseTheApply_data();
     void pageStatesRefuseTheApply();
     void theNextLessonStartsFree();
+    void theNextLessonsBlackboardOpens();
     void pageEndsTheSelfStudyRoom();
     void chatBlackboardAndGoodsPanelsReachTheirParts();
     void whiteboardDataStaysInItsLesson_data();
@@ -310,6 +311,41 @@ void CDovivavMainWindowTest::theNextLessonStartsFree()
     CYqYavCore::instance()->courseInfo.lessonId = 10;
     make(QStringLiteral("STUDENT"));
     QCOMPARE(applyJoin(), QString());
+}
+
+// A blackboard still open when the teacher leaves goes with its window. Previously the manager
+// went on taking it for open: in a lesson whose room reports a closed blackboard the tool bar's
+// blackboard button then asked the room for nothing.
+void CDovivavMainWindowTest::theNextLessonsBlackboardOpens()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    CBlackBoardManager* board = CBlackBoardManager::instance();
+    make(QStringLiteral("TEACHER"));
+    core->blackboardSeq = 3;
+    core->blackboardPage = 0;
+    core->blackboardOpened = true;
+    send(SE_OPEN_FLEXIBLE_BLACKBOARD_ACK);
+    QVERIFY(board->blackBoard());
+    m_window->quitClassroom(false, false);
+    delete m_window.data();
+    QVERIFY(!board->blackBoard());
+    QVERIFY(classroomtest::reenterRoom());
+    m_mark = m_room.server.reports().size();
+
+    core->courseInfo.lessonId = 10;
+    make(QStringLiteral("TEACHER"));
+    // The room's current activity: this lesson's blackboard 3, closed.
+    core->blackboardSeq = 3;
+    core->blackboardPage = 1;
+    core->blackboardOpened = false;
+    send(SE_CURRENT_FLEXIBLE_BLACKBOARD);
+    QVERIFY(!board->blackBoard());
+    CToolPanel* tools = m_window->m_paletteWidget ? m_window->m_paletteWidget->toolPanel() : nullptr;
+    QVERIFY(tools && tools->button(CToolPanel::LittleBlackBoard));
+    tools->button(CToolPanel::LittleBlackBoard)->click();
+    QTRY_COMPARE(roomRequestArgs(QStringLiteral("open_flexible_blackboard")).size(), 1);
+    QCOMPARE(roomRequestArgs(QStringLiteral("open_flexible_blackboard")).first().at(0).toObject().value(QStringLiteral("seq")).toInt(), 3);
+    board->deleteLittleBlackBoard();
 }
 
 // The page ends and closes the running self-study room: the teacher's timer is back, and the

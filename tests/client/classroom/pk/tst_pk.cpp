@@ -3,6 +3,7 @@
 // preparation clears the table, the wall and the voice link, the help button follows membership,
 // and the room's AI videos reach the seat tiles.
 #include "CAnswerRankManager.h"
+#include "CAnswerRankPanel.h"
 #include "CBlackBoardManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
@@ -138,6 +139,7 @@ private slots:
     void groupAnswerRankReplacesTheOld();
     void questionRanks_data();
     void questionRanks();
+    void answerRankLeavesTheCoursewareClickable();
     void shopAndBlackboard();
     void virtualCommodities_data();
     void virtualCommodities();
@@ -840,6 +842,55 @@ void CDovivavMainWindowTest::questionRanks()
     QVERIFY(!ranks->isAnswerRankShown());
     core->questionAnswered = false;
     core->yqlBlankQuestion = YqlBlankQuestion();
+}
+
+// The ranking lies over the courseware's left edge. Previously its whole 290 x 480 box took the
+// clicks, also where it draws nothing (above and below the list, and where the folded list was):
+// the courseware there could not be used while the ranking showed.
+void CDovivavMainWindowTest::answerRankLeavesTheCoursewareClickable()
+{
+    make(QStringLiteral("STUDENT"), QStringLiteral("me"));
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    CAnswerRankManager* ranks = CAnswerRankManager::instance();
+    ranks->closeAnswerRank();
+    auto* info = new AnswerRankInfo;
+    for (int seq : {1, 2, 3}) {
+        GroupAnswerRankInfo g;
+        g.groupSeq = seq;
+        g.rankNo = seq;
+        g.groupName = QStringLiteral("G%1").arg(seq);
+        info->rankGroups << g;
+    }
+    send(SE_TOOL_QUESTION_RANK_EVENT, info);
+    QPointer<CAnswerRankPanel> panel = ranks->panel();
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    // Which widget of the window a click at the panel's point @p at reaches.
+    auto takenByThePanel = [this, panel](const QPoint& at) {
+        QWidget* hit = m_window->childAt(panel->mapTo(m_window, at));
+        return hit && (hit == panel || panel->isAncestorOf(hit));
+    };
+    QWidget* detail = panel->detailWidget();
+    QPushButton* fold = panel->foldButton();
+    QVERIFY(detail->y() > 20);
+    const QPoint inTheList = detail->geometry().center();
+    const QPoint onTheTab = fold->geometry().center();
+    QVERIFY(takenByThePanel(inTheList));
+    QVERIFY(takenByThePanel(onTheTab));
+    QVERIFY(!takenByThePanel(QPoint(100, 10)));
+    QVERIFY(!takenByThePanel(QPoint(100, panel->height() - 10)));
+    QVERIFY(m_window->m_coursewareWidget->isAncestorOf(m_window->childAt(panel->mapTo(m_window, QPoint(100, 10)))));
+
+    classroomtest::shoot(m_window, "pk-answer-rank");
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QVERIFY(!detail->isVisible());
+    classroomtest::shoot(m_window, "pk-answer-rank-folded");
+    QVERIFY(!takenByThePanel(inTheList));
+    QVERIFY(takenByThePanel(fold->geometry().center()));
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QVERIFY(takenByThePanel(inTheList));
+    ranks->closeAnswerRank();
 }
 
 // ---- goods shop, little blackboard, virtual commodities ---------------------------------------

@@ -2,11 +2,21 @@
 // the scripted socket.io 2.5.1 room server, which counts the requests it gets: a teacher's,
 // a tutor's and a student's panels. Each double press sends exactly one request, the second press
 // landing on whatever the first left under the pointer (the timer's next page, Hide in place of
-// Publish, the next table row); a press after the answer sends again. Also: a correcting panel
-// that a late answer reuses shows that student alone and corrects that student.
+// Publish, the next table row); a press after the answer sends again. The holds last as long as
+// their request: through the window's queued roads, a placement going on, the backend's time and
+// the self-study start's chain; a request never answered gives its button back with its failure
+// told once. Also: a correcting panel that a late answer reuses shows that student alone and
+// corrects that student.
 #include "CAnswerMachineManager.h"
 #include "CBriefCoveredMsgWidget.h"
 #include "CCameraDisplayWidget.h"
+#include "CCameraHoverToolArrowWidget.h"
+#include "CChatEmotionPanel.h"
+#include "CEmotionItem.h"
+#include "CGroupRoomManager.h"
+#include "CHandsupToolWidget.h"
+#include "CIconButton.h"
+#include "CManagerStudentWidget.h"
 #include "CClassroomExamManager.h"
 #include "CCoveredMsgWidget.h"
 #include "CCompetitiveAnswerManager.h"
@@ -18,21 +28,33 @@
 #include "CPaletteWidget.h"
 #include "CRedPacketAnimationButton.h"
 #include "CRandomSelectionManager.h"
+#include "CRequestGuard.h"
 #include "CSettingWidget.h"
 #include "CSlideMsgWidget.h"
 #include "CSocketControl.h"
+#include "CSortIndicatorLabel.h"
 #include "CSpuManager.h"
+#include "CStudentGroupWidget.h"
+#include "CStudentListWidget.h"
+#include "CStudentSearchItem.h"
+#include "CStudentSearchListWidget.h"
+#include "CStudentSearchWidget.h"
 #include "CStudentToolsWidget.h"
 #include "CStudyRoomManager.h"
 #include "CStudyTaskSetting.h"
 #include "CSwitchButton.h"
 #include "CTimerManager.h"
 #include "CTipsButton.h"
+#include "CToastMessage.h"
 #include "CToolPanel.h"
 #include "CYqYavCore.h"
+#include "ClassroomProgramHooks.h"
 #include "ClassroomRoomFixture.h"
 #include "ClassroomRoomScript.h"
+#include "ClassroomRosterSupport.h"
 #include "ClassroomTestSupport.h"
+#include "FormExamSetting.h"
+#include "FormHandsUpList.h"
 #include "FormCompetitiveAnswer.h"
 #include "FormCorrectingPanel.h"
 #include "FormExamCorrecting.h"
@@ -46,8 +68,10 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QTextEdit>
 #include <QPushButton>
+#include <QWindow>
 #include <QRegularExpression>
 #include <QtTest>
 
@@ -61,7 +85,7 @@ void setLesson(const QString& role)
     classroomtest::signInAs(role);
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
-    core->courseInfo.onlineStudentCount = 3;
+    core->courseInfo.listedStudentCount = 3;
     core->currentQuestion = CurrentQuestionInfo();
     core->correctingState = ExamCorrectingState();
 }
@@ -117,9 +141,36 @@ PressTarget competeButton(QWidget* window, int status, CompetitiveAnswerInfo inf
     return ready(panel ? panel->competeButton() : nullptr);
 }
 
+// A double click as a mouse gives it, through the window system: the second press, 50 ms after
+// the first at the same spot, is a double click's and goes to whatever is there by then (after
+// @p between, if given).
+void mouseDoubleClickAt(const QPoint& global, const std::function<void()>& between = {})
+{
+    static int stamp = 100000000;
+    stamp += 100000;
+    const auto send = [](const QPoint& at, QEvent::Type type, int time) {
+        QWidget* there = QApplication::widgetAt(at);
+        QWindow* window = there ? there->window()->windowHandle() : nullptr;
+        if (!window)
+            return;
+        const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+        qt_handleMouseEvent(window, window->mapFromGlobal(at), at, held, Qt::LeftButton, type, Qt::NoModifier, time);
+    };
+    send(global, QEvent::MouseButtonPress, stamp);
+    send(global, QEvent::MouseButtonRelease, stamp + 20);
+    QTest::qWait(50);
+    if (between)
+        between();
+    send(global, QEvent::MouseButtonPress, stamp + 70);
+    send(global, QEvent::MouseButtonRelease, stamp + 90);
+}
+
 class CDovivavMainWindowTest;
 using OpenPanel = std::function<PressTarget(CDovivavMainWindowTest*)>;
 Q_DECLARE_METATYPE(OpenPanel)
+// What must hold once a row's presses are over.
+using Check = std::function<bool(CDovivavMainWindowTest*)>;
+Q_DECLARE_METATYPE(Check)
 
 class CDovivavMainWindowTest : public QObject
 {
@@ -131,6 +182,13 @@ private slots:
 
     void doublePressSendsOnce_data();
     void doublePressSendsOnce();
+    void unansweredPressComesBackWithItsFailure_data();
+    void unansweredPressComesBackWithItsFailure();
+    void slowAnswerHoldsPastTheRoomsTime_data();
+    void slowAnswerHoldsPastTheRoomsTime();
+    void pressDuringAPlacementIsHeld_data();
+    void pressDuringAPlacementIsHeld();
+    void doubleClickOnBackStartsNoSelfStudy();
     void reusedCorrectingPanelShowsOneStudent();
 
 public:
@@ -141,6 +199,8 @@ public:
     }
     // The room's requests of these names since the row began.
     int requests(const QStringList& names);
+    // The names of all of them, for a failure's message.
+    QString requestsSinceMark();
     bool script(const QString& line, const QString& undo);
     // The correcting window with the given students on page 1 of @p pages.
     CExamDataInfo* correctingTable(const QList<ExamCorrectingData>& rows, int pages);
@@ -149,6 +209,28 @@ public:
     QPushButton* timerButton(const char* name) const;
     // A student's seat on the table.
     CCameraDisplayWidget* seatStudent(const QString& userId);
+    // A student of the roster seated on the table by the window's own placement.
+    CCameraDisplayWidget* placedSeat(const QString& userId);
+    // The roster with its two groups (s1 and s2 in group 0, s3 in group 1).
+    CStudentListWidget* roster();
+    // The roster's search finished on @p text, and its row of @p userId.
+    CStudentSearchItem* searchRow(const QString& text, const QString& userId);
+    // The hands-up list with @p userId's hand up, and its row's button @p name.
+    QPushButton* handsUpButton(const QString& userId, const char* name);
+    // The settings panel, opened by its button.
+    CSettingWidget* settingPanel();
+    // A seat's tools, opened by a click on it.
+    CCameraHoverToolArrowWidget* seatTools(CCameraDisplayWidget* seat);
+    // The self-study task setting, with @p micro chosen (its lectures) or not.
+    CStudyTaskSetting* studyTaskSetting(bool micro);
+    // The tool bar's button of @p type, on screen.
+    PressTarget toolBarButton(int type);
+    // The button @p open shows, and where to press it (global), once the room is quiet; the
+    // row's requests are counted from then.
+    PressTarget openQuietly(const OpenPanel& open);
+    // Every toast shown from now on, once each, and the texts of those shown since.
+    void watchToasts();
+    QStringList toasts() const { return m_toasts; }
 
 private:
     void makeWindow(const QString& role);
@@ -164,6 +246,9 @@ private:
     QPointer<CDovivavMainWindow> m_window;
     QStringList m_undo;
     size_t m_mark = 0;
+    QTimer m_toastScan;
+    QSet<QObject*> m_toastsAlive;
+    QStringList m_toasts;
 };
 
 void CDovivavMainWindowTest::initTestCase()
@@ -171,6 +256,25 @@ void CDovivavMainWindowTest::initTestCase()
     const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     setLesson(QStringLiteral("TEACHER"));
+    classroomtest::installClassroomHooks();
+    // The room stays the one the fixture entered: a window's road waits for it to close as long
+    // as a row lasts, and does not connect again meanwhile (which would drop what is in flight).
+    CDovivavMainWindow::roadWaits().socketCloseTicks = 3600;
+    m_toastScan.setInterval(20);
+    connect(&m_toastScan, &QTimer::timeout, this, [this] {
+        for (QWidget* widget : QApplication::allWidgets()) {
+            auto* toast = qobject_cast<CToastMessage*>(widget);
+            if (!toast || m_toastsAlive.contains(toast))
+                continue;
+            m_toastsAlive.insert(toast);
+            connect(toast, &QObject::destroyed, this, [this, toast] { m_toastsAlive.remove(toast); });
+            QStringList texts;
+            for (QLabel* label : toast->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    texts << label->text();
+            m_toasts << texts.join(QLatin1Char(' '));
+        }
+    });
     const QString notEntered = m_room.enterRoomForTheTestsLesson();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
@@ -203,6 +307,24 @@ void CDovivavMainWindowTest::cleanup()
     spu->updateSpuList(QStringList());
     spu->closeGoodsboxWebView();
     CYqYavCore::instance()->appConfig.goodSpuEnabled = false;
+    m_toastScan.stop();
+    m_toasts.clear();
+    m_room.http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
+    for (const char* path : {"/api/yv-lec/teacherProperties/setCommonTeacherProperties",
+                             "/api/yv-lec/selfStudyRoom/micro/snapshot/add"})
+        m_room.http.setReply(QLatin1String(path), YqTestHttpServer::Reply::envelope("0", "", "null"));
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->stopSelfStudyRoomPrepared(true);
+    study->microLectureChosen = false;
+    study->examTaskChosen = false;
+    study->setInSelfStudyRoomExam(false);
+    CYqYavCore::instance()->microLectures.clear();
+    CGroupRoomManager* rooms = CGroupRoomManager::instance();
+    rooms->closeManagerStudentWidget();
+    rooms->setAutoAgreeJoin(false);
+    rooms->setDrillRoomSeatInfoList({});
+    rooms->setApplyDrillRoomList({});
+    CYqYavCore::instance()->allEmotions.clear();
     delete m_window.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(classroomtest::reenterRoom());
@@ -237,6 +359,18 @@ int CDovivavMainWindowTest::requests(const QStringList& names)
         count += reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request")
                  && names.contains(reports[i].value(QStringLiteral("name")).toString());
     return count;
+}
+
+QString CDovivavMainWindowTest::requestsSinceMark()
+{
+    QStringList names;
+    const std::vector<QJsonObject> reports = m_room.server.reports();
+    for (size_t i = m_mark; i < reports.size(); ++i)
+        if (reports[i].value(QStringLiteral("event")).toString() == QLatin1String("request"))
+            names << reports[i].value(QStringLiteral("name")).toString();
+    for (const auto& request : m_room.http.requests())
+        names << request.path;
+    return QStringLiteral("requests since the row began: ") + names.join(QStringLiteral(", "));
 }
 
 bool CDovivavMainWindowTest::script(const QString& line, const QString& undo)
@@ -324,6 +458,125 @@ CCameraDisplayWidget* CDovivavMainWindowTest::seatStudent(const QString& userId)
     return QTest::qWaitForWindowExposed(seat->window()) ? seat : nullptr;
 }
 
+CCameraDisplayWidget* CDovivavMainWindowTest::placedSeat(const QString& userId)
+{
+    CStudentListWidget* list = roster();
+    const YqUserInfo* listed = list ? list->getUserInfoById(userId) : nullptr;
+    if (!listed)
+        return nullptr;
+    YqUserInfo user = *listed;
+    user.positionKind = QStringLiteral("table");
+    user.onTableOrWall = true;
+    user.onMic = true;
+    user.onVideo = true;
+    m_window->manageUserOnTabelAndWall({user}, false, true);
+    CCameraDisplayWidget* seat = nullptr;
+    if (!QTest::qWaitFor([&] { return !m_window->placementPending() && (seat = m_window->getCameraDisplayWidget(userId)); }, 15000))
+        return nullptr;
+    return seat->isVisible() && QTest::qWaitForWindowExposed(seat->window()) ? seat : nullptr;
+}
+
+CStudentListWidget* CDovivavMainWindowTest::roster()
+{
+    CStudentListWidget* list = m_window->m_studentListWidget;
+    if (!list)
+        return nullptr;
+    if (list->groupRows().size() != 2)
+        send(SE_CURRENT_USER_CONNECT_ACK, classroomtest::twoGroups());
+    return list->groupRows().size() == 2 ? list : nullptr;
+}
+
+CStudentSearchItem* CDovivavMainWindowTest::searchRow(const QString& text, const QString& userId)
+{
+    CStudentListWidget* list = roster();
+    if (!list)
+        return nullptr;
+    CStudentSearchWidget* box = list->searchBox();
+    emit box->startSearch();
+    box->setSearchText(text);
+    emit box->finishSearch(text, true);
+    CStudentSearchItem* row = nullptr;
+    (void)QTest::qWaitFor([&] {
+        row = nullptr;
+        if (CStudentSearchListWidget* found = list->searchList())
+            for (CStudentSearchItem* item : found->items())
+                if (item->isVisible() && item->userId() == userId)
+                    row = item;
+        return row && row->searchFinished();
+    }, 10000);
+    return row && row->searchFinished() ? row : nullptr;
+}
+
+QPushButton* CDovivavMainWindowTest::handsUpButton(const QString& userId, const char* name)
+{
+    CStudentListWidget* list = roster();
+    if (!list || !m_window->m_handsupToolWidget)
+        return nullptr;
+    send(SE_HANDS_UP_EVENT, new HandsCountInfo{3, 1, {userId}});
+    m_window->m_handsupToolWidget->pushButton()->click();
+    const auto find = [&]() -> QPushButton* {
+        if (!list->handsUpList())
+            return nullptr;
+        for (HandsUpListItem* row : list->handsUpList()->findChildren<HandsUpListItem*>())
+            if (row->getUserId() == userId)
+                return row->findChild<QPushButton*>(QLatin1String(name));
+        return nullptr;
+    };
+    // The list opened after the hand went up: the room's hands-up list reply brings the row.
+    if (!find() && list->getUserInfoById(userId))
+        send(SE_HANDS_UP_LIST_ACK, classroomtest::oneRaisedHand(*list->getUserInfoById(userId)));
+    return find();
+}
+
+CSettingWidget* CDovivavMainWindowTest::settingPanel()
+{
+    QAbstractButton* setting = m_window->m_btSetting;
+    if (!ready(setting).widget)
+        return nullptr;
+    QTest::mouseClick(setting, Qt::LeftButton);
+    CSettingWidget* panel = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<CSettingWidget*>(top))
+            panel = found;
+    return panel;
+}
+
+CCameraHoverToolArrowWidget* CDovivavMainWindowTest::seatTools(CCameraDisplayWidget* seat)
+{
+    if (!seat)
+        return nullptr;
+    QTest::mouseClick(seat, Qt::LeftButton, Qt::NoModifier, seat->rect().center());
+    CCameraHoverToolArrowWidget* tools = seat->hoverTool();
+    return tools && QTest::qWaitFor([tools] { return tools->isVisible(); }, 5000)
+                   && QTest::qWaitForWindowExposed(tools->window())
+               ? tools
+               : nullptr;
+}
+
+CStudyTaskSetting* CDovivavMainWindowTest::studyTaskSetting(bool micro)
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    core->microLectures.clear();
+    if (micro) {
+        MicroLecture lecture;
+        lecture.joinCourseId = 5;
+        lecture.joinVideoDuration = 60;
+        core->microLectures = {lecture};
+    }
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->microLectureChosen = micro;
+    study->examTaskChosen = false;
+    m_window->showStudyTaskSetting(true);
+    return study->studyTaskSetting();
+}
+
+void CDovivavMainWindowTest::watchToasts()
+{
+    m_toasts.clear();
+    m_toastsAlive.clear();
+    m_toastScan.start();
+}
+
 QPushButton* CDovivavMainWindowTest::timerButton(const char* name) const
 {
     QWidget* panel = CTimerManager::instance()->timerWidget();
@@ -360,17 +613,21 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
     QTest::addColumn<QString>("sent");        // the one the double press sends
     QTest::addColumn<QString>("again");       // what a press there sends after the answer
     QTest::addColumn<int>("gapMs");           // between the two presses; -1: no pass of the event
-                                              // loop between them (input queued behind a busy GUI)
+                                              // loop between them (input queued behind a busy GUI);
+                                              // -2: that, and the second press goes where the first
+                                              // went (queued for its window before it went away)
     QTest::addColumn<QString>("secondOn");    // the button the first press leaves at the spot
     QTest::addColumn<OpenPanel>("beforeAgain"); // sets up the press after the answer, if it needs to
     QTest::addColumn<OpenPanel>("between");     // what the room does between the two presses, if anything
+    QTest::addColumn<Check>("settled");         // what holds once the double press is answered
 
     const auto row = [](const char* name, const char* role, OpenPanel open, const QStringList& scripts,
                         const QStringList& watched, const char* sent, const char* again, int gapMs,
-                        const char* secondOn = "", OpenPanel beforeAgain = OpenPanel(), OpenPanel between = OpenPanel()) {
+                        const char* secondOn = "", OpenPanel beforeAgain = OpenPanel(), OpenPanel between = OpenPanel(),
+                        Check settled = Check()) {
         QTest::newRow(name) << QString::fromLatin1(role) << open << scripts << watched << QString::fromLatin1(sent)
                             << QString::fromLatin1(again) << gapMs << QString::fromLatin1(secondOn) << beforeAgain
-                            << between;
+                            << between << settled;
     };
     const QString refusedAnswer = QStringLiteral("answer yql_fbquestion_user_answer [{\"success\":false,\"desc\":\"busy\"}]|"
                                                  "answer yql_fbquestion_user_answer [{\"success\":true,\"data\":{}}]");
@@ -431,34 +688,31 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         QStringList{"studyroom_start"}, "studyroom_start", "studyroom_start", 1200);
 
     // Teacher: the tool bar's tools that ask the room at once, the room refusing each.
-    const auto tool = [](int type) {
-        return OpenPanel([type](CDovivavMainWindowTest* t) {
-            CPaletteWidget* palette = t->window()->m_paletteWidget;
-            CToolPanel* bar = palette ? palette->toolPanel() : nullptr;
-            if (!bar)
-                return PressTarget{};
-            palette->showToolPanel();
-            bar->onUpdateBtStatus();
-            CTipsButton* button = bar->button(CToolPanel::ControlType(type));
-            if (!button || button->disabledFlag() || !QTest::qWaitFor([button] { return button->isVisible(); }, 5000)
-                || !QTest::qWaitForWindowExposed(button->window()))
-                return PressTarget{};
-            return PressTarget{button, QPoint()};
-        });
-    };
+    const auto tool = [](int type) { return OpenPanel([type](CDovivavMainWindowTest* t) { return t->toolBarButton(type); }); };
     const auto refuse = [](const char* event) {
         return QStringLiteral("answer %1 [{\"success\":false,\"desc\":\"no\"}]|answer %1 [{\"success\":true,\"data\":{}}]")
             .arg(QLatin1String(event));
     };
+    // The tool bar closes as its tool opens: it is opened again for the press after the answer,
+    // once the button's hold is over (the closed tool bar hid the busy cursor the row waits on).
+    const auto reopen = [tool](int type) {
+        return OpenPanel([tool, type](CDovivavMainWindowTest* t) {
+            const PressTarget target = tool(type)(t);
+            QWidget* button = target.widget;
+            if (button && !QTest::qWaitFor([button] { return button->cursor().shape() != Qt::BusyCursor; }, 20000))
+                return PressTarget{};
+            return target;
+        });
+    };
     row("teacher: tool bar random selection", "TEACHER", tool(CToolPanel::RandomSelection), QStringList{refuse("selector_begin")},
-        QStringList{"selector_begin"}, "selector_begin", "selector_begin", 30);
+        QStringList{"selector_begin"}, "selector_begin", "selector_begin", 30, "", reopen(CToolPanel::RandomSelection));
     row("teacher: tool bar group room", "TEACHER", tool(CToolPanel::GroupRoom), QStringList{refuse("drill_room_state")},
-        QStringList{"drill_room_state"}, "drill_room_state", "drill_room_state", 30);
+        QStringList{"drill_room_state"}, "drill_room_state", "drill_room_state", 30, "", reopen(CToolPanel::GroupRoom));
     row("teacher: tool bar exam", "TEACHER", tool(CToolPanel::ClassroomExam), QStringList{refuse("doorexam_list")},
-        QStringList{"doorexam_list"}, "doorexam_list", "doorexam_list", 30);
+        QStringList{"doorexam_list"}, "doorexam_list", "doorexam_list", 30, "", reopen(CToolPanel::ClassroomExam));
     row("teacher: tool bar little blackboard", "TEACHER", tool(CToolPanel::LittleBlackBoard),
         QStringList{refuse("open_flexible_blackboard")}, QStringList{"open_flexible_blackboard"},
-        "open_flexible_blackboard", "open_flexible_blackboard", 30);
+        "open_flexible_blackboard", "open_flexible_blackboard", 30, "", reopen(CToolPanel::LittleBlackBoard));
 
     // Teacher: the settings panel's praise sound switch, a backend request (the switch flips at once).
     row("teacher: the praise sound switch", "TEACHER", [](CDovivavMainWindowTest* t) {
@@ -699,6 +953,204 @@ void CDovivavMainWindowTest::doublePressSendsOnce_data()
         CCameraDisplayWidget* seat = t->seatStudent(QStringLiteral("s1"));
         return ready(seat ? seat->micButton() : nullptr);
     }, QStringList{}, QStringList{"off_user_mic", "on_user_mic"}, "off_user_mic", "on_user_mic", 30);
+
+    // Teacher: every step-up, step-down, praise and ban of the roster, the lists and the seats.
+    // Each reaches the room through the window's queued roads, after the click has returned.
+    const QStringList stage{"on_table", "off_table"};
+    // Answered after the double click: the seats' relayout it brings moves the activity panels.
+    const QString lateStepUp = QStringLiteral("late on_table 1500 [{\"success\":true,\"data\":{}}]|"
+                                              "answer on_table [{\"success\":true,\"data\":{}}]");
+    row("teacher: the roster group's step-up", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CStudentListWidget* list = t->roster();
+        return ready(list ? list->groupRows().at(1)->stepUpButton() : nullptr);
+    }, QStringList{}, stage, "on_table", "on_table", 30);
+    row("teacher: a search row's step-up", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CStudentSearchItem* row = t->searchRow(QStringLiteral("王五"), QStringLiteral("s3"));
+        return ready(row ? row->stepUpButton() : nullptr);
+    }, QStringList{}, stage, "on_table", "on_table", 30);
+    row("teacher: a search row's praise", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CStudentSearchItem* row = t->searchRow(QStringLiteral("王五"), QStringLiteral("s3"));
+        return ready(row ? row->praiseButton() : nullptr);
+    }, QStringList{}, QStringList{"praise"}, "praise", "praise", 30);
+    row("teacher: a search row's chat ban", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CStudentSearchItem* row = t->searchRow(QStringLiteral("王五"), QStringLiteral("s3"));
+        return ready(row ? row->onChatButton() : nullptr);
+    }, QStringList{}, QStringList{"off_chat", "on_chat"}, "off_chat", "on_chat", 30);
+    row("teacher: the hands-up list's step-up", "TEACHER", [](CDovivavMainWindowTest* t) {
+        return ready(t->handsUpButton(QStringLiteral("s2"), "stepup_button"));
+    }, QStringList{}, stage, "on_table", "on_table", 30);
+    row("teacher: the random selection's step-up", "TEACHER", [](CDovivavMainWindowTest* t) {
+        if (!t->roster())
+            return PressTarget{};
+        RandomSelectionInfo info;
+        info.selectorOpen = true;
+        info.userInfo.userId = QStringLiteral("s1");
+        info.userInfo.name = QStringLiteral("张三");
+        info.userInfo.online = true;
+        t->window()->showRandomSelector(true, 0, &info);
+        CRandomSelectionPanel* panel = CRandomSelectionManager::instance()->panel();
+        return ready(panel ? panel->findChild<CIconButton*>(QStringLiteral("stepup_button")) : nullptr);
+    }, QStringList{lateStepUp}, stage, "on_table", "on_table", 30, "", [](CDovivavMainWindowTest*) {
+        // The courseware laid out again with the answer's seats: the panel where it is now.
+        CRandomSelectionPanel* panel = CRandomSelectionManager::instance()->panel();
+        return ready(panel ? panel->findChild<CIconButton*>(QStringLiteral("stepup_button")) : nullptr);
+    });
+    row("teacher: the race winner's step-up", "TEACHER", [](CDovivavMainWindowTest* t) {
+        if (!t->roster())
+            return PressTarget{};
+        CompetitiveAnswerInfo info;
+        info.userId = QStringLiteral("s1");
+        info.name = QStringLiteral("张三");
+        info.competeSuccess = true;
+        t->window()->showCompetitiveAnswer(true, 3, &info);
+        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
+        return ready(panel ? panel->findChild<QAbstractButton*>(QStringLiteral("stepup_button")) : nullptr);
+    }, QStringList{lateStepUp}, stage, "on_table", "on_table", 30, "", [](CDovivavMainWindowTest*) {
+        // The courseware laid out again with the answer's seats: the panel where it is now.
+        CCompetitiveAnswerPanel* panel = CCompetitiveAnswerManager::instance()->panel();
+        return ready(panel ? panel->findChild<QAbstractButton*>(QStringLiteral("stepup_button")) : nullptr);
+    });
+    // A seat's tools, which go with the first press: the second, queued for their window before
+    // they went, reaches the same button. A step-down's answer leaves the seat (the room's event
+    // takes it off).
+    row("teacher: a seat's step-down", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CCameraHoverToolArrowWidget* tools = t->seatTools(t->placedSeat(QStringLiteral("s1")));
+        return ready(tools ? tools->stepDownButton() : nullptr);
+    }, QStringList{}, stage, "off_table", "off_table", -2, "", [](CDovivavMainWindowTest* t) {
+        CCameraHoverToolArrowWidget* tools = t->seatTools(t->window()->getCameraDisplayWidget(QStringLiteral("s1")));
+        return PressTarget{tools ? tools->stepDownButton() : nullptr, QPoint()};
+    });
+    row("teacher: a seat's praise", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CCameraHoverToolArrowWidget* tools = t->seatTools(t->placedSeat(QStringLiteral("s1")));
+        return ready(tools ? tools->praiseButton() : nullptr);
+    }, QStringList{}, QStringList{"praise"}, "praise", "praise", -2, "", [](CDovivavMainWindowTest* t) {
+        CCameraHoverToolArrowWidget* tools = t->seatTools(t->window()->getCameraDisplayWidget(QStringLiteral("s1")));
+        return PressTarget{tools ? tools->praiseButton() : nullptr, QPoint()};
+    });
+
+    // Teacher: the group room's auto-admit, which admits the waiting student at once: a double
+    // click leaves it on, with one admission.
+    row("teacher: the group room's auto-admit", "TEACHER", [](CDovivavMainWindowTest* t) {
+        CGroupRoomManager* rooms = CGroupRoomManager::instance();
+        DrillRoomSeatInfo free;
+        free.seatName = QStringLiteral("A");
+        rooms->setDrillRoomSeatInfoList({free});
+        rooms->setApplyDrillRoomList({{QStringLiteral("name-a1"), QStringLiteral("a1")}});
+        rooms->showManagerStudentWidget(t->window()->geometry(), t->window());
+        CManagerStudentWidget* panel = rooms->managerStudentWidget();
+        return ready(panel ? panel->autoJoinBox() : nullptr, QPoint(8, 8));
+    }, QStringList{}, QStringList{"agree_join_drill_room"}, "agree_join_drill_room", "agree_join_drill_room", 30, "",
+        [](CDovivavMainWindowTest*) {
+            // Off again, another student waiting: the next press admits them.
+            CGroupRoomManager* rooms = CGroupRoomManager::instance();
+            CManagerStudentWidget* panel = rooms->managerStudentWidget();
+            if (!panel)
+                return PressTarget{};
+            panel->autoJoinBox()->setChecked(false);
+            rooms->setAutoAgreeJoin(false);
+            rooms->setApplyDrillRoomList({{QStringLiteral("name-a2"), QStringLiteral("a2")}});
+            return PressTarget{panel->autoJoinBox(), QPoint()};
+        }, OpenPanel(), [](CDovivavMainWindowTest*) {
+            CGroupRoomManager* rooms = CGroupRoomManager::instance();
+            return rooms->isAutoAgreeJoin() && rooms->managerStudentWidget()->autoJoinBox()->isChecked();
+        });
+
+    // Tutor: the roll call's sort arrow; two lists asked for could come back in either order.
+    row("tutor: the roll call's sort arrow", "TUTOR", [](CDovivavMainWindowTest* t) {
+        t->window()->showMusterRoster(true);
+        FormMusterRoster* roster = CMusterRosterManager::instance()->musterRoster();
+        if (!roster || !ready(roster->findChild<QPushButton*>(QStringLiteral("next_page_button")), QPoint(), 15000).widget)
+            return PressTarget{};
+        auto* coins = roster->findChild<CSortIndicatorLabel*>(QStringLiteral("prism_coin"));
+        return ready(coins ? coins->findChild<QPushButton*>(QStringLiteral("ascend_order_button")) : nullptr);
+    }, QStringList{QStringLiteral("answer muster_roster_list [{\"success\":true,\"data\":{\"stuCount\":30,\"onlineStuCount\":2,"
+                                  "\"totalPage\":3,\"studentStatises\":[]}}]|answer muster_roster_list [{\"success\":true,\"data\":{}}]")},
+        QStringList{"muster_roster_list"}, "muster_roster_list", "muster_roster_list", 30);
+
+    // The settings' automatic chat ban while the answer machine runs (a backend request), which
+    // flips when the server confirms: a double click leaves it flipped once, with one toast.
+    const auto answerBanSwitch = [](CDovivavMainWindowTest* t) {
+        CYqYavCore::instance()->appConfig.silentInQuestionHandle = false;
+        CSettingWidget* panel = t->settingPanel();
+        t->watchToasts();
+        return ready(panel ? panel->answerSwitch() : nullptr);
+    };
+    const auto answerBanFlippedOnce = [](CDovivavMainWindowTest* t) {
+        QTest::qWait(500);
+        return CYqYavCore::instance()->appConfig.silentInQuestionHandle && t->toasts().size() == 1;
+    };
+    const char* properties = "/api/yv-lec/teacherProperties/setCommonTeacherProperties";
+    row("teacher: the settings' automatic chat ban", "TEACHER", answerBanSwitch, QStringList{}, QStringList{properties},
+        properties, properties, 30, "", OpenPanel(), OpenPanel(), answerBanFlippedOnce);
+    row("tutor: the settings' automatic chat ban", "TUTOR", answerBanSwitch, QStringList{}, QStringList{properties},
+        properties, properties, 30, "", OpenPanel(), OpenPanel(), answerBanFlippedOnce);
+    row("teacher: the settings' automatic chat ban of the courseware's questions", "TEACHER",
+        [](CDovivavMainWindowTest* t) {
+            CYqYavCore::instance()->appConfig.silentInYql = false;
+            CSettingWidget* panel = t->settingPanel();
+            t->watchToasts();
+            return ready(panel ? panel->yqlSwitch() : nullptr);
+        }, QStringList{}, QStringList{properties}, properties, properties, 30, "", OpenPanel(), OpenPanel(),
+        [](CDovivavMainWindowTest* t) {
+            QTest::qWait(500);
+            return CYqYavCore::instance()->appConfig.silentInYql && t->toasts().size() == 1;
+        });
+
+    // Teacher: the correcting panel's back, its request sent behind the pages' whiteboard
+    // messages (on their thread) and answered late; another request's generic failure comes in
+    // between, which is not this press's answer.
+    row("teacher: the correcting panel's back, answered after 2.5 s", "TEACHER", [](CDovivavMainWindowTest* t) {
+        ExamCorrectingState& state = CYqYavCore::instance()->correctingState;
+        state.questionId = QStringLiteral("fill-1");
+        state.studentId = QStringLiteral("s1");
+        state.studentName = QStringLiteral("张三");
+        t->send(SE_FB_USER_ANSWER_ACK, answersOf(2, QStringLiteral("apple ")));
+        FormCorrectingPanel* panel = CClassroomExamManager::instance()->correctingPanel();
+        return ready(panel ? panel->backArrow() : nullptr);
+    }, QStringList{QStringLiteral("late whiteboard_data 2500 [{\"success\":true,\"data\":{}}]|"
+                                  "answer whiteboard_data [{\"success\":true,\"data\":{}}]")},
+        QStringList{"whiteboard_data"}, "whiteboard_data", "whiteboard_data", 1200, "", OpenPanel(),
+        [](CDovivavMainWindowTest* t) {
+            emit CSocketControl::instance()->sigSignalResponse(SE_GENERIC_ERROR, QStringLiteral("another"), -1, nullptr);
+            return PressTarget{t->window(), QPoint()};
+        });
+
+    // Student: an emoticon, whose panel goes with the first press: the second, queued for the
+    // panel's window before it went, reaches the emoticon.
+    const OpenPanel emoticons = [](CDovivavMainWindowTest* t) {
+        ChatEmotion smile;
+        smile.emoticonId = 11;
+        smile.seriesId = 7;
+        smile.content = QStringLiteral("https://127.0.0.1/pic/11.png");
+        smile.imageUrl = smile.content;
+        CYqYavCore::instance()->allEmotions = {smile};
+        CYqYavCore::instance()->emotionTab = 0;
+        t->window()->showChatEmotionPanel(true);
+        CChatEmotionPanel* panel = t->window()->m_chatEmotionPanel;
+        if (!panel || !QTest::qWaitFor([panel] { return !panel->items().isEmpty() && panel->items().first()->isVisible(); }, 10000))
+            return PressTarget{};
+        return ready(panel->items().first());
+    };
+    row("student: an emoticon, both presses before its panel goes", "STUDENT", emoticons, QStringList{},
+        QStringList{"chat_message"}, "chat_message", "chat_message", -2, "", emoticons);
+
+    // Student: a red packet's grab, both presses queued before the overlay went.
+    row("student: grab a red packet, both presses before the overlay goes", "STUDENT",
+        [giveRedPacket, redPacketButton](CDovivavMainWindowTest* t) {
+            return giveRedPacket(t, 7101) ? redPacketButton(t, 7101, 1) : PressTarget{};
+        }, QStringList{QStringLiteral("answer grab_red_packet [{\"success\":true,\"data\":5}]|"
+                                      "answer grab_red_packet [{\"success\":true,\"data\":{}}]")},
+        QStringList{"grab_red_packet"}, "grab_red_packet", "grab_red_packet", -2, "",
+        [giveRedPacket, redPacketButton](CDovivavMainWindowTest* t) {
+            return giveRedPacket(t, 7102) ? redPacketButton(t, 7102, 1) : PressTarget{};
+        }, OpenPanel(), [](CDovivavMainWindowTest* t) {
+            // One result overlay, for the one grab.
+            QTest::qWait(300);
+            int results = 0;
+            for (QWidget* widget : QApplication::allWidgets())
+                results += widget->objectName() == QLatin1String("redPacketGrabbedView") && widget->isVisible();
+            return results <= 1 && t->window();
+        });
 }
 
 void CDovivavMainWindowTest::doublePressSendsOnce()
@@ -713,6 +1165,7 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     QFETCH(QString, secondOn);
     QFETCH(OpenPanel, beforeAgain);
     QFETCH(OpenPanel, between);
+    QFETCH(Check, settled);
     makeWindow(role);
     for (const QString& line : qAsConst(scripts)) {
         const QStringList parts = line.split(QLatin1Char('|'));
@@ -722,7 +1175,9 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
     const PressTarget target = open(this);
     QVERIFY2(target.widget && target.widget->isVisible(), "the button is not on screen");
     const QPoint global = target.widget->mapToGlobal(target.at.isNull() ? target.widget->rect().center() : target.at);
+    QPointer<QWidget> pressed = target.widget;
     waitForQuiet();
+    QVERIFY2(pressed && pressed->isVisible(), "the button went while the room settled");
     m_mark = m_room.server.reports().size();
     m_room.http.clearRequests();
     QWidget* there = QApplication::widgetAt(global);
@@ -740,21 +1195,347 @@ void CDovivavMainWindowTest::doublePressSendsOnce()
         QVERIFY(next);
         QCOMPARE(next->objectName(), secondOn);
     }
-    pressAt(global, target.widget);
+    if (gapMs == -2)
+        QTest::mouseClick(target.widget, Qt::LeftButton, Qt::NoModifier, target.widget->mapFromGlobal(global));
+    else
+        pressAt(global, target.widget);
     QTRY_VERIFY_WITH_TIMEOUT(requests({sent}) >= 1, 15000);
     // The answer in, the hold over; a second request would have come by now.
     QTRY_VERIFY_WITH_TIMEOUT(!busyAt(global), 20000);
     QTest::qWait(300);
     QCOMPARE(requests({sent}), 1);
     QCOMPARE(requests(watched), 1);
+    if (settled)
+        QVERIFY2(settled(this), "not as one press leaves it");
     shoot(qPrintable(QStringLiteral("presses-") + QString::fromLatin1(QTest::currentDataTag())
                                                      .replace(QRegularExpression(QStringLiteral("[^a-z0-9]+")), QStringLiteral("-"))));
 
-    if (beforeAgain)
-        QVERIFY(beforeAgain(this).widget);
+    QPoint againAt = global;
+    if (beforeAgain) {
+        const PressTarget next = beforeAgain(this);
+        QVERIFY(next.widget);
+        // A button shown again (a panel that went with the answer) is pressed where it is now,
+        // once its hold is over.
+        if (qobject_cast<QAbstractButton*>(next.widget)) {
+            againAt = next.widget->mapToGlobal(next.at.isNull() ? next.widget->rect().center() : next.at);
+            QTRY_VERIFY_WITH_TIMEOUT(!busyAt(againAt), 20000);
+        }
+    }
     const int before = requests({again});
+    pressAt(againAt, target.widget);
+    QTRY_VERIFY2_WITH_TIMEOUT(requests({again}) > before, qPrintable(requestsSinceMark()), 15000);
+    // Its answer in too, so that it does not reach the next row's window.
+    QTRY_VERIFY_WITH_TIMEOUT(!busyAt(againAt), 20000);
+}
+
+
+// ---- holds as long as their request -------------------------------------------------------------
+
+namespace {
+
+const char kTeacherProperties[] = "/api/yv-lec/teacherProperties/setCommonTeacherProperties";
+const char kMicroSnapshot[] = "/api/yv-lec/selfStudyRoom/micro/snapshot/add";
+
+} // namespace
+
+PressTarget CDovivavMainWindowTest::openQuietly(const OpenPanel& open)
+{
+    const PressTarget target = open(this);
+    if (!target.widget || !target.widget->isVisible())
+        return PressTarget{};
+    const QPoint global = target.widget->mapToGlobal(target.widget->rect().center());
+    waitForQuiet();
+    m_mark = m_room.server.reports().size();
+    m_room.http.clearRequests();
+    return PressTarget{target.widget, global};
+}
+
+PressTarget CDovivavMainWindowTest::toolBarButton(int type)
+{
+    CPaletteWidget* palette = m_window->m_paletteWidget;
+    CToolPanel* bar = palette ? palette->toolPanel() : nullptr;
+    if (!bar)
+        return PressTarget{};
+    palette->showToolPanel();
+    bar->onUpdateBtStatus();
+    CTipsButton* button = bar->button(CToolPanel::ControlType(type));
+    if (!button || button->disabledFlag() || !QTest::qWaitFor([button] { return button->isVisible(); }, 5000)
+        || !QTest::qWaitForWindowExposed(button->window()))
+        return PressTarget{};
+    return PressTarget{button, QPoint()};
+}
+
+namespace {
+
+PressTarget praiseSoundSwitch(CDovivavMainWindowTest* t)
+{
+    CSettingWidget* panel = t->settingPanel();
+    return ready(panel ? panel->praiseSwitch() : nullptr);
+}
+
+PressTarget groupStepUp(CDovivavMainWindowTest* t)
+{
+    CStudentListWidget* list = t->roster();
+    return ready(list ? list->groupRows().at(1)->stepUpButton() : nullptr);
+}
+
+} // namespace
+
+void CDovivavMainWindowTest::unansweredPressComesBackWithItsFailure_data()
+{
+    QTest::addColumn<OpenPanel>("open");
+    QTest::addColumn<QString>("script");  // "command|undo" for the room
+    QTest::addColumn<QString>("silent");  // a backend path that never answers
+    QTest::addColumn<QString>("sent");
+    QTest::addColumn<QString>("failure"); // the text it ends with, shown once
+    QTest::addColumn<int>("withinMs");    // by when the button is back
+
+    // The room's requests have no deadline of their own: the hold's is the room's, and says so.
+    QTest::newRow("a step-up the room never answers")
+        << OpenPanel(groupStepUp)
+        << QStringLiteral("never on_table|answer on_table [{\"success\":true,\"data\":{}}]") << QString()
+        << QStringLiteral("on_table") << CRequestGuard::timeoutText() << CRequestGuard::defaultTimeoutMs + 5000;
+    // A channel's request has one: its own failure is told, and nothing more.
+    QTest::newRow("a random selection the room never answers")
+        << OpenPanel([](CDovivavMainWindowTest* t) { return t->toolBarButton(CToolPanel::RandomSelection); })
+        << QStringLiteral("never selector_begin|answer selector_begin [{\"success\":true,\"data\":{}}]") << QString()
+        << QStringLiteral("selector_begin") << QObject::tr("the room server did not answer in time")
+        << CRequestGuard::defaultTimeoutMs + 5000;
+    // The backend's transport gives up after its own 20 s.
+    QTest::newRow("a praise sound switch the backend never answers")
+        << OpenPanel(praiseSoundSwitch) << QString() << QString::fromLatin1(kTeacherProperties)
+        << QString::fromLatin1(kTeacherProperties) << CRequestGuard::timeoutText() << CRequestGuard::backendTimeoutMs + 5000;
+}
+
+// A request whose answer never comes: its button takes no press while it waits, comes back by
+// the request's own time, and the user is told once.
+void CDovivavMainWindowTest::unansweredPressComesBackWithItsFailure()
+{
+    QFETCH(OpenPanel, open);
+    QFETCH(QString, script);
+    QFETCH(QString, silent);
+    QFETCH(QString, sent);
+    QFETCH(QString, failure);
+    QFETCH(int, withinMs);
+    makeWindow(QStringLiteral("TEACHER"));
+    if (!script.isEmpty())
+        QVERIFY(this->script(script.section(QLatin1Char('|'), 0, 0), script.section(QLatin1Char('|'), 1)));
+    YqTestHttpServer::Reply never;
+    never.mode = YqTestHttpServer::Mode::NeverAnswer;
+    if (!silent.isEmpty())
+        m_room.http.setReply(silent, never);
+    const PressTarget target = openQuietly(open);
+    QVERIFY2(target.widget, "the button is not on screen");
+    QPoint global = target.at;
+    // A tool bar closes as its tool is asked for: it is opened again to press the button.
+    const auto shownAgain = [&] {
+        if (target.widget->isVisible())
+            return true;
+        const PressTarget again = open(this);
+        if (again.widget != target.widget || !target.widget->isVisible())
+            return false;
+        global = target.widget->mapToGlobal(target.widget->rect().center());
+        return true;
+    };
+    watchToasts();
+    QElapsedTimer clock;
+    clock.start();
     pressAt(global, target.widget);
-    QTRY_VERIFY_WITH_TIMEOUT(requests({again}) > before, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(requests({sent}), 1, 15000);
+    QTest::qWait(1000);
+    QVERIFY(shownAgain());
+    QVERIFY(busyAt(global));
+    pressAt(global, target.widget);
+    QTest::qWait(300);
+    QCOMPARE(requests({sent}), 1);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!busyAt(global), withinMs);
+    QVERIFY2(clock.elapsed() >= CSocketRequestAnswers::answerTimeoutMs - 500, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(m_toasts.filter(failure).size() == 1, 10000);
+    QTest::qWait(1500);
+    QVERIFY2(m_toasts.filter(failure).size() == 1, qPrintable(m_toasts.join(QStringLiteral(" / "))));
+    if (failure != CRequestGuard::timeoutText())
+        QVERIFY2(m_toasts.filter(CRequestGuard::timeoutText()).isEmpty(), qPrintable(m_toasts.join(QStringLiteral(" / "))));
+    shoot(qPrintable(QStringLiteral("presses-unanswered-") + QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'))));
+    QVERIFY(shownAgain());
+    pressAt(global, target.widget);
+    QTRY_COMPARE_WITH_TIMEOUT(requests({sent}), 2, 15000);
+}
+
+void CDovivavMainWindowTest::slowAnswerHoldsPastTheRoomsTime_data()
+{
+    QTest::addColumn<OpenPanel>("open");
+    QTest::addColumn<QStringList>("scripts"); // "command|undo" for the room
+    QTest::addColumn<QString>("slow");        // the backend path answered late
+    QTest::addColumn<int>("lateMs");
+    QTest::addColumn<QString>("sent");        // what a second preparation or press would send again
+    QTest::addColumn<QString>("answered");    // what the hold waits for last
+
+    QTest::newRow("the praise sound switch, answered after 18 s")
+        << OpenPanel(praiseSoundSwitch) << QStringList{} << QString::fromLatin1(kTeacherProperties) << 18000
+        << QString::fromLatin1(kTeacherProperties) << QString::fromLatin1(kTeacherProperties);
+    QTest::newRow("the own seat's mirror, answered after 18 s")
+        << OpenPanel([](CDovivavMainWindowTest* t) {
+               CCameraDisplayWidget* seat = t->window()->m_teacherCameraWidget;
+               return ready(seat ? seat->mirrorButton() : nullptr);
+           })
+        << QStringList{} << QString::fromLatin1(kTeacherProperties) << 18000 << QString::fromLatin1(kTeacherProperties)
+        << QString::fromLatin1(kTeacherProperties);
+    // A chain: the lectures' snapshot (9 s), the room's readiness (9 s), then the start.
+    QTest::newRow("the self-study start, its chain 18 s long")
+        << OpenPanel([](CDovivavMainWindowTest* t) {
+               CStudyTaskSetting* setting = t->studyTaskSetting(true);
+               return ready(setting ? setting->startButton() : nullptr);
+           })
+        << QStringList{QStringLiteral("late microlesson_ready 9000 [{\"success\":true,\"data\":31}]|"
+                                      "answer microlesson_ready [{\"success\":true,\"data\":{}}]")}
+        << QString::fromLatin1(kMicroSnapshot) << 9000 << QString::fromLatin1(kMicroSnapshot)
+        << QStringLiteral("microlesson_ready");
+}
+
+// A request whose answer takes longer than the room's 15 s (the backend's 20 s, a chain of
+// steps): its button holds until that answer, and a press meanwhile sends nothing.
+void CDovivavMainWindowTest::slowAnswerHoldsPastTheRoomsTime()
+{
+    QFETCH(OpenPanel, open);
+    QFETCH(QStringList, scripts);
+    QFETCH(QString, slow);
+    QFETCH(int, lateMs);
+    QFETCH(QString, sent);
+    QFETCH(QString, answered);
+    makeWindow(QStringLiteral("TEACHER"));
+    for (const QString& line : qAsConst(scripts))
+        QVERIFY(script(line.section(QLatin1Char('|'), 0, 0), line.section(QLatin1Char('|'), 1)));
+    m_room.http.setReply(slow, YqTestHttpServer::Reply::envelope("0", "", "null").delayed(lateMs));
+    const PressTarget target = openQuietly(open);
+    QVERIFY2(target.widget, "the button is not on screen");
+    const QPoint global = target.at;
+    QElapsedTimer clock;
+    clock.start();
+    pressAt(global, target.widget);
+    QTRY_COMPARE_WITH_TIMEOUT(requests({sent}), 1, 15000);
+    // Past the room's time, before the answer.
+    const qint64 late = CSocketRequestAnswers::answerTimeoutMs + 500;
+    QTest::qWait(int(qMax<qint64>(0, late - clock.elapsed())));
+    QVERIFY(busyAt(global));
+    pressAt(global, target.widget);
+    QTest::qWait(300);
+    QCOMPARE(requests({sent}), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(requests({answered}) >= 1, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!busyAt(global), 20000);
+    QTest::qWait(300);
+    QCOMPARE(requests({sent}), 1);
+    pressAt(global, target.widget);
+    QTRY_COMPARE_WITH_TIMEOUT(requests({sent}), 2, 30000);
+}
+
+void CDovivavMainWindowTest::pressDuringAPlacementIsHeld_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("watched");
+    QTest::addColumn<QString>("sent");
+    QTest::newRow("mute every seat, unmute in its place") << "btMuteAllMic" << QStringList{"off_user_mic", "on_user_mic"}
+                                                          << "off_user_mic";
+    QTest::newRow("step every seat down") << "btStepDownAll" << QStringList{"off_table"} << "off_table";
+    QTest::newRow("praise every seat") << "btPraiseAll" << QStringList{"praise"} << "praise";
+}
+
+// The seat row's tools pressed twice while a large class is being placed: the press waits for
+// the placement and holds until what it then sends is answered, so the second press sends
+// nothing (it would undo the first, or send it twice).
+void CDovivavMainWindowTest::pressDuringAPlacementIsHeld()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, watched);
+    QFETCH(QString, sent);
+    makeWindow(QStringLiteral("TEACHER"));
+    CCameraDisplayWidget* seat = placedSeat(QStringLiteral("s1"));
+    QVERIFY(seat);
+    QWidget* tools = m_window->m_allStudentsToolWidget;
+    QVERIFY(tools);
+    tools->show();
+    tools->raise();
+    auto* press = tools->findChild<QPushButton*>(button);
+    QVERIFY(press && press->isVisible() && press->isEnabled());
+    waitForQuiet();
+    m_mark = m_room.server.reports().size();
+
+    // The class on the stage: s1 on the table, three hundred on the wall.
+    QList<YqUserInfo> users;
+    YqUserInfo first = seat->userInfo();
+    first.positionKind = QStringLiteral("table");
+    first.onTableOrWall = true;
+    users << first;
+    for (int i = 0; i < 300; ++i) {
+        YqUserInfo user;
+        user.userId = QString::number(30000 + i);
+        user.name = QStringLiteral("学生") + user.userId;
+        user.role = QStringLiteral("STUDENT");
+        user.positionKind = QStringLiteral("wall");
+        user.onTableOrWall = true;
+        user.scaleLeft = 0.1f;
+        user.scaleTop = 0.1f;
+        user.scaleWidth = 0.1f;
+        user.scaleHeight = 0.1f;
+        users << user;
+    }
+    m_window->manageUserOnTabelAndWall(users, false, true);
+    QVERIFY(m_window->placementPending());
+    QTest::mouseClick(press, Qt::LeftButton);
+    QTest::qWait(30);
+    QTest::mouseClick(press, Qt::LeftButton);
+    QVERIFY2(m_window->placementPending(), "the placement ended before the presses");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_window->placementPending(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(requests({sent}) >= 1, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(press->cursor().shape() != Qt::BusyCursor, 20000);
+    QTest::qWait(300);
+    QCOMPARE(requests({sent}), 1);
+    QCOMPARE(requests(watched), 1);
+}
+
+// 返回 of the self-study's exam choice gives the task setting back, whose 开始自习 then sits
+// under the pointer: the second press of a double click on 返回 starts nothing.
+void CDovivavMainWindowTest::doubleClickOnBackStartsNoSelfStudy()
+{
+    makeWindow(QStringLiteral("TEACHER"));
+    CStudyTaskSetting* setting = studyTaskSetting(false);
+    QVERIFY(setting && QTest::qWaitForWindowExposed(setting->window()));
+    // The exam part chosen from the task setting: the setting goes, the exam window comes.
+    CStudyRoomManager* study = CStudyRoomManager::instance();
+    study->setInSelfStudyRoomExam(true);
+    study->closeStudyTaskSetting();
+    ExamSettingInfo noPapers;
+    m_window->showClassroomExamSetting(true, &noPapers);
+    auto* exam = CClassroomExamManager::instance()->examWindow();
+    QVERIFY(exam);
+    QPushButton* back = exam->findChild<QPushButton*>(QStringLiteral("back_button"));
+    QVERIFY(ready(back).widget);
+    const QPoint global = back->mapToGlobal(back->rect().center());
+    waitForQuiet();
+    m_mark = m_room.server.reports().size();
+
+    CStudyTaskSetting* again = nullptr;
+    mouseDoubleClickAt(global, [&] {
+        again = study->studyTaskSetting();
+        if (!again || !again->isVisible())
+            return;
+        // Its start where the local run's screens have it: under the pointer.
+        QWidget* panel = again->window();
+        QPushButton* start = again->startButton();
+        panel->move(panel->pos() + global - start->mapToGlobal(start->rect().center()));
+        QTest::qWait(20);
+    });
+    QVERIFY(again && again->isVisible());
+    // Where the second press went.
+    QCOMPARE(QApplication::widgetAt(global), again->startButton());
+    QTest::qWait(1000);
+    QCOMPARE(requests({QStringLiteral("studyroom_start")}), 0);
+    QVERIFY(!study->isPreparing());
+    shoot("presses-back-double-click");
+    // A press of its own starts it.
+    QTest::qWait(QApplication::doubleClickInterval());
+    pressAt(global, again->startButton());
+    QTRY_COMPARE_WITH_TIMEOUT(requests({QStringLiteral("studyroom_start")}), 1, 15000);
 }
 
 // A second student's answers that reach an open panel (a late reply) replace the first's, under

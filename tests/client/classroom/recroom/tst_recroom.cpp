@@ -233,12 +233,16 @@ private slots:
     void boardChoiceTellsThePage();
     // Last: the in-process recorder stays in the process once started.
     void realRecorderRestartsAndFinishes();
+    void realRecorderStopsOnAFullDisk();
 
 private:
     CDovivavStudyRoomWindow* make(const QString& mode = QStringLiteral("courseware"));
     CDovivavStudyRoomWindow* startCourseware();
     void confirmStart(CDovivavStudyRoomWindow* w);
     void confirmFinish(CDovivavStudyRoomWindow* w);
+    // The restart confirmed as the teacher does: the new attempt's file once it records (empty
+    // when it does not).
+    QString restartRecording(CDovivavStudyRoomWindow* w);
     QStringList trackedIds();
     int statusRequests(int status) const;
 
@@ -335,6 +339,20 @@ void CDovivavStudyRoomWindowTest::confirmFinish(CDovivavStudyRoomWindow* w)
     QTest::qWait(200);
     classroomtest::shootScreen(w, "recroom-finish-box");
     QTest::mouseClick(box->rightBt(), Qt::LeftButton);
+}
+
+QString CDovivavStudyRoomWindowTest::restartRecording(CDovivavStudyRoomWindow* w)
+{
+    const QString before = w->recordFile();
+    w->onRestartRECAlert();
+    CYqMessageBox* restart = boxTitled(QStringLiteral("确认重新开始录制吗？"));
+    if (!restart)
+        return QString();
+    QTest::qWait(1100);
+    QTest::mouseClick(restart->rightBt(), Qt::LeftButton);
+    const bool recording = QTest::qWaitFor(
+        [&] { return w->recordFile() != before && w->recordState() == CDovivavStudyRoomWindow::Recording; }, 60000);
+    return recording ? w->recordFile() : QString();
 }
 
 QStringList CDovivavStudyRoomWindowTest::trackedIds()
@@ -1175,13 +1193,8 @@ void CDovivavStudyRoomWindowTest::realRecorderRestartsAndFinishes()
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 0, 30000);
     QTest::qWait(2000);
     // Restart once: the first attempt is set aside, a new file is recorded.
-    w->onRestartRECAlert();
-    CYqMessageBox* restart = boxTitled(QStringLiteral("确认重新开始录制吗？"));
-    QVERIFY(restart);
-    QTest::qWait(1100);
-    QTest::mouseClick(restart->rightBt(), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(w->recordFile() != first && w->recordState() == CDovivavStudyRoomWindow::Recording, 60000);
-    const QString second = w->recordFile();
+    const QString second = restartRecording(w);
+    QVERIFY(!second.isEmpty());
     QVERIFY(QFileInfo::exists(w->recordFolder() + QStringLiteral("/bak/") + QFileInfo(first).fileName()));
     QVERIFY(!QFileInfo::exists(first));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(second).size() > 0, 30000);
@@ -1199,6 +1212,90 @@ void CDovivavStudyRoomWindowTest::realRecorderRestartsAndFinishes()
     // The recorder leaves with the window.
     QTest::qWait(CYqYavOBSControl::kQuitDelayMs * 3);
     QCOMPARE(upload.count(), 1);
+}
+
+namespace {
+
+// Seconds of media ffprobe reads in `file`; negative when it can't read it.
+double probedSeconds(const QString& file)
+{
+    QProcess probe;
+    probe.start(QStringLiteral("ffprobe"), {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", file});
+    if (!probe.waitForFinished(60000) || probe.exitCode() != 0)
+        return -1;
+    bool ok = false;
+    const double seconds = QString::fromUtf8(probe.readAllStandardOutput()).trimmed().toDouble(&ok);
+    return ok ? seconds : -1;
+}
+
+} // namespace
+
+// The disk of the recording fills up (the disk-full library, preloaded into this process where the
+// recorder runs): the recorder stops the recording and says why; the room shows it, keeps the
+// file up to the stop, and once there is space again records anew.
+void CDovivavStudyRoomWindowTest::realRecorderStopsOnAFullDisk()
+{
+    QVERIFY2(qgetenv("LD_PRELOAD").contains("diskfull"), "the test runs without the disk-full library");
+    CStudyRoomRecorder::setInstance(nullptr);
+    CYqYavOBSManager::setRecorderEntry(StartRecordProgram);
+    QTemporaryDir flags;
+    QVERIFY(flags.isValid());
+    const QString root = YavClientGlobal::getLocalRecordDir();
+    QVERIFY(QDir().mkpath(root));
+    qputenv("YQ_TEST_DISK_FULL_DIR", QDir(root).canonicalPath().toLocal8Bit());
+    qputenv("YQ_TEST_DISK_FULL_FLAG", flags.filePath(QStringLiteral("full")).toLocal8Bit());
+    const auto restore = qScopeGuard([] {
+        qunsetenv("YQ_TEST_DISK_FULL_DIR");
+        qunsetenv("YQ_TEST_DISK_FULL_FLAG");
+    });
+    CDovivavStudyRoomWindow* w = make();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QSignalSpy upload(w, &CDovivavStudyRoomWindow::sigUploadREC);
+    QSignalSpy quit(w, &CDovivavBaseWindow::sigQuitClassroom);
+    confirmStart(w);
+    QTRY_COMPARE_WITH_TIMEOUT(w->recordState(), int(CDovivavStudyRoomWindow::Recording), 90000);
+    QElapsedTimer clock;
+    clock.start();
+    const QString first = w->recordFile();
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(first).size() > 100 * 1024, 60000);
+    QTest::qWait(3000);
+
+    // Whole at once: a thread that reads the flag reads its room (8 MiB: the disk still takes
+    // the file's end).
+    QFile full(flags.filePath(QStringLiteral("full.part")));
+    QVERIFY(full.open(QIODevice::WriteOnly));
+    full.write(QByteArray::number(8 << 20));
+    full.close();
+    QVERIFY(full.rename(flags.filePath(QStringLiteral("full"))));
+    const double filled = clock.elapsed() / 1000.0;
+    // Previously the recording went on into a file without an index, the room told of nothing;
+    // then the room's only answer to the recorder's notice was a box that quits without upload.
+    CRECOperatorWidget* bar = w->operatorBar();
+    QTRY_COMPARE_WITH_TIMEOUT(bar->alertLabel()->text(), QStringLiteral("磁盘空间不足，录制已停止"), kWait);
+    QVERIFY(bar->alertLabel()->isVisible());
+    QVERIFY(!boxTitled(QStringLiteral("录制错误")));
+    QCOMPARE(w->recordState(), int(CDovivavStudyRoomWindow::Stopped));
+    QVERIFY(!w->clockTimer()->isActive());
+    QVERIFY(bar->restartButton()->isEnabled());
+    QTest::qWait(200);
+    classroomtest::shootScreen(w, "recroom-courseware-disk-full");
+    // What was recorded up to the stop is readable.
+    const double kept = probedSeconds(first);
+    qInfo("disk full %.1f s into the recording: the file holds %.1f s", filled, kept);
+    QVERIFY2(kept > filled - 1.5 && kept < filled + 3.0, qPrintable(QString::number(kept)));
+
+    // Space again (another flag: the disk takes writes until it exists); the teacher starts anew.
+    qputenv("YQ_TEST_DISK_FULL_FLAG", flags.filePath(QStringLiteral("full-again")).toLocal8Bit());
+    const QString second = restartRecording(w);
+    QVERIFY(!second.isEmpty());
+    QVERIFY(bar->alertLabel()->isHidden());
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(second).size() > 100 * 1024, 60000);
+    QTest::qWait(2000);
+    confirmFinish(w);
+    QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 60000);
+    QCOMPARE(upload.count(), 1);
+    QVERIFY2(probedSeconds(second) > 1.0, qPrintable(second));
+    QTest::qWait(CYqYavOBSControl::kQuitDelayMs * 3);
 }
 
 YQ_WEBENGINE_TEST_MAIN(CDovivavStudyRoomWindowTest)

@@ -13,6 +13,7 @@
 #include "CYqNetworkRequest.h"
 #include "CYqYavCore.h"
 #include "ClassroomTestSupport.h"
+#include "StudyRoomInProcessFake.h"
 #include "WebEngineTestSupport.h"
 #include "YavClientGlobal.h"
 #include "httpserver/YqTestHttpServer.h"
@@ -29,35 +30,8 @@ namespace {
 
 constexpr int kWait = 60000;
 
-// The in-process recorder: started, answering nothing. The whole-window commands are the
-// base class's, through the installed server control.
-class InProcessFake : public CStudyRoomRecorder
-{
-public:
-    QStringList commands;
-    void killShareMemory() override { commands << QStringLiteral("kill"); }
-    void startOBS() override { commands << QStringLiteral("startOBS"); }
-    void quitOBS() override { commands << QStringLiteral("quitOBS"); }
-    void initOBS(unsigned int, const QString&) override { commands << QStringLiteral("initOBS"); }
-    void startPreview(int, int, quint64) override { commands << QStringLiteral("startPreview"); }
-    void startMicMeter() override { commands << QStringLiteral("startMicMeter"); }
-    void startRecord(const QString&) override { commands << QStringLiteral("startRecord"); }
-    void stopRecord() override { commands << QStringLiteral("stopRecord"); }
-    void pauseRecording() override { commands << QStringLiteral("pause"); }
-    void unpauseRecording() override { commands << QStringLiteral("unpause"); }
-    void setMicrophone(const QString&) override {}
-    bool exeIsRunning(const QString&) const override { return false; }
-};
-
-CYqMessageBox* boxTitled(const QString& title)
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* box = qobject_cast<CYqMessageBox*>(widget);
-        if (box && box->isVisible() && box->titleLine() && box->titleLine()->text() == title)
-            return box;
-    }
-    return nullptr;
-}
+using InProcessFake = classroomtest::StudyRoomInProcessFake;
+using classroomtest::boxTitled;
 
 } // namespace
 
@@ -91,15 +65,7 @@ void CDovivavStudyRoomWindowTest::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", m_home.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
-    CYqYavCore* core = CYqYavCore::instance();
-    core->initAppTheme();
-    core->appConfig.recordPlayout = false;
-    QVERIFY(m_http.start());
-    new CYqNetworkRequest(this);
-    m_http.setDefaultReply(YqTestHttpServer::Reply::envelope("0", "", "null"));
-    core->appConfig.networkUrl.yav_api_url = m_http.url(QStringLiteral("/yav-api"));
-    core->appConfig.networkUrl.room_url = m_http.url(QStringLiteral("/room.html"));
-    m_http.setReply(QStringLiteral("/room.html"), YqTestHttpServer::Reply::typed("text/html", "<html><body>room</body></html>"));
+    QVERIFY(classroomtest::serveStudyRoom(m_http, this));
     ObsWorkerSettings& settings = ObsWorkerSettings::instance();
     settings.program = qEnvironmentVariable("YQ_OBS_STUB_PROGRAM");
     QVERIFY(QFile::exists(settings.program));
@@ -113,14 +79,8 @@ void CDovivavStudyRoomWindowTest::initTestCase()
 
 void CDovivavStudyRoomWindowTest::init()
 {
+    classroomtest::recordLesson(7400 + ++m_run);
     CYqYavCore* core = CYqYavCore::instance();
-    classroomtest::signInAs(QStringLiteral("TEACHER"));
-    core->loginInfo.selfInfo.name = QStringLiteral("王老师");
-    core->courseInfo.courseMark = 4;
-    core->courseInfo.grindingScenario = 4;
-    core->courseInfo.lessonId = 7400 + ++m_run;
-    core->courseInfo.lessonName = QStringLiteral("录播课");
-    core->appConfig.autoQuitTime = 0;
     // A socket name of its own per case: a stopped stand-in may still hold the last one.
     core->appConfig.ownWindowNumber = 7400000 + int(QCoreApplication::applicationPid() % 1000) * 100 + m_run;
     m_log = m_home.filePath(QStringLiteral("stub-%1.log").arg(m_run));
@@ -155,21 +115,13 @@ CDovivavStudyRoomWindow* CDovivavStudyRoomWindowTest::startFullWindow()
     m_window = new CDovivavStudyRoomWindow();
     CDovivavStudyRoomWindow* w = m_window;
     w->show();
-    QTest::mouseClick(w->modeChooser()->fullWindowTile(), Qt::LeftButton);
-    w->modeChooser()->onBtRightClicked();
-    CYqMessageBox* confirm = w->modeChooser()->confirmBox();
-    if (!confirm)
-        return w;
-    QTest::mouseClick(confirm->rightBt(), Qt::LeftButton);
+    classroomtest::chooseFullWindow(w);
     return w;
 }
 
 void CDovivavStudyRoomWindowTest::finish(CDovivavStudyRoomWindow* w)
 {
-    w->onStopRECAlert();
-    CYqMessageBox* box = boxTitled(QStringLiteral("确认要结束吗？"));
-    QVERIFY(box);
-    QTest::mouseClick(box->rightBt(), Qt::LeftButton);
+    QVERIFY(classroomtest::confirmFinish(w));
 }
 
 void CDovivavStudyRoomWindowTest::recordsPausesResumesAndFinishes()

@@ -25,6 +25,7 @@
 #include "CSocketControl.h"
 #include "CTeamClassListWidget.h"
 #include "CTeamClassWidget.h"
+#include "CTeacherLeaveTipsWidget.h"
 #include "CTimerManager.h"
 #include "CTipsButton.h"
 #include "CToolPanel.h"
@@ -74,13 +75,16 @@ namespace {
 const char kAppId[] = "0123456789abcdef0123456789abcdef";
 const char kOtherAppId[] = "fedcba9876543210fedcba9876543210";
 
-QString initAnswer(const QString& progress, const QString& stage, const QString& appId = QLatin1String(kAppId))
+QString initAnswer(const QString& progress, const QString& stage, const QString& appId = QLatin1String(kAppId),
+                   const QJsonObject& flags = QJsonObject())
 {
-    const QJsonObject data{{QStringLiteral("progress"), progress},
-                           {QStringLiteral("realmStage"), stage},
-                           {QStringLiteral("rtcRoom"),
-                            QJsonObject{{QStringLiteral("roomId"), 31}, {QStringLiteral("uid"), 1001},
-                                        {QStringLiteral("appId"), appId}, {QStringLiteral("token"), QStringLiteral("rtc")}}}};
+    QJsonObject data{{QStringLiteral("progress"), progress},
+                     {QStringLiteral("realmStage"), stage},
+                     {QStringLiteral("rtcRoom"),
+                      QJsonObject{{QStringLiteral("roomId"), 31}, {QStringLiteral("uid"), 1001},
+                                  {QStringLiteral("appId"), appId}, {QStringLiteral("token"), QStringLiteral("rtc")}}}};
+    for (auto it = flags.begin(); it != flags.end(); ++it)
+        data.insert(it.key(), it.value());
     const QJsonArray args{QJsonObject{{QStringLiteral("success"), true}, {QStringLiteral("data"), data}}};
     return QString::fromUtf8(QJsonDocument(args).toJson(QJsonDocument::Compact));
 }
@@ -155,6 +159,8 @@ private slots:
     void teamRoundThroughTheRoom();
     void timerRoundThroughTheRoom();
     void lessonClockCountsWhatPassed();
+    void lecturerAwayTipFromTheRoom_data();
+    void lecturerAwayTipFromTheRoom();
     void aiRecordingEndsWithTheLesson_data();
     void aiRecordingEndsWithTheLesson();
     void aiRecordingOutlivesANewEngine();
@@ -162,6 +168,7 @@ private slots:
     void badInputIsTaken();
     void controlsFollowThePhase_data();
     void controlsFollowThePhase();
+    void headerFollowsTheRoomsPhaseBackwardsToo();
     void guideAtTheLessonStart_data();
     void guideAtTheLessonStart();
     void studentPlayerOnTheRoomsPage_data();
@@ -594,10 +601,12 @@ void CDovivavMainWindowRoadTest::diskWarning_data()
     QTest::addColumn<bool>("valid");
     QTest::addColumn<qint64>("free");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("teacher, 1 GiB free") << "TEACHER" << true << qint64(1073741824) << false;
-    QTest::newRow("teacher, a byte less") << "TEACHER" << true << qint64(1073741823) << true;
+    // The recording's threshold: below 2 GiB nothing is recorded (previously the box came only below 1 GiB).
+    QTest::newRow("teacher, 2 GiB free") << "TEACHER" << true << qint64(2147483648) << false;
+    QTest::newRow("teacher, a byte less") << "TEACHER" << true << qint64(2147483647) << true;
+    QTest::newRow("teacher, 1.5 GiB") << "TEACHER" << true << qint64(1610612736) << true;
     QTest::newRow("teacher, no volume") << "TEACHER" << false << qint64(0) << false;
-    QTest::newRow("tutor, a byte less") << "TUTOR" << true << qint64(1073741823) << false;
+    QTest::newRow("tutor, a byte less") << "TUTOR" << true << qint64(2147483647) << false;
 }
 
 void CDovivavMainWindowRoadTest::diskWarning()
@@ -1356,6 +1365,47 @@ void CDovivavMainWindowRoadTest::lessonClockCountsWhatPassed()
     w->m_courseTimer.stop();
 }
 
+void CDovivavMainWindowRoadTest::lecturerAwayTipFromTheRoom_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("progress");
+    QTest::addColumn<bool>("teacherOnline");
+    QTest::addColumn<bool>("tutorOnline");
+    QTest::addColumn<bool>("leaveTip");
+    QTest::newRow("a tutor in class, the teacher away") << "TUTOR" << "IN_LESSON" << false << true << true;
+    QTest::newRow("a tutor in class, both away") << "TUTOR" << "IN_LESSON" << false << false << true;
+    QTest::newRow("a student in class, the teacher away") << "STUDENT" << "IN_LESSON" << false << true << true;
+    QTest::newRow("a student before class, the tutor away") << "STUDENT" << "PRE_LESSON" << true << false << true;
+    QTest::newRow("a student in class, the teacher there") << "STUDENT" << "IN_LESSON" << true << false << false;
+    QTest::newRow("the teacher himself") << "TEACHER" << "IN_LESSON" << false << false << false;
+}
+
+// Previously the tutor's presence, handled right after the teacher's in the lecturer status,
+// removed the teacher-away tip of a tutor in class at once: the tutor never saw it.
+void CDovivavMainWindowRoadTest::lecturerAwayTipFromTheRoom()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, progress);
+    QFETCH(bool, teacherOnline);
+    QFETCH(bool, tutorOnline);
+    QFETCH(bool, leaveTip);
+    QVERIFY(script(QStringLiteral(R"(answer lecturer_status [{"success":true,"data":{"teacherOnline":%1,"tutorOnline":%2}}])")
+                       .arg(QLatin1String(teacherOnline ? "true" : "false"), QLatin1String(tutorOnline ? "true" : "false"))));
+    CDovivavMainWindow* w = enter(role, initAnswer(progress, QStringLiteral("LESSON_STARTED")));
+    QVERIFY(w);
+    QVERIFY(waitForRequest(QStringLiteral("lecturer_status")));
+    if (leaveTip) {
+        QTRY_VERIFY_WITH_TIMEOUT(w->m_teacherLeaveWidget, 10000);
+        QCOMPARE(w->m_teacherLeaveWidget->text(), QStringLiteral("老师暂时离开了教室～"));
+        QTRY_VERIFY(w->m_teacherLeaveWidget->isVisible());
+        classroomtest::shootScreen(w, qPrintable(QStringLiteral("lecturer-away-") + role.toLower() + QLatin1Char('-')
+                                                 + progress.toLower()));
+    } else {
+        QTest::qWait(1000);
+        QVERIFY(!w->m_teacherLeaveWidget);
+    }
+}
+
 // ---- bad input -------------------------------------------------------------------------------
 
 void CDovivavMainWindowRoadTest::badInputIsTaken_data()
@@ -1468,6 +1518,66 @@ void CDovivavMainWindowRoadTest::controlsFollowThePhase()
         QVERIFY(!w->m_studentLessonNotStartWidget->isVisible());
         QVERIFY(w->m_coursewareWidget->isVisible());
     }
+}
+
+// Previously the header's buttons were only ever shown: a room server that restarted mid-lesson
+// came back with the lesson before class, and 结束课程 and 切换到班主任 stayed beside 准备上课, and
+// after a new prepare beside the 开始上课 prompt.
+void CDovivavMainWindowRoadTest::headerFollowsTheRoomsPhaseBackwardsToo()
+{
+    CDovivavMainWindow::setRecordVolumeProbe([](const QString&) {
+        CDovivavMainWindow::RecordVolume volume;
+        volume.valid = true;
+        volume.bytesAvailable = qint64(100) << 30;
+        return volume;
+    });
+    const QJsonObject inClass{{QStringLiteral("showFinishBtn"), true}, {QStringLiteral("showSwitchTutorBtn"), true}};
+    const QString started = QStringLiteral("LESSON_STARTED");
+    const QString notStarted = QStringLiteral("LESSON_NOT_START");
+    const QStringList inClassButtons{QStringLiteral("结束课程"), QStringLiteral("切换到班主任")};
+    CDovivavMainWindow* w = enter(QStringLiteral("TEACHER"),
+                                  initAnswer(QStringLiteral("IN_LESSON"), started, QLatin1String(kAppId), inClass));
+    QVERIFY(w);
+    const auto header = [w] {
+        QStringList shown;
+        for (QPushButton* button : {w->m_btPrepareClass, w->m_btEndClass, w->m_btSwitchToTutor})
+            if (button && button->isVisible())
+                shown << button->text();
+        if (w->m_startLessonButton && w->m_startLessonButton->isVisible())
+            shown << QStringLiteral("开始上课");
+        return shown;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(header(), inClassButtons, 10000);
+
+    // The room server restarts; the lesson it has now is before class.
+    QVERIFY(script(QStringLiteral("answer init_connect ") + initAnswer(QStringLiteral("PRE_LESSON"), notStarted)));
+    mark();
+    QVERIFY(script(QStringLiteral("down")));
+    QVERIFY(script(QStringLiteral("up")));
+    QVERIFY(waitForRequest(QStringLiteral("init_connect"), 30000));
+    QTRY_COMPARE_WITH_TIMEOUT(header(), QStringList{QStringLiteral("准备上课")}, 10000);
+    shoot(w, "header-after-room-restart");
+
+    // A new prepare: the teacher holds the class, not started yet.
+    QVERIFY(script(QStringLiteral("answer init_connect ") + initAnswer(QStringLiteral("IN_LESSON"), notStarted)));
+    mark();
+    w->m_btPrepareClass->click();
+    CPrepareClassMsgBox* prepare = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* box = qobject_cast<CPrepareClassMsgBox*>(widget); box && box->isVisible())
+            prepare = box;
+    QVERIFY(prepare);
+    prepare->rightBt()->click();
+    QVERIFY(waitForRequest(QStringLiteral("obtain_mastery")));
+    QVERIFY(waitForRequest(QStringLiteral("init_connect")));
+    QTRY_COMPARE_WITH_TIMEOUT(header(), QStringList{QStringLiteral("开始上课")}, 10000);
+    shoot(w, "header-after-new-prepare");
+
+    // And forward again: the started class shows its buttons.
+    QVERIFY(script(QStringLiteral("answer init_connect ")
+                   + initAnswer(QStringLiteral("IN_LESSON"), started, QLatin1String(kAppId), inClass)));
+    QVERIFY(script(QStringLiteral("emit start_lesson [{}]")));
+    QTRY_COMPARE_WITH_TIMEOUT(header(), inClassButtons, 10000);
 }
 
 // ---- the AI lesson's recording ---------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "CStudentListWidget.h"
 #include "CTableMicController.h"
 #include "CTipsButton.h"
+#include "CTutorListItem.h"
 #include "CVideoPKManager.h"
 #include "CYavClientControl.h"
 #include "CYqNetworkRequest.h"
@@ -28,6 +29,7 @@
 #include "ClassroomSeatServices.h"
 #include "ClassroomStudentsHooks.h"
 #include "ClassroomTestSupport.h"
+#include "RoomRequestRecords.h"
 #include "FormHandsUpList.h"
 #include "SocketEventRecords.h"
 #include "SocketRecords.h"
@@ -45,6 +47,7 @@
 #include <QDrag>
 #include <QJsonArray>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QtTest>
 
@@ -105,6 +108,7 @@ private slots:
     void searchRowRedPacketOpens();
     void goUpTextTurnsBackAfterTheLock();
     void toolsStayWithTheTutorStrip();
+    void tutorStripHoldsTheLastAnswer();
     void lessonEndDuringAHeadDrag();
 
 private:
@@ -130,11 +134,7 @@ void CDovivavMainWindowTest::initTestCase()
     const QString failed = m_room.start(this);
     QVERIFY2(failed.isEmpty(), qPrintable(failed));
     setLesson();
-    // What main() installs for the roster, the gate and the video PK.
-    CTableMicController::installHooks();
-    ActivitiesSeatServices::install();
-    ClassroomSeatServices::install();
-    ClassroomStudentsHooks::install();
+    classroomtest::installRosterAndSeatHooks();
     const QString notEntered = m_room.enterRoom();
     QVERIFY2(notEntered.isEmpty(), qPrintable(notEntered));
 }
@@ -463,6 +463,50 @@ void CDovivavMainWindowTest::toolsStayWithTheTutorStrip()
     QVERIFY(roster()->bottomArea()->isVisible());
     if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
         shoot("roster-tutor-strip-after-search");
+}
+
+void CDovivavMainWindowTest::tutorStripHoldsTheLastAnswer()
+{
+    // Previously each answer to the tutor view added its tutors to the strip: a teacher who went
+    // to the class view, back and to it again before the room had answered got every tutor twice.
+    CourseInfo& course = CYqYavCore::instance()->courseInfo;
+    const int classType = course.classType;
+    const auto restore = qScopeGuard([this, &course, classType] {
+        course.classType = classType;
+        classroomtest::scriptRoom(m_room.server, QStringLiteral("answer switch_user_group_view [{\"success\":true,\"data\":{}}]"));
+    });
+    course.classType = 0; // a big lesson: the teacher has the view switch
+    delete m_window.data();
+    QVERIFY(classroomtest::reenterRoom());
+    makeWindow();
+    QVERIFY(classroomtest::scriptRoom(
+        m_room.server,
+        QStringLiteral("late switch_user_group_view 300 [{\"success\":true,\"data\":{\"lecturerInfos\":["
+                       "{\"userId\":\"tu1\",\"username\":\"班主任一\",\"role\":\"TUTOR\",\"onlineStuCount\":1,\"stuCount\":2},"
+                       "{\"userId\":\"tu2\",\"username\":\"班主任二\",\"role\":\"TUTOR\",\"onlineStuCount\":0,\"stuCount\":1}]}}]")));
+    m_window->lessonStateChange(false);
+    QTRY_VERIFY(roster()->classViewButton()->isEnabled());
+
+    int answers = 0;
+    const QMetaObject::Connection counted = connect(
+        CSocketControl::instance(), &CSocketControl::sigSignalResponse, this,
+        [&answers](SignalEventType code, QString, int, void*) { answers += code == SE_SWITCH_USER_GROUP_VIEW_ACK; });
+    const auto disconnectCounter = qScopeGuard([counted] { QObject::disconnect(counted); });
+    roster()->classViewButton()->click();
+    QTest::qWait(50);
+    roster()->allViewButton()->click();
+    QTest::qWait(50);
+    roster()->classViewButton()->click();
+    QVERIFY(roster()->isClassView());
+    QVERIFY(waitForRequests(QStringLiteral("switch_user_group_view"), 2));
+    QTRY_COMPARE(answers, 2);
+
+    QStringList shown;
+    for (CTutorListItem* item : roster()->tutorItems())
+        shown << (item->info() ? item->info()->userId : QStringLiteral("none"));
+    QCOMPARE(shown, (QStringList{"tu1", "tu2"}));
+    if (qEnvironmentVariableIsSet("YQ_CLASSROOM_SHOTS"))
+        shoot("roster-tutor-strip-second-answer");
 }
 
 // ---- a drag under way ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "CClientUpdate.h"
 #include "CCommonTipDialog.h"
 #include "CCoursewareWidget.h"
+#include "CChatWidget.h"
 #include "CClassSortListWidget.h"
 #include "CDovivavMainWindow.h"
 #include "CFeedbackWidget.h"
@@ -52,6 +53,7 @@
 #include <QJsonDocument>
 #include <QFutureWatcher>
 #include <QLabel>
+#include <QListWidget>
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -145,6 +147,7 @@ AnswerProofResult proof(int index, bool correct = false, int coins = 0)
 } // namespace
 
 Q_DECLARE_METATYPE(ProhibitChatInfo)
+Q_DECLARE_METATYPE(YqTestHttpServer::Reply)
 
 class CDovivavStudentsTest : public QObject
 {
@@ -184,7 +187,9 @@ private slots:
     void unsentAnswerGoesAtTheEnd();
     void failedEndCanBeRetried_data();
     void failedEndCanBeRetried();
-    void correctingUpdateKeepsThePage();
+    void correctingUpdateAsksForTheShownPage_data();
+    void correctingUpdateAsksForTheShownPage();
+    void correctingPageMovesWithTheReply();
 
     void praiseRequests();
     void chatPraiseOnlyFromLecturers_data();
@@ -212,6 +217,8 @@ private slots:
 
     void coursewareNotes();
     void updateInClass();
+    void updateCheckFromTheChat_data();
+    void updateCheckFromTheChat();
     void problemReportReplies_data();
     void problemReportReplies();
     void workOrderChatKeepsItsTicket();
@@ -231,6 +238,9 @@ private:
     QList<QJsonArray> roomRequestArgs(const QString& name);
     // Scripts the room server; undone at the end of the test by @p undo.
     void scriptUntilCleanup(const QString& line, const QString& undo);
+    // A teacher's window, shown, in a room that answers the correcting table's page requests as
+    // @p pages scripts them (until cleanup); null when it is not shown.
+    CDovivavMainWindow* correctingTeacher(const QString& pages);
     // A student's window of a lesson of its own, whose open-ticket requests ticketRequests() counts.
     CDovivavMainWindow* makeTicketWindow();
     // A window of an earlier case may still have its request queued: only this lesson's count.
@@ -390,6 +400,16 @@ void CDovivavStudentsTest::scriptUntilCleanup(const QString& line, const QString
 {
     m_undoScripts << undo;
     QVERIFY2(classroomtest::scriptRoom(m_server, line), qPrintable(line));
+}
+
+CDovivavMainWindow* CDovivavStudentsTest::correctingTeacher(const QString& pages)
+{
+    m_undoScripts << QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{}}])");
+    if (!classroomtest::scriptRoom(m_server, pages))
+        return nullptr;
+    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
+    w->show();
+    return QTest::qWaitForWindowExposed(w) ? w : nullptr;
 }
 
 // ---- student events --------------------------------------------------------------------------
@@ -976,47 +996,123 @@ void CDovivavStudentsTest::failedEndCanBeRetried()
 
 // ---- praise and key moments ------------------------------------------------------------------
 
-// Previously an update of the fill-in question's counts asked the room for answer page 1 while
-// the correcting window stayed on its own page: a teacher on page 3 got page 1's answers under
-// a page-3 label. The update refreshes the header; the list stays on the page the teacher reads.
-void CDovivavStudentsTest::correctingUpdateKeepsThePage()
+void CDovivavStudentsTest::correctingUpdateAsksForTheShownPage_data()
 {
-    scriptUntilCleanup(QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1","total":5,)"
-                                      R"("pageData":[{"userId":"u1","userName":"Ann"}]}}])"),
-                       QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{}}])"));
-    CDovivavMainWindow* w = make(QStringLiteral("TEACHER"));
-    w->show();
-    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTest::addColumn<bool>("answersAtFirst"); // the first page had rows
+    QTest::addColumn<int>("pagesTurned");
+    QTest::addColumn<QList<int>>("asked");
+    // Previously an update sent no request at all: a window opened before anyone answered stayed
+    // on "no answers" while its header counted the submissions. (Before that the update asked for
+    // page 1 while the window stayed on its own page.)
+    QTest::newRow("opened before anyone answered") << false << 0 << QList<int>{1, 1};
+    QTest::newRow("on page 3") << true << 2 << QList<int>{1, 2, 3, 3};
+}
+
+// An update of the fill-in question's counts refreshes the header and asks for the page on screen.
+void CDovivavStudentsTest::correctingUpdateAsksForTheShownPage()
+{
+    QFETCH(bool, answersAtFirst);
+    QFETCH(int, pagesTurned);
+    QFETCH(QList<int>, asked);
+    const QString withRows = QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1","total":5,)"
+                                            R"("pageData":[{"userId":"u1","userName":"Ann"},{"userId":"u2","userName":"Bo"}]}}])");
+    const QString noRows = QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1",)"
+                                          R"("total":1,"pageData":[]}}])");
+    QVERIFY(correctingTeacher(answersAtFirst ? withRows : noRows));
     CClassroomExamManager* exams = CClassroomExamManager::instance();
     const auto closeWindows = qScopeGuard([exams] {
         exams->closeExamCorrecting();
         exams->closeCorrectingPanel();
     });
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic [{"questionId":"fill-1","title":"Fruit",)"
-                                                               R"("submitCount":2,"reviewedCount":0,"allUserCount":30}])")));
+                                                               R"("submitCount":0,"reviewedCount":0,"allUserCount":30}])")));
     QTRY_VERIFY_WITH_TIMEOUT(exams->correctingWindow(), 10000);
-    CExamDataInfo* pages = exams->correctingWindow()->dataInfo();
-    QTRY_COMPARE_WITH_TIMEOUT(pages->totalPageNum(), 5, 10000);
-    for (int page = 2; page <= 3; ++page) {
+    FormExamCorrecting* window = exams->correctingWindow();
+    CExamDataInfo* pages = window->dataInfo();
+    QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("yql_fbquestion_answer_detail")).size(), 1, 10000);
+    if (answersAtFirst)
+        QTRY_COMPARE_WITH_TIMEOUT(pages->totalPageNum(), 5, 10000);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(window->isEmptyTipShown(), 10000);
+    for (int page = 2; page <= 1 + pagesTurned; ++page) {
         QTRY_VERIFY_WITH_TIMEOUT(pages->nextButton()->isEnabled(), 10000);
         pages->nextButton()->click();
-        QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("yql_fbquestion_answer_detail")).size(), page, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pages->curPageIndex(), page, 10000);
     }
-    QTRY_COMPARE_WITH_TIMEOUT(pages->curPageIndex(), 3, 10000);
+    const int shownPage = pages->curPageIndex();
+    // Answers came in meanwhile.
+    QVERIFY(classroomtest::scriptRoom(m_server, withRows));
     QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(emit yql_fbquestion_answer_basic_update [{"questionId":"fill-1",)"
                                                                R"("title":"Fruit","submitCount":3,"reviewedCount":1,"allUserCount":30}])")));
-    QTRY_COMPARE_WITH_TIMEOUT(exams->correctingWindow()->submittedLabel()->text(), QStringLiteral("3"), 10000);
-    QCOMPARE(exams->correctingWindow()->correctedLabel()->text(), QStringLiteral("1"));
-    // A request of our own behind the update: whatever the update asked has reached the room.
-    CSocketControl::instance()->getReputations();
-    QTRY_VERIFY_WITH_TIMEOUT(!roomRequestArgs(QStringLiteral("get_reputations")).isEmpty(), 10000);
-    QList<int> asked;
+    QTRY_COMPARE_WITH_TIMEOUT(window->submittedLabel()->text(), QStringLiteral("3"), 10000);
+    QCOMPARE(window->correctedLabel()->text(), QStringLiteral("1"));
+    QTRY_COMPARE_WITH_TIMEOUT(roomRequests(QStringLiteral("yql_fbquestion_answer_detail")).size(), asked.size(), 10000);
+    QList<int> pagesAsked;
     for (const QJsonObject& request : roomRequests(QStringLiteral("yql_fbquestion_answer_detail")))
-        asked << request.value(QStringLiteral("pageNo")).toInt();
-    QCOMPARE(asked, (QList<int>{1, 2, 3}));
-    QTest::qWait(100);
-    QCOMPARE(pages->curPageIndex(), 3);
-    QCOMPARE(pages->pageLabel()->text(), QStringLiteral("3/5Page"));
+        pagesAsked << request.value(QStringLiteral("pageNo")).toInt();
+    QCOMPARE(pagesAsked, asked);
+    QTRY_VERIFY_WITH_TIMEOUT(!window->isEmptyTipShown(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(pages->list()->count(), 2, 10000);
+    QCOMPARE(pages->curPageIndex(), shownPage);
+    QCOMPARE(pages->pageLabel()->text(), QStringLiteral("%1/5Page").arg(shownPage));
+    classroomtest::shoot(exams->correctingWindow(),
+                         answersAtFirst ? "correcting-update-page-3" : "correcting-update-first-answers");
+}
+
+// The page number moves with the reply that brings the page's rows. Previously it moved with the
+// press: a failed request left it one ahead, and a reused window showed page 1's rows under the
+// page it had been on (and "next" jumped from there).
+void CDovivavStudentsTest::correctingPageMovesWithTheReply()
+{
+    const QString rows = QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":true,"data":{"questionId":"fill-1","total":5,)"
+                                        R"("pageData":[{"userId":"u1","userName":"Ann"}]}}])");
+    CDovivavMainWindow* w = correctingTeacher(rows);
+    QVERIFY(w);
+    CClassroomExamManager* exams = CClassroomExamManager::instance();
+    const auto closeWindows = qScopeGuard([exams] {
+        exams->closeExamCorrecting();
+        exams->closeCorrectingPanel();
+    });
+    const QString basic = QStringLiteral(R"(emit yql_fbquestion_answer_basic [{"questionId":"fill-1","title":"Fruit",)"
+                                         R"("submitCount":2,"reviewedCount":0,"allUserCount":30}])");
+    QVERIFY(classroomtest::scriptRoom(m_server, basic));
+    QTRY_VERIFY_WITH_TIMEOUT(exams->correctingWindow(), 10000);
+    QPointer<FormExamCorrecting> window = exams->correctingWindow();
+    CExamDataInfo* pages = window->dataInfo();
+    const auto asked = [this] {
+        QList<int> numbers;
+        for (const QJsonObject& request : roomRequests(QStringLiteral("yql_fbquestion_answer_detail")))
+            numbers << request.value(QStringLiteral("pageNo")).toInt();
+        return numbers;
+    };
+    const auto next = [&](int expectedAsks) {
+        QTRY_VERIFY_WITH_TIMEOUT(pages->nextButton()->isEnabled(), 10000);
+        pages->nextButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(asked().size(), expectedAsks, 10000);
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageLabel()->text(), QStringLiteral("1/5Page"), 10000);
+    next(2);
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageLabel()->text(), QStringLiteral("2/5Page"), 10000);
+
+    // A failed request: told, and the table stays on its page.
+    QVERIFY(classroomtest::scriptRoom(m_server, QStringLiteral(R"(answer yql_fbquestion_answer_detail [{"success":false,"message":"busy"}])")));
+    next(3);
+    QTRY_VERIFY_WITH_TIMEOUT(!toastTexts(w).filter(QStringLiteral("failed to get answer detail info")).isEmpty(), 10000);
+    QCOMPARE(pages->curPageIndex(), 2);
+    QCOMPARE(pages->pageLabel()->text(), QStringLiteral("2/5Page"));
+    QVERIFY(classroomtest::scriptRoom(m_server, rows));
+    next(4);
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageLabel()->text(), QStringLiteral("3/5Page"), 10000);
+    QCOMPARE(asked(), (QList<int>{1, 2, 3, 3}));
+
+    // The question's basic information again, the window still open: page 1, labelled so.
+    QVERIFY(classroomtest::scriptRoom(m_server, basic));
+    QTRY_COMPARE_WITH_TIMEOUT(asked().size(), 5, 10000);
+    QCOMPARE(window.data(), exams->correctingWindow());
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageLabel()->text(), QStringLiteral("1/5Page"), 10000);
+    next(6);
+    QTRY_COMPARE_WITH_TIMEOUT(pages->pageLabel()->text(), QStringLiteral("2/5Page"), 10000);
+    QCOMPARE(asked(), (QList<int>{1, 2, 3, 3, 1, 2}));
 }
 
 void CDovivavStudentsTest::praiseRequests()
@@ -1559,6 +1655,45 @@ void CDovivavStudentsTest::updateInClass()
     w->onCheckUpdateResultForChatMess(false, false);
     QVERIFY(!w->m_clientUpdate);
     QVERIFY(toastTexts(w).contains(QStringLiteral("未发现新版本")));
+}
+
+// The chat page's check tells what the update service said; a check without an answer is not
+// "no new version".
+void CDovivavStudentsTest::updateCheckFromTheChat_data()
+{
+    QTest::addColumn<YqTestHttpServer::Reply>("reply");
+    QTest::addColumn<QString>("toast");
+    const QString current = QStringLiteral("未发现新版本");
+    const QString failed = QStringLiteral("检查更新失败，请稍后重试");
+    QTest::newRow("nothing deployed") << YqTestHttpServer::Reply::envelope("0", "", R"({"deployment":{"packetUrl":""}})")
+                                      << current;
+    QTest::newRow("server error") << YqTestHttpServer::Reply::text("oops", 500) << failed;
+    QTest::newRow("refused") << YqTestHttpServer::Reply::envelope("1", "busy", "null") << failed;
+    QTest::newRow("not json") << YqTestHttpServer::Reply::text("<html></html>") << failed;
+    YqTestHttpServer::Reply closed;
+    closed.mode = YqTestHttpServer::Mode::CloseWithoutReply;
+    QTest::newRow("connection closed") << closed << failed;
+}
+
+void CDovivavStudentsTest::updateCheckFromTheChat()
+{
+    QFETCH(YqTestHttpServer::Reply, reply);
+    QFETCH(QString, toast);
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString before = core->appConfig.networkUrl.check_update_url;
+    const auto restore = qScopeGuard([core, before] { core->appConfig.networkUrl.check_update_url = before; });
+    core->appConfig.networkUrl.check_update_url = m_http.url(QStringLiteral("/update/check"));
+    m_http.setReply(QStringLiteral("/update/check"), reply);
+    m_http.clearRequests();
+
+    CDovivavMainWindow* w = make(QStringLiteral("STUDENT"));
+    QVERIFY(w->m_chatWidget);
+    emit w->m_chatWidget->sigReceivedCheckUpdateMessage();
+    QVERIFY(w->m_clientUpdate);
+    QTRY_VERIFY(!w->m_clientUpdate);
+    QCOMPARE(toastTexts(w), QStringList{toast});
+    classroomtest::shoot(w->findChild<CToastMessage*>(), QTest::currentDataTag());
+    QVERIFY(!w->m_isQuitting);
 }
 
 void CDovivavStudentsTest::problemReportReplies_data()

@@ -89,6 +89,25 @@ inline QString enterScriptedRoom(sio_peers::NodePeer& server, const QString& api
     return QString();
 }
 
+// Until the room server has reported nothing new for @p quietMs (at most @p timeoutMs): what the
+// window sent while it settled is in.
+inline void waitForQuiet(sio_peers::NodePeer& server, int quietMs = 500, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    size_t seen = server.reports().size();
+    QElapsedTimer quiet;
+    quiet.start();
+    while (quiet.elapsed() < quietMs && clock.elapsed() < timeoutMs) {
+        QTest::qWait(20);
+        const size_t now = server.reports().size();
+        if (now != seen) {
+            seen = now;
+            quiet.restart();
+        }
+    }
+}
+
 // The first arguments of the requests of that name the room server got from report `mark` on.
 inline QList<QJsonObject> roomRequestsSince(sio_peers::NodePeer& server, size_t mark, const QString& name)
 {

@@ -6,11 +6,13 @@
 #include "CYqYavCore.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QList>
 #include <QPixmap>
 #include <QScreen>
+#include <QSettings>
 #include <QUrl>
 #include <QWidget>
 
@@ -95,6 +97,19 @@ inline void signInAs(const QString& role)
     core->loginInfo.selfInfo.role = role;
     core->loginInfo.selfInfo.userId = QStringLiteral("u-") + role.toLower();
     core->loginInfo.selfInfo.name = QStringLiteral("name of ") + role.toLower();
+}
+
+// The new device check, with the server's limits, last run 30 minutes ago: a lesson entered from
+// the lobby now is suggested a check first ("DeviceCheckBox").
+inline void makeDeviceCheckSuggested()
+{
+    CYqYavCore* core = CYqYavCore::instance();
+    ServerAppConfig& server = core->appConfig.serverAppConfig;
+    server.useNewDeviceDetection = true;
+    server.autoDeviceDetectionLimit = 1440;
+    server.selectDeviceDetectionLimit = 10;
+    QSettings local(core->getLocalSettingsFilePath(), QSettings::IniFormat);
+    local.setValue(QStringLiteral("user_data/lastAutoDeviceDetectionTime"), QDateTime::currentSecsSinceEpoch() / 60 - 30);
 }
 
 // The core's layout metrics for a screen of that size.

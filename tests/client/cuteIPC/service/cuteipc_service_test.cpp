@@ -3,16 +3,21 @@
 #include "CuteIPCMarshaller.h"
 #include "CuteIPCPeerCheck.h"
 #include "CuteIPCService.h"
+#include "CuteIPCSocketFile.h"
 
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QTimer>
 #include <QLocalSocket>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QUuid>
 #include <QtTest>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -173,7 +178,8 @@ private slots:
     void closedConnectionForgetsItsIds();
     void destructionNotifiesRegisteredConnections();
     void defaultName();
-    void reuseOfATakenName();
+    void takenNames_data();
+    void takenNames();
     void socketIsPrivateToTheUser();
     void peerOfAnotherUserIsRefused();
     void tcpListensOnLoopbackOnly();
@@ -512,15 +518,70 @@ void TestCuteIPCService::defaultName()
     QCOMPARE(service.serverName(), expected);
 }
 
-void TestCuteIPCService::reuseOfATakenName()
+void TestCuteIPCService::takenNames_data()
 {
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("listens");
+    // Previously the second service removed the first one's file and took its callers.
+    QTest::newRow("a server of this user answers there") << "live" << false;
+    QTest::newRow("left by an ended server of this user") << "ended" << true;
+    QTest::newRow("left by an ended server of another user") << "ended, other user" << false;
+    QTest::newRow("a file that is no socket") << "file" << false;
+}
+
+void TestCuteIPCService::takenNames()
+{
+    QFETCH(QString, holder);
+    QFETCH(bool, listens);
+    const QString name = holder == QLatin1String("live") ? m_name : uniqueName();
+    const QString path = CuteIPCSocketFile::pathOf(name);
+    if (holder.startsWith(QLatin1String("ended"))) {
+        // What a killed server leaves: its socket file, nobody listening.
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        qstrncpy(address.sun_path, QFile::encodeName(path).constData(), sizeof address.sun_path);
+        QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        ::close(fd);
+    }
+    if (holder == QLatin1String("ended, other user")) {
+        if (::geteuid() != 0)
+            QSKIP("only root can give a file to another user");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    }
+    if (holder == QLatin1String("file")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const auto removeLeftover = qScopeGuard([path, holder] {
+        if (holder != QLatin1String("live"))
+            QFile::remove(path);
+    });
     ServiceUnderTest second;
-    QVERIFY(second.listen(m_name));
+    if (!listens)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^CuteIPC: Can't listen on")));
+    QCOMPARE(second.listen(name), listens);
+    if (!listens) {
+        QVERIFY(QFileInfo::exists(path));
+        if (holder == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("kept"));
+        }
+        if (holder != QLatin1String("live"))
+            return;
+    }
+    // The callers reach the service that holds the name.
     RawClient client;
-    QVERIFY(client.connectTo(m_name));
+    QVERIFY(client.connectTo(name));
     client.send(CuteIPCMessage(CuteIPCMessage::CallWithoutReturn, "touch"));
-    QTRY_COMPARE(second.runs, 1);
-    QCOMPARE(m_service->runs, 0);
+    ServiceUnderTest *holding = listens ? &second : m_service;
+    QTRY_COMPARE(holding->runs, 1);
+    QCOMPARE((listens ? m_service : &second)->runs, 0);
+    struct stat info = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 077), 0);
 }
 
 void TestCuteIPCService::socketIsPrivateToTheUser()

@@ -129,7 +129,9 @@ private slots:
 private:
     // Serves the network test: each reply moves the clock by twice the next delay (a negative
     // delay answers with an error).
-    void serveDelays(const QList<int>& delays);
+    // Per request its reply's delay, -1 for a request whose answer the server cuts off; the
+    // replies at the indices in errors answer with the envelope's error code, after their delay.
+    void serveDelays(const QList<int>& delays, const QList<int>& errors = {});
     std::unique_ptr<FormDeviceDetect> openDialog(bool inClass = false);
     // The lobby's device button with the older check: the hub opens the dialog over the opener.
     FormDeviceDetect* openFromLobby();
@@ -189,16 +191,22 @@ void TestDeviceTest::init()
     TrackerWire::takeEvents();
 }
 
-void TestDeviceTest::serveDelays(const QList<int>& delays)
+void TestDeviceTest::serveDelays(const QList<int>& delays, const QList<int>& errors)
 {
     auto queue = std::make_shared<QList<int>>(delays);
+    auto served = std::make_shared<int>(0);
     m_delays = queue;
-    m_http.setHandler(QLatin1String(kTestPath), [queue](const YqTestHttpServer::RecordedRequest&) {
+    m_http.setHandler(QLatin1String(kTestPath), [queue, served, errors](const YqTestHttpServer::RecordedRequest&) {
+        const int index = (*served)++;
         const int delay = queue->isEmpty() ? 20 : queue->takeFirst();
-        if (delay < 0)
-            return YqTestHttpServer::Reply::envelope("1", "busy", "null");
+        if (delay < 0) {
+            YqTestHttpServer::Reply dropped = YqTestHttpServer::Reply::envelope("0", "ok", "null");
+            dropped.mode = YqTestHttpServer::Mode::Truncate;
+            return dropped;
+        }
         g_clock += 2 * delay;
-        return YqTestHttpServer::Reply::envelope("0", "ok", "null");
+        return errors.contains(index) ? YqTestHttpServer::Reply::envelope("1", "busy", "null")
+                                      : YqTestHttpServer::Reply::envelope("0", "ok", "null");
     });
 }
 
@@ -230,31 +238,38 @@ std::unique_ptr<FormDeviceDetect> TestDeviceTest::openDialog(bool inClass)
 void TestDeviceTest::networkGrades_data()
 {
     QTest::addColumn<QList<int>>("delays"); // eleven replies; the first one is no sample
+    QTest::addColumn<QList<int>>("errors"); // replies answered with an error code, still timed
     QTest::addColumn<QString>("delay");
     QTest::addColumn<QString>("loss");
     QTest::addColumn<QString>("state");
     QTest::addColumn<int>("result");
 
+    const QList<int> none;
     const QList<int> at400{7, 400, 400, 400, 400, 400, 400, 400, 400, 400, 400};
-    QTest::newRow("ten at 400") << at400 << "400ms" << "0%" << "网络状态非常好" << 1;
-    QTest::newRow("average 400.5") << QList<int>{7, 400, 401, 400, 401, 400, 401, 400, 401, 400, 401} << "400.5ms"
-                                   << "0%" << "网络状态差" << 2;
-    QTest::newRow("eight usable") << QList<int>{7, 50, -1, 50, 50, 50, -1, 50, 50, 50, 50} << "50ms" << "20%"
+    QTest::newRow("ten at 400") << at400 << none << "400ms" << "0%" << "网络状态非常好" << 1;
+    QTest::newRow("average 400.5") << QList<int>{7, 400, 401, 400, 401, 400, 401, 400, 401, 400, 401} << none
+                                   << "400.5ms" << "0%" << "网络状态差" << 2;
+    QTest::newRow("eight usable") << QList<int>{7, 50, -1, 50, 50, 50, -1, 50, 50, 50, 50} << none << "50ms" << "20%"
                                   << "网络状态非常好" << 1;
-    QTest::newRow("seven usable") << QList<int>{7, 50, -1, 50, -1, 50, 50, -1, 50, 50, 50} << "50ms" << "30%"
+    QTest::newRow("seven usable") << QList<int>{7, 50, -1, 50, -1, 50, 50, -1, 50, 50, 50} << none << "50ms" << "30%"
                                   << "网络状态差" << 2;
-    QTest::newRow("every request refused") << QVector<int>(11, -1).toList() << "--" << "100%" << "网络状态差" << 2;
-    QTest::newRow("answers at once") << QVector<int>(11, 0).toList() << "0ms" << "0%" << "网络状态非常好" << 1;
+    QTest::newRow("every answer cut off") << QVector<int>(11, -1).toList() << none << "--" << "100%" << "网络状态差"
+                                           << 2;
+    // Previously an answer with an error code counted as lost.
+    QTest::newRow("error answers are timed") << QList<int>{7, 50, 50, 50, 50, 50, 50, 50, 50, 50, 50}
+                                             << QList<int>{2, 4, 6, 8} << "50ms" << "0%" << "网络状态非常好" << 1;
+    QTest::newRow("answers at once") << QVector<int>(11, 0).toList() << none << "0ms" << "0%" << "网络状态非常好" << 1;
 }
 
 void TestDeviceTest::networkGrades()
 {
     QFETCH(QList<int>, delays);
+    QFETCH(QList<int>, errors);
     QFETCH(QString, delay);
     QFETCH(QString, loss);
     QFETCH(QString, state);
     QFETCH(int, result);
-    serveDelays(delays);
+    serveDelays(delays, errors);
     FormNetworkDetect page;
     QSignalSpy results(&page, &FormNetworkDetect::sigDetectResult);
     QSignalSpy loading(&page, &FormNetworkDetect::updateLoadingState);

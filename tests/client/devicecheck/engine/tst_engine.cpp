@@ -294,30 +294,44 @@ void TestEngine::performanceAtLimits()
 
 void TestEngine::networkSamples_data()
 {
-    QTest::addColumn<QList<int>>("delays"); // per reply, -1 a failed reply
+    QTest::addColumn<QList<int>>("delays"); // per reply, -1 a request whose answer the server cuts off
+    QTest::addColumn<QList<int>>("errors"); // the replies answered with an error, still timed
+    QTest::addColumn<QString>("errorKind"); // "code": the envelope's error code; "status": HTTP 503
     QTest::addColumn<bool>("silentAfter");  // the request after the listed ones is never answered
     QTest::addColumn<DetectionResult>("expected");
     QTest::addColumn<int>("networkDelay");
 
     const int warm = 5;
-    QTest::newRow("ten at 400") << QList<int>{warm, 400, 400, 400, 400, 400, 400, 400, 400, 400, 400} << false << ResultWell << 400;
-    QTest::newRow("ten at 400.5")
-        << QList<int>{warm, 400, 401, 400, 401, 400, 401, 400, 401, 400, 401} << false << ResultBadNetwork << 400;
-    QTest::newRow("eight within 400, two lost")
-        << QList<int>{warm, 300, -1, 400, 400, -1, 400, 400, 400, 400, 400} << false << ResultWell << 387;
-    QTest::newRow("seven, three lost")
-        << QList<int>{warm, 10, -1, 10, -1, 10, 10, -1, 10, 10, 10} << false << ResultBadNetwork << 10;
-    QTest::newRow("a first slow reply is not counted")
-        << QList<int>{4000, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10} << false << ResultWell << 10;
+    const QList<int> none;
+    QTest::newRow("ten at 400") << QList<int>{warm, 400, 400, 400, 400, 400, 400, 400, 400, 400, 400} << none << ""
+                                << false << ResultWell << 400;
+    QTest::newRow("ten at 400.5") << QList<int>{warm, 400, 401, 400, 401, 400, 401, 400, 401, 400, 401} << none << ""
+                                  << false << ResultBadNetwork << 400;
+    QTest::newRow("eight within 400, two lost") << QList<int>{warm, 300, -1, 400, 400, -1, 400, 400, 400, 400, 400}
+                                                << none << "" << false << ResultWell << 387;
+    QTest::newRow("seven, three lost") << QList<int>{warm, 10, -1, 10, -1, 10, 10, -1, 10, 10, 10} << none << ""
+                                       << false << ResultBadNetwork << 10;
+    // Previously an answer with an error counted as lost: three of them made the network bad.
+    QTest::newRow("three error codes are timed") << QList<int>{warm, 10, 20, 10, 20, 10, 10, 20, 10, 10, 10}
+                                                 << QList<int>{2, 4, 7} << "code" << false << ResultWell << 13;
+    QTest::newRow("three HTTP errors are timed") << QList<int>{warm, 10, 20, 10, 20, 10, 10, 20, 10, 10, 10}
+                                                 << QList<int>{2, 4, 7} << "status" << false << ResultWell << 13;
+    QTest::newRow("slow error answers count as slow") << QList<int>{warm, 1500, 1500, 1500, 10, 10, 10, 10, 10, 10, 10}
+                                                      << QList<int>{1, 2, 3} << "code" << false << ResultBadNetwork << 457;
+    QTest::newRow("a first slow reply is not counted") << QList<int>{4000, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10}
+                                                       << none << "" << false << ResultWell << 10;
     // The window ends before the eleventh reply: the samples at hand decide.
-    QTest::newRow("four replies within the window") << QList<int>{warm, 10, 10, 10, 10} << true << ResultBadNetwork << 10;
-    QTest::newRow("nine replies within the window")
-        << QList<int>{warm, 10, 10, 10, 10, 10, 10, 10, 10} << true << ResultWell << 10;
+    QTest::newRow("four replies within the window") << QList<int>{warm, 10, 10, 10, 10} << none << "" << true
+                                                    << ResultBadNetwork << 10;
+    QTest::newRow("nine replies within the window") << QList<int>{warm, 10, 10, 10, 10, 10, 10, 10, 10} << none << ""
+                                                    << true << ResultWell << 10;
 }
 
 void TestEngine::networkSamples()
 {
     QFETCH(QList<int>, delays);
+    QFETCH(QList<int>, errors);
+    QFETCH(QString, errorKind);
     QFETCH(bool, silentAfter);
     QFETCH(DetectionResult, expected);
     QFETCH(int, networkDelay);
@@ -330,7 +344,7 @@ void TestEngine::networkSamples()
         pending->push_back(delay);
     CNetworkDelayProbe::setClock([clock, pending, sending]() -> qint64 {
         if (*sending) {
-            // A send; one whose reply fails reads the clock no second time.
+            // A send; one whose answer is cut off reads the clock no second time.
             if (!pending->empty() && pending->front() < 0)
                 pending->pop_front();
             else
@@ -345,17 +359,20 @@ void TestEngine::networkSamples()
         return *clock;
     });
     auto served = std::make_shared<int>(0);
-    m_http.setHandler(QLatin1String(kNetworkPath), [delays, silentAfter, served](const YqTestHttpServer::RecordedRequest&) {
+    m_http.setHandler(QLatin1String(kNetworkPath), [delays, errors, errorKind, silentAfter,
+                                                     served](const YqTestHttpServer::RecordedRequest&) {
         const int index = (*served)++;
+        YqTestHttpServer::Reply reply = YqTestHttpServer::Reply::envelope("0", "ok", "{}");
         if (index >= delays.size()) {
-            YqTestHttpServer::Reply reply = YqTestHttpServer::Reply::envelope("0", "ok", "{}");
             if (silentAfter)
                 reply.mode = YqTestHttpServer::Mode::NeverAnswer;
-            return reply;
+        } else if (delays.at(index) < 0) {
+            reply.mode = YqTestHttpServer::Mode::Truncate;
+        } else if (errors.contains(index)) {
+            reply = errorKind == QLatin1String("code") ? YqTestHttpServer::Reply::envelope("1", "failed", "null")
+                                                       : YqTestHttpServer::Reply::text("busy", 503);
         }
-        if (delays.at(index) < 0)
-            return YqTestHttpServer::Reply::envelope("1", "failed", "null");
-        return YqTestHttpServer::Reply::envelope("0", "ok", "{}");
+        return reply;
     });
 
     auto engine = ready(false);

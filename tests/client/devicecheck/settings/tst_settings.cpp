@@ -70,6 +70,8 @@ private slots:
 
     void switchesByRole_data();
     void switchesByRole();
+    void switchesDrawnWhole_data();
+    void switchesDrawnWhole();
     void praiseWhileServerIsDown();
     void chatBanConfirmed_data();
     void chatBanConfirmed();
@@ -190,6 +192,40 @@ void TestSettings::switchesByRole()
     const QString folder = qEnvironmentVariable("YQ_DEVICECHECK_SHOTS");
     if (!folder.isEmpty())
         panel->grab().save(folder + QStringLiteral("/settings-") + role + QStringLiteral(".png"));
+}
+
+void TestSettings::switchesDrawnWhole_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("thumb");
+    // The core's flags of init(): praise and chat ban off, own-courseware chat ban on.
+    QTest::newRow("praise, off") << "enable_praise_effect_button" << QColor(0x7F, 0x7F, 0x7F);
+    QTest::newRow("chat ban, off") << "enable_answer_auto_forbid_chat" << QColor(0x7F, 0x7F, 0x7F);
+    QTest::newRow("own courseware, on") << "enable_yql_answer_auto_forbid_chat" << QColor(0xEF, 0x4C, 0x4F);
+}
+
+// A 24 x 10 track with a 1 px margin and its 12 px thumb fit the switch. Previously the switch was
+// 24 x 10 in all, so the thumb was cut flat and the track lost its right end.
+void TestSettings::switchesDrawnWhole()
+{
+    QFETCH(QString, name);
+    QFETCH(QColor, thumb);
+    auto panel = open();
+    auto* button = panel->findChild<CSwitchButton*>(name);
+    QVERIFY(button);
+    QCOMPARE(button->size(), QSize(26, 12));
+    const QImage picture = button->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (qAbs(c.red() - thumb.red()) + qAbs(c.green() - thumb.green()) + qAbs(c.blue() - thumb.blue()) < 30)
+                ink |= QRect(x, y, 1, 1);
+        }
+    }
+    // The whole disc, 12 px across, as high as it is wide.
+    QVERIFY2(ink.height() >= 11 && ink.width() >= 11 && qAbs(ink.height() - ink.width()) <= 1,
+             qPrintable(QStringLiteral("%1 x %2").arg(ink.width()).arg(ink.height())));
 }
 
 void TestSettings::praiseWhileServerIsDown()

@@ -7,6 +7,7 @@
 #include "CNetworkDetection.h"
 #include "CYqAgoraControl.h"
 #include "CYqNetworkRequest.h"
+#include "CToastMessage.h"
 #include "CYqYavCore.h"
 #include "DeviceCheckSetup.h"
 #include "MemoryInfo.h"
@@ -18,6 +19,7 @@
 #include "httpserver/YqTestHttpServer.h"
 #include "../InClass.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMovie>
 #include <QPushButton>
@@ -75,6 +77,7 @@ private slots:
     void allWellClosesAfterFiveSeconds();
     void onlyNetworkBad();
     void failedCameraRepairedAlone();
+    void repairedTwice();
     void closeButtonOnTheSummary();
     void byHand();
     void choiceRowClearOfThePanel_data();
@@ -85,6 +88,8 @@ private slots:
     void doubleClickRecordsOneVerdict();
     void installedHook();
     void inClassCameraShowsFrames();
+    void noApplicationIdSaysSo_data();
+    void noApplicationIdSaysSo();
 
 private:
     std::unique_ptr<CDeviceDetectWidget> open(bool automatic);
@@ -381,6 +386,45 @@ void TestWindow::failedCameraRepairedAlone()
     QCOMPARE(window->engine()->getDetectionResult(DetectionNetwork), ResultWell);
 }
 
+// Previously a second repair of the same device ran nothing: the detection on screen was the
+// one to repair, so the switch to it was taken as no switch. The sound was not played again and
+// a loudspeaker plugged in meanwhile was not offered.
+void TestWindow::repairedTwice()
+{
+    using Kind = RtcStandIn::DeviceKind;
+    const QList<RtcStandIn::Device> speakers = RtcStandIn::devices(Kind::Playback);
+    auto restore = qScopeGuard([speakers] { RtcStandIn::setDevices(Kind::Playback, speakers); });
+    auto window = open(true);
+    judge(window.get(), DetectionMic, true);
+    judge(window.get(), DetectionLoudspeaker, false);
+    judge(window.get(), DetectionCamera, true);
+    waitForSummary(window.get());
+    child<QPushButton>(window.get(), QStringLiteral("repairButton"))->click();
+    judge(window.get(), DetectionLoudspeaker, false);
+    waitForSummary(window.get());
+
+    // The user plugs a headset in and repairs again.
+    RtcStandIn::setDevices(Kind::Playback, speakers + QList<RtcStandIn::Device>{
+                                               {QStringLiteral("USB Headset"), QStringLiteral("spk-usb")}});
+    // The test sound starts through the engine's device test, or its mixing in the echo test.
+    const auto soundStarts = [] {
+        return RtcStandIn::countCalls(QStringLiteral("startPlaybackDeviceTest"))
+               + RtcStandIn::parameters().filter(QStringLiteral("start_file_as_playout")).size();
+    };
+    const int sounds = soundStarts();
+    child<QPushButton>(window.get(), QStringLiteral("repairButton"))->click();
+    QVERIFY(!shown(window.get(), QStringLiteral("summaryContainer")));
+    QCOMPARE(window->engine()->getDetectionResult(DetectionLoudspeaker), ResultDetecting);
+    QCOMPARE(soundStarts(), sounds + 1);
+    auto* combo = child<QComboBox>(window.get(), QStringLiteral("speakerCombo"));
+    QVERIFY(combo);
+    QVERIFY(combo->findText(QStringLiteral("USB Headset")) >= 0);
+    shot(window.get(), QStringLiteral("auto-repaired-twice"));
+    judge(window.get(), DetectionLoudspeaker, true);
+    waitForSummary(window.get());
+    QCOMPARE(child<QLabel>(window.get(), QStringLiteral("summaryTitle"))->text(), QStringLiteral("正常，满足上课条件"));
+}
+
 // Previously the summary panel was raised over the window's close button: on the summary page
 // it could be neither seen nor clicked.
 void TestWindow::closeButtonOnTheSummary()
@@ -577,6 +621,83 @@ void TestWindow::inClassCameraShowsFrames()
     child<QPushButton>(window, QStringLiteral("closeButton"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
     QVERIFY(!engine->isPreviewSelf());
+}
+
+void TestWindow::noApplicationIdSaysSo_data()
+{
+    QTest::addColumn<bool>("automatic");
+    QTest::newRow("the check before class, no credentials") << true;
+    QTest::newRow("the check by hand from the lobby") << false;
+}
+
+// The shipped settings hold no application id and the backend gives none: previously the check
+// filled its device lists from an engine that never started, and every device looked broken.
+void TestWindow::noApplicationIdSaysSo()
+{
+    QFETCH(bool, automatic);
+    CYqYavCore* core = CYqYavCore::instance();
+    const QString settings = core->getLocalSettingsFilePath();
+    CYqAgoraControl* engine = CYqAgoraControl::instance();
+    engine->quit();
+    const QVariant savedId = QSettings(settings, QSettings::IniFormat).value(QStringLiteral("rtc/default_app_id"));
+    QSettings(settings, QSettings::IniFormat).remove(QStringLiteral("rtc/default_app_id"));
+    m_http.setReply(QStringLiteral("/big-live/agora/rtc/obtainAgoraTokenInfo"),
+                    YqTestHttpServer::Reply::envelope("1", "no test channel", "null"));
+    const auto restore = qScopeGuard([&] {
+        if (savedId.isValid())
+            QSettings(settings, QSettings::IniFormat).setValue(QStringLiteral("rtc/default_app_id"), savedId);
+        m_http.setReply(QStringLiteral("/big-live/agora/rtc/obtainAgoraTokenInfo"), YqTestHttpServer::Reply::json(kCredentials));
+        core->lobbyWindow = nullptr;
+        core->appConfig.serverAppConfig.useNewDeviceDetection = false;
+        UifeaturesHooks::instance() = UifeaturesHooks();
+    });
+    QVERIFY(!CYqAgoraControl::hasDefaultAppId());
+    std::unique_ptr<CDeviceDetectWidget> owned;
+    CDeviceDetectWidget* window = nullptr;
+    if (automatic) {
+        owned = open(true);
+        window = owned.get();
+    } else {
+        // The lobby's device-test entry, as the program wires it.
+        DeviceCheckSetup::install();
+        core->appConfig.serverAppConfig.useNewDeviceDetection = true;
+        core->lobbyWindow = m_opener.get();
+        Uifeatures::instance()->onHandleSysMenu(QStringLiteral("deviceTest"), false);
+        window = m_opener->findChild<CDeviceDetectWidget*>();
+    }
+    QVERIFY(window);
+    QPointer<CDeviceDetectWidget> guard(window);
+    QTRY_VERIFY_WITH_TIMEOUT(window->engine()->isInited(), kWait);
+    QVERIFY(!engine->isInitialized());
+    QVERIFY(!window->engine()->isEngineStarted());
+    const auto toasts = [window] { return window->findChildren<CToastMessage*>(QStringLiteral("device_detect_no_engine")); };
+    QTRY_COMPARE_WITH_TIMEOUT(toasts().size(), 1, kWait);
+    QCOMPARE(toasts().first()->findChild<QLabel*>(QStringLiteral("tip_text"))->text(),
+             QStringLiteral("未配置音视频应用ID，无法检测设备"));
+    QTRY_VERIFY_WITH_TIMEOUT(toasts().first()->isVisible(), kWait);
+    // Slid in at the top of the window, where the user reads it.
+    QTRY_COMPARE_WITH_TIMEOUT(toasts().first()->y(), window->contentsRect().top() + 10, kWait);
+    shot(window, automatic ? QStringLiteral("auto-no-application-id") : QStringLiteral("hand-no-application-id"));
+    // Said again on the microphone's page, where its list stays empty.
+    QList<QPointer<CToastMessage>> earlier;
+    for (CToastMessage* toast : toasts())
+        earlier << toast;
+    if (!automatic)
+        child<CDeviceDetectButtonGroup>(window, QStringLiteral("detectButtons"))->button(DetectionMic)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window->currentDetection(), DetectionMic, kWait);
+    const auto newToast = [&]() -> CToastMessage* {
+        for (CToastMessage* toast : toasts())
+            if (!earlier.contains(toast))
+                return toast;
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(newToast(), kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(newToast()->y(), window->contentsRect().top() + 10, kWait);
+    QCOMPARE(child<QComboBox>(window, QStringLiteral("micCombo"))->count(), 0);
+    shot(window, automatic ? QStringLiteral("auto-no-application-id-mic") : QStringLiteral("hand-no-application-id-mic"));
+    child<QPushButton>(window, QStringLiteral("closeButton"))->click();
+    if (!automatic)
+        QTRY_VERIFY_WITH_TIMEOUT(!guard, kWait);
 }
 
 QTEST_MAIN(TestWindow)

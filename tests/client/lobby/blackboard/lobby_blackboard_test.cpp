@@ -248,6 +248,19 @@ private slots:
         QVERIFY2(matchesGolden(QStringLiteral("relay"), m_room.events() + pageLog(view), &why), qPrintable(why));
     }
 
+    // Data other than an array still goes to the room, without arguments, and its answer comes
+    // back to the page. (Previously the board dropped it and the page waited for ever.)
+    void dataOtherThanAnArrayGoesOutBare()
+    {
+        QVERIFY(showLoaded(6, 1, &m_window));
+        CYqYavWebView* view = board()->webView();
+        pageSendsWithCallback(view, kSocket, QStringLiteral("flexible_blackboard_data"), QStringLiteral(R"({"seq":6})"),
+                              QStringLiteral("uuid-bare"));
+        QVERIFY(m_room.waitForEvents(1));
+        QCOMPARE(m_room.events(), QStringList{R"({"args":[],"name":"flexible_blackboard_data"})"});
+        QTRY_VERIFY_WITH_TIMEOUT(pageAnsweredWithCallback(view, QStringLiteral("uuid-bare")), 10000);
+    }
+
     void paletteToolsReachTheBoard()
     {
         QVERIFY(showLoaded(7, 0, &m_window));

@@ -73,6 +73,16 @@ private slots:
         m_room.stop();
     }
 
+    // Previously the panel cut every connection at its end, Qt's own clean-up on destroyed() too.
+    void endKeepsQtsOwnConnections()
+    {
+        auto* chat = new CChatWidget(320, 600, true, &m_window);
+        bool heard = false;
+        connect(chat, &QObject::destroyed, this, [&heard] { heard = true; });
+        delete chat;
+        QVERIFY(heard);
+    }
+
     void clientActions_data()
     {
         QTest::addColumn<QString>("method");

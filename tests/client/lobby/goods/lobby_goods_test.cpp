@@ -166,6 +166,20 @@ private slots:
         QTRY_VERIFY(!box);
     }
 
+    // Data other than an array still goes to the room, without arguments, and its answer comes
+    // back to the page. (Previously the shop window dropped it and the page waited for ever.)
+    void dataOtherThanAnArrayGoesOutBare()
+    {
+        std::unique_ptr<CSpuShopWindowWidget> shop(makeShop());
+        QVERIFY(loadPanelPage(shop->webView(), m_pages, QStringLiteral("/room-server/shop.html"), false));
+        CYqYavWebView* view = shop->webView();
+        pageSendsWithCallback(view, kSocket, QStringLiteral("set_spu_list"), QStringLiteral(R"({"spuIds":["7"]})"),
+                              QStringLiteral("uuid-bare"));
+        QVERIFY(m_room.waitForEvents(1));
+        QCOMPARE(m_room.events(), QStringList{R"({"args":[],"name":"set_spu_list"})"});
+        QTRY_VERIFY_WITH_TIMEOUT(pageAnsweredWithCallback(view, QStringLiteral("uuid-bare")), 10000);
+    }
+
     void shopWindowRelaysToTheRoom()
     {
         QPointer<CSpuShopWindowWidget> shop(makeShop());

@@ -11,6 +11,7 @@
 #include "YavClientPageTips.h"
 #include "logcapture/YqLogCapture.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QSignalSpy>
@@ -222,6 +223,53 @@ private slots:
         QCOMPARE(pageLog(view), QStringList());
     }
 
+    // Data that is not a JSON array does not stop the event: it reaches the room without
+    // arguments, and an acknowledgement asked for comes back with the page's callback id.
+    // (Previously the panels dropped the event, and a page waiting for its answer waited for ever.)
+    void relayWithoutAnArrayGoesOutBare_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::addColumn<bool>("withCallback");
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<QString>("data");
+        QTest::newRow("chat, an object") << "chat" << false << "chat_note" << R"({"content":"x"})";
+        QTest::newRow("chat callback, not JSON") << "chat" << true << "recall_message" << "{{{";
+        QTest::newRow("chat callback, null") << "chat" << true << "recall_message" << "null";
+        QTest::newRow("courseware, an object") << "courseware" << false << "draw_shape" << R"({"a":1})";
+        QTest::newRow("courseware callback, an object") << "courseware" << true << "draw_line" << R"({"a":1})";
+        QTest::newRow("courseware callback, a number") << "courseware" << true << "studyroom_get_basic_info" << "7";
+    }
+
+    void relayWithoutAnArrayGoesOutBare()
+    {
+        QFETCH(QString, panel);
+        QFETCH(bool, withCallback);
+        QFETCH(QString, event);
+        QFETCH(QString, data);
+        CClassroomWebPanel* target = panel == QLatin1String("chat") ? static_cast<CClassroomWebPanel*>(m_chat)
+                                                                    : static_cast<CClassroomWebPanel*>(m_courseware);
+        CYqYavWebView* view = target->webView();
+        const QString uuid = QStringLiteral("uuid-bare");
+        if (withCallback)
+            pageSendsWithCallback(view, QStringLiteral("dovivav_socket"), event, data, uuid);
+        else
+            pageSends(view, QStringLiteral("dovivav_socket"), event, data);
+        QVERIFY2(m_room.waitForEvents(1), "the room server received nothing");
+        const QJsonObject sent{{QStringLiteral("name"), event}, {QStringLiteral("args"), QJsonArray()}};
+        QCOMPARE(m_room.events(),
+                 QStringList{QString::fromUtf8(QJsonDocument(sent).toJson(QJsonDocument::Compact))});
+        QVERIFY2(waitForPageLog(view, 1, 10000), "the acknowledgement did not reach the page");
+        if (withCallback) {
+            QVERIFY(pageAnsweredWithCallback(view, uuid));
+            QCOMPARE(pageLogNamed(view, event).size(), 1);
+            QVERIFY(target->callbackEvents().contains(event));
+        } else {
+            const QString entry = pageLog(view).at(0);
+            QVERIFY2(entry.startsWith(QLatin1String("js dovivav_socket ")), qPrintable(entry));
+            QVERIFY(!target->callbackEvents().contains(event));
+        }
+    }
+
     void badPageInputIsDropped_data()
     {
         QTest::addColumn<QString>("panel");
@@ -232,13 +280,10 @@ private slots:
         QTest::newRow("unknown kind") << "chat" << false << "toTheMoon" << "chat_message" << "[{}]";
         QTest::newRow("unknown method") << "chat" << false << "sendMessageToQt" << "launchRocket" << "{}";
         QTest::newRow("callback form of a client method") << "chat" << true << "sendMessageToQt" << "chat_message" << "[{}]";
-        QTest::newRow("relay data not an array") << "chat" << false << "dovivav_socket" << "chat_message" << R"({"content":"x"})";
-        QTest::newRow("callback relay not JSON") << "chat" << true << "dovivav_socket" << "chat_message" << "{{{";
         QTest::newRow("toast not JSON") << "chat" << false << "sendMessageToQt" << "toastMsg" << "not json";
         QTest::newRow("stage request not an object") << "chat" << false << "sendMessageToQt" << "stuOnTable" << "[1]";
         QTest::newRow("stage id of the wrong type") << "chat" << false << "sendMessageToQt" << "stuOnTable" << R"({"id":5,"onTable":true})";
         QTest::newRow("mic flag of the wrong type") << "chat" << false << "sendMessageToQt" << "stuOnMic" << R"({"id":"u","onMic":"yes"})";
-        QTest::newRow("whiteboard relay not an array") << "courseware" << true << "dovivav_socket" << "draw_line" << R"({"a":1})";
         QTest::newRow("courseware unknown method") << "courseware" << false << "sendMessageToQt" << "OPENPLAYER" << "{}";
         QTest::newRow("page total id as a number") << "courseware" << false << "sendMessageToQt" << "yqlCoursePageTotalDetailInfo" << R"({"id":12,"totalPage":30})";
         QTest::newRow("page number of the wrong type") << "courseware" << false << "sendMessageToQt" << "pptSwitchPage" << R"({"pageNo":"2"})";

@@ -195,6 +195,9 @@ private slots:
         QVERIFY(window);
         QVERIFY(WebEngineTest::runScript(pageOf(m_window->webView()), QStringLiteral("window.beforeReload = 1; 1")).isValid());
         QSignalSpy closing(window.data(), &CReplayWidget::sigCloseReplayWidget);
+        // Its end is heard by others too: the lobby cuts only its own connections to it.
+        bool heard = false;
+        connect(window.data(), &QObject::destroyed, this, [&heard] { heard = true; });
         if (fromPage) {
             QVERIFY(loadPanelPage(window->webView(), m_pages, QStringLiteral("/replay.html"), false));
             pageSends(window->webView(), kToQt, QStringLiteral("replayClose"), QString());
@@ -204,12 +207,39 @@ private slots:
             QCOMPARE(closing.count(), 1);
         }
         QTRY_VERIFY(!window);
+        QVERIFY(heard);
         QVERIFY(!replay());
         QVERIFY(m_window->isVisible());
         // The lobby page was reloaded.
         QTRY_COMPARE_WITH_TIMEOUT(
             WebEngineTest::runScript(pageOf(m_window->webView()), QStringLiteral("typeof window.beforeReload")).toString(),
             QStringLiteral("undefined"), 10000);
+        QVERIFY(loadPanelPage(m_window->webView(), m_pages, QStringLiteral("/login.html"), false));
+    }
+
+    // The replay window is frameless and hides the lobby: while its page loads, or after it failed
+    // to load, the view's own close button is the way back. Previously that button did nothing.
+    void viewsCloseButtonGoesToTheLobby()
+    {
+        QVERIFY(!replay());
+        NetworkUrl& urls = CYqYavCore::instance()->appConfig.networkUrl;
+        const QString served = urls.replay_url;
+        urls.replay_url = QStringLiteral("http://127.0.0.1:9/replay.html"); // nothing listens there
+        pageSends(m_window->webView(), kToQt, QStringLiteral("replay"), QStringLiteral(R"({"classId":13})"));
+        settle(m_window->webView());
+        urls.replay_url = served;
+        QPointer<CReplayWidget> window = replay();
+        QVERIFY(window);
+        QTRY_VERIFY(!m_window->isVisible());
+        CYqYavWebViewTestAccess view(window->webView());
+        // The page never comes: its loading cover, and later its failure, stay with the button.
+        QTRY_VERIFY(view.overlayShowing(view.closeButton()));
+        QSignalSpy closing(window.data(), &CReplayWidget::sigCloseReplayWidget);
+        QTest::mouseClick(view.closeButton(), Qt::LeftButton);
+        QCOMPARE(closing.count(), 1);
+        QTRY_VERIFY(!window);
+        QVERIFY(!replay());
+        QVERIFY(m_window->isVisible());
         QVERIFY(loadPanelPage(m_window->webView(), m_pages, QStringLiteral("/login.html"), false));
     }
 

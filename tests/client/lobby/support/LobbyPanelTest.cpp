@@ -89,6 +89,16 @@ QStringList pageLogNamed(CYqYavWebView* view, const QString& name)
     return named;
 }
 
+bool pageAnsweredWithCallback(CYqYavWebView* view, const QString& uuid)
+{
+    for (const QString& entry : pageLog(view)) {
+        if (entry.startsWith(QLatin1String("cb "))
+            && QJsonDocument::fromJson(entry.mid(3).toUtf8()).object().value(QStringLiteral("uuid")).toString() == uuid)
+            return true;
+    }
+    return false;
+}
+
 void pageSends(CYqYavWebView* view, const QString& kind, const QString& method, const QString& data)
 {
     WebEngineTest::runScript(pageOf(view), QStringLiteral("QBridge.invokeMethod(%1, %2, %3); true")

@@ -36,6 +36,8 @@ void clearPageLog(CYqYavWebView* view);
 bool waitForPageLog(CYqYavWebView* view, int count, int timeoutMs = 5000);
 /// Entries whose message has the name @p name.
 QStringList pageLogNamed(CYqYavWebView* view, const QString& name);
+/// Whether the page has had an answer in the callback form with the callback id @p uuid.
+bool pageAnsweredWithCallback(CYqYavWebView* view, const QString& uuid);
 
 /// The page calls QBridge.invokeMethod(kind, method, data).
 void pageSends(CYqYavWebView* view, const QString& kind, const QString& method, const QString& data);

@@ -504,6 +504,31 @@ private slots:
         }
     }
 
+    // The same question asked twice (a double press in the page): one box, its answer to both.
+    // Previously each asking opened a box of its own, one over the other.
+    void confirmAskedTwiceOpensOneBox()
+    {
+        const auto closeLeft = qScopeGuard([this] {
+            for (CYqMessageBox* box : openBoxes(m_window))
+                box->close();
+        });
+        clearPageLog(view());
+        pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"sure?","uuid":"d-1"})"));
+        pageSends(view(), kToQt, QStringLiteral("confirm"), QStringLiteral(R"({"content":"sure?","uuid":"d-2"})"));
+        QTRY_COMPARE_WITH_TIMEOUT(openBoxes(m_window).size(), 1, kLoadedWait);
+        settle(view());
+        const QList<CYqMessageBox*> boxes = openBoxes(m_window);
+        QCOMPARE(boxes.size(), 1);
+        boxes.first()->onBtRightClicked();
+        QVERIFY(waitForPageLog(view(), 2));
+        const QStringList answers = pageLogNamed(view(), QStringLiteral("confirm"));
+        QCOMPARE(answers.size(), 2);
+        const QString all = answers.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QLatin1String("d-1")) && all.contains(QLatin1String("d-2")), qPrintable(all));
+        for (const QString& answer : answers)
+            QVERIFY2(answer.contains(QLatin1String("true")), qPrintable(answer));
+    }
+
     void signInSwitchesToTheLobbyPage()
     {
         CYqYavCore* core = CYqYavCore::instance();

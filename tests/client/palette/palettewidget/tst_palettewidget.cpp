@@ -534,12 +534,15 @@ void TestPaletteWidget::resourceButton()
     }
     m_parent->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_parent));
+    // Someone else's connection to the button outlives the update: only the palette's own goes.
+    QSignalSpy clicks(m_palette->resourceButton(), &QPushButton::clicked);
     m_palette->updateResourceBtnStatus(selfStudy);
     QPushButton* button = m_palette->resourceButton();
     QVERIFY(button->isVisible());
     QCOMPARE(button->cursor().shape(), opens ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(m_palette->coursePanel()->isVisible(), opens);
+    QCOMPARE(clicks.count(), opens ? 1 : 0);
 }
 
 void TestPaletteWidget::penToEraserClearsColourMark()

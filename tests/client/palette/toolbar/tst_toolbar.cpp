@@ -119,6 +119,7 @@ private slots:
     void studyRoomClicks();
     void otherClicks();
     void anyMixOfSwitches();
+    void endKeepsQtsOwnConnections();
 
 private:
     void setLesson(const QString& role, int courseMark, int grinding, const QString& progress, const QString& realm);
@@ -144,7 +145,9 @@ void TestToolBar::init()
     core()->appConfig.serverAppConfig.openVideoPK = true;
     core()->appConfig.serverAppConfig.openBlackBoard = true;
     core()->appConfig.goodSpuEnabled = true;
-    core()->courseInfo.onlineStudentCount = 3;
+    // Three students online in the roster, of a class of thirty.
+    core()->courseInfo.listedStudentCount = 3;
+    core()->courseInfo.onlineStudentCount = 30;
     core()->courseInfo.playType = 0;
     core()->examState = ClassroomExamState();
     core()->setInSelfStudyRoom(false);
@@ -202,7 +205,7 @@ void TestToolBar::applyActivity(const QString& activity)
         else if (a == QLatin1String("pk result"))
             CVideoPKManager::instance()->setPkStage(CVideoPKManager::PkResult);
         else if (a == QLatin1String("one student"))
-            core()->courseInfo.onlineStudentCount = 1;
+            core()->courseInfo.listedStudentCount = 1;
         else if (a == QLatin1String("goods off"))
             core()->appConfig.goodSpuEnabled = false;
         else if (a == QLatin1String("no blackboard"))
@@ -329,9 +332,19 @@ void TestToolBar::buttons()
     }
 }
 
+// Previously the tool bar cut every connection at its end, Qt's own clean-up on destroyed() too.
+void TestToolBar::endKeepsQtsOwnConnections()
+{
+    auto* bar = new CToolPanel(nullptr);
+    bool heard = false;
+    connect(bar, &QObject::destroyed, this, [&heard] { heard = true; });
+    delete bar;
+    QVERIFY(heard);
+}
+
 void TestToolBar::randomSelectionTip()
 {
-    core()->courseInfo.onlineStudentCount = 1;
+    core()->courseInfo.listedStudentCount = 1;
     CToolPanel bar(nullptr);
     bar.onUpdateBtStatus();
     CTipsButton* choose = bar.button(CToolPanel::RandomSelection);

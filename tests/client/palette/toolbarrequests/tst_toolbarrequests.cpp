@@ -62,7 +62,7 @@ void TestToolBarRequests::requests()
     core->courseInfo.progress = QStringLiteral("IN_LESSON");
     core->courseInfo.realmStage = QStringLiteral("LESSON_STARTED");
     core->courseInfo.courseMark = 2;
-    core->courseInfo.onlineStudentCount = 5;
+    core->courseInfo.listedStudentCount = 5;
     core->examState = ClassroomExamState();
     core->examState.status = examStatus;
     core->examState.examId = examId;

@@ -62,6 +62,7 @@ private slots:
     void onlyATeacherInTheLessonSends();
     void progressEveryThreeSeconds();
     void openAndPlayerActions();
+    void doubleClickOnPlaySendsOnce();
     void completedVideoPlaysAgainFromTheStart();
     void oneAdjustPerDrag();
     void closeIsSentHalfASecondLater();
@@ -256,7 +257,9 @@ void TestSync::openAndPlayerActions()
     QTest::mouseClick(play, Qt::LeftButton);
     QVERIFY(waitForSent("resume_media", 1, 5000));
     QVERIFY(sameJson(sent("resume_media").first().args, R"([{"mediaId":"m2","mediaProgress":20,"mediaProgressMillis":20000}])"));
-    QTest::qWait(350); // the play button takes no second click at once
+    // The play button takes no second click until the room has answered the first (and its
+    // double click is over).
+    QTRY_VERIFY(play->cursor().shape() != Qt::BusyCursor);
     fake->playing = true;
     QTest::mouseClick(play, Qt::LeftButton);
     QVERIFY(waitForSent("pause_media", 1, 5000));
@@ -277,6 +280,34 @@ void TestSync::openAndPlayerActions()
     QTest::mouseClick(player->findChild<QPushButton*>(QStringLiteral("max_restore_button")), Qt::LeftButton);
     QVERIFY(waitForSent("adjust_media_position", 1, 5000));
     QVERIFY(sameJson(sent("adjust_media_position").first().args, R"([{"mediaId":"m2","left":"25","top":"25","width":"50","height":"50","fullScreen":1}])"));
+}
+
+// A double click on play slower than the button's 300 ms limiter (its second press after the
+// limiter gave the button back, within the double-click time) resumes once: previously the
+// second press paused the video again.
+void TestSync::doubleClickOnPlaySendsOnce()
+{
+    const int interval = QApplication::doubleClickInterval();
+    QApplication::setDoubleClickInterval(3000); // room enough past the limiter on a busy machine
+    FakeMediaPlayer* fake = nullptr;
+    MovablePlayer* player = makePlayer(QStringLiteral("m4"), &fake);
+    player->syncOpenMedia(1000, false);
+    QVERIFY(waitForSent("open_media", 1, 5000));
+    auto* play = player->findChild<QPushButton*>(QStringLiteral("play_button"));
+    fake->playing = false;
+    QTest::mouseClick(play, Qt::LeftButton);
+    QVERIFY(waitForSent("resume_media", 1, 5000));
+    fake->playing = true; // it plays now: a press that went through would pause it
+    QTRY_VERIFY(play->isEnabled());
+    QTest::mouseClick(play, Qt::LeftButton);
+    QTest::qWait(500);
+    QVERIFY2(sent("pause_media").isEmpty(), qPrintable(sentNames()));
+    QCOMPARE(sent("resume_media").size(), 1);
+    // Once the double click's time is over a press pauses.
+    QTRY_VERIFY_WITH_TIMEOUT(play->cursor().shape() != Qt::BusyCursor, 10000);
+    QApplication::setDoubleClickInterval(interval);
+    QTest::mouseClick(play, Qt::LeftButton);
+    QVERIFY(waitForSent("pause_media", 1, 5000));
 }
 
 void TestSync::completedVideoPlaysAgainFromTheStart()

@@ -38,6 +38,7 @@
 #include <QSignalSpy>
 #include <QTextEdit>
 #include <QVBoxLayout>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <cmath>
@@ -161,6 +162,8 @@ private slots:
     void enableRule();
     void durationRefusesOutOfRange();
     void sixTypesARow();
+    void longTypeNamesEndInAnEllipsis_data();
+    void longTypeNamesEndInAnEllipsis();
     void typeLookup();
     void unselectablePapers_data();
     void unselectablePapers();
@@ -177,6 +180,7 @@ private slots:
     void recordRows_data();
     void recordRows();
     void recordReplies();
+    void replacedRowsAreHeardGoing();
     void viewRecord();
     void placement();
     void selfClosedWindowReadsAbsent();
@@ -300,6 +304,52 @@ void TestExam::sixTypesARow()
     s.page()->updateExamTypeChoices();
     QCOMPARE(s.page()->examTypeGroup()->buttons().size(), 7);
     QVERIFY(!s.page()->examTypeGroup()->checkedButton());
+}
+
+// A type button keeps its 78 x 18 and shows a name too long for it cut with "…", the whole name in
+// its tool tip; the type is still looked up by its whole name. Previously "Mid-term" was clipped.
+void TestExam::longTypeNamesEndInAnEllipsis_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("fits") << QStringLiteral("期中") << false;
+    QTest::newRow("one word too long") << QStringLiteral("Mid-term") << true;
+    QTest::newRow("far too long") << QStringLiteral("Final examination of the spring term") << true;
+    QTest::newRow("Chinese, too long") << QStringLiteral("第二学期期末综合测试") << true;
+}
+
+void TestExam::longTypeNamesEndInAnEllipsis()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cut);
+    ExamSettingInfo info = setting(0, {paper(1, "A")});
+    info.examTypes << type(QStringLiteral("t"), 3, name);
+    SettingPage s(info);
+    QVERIFY(QTest::qWaitForWindowExposed(&s.window));
+    auto* button = qobject_cast<QRadioButton*>(s.page()->examTypeGroup()->buttons().value(0));
+    QVERIFY(button);
+    QCOMPARE(button->size(), QSize(78, 18));
+    // What the button paints is what it shows: the name, or its start and "…".
+    QStringList painted;
+    for (const YqPaintedTexts::Text& text : YqPaintedTexts::ofItself(button))
+        painted << text.text;
+    QCOMPARE(painted.join(QString()), button->text());
+    if (cut) {
+        QVERIFY2(button->text().endsWith(QChar(0x2026)), qPrintable(button->text()));
+        QVERIFY(name.startsWith(button->text().chopped(1)));
+        QCOMPARE(button->toolTip(), name);
+    } else {
+        QCOMPARE(button->text(), name);
+        QVERIFY(button->toolTip().isEmpty());
+    }
+    // Nothing of the text is cut off at the right edge: the last columns stay empty.
+    QImage image(button->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    for (int x = image.width() - 2; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            QVERIFY2(qAlpha(image.pixel(x, y)) == 0, qPrintable(QStringLiteral("painted at %1, %2").arg(x).arg(y)));
+    QCOMPARE(s.page()->getExamTypeNameBySeq(3), name);
 }
 
 void TestExam::typeLookup()
@@ -563,6 +613,38 @@ void TestExam::recordReplies()
 
 // "View" on exam 7: the data view, the re-open flag, the window closed, the status re-read, in
 // this order; on id -1 only the toast.
+// A refill takes the old rows away; previously it cut their every connection first, so their
+// end went unheard (Qt's style sheet clean-up among the listeners).
+void TestExam::replacedRowsAreHeardGoing()
+{
+    SettingPage s(setting(1, {paper(1, "A"), paper(2, "B")}));
+    s.checkType(0);
+    QVERIFY(s.page()->paperRow(0));
+    int papersGone = 0;
+    for (int row = 0; row < 2; ++row)
+        connect(s.page()->paperRow(row), &QObject::destroyed, this, [&papersGone] { ++papersGone; });
+    s.page()->updateExamPaperList({paper(3, "C")});
+    QCOMPARE(s.page()->paperList()->count(), 1);
+
+    FormExamRecord records;
+    ExamRecordInfo two;
+    two.records << record(1, "ON", 60) << record(2, "OFF", 60);
+    records.updateExamRecords(two);
+    QListWidget* list = records.listView()->recordList();
+    QCOMPARE(list->count(), 2);
+    int recordsGone = 0;
+    for (int row = 0; row < 2; ++row)
+        connect(list->itemWidget(list->item(row)), &QObject::destroyed, this, [&recordsGone] { ++recordsGone; });
+    ExamRecordInfo one;
+    one.records << record(3, "OFF", 60);
+    records.updateExamRecords(one);
+    QCOMPARE(list->count(), 1);
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(papersGone, 2);
+    QCOMPARE(recordsGone, 2);
+}
+
 void TestExam::viewRecord()
 {
     CClassroomExamManager* manager = CClassroomExamManager::instance();
@@ -766,8 +848,25 @@ void TestExam::pager()
     QCOMPARE(table->nextButton()->isEnabled(), nextEnabled);
     QCOMPARE(table->pageLabel()->text(), indicator);
     widgettest::saveShot(&window, QStringLiteral("exam-correcting-") + QTest::currentDataTag());
-    // A step past the end keeps the page.
+    // A step asks for the next page (the same one past the end); the number moves with the reply.
+    // Previously it moved with the press, so a request that failed left it one ahead.
+    CYqYavCore* core = CYqYavCore::instance();
+    const ExamCorrectingState savedState = core->correctingState;
+    const QString savedUser = core->loginInfo.selfInfo.userId;
+    const auto restore = qScopeGuard([&] {
+        core->correctingState = savedState;
+        core->loginInfo.selfInfo.userId = savedUser;
+    });
+    core->correctingState.questionId = QStringLiteral("fill-1");
+    core->loginInfo.selfInfo.userId = QStringLiteral("teacher");
     table->gotoNextPage();
+    QCOMPARE(table->curPageIndex(), page);
+    window.updateExamDataInfo(&info);
+    QCOMPARE(table->curPageIndex(), nextEnabled ? page + 1 : page);
+    // A request the room refuses leaves the page where it was.
+    table->gotoPrevPage();
+    table->pageRequestUnanswered();
+    window.updateExamDataInfo(&info);
     QCOMPARE(table->curPageIndex(), nextEnabled ? page + 1 : page);
 }
 

@@ -1,4 +1,5 @@
 #include "ObsServerProcesses.h"
+#include "obsserverprocess/YqTestMuxers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,14 @@
 #include <unistd.h>
 
 namespace {
+
+// A process in a group of its own, as the client starts the server.
+class GroupLeader : public QProcess
+{
+protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
 double realUptime()
 {
     QFile file(QStringLiteral("/proc/uptime"));
@@ -30,6 +39,7 @@ private slots:
     void ownServersByAge_data();
     void ownServersByAge();
     void keptServerStays();
+    void endedServersGroupIsEndedAfterItsGrace();
 
 private:
     std::unique_ptr<QProcess> startServer();
@@ -139,6 +149,33 @@ void TestObsProcesses::keptServerStays()
     ObsServerProcesses::release(server->processId());
     closeOtherObsByTime();
     QVERIFY(server->waitForFinished(30000));
+}
+
+// What a server that has ended left in its group (a muxer, hung) is ended once its grace is
+// over, and only that.
+void TestObsProcesses::endedServersGroupIsEndedAfterItsGrace()
+{
+    // The "server" starts a child that ignores hang-ups, as a hung muxer would not end, and ends.
+    GroupLeader server;
+    server.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("trap '' HUP; sleep 600 & echo $!")});
+    QVERIFY(server.waitForStarted(30000));
+    const qint64 group = server.processId();
+    QVERIFY(server.waitForFinished(30000));
+    const qint64 left = server.readAllStandardOutput().trimmed().toLongLong();
+    QVERIFY(left > 0);
+    QVERIFY(yqProcessRuns(pid_t(left)));
+    // A process of this test's own group stays.
+    std::unique_ptr<QProcess> other = startServer();
+    QVERIFY(other);
+
+    ObsServerProcesses::endGroupLater(group, 1000);
+    ObsServerProcesses::endGroupLater(qint64(::getpgrp()), 0);
+    QTest::qWait(300);
+    QVERIFY(yqProcessRuns(pid_t(left)));
+    QTRY_VERIFY_WITH_TIMEOUT(!yqProcessRuns(pid_t(left)), 10000);
+    QVERIFY(yqProcessRuns(pid_t(other->processId())));
+    other->kill();
+    other->waitForFinished(30000);
 }
 
 QTEST_GUILESS_MAIN(TestObsProcesses)

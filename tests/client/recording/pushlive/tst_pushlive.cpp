@@ -6,17 +6,22 @@
 #include "YqUploadSeams.h"
 #include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
+#include "obsserverprocess/YqTestOwnObsServers.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMutex>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
 #include <memory>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -45,14 +50,9 @@ int countOf(const QStringList& list, const QString& what)
     return int(std::count_if(list.begin(), list.end(), [&](const QString& line) { return line.startsWith(what); }));
 }
 
-// The servers this process runs now.
 QList<qint64> ownServers()
 {
-    QList<qint64> pids;
-    for (const ObsServerProcess& process : ObsServerProcesses::list())
-        if (process.parentPid == qint64(::getpid()))
-            pids.append(process.pid);
-    return pids;
+    return yqOwnObsServers();
 }
 
 QString newestRecording(const QString& root)
@@ -79,6 +79,7 @@ private slots:
     void pushWidths();
     void pushFetchStatusStop();
     void stopThenStartASecondLater();
+    void aSecondClientWithTheSameWindowNumber();
     void recordOnlyPausedAndResumed();
     void recordOnlyResumedAtOnce();
     void pushWithoutPluginsFails();
@@ -222,6 +223,55 @@ void TestPushLive::stopThenStartASecondLater()
     QVERIFY(second.first() != first.first());
     control->stopObsPush();
     QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+}
+
+// Two clients of one user on two displays: each X server gives its classroom window the same
+// number. Previously the second client's server took the first one's socket name: the first
+// client's status queries failed for the rest of its lesson and its stop waited 15 s for a server
+// that was never told to exit.
+void TestPushLive::aSecondClientWithTheSameWindowNumber()
+{
+    CObsPushControl* control = CObsPushControl::instance();
+    const int pushed = countOf(events, QStringLiteral("lorest"));
+    const int statuses = countOf(events, QStringLiteral("obsstus"));
+    control->startObsPush();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("lorest")), pushed + 1, kWait);
+    // The other client's server: started by another process (a shell) with the same number. The
+    // shell ends it when this test is gone, however it ends.
+    QTemporaryDir otherFolder;
+    QProcess otherClient;
+    otherClient.setWorkingDirectory(otherFolder.path());
+    const QString shell = QStringLiteral("\"$0\" \"$1\" >/dev/null 2>&1 & s=$!; echo $s; "
+                                         "while kill -0 $PPID 2>/dev/null && kill -0 $s 2>/dev/null; do sleep 1; done; "
+                                         "kill -9 $s 2>/dev/null");
+    otherClient.start(QStringLiteral("sh"), {QStringLiteral("-c"), shell,
+                                             ObsWorkerSettings::instance().program,
+                                             QString::number(CYqYavCore::instance()->appConfig.ownWindowNumber)});
+    QVERIFY(otherClient.waitForStarted(kWait));
+    QVERIFY(otherClient.waitForReadyRead(kWait));
+    const qint64 otherServer = otherClient.readLine().trimmed().toLongLong();
+    QVERIFY(otherServer > 0);
+    const auto endOther = qScopeGuard([&otherClient, otherServer] {
+        ::kill(pid_t(otherServer), SIGKILL);
+        otherClient.waitForFinished(kWait);
+    });
+    // Its engine is not started: it is up and listening within a few seconds.
+    QTest::qWait(4000);
+    QCOMPARE(otherClient.state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(otherServer), 0), 0);
+    // The first client keeps its status line (a QTRY that fails waits three times as long: within
+    // the function's time)...
+    emit control->sigGetObsStatus();
+    QTRY_COMPARE_WITH_TIMEOUT(countOf(events, QStringLiteral("obsstus")), statuses + 1, 60000);
+    // ...and its stop reaches its own server, which exits when asked.
+    QElapsedTimer clock;
+    clock.start();
+    control->stopObsPush();
+    QTRY_VERIFY_WITH_TIMEOUT(ownServers().isEmpty(), kWait);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QStringLiteral("the stop took %1 ms").arg(clock.elapsed())));
+    QVERIFY(countOf(logLines, QStringLiteral("==the push server did not exit")) == 0);
+    // The other server still runs, untouched.
+    QCOMPARE(::kill(pid_t(otherServer), 0), 0);
 }
 
 void TestPushLive::recordOnlyPausedAndResumed()

@@ -1,9 +1,10 @@
-// A push server stand-in for the client's tests: the server's remote API on "YavClient" + the
-// first argument, answering as YQ_OBS_STUB scripts ("method=code", "method=hang", "method=slow" (0 after 2 s),
+// A push server stand-in for the client's tests: the server's remote API on the server's name
+// (the first argument and the client's pid), answering as YQ_OBS_STUB scripts ("method=code", "method=hang", "method=slow" (0 after 2 s),
 // "method=late" (0 after 5 s, as a loaded machine may answer), "method=crash", "yqGetStatus=huge" or "=garbage", "yqStartRecording=file", comma-separated;
 // everything else answers 0).
 // Each call is appended as a line to the file YQ_OBS_STUB_LOG.
 #include "CuteIPCService.h"
+#include "YqLocalIpc.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -106,10 +107,13 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     ObsStub stub;
-    if (!stub.listen(QStringLiteral("YavClient") + QString::fromLocal8Bit(argc > 1 ? argv[1] : "0")))
+    // The server's name: in the user's own folder, after the window and the client.
+    const pid_t parent = getppid();
+    if (!stub.listen(YqLocalIpc::privateSocketPath(QStringLiteral("YavClient%1-%2")
+                                                       .arg(QString::fromLocal8Bit(argc > 1 ? argv[1] : "0"))
+                                                       .arg(qint64(parent)))))
         return 1;
     // A test that died leaves no stand-in behind.
-    const pid_t parent = getppid();
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &app, [parent] {
         if (getppid() != parent)

@@ -346,7 +346,7 @@ void TestPushStub::serverThatIsNotOursIsRefused()
     QProcess impostor;
     impostor.start(qEnvironmentVariable("YQ_OBS_STUB_PROGRAM"), {QString::number(number)});
     QVERIFY(impostor.waitForStarted(kWait));
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(QDir::tempPath()).filePath(QStringLiteral("YavClient%1").arg(number))), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(CObsServerWorker::serverName(number)), kWait);
     ObsWorkerSettings::instance().program = QStringLiteral("sleep");
     QSignalSpy results(CObsPushControl::instance(), &CObsPushControl::sigObsPushResult);
     CObsPushControl::instance()->startObsPush();

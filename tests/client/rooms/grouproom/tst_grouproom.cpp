@@ -27,7 +27,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTranslator>
 #include <QtTest>
 
@@ -106,7 +106,9 @@ private slots:
     void popupStaysInside();
     void praiseMoveType_data();
     void praiseMoveType();
-    void stripBackgroundAndRows();
+    void stripBackgroundIsTheSidePanelPicture_data();
+    void stripBackgroundIsTheSidePanelPicture();
+    void stripRows();
 
     void panelRemoveButtons();
     void panelFullRoomSendsNothing();
@@ -689,25 +691,45 @@ void TestGroupRoom::praiseMoveType()
              qPrintable(detach.first()));
 }
 
-void TestGroupRoom::stripBackgroundAndRows()
+void TestGroupRoom::stripBackgroundIsTheSidePanelPicture_data()
 {
-    QTemporaryDir dir;
-    const QString picture = dir.filePath(QStringLiteral("bg.png"));
-    QImage(1920, 1080, QImage::Format_RGB32).save(picture);
-    AppTheme& theme = CYqYavCore::instance()->appConfig.appTheme;
-    const QString saved = theme.backgroundImg;
-    theme.backgroundImg = picture;
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<QSize>("placed"); // on a strip 330 wide; empty: left where it was
+    // The side panels' pictures are 320 x 640. Previously the strip showed the window's
+    // container picture (683 x 384) at its proportions.
+    QTest::newRow("pink") << int(YqGlobal::ThemePink) << QSize(330, 660);
+    QTest::newRow("blue") << int(YqGlobal::ThemeBlue) << QSize(330, 660);
+    QTest::newRow("group") << int(YqGlobal::ThemeGroup) << QSize(330, 660);
+    QTest::newRow("default, no picture") << int(YqGlobal::ThemeDefault) << QSize();
+}
+
+void TestGroupRoom::stripBackgroundIsTheSidePanelPicture()
+{
+    QFETCH(int, theme);
+    QFETCH(QSize, placed);
+    CYqYavCore* core = CYqYavCore::instance();
+    const AppTheme saved = core->appConfig.appTheme;
+    const auto restore = qScopeGuard([core, saved] {
+        core->changeAppTheme(saved.themeColor, saved.themeId, true);
+        core->appConfig.appTheme = saved;
+    });
     CStudentGroupRoomWidget strip(nullptr);
     strip.resize(330, 400);
     strip.show();
+    const QSize before = strip.backgroundWidget()->size();
+    core->changeAppTheme(static_cast<YqGlobal::ThemeColor>(theme), -1, true);
     strip.appThemeColorChanged();
-    QCOMPARE(strip.backgroundWidget()->size(), QSize(330, 186));
-    // Without a picture size the geometry stays.
-    theme.backgroundImg.clear();
-    strip.resize(300, 400);
-    strip.appThemeColorChanged();
-    QCOMPARE(strip.backgroundWidget()->size(), QSize(330, 186));
-    theme.backgroundImg = saved;
+    const AppTheme& applied = core->appConfig.appTheme;
+    QCOMPARE(strip.backgroundWidget()->styleSheet(),
+             QStringLiteral("QWidget#bgimage_widget{border-image:url(%1);}").arg(applied.chatBackgroundImg));
+    QCOMPARE(strip.backgroundWidget()->size(), placed.isValid() ? placed : before);
+}
+
+void TestGroupRoom::stripRows()
+{
+    CStudentGroupRoomWidget strip(nullptr);
+    strip.resize(330, 400);
+    strip.show();
 
     QList<CGroupRoomStudentItemInfo> seats;
     QList<YqUserInfo*> users;
@@ -1013,23 +1035,24 @@ void TestGroupRoom::creatorOfflineChosen()
 void TestGroupRoom::creatorCounter()
 {
     CYqYavCore* core = CYqYavCore::instance();
-    core->courseInfo.listedStudentCount = 0;
+    // Two of a class of five online in the roster.
+    core->courseInfo.listedStudentCount = 2;
     core->courseInfo.onlineStudentCount = 5;
     CGroupRoomManager* rooms = CGroupRoomManager::instance();
     rooms->showConnectCreatorWidget(m_window, 3, {});
     CGroupRoomCreatorWidget* creator = rooms->connectCreatorWidget();
     QVERIFY((creator->geometry().center() - m_window->frameGeometry().center()).manhattanLength() <= 2);
-    QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("0人"));
+    QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("在线 2/5人"));
     QVERIFY(creator->rosterPlaceholder()->isVisible());
     QVERIFY(creator->chosenPlaceholder()->isVisible());
     creator->updateOnlineStuCount(3, 8);
     QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("在线 3/8人"));
-    // An update for a user not in the roster still refreshes the counter.
-    core->courseInfo.listedStudentCount = 10;
+    // An update for a user not in the roster still refreshes the counter, with the class total.
+    core->courseInfo.onlineStudentCount = 10;
     YqUserInfo stranger;
     stranger.userId = QStringLiteral("zz");
     emit Uifeatures::instance()->sigUpdateUserInfo(stranger);
-    QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("在线 5/10人"));
+    QCOMPARE(creator->onlineCountLabel()->text(), QStringLiteral("在线 2/10人"));
     core->courseInfo.listedStudentCount = 0;
     core->courseInfo.onlineStudentCount = 0;
 }

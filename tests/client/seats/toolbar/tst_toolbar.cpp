@@ -175,7 +175,7 @@ private slots:
         QVERIFY(!bar.countdownRunning());
         QMediaPlayer* ding = bar.ding();
         QVERIFY(ding);
-        QCOMPARE(ding->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/timerding.mp3")));
+        QCOMPARE(ding->media().request().url(), QUrl(QStringLiteral("qrc:/res/audio/seats/timerding.mp3")));
         QTRY_VERIFY2_WITH_TIMEOUT(ding->mediaStatus() == QMediaPlayer::EndOfMedia,
                                   qPrintable(QStringLiteral("status %1, error %2").arg(ding->mediaStatus()).arg(ding->errorString())),
                                   30000);

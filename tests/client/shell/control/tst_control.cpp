@@ -78,7 +78,9 @@ class FakeAbout : public QWidget
 public:
     using QWidget::QWidget;
     QList<bool> results;
+    int failures = 0;
     Q_INVOKABLE void checkUpdateResult(bool update) { results << update; }
+    Q_INVOKABLE void checkUpdateFailed() { ++failures; }
 signals:
     void sigCloseAboutDialog();
     void sigStartUpdateFromAboutDialog();
@@ -493,21 +495,22 @@ void TestControl::installedAboutDialogShowsTheAnswer_data()
     QTest::addColumn<bool>("button");
     QTest::addColumn<int>("timeoutMs"); // 0: the checker's own 5 s, not reached
     QTest::addColumn<int>("watchMs");   // how long no second result may come
-    const QString checking = QStringLiteral("正在检查更新...");
+    const QString failed = QStringLiteral("检查更新失败，请稍后重试");
     const QByteArray remind = "{\"mac\":{\"student\":{\"default\":{\"updateType\":\"REMIND\",\"updateContent\":\"x\","
                               "\"macDownloadUrl\":\"https://d.example.test/\"}}}}";
     const QByteArray noUpdate = "{\"mac\":{\"student\":{\"default\":{\"updateType\":\"NOUPDATE\"}}}}";
     const Reply deployed = Reply::json("{\"code\":0,\"data\":{\"deployment\":{\"packetUrl\":\"@packet\"}}}");
     Reply silent = Reply::json("{}");
     silent.mode = YqTestHttpServer::Mode::NeverAnswer;
-    // Previously every failure read "当前已是最新版本": an error is not "latest".
-    QTest::newRow("the service's error code") << Reply::json("{\"code\":1}") << Reply() << checking << false << 0 << 0;
-    QTest::newRow("an HTTP error") << Reply::text("busy", 503) << Reply() << checking << false << 0 << 0;
-    QTest::newRow("a garbled answer") << Reply::text("<html>") << Reply() << checking << false << 0 << 0;
-    QTest::newRow("the packet fails") << deployed << Reply::text("gone", 404) << checking << false << 0 << 0;
-    QTest::newRow("no answer in time") << silent << Reply() << checking << false << 300 << 500;
+    // Previously every failure read "当前已是最新版本", and then "正在检查更新..." for good: an error
+    // is not "latest", and the check is over.
+    QTest::newRow("the service's error code") << Reply::json("{\"code\":1}") << Reply() << failed << false << 0 << 0;
+    QTest::newRow("an HTTP error") << Reply::text("busy", 503) << Reply() << failed << false << 0 << 0;
+    QTest::newRow("a garbled answer") << Reply::text("<html>") << Reply() << failed << false << 0 << 0;
+    QTest::newRow("the packet fails") << deployed << Reply::text("gone", 404) << failed << false << 0 << 0;
+    QTest::newRow("no answer in time") << silent << Reply() << failed << false << 300 << 500;
     // The time-out ends the check: the answer that comes after it changes nothing.
-    QTest::newRow("an answer after the time-out") << deployed.delayed(1500) << Reply::json(noUpdate) << checking << false
+    QTest::newRow("an answer after the time-out") << deployed.delayed(1500) << Reply::json(noUpdate) << failed << false
                                                   << 300 << 2000;
     QTest::newRow("no update") << deployed << Reply::json(noUpdate) << QStringLiteral("当前已是最新版本") << false << 0 << 0;
     QTest::newRow("nothing deployed") << Reply::json("{\"code\":0,\"data\":{}}") << Reply()
@@ -559,7 +562,7 @@ void TestControl::installedAboutDialogShowsTheAnswer()
         if (watchMs)
             QTest::qWait(watchMs); // a late answer would land here
         QCOMPARE(results.size(), 1);
-        QCOMPARE(checker->checkFailed(), text == QStringLiteral("正在检查更新..."));
+        QCOMPARE(checker->checkFailed(), text == QStringLiteral("检查更新失败，请稍后重试"));
         QCOMPARE(about->updateText(), text);
         QCOMPARE(about->updateButton()->isVisible(), button);
         saveShot(about, QStringLiteral("about-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));

@@ -3,6 +3,7 @@
 // have its entry in the catalogue the start-up installs. A source with a new text shows that the
 // check finds one without an entry.
 #include "YavClientStartup.h"
+#include "YqTargetGraph.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -32,54 +33,21 @@ QString describe(const Text& text)
     return text.context + QStringLiteral(": \"") + text.source + QLatin1Char('"');
 }
 
-// Source files of `target` and of everything it links, as the build's target graph lists them
-// ("name<TAB>type<TAB>folder<TAB>sources<TAB>links"), objects of object libraries included.
+// Source files of `target` and of everything it links, as the build's target graph lists them,
+// objects of object libraries included.
 QStringList sourcesOf(const QString& graphPath, const QString& target, const QString& sourceRoot, QString* error)
 {
-    QFile graph(graphPath);
-    if (!graph.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read ") + graphPath;
-        return {};
-    }
-    QHash<QString, QStringList> rows;
-    for (const QByteArray& line : graph.readAll().split('\n')) {
-        const QStringList fields = QString::fromUtf8(line).split(QLatin1Char('\t'));
-        if (fields.size() >= 5)
-            rows.insert(fields.at(0), fields);
-    }
-    if (!rows.contains(target)) {
-        *error = target + QStringLiteral(" is not in ") + graphPath;
-        return {};
-    }
-    static const QRegularExpression objects(QStringLiteral("^\\$<TARGET_OBJECTS:(.+)>$"));
     const QString buildRoot = QFileInfo(graphPath).absolutePath() + QLatin1Char('/');
-    QSet<QString> seen;
-    QStringList pending{target};
     QSet<QString> files;
-    while (!pending.isEmpty()) {
-        const QString name = pending.takeLast();
-        if (seen.contains(name) || !rows.contains(name))
-            continue;
-        seen.insert(name);
-        const QStringList& row = rows.value(name);
-        pending += row.at(4).split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        const QDir folder(row.at(2));
-        for (const QString& source : row.at(3).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-            const QRegularExpressionMatch match = objects.match(source);
-            if (match.hasMatch()) {
-                pending << match.captured(1);
-                continue;
-            }
-            if (source.startsWith(QLatin1String("$<")))
-                continue;
-            const QString path = QDir::cleanPath(folder.absoluteFilePath(source));
-            // Only our own sources: generated files and outside headers carry no texts of ours.
-            if (!path.startsWith(sourceRoot) || path.startsWith(buildRoot))
-                continue;
-            if (path.endsWith(QLatin1String(".cpp")) || path.endsWith(QLatin1String(".h")) || path.endsWith(QLatin1String(".ui")))
-                files.insert(path);
-        }
-    }
+    *error = YqTargetGraph::walk(graphPath, {target}, [&](const YqTargetGraph::Row&, const QString& path) {
+        // Only our own sources: generated files and outside headers carry no texts of ours.
+        if (!path.startsWith(sourceRoot) || path.startsWith(buildRoot))
+            return;
+        if (path.endsWith(QLatin1String(".cpp")) || path.endsWith(QLatin1String(".h")) || path.endsWith(QLatin1String(".ui")))
+            files.insert(path);
+    });
+    if (!error->isEmpty())
+        return {};
     QStringList sorted(files.begin(), files.end());
     sorted.sort();
     return sorted;

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -70,6 +72,8 @@ private slots:
     void timeoutWhileShownShowsTheErrorPanel();
     void noUpdateShowsNothing();
 
+    void notesAreShownAsQtDetectsThem_data();
+    void notesAreShownAsQtDetectsThem();
     void windowHeightFollowsTheNotes_data();
     void windowHeightFollowsTheNotes();
     void forcedWindowHasOneCentredButton();
@@ -496,6 +500,43 @@ void TestUpdate::noUpdateShowsNothing()
     QVERIFY(update.updateWindow());
 }
 
+void TestUpdate::notesAreShownAsQtDetectsThem_data()
+{
+    QTest::addColumn<QByteArray>("content"); // as the update packet carries it
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("bold");
+    // Previously notes with markup showed their tags.
+    QTest::newRow("markup") << QByteArray("<p>修复了<b>白板</b>问题</p>") << QStringLiteral("修复了白板问题") << true;
+    QTest::newRow("plain text") << QByteArray("1.修复了问题\\n2.提升了稳定性")
+                                << QStringLiteral("1.修复了问题\n2.提升了稳定性") << false;
+    QTest::newRow("a lone angle bracket") << QByteArray("延时 < 100ms") << QStringLiteral("延时 < 100ms") << false;
+}
+
+void TestUpdate::notesAreShownAsQtDetectsThem()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, shown);
+    QFETCH(bool, bold);
+    QByteArray offer = entry("REMIND", false);
+    offer.replace("\"updateContent\":\"新版本\"", "\"updateContent\":\"" + content + "\"");
+    serve(packetWith("teacher", "\"default\":" + offer));
+    CClientUpdate update(nullptr);
+    bool offered = false;
+    QVERIFY(runCheck(update, false, &offered));
+    QVERIFY(offered);
+    update.showUpdate(false, false);
+    QVERIFY(update.updateWindow());
+    auto* box = update.updateWindow()->findChild<QTextEdit*>(QStringLiteral("UpdateNotes"));
+    QCOMPARE(box->toPlainText(), shown);
+    bool anyBold = false;
+    for (QTextBlock block = box->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            anyBold = anyBold || it.fragment().charFormat().fontWeight() > QFont::Normal;
+    QCOMPARE(anyBold, bold);
+    saveShot(update.updateWindow(), QStringLiteral("update-notes-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-'));
+    update.updateWindow()->findChild<QPushButton*>(QStringLiteral("UpdateCloseGlyph"))->click();
+}
+
 void TestUpdate::windowHeightFollowsTheNotes_data()
 {
     QTest::addColumn<QString>("notes");
@@ -595,15 +636,25 @@ void TestUpdate::dragStartsOnlyInTheTitle()
 void TestUpdate::placement_data()
 {
     QTest::addColumn<QRect>("parent");
+    QTest::addColumn<QRect>("screen");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("no parent") << QRect() << QPoint(960 - 180, 540 - 205);
-    QTest::newRow("centred on the parent") << QRect(100, 100, 1000, 800) << QPoint(100 + 500 - 180, 100 + 400 - 205);
-    QTest::newRow("parent near the left edge") << QRect(0, 100, 200, 800) << QPoint(960 - 180, 540 - 205);
+    const QRect first(0, 0, 1920, 1080);
+    QTest::newRow("no parent") << QRect() << first << QPoint(960 - 180, 540 - 205);
+    QTest::newRow("centred on the parent") << QRect(100, 100, 1000, 800) << first << QPoint(100 + 500 - 180, 100 + 400 - 205);
+    QTest::newRow("parent near the left edge") << QRect(0, 100, 200, 800) << first << QPoint(960 - 180, 540 - 205);
+    // A screen right of and below another: its own limits and centre, not those of one at (0, 0).
+    const QRect away(1920, 200, 1440, 900);
+    QTest::newRow("no parent, screen away") << QRect() << away << QPoint(1920 + 720 - 180, 200 + 450 - 205);
+    QTest::newRow("centred on the parent, screen away") << QRect(2000, 250, 1000, 800) << away
+                                                        << QPoint(2000 + 500 - 180, 250 + 400 - 205);
+    QTest::newRow("parent past that screen's bottom") << QRect(2000, 700, 1000, 800) << away
+                                                      << QPoint(1920 + 720 - 180, 200 + 450 - 205);
 }
 
 void TestUpdate::placement()
 {
     QFETCH(QRect, parent);
+    QFETCH(QRect, screen);
     QFETCH(QPoint, expected);
     QWidget owner;
     if (!parent.isNull()) {
@@ -611,7 +662,7 @@ void TestUpdate::placement()
         owner.show();
         QVERIFY(QTest::qWaitForWindowExposed(&owner));
     }
-    QCOMPARE(CUpdateWindow::placement(parent.isNull() ? nullptr : &owner, QSize(1920, 1080)), expected);
+    QCOMPARE(CUpdateWindow::placement(parent.isNull() ? nullptr : &owner, screen), expected);
 }
 
 QTEST_MAIN(TestUpdate)

@@ -75,7 +75,7 @@ void TestGeometry::centreOnClassroomWindow()
     CYqYavCore::instance()->classroomWindow = nullptr;
     const QRect available = YavClientGlobal::getScreenAvailableGeometry();
     QCOMPARE(YavClientGlobal::getMainWindowGlobalCenterPos(201, 100),
-             QPoint((available.width() - 201) / 2, (available.height() - 100) / 2));
+             QPoint(available.x() + (available.width() - 201) / 2, available.y() + (available.height() - 100) / 2));
     QWidget window;
     window.setGeometry(40, 30, 600, 400);
     CYqYavCore::instance()->classroomWindow = &window;

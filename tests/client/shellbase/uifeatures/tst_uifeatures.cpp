@@ -37,6 +37,7 @@ private slots:
     void initTestCase();
     void init();
     void roomUsers();
+    void userUpdateReachesTheReceiversWhole();
     void deviceCheck_data();
     void deviceCheck();
     void deviceCheckWithoutAWindowStillClosesTheGate();
@@ -115,6 +116,23 @@ void TestUifeatures::init()
     m_page = 1;
     m_mic = QStringLiteral("mic-a");
     m_speaker = QStringLiteral("spk-a");
+}
+
+// Previously the signal took the record by value: the copy left its client kind behind, and a
+// mini-program student's record reached the group-room creator without "APPLET".
+void TestUifeatures::userUpdateReachesTheReceiversWhole()
+{
+    YqUserInfo user;
+    user.userId = QStringLiteral("ap");
+    user.ua = QStringLiteral("APPLET");
+    user.occupyStatus = QStringLiteral("CONFIRM_ASSIGNED");
+    QStringList received;
+    QObject receiver;
+    connect(Uifeatures::instance(), &Uifeatures::sigUpdateUserInfo, &receiver, [&received](const YqUserInfo& record) {
+        received << record.userId + QLatin1Char(' ') + record.ua + QLatin1Char(' ') + record.occupyStatus;
+    });
+    emit Uifeatures::instance()->sigUpdateUserInfo(user);
+    QCOMPARE(received, QStringList{QStringLiteral("ap APPLET CONFIRM_ASSIGNED")});
 }
 
 void TestUifeatures::roomUsers()

@@ -286,20 +286,22 @@ void TestRollCall::openingTwiceLeavesOneWindow()
     QVERIFY(form);
     QVERIFY(form->isVisible());
     QCOMPARE(form->curPageIndex(), 1);
-    // Opened again while open: reset and centred, not rebuilt.
+    // Opened again while open: the same window as it was, nothing asked again. Previously it was
+    // reset to an empty first page and no query sent, so the roll call stayed empty.
     form->setCurPageIndex(3);
     form->setCurOnline(QStringLiteral("true"));
     form->addItem(5, statise(QStringLiteral("x")));
+    form->move(form->pos() + QPoint(30, 20));
+    const QPoint dragged = form->pos();
     QSignalSpy queries(form, &FormMusterRoster::sigGetMusterRoster);
     manager->showMusterRoster(area, &classroom);
     QCOMPARE(manager->musterRoster(), form);
-    QCOMPARE(form->curPageIndex(), 1);
-    QCOMPARE(rowCount(*form), 0);
+    QCOMPARE(form->curPageIndex(), 3);
+    QCOMPARE(rowCount(*form), 1);
     QCOMPARE(queries.count(), 0);
-    QCOMPARE(form->pos(), QPoint(area.left() + (area.width() - form->width()) / 2,
-                                 area.top() + (area.height() - form->height()) / 2));
+    QCOMPARE(form->pos(), dragged);
     form->requestChanged();
-    QCOMPARE(queries.last().at(4).toString(), QString());
+    QCOMPARE(queries.last().at(4).toString(), QStringLiteral("true"));
     manager->closeMusterRoster();
     QVERIFY(!manager->isMusterRosterShown());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

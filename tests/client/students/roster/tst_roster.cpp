@@ -1,5 +1,6 @@
 // The roster's records, counts, orders, filters, views and go-up tools, on its own panel.
 #include "CStudentGroupWidget.h"
+#include "CStudentHeadItem.h"
 #include "CMessageTip.h"
 #include "CTeamClassSocket.h"
 #include "CTipsButton.h"
@@ -97,6 +98,8 @@ private slots:
     void manyGroupsOnlyVisibleRows();
     void classViewRegroupsInFirstSeenOrder();
     void updateGroupViewInAllViewFreesRecords();
+    void reloadLeavesNoPooledRowWithFreedRecords_data();
+    void reloadLeavesNoPooledRowWithFreedRecords();
     void clickedTutorTakesTheBrightText();
     void scrollHidesHoverTools();
     void scrollHandleTakesTheTheme_data();
@@ -397,6 +400,69 @@ void TestRoster::updateGroupViewInAllViewFreesRecords()
     delete tutors;
     QVERIFY(list.tutorItems().isEmpty());
     list.updateGroupView(nullptr);
+}
+
+void TestRoster::reloadLeavesNoPooledRowWithFreedRecords_data()
+{
+    QTest::addColumn<QString>("event");
+    QTest::newRow("a student out of view goes offline") << "offline";
+    QTest::newRow("the lesson state changes") << "lesson";
+    QTest::newRow("the view switch") << "view";
+}
+
+// A scrolled roster has made more rows than its first screen uses; the reload frees every record
+// and leaves the surplus rows hidden. What follows reaches every row (ASan watches the reads).
+void TestRoster::reloadLeavesNoPooledRowWithFreedRecords()
+{
+    QFETCH(QString, event);
+    course().classType = 0; // a big lesson: the teacher has the view switch
+    auto roster = [] {
+        QList<StudentGroup> groups;
+        for (int seq = 1; seq <= 12; ++seq)
+            groups << group(seq, {{QStringLiteral("s%1").arg(seq)}, {QStringLiteral("m%1").arg(seq)}});
+        return groups;
+    };
+    CStudentListWidget list(340, 600, nullptr);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    list.lessonStateChange();
+    list.addAllStudentGroup(roster());
+    QScrollBar* bar = list.scrollArea()->verticalScrollBar();
+    for (int value = 0; value < CStudentGroupWidget::getWidgetHeight(); ++value)
+        bar->setValue(value); // a row cut at the top and one at the bottom: one row more
+    list.addAllStudentGroup(roster());
+    QCOMPARE(bar->value(), 0);
+    int hidden = 0;
+    for (CStudentGroupWidget* row : list.groupRows())
+        hidden += row->isHidden() ? 1 : 0;
+    QVERIFY2(hidden > 0, "the reload left no row of the pool hidden");
+    QVERIFY(!list.getStudentHeadItemByUserId(QStringLiteral("s12")));
+
+    if (event == QLatin1String("offline")) {
+        list.updateOnlineStatus(QStringLiteral("s12"), false);
+        QVERIFY(!list.getUserInfoById(QStringLiteral("s12"))->online);
+        bar->setValue(bar->maximum());
+        CStudentHeadItem* item = list.getStudentHeadItemByUserId(QStringLiteral("s12"));
+        QVERIFY(item);
+        QCOMPARE(item->userInfo(), list.getUserInfoById(QStringLiteral("s12")));
+    } else if (event == QLatin1String("lesson")) {
+        list.lessonStateChange();
+    } else {
+        list.classViewButton()->click();
+        QVERIFY(list.isClassView());
+        list.allViewButton()->click();
+        QVERIFY(!list.isClassView());
+    }
+    // The rows in view show the new records, the group buttons of a group online.
+    for (CStudentGroupWidget* row : list.groupRows()) {
+        if (row->isHidden())
+            continue;
+        QVERIFY(row->stepUpButton());
+        for (CStudentHeadItem* item : row->headItems()) {
+            if (item->isVisibleTo(row))
+                QVERIFY(item->userInfo() && list.getUserInfoById(item->userInfo()->userId) == item->userInfo());
+        }
+    }
 }
 
 void TestRoster::clickedTutorTakesTheBrightText()

@@ -11,6 +11,7 @@
 #include "WidgetTestKit.h"
 
 #include <QCursor>
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -57,6 +58,7 @@ private slots:
     void boxFocusOut();
     void rowsAndGaps();
     void notFoundPage();
+    void notFoundPagePicture();
     void scrollingReusesItems();
     void modeReachesItemsQueued();
     void lookupsSeeShownRowsOnly();
@@ -156,6 +158,29 @@ void TestSearchList::notFoundPage()
     QCOMPARE(list.stack()->currentWidget(), list.notFoundPage());
     list.setData({}, QString());
     QCOMPARE(list.stack()->currentIndex(), 0);
+}
+
+// The picture is the list's own: it used to come from the red packets' resources, registered
+// only once a red-packet window had been made, so a search before that showed no picture.
+void TestSearchList::notFoundPagePicture()
+{
+    // On the roster's dark column, as the teacher sees it.
+    QWidget column;
+    column.setObjectName(QStringLiteral("column"));
+    column.setStyleSheet(QStringLiteral("QWidget#column{background:#2B2B2B;}"));
+    column.resize(300, 400);
+    CStudentSearchListWidget list(nullptr, &column);
+    list.setGeometry(column.rect());
+    column.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&column));
+    list.setData({}, QStringLiteral("zzz"));
+    QCOMPARE(list.stack()->currentWidget(), list.notFoundPage());
+    auto* picture = list.notFoundPage()->findChild<QLabel*>(QStringLiteral("notFoundImage"));
+    QVERIFY(picture);
+    QCOMPARE(picture->size(), QSize(132, 101));
+    QVERIFY(picture->pixmap());
+    QVERIFY(!picture->pixmap()->isNull());
+    widgettest::saveShot(&column, QStringLiteral("search-not-found"));
 }
 
 void TestSearchList::scrollingReusesItems()

@@ -5,6 +5,7 @@
 #include "CRequestGuard.h"
 #include "CSocketControl.h"
 #include "CSocketRequestAnswers.h"
+#include "CWidgetToast.h"
 #include "CommonDialog.h"
 #include "WidgetTestKit.h"
 
@@ -25,6 +26,7 @@ private slots:
     void limiterDisablesForItsTime();
     void limiterOnOtherParentIsInert();
     void limiterWithoutParentDeletesItself();
+    void limiterLeavesTheOwnersState();
     void guardHoldsUntilReleased_data();
     void guardHoldsUntilReleased();
     void guardHoldsAPressUntilItsRequestIsAnswered();
@@ -33,6 +35,11 @@ private slots:
     void guardOutlastsADoubleClick();
     void guardLeavesEnabledToTheOwner();
     void guardKeepsTheOwnersCursor();
+    void guardFollowsWorkHandedOn_data();
+    void guardFollowsWorkHandedOn();
+    void guardsAskingTheSameShareTheHold();
+    void guardsGoingWithTheirRowAskItNothing();
+    void guardTellsItsTimeOutOnce();
     void tipDialogButtons();
     void dialogsSitOnMasks();
     void screenshot();
@@ -80,6 +87,43 @@ void TestDialogs::limiterWithoutParentDeletesItself()
     QVERIFY(limiter);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!limiter);
+}
+
+// The pause gives back only what it took: a button its owner disabled meanwhile, or in an
+// earlier handler of the same click, stays disabled. Previously the pause's end enabled it.
+void TestDialogs::limiterLeavesTheOwnersState()
+{
+    QPushButton button(QStringLiteral("Send"));
+    bool ownerDisables = false;
+    QObject::connect(&button, &QPushButton::clicked, [&] {
+        if (ownerDisables)
+            button.setEnabled(false);
+    });
+    new CLimitDClickPushButton(&button, 200);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+    // Disabled by the owner during the pause: one enable and one disable between.
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(!button.isEnabled());
+    button.setEnabled(true);
+    button.setEnabled(false);
+    QTest::qWait(400);
+    QVERIFY(!button.isEnabled());
+
+    // Disabled by the click's own handler before the limiter's.
+    button.setEnabled(true);
+    ownerDisables = true;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::qWait(400);
+    QVERIFY(!button.isEnabled());
+
+    // Left alone: enabled after the pause.
+    button.setEnabled(true);
+    ownerDisables = false;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(!button.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(button.isEnabled(), 2000);
 }
 
 namespace {
@@ -375,6 +419,192 @@ void TestDialogs::guardKeepsTheOwnersCursor()
     panel.guard->hold();
     delete panel.guard;
     QCOMPARE(panel.send->cursor().shape(), Qt::PointingHandCursor);
+}
+
+// A button whose press hands its request on: queued to the panel (as the classroom window's
+// roads do), or to a timer.
+struct HandingOnPanel : QObject {
+    Q_OBJECT
+public:
+    QWidget window;
+    QPushButton* send = new QPushButton(QStringLiteral("Step up"), &window);
+    CRequestGuard* guard = new CRequestGuard({send}, &window);
+    int asked = 0;
+    int sent = 0;
+
+signals:
+    void sigAsk();
+
+public:
+    explicit HandingOnPanel(bool timer)
+    {
+        window.resize(200, 80);
+        send->setGeometry(10, 10, 120, 40);
+        const auto request = [this] {
+            ++sent;
+            CSocketControl::instance()->timerPause(30);
+        };
+        if (timer) {
+            QObject::connect(send, &QPushButton::clicked, [this, request] {
+                ++asked;
+                QTimer::singleShot(200, &window, CSocketRequestAnswers::carry(request));
+            });
+        } else {
+            QObject::connect(send, &QPushButton::clicked, [this] {
+                ++asked;
+                emit sigAsk();
+            });
+            CRequestGuard::connectQueued(this, &HandingOnPanel::sigAsk, &window, request);
+        }
+    }
+};
+
+void TestDialogs::guardFollowsWorkHandedOn_data()
+{
+    QTest::addColumn<bool>("timer");
+    QTest::newRow("a queued connection") << false;
+    QTest::newRow("a timer") << true;
+}
+
+// The request leaves after the click has returned: the press holds until its answer, so the
+// second press of a double click sends nothing. Previously it was held for the double click's
+// time only and the second press sent again.
+void TestDialogs::guardFollowsWorkHandedOn()
+{
+    QFETCH(bool, timer);
+    HandingOnPanel panel(timer);
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    CSocketRequestAnswers* answers = CSocketRequestAnswers::instance();
+    const quint64 before = answers->lastSerial();
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.sent, 0); // not yet
+    QTRY_COMPARE(panel.sent, 1);
+    QCOMPARE(answers->lastSerial(), before + 1);
+    // Past the double click's time, the request still out.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QVERIFY(panel.guard->isHeld());
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTest::qWait(300);
+    QCOMPARE(panel.asked, 1);
+    QCOMPARE(panel.sent, 1);
+    emit answers->sigAnswered(QStringLiteral("timer_pause"), before + 1);
+    QVERIFY(!panel.guard->isHeld());
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QCOMPARE(panel.asked, 2);
+}
+
+// Two buttons asking for the same thing (one student's seat from two lists): while one holds,
+// the other takes no press and shows busy; a button asking for something else is free.
+void TestDialogs::guardsAskingTheSameShareTheHold()
+{
+    QWidget window;
+    window.resize(400, 80);
+    QList<QPushButton*> buttons;
+    QList<CRequestGuard*> guards;
+    QStringList pressed;
+    const QStringList asks{QStringLiteral("stage:s1"), QStringLiteral("stage:s1"), QStringLiteral("stage:s2")};
+    for (int i = 0; i < asks.size(); ++i) {
+        auto* button = new QPushButton(QString::number(i), &window);
+        button->setGeometry(10 + 130 * i, 10, 120, 40);
+        auto* guard = new CRequestGuard({button}, &window);
+        const QString ask = asks.at(i);
+        guard->setAsk([ask] { return ask; });
+        QObject::connect(button, &QPushButton::clicked, [&pressed, button, guard] {
+            pressed << button->text();
+            guard->hold();
+        });
+        buttons << button;
+        guards << guard;
+    }
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::mouseClick(buttons.at(0), Qt::LeftButton);
+    QVERIFY(guards.at(1)->takesPresses());
+    QCOMPARE(buttons.at(1)->cursor().shape(), Qt::BusyCursor);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+    QTest::mouseClick(buttons.at(2), Qt::LeftButton);
+    QCOMPARE(pressed, (QStringList{QStringLiteral("0"), QStringLiteral("2")}));
+    guards.at(0)->release();
+    QTRY_VERIFY(!guards.at(0)->isHeld());
+    QVERIFY(!guards.at(1)->takesPresses());
+    QCOMPARE(buttons.at(1)->cursor().shape(), Qt::ArrowCursor);
+    QTest::mouseClick(buttons.at(1), Qt::LeftButton);
+    QCOMPARE(pressed.last(), QStringLiteral("1"));
+}
+
+namespace {
+
+// A list row whose buttons ask for its student, as the hands-up list's and a seat's do.
+class AskingRow : public QWidget
+{
+public:
+    AskingRow(QWidget* parent, bool* askedGoing) : QWidget(parent), m_askedGoing(askedGoing)
+    {
+        for (int i = 0; i < 2; ++i) {
+            auto* guard = new CRequestGuard({new QPushButton(this)}, this);
+            guard->setAsk([this] {
+                if (m_going)
+                    *m_askedGoing = true;
+                return m_user;
+            });
+            guards << guard;
+        }
+    }
+    ~AskingRow() override { m_going = true; }
+
+    QList<CRequestGuard*> guards;
+
+private:
+    QString m_user = QStringLiteral("stage:s1");
+    bool m_going = false;
+    bool* m_askedGoing;
+};
+
+} // namespace
+
+// A row that goes while one of its buttons holds (a list reloaded): its guards go after the
+// row's own part, so nothing may ask the row then; a button elsewhere asking the same is free
+// once the row has gone.
+void TestDialogs::guardsGoingWithTheirRowAskItNothing()
+{
+    QWidget window;
+    auto* elsewhere = new QPushButton(&window);
+    auto* other = new CRequestGuard({elsewhere}, &window);
+    other->setAsk([] { return QStringLiteral("stage:s1"); });
+    bool askedGoing = false;
+    auto* row = new AskingRow(&window, &askedGoing);
+    row->guards.at(0)->hold();
+    QVERIFY(other->takesPresses());
+    delete row;
+    QTRY_VERIFY(!other->takesPresses());
+    QVERIFY2(!askedGoing, "a guard asked its row while the row was being destroyed");
+}
+
+// A hold that ends by its time-out tells the user once: the guard's own toast, or the report
+// its owner gave in its place.
+void TestDialogs::guardTellsItsTimeOutOnce()
+{
+    QStringList toasts;
+    CWidgetToast::setHandler([&toasts](const QString& text, int, QWidget*, int) { toasts << text; });
+    RequestPanel panel;
+    panel.guard->setTimeoutMs(300);
+    panel.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.window));
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 5000);
+    QTest::qWait(300);
+    QCOMPARE(toasts, QStringList{CRequestGuard::timeoutText()});
+    QCOMPARE(CRequestGuard::timeoutText(), QStringLiteral("请求超时，请重试"));
+
+    int reported = 0;
+    panel.guard->setTimeoutReport([&reported] { ++reported; });
+    QTest::mouseClick(panel.send, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.guard->isHeld(), 5000);
+    QTest::qWait(300);
+    QCOMPARE(reported, 1);
+    QCOMPARE(toasts.size(), 1);
+    CWidgetToast::setHandler({});
 }
 
 void TestDialogs::tipDialogButtons()

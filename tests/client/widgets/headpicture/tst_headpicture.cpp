@@ -7,21 +7,11 @@
 #include "WidgetTestKit.h"
 #include "httpserver/YqTestHttpServer.h"
 
-#include <QBuffer>
 #include <QtTest>
 
 namespace {
 
-QByteArray pngOf(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
+using widgettest::pngOf;
 
 QImage shownImage(const QLabel* label)
 {

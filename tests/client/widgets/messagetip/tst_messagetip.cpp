@@ -138,13 +138,13 @@ void TestMessageTip::placement()
     tip.posChange(&anchor);
     QCOMPARE(tip.pos().y(), 100 + 15);
 
-    // Without an anchor: centred on the screen's available width, yOffset from the top.
+    // Without an anchor: centred on the screen's available area, yOffset from its top.
     CMessageTip free(nullptr, CMessageTip::Info);
     free.setAttribute(Qt::WA_DeleteOnClose, false);
     free.setYOffset(15);
     free.showText(QStringLiteral("screen"), nullptr, false, CMessageTip::Info, QString());
-    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
-    QCOMPARE(free.pos(), QPoint(screenWidth / 2 - free.width() / 2, 15));
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(free.pos(), QPoint(area.x() + area.width() / 2 - free.width() / 2, area.y() + 15));
 }
 
 void TestMessageTip::countdownRestarts()

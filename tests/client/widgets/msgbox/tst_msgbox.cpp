@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 #include <QtTest>
 
 class TestMsgBox : public QObject
@@ -24,6 +25,8 @@ private slots:
     void buttonsCloseAndSignal_data();
     void buttonsCloseAndSignal();
     void keepOpenWithoutCloseOnClick();
+    void closedFromOutside_data();
+    void closedFromOutside();
     void maskFollowsBox();
     void dragStrip_data();
     void dragStrip();
@@ -35,17 +38,31 @@ void TestMsgBox::placement_data()
     QTest::addColumn<QPoint>("parentPos");
     QTest::addColumn<QSize>("parentSize");
     QTest::addColumn<QPoint>("expected");
+    QTest::addColumn<QRect>("screen");
     // Panel 310 x 202 on a 1920 x 1080 screen; centre of the screen is (805, 439).
+    const QRect first(0, 0, 1920, 1080);
     const QPoint screenCentre(1920 / 2 - 310 / 2, 1080 / 2 - 202 / 2);
-    QTest::newRow("centred on parent") << QPoint(100, 100) << QSize(800, 600) << QPoint(100 + 400 - 155, 100 + 300 - 101);
+    QTest::newRow("centred on parent") << QPoint(100, 100) << QSize(800, 600) << QPoint(100 + 400 - 155, 100 + 300 - 101) << first;
     // x == screenW - w - 10 = 1600 is kept; one more gives the screen centre.
-    QTest::newRow("x at the right limit") << QPoint(1600 - 400 + 155, 100) << QSize(800, 600) << QPoint(1600, 299);
-    QTest::newRow("x one past the limit") << QPoint(1601 - 400 + 155, 100) << QSize(800, 600) << screenCentre;
-    QTest::newRow("x negative") << QPoint(-300, 100) << QSize(200, 600) << screenCentre;
-    QTest::newRow("y negative") << QPoint(100, -400) << QSize(800, 200) << screenCentre;
+    QTest::newRow("x at the right limit") << QPoint(1600 - 400 + 155, 100) << QSize(800, 600) << QPoint(1600, 299) << first;
+    QTest::newRow("x one past the limit") << QPoint(1601 - 400 + 155, 100) << QSize(800, 600) << screenCentre << first;
+    QTest::newRow("x negative") << QPoint(-300, 100) << QSize(200, 600) << screenCentre << first;
+    QTest::newRow("y negative") << QPoint(100, -400) << QSize(800, 200) << screenCentre << first;
     // y == screenH - h = 878 is kept; one more is refused.
-    QTest::newRow("y at the bottom limit") << QPoint(100, 878 - 300 + 101) << QSize(800, 600) << QPoint(345, 878);
-    QTest::newRow("y one past the bottom") << QPoint(100, 879 - 300 + 101) << QSize(800, 600) << screenCentre;
+    QTest::newRow("y at the bottom limit") << QPoint(100, 878 - 300 + 101) << QSize(800, 600) << QPoint(345, 878) << first;
+    QTest::newRow("y one past the bottom") << QPoint(100, 879 - 300 + 101) << QSize(800, 600) << screenCentre << first;
+    // The parent's screen right of another one, and one under a top panel: the limits and the
+    // centre are the screen's own, not those of a screen at (0, 0).
+    const QRect right(1920, 0, 1920, 1080);
+    QTest::newRow("centred on parent, screen on the right") << QPoint(2020, 100) << QSize(800, 600)
+                                                             << QPoint(2020 + 400 - 155, 100 + 300 - 101) << right;
+    QTest::newRow("beyond its screen's left edge") << QPoint(100, 100) << QSize(800, 600)
+                                                      << QPoint(1920 + 805, 439) << right;
+    const QRect underPanel(0, 27, 1920, 1053);
+    QTest::newRow("into the top panel") << QPoint(100, 20) << QSize(800, 200) << QPoint(805, 27 + 1053 / 2 - 101)
+                                        << underPanel;
+    QTest::newRow("centred on parent, under a top panel") << QPoint(100, 100) << QSize(800, 600)
+                                                           << QPoint(100 + 400 - 155, 100 + 300 - 101) << underPanel;
 }
 
 void TestMsgBox::placement()
@@ -53,19 +70,21 @@ void TestMsgBox::placement()
     QFETCH(QPoint, parentPos);
     QFETCH(QSize, parentSize);
     QFETCH(QPoint, expected);
+    QFETCH(QRect, screen);
     QWidget parent(nullptr, Qt::FramelessWindowHint);
     parent.setGeometry(QRect(parentPos, parentSize));
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     parent.move(parentPos);
     QTRY_COMPARE(parent.mapToGlobal(QPoint(0, 0)), parentPos);
-    QCOMPARE(YqBaseMsgBox::placement(310, 202, &parent, QSize(1920, 1080)), expected);
+    QCOMPARE(YqBaseMsgBox::placement(310, 202, &parent, screen), expected);
 }
 
 void TestMsgBox::placementWithoutParent()
 {
     // Without a screen the box is placed as on a 1920 x 1080 screen; here the first screen counts.
-    QCOMPARE(YqBaseMsgBox::placement(310, 202, nullptr, QSize(1920, 1080)), QPoint(805, 439));
+    QCOMPARE(YqBaseMsgBox::placement(310, 202, nullptr, QRect(0, 0, 1920, 1080)), QPoint(805, 439));
+    QCOMPARE(YqBaseMsgBox::placement(310, 202, nullptr, QRect(1920, 0, 1920, 1080)), QPoint(1920 + 805, 439));
     const QSize screen = YqBaseMsgBox::firstScreenSize();
     QVERIFY(screen.isValid());
     auto* box = new CYqMessageBox(nullptr, false, 0);
@@ -172,6 +191,65 @@ void TestMsgBox::keepOpenWithoutCloseOnClick()
     QVERIFY(box->isVisible());
     box->close();
     QTRY_VERIFY(box.isNull());
+}
+
+// Closed as the window manager closes it (twice, as a double Alt+F4), the box goes the way of its
+// close button, else its cancel, else its only button; with that first shown button disabled it
+// stays. On its mask the close reaches the box.
+void TestMsgBox::closedFromOutside_data()
+{
+    QTest::addColumn<QString>("shown");     // the buttons left shown: c(lose), l(eft), r(ight)
+    QTest::addColumn<bool>("disabled");     // the first shown button disabled
+    QTest::addColumn<bool>("onMask");
+    QTest::addColumn<QString>("signal");    // "close", "left", "right" or none: the box stays
+    QTest::newRow("close button") << "clr" << false << false << "close";
+    QTest::newRow("close button, on the mask") << "clr" << false << true << "close";
+    QTest::newRow("no close: the cancel") << "lr" << false << false << "left";
+    QTest::newRow("the only button") << "r" << false << false << "right";
+    QTest::newRow("the only button, on the mask") << "r" << false << true << "right";
+    QTest::newRow("the cancel disabled") << "lr" << true << false << "";
+    QTest::newRow("the only button disabled") << "r" << true << false << "";
+}
+
+void TestMsgBox::closedFromOutside()
+{
+    QFETCH(QString, shown);
+    QFETCH(bool, disabled);
+    QFETCH(bool, onMask);
+    QFETCH(QString, signal);
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    QPointer<CYqMessageBox> box = new CYqMessageBox(&window, true, 0);
+    QPointer<QWidget> mask = box->parentWidget();
+    if (!shown.contains(QLatin1Char('c')))
+        box->hideCloseBt();
+    if (!shown.contains(QLatin1Char('l')))
+        box->hideLeftBt();
+    if (disabled)
+        (shown.contains(QLatin1Char('l')) ? box->leftBt() : box->rightBt())->setEnabled(false);
+    QSignalSpy closeSpy(box.data(), &YqBaseMsgBox::sigCloseClicked);
+    QSignalSpy leftSpy(box.data(), &YqBaseMsgBox::sigBtLeftClicked);
+    QSignalSpy rightSpy(box.data(), &YqBaseMsgBox::sigBtRightClicked);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.data()));
+    QWidget* target = onMask ? mask.data() : box.data();
+    QVERIFY(target && target->windowHandle());
+    target->windowHandle()->close();
+    if (box && target->windowHandle())
+        target->windowHandle()->close();
+    QTest::qWait(100);
+    QCOMPARE(closeSpy.count(), signal == QLatin1String("close") ? 1 : 0);
+    QCOMPARE(leftSpy.count(), signal == QLatin1String("left") ? 1 : 0);
+    QCOMPARE(rightSpy.count(), signal == QLatin1String("right") ? 1 : 0);
+    if (signal.isEmpty()) {
+        QVERIFY(box && box->isVisible());
+        QVERIFY(mask && mask->isVisible());
+        delete box.data();
+    } else {
+        QTRY_VERIFY(box.isNull());
+    }
+    QTRY_VERIFY(mask.isNull());
 }
 
 void TestMsgBox::maskFollowsBox()

@@ -2,6 +2,7 @@
 // What the widget tests share: one fixed font loaded by path, so that text widths are the same
 // on every machine, and screenshots for a person to look at.
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -31,6 +32,18 @@ inline QString useFixedFont()
     font.setHintingPreference(QFont::PreferNoHinting);
     QApplication::setFont(font);
     return QString();
+}
+
+// A PNG file of one colour, as a server would send a picture.
+inline QByteArray pngOf(const QSize& size, const QColor& colour)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 // With YQ_WIDGET_SHOTS set to a folder, saves a picture of the widget there.

@@ -181,6 +181,39 @@ TEST_F(Sio2Server, OtherNamespaceConnectsAndKeepsItsOwnTraffic)
     ASSERT_TRUE(c.rec.waitFor("socket close /chat", waitMs));
 }
 
+// Previously these were a debug and an info line in other words.
+TEST_F(Sio2Server, NamespaceConnectAndDisconnectPacketsLeaveWarningLines)
+{
+    startServer();
+    static std::mutex mutex;
+    static QStringList warnings;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        warnings.clear();
+    }
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (type == QtWarningMsg)
+            warnings << text;
+    });
+    const auto count = [](const QString &line) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return warnings.count(line);
+    };
+    RecordedClient c;
+    connect(c);
+    const std::shared_ptr<sio::socket> chat = c.client->socket("chat");
+    ASSERT_TRUE(c.rec.waitFor("socket open /chat", waitMs));
+    const QString connected = QStringLiteral("Received Message type (Connect)");
+    const QString disconnected = QStringLiteral("Received Message type (Disconnect)");
+    EXPECT_EQ(count(connected), 2); // "/" and "/chat"
+    EXPECT_EQ(count(disconnected), 0);
+    chat->emit("leave");
+    ASSERT_TRUE(c.rec.waitFor("socket close /chat", waitMs));
+    EXPECT_EQ(count(disconnected), 1);
+    qInstallMessageHandler(previous);
+}
+
 TEST_F(Sio2Server, BinaryAttachmentsBothWays)
 {
     startServer();
