@@ -216,12 +216,18 @@ void CDovivavStudyRoomWindowTest::serverFailures()
     other.resize(640, 480);
     other.show();
     CYqYavCore::instance()->classroomWindow = &other;
-    // The stop of the finish has ended its server (or found it gone) before a new one starts.
-    QTRY_COMPARE_WITH_TIMEOUT(stubLog().count(QStringLiteral("yqObsExit")), fileMade ? 0 : 1, kWait);
+    // The stop of the finish has ended its server (or found it gone) before a new one starts:
+    // every server that was started and did not crash was told to exit. The one started again
+    // after a crash may or may not have come up by the finish.
+    const int crashed = script.contains("=crash") ? 1 : 0;
+    QTRY_COMPARE_WITH_TIMEOUT(stubLog().count(QStringLiteral("yqObsExit")),
+                              stubLog().count(QStringLiteral("yqStartPush ")) - crashed, kWait);
+    const int exits = stubLog().count(QStringLiteral("yqObsExit"));
+    QVERIFY(exits <= 1);
     CYavObsManager4Mac::instance()->startObsRecord(next);
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(next), kWait);
     CYavObsManager4Mac::instance()->stopObsRecord();
-    QTRY_COMPARE_WITH_TIMEOUT(stubLog().count(QStringLiteral("yqObsExit")), fileMade ? 1 : 2, kWait);
+    QTRY_COMPARE_WITH_TIMEOUT(stubLog().count(QStringLiteral("yqObsExit")), exits + 1, kWait);
     CYqYavCore::instance()->classroomWindow = nullptr;
 }
 
