@@ -275,7 +275,9 @@ private slots:
                                  R"("posx":10,"posy":20,"mask":%1})")
                       .arg(mask ? QStringLiteral("true") : QStringLiteral("false")));
         settle(m_window->webView());
-        QVERIFY(players->playerWindow());
+        // The page's call and the settling script's answer take two roads: on a loaded machine
+        // the answer may come first.
+        QTRY_VERIFY(players->playerWindow());
         QVERIFY(log.anyContains(QLatin1String("openPlayer")));
         QVERIFY(!log.anyContains(QLatin1String("sig=x")));
         QCOMPARE(players->media().mediaId, QStringLiteral("m-1"));
@@ -290,8 +292,7 @@ private slots:
         QVERIFY2(lobby.contains(player.topLeft()), "the player stays inside the lobby");
 
         pageSends(m_window->webView(), kToQt, QStringLiteral("closePlayer"), QString());
-        settle(m_window->webView());
-        QVERIFY(!players->playerWindow());
+        QTRY_VERIFY(!players->playerWindow());
     }
 
     void aiReplayIsToldTheLessonProgress()
