@@ -52,7 +52,8 @@ std::vector<pid_t> yqMuxersUnder(pid_t root, const std::string &file)
         if (!file.empty() && muxer.second != file)
             continue;
         pid_t up = muxer.first;
-        for (int depth = 0; depth < 4 && up > 1 && up != root; ++depth) {
+        // Started by the root, directly or through a shell: not those of a server the root runs.
+        for (int depth = 0; depth < 2 && up > 1 && up != root; ++depth) {
             const auto parent = parents.find(up);
             up = parent == parents.end() ? 0 : parent->second;
         }

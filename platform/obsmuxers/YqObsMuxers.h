@@ -7,8 +7,8 @@
 
 #include <sys/types.h>
 
-// The running muxer processes under @p root (at most a few generations down), in pid order; only
-// those that write @p file (their first argument) unless it is empty.
+// The running muxer processes @p root started (directly or through a shell; not those of a server
+// it runs), in pid order; only those that write @p file (their first argument) unless it is empty.
 std::vector<pid_t> yqMuxersUnder(pid_t root, const std::string &file);
 
 // The muxer processes under this process that write @p file; none for an empty name.
