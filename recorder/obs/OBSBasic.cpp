@@ -7,6 +7,7 @@
 #include "ObsStreams.h"
 #include "PlatformPaths.h"
 #include "RecorderChannel.h"
+#include "YqObsMuxers.h"
 
 #include <QDebug>
 
@@ -15,14 +16,59 @@
 #include <util/platform.h>
 #include <util/util.hpp>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
+#include <thread>
 #include <utility>
+
+#include <unistd.h>
 
 namespace {
 
 constexpr const char *dashes33 = "---------------------------------";
 constexpr uint64_t maxUInt32 = UINT32_MAX;
+// An output's release waits for its muxer to end: one that hangs is ended after this long.
+constexpr int releaseMuxerGraceMs = 10000;
+
+// While the outputs are released: after the grace, the muxers still running under this process
+// hang (a muxer finishing its file ends at once), and they are ended, so the release goes on.
+class HungMuxerWatch {
+public:
+    explicit HungMuxerWatch(int graceMs)
+        : m_thread([this, graceMs] {
+              std::unique_lock<std::mutex> lock(m_mutex);
+              if (m_ended.wait_for(lock, std::chrono::milliseconds(graceMs), [this] { return m_released; }))
+                  return;
+              size_t ended = 0;
+              for (pid_t pid : yqMuxersUnder(::getpid(), std::string()))
+                  ended += ::kill(pid, SIGKILL) == 0 ? 1 : 0;
+              blog(LOG_ERROR, "the outputs were not released in %d ms: %zu muxer(s) that hang ended", graceMs,
+                   ended);
+          })
+    {
+    }
+    ~HungMuxerWatch()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_released = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    HungMuxerWatch(const HungMuxerWatch &) = delete;
+    HungMuxerWatch &operator=(const HungMuxerWatch &) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_released = false;
+    std::thread m_thread; // last: it reads the members above
+};
 
 const char *Str(const char *key)
 {
@@ -107,7 +153,10 @@ void OBSBasic::ReleaseEngineObjects()
         previewDisplay = nullptr;
     }
     streamService = nullptr;
-    outputHandler.reset();
+    if (outputHandler) {
+        HungMuxerWatch watch(releaseMuxerGraceMs);
+        outputHandler.reset();
+    }
     if (obs_initialized())
         StopAudioCapture();
     if (obs_initialized() && currentSceneSource) {

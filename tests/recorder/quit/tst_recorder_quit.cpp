@@ -2,10 +2,13 @@
 // meters the microphone, records, or streams and records: each quit in a child process of its
 // own whose freed memory is filled with a pattern, so that an engine object written after it was
 // freed breaks the child instead of passing unseen. The child must end by itself, with code 0.
+// Also: a quit while the recording's muxer hangs ends, and so does the muxer.
 #include "YqTestRecorderEngine.h"
 #include "OBSApp.h"
 #include "OBSBasic.h"
+#include "obsserverprocess/YqTestMuxers.h"
 #include "pulseaudio/YqTestPulseAudio.h"
+#include "rtmppeer/YqTestMediaProbe.h"
 #include "rtmppeer/YqTestRtmpPeer.h"
 
 #include <obs.h>
@@ -20,13 +23,17 @@
 
 #include <X11/Xlib.h>
 
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
 constexpr const char *stateVariable = "YQ_RECORDER_QUIT_STATE";
 constexpr const char *rtmpVariable = "YQ_RECORDER_QUIT_RTMP";
 constexpr const char *doneLine = "recorder quit: done";
+constexpr const char *hungMuxerVariable = "YQ_RECORDER_QUIT_HUNG_MUXER";
+constexpr const char *muxerLine = "recorder quit: muxer ";
 constexpr int rounds = 2;
 
 void idle(YqTestRecorderEngine &engine, int ms)
@@ -38,6 +45,11 @@ bool reply(YqTestRecorderEngine &engine, YqYavOBSMessType command)
 {
     bool flag = false;
     return engine.waitForReply(command, &flag, 30000) && flag;
+}
+
+QString recordPath(YqTestRecorderEngine &engine, const QString &state)
+{
+    return engine.root() + "/rec/quit-" + state + "-" + QString::number(QCoreApplication::applicationPid()) + ".mp4";
 }
 
 // Brings the started recorder into the state; false with a reason on standard error.
@@ -53,7 +65,7 @@ bool enterState(YqTestRecorderEngine &engine, const QString &state, Display *dis
         if (!reply(engine, command))
             return false;
     }
-    const QString path = engine.root() + "/rec/quit-" + state + "-" + QString::number(QCoreApplication::applicationPid()) + ".mp4";
+    const QString path = recordPath(engine, state);
     if (state == "preview") {
         const Window view = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 320, 180, 0, 0, 0x2060A0);
         XMapRaised(display, view);
@@ -120,6 +132,46 @@ int childMain(int argc, char **argv)
     return 0;
 }
 
+// Records, stops the recording's muxer as a hung one stands still, and quits: the quit must
+// end, and so must the muxer. The line names the muxer and the file.
+int hungMuxerChildMain(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    Display *display = XOpenDisplay(nullptr);
+    YqTestRecorderEngine engine;
+    if (!display || !engine.start()) {
+        fprintf(stderr, "recorder quit: no start: %s\n", qPrintable(engine.errorText()));
+        return 2;
+    }
+    QDir().mkpath(engine.root() + "/rec");
+    if (!enterState(engine, "recording", display)) {
+        fprintf(stderr, "recorder quit: not recording\n");
+        return 3;
+    }
+    idle(engine, 1500);
+    const QList<pid_t> muxers = yqMuxersUnder(::getpid());
+    if (muxers.size() != 1 || ::kill(muxers.first(), SIGSTOP) != 0) {
+        fprintf(stderr, "recorder quit: %d muxers, none stopped\n", int(muxers.size()));
+        return 5;
+    }
+    printf("%s%d %s\n", muxerLine, int(muxers.first()), qPrintable(recordPath(engine, "recording")));
+    fflush(stdout);
+    QPointer<OBSBasic> main(engine.main());
+    engine.client()->quitOBS();
+    QElapsedTimer timer;
+    timer.start();
+    while ((main || obs_initialized()) && timer.elapsed() < 60000)
+        idle(engine, 100);
+    if (main || obs_initialized()) {
+        fprintf(stderr, "recorder quit: the recorder did not end\n");
+        return 4;
+    }
+    XCloseDisplay(display);
+    printf("%s\n", doneLine);
+    fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 class TestRecorderQuit : public QObject {
@@ -130,6 +182,7 @@ private slots:
     void cleanupTestCase();
     void quitEndsCleanly_data();
     void quitEndsCleanly();
+    void quitEndsAHungMuxer();
 
 private:
     YqTestRtmpPeer m_rtmp;
@@ -187,8 +240,45 @@ void TestRecorderQuit::quitEndsCleanly()
     }
 }
 
+// Previously the quit never ended: the release of the recording's output waited for the muxer
+// for ever.
+void TestRecorderQuit::quitEndsAHungMuxer()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(hungMuxerVariable, "1");
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY2(child.waitForStarted(), qPrintable(child.errorString()));
+    const bool ended = child.waitForFinished(150000);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray out = child.readAll();
+    const int at = out.indexOf(muxerLine);
+    QVERIFY2(at >= 0, out.constData());
+    const QList<QByteArray> words = out.mid(at + int(strlen(muxerLine))).split('\n').first().split(' ');
+    const pid_t muxer = pid_t(words.value(0).toInt());
+    QVERIFY(muxer > 1);
+    const bool left = yqProcessRuns(muxer);
+    if (left)
+        ::kill(muxer, SIGKILL);
+    QVERIFY2(ended, "the quit did not end");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QVERIFY(out.contains(doneLine));
+    QVERIFY2(!left, "the muxer still runs after its process ended");
+    // What the muxer wrote before it hung is read.
+    const YqTestMediaInfo info = yqProbeMedia(QString::fromLocal8Bit(words.value(1)));
+    QVERIFY2(info.ok, qPrintable(info.error));
+}
+
 int main(int argc, char **argv)
 {
+    if (qEnvironmentVariableIsSet(hungMuxerVariable))
+        return hungMuxerChildMain(argc, argv);
     if (qEnvironmentVariableIsSet(stateVariable))
         return childMain(argc, argv);
     QCoreApplication app(argc, argv);
