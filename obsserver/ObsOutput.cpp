@@ -354,6 +354,12 @@ void MySimpleOutput::waitForRecordingEnd()
         OBS_ERR("the recording of %s did not end, left unfinished", recordingPath.c_str());
 }
 
+bool MySimpleOutput::resumeMustWait(uint64_t pausedFrameNs, uint64_t pausedNs, uint64_t frameNs, uint64_t nowNs,
+                                    uint64_t frameIntervalNs)
+{
+    return frameNs <= pausedFrameNs || nowNs < pausedNs + frameIntervalNs;
+}
+
 bool MySimpleOutput::PauseRecording()
 {
     if (resumeWaitsForFrame) {
@@ -363,9 +369,12 @@ bool MySimpleOutput::PauseRecording()
         return true;
     }
     const bool success = recordingOutput && obs_output_pause(recordingOutput, true);
-    // Read after the call: the engine's pause starts at a frame later than this one.
-    if (success)
+    // Read after the call: the engine's pause starts at a frame later than this one, and at a
+    // frame slot of the clock later than this time.
+    if (success) {
         pausedAtFrameNs = obs_get_video_frame_time();
+        pausedAtNs = os_gettime_ns();
+    }
     OBS_LOG("in PauseRecording, success: %d", success ? 1 : 0);
     return success;
 }
@@ -374,9 +383,11 @@ bool MySimpleOutput::ResumeRecording()
 {
     if (resumeWaitsForFrame)
         return true;
-    if (recordingOutput && obs_output_paused(recordingOutput) && obs_get_video_frame_time() <= pausedAtFrameNs) {
+    if (recordingOutput && obs_output_paused(recordingOutput)
+        && resumeMustWait(pausedAtFrameNs, pausedAtNs, obs_get_video_frame_time(), os_gettime_ns(),
+                          video_output_get_frame_time(obs_get_video()))) {
         resumeWaitsForFrame = true;
-        OBS_LOG("in ResumeRecording, waiting for the engine's next frame");
+        OBS_LOG("in ResumeRecording, waiting for the pause's frame to pass");
         return true;
     }
     const bool success = recordingOutput && obs_output_pause(recordingOutput, false);
@@ -388,7 +399,8 @@ bool MySimpleOutput::finishPendingResume()
 {
     if (!resumeWaitsForFrame)
         return true;
-    if (obs_get_video_frame_time() <= pausedAtFrameNs)
+    if (resumeMustWait(pausedAtFrameNs, pausedAtNs, obs_get_video_frame_time(), os_gettime_ns(),
+                       video_output_get_frame_time(obs_get_video())))
         return false;
     resumeWaitsForFrame = false;
     const bool success = recordingOutput && obs_output_pause(recordingOutput, false);

@@ -78,16 +78,21 @@ public:
     int audioKbps() const { return audioBitrate; }
     // Waits while the muxer makes progress; a muxer that stalls is left after 10 s without any.
     void waitForRecordingEnd();
-    // The engine pauses and resumes at the frame it renders next: a resume before it has rendered
-    // one since the pause would ask for a pause of no length, after which its encoders give the
-    // file nothing more and the file's stop never ends. Such a resume waits for that frame
-    // (resumePending()); finishPendingResume() carries it out.
+    // The engine pauses and resumes at a frame slot of the clock a little after the call: a
+    // resume in the pause's own slot asks for a pause of no length, after which its encoders give
+    // the file nothing more and the file's stop never ends. Such a resume waits (resumePending())
+    // until the engine has rendered a frame since the pause and a frame's time has passed on the
+    // clock: an engine that lags renders its frames well behind the clock.
+    // finishPendingResume() carries it out.
     bool PauseRecording();
     bool ResumeRecording();
     bool resumePending() const { return resumeWaitsForFrame; }
-    // The waiting resume, once the engine has rendered a frame since the pause. True when none
-    // waits any more.
+    // The waiting resume, once it may be made. True when none waits any more.
     bool finishPendingResume();
+    // Whether a resume must still wait: the engine's frame time and the clock at the pause and
+    // now, and the engine's frame interval, all in ns.
+    static bool resumeMustWait(uint64_t pausedFrameNs, uint64_t pausedNs, uint64_t frameNs, uint64_t nowNs,
+                               uint64_t frameIntervalNs);
 
     // Muxer options of the recording: a fragmented MP4 whose fragments (at each key frame, and at
     // least every half second) reach the disk as they are made, so the file stays readable up to
@@ -112,6 +117,7 @@ private:
     obs_service_t *currentService = nullptr;
     // The engine's frame time when the last pause was made; main thread.
     uint64_t pausedAtFrameNs = 0;
+    uint64_t pausedAtNs = 0; // the clock then
     bool resumeWaitsForFrame = false;
 };
 

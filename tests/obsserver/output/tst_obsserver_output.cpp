@@ -1,5 +1,6 @@
-// The push URL split and the checks of a recording path, without the engine; the bit-rate
-// bounds and a recording start the engine refuses, on the server's engine.
+// The push URL split, the checks of a recording path and when a resume may follow its pause,
+// without the engine; the bit-rate bounds and a recording start the engine refuses, on the
+// server's engine.
 #include "ObsCapture.h"
 #include "ObsLog.h"
 #include "ObsOutput.h"
@@ -25,6 +26,8 @@ private slots:
     void freeSpaceFolder();
     void bitRates_data();
     void bitRates();
+    void resumeAfterItsPause_data();
+    void resumeAfterItsPause();
     void refusedRecordingStartIsLogged();
     void serviceOfThePushUrl();
     void cleanupTestCase();
@@ -183,6 +186,35 @@ void TestObsOutput::bitRates_data()
 
 // A bit rate past the bound leaves both at what they were, with the error lines, and the
 // encoders get what was kept.
+void TestObsOutput::resumeAfterItsPause_data()
+{
+    // The engine's frame time and the clock at the pause and at the resume, in ms; 15 fps.
+    QTest::addColumn<int>("pausedFrame");
+    QTest::addColumn<int>("paused");
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<int>("now");
+    QTest::addColumn<bool>("waits");
+    QTest::newRow("at once: no frame since") << 1000 << 1010 << 1000 << 1012 << true;
+    QTest::newRow("a frame and its time later") << 1000 << 1010 << 1067 << 1080 << false;
+    QTest::newRow("long after") << 1000 << 1010 << 3000 << 3010 << false;
+    // Previously taken as ready: an engine drawing 200 ms behind the clock has drawn its next
+    // frame, but the clock is still in the pause's frame slot, a pause of no length.
+    QTest::newRow("lagging engine, its next frame drawn at once") << 1000 << 1200 << 1067 << 1230 << true;
+    QTest::newRow("lagging engine, a frame's time on") << 1000 << 1200 << 1067 << 1270 << false;
+    QTest::newRow("the clock on, the engine stalled") << 1000 << 1010 << 1000 << 1200 << true;
+}
+
+void TestObsOutput::resumeAfterItsPause()
+{
+    QFETCH(int, pausedFrame);
+    QFETCH(int, paused);
+    QFETCH(int, frame);
+    QFETCH(int, now);
+    QFETCH(bool, waits);
+    const uint64_t ms = 1000000;
+    QCOMPARE(MySimpleOutput::resumeMustWait(pausedFrame * ms, paused * ms, frame * ms, now * ms, 66666666), waits);
+}
+
 void TestObsOutput::bitRates()
 {
     QFETCH(int, video);
