@@ -360,6 +360,12 @@ bool MySimpleOutput::resumeMustWait(uint64_t pausedFrameNs, uint64_t pausedNs, u
     return frameNs <= pausedFrameNs || nowNs < pausedNs + frameIntervalNs;
 }
 
+bool MySimpleOutput::resumeMustWaitNow() const
+{
+    return resumeMustWait(pausedAtFrameNs, pausedAtNs, obs_get_video_frame_time(), os_gettime_ns(),
+                          video_output_get_frame_time(obs_get_video()));
+}
+
 bool MySimpleOutput::PauseRecording()
 {
     if (resumeWaitsForFrame) {
@@ -383,9 +389,7 @@ bool MySimpleOutput::ResumeRecording()
 {
     if (resumeWaitsForFrame)
         return true;
-    if (recordingOutput && obs_output_paused(recordingOutput)
-        && resumeMustWait(pausedAtFrameNs, pausedAtNs, obs_get_video_frame_time(), os_gettime_ns(),
-                          video_output_get_frame_time(obs_get_video()))) {
+    if (recordingOutput && obs_output_paused(recordingOutput) && resumeMustWaitNow()) {
         resumeWaitsForFrame = true;
         OBS_LOG("in ResumeRecording, waiting for the pause's frame to pass");
         return true;
@@ -399,8 +403,7 @@ bool MySimpleOutput::finishPendingResume()
 {
     if (!resumeWaitsForFrame)
         return true;
-    if (resumeMustWait(pausedAtFrameNs, pausedAtNs, obs_get_video_frame_time(), os_gettime_ns(),
-                       video_output_get_frame_time(obs_get_video())))
+    if (resumeMustWaitNow())
         return false;
     resumeWaitsForFrame = false;
     const bool success = recordingOutput && obs_output_pause(recordingOutput, false);

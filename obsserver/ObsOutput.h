@@ -106,6 +106,8 @@ public:
 private:
     void SetupOutputs();
     void UpdateRecording();
+    // resumeMustWait() for the last pause, the engine's frame time and the clock now.
+    bool resumeMustWaitNow() const;
 
     OBSEncoder streamAudioEncoder;
     OBSEncoder streamVideoEncoder;
