@@ -61,6 +61,13 @@ qint64 sizeOf(const QString& file)
     return QFileInfo(file).size();
 }
 
+// The size of the newest record file; -1 when there is none.
+qint64 newestRecordingSize()
+{
+    const QStringList files = recordings();
+    return files.isEmpty() ? -1 : sizeOf(files.last());
+}
+
 } // namespace
 
 class TestPushFaults : public QObject
@@ -177,8 +184,9 @@ void TestPushFaults::startPush(bool records)
     const int pushed = logged(QStringLiteral("==push success"));
     m_window->startYqPush();
     QTRY_COMPARE_WITH_TIMEOUT(logged(QStringLiteral("==push success")), pushed + 1, kWait);
+    // One listing per look: the server may take a file away between two.
     if (records)
-        QTRY_VERIFY_WITH_TIMEOUT(!recordings().isEmpty() && sizeOf(recordings().last()) > 50 * 1024, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(newestRecordingSize() > 50 * 1024, kWait);
 }
 
 void TestPushFaults::stopPush()
@@ -312,7 +320,7 @@ void TestPushFaults::serverThatKeepsEndingIsGivenUp()
     for (int kill = 0; kill <= bound; ++kill) {
         // Each server is killed while it records.
         QTRY_COMPARE_WITH_TIMEOUT(recordings().size(), kill + 1, kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(sizeOf(recordings().last()) > 50 * 1024, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(newestRecordingSize() > 50 * 1024, kWait);
         QCOMPARE(stateTip(), QString());
         QCOMPARE(ownServers().size(), 1);
         const int pushes = logged(QStringLiteral("==push success"));
@@ -476,8 +484,8 @@ void TestPushFaults::rtmpServerNeverAnswers()
     QTRY_VERIFY_WITH_TIMEOUT(boxWith(QStringLiteral("推流失败,会导致回放异常，请重新进入课堂！")), 30000);
     QCOMPARE(stateTip(), QStringLiteral("直播推流已中断"));
     // The lesson is still recorded.
-    const qint64 recorded = sizeOf(recordings().last());
-    QTRY_VERIFY_WITH_TIMEOUT(sizeOf(recordings().last()) > recorded + 50 * 1024, kWait);
+    const qint64 recorded = newestRecordingSize();
+    QTRY_VERIFY_WITH_TIMEOUT(newestRecordingSize() > recorded + 50 * 1024, kWait);
 }
 
 void TestPushFaults::spaceAtTheStart_data()
