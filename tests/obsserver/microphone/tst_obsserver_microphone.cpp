@@ -59,17 +59,27 @@ void TestObsMicrophone::choice()
 {
     QFETCH(QString, microDev);
     QFETCH(QString, logLine);
-    QCOMPARE(m_server->startPush(320, 240, 300, microDev, int(m_window->winId()), QString()), 0);
-    const QString file = m_server->filePath(QTest::currentDataTag() + QStringLiteral(".mp4"));
-    QCOMPARE(m_server->callInt("yqStartRecording", Q_ARG(QString, file)), 0);
-    yqSpinEvents(1500);
-    QCOMPARE(m_server->callInt("yqStopPush"), 0);
-    QCOMPARE(m_server->callInt("yqStopRecording"), 0);
-    const QByteArray log = m_server->logText();
-    QVERIFY2(log.contains(logLine.toUtf8()), log.right(3000).constData());
-    const YqTestMediaInfo info = yqProbeMedia(file);
-    QVERIFY2(info.ok, qPrintable(info.error));
-    QCOMPARE(info.audioCodec, QStringLiteral("aac"));
+    // A muxer that hangs at the stop keeps the whole of a short file: the row records once more.
+    for (int attempt = 1;; ++attempt) {
+        const qsizetype logFrom = m_server->logText().size();
+        QCOMPARE(m_server->startPush(320, 240, 300, microDev, int(m_window->winId()), QString()), 0);
+        const QString file =
+            m_server->filePath(QStringLiteral("%1-%2.mp4").arg(QString::fromUtf8(QTest::currentDataTag())).arg(attempt));
+        QCOMPARE(m_server->callInt("yqStartRecording", Q_ARG(QString, file)), 0);
+        yqSpinEvents(1500);
+        QCOMPARE(m_server->callInt("yqStopPush"), 0);
+        QCOMPARE(m_server->callInt("yqStopRecording"), 0);
+        const QByteArray log = m_server->logText().mid(logFrom);
+        QVERIFY2(log.contains(logLine.toUtf8()), log.right(3000).constData());
+        if (attempt == 1 && m_server->endedAHungMuxer(logFrom)) {
+            qWarning("the muxer of %s hung at its stop and was ended: recording again", qPrintable(file));
+            continue;
+        }
+        const YqTestMediaInfo info = yqProbeMedia(file);
+        QVERIFY2(info.ok, qPrintable(info.error + QLatin1Char('\n') + QString::fromUtf8(log.right(6000))));
+        QCOMPARE(info.audioCodec, QStringLiteral("aac"));
+        break;
+    }
 }
 
 QTEST_MAIN(TestObsMicrophone)

@@ -81,6 +81,11 @@ QByteArray YqTestObsServerProcess::logText() const
     return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
 }
 
+bool YqTestObsServerProcess::endedAHungMuxer(qsizetype from) const
+{
+    return logText().mid(from).contains("made no progress for 10 s: its muxer ended");
+}
+
 int YqTestObsServerProcess::callInt(const char *method, QGenericArgument argument)
 {
     int result = 12345;

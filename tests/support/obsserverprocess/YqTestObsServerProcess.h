@@ -22,6 +22,9 @@ public:
     QString folder() const { return m_work.path(); }
     QString filePath(const QString &name) const { return m_work.filePath(name); }
     QByteArray logText() const;
+    // Whether the server's log, from byte `from` on, says it ended a muxer that hung at a stop.
+    // The dependency's muxer now and then never finishes its file: what it held is lost.
+    bool endedAHungMuxer(qsizetype from = 0) const;
 
     // 12346 when the call itself failed.
     int callInt(const char *method, QGenericArgument argument = QGenericArgument());
