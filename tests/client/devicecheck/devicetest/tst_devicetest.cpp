@@ -202,6 +202,9 @@ void TestDeviceTest::serveDelays(const QList<int>& delays, const QList<int>& err
         if (delay < 0) {
             YqTestHttpServer::Reply dropped = YqTestHttpServer::Reply::envelope("0", "ok", "null");
             dropped.mode = YqTestHttpServer::Mode::Truncate;
+            // Cut once the request is wholly sent: Qt sends a request again, unseen, whose
+            // connection closed while it still wrote it, and the cut would fall to the next one.
+            dropped.delayMs = 200;
             return dropped;
         }
         g_clock += 2 * delay;
@@ -277,13 +280,13 @@ void TestDeviceTest::networkGrades()
     QCOMPARE(text(&page, "network_state"), QStringLiteral("网络检测中"));
     QVERIFY(results.wait(kWait));
     QCOMPARE(results.size(), 1);
+    QCOMPARE(m_http.requests(QLatin1String(kTestPath)).size(), 11);
     QCOMPARE(results.first().first().toInt(), result);
     QCOMPARE(text(&page, "delay_info_label"), delay);
     QCOMPARE(text(&page, "packet_loss_label"), loss);
     QCOMPARE(text(&page, "network_state"), state);
     QCOMPARE(loading.first().first().value<LoadingState>(), Loading);
     QCOMPARE(loading.last().first().value<LoadingState>(), result == 1 ? Success : Failure);
-    QCOMPARE(m_http.requests(QLatin1String(kTestPath)).size(), 11);
     QVERIFY(!page.isRunning());
 }
 
