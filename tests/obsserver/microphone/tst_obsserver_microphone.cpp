@@ -59,7 +59,7 @@ void TestObsMicrophone::choice()
 {
     QFETCH(QString, microDev);
     QFETCH(QString, logLine);
-    // A muxer that hangs at the stop keeps the whole of a short file: the row records once more.
+    // A muxer that hangs at the stop loses all of a file this short: the row records once more.
     for (int attempt = 1;; ++attempt) {
         const qsizetype logFrom = m_server->logText().size();
         QCOMPARE(m_server->startPush(320, 240, 300, microDev, int(m_window->winId()), QString()), 0);
