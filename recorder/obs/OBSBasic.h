@@ -123,8 +123,13 @@ private:
     // the output to become inactive.
     bool recordStopReported = false;
     int recordStartWaits = 0;
-    // Counts the client's stops: a late guard of an earlier stop leaves a later one alone.
+    // Counts the stops: a late guard of an earlier stop leaves a later one alone.
     unsigned recordStops = 0;
+    // A stop of the recording that is forced when it does not end in its grace, and whose hung
+    // muxer is ended after that.
+    void StopRecordingWithGrace();
+    // The guards forced this stop or ended its muxer: its error code is theirs.
+    bool recordStopForced = false;
     // While a recording runs: the free space of its folder. The muxer takes data long after its
     // writes fail, so a disk that is full ends the recording here, with a normal stop (what the
     // encoders hold is still written), reported as the engine reports a full disk.

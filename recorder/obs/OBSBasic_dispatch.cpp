@@ -247,6 +247,7 @@ void OBSBasic::RecordingStart()
     recordStartPending = false;
     recordStopReported = false;
     recordStoppedForSpace = false;
+    recordStopForced = false;
     if (!diskWatch) {
         diskWatch = new QTimer(this);
         diskWatch->setInterval(diskWatchMs);
@@ -277,34 +278,45 @@ void OBSBasic::WatchRecordingDisk()
          (unsigned long long)(free >> 10));
     diskWatch->stop();
     recordStoppedForSpace = true;
-    outputHandler->StopRecording(false);
+    StopRecordingWithGrace();
 }
 
 void OBSBasic::StopRecording()
 {
     if (outputHandler && outputHandler->RecordingActive()) {
         recordStopPending = true;
-        // A forced stop drops the frames the encoders hold: on a loaded machine the last seconds.
-        outputHandler->StopRecording(false);
-        const unsigned stop = ++recordStops;
-        QTimer::singleShot(recordStopGraceMs, this, [this, stop] {
-            if (stop == recordStops && recordStopPending && outputHandler && outputHandler->RecordingActive()) {
-                blog(LOG_WARNING, "the recording did not stop in %d ms: stopped at once", recordStopGraceMs);
-                outputHandler->StopRecording(true);
-                QTimer::singleShot(recordMuxerGraceMs, this, [this, stop] {
-                    if (stop != recordStops || !recordStopPending || !outputHandler || !outputHandler->RecordingActive())
-                        return;
-                    OBSDataAutoRelease settings = obs_output_get_settings(outputHandler->recordingOutput);
-                    const char *file = obs_data_get_string(settings, "path");
-                    const size_t ended = yqEndMuxersWriting(file ? file : "");
-                    blog(LOG_ERROR, "the forced stop did not end in %d ms: %zu muxer(s) of the file ended",
-                         recordMuxerGraceMs, ended);
-                });
-            }
-        });
+        StopRecordingWithGrace();
         return;
     }
     Reply(Type_StopRecord, true);
+}
+
+void OBSBasic::StopRecordingWithGrace()
+{
+    // A forced stop drops the frames the encoders hold: on a loaded machine the last seconds.
+    outputHandler->StopRecording(false);
+    const unsigned stop = ++recordStops;
+    // The client's stop or the full disk's, until the engine reports the end.
+    const auto outstanding = [this, stop] {
+        return stop == recordStops && (recordStopPending || recordStoppedForSpace) && outputHandler
+               && outputHandler->RecordingActive();
+    };
+    QTimer::singleShot(recordStopGraceMs, this, [this, outstanding] {
+        if (!outstanding())
+            return;
+        blog(LOG_WARNING, "the recording did not stop in %d ms: stopped at once", recordStopGraceMs);
+        recordStopForced = true;
+        outputHandler->StopRecording(true);
+        QTimer::singleShot(recordMuxerGraceMs, this, [this, outstanding] {
+            if (!outstanding())
+                return;
+            OBSDataAutoRelease settings = obs_output_get_settings(outputHandler->recordingOutput);
+            const char *file = obs_data_get_string(settings, "path");
+            const size_t ended = yqEndMuxersWriting(file ? file : "");
+            blog(LOG_ERROR, "the forced stop did not end in %d ms: %zu muxer(s) of the file ended",
+                 recordMuxerGraceMs, ended);
+        });
+    });
 }
 
 void OBSBasic::RecordingStop(int code, QString last_error)
@@ -314,7 +326,9 @@ void OBSBasic::RecordingStop(int code, QString last_error)
     if (diskWatch)
         diskWatch->stop();
     // Stopped here for a full disk: an end nobody asked for, but a file closed as at any stop.
-    const bool stoppedForSpace = std::exchange(recordStoppedForSpace, false) && code == 0;
+    // An error the guards caused by forcing that stop is the full disk's too.
+    const bool forced = std::exchange(recordStopForced, false);
+    const bool stoppedForSpace = std::exchange(recordStoppedForSpace, false) && (code == 0 || forced);
     if (stoppedForSpace)
         code = OBS_OUTPUT_NO_SPACE;
     // A start that never came to run is answered here.

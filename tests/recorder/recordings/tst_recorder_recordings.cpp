@@ -209,15 +209,19 @@ void TestRecorderRecordings::readableAfterTheDiskFilled_data()
     QTest::addColumn<bool>("streams");
     QTest::addColumn<qint64>("room");       // what the disk still takes when it is nearly full
     QTest::addColumn<double>("lostAtMost"); // seconds before the fault missing from the file
+    QTest::addColumn<bool>("muxerHangs");   // at the stop the full disk makes
     // Previously the MP4's index came only with the end of the file, which a full disk never
     // lets come: the whole recording read as "moov atom not found"; and the recorder went on as
     // if it recorded, telling nobody.
     // The recorder sees the space go and stops while the disk still takes the file's end.
-    QTest::newRow("the disk fills up, record only (advanced mode)") << false << qint64(8 << 20) << 1.0;
-    QTest::newRow("the disk fills up, with a stream (simple mode)") << true << qint64(8 << 20) << 1.0;
+    QTest::newRow("the disk fills up, record only (advanced mode)") << false << qint64(8 << 20) << 1.0 << false;
+    QTest::newRow("the disk fills up, with a stream (simple mode)") << true << qint64(8 << 20) << 1.0 << false;
     // Every write fails at once: the frames still in the encoder and the fragment being made
     // (a second or two; more on a loaded machine) are lost, everything written stays readable.
-    QTest::newRow("every write fails at once") << false << qint64(0) << 5.0;
+    QTest::newRow("every write fails at once") << false << qint64(0) << 5.0 << false;
+    // Previously a muxer that hung at this stop left it for ever: nobody was told, and the
+    // recorder took no other start. What the muxer held is lost.
+    QTest::newRow("the disk fills up and the muxer hangs") << false << qint64(8 << 20) << 10.0 << true;
 }
 
 void TestRecorderRecordings::readableAfterTheDiskFilled()
@@ -225,6 +229,7 @@ void TestRecorderRecordings::readableAfterTheDiskFilled()
     QFETCH(bool, streams);
     QFETCH(qint64, room);
     QFETCH(double, lostAtMost);
+    QFETCH(bool, muxerHangs);
     QVERIFY2(qgetenv("LD_PRELOAD").contains("diskfull"), "the test runs without the disk-full library");
     QWidget window;
     window.setGeometry(50, 50, 640, 360);
@@ -254,6 +259,10 @@ void TestRecorderRecordings::readableAfterTheDiskFilled()
     QVERIFY(reply(Type_StartRecord, true));
     QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(path).size() > 200 * 1024, 60000);
     QTest::qWait(2000);
+    const QList<pid_t> muxers = yqMuxersUnder(::getpid());
+    QCOMPARE(muxers.size(), 1);
+    if (muxerHangs)
+        QCOMPARE(::kill(muxers.first(), SIGSTOP), 0);
 
     // Whole at once: a process that reads the flag reads its room.
     QFile full(flag + ".part");
@@ -264,10 +273,13 @@ void TestRecorderRecordings::readableAfterTheDiskFilled()
     const double filled = clock.now();
     // The recorder stops and tells the client why.
     YqYavOBSMessage notice;
-    QVERIFY(m_engine.waitFor([](const YqYavOBSMessage &m) { return m.nType == Type_RecordingError; }, 15000, &notice));
+    // A hung muxer: the stop is forced after 10 s, and the muxer ended 5 s later.
+    QVERIFY(m_engine.waitFor([](const YqYavOBSMessage &m) { return m.nType == Type_RecordingError; },
+                             muxerHangs ? 40000 : 15000, &notice));
     const double told = clock.now();
     QCOMPARE(notice.text1, QString(App()->GetString("Output.RecordNoSpace.Msg")));
     QVERIFY(recordingStopped());
+    QVERIFY(!yqProcessRuns(muxers.first()));
     if (streams) {
         // The stream goes on.
         QVERIFY(m_engine.main()->OutputHandler()->StreamingActive());

@@ -222,7 +222,9 @@ void TestBackends::aReopenWithinTheSettleWaitsForItsOwnOpen()
     const qint64 secondOpen = sdk.log->named("open").last().atMs;
     if (play) {
         QVERIFY2(waitUntil([&sdk] { return sdk.log->named("status").last().value == 0; }, 5000), qPrintable(sdk.log->text()));
-        QVERIFY(sdk.log->named("status").last().atMs - secondOpen >= CMediaPlayerSdk::settleMs());
+        const qint64 played = sdk.log->named("status").last().atMs;
+        QVERIFY2(played - secondOpen >= CMediaPlayerSdk::settleMs(),
+                 qPrintable(QStringLiteral("open at %1, played at %2: %3").arg(secondOpen).arg(played).arg(sdk.log->text())));
         QCOMPARE(kitCalls(QStringLiteral("play")), QStringList{"play"});
         QVERIFY(waitUntil([&sdk] { return sdk.backend->getSdkPlayerState() == agora::rtc::PLAYER_STATE_PLAYING; }, 10000));
     } else {
