@@ -46,8 +46,21 @@ if ! openssl x509 -checkend 3600 -noout -in "$run_dir/certs/storage.pem" >/dev/n
 fi
 
 pids=()
+# Whether a process still runs under this script: the number of a job that has ended may belong
+# to another program by now.
+ours() {
+  local pid=$1 stat rest
+  for _ in 1 2 3 4 5 6; do
+    stat=$(cat "/proc/$pid/stat" 2>/dev/null) || return 1
+    rest=${stat##*) }
+    pid=$(echo "$rest" | cut -d' ' -f2)
+    [ "$pid" = "$$" ] && return 0
+    [ "$pid" -gt 1 ] 2>/dev/null || return 1
+  done
+  return 1
+}
 cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do { ours "$pid" && kill "$pid" 2>/dev/null; } || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
 }
 trap cleanup EXIT
@@ -295,7 +308,8 @@ signalled=0
 signal_client() {
   local pid
   pid=$(cat "$run_dir/client.pid" 2>/dev/null || true)
-  kill -TERM "${pid:-$client_pid}" 2>/dev/null || true
+  pid=${pid:-$client_pid}
+  if ours "$pid"; then kill -TERM "$pid" 2>/dev/null || true; fi
 }
 trap 'signalled=1; signal_client' INT TERM
 status=0
