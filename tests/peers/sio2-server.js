@@ -50,9 +50,11 @@ function bind(nsp) {
 }
 bind(io.of('/'));
 bind(io.of('/chat'));
+// The refusal comes a little later than the connect: a client sets its error handler once its
+// namespace socket is made, and that socket asks to connect as it is made.
 io.of('/refused').use((socket, next) => {
   report('refused', { nsp: '/refused' });
-  next(new Error('not for you'));
+  setTimeout(() => next(new Error('not for you')), 300);
 });
 
 let port = Number(arg('port', 0));
